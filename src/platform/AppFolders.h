@@ -1,0 +1,23 @@
+#pragma once
+// The application's own folders under the user's data folder
+// ($XDG_DATA_HOME, usually ~/.local/share):
+//   TervoxSoftware/Vellumry/            settings file
+//   TervoxSoftware/Vellumry/Caches/     temporary copies (Print/, VellumryFiles/)
+//   TervoxSoftware/Vellumry/DB/         default database folder
+
+#include <QString>
+
+class AppFolders
+{
+public:
+    // Paths end without a separator.
+    static QString appPath();
+    static QString cachesPath();
+    static QString printPath();
+    static QString sharedFilesPath();
+    static QString dbPath();
+
+    // Creates every folder that is missing. On failure returns false and
+    // names the folder that could not be had in *failedPath.
+    static bool ensure(QString *failedPath = nullptr);
+};

@@ -1,0 +1,433 @@
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+Database::~Database()
+{
+    close();
+}
+
+Database::Database(Database &&other) noexcept
+    : m_db(other.m_db), m_path(std::move(other.m_path)), m_readOnly(other.m_readOnly),
+      m_errorCode(other.m_errorCode), m_errorMessage(std::move(other.m_errorMessage))
+{
+    other.m_db = nullptr;
+}
+
+Database &Database::operator=(Database &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = other.m_db;
+        m_path = std::move(other.m_path);
+        m_readOnly = other.m_readOnly;
+        m_errorCode = other.m_errorCode;
+        m_errorMessage = std::move(other.m_errorMessage);
+        other.m_db = nullptr;
+    }
+    return *this;
+}
+
+bool Database::open(const QString &path, Mode mode, int busyTimeoutMs)
+{
+    close();
+    clearError();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (db)
+            sqlite3_close(db);
+        setError(rc, message);
+        return false;
+    }
+    m_db = db;
+    m_path = path;
+    m_readOnly = mode == Mode::ReadOnly;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    return true;
+}
+
+void Database::close()
+{
+    if (m_db) {
+        // Any statement still alive is a programming error; close_v2 defers
+        // the close until they are finalised instead of leaking the handle.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+    m_readOnly = false;
+}
+
+void Database::clearError()
+{
+    m_errorCode = 0;
+    m_errorMessage.clear();
+}
+
+void Database::setError(int code)
+{
+    setError(code, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code)));
+}
+
+void Database::setError(int code, const QString &message)
+{
+    m_errorCode = code;
+    m_errorMessage = message;
+}
+
+bool Database::exec(const QString &sql)
+{
+    clearError();
+    if (!m_db) {
+        setError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+        return false;
+    }
+    char *err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        setError(rc, err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    clearError();
+    if (!m_db) {
+        setError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+        return {};
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(rc);
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return {};
+    }
+    return Statement(this, stmt);
+}
+
+bool Database::execute(const QString &sql, const QVariantList &values)
+{
+    Statement st = prepare(sql);
+    if (!st.isValid())
+        return false;
+    if (!st.bindAll(values))
+        return false;
+    return st.exec();
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &values)
+{
+    Statement st = prepare(sql);
+    if (!st.isValid() || !st.bindAll(values))
+        return {};
+    if (!st.next())
+        return {};
+    return st.value(0);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Database::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+bool Database::tableExists(const QString &name)
+{
+    const QVariant v = scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {name});
+    return v.toLongLong() > 0;
+}
+
+bool Database::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::~Statement()
+{
+    finalize();
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_failed(other.m_failed)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        finalize();
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        m_failed = other.m_failed;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+void Statement::finalize()
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+bool Statement::checkBind(int rc)
+{
+    if (rc == SQLITE_OK)
+        return true;
+    m_failed = true;
+    if (m_db)
+        m_db->setError(rc);
+    return false;
+}
+
+bool Statement::bind(int index, const QString &value)
+{
+    if (!m_stmt)
+        return false;
+    const QByteArray utf8 = value.toUtf8();
+    return checkBind(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+}
+
+bool Statement::bind(int index, qint64 value)
+{
+    return m_stmt && checkBind(sqlite3_bind_int64(m_stmt, index, value));
+}
+
+bool Statement::bind(int index, double value)
+{
+    return m_stmt && checkBind(sqlite3_bind_double(m_stmt, index, value));
+}
+
+bool Statement::bindBlob(int index, const QByteArray &value)
+{
+    if (!m_stmt)
+        return false;
+    // An empty array still binds a zero-length blob, not NULL.
+    return checkBind(sqlite3_bind_blob64(m_stmt, index, value.isNull() ? "" : value.constData(),
+                                         sqlite3_uint64(value.size()), SQLITE_TRANSIENT));
+}
+
+bool Statement::bindNull(int index)
+{
+    return m_stmt && checkBind(sqlite3_bind_null(m_stmt, index));
+}
+
+bool Statement::bindValue(int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return bindNull(index);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return bind(index, value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return bind(index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return bind(index, value.toDouble());
+    case QMetaType::QByteArray:
+        return bindBlob(index, value.toByteArray());
+    default:
+        return bind(index, value.toString());
+    }
+}
+
+bool Statement::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (!bindValue(i + 1, values.at(i)))
+            return false;
+    }
+    return true;
+}
+
+int Statement::parameterCount() const
+{
+    return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0;
+}
+
+bool Statement::next()
+{
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_failed = true;
+        if (m_db)
+            m_db->setError(rc);
+    }
+    return false;
+}
+
+bool Statement::exec()
+{
+    if (!m_stmt) {
+        m_failed = true;
+        return false;
+    }
+    int rc;
+    do {
+        rc = sqlite3_step(m_stmt);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
+        m_failed = true;
+        if (m_db)
+            m_db->setError(rc);
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    return true;
+}
+
+bool Statement::reset()
+{
+    if (!m_stmt)
+        return false;
+    m_failed = false;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    return true;
+}
+
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Statement::columnName(int column) const
+{
+    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
+}
+
+int Statement::columnIndex(const QString &name) const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i) {
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool Statement::isNull(int column) const
+{
+    return !m_stmt || column < 0 || column >= columnCount() || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const
+{
+    if (isNull(column))
+        return QString();
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return QString::fromUtf8(p, n);
+}
+
+qint64 Statement::int64(int column) const
+{
+    return isNull(column) ? 0 : sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::real(int column) const
+{
+    return isNull(column) ? 0.0 : sqlite3_column_double(m_stmt, column);
+}
+
+QByteArray Statement::blob(int column) const
+{
+    if (isNull(column))
+        return QByteArray();
+    const void *p = sqlite3_column_blob(m_stmt, column);
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return QByteArray(static_cast<const char *>(p), n);
+}
+
+QVariant Statement::value(int column) const
+{
+    if (!m_stmt || column < 0 || column >= columnCount())
+        return {};
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER: return QVariant(int64(column));
+    case SQLITE_FLOAT: return QVariant(real(column));
+    case SQLITE_BLOB: return QVariant(blob(column));
+    case SQLITE_NULL: return QVariant();
+    default: return QVariant(text(column));
+    }
+}
+
+// -------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database &db, bool immediate) : m_db(db)
+{
+    m_active = m_db.exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    if (!m_db.exec(QStringLiteral("COMMIT"))) {
+        // A failed COMMIT may leave the transaction open (e.g. SQLITE_BUSY):
+        // make sure nothing half-written stays pending.
+        const int code = m_db.errorCode();
+        const QString message = m_db.errorMessage();
+        rollback();
+        m_db.setError(code, message);
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_db.inTransaction()) {
+        // Keep the error that made us roll back readable for the caller.
+        const int code = m_db.errorCode();
+        const QString message = m_db.errorMessage();
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        m_db.setError(code, message);
+    }
+}

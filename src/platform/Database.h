@@ -1,0 +1,155 @@
+#pragma once
+// Thin RAII layer over the SQLite C API. One Database per thread; a
+// connection never crosses threads. Values always travel as bound
+// parameters, never inside SQL text.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class Statement;
+
+class Database
+{
+public:
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
+
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+
+    // Opens the file; returns false and sets the error on failure. A file
+    // that does not exist is only created with ReadWriteCreate.
+    bool open(const QString &path, Mode mode = Mode::ReadWrite, int busyTimeoutMs = 5000);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Runs one or more statements without parameters (DDL, BEGIN, ...).
+    bool exec(const QString &sql);
+    // Prepares one statement. Check Statement::isValid() or error().
+    Statement prepare(const QString &sql);
+
+    // Runs a statement with positional values bound to its "?" parameters.
+    bool execute(const QString &sql, const QVariantList &values = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    // Error state of the last call on this connection.
+    bool error() const { return m_errorCode != 0; }
+    int errorCode() const { return m_errorCode; }
+    QString errorMessage() const { return m_errorMessage; }
+    void clearError();
+
+    bool tableExists(const QString &name);
+    bool inTransaction() const;
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    friend class Statement;
+    friend class Transaction;
+    void setError(int code);
+    void setError(int code, const QString &message);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    bool m_readOnly = false;
+    int m_errorCode = 0;
+    QString m_errorMessage;
+};
+
+class Statement
+{
+public:
+    Statement() = default;
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    // Parameters are numbered from 1, as in SQLite.
+    bool bind(int index, const QString &value);
+    bool bind(int index, const char *value) { return bind(index, QString::fromUtf8(value)); }
+    bool bind(int index, qint64 value);
+    bool bind(int index, int value) { return bind(index, static_cast<qint64>(value)); }
+    bool bind(int index, bool value) { return bind(index, static_cast<qint64>(value ? 1 : 0)); }
+    bool bind(int index, double value);
+    bool bindBlob(int index, const QByteArray &value);
+    bool bindNull(int index);
+    // Binds by the variant's type: null/invalid, bool, integers, double,
+    // QByteArray as a blob, everything else as text.
+    bool bindValue(int index, const QVariant &value);
+    bool bindAll(const QVariantList &values);
+    int parameterCount() const;
+
+    // Advances to the next row: true while a row is there. On the end of the
+    // rows or an error it returns false; hasError() tells them apart.
+    bool next();
+    // Runs a statement that returns no rows; true when it completed.
+    bool exec();
+    bool reset();
+    bool hasError() const { return m_failed; }
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString &name) const;
+    bool isNull(int column) const;
+
+    // Typed reads: NULL reads as "", 0, 0.0, false or an empty byte array.
+    QString text(int column) const;
+    qint64 int64(int column) const;
+    int integer(int column) const { return static_cast<int>(int64(column)); }
+    double real(int column) const;
+    bool boolean(int column) const { return int64(column) != 0; }
+    QByteArray blob(int column) const;
+    QVariant value(int column) const;
+
+    QString text(const QString &column) const { return text(columnIndex(column)); }
+    qint64 int64(const QString &column) const { return int64(columnIndex(column)); }
+    double real(const QString &column) const { return real(columnIndex(column)); }
+    bool boolean(const QString &column) const { return boolean(columnIndex(column)); }
+    QByteArray blob(const QString &column) const { return blob(columnIndex(column)); }
+
+private:
+    friend class Database;
+    Statement(Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    bool checkBind(int rc);
+    void finalize();
+
+    Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_failed = false;
+};
+
+// Begins a transaction; rolls it back on destruction unless commit() succeeded.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db, bool immediate = false);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    Database &m_db;
+    bool m_active = false;
+};

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Vellumry with its tests and runs them all.
+set -euo pipefail
+VELLUMRY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$VELLUMRY_ROOT/scripts/deps.sh"
+vellumry_install_deps
+vellumry_build "$VELLUMRY_ROOT/build/test" RelWithDebInfo
+
+# Every test runs headless in a throw-away home.
+tmp_home="$(mktemp -d)"
+trap 'rm -rf "$tmp_home"' EXIT
+mkdir -p "$tmp_home/.local/share" "$tmp_home/.config" "$tmp_home/.cache"
+export HOME="$tmp_home"
+export XDG_DATA_HOME="$tmp_home/.local/share"
+export XDG_CONFIG_HOME="$tmp_home/.config"
+export XDG_CACHE_HOME="$tmp_home/.cache"
+export XDG_RUNTIME_DIR="$tmp_home/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+
+cd "$VELLUMRY_ROOT/build/test"
+ctest --output-on-failure -j"$(nproc)" "$@"
