@@ -334,7 +334,7 @@ int SubDicComp(const QStringList &keys, const QString &text)
             ++found;
     }
     // Whole-number arithmetic: a floating-point quotient can fall just below
-    // an exact percentage (7 of 25 must give 28, not 27).
+    // an exact percentage (29 of 50 must give 58, not 57).
     return int(found * 100 / keys.size());
 }
 

@@ -151,3 +151,80 @@ TEST(SubClearString, MatchesPassByPassDefinitionOnRandomTexts)
         ASSERT_EQ(SubClearString(in, true), referenceClear(in, true)) << qPrintable(in);
     }
 }
+
+// ---------------------------------------------------------------------------
+// Keywords
+
+using KtModule::SubDicComp;
+using KtModule::SubKeyWordDic;
+using KtModule::SubKeyWordList;
+
+TEST(SubKeyWords, LongestWordsFirstAsDictionaryAndList)
+{
+    const QString text = u"Rechnung: Betrag 12,5 EUR (Rechnung)"_qs;
+    EXPECT_EQ(SubKeyWordDic(text), (QStringList{u"rechnung"_qs, u"betrag"_qs}));
+    EXPECT_EQ(SubKeyWordList(text), u"rechnung|betrag|"_qs);
+    EXPECT_EQ(KtModule::SubKeyWords(text, true).toString(), u"rechnung|betrag|"_qs);
+    EXPECT_EQ(KtModule::SubKeyWords(text, false).toStringList(),
+              (QStringList{u"rechnung"_qs, u"betrag"_qs}));
+}
+
+TEST(SubKeyWords, NoWordOfFiveCharacters)
+{
+    EXPECT_TRUE(SubKeyWordDic(u"le prix: 12 EUR / 1 an"_qs).isEmpty());
+    EXPECT_EQ(SubKeyWordList(u"le prix: 12 EUR / 1 an"_qs), QString());
+    EXPECT_EQ(SubKeyWordList(QString()), QString());
+}
+
+TEST(SubKeyWords, EqualLengthInDescendingOrderAndEachWordOnce)
+{
+    EXPECT_EQ(SubKeyWordDic(u"apple zebra apple mango APPLE"_qs),
+              (QStringList{u"zebra"_qs, u"mango"_qs, u"apple"_qs}));
+}
+
+TEST(SubKeyWords, AtMost65Longest)
+{
+    QStringList words;
+    for (int len = 5; len < 75; ++len) // 70 words, lengths 5 to 74
+        words.append(QString(len, QChar(u'a' + len % 26)).replace(0, 1, u"x"_qs));
+    const QStringList dic = SubKeyWordDic(words.join(u' '));
+    ASSERT_EQ(dic.size(), 65);
+    EXPECT_EQ(dic.first().size(), 74);
+    EXPECT_EQ(dic.last().size(), 10);
+}
+
+TEST(SubKeyWords, LengthKeySortsAsText)
+{
+    // A 1000-character word has the key "1000|...", which sorts just below
+    // the keys of 100-character words.
+    const QString w99(99, u'c'), w100(100, u'd'), w101(101, u'e'), w1000(1000, u'f');
+    const QStringList dic = SubKeyWordDic(QStringList{w1000, w99, w101, w100}.join(u' '));
+    EXPECT_EQ(dic, (QStringList{w101, w100, w1000, w99}));
+}
+
+TEST(SubKeyWords, OnlyBlanksSeparateWords)
+{
+    // Strict form first: "-" and "/" become blanks, a tab stays inside a word
+    // and a word is trimmed before its length is judged.
+    EXPECT_EQ(SubKeyWordDic(u"abcde\tfghij klmno-pqrst abcd\t uvwxy/z"_qs),
+              (QStringList{u"abcde\tfghij"_qs, u"uvwxy"_qs, u"pqrst"_qs, u"klmno"_qs}));
+}
+
+TEST(SubDicComp, Percentages)
+{
+    const QStringList three = {u"rechnung"_qs, u"betrag"_qs, u"steuer"_qs};
+    EXPECT_EQ(SubDicComp(three, u"rechnungen|betrag|"_qs), 66); // substring, truncated
+    EXPECT_EQ(SubDicComp(three, u"steuer|betrag|rechnung|"_qs), 100);
+    EXPECT_EQ(SubDicComp(three, u"nichts|"_qs), 0);
+    EXPECT_EQ(SubDicComp({}, u"rechnung|"_qs), 0);
+    EXPECT_EQ(SubDicComp(three, QString()), 0);
+
+    QStringList fifty;
+    QString text;
+    for (int i = 0; i < 50; ++i) {
+        fifty.append(u"key%1x"_qs.arg(i, 2, 10, QLatin1Char('0')));
+        if (i < 29)
+            text += fifty.last() + u'|';
+    }
+    EXPECT_EQ(SubDicComp(fifty, text), 58);
+}
