@@ -2,6 +2,7 @@
 
 #include "app/KtColor.h"
 #include "mainwindow/Main.h"
+#include "texts/Languages.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -208,7 +209,7 @@ QString ResourcesPath()
 
 void KtUserGuide()
 {
-    const QString lang = QStringLiteral("FR");
+    const QString lang = Languages::Cons_Lang(QString());
     QString name = QStringLiteral("UserGuideEN.pdf");
     if (lang == QLatin1String("FR"))
         name = QStringLiteral("UserGuideFR.pdf");

@@ -9,6 +9,7 @@
 // chosen at paint time: only their darkness counts.
 
 #include "app/KtModuleServices.h"
+#include "app/KtModuleText.h"
 
 #include <QImage>
 #include <QString>
