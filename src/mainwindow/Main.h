@@ -45,8 +45,8 @@ public:
     // database-folder dialog); gets the missing path and may change the
     // database folder. Unset: start-up goes on with the default folder.
     std::function<void(const QString &missingPath)> SettingsDBpathErrorHook;
-    // Reports a settings file that could not be written (message,
-    // explanation). Unset: a warning box.
+    // Reports a settings file that could not be written, or read back whole
+    // (message, explanation). Unset: the error dialog.
     std::function<void(const QString &message, const QString &explanation)> SettingsErrorHook;
 
     // Remembered frame of the main window.

@@ -7,6 +7,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "settings/SettingsAppPaths.h"
+#include "texts/Languages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,10 +42,12 @@ QList<QRect> availableAreas()
     return areas;
 }
 
-// Caption of the currency pop-up's row that opens the currency preferences.
-QString otherCurrenciesCaption()
+void report(const Main &window, const QString &message, const QString &explanation)
 {
-    return QStringLiteral("Autres");
+    if (window.SettingsErrorHook)
+        window.SettingsErrorHook(message, explanation);
+    else
+        KtMsgDialog::Error(message, explanation);
 }
 
 } // namespace
@@ -164,13 +167,32 @@ void Main::SubConfigRead()
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         FirstRun = true;
     } else {
-        // A file that cannot be read leaves the defaults in place; it is not
-        // a first run, so no guide is filed into a new database.
+        // A file that cannot be read, or that breaks off, leaves the start
+        // values of what it could not give; it is no first run. A damaged
+        // file is kept aside before the next close rewrites it.
         QFile file(path);
+        QString problem;
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray text = file.readAll();
             file.close();
             read = SettingsFile::read(text, s);
+            if (!read.wellFormed) {
+                problem = read.error;
+                const QString copy = path + QStringLiteral(".damaged");
+                QFile::remove(copy);
+                if (QFile::copy(path, copy))
+                    problem += QStringLiteral("\n") + QDir::toNativeSeparators(copy);
+            }
+        } else {
+            problem = file.errorString();
+        }
+        if (!problem.isEmpty()) {
+            report(*this,
+                   Languages::lookup(QStringLiteral("Settings.Cons_ReadError"),
+                                     QStringLiteral("Le fichier des réglages est endommagé ou illisible. "
+                                                    "Les réglages qu’il n’a pas pu donner reprennent leur "
+                                                    "valeur par défaut.")),
+                   QDir::toNativeSeparators(path) + QStringLiteral("\n") + problem);
         }
     }
     SettingsApply(s);
@@ -183,7 +205,7 @@ void Main::SubConfigRead()
     if (!PopupCurrency_Rows.isEmpty()) {
         PopupCurrency_ListIndex = 0;
         PopupCurrency_Rows.append({QString(), QString(), true});
-        PopupCurrency_Rows.append({otherCurrenciesCaption(), QStringLiteral("WinPrefs"), false});
+        PopupCurrency_Rows.append({Languages::Cons_Other(), QStringLiteral("WinPrefs"), false});
         DefaultCurrency = PopupCurrency_Rows.first().text;
     }
 
@@ -267,12 +289,10 @@ bool Main::SubConfigWrite()
     if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
         return true;
 
-    const QString message = QStringLiteral("Les réglages n’ont pas pu être enregistrés.");
-    const QString explanation = QDir::toNativeSeparators(path) + QStringLiteral("\n") + file.errorString();
-    if (SettingsErrorHook)
-        SettingsErrorHook(message, explanation);
-    else
-        KtMsgDialog::Error(message, explanation);
+    report(*this,
+           Languages::lookup(QStringLiteral("Settings.Cons_WriteError"),
+                             QStringLiteral("Les réglages n’ont pas pu être enregistrés.")),
+           QDir::toNativeSeparators(path) + QStringLiteral("\n") + file.errorString());
     return false;
 }
 

@@ -136,6 +136,26 @@ TEST_F(MainSettingsTest, EmptyFileIsNoFirstRun)
     EXPECT_EQ(window.DefaultSort, 1);
 }
 
+TEST_F(MainSettingsTest, DamagedFileIsReportedAndKeptAside)
+{
+    const QByteArray damaged = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                               "  <key>DefaultSort</key>\n  <integer>4</integer>\n"
+                               "  <key>ExportFormat</key>\n  <string>a & b</string>\n";
+    writeFile(settingsPath(), damaged);
+    Main window;
+    QStringList reported;
+    window.SettingsErrorHook = [&](const QString &message, const QString &explanation) {
+        reported << message << explanation;
+    };
+    window.SubConfigRead();
+    EXPECT_FALSE(window.FirstRun);
+    EXPECT_EQ(window.DefaultSort, 4);
+    EXPECT_EQ(window.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_TRUE(reported[1].contains(QStringLiteral("Configurations.plist.damaged")));
+    EXPECT_EQ(readFile(settingsPath() + QStringLiteral(".damaged")), damaged);
+}
+
 TEST_F(MainSettingsTest, ZoomedWindowKeepsItsRememberedFrame)
 {
     Main window;
