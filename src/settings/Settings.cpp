@@ -540,7 +540,8 @@ SettingsReadResult SettingsFile::read(const QByteArray &text, Settings &s)
             }
         }
         found = {};
-        if (!value || !settingsKeys().contains(key))
+        static const QStringList known = settingsKeys();
+        if (!value || !known.contains(key))
             return;
         applyEntry(s, key, *value, preview);
         ++result.entries;
