@@ -4,7 +4,14 @@
 // folder of the part of the program they belong to; each section below is
 // kept by that folder.
 
+#include "settings/Settings.h"
+
 #include <QMainWindow>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <functional>
 
 class Main : public QMainWindow
 {
@@ -19,6 +26,88 @@ public:
     // ---- mainwindow/ (window design, pages, life cycle)
 
     // ---- settings/ (settings file)
+    // Reads "Configurations.plist" at start-up and applies it; writes it on
+    // close. Answers false when the file could not be written (the user has
+    // been told through SettingsErrorHook; closing goes on).
+    void SubConfigRead();
+    bool SubConfigWrite();
+    // Boolean <-> text converter of the settings ("true"/"false"; "1" or any
+    // case of "true" gives true; any other kind gives an invalid value).
+    static QVariant Check(const QVariant &value);
+    // Replaces LastOpenDB by another database file of the database folder
+    // when the remembered file is missing there.
+    void SubCheckLastOpenDB(const QString &name);
+    // The settings as one value, from and into the properties below.
+    Settings SettingsSnapshot() const;
+    void SettingsApply(const Settings &settings);
+
+    // Shown when a configured database folder is missing at start-up (the
+    // database-folder dialog); gets the missing path and may change the
+    // database folder. Unset: start-up goes on with the default folder.
+    std::function<void(const QString &missingPath)> SettingsDBpathErrorHook;
+    // Reports a settings file that could not be written, or read back whole
+    // (message, explanation). Unset: the error dialog.
+    std::function<void(const QString &message, const QString &explanation)> SettingsErrorHook;
+
+    // Remembered frame of the main window.
+    int WinLeftMemo = 0;
+    int WinTopMemo = 0;
+    int WinWidthMemo = 0;
+    int WinHeightMemo = 0;
+    bool FirstRun = false;
+    QString LastOpenDB;
+    QString LastIndexUpdate;
+    bool IconAndText = false;
+    bool ShowDBName = false;
+    bool DelFilesInScanFolder = false;
+    bool InverseSortDirection = false;
+    bool InverseSortDirectionScan = false;
+    bool SelectFirstFile = false;
+    bool KeepEnteredData = false;
+    bool Use4Digits = false;
+    bool UseSystemShare = false;
+    bool DisplaySearchList = false;
+    bool UseDefaultDBPath = false;
+    bool SearchAll = false;
+    bool AutoFitToPrint = false;
+    bool DontDisplayMSG = false;
+    int RadioTotalItems = 0;
+    int DoubleClickOption = 0;
+    int DefaultSort = 0;
+    int DefaultSortScan = 0;
+    int FirstDayOfWeek = 0;
+    int MailClient = 0;
+    QString ExportSettings;
+    QString ExportFormat;
+    QString CustomerDBpath;   // settings key DBPath
+    QString DBSyncPath;
+    QString DefaultCurrency;
+    QString ScannerAppPath;   // native path, empty for none
+    QString ScanPath;         // native path, empty for none
+    std::array<bool, 8> PreviewMode{};
+    // Values of controls that later parts of the window own; held here until
+    // those controls exist.
+    int KtFormat_Settings = 0;              // number-format choice 0 to 8
+    int SepListV_Left = 290;
+    int Splitter1_Left = 285;
+    int KtListItems_DisplayMode = 0;
+    int KtListItems_DefaultRowHeight = 0;
+    int SliderSizeM1_Value = 128;
+    int SliderSizeM2_Value = 256;
+    bool SliderSizeM1_Visible = false;
+    bool SliderSizeM2_Visible = false;
+    bool SwitchDataAnalysis_Value = false;
+    bool KtSearchField1_UseSearchPlus = false;
+    int KtCalender1_FirstDayOfWeek = 0;
+    bool KtPreview1_isShow = true;
+    bool KtPreview1_isAutoResizing = true;
+    int KtPreview1_maxPreviewHeight = 0;
+    int KtPreview1_Height = 226;
+    int KtPreview1_Top = 430;
+    int ListDB_Top = 75;
+    int ListDB_Height = 357;
+    QList<SettingsCurrencyRow> PopupCurrency_Rows;
+    int PopupCurrency_ListIndex = -1;
 
     // ---- store/ (document database)
 
@@ -27,6 +116,17 @@ public:
     // ---- textindex/ (text extraction, suggestions)
 
     // ---- filing/ (entry form, filing, pages and files)
+
+    // ---- app/ (application object, shared services)
+    // Stand-ins for what the application object and the message dialogs need
+    // of the main window until its own folders build them (definitions in
+    // src/app/MainAppStandIns.cpp; the folder that builds one moves it into
+    // its own section and deletes the stand-in).
+    void SubHideMe(bool show);                  // cover the window while a dialog shows
+    int MainPage = 0;                           // 0 list, 1 document view, 2 entry form
+    bool DataNotSaved = false;                  // the entry form holds unsaved changes
+    void SubAdd(bool selectFirst);              // start a new entry
+    void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
 
 private:
     static Main *s_instance;

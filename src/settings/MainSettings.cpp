@@ -1,0 +1,303 @@
+// The main window's side of the settings file: copying the settings value to
+// and from the window's properties, reading the file at start-up with the
+// steps that depend on it, writing it on close, and settling the database
+// file to open.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtMsgDialog.h"
+#include "settings/SettingsAppPaths.h"
+#include "texts/Languages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+QString settingsFilePath()
+{
+    const QString folder = SettingsAppPaths::appPath();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QString::fromLatin1(SettingsFile::FileName));
+}
+
+// Available areas of the screens, the primary screen first.
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append(primary->availableGeometry());
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
+
+void report(const Main &window, const QString &message, const QString &explanation)
+{
+    if (window.SettingsErrorHook)
+        window.SettingsErrorHook(message, explanation);
+    else
+        KtMsgDialog::Error(message, explanation);
+}
+
+} // namespace
+
+QVariant Main::Check(const QVariant &value)
+{
+    return settingsCheck(value);
+}
+
+Settings Main::SettingsSnapshot() const
+{
+    Settings s;
+    s.winLeft = WinLeftMemo;
+    s.winTop = WinTopMemo;
+    s.winWidth = WinWidthMemo;
+    s.winHeight = WinHeightMemo;
+    s.mainSepV = SepListV_Left;
+    s.mainMax = isMaximized();
+    s.iconAndText = IconAndText;
+    s.showDBName = ShowDBName;
+    s.displayMode = KtListItems_DisplayMode;
+    s.sliderSizeM1 = SliderSizeM1_Value;
+    s.sliderSizeM2 = SliderSizeM2_Value;
+    s.delFilesInScanFolder = DelFilesInScanFolder;
+    s.inverseSortDirection = InverseSortDirection;
+    s.inverseSortDirectionScan = InverseSortDirectionScan;
+    s.selectFirstFile = SelectFirstFile;
+    s.keepEnteredData = KeepEnteredData;
+    s.showPreview = KtPreview1_isShow;
+    s.autoResizingPreview = KtPreview1_isAutoResizing;
+    s.previewSize = KtPreview1_Height;
+    s.radioTotalItems = RadioTotalItems;
+    s.doubleClickOption = DoubleClickOption;
+    s.exportSettings = ExportSettings;
+    s.exportFormat = ExportFormat;
+    s.defaultSort = DefaultSort;
+    s.defaultSortScan = DefaultSortScan;
+    s.firstDayOfWeek = FirstDayOfWeek;
+    s.ktFormatValue = KtFormat_Settings;
+    s.use4Digits = Use4Digits;
+    s.useSystemShare = UseSystemShare;
+    s.mailClient = MailClient;
+    s.displaySearchList = DisplaySearchList;
+    s.useDefaultDBPath = UseDefaultDBPath;
+    s.searchAll = SearchAll;
+    s.dataAnalysis = SwitchDataAnalysis_Value;
+    for (int i = 0; i < 5; ++i)
+        s.previewOption[i] = PreviewMode[i];
+    s.dbPath = CustomerDBpath;
+    s.lastOpenDB = LastOpenDB;
+    s.dbSyncPath = DBSyncPath;
+    s.scanAppPath = ScannerAppPath;
+    s.scanPath = ScanPath;
+    s.currency = settingsCurrencyCodes(PopupCurrency_Rows);
+    s.autoFitToPrint = AutoFitToPrint;
+    s.lastIndexUpdate = LastIndexUpdate;
+    s.dontDisplayMSG = DontDisplayMSG;
+    return s;
+}
+
+void Main::SettingsApply(const Settings &s)
+{
+    WinLeftMemo = s.winLeft;
+    WinTopMemo = s.winTop;
+    WinWidthMemo = s.winWidth;
+    WinHeightMemo = s.winHeight;
+    SepListV_Left = s.mainSepV;
+    Splitter1_Left = SepListV_Left - 6;
+    IconAndText = s.iconAndText;
+    ShowDBName = s.showDBName;
+    SliderSizeM1_Value = std::clamp(s.sliderSizeM1, SettingsBounds::SliderM1Min, SettingsBounds::SliderM1Max);
+    SliderSizeM2_Value = std::clamp(s.sliderSizeM2, SettingsBounds::SliderM2Min, SettingsBounds::SliderM2Max);
+    DelFilesInScanFolder = s.delFilesInScanFolder;
+    InverseSortDirection = s.inverseSortDirection;
+    InverseSortDirectionScan = s.inverseSortDirectionScan;
+    SelectFirstFile = s.selectFirstFile;
+    KeepEnteredData = s.keepEnteredData;
+    KtPreview1_isShow = s.showPreview;
+    KtPreview1_isAutoResizing = s.autoResizingPreview;
+    RadioTotalItems = s.radioTotalItems;
+    DoubleClickOption = s.doubleClickOption;
+    ExportSettings = s.exportSettings;
+    ExportFormat = s.exportFormat;
+    DefaultSort = s.defaultSort;
+    DefaultSortScan = s.defaultSortScan;
+    FirstDayOfWeek = s.firstDayOfWeek;
+    KtFormat_Settings = std::clamp(s.ktFormatValue, 0, 8);
+    Use4Digits = s.use4Digits;
+    UseSystemShare = s.useSystemShare;
+    MailClient = s.mailClient;
+    DisplaySearchList = s.displaySearchList;
+    UseDefaultDBPath = s.useDefaultDBPath;
+    SearchAll = s.searchAll;
+    KtSearchField1_UseSearchPlus = SearchAll;
+    SwitchDataAnalysis_Value = s.dataAnalysis;
+    for (int i = 0; i < 5; ++i)
+        PreviewMode[i] = s.previewOption[i];
+    CustomerDBpath = s.dbPath;
+    LastOpenDB = s.lastOpenDB;
+    DBSyncPath = s.dbSyncPath;
+    ScannerAppPath = s.scanAppPath;
+    ScanPath = s.scanPath;
+    settingsAddCurrencyCodes(PopupCurrency_Rows, s.currency);
+    AutoFitToPrint = s.autoFitToPrint;
+    LastIndexUpdate = s.lastIndexUpdate;
+    DontDisplayMSG = s.dontDisplayMSG;
+}
+
+void Main::SubConfigRead()
+{
+    const QList<QRect> areas = availableAreas();
+    Settings s = SettingsSnapshot();
+    applyStartDefaults(s, areas.value(0, QRect(0, 0, width(), height())));
+
+    SettingsReadResult read;
+    const QString path = settingsFilePath();
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        FirstRun = true;
+    } else {
+        // A file that cannot be read, or that breaks off, leaves the start
+        // values of what it could not give; it is no first run. A damaged
+        // file is kept aside before the next close rewrites it.
+        QFile file(path);
+        QString problem;
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll();
+            file.close();
+            read = SettingsFile::read(text, s);
+            if (!read.wellFormed) {
+                problem = read.error;
+                const QString copy = path + QStringLiteral(".damaged");
+                QFile::remove(copy);
+                if (QFile::copy(path, copy))
+                    problem += QStringLiteral("\n") + QDir::toNativeSeparators(copy);
+            }
+        } else {
+            problem = file.errorString();
+        }
+        if (!problem.isEmpty()) {
+            report(*this,
+                   Languages::lookup(QStringLiteral("Settings.Cons_ReadError"),
+                                     QStringLiteral("Le fichier des réglages est endommagé ou illisible. "
+                                                    "Les réglages qu’il n’a pas pu donner reprennent leur "
+                                                    "valeur par défaut.")),
+                   QDir::toNativeSeparators(path) + QStringLiteral("\n") + problem);
+        }
+    }
+    SettingsApply(s);
+
+    // Date picker.
+    KtCalender1_FirstDayOfWeek = FirstDayOfWeek;
+
+    // Currency pop-up: the first code is chosen; a separator and the row
+    // that opens the currency preferences follow the codes.
+    if (!PopupCurrency_Rows.isEmpty()) {
+        PopupCurrency_ListIndex = 0;
+        PopupCurrency_Rows.append({QString(), QString(), true});
+        PopupCurrency_Rows.append({Languages::Cons_Other(), QStringLiteral("WinPrefs"), false});
+        DefaultCurrency = PopupCurrency_Rows.first().text;
+    }
+
+    // Custom database folder.
+    if (!UseDefaultDBPath && !CustomerDBpath.isEmpty()) {
+        const QFileInfo folder(CustomerDBpath);
+        if (folder.isAbsolute() && folder.isDir()) {
+            SettingsAppPaths::setDBPath(CustomerDBpath);
+        } else if (SettingsDBpathErrorHook) {
+            SettingsDBpathErrorHook(CustomerDBpath);
+        }
+    }
+
+    // View mode of the document list and its size slider.
+    const int mode = s.displayMode;
+    if (mode == 1) {
+        KtListItems_DefaultRowHeight = SliderSizeM1_Value;
+        SliderSizeM1_Visible = true;
+        SliderSizeM2_Visible = false;
+    } else if (mode == 2) {
+        KtListItems_DefaultRowHeight = SliderSizeM2_Value;
+        SliderSizeM1_Visible = false;
+        SliderSizeM2_Visible = true;
+    }
+    KtListItems_DisplayMode = mode;
+
+    // Preview pane height, when the pane does not size itself.
+    if (read.restorePreviewSize) {
+        const SettingsPreviewPlacement placed = settingsPlacePreview(s.previewSize, height(), ListDB_Top);
+        KtPreview1_maxPreviewHeight = placed.maxPreviewHeight;
+        KtPreview1_Height = placed.height;
+        KtPreview1_Top = placed.top;
+        ListDB_Height = placed.listHeight;
+    }
+
+    // Database file name: without a remembered name, the database of older
+    // versions is brought into the database folder.
+    if (LastOpenDB.isEmpty()) {
+        settingsAdoptOldDatabase(SettingsAppPaths::appPath(), SettingsAppPaths::dbPath());
+        LastOpenDB = QStringLiteral("VellumryDB.vellumrydb");
+        IconAndText = false;
+    }
+    SubCheckLastOpenDB(LastOpenDB);
+
+    // Window frame, brought onto a screen when no screen shows it.
+    const QRect frame = settingsPlaceFrame(QRect(WinLeftMemo, WinTopMemo, WinWidthMemo, WinHeightMemo), areas);
+    WinLeftMemo = frame.left();
+    WinTopMemo = frame.top();
+    WinWidthMemo = frame.width();
+    WinHeightMemo = frame.height();
+    move(WinLeftMemo, WinTopMemo);
+    resize(WinWidthMemo, WinHeightMemo);
+    if (s.mainMax)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    // Scanner application: the desktop's scanning program when none is set.
+    if (ScannerAppPath.isEmpty())
+        ScannerAppPath = QStandardPaths::findExecutable(QStringLiteral("simple-scan"));
+}
+
+bool Main::SubConfigWrite()
+{
+    const bool zoomed = isMaximized();
+    if (!zoomed && !isFullScreen()) {
+        WinLeftMemo = x();
+        WinTopMemo = y();
+        WinWidthMemo = width();
+        WinHeightMemo = height();
+    }
+    Settings s = SettingsSnapshot();
+    s.mainMax = zoomed;
+
+    const QString path = settingsFilePath();
+    if (path.isEmpty())
+        return false;
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QByteArray text = SettingsFile::compose(s, program, SettingsAppPaths::fullVersion());
+
+    // The new text replaces the old file only once it is complete.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return true;
+
+    report(*this,
+           Languages::lookup(QStringLiteral("Settings.Cons_WriteError"),
+                             QStringLiteral("Les réglages n’ont pas pu être enregistrés.")),
+           QDir::toNativeSeparators(path) + QStringLiteral("\n") + file.errorString());
+    return false;
+}
+
+void Main::SubCheckLastOpenDB(const QString &name)
+{
+    if (const auto replacement = settingsReplacementDatabase(SettingsAppPaths::dbPath(), name))
+        LastOpenDB = *replacement;
+}

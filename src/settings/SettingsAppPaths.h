@@ -1,0 +1,16 @@
+#pragma once
+// The application folders and version text that the settings file needs:
+// the application folder (which holds "Configurations.plist"), the database
+// folder, which the settings may replace by a folder the user chose, and the
+// full version text written into the file's comment line.
+
+#include <QString>
+
+namespace SettingsAppPaths {
+QString appPath();
+// The database folder; the default folder "DB" of the application folder
+// until setDBPath replaces it.
+QString dbPath();
+void setDBPath(const QString &path);
+QString fullVersion();
+}

@@ -1,0 +1,330 @@
+// The main window's reading of the settings at start-up, its writing on
+// close, and the choice of the database file to open.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtMsgDialog.h"
+#include "platform/AppFolders.h"
+#include "settings/SettingsAppPaths.h"
+
+#include "TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+class MainSettingsTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AppFolders::ensure());
+        SettingsAppPaths::setDBPath(QString());
+        KtMsgDialog::queueAnswers({});
+    }
+    void TearDown() override
+    {
+        SettingsAppPaths::setDBPath(QString());
+        KtMsgDialog::resetScript();
+    }
+
+    static QString settingsPath() { return AppFolders::appPath() + QStringLiteral("/Configurations.plist"); }
+
+    static void writeFile(const QString &path, const QByteArray &text)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void touch(const QString &path) { writeFile(path, "x"); }
+};
+
+} // namespace
+
+TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
+{
+    {
+        Main window;
+        window.SubConfigRead();
+        EXPECT_TRUE(window.FirstRun);
+        EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
+        EXPECT_FALSE(window.IconAndText);
+        EXPECT_TRUE(window.PreviewMode[0]);
+        EXPECT_EQ(window.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
+        EXPECT_EQ(window.KtListItems_DisplayMode, 0);
+        EXPECT_EQ(window.SepListV_Left, 260);
+        EXPECT_EQ(window.Splitter1_Left, 254);
+        EXPECT_TRUE(window.SwitchDataAnalysis_Value);
+        EXPECT_EQ(window.KtCalender1_FirstDayOfWeek, 1);
+        // The pane sizes itself: its built height stays.
+        EXPECT_EQ(window.KtPreview1_Height, 226);
+        EXPECT_TRUE(window.PopupCurrency_Rows.isEmpty());
+
+        window.ExportFormat = QStringLiteral("a & <key>ScanAppPath</key>");
+        window.ScanPath = QStringLiteral("/home/zoë/Numérisations");
+        window.ScannerAppPath = QStringLiteral("/opt/scan app/scan");
+        window.SearchAll = true;
+        window.MailClient = 2;
+        window.KtListItems_DisplayMode = 2;
+        window.SliderSizeM2_Value = 300;
+        window.KtPreview1_isAutoResizing = false;
+        window.KtPreview1_Height = 250;
+        window.PopupCurrency_Rows = {{"CHF", {}, false}, {"EUR", {}, false}, {{}, {}, true},
+                                     {"Autres", "WinPrefs", false}};
+        // The small test screen made the default frame zoomed.
+        EXPECT_TRUE(window.isMaximized());
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1200, 800);
+        ASSERT_TRUE(window.SubConfigWrite());
+    }
+    const QByteArray text = readFile(settingsPath());
+    EXPECT_EQ(text.count("<key>"), 41);
+    EXPECT_EQ(text.count('\n'), 89);
+    EXPECT_TRUE(text.contains("<string>CHF,EUR</string>"));
+    EXPECT_TRUE(text.contains(" 1200 800</string>"));
+    EXPECT_TRUE(text.contains("<key>MainMax</key>\n  <false/>"));
+
+    Main window;
+    window.SubConfigRead();
+    EXPECT_FALSE(window.FirstRun);
+    EXPECT_EQ(window.ExportFormat, QStringLiteral("a & <key>ScanAppPath</key>"));
+    EXPECT_EQ(window.ScanPath, QStringLiteral("/home/zoë/Numérisations"));
+    EXPECT_EQ(window.ScannerAppPath, QStringLiteral("/opt/scan app/scan"));
+    EXPECT_TRUE(window.SearchAll);
+    EXPECT_TRUE(window.KtSearchField1_UseSearchPlus);
+    EXPECT_EQ(window.MailClient, 2);
+    EXPECT_EQ(window.KtListItems_DisplayMode, 2);
+    EXPECT_EQ(window.KtListItems_DefaultRowHeight, 300);
+    EXPECT_FALSE(window.SliderSizeM1_Visible);
+    EXPECT_TRUE(window.SliderSizeM2_Visible);
+    EXPECT_FALSE(window.isMaximized());
+    // The stored pane height comes back, bounded by the window's height.
+    EXPECT_FALSE(window.KtPreview1_isAutoResizing);
+    EXPECT_EQ(window.KtPreview1_Height, 250);
+    EXPECT_EQ(window.ListDB_Height, window.KtPreview1_Top - window.ListDB_Top);
+    EXPECT_GE(window.ListDB_Height, 0);
+    // The currency pop-up: codes, a separator and the row that opens the
+    // currency preferences; the first code is chosen.
+    ASSERT_EQ(window.PopupCurrency_Rows.size(), 4);
+    EXPECT_EQ(window.PopupCurrency_Rows[0].text, QStringLiteral("CHF"));
+    EXPECT_EQ(window.PopupCurrency_Rows[1].text, QStringLiteral("EUR"));
+    EXPECT_TRUE(window.PopupCurrency_Rows[2].separator);
+    EXPECT_EQ(window.PopupCurrency_Rows[3].tag, QStringLiteral("WinPrefs"));
+    EXPECT_EQ(window.PopupCurrency_ListIndex, 0);
+    EXPECT_EQ(window.DefaultCurrency, QStringLiteral("CHF"));
+}
+
+TEST_F(MainSettingsTest, EmptyFileIsNoFirstRun)
+{
+    writeFile(settingsPath(), QByteArray());
+    Main window;
+    window.SubConfigRead();
+    EXPECT_FALSE(window.FirstRun);
+    EXPECT_EQ(window.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
+    EXPECT_TRUE(window.DelFilesInScanFolder);
+    EXPECT_EQ(window.DefaultSort, 1);
+}
+
+TEST_F(MainSettingsTest, DamagedFileIsReportedAndKeptAside)
+{
+    const QByteArray damaged = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                               "  <key>DefaultSort</key>\n  <integer>4</integer>\n"
+                               "  <key>ExportFormat</key>\n  <string>a & b</string>\n";
+    writeFile(settingsPath(), damaged);
+    Main window;
+    QStringList reported;
+    window.SettingsErrorHook = [&](const QString &message, const QString &explanation) {
+        reported << message << explanation;
+    };
+    window.SubConfigRead();
+    EXPECT_FALSE(window.FirstRun);
+    EXPECT_EQ(window.DefaultSort, 4);
+    EXPECT_EQ(window.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_TRUE(reported[1].contains(QStringLiteral("Configurations.plist.damaged")));
+    EXPECT_EQ(readFile(settingsPath() + QStringLiteral(".damaged")), damaged);
+}
+
+TEST_F(MainSettingsTest, ZoomedWindowKeepsItsRememberedFrame)
+{
+    Main window;
+    window.WinLeftMemo = -1200;
+    window.WinTopMemo = 100;
+    window.WinWidthMemo = 1400;
+    window.WinHeightMemo = 900;
+    window.setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(window.SubConfigWrite());
+    const QByteArray text = readFile(settingsPath());
+    EXPECT_TRUE(text.contains("<key>MainFrame</key>\n  <string>-1200 100 1400 900</string>"));
+    EXPECT_TRUE(text.contains("<key>MainMax</key>\n  <true/>"));
+}
+
+TEST_F(MainSettingsTest, WriteErrorIsReportedAndTheOldFileKept)
+{
+    // A folder where the file belongs cannot be replaced by the new text.
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    Main window;
+    QStringList reported;
+    window.SettingsErrorHook = [&](const QString &message, const QString &explanation) {
+        reported << message << explanation;
+    };
+    EXPECT_FALSE(window.SubConfigWrite());
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported[0], QStringLiteral("Les réglages n’ont pas pu être enregistrés."));
+    EXPECT_TRUE(reported[1].contains(QStringLiteral("Configurations.plist")));
+    EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+
+    // Without a hook the error dialog says it.
+    window.SettingsErrorHook = nullptr;
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_FALSE(window.SubConfigWrite());
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs()[0].form, QStringLiteral("Error"));
+}
+
+TEST_F(MainSettingsTest, CustomDatabaseFolderIsTakenOrReported)
+{
+    const QString custom = home.file(QStringLiteral("Archives"));
+    ASSERT_TRUE(QDir().mkpath(custom));
+    touch(custom + QStringLiteral("/Maison.vellumrydb"));
+    Settings s;
+    s.dbPath = custom;
+    s.lastOpenDB = QStringLiteral("Gone.vellumrydb");
+    s.winWidth = 1100;
+    s.winHeight = 700;
+    writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
+    {
+        Main window;
+        int asked = 0;
+        window.SettingsDBpathErrorHook = [&](const QString &) { ++asked; };
+        window.SubConfigRead();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(SettingsAppPaths::dbPath(), custom);
+        // The remembered file is gone: another archive of the folder is opened.
+        EXPECT_EQ(window.LastOpenDB, QStringLiteral("Maison.vellumrydb"));
+    }
+
+    // The custom folder is missing: the folder dialog is asked for.
+    SettingsAppPaths::setDBPath(QString());
+    ASSERT_TRUE(QDir(custom).removeRecursively());
+    Main window;
+    QString missing;
+    window.SettingsDBpathErrorHook = [&](const QString &path) { missing = path; };
+    window.SubConfigRead();
+    EXPECT_EQ(missing, custom);
+    EXPECT_EQ(SettingsAppPaths::dbPath(), AppFolders::dbPath());
+
+    // With the default folder in use the custom path is not looked at.
+    s.useDefaultDBPath = true;
+    writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
+    Main other;
+    missing.clear();
+    other.SettingsDBpathErrorHook = [&](const QString &path) { missing = path; };
+    other.SubConfigRead();
+    EXPECT_TRUE(missing.isEmpty());
+}
+
+TEST_F(MainSettingsTest, DatabaseOfOlderVersionsIsBroughtIntoTheDatabaseFolder)
+{
+    const QString app = AppFolders::appPath();
+    writeFile(app + QStringLiteral("/VellumryDB"), "old archive");
+    touch(app + QStringLiteral("/VellumryDB.old"));
+    Main window;
+    window.IconAndText = true;
+    window.SubConfigRead();
+    EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
+    EXPECT_FALSE(window.IconAndText);
+    EXPECT_EQ(readFile(AppFolders::dbPath() + QStringLiteral("/VellumryDB.vellumrydb")), "old archive");
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/VellumryDB")));
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/VellumryDB.old")));
+}
+
+TEST_F(MainSettingsTest, OldDatabaseStaysWhenTheFolderHoldsOneAlready)
+{
+    const QString app = AppFolders::appPath();
+    writeFile(app + QStringLiteral("/VellumryDB"), "old archive");
+    touch(app + QStringLiteral("/VellumryDB.old"));
+    writeFile(AppFolders::dbPath() + QStringLiteral("/VellumryDB.vellumrydb"), "current");
+    EXPECT_FALSE(settingsAdoptOldDatabase(app, AppFolders::dbPath()));
+    EXPECT_EQ(readFile(AppFolders::dbPath() + QStringLiteral("/VellumryDB.vellumrydb")), "current");
+    EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/VellumryDB")));
+    // The move fails (no database folder): the previous copy is kept too.
+    EXPECT_FALSE(settingsAdoptOldDatabase(app, home.file(QStringLiteral("missing"))));
+    EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/VellumryDB.old")));
+}
+
+TEST_F(MainSettingsTest, CheckLastOpenDBKeepsOrReplacesTheRememberedName)
+{
+    const QString db = AppFolders::dbPath();
+    Main window;
+    auto check = [&](const QString &remembered) {
+        window.LastOpenDB = remembered;
+        window.SubCheckLastOpenDB(remembered);
+        return window.LastOpenDB;
+    };
+
+    // Empty folder: the name stays (the open then creates that file).
+    EXPECT_EQ(check(QStringLiteral("Maison")), QStringLiteral("Maison"));
+
+    touch(db + QStringLiteral("/Maison.vellumrydb"));
+    touch(db + QStringLiteral("/.hidden.vellumrydb"));
+    touch(db + QStringLiteral("/Aaa.vellumrydb.old"));
+    touch(db + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(QDir().mkpath(db + QStringLiteral("/AFolder.vellumrydb")));
+    // Present, with or without the extension: kept exactly as it was.
+    EXPECT_EQ(check(QStringLiteral("Maison")), QStringLiteral("Maison"));
+    EXPECT_EQ(check(QStringLiteral("Maison.vellumrydb")), QStringLiteral("Maison.vellumrydb"));
+    // Missing: the first regular database file; hidden files, ".old" copies
+    // and folders are passed over.
+    EXPECT_EQ(check(QStringLiteral("Gone.vellumrydb")), QStringLiteral("Maison.vellumrydb"));
+    EXPECT_EQ(check(QString()), QStringLiteral("Maison.vellumrydb"));
+    touch(db + QStringLiteral("/Bureau.VELLUMRYDB"));
+    EXPECT_EQ(check(QStringLiteral("Gone")), QStringLiteral("Bureau.VELLUMRYDB"));
+    // A remembered name that would leave the folder counts as missing.
+    touch(home.file(QStringLiteral("Outside.vellumrydb")));
+    EXPECT_EQ(check(QStringLiteral("../../../../Outside.vellumrydb")), QStringLiteral("Bureau.VELLUMRYDB"));
+
+    // A missing folder changes nothing.
+    SettingsAppPaths::setDBPath(home.file(QStringLiteral("nowhere")));
+    EXPECT_EQ(check(QStringLiteral("Gone")), QStringLiteral("Gone"));
+}
+
+TEST_F(MainSettingsTest, OnlyDatabaseFilesOfTheFolderAreCandidates)
+{
+    const QString db = AppFolders::dbPath();
+    touch(db + QStringLiteral("/.vellumrydb"));
+    // The empty name is looked up as ".vellumrydb", which is there.
+    EXPECT_FALSE(settingsReplacementDatabase(db, QString()));
+    // Only hidden files, copies and folders: no candidate.
+    touch(db + QStringLiteral("/Old.vellumrydb.old"));
+    ASSERT_TRUE(QDir().mkpath(db + QStringLiteral("/Dir.vellumrydb")));
+    EXPECT_FALSE(settingsReplacementDatabase(db, QStringLiteral("Gone")));
+    EXPECT_FALSE(settingsReplacementDatabase(QString(), QStringLiteral("Gone")));
+}
+
+TEST_F(MainSettingsTest, FrameOffEveryScreenComesBackIntoView)
+{
+    Settings s;
+    s.winLeft = 50000;
+    s.winTop = 40000;
+    s.winWidth = 1100;
+    s.winHeight = 700;
+    writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
+    Main window;
+    window.SubConfigRead();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(QPoint(window.WinLeftMemo, window.WinTopMemo)));
+    EXPECT_EQ(window.pos(), QPoint(window.WinLeftMemo, window.WinTopMemo));
+    EXPECT_EQ(window.size(), QSize(window.WinWidthMemo, window.WinHeightMemo));
+}
