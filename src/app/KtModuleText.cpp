@@ -253,7 +253,11 @@ QString SubClearString(const QString &text, bool strict)
     Normaliser n(out.data(), strict);
     n.run(text.constData(), text.constData() + text.size());
     out.resize(n.d - n.begin);
-    return std::move(out).trimmed();
+    out = std::move(out).trimmed();
+    // Give back the room reserved for growth when it is large.
+    if (out.capacity() - out.size() > 4096)
+        out.squeeze();
+    return out;
 }
 
 QStringList SubKeyWordDic(const QString &text)

@@ -3,6 +3,8 @@
 #include "app/KtModuleText.h"
 
 #include <QRandomGenerator>
+#include <thread>
+#include <vector>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -227,4 +229,32 @@ TEST(SubDicComp, Percentages)
             text += fifty.last() + u'|';
     }
     EXPECT_EQ(SubDicComp(fifty, text), 58);
+}
+
+TEST(SubClearString, SameResultsOnConcurrentThreads)
+{
+    // The index rebuild normalises on a worker thread while the main thread
+    // does the same: nothing may be shared between calls.
+    QStringList texts;
+    for (int i = 0; i < 64; ++i)
+        texts.append(QStringLiteral("Müller Straße Œuvre kMDItemVersion %1 (Zahlung) 12,50 - à payer").arg(i));
+    QStringList expected;
+    for (const QString &t : texts)
+        expected.append(SubClearString(t, true) + u'#' + SubKeyWordList(t));
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(8, 0);
+    for (int n = 0; n < 8; ++n) {
+        threads.emplace_back([&, n] {
+            for (int round = 0; round < 200; ++round) {
+                for (int i = 0; i < texts.size(); ++i) {
+                    if (SubClearString(texts.at(i), true) + u'#' + SubKeyWordList(texts.at(i)) != expected.at(i))
+                        ++mismatches[n];
+                }
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    for (int m : mismatches)
+        EXPECT_EQ(m, 0);
 }
