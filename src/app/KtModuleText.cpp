@@ -241,6 +241,17 @@ public:
     }
 };
 
+// Length in characters (a surrogate pair is one character).
+qsizetype codePoints(QStringView s)
+{
+    qsizetype n = s.size();
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (s.at(i).isLowSurrogate() && s.at(i - 1).isHighSurrogate())
+            --n;
+    }
+    return n;
+}
+
 } // namespace
 
 QString SubClearString(const QString &text, bool strict)
@@ -285,8 +296,8 @@ QStringList SubKeyWordDic(const QString &text)
         if (w.size() < 5 || seen.contains(w))
             continue;
         seen.insert(w);
-        const qsizetype len = w.toString().toUcs4().size();
-        if (w.trimmed().toString().toUcs4().size() <= 4)
+        const qsizetype len = codePoints(w);
+        if (codePoints(w.trimmed()) <= 4)
             continue;
         Word wd;
         wd.key = QStringLiteral("%1|").arg(len, 3, 10, QLatin1Char('0'));

@@ -204,6 +204,13 @@ TEST(SubKeyWords, LengthKeySortsAsText)
     EXPECT_EQ(dic, (QStringList{w101, w100, w1000, w99}));
 }
 
+TEST(SubKeyWords, LengthCountsCharactersNotCodeUnits)
+{
+    // Four characters, eight UTF-16 units: too short to be a keyword.
+    EXPECT_TRUE(SubKeyWordDic(u"😀😀😀😀"_qs).isEmpty());
+    EXPECT_EQ(SubKeyWordDic(u"😀😀😀😀😀"_qs), QStringList{u"😀😀😀😀😀"_qs});
+}
+
 TEST(SubKeyWords, OnlyBlanksSeparateWords)
 {
     // Strict form first: "-" and "/" become blanks, a tab stays inside a word
