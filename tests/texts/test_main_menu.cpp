@@ -377,5 +377,5 @@ TEST(MainMenuLocale, FollowsSystemLocale)
     window.resize(400, 60);
     window.show();
     QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(QStringLiteral(VELLUMRY_BINARY_DIR "/texts_menu_system.png")));
+    EXPECT_TRUE(window.grab().save(QStringLiteral(VELLUMRY_BINARY_DIR "/texts_menu_system_%1.png").arg(expected.toLower())));
 }
