@@ -1,5 +1,6 @@
 #include "texts/MainMenu.h"
 
+#include "platform/Database.h"
 #include "texts/Languages.h"
 
 #include <QAction>
@@ -501,7 +502,7 @@ void MainMenu::clearGenerated(QMenu *menu)
 }
 
 void MainMenu::setBookItems(const QList<MenuRules::GeneratedItem> &items,
-                            const std::function<QPixmap(const QString &)> &iconFor)
+                            const std::function<QImage(const QString &)> &iconFor)
 {
     QMenu *sub = menu(QStringLiteral("FichierTypeDoc"));
     if (!sub)
@@ -517,7 +518,7 @@ void MainMenu::setBookItems(const QList<MenuRules::GeneratedItem> &items,
             action->setChecked(true);
         }
         if (iconFor) {
-            const QPixmap picture = iconFor(item.tag);
+            const QImage picture = iconFor(item.tag);
             if (!picture.isNull())
                 action->setIcon(halfSizeIcon(picture));
         }
@@ -562,13 +563,33 @@ QString MainMenu::escapedCaption(const QString &plainText)
     return result;
 }
 
-QIcon MainMenu::halfSizeIcon(const QPixmap &picture)
+QIcon MainMenu::halfSizeIcon(const QImage &picture)
 {
     if (picture.isNull())
         return QIcon();
-    QPixmap copy = picture;
-    copy.setDevicePixelRatio(2.0);
-    return QIcon(copy);
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    pixmap.setDevicePixelRatio(2.0);
+    return QIcon(pixmap);
+}
+
+QImage MainMenu::bookIcon(const QString &code, const QHash<QString, QImage> *icons,
+                          const QHash<QString, QImage> *iconsDark, bool darkMode)
+{
+    const QHash<QString, QImage> *set = darkMode ? iconsDark : icons;
+    return set ? set->value(code) : QImage();
+}
+
+void MainMenu::rebuildGeneratedItems(const QList<std::pair<QString, QString>> &books,
+                                     const QHash<QString, QImage> *icons, const QHash<QString, QImage> *iconsDark,
+                                     bool darkMode, Database *db, const MenuRules::ListSelection &list,
+                                     const QImage &bookmark)
+{
+    setBookItems(MenuRules::bookItems(books, list), [&](const QString &code) {
+        return bookIcon(code, icons, iconsDark, darkMode);
+    });
+    const QStringList categories = db ? MenuRules::categoriesInUse(*db) : QStringList();
+    setCategoryItems(MenuRules::categoryItems(categories, list, Languages::Cons_DelCategory()),
+                     halfSizeIcon(bookmark));
 }
 
 // ---- Generated entries

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,7 +26,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
-class QPixmap;
+class Database;
 class QWidget;
 
 class MainMenu : public QObject
@@ -98,10 +99,23 @@ public:
     // icons come from iconFor(code) (a double-resolution picture, shown at half
     // its pixel size; null for none).
     void setBookItems(const QList<MenuRules::GeneratedItem> &items,
-                      const std::function<QPixmap(const QString &code)> &iconFor = {});
+                      const std::function<QImage(const QString &code)> &iconFor = {});
     // Refills the category submenu FichierCategory; every category entry gets
     // categoryIcon.
     void setCategoryItems(const QList<MenuRules::GeneratedItem> &items, const QIcon &categoryIcon = QIcon());
+
+    // The whole rebuild of both generated submenus at a menu update of the main
+    // window: books (code, name) in their order with their pictures (the dark
+    // set in the dark appearance, without falling back to the light one; either
+    // set may be missing), then the categories in use in db, each with the
+    // bookmark picture.
+    void rebuildGeneratedItems(const QList<std::pair<QString, QString>> &books,
+                               const QHash<QString, QImage> *icons, const QHash<QString, QImage> *iconsDark,
+                               bool darkMode, Database *db, const MenuRules::ListSelection &list,
+                               const QImage &bookmark);
+    // The picture of a book's entry, by the rule above (null for none).
+    static QImage bookIcon(const QString &code, const QHash<QString, QImage> *icons,
+                           const QHash<QString, QImage> *iconsDark, bool darkMode);
 
     // What the generated entries do when chosen (set by the main window):
     // move the selected documents to the book of that code, and give them a
@@ -112,7 +126,7 @@ public:
     // "&" in a caption that comes from data must show as itself.
     static QString escapedCaption(const QString &plainText);
     // A double-resolution picture as an icon of half its pixel size.
-    static QIcon halfSizeIcon(const QPixmap &picture);
+    static QIcon halfSizeIcon(const QImage &picture);
 
     // The five editing entries that text controls serve themselves.
     static bool isStandardEditEntry(const QString &name);

@@ -4,6 +4,9 @@
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 
+#include "TempHome.h"
+#include "platform/Database.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -253,14 +256,14 @@ TEST_F(MainMenuTest, BookSubmenuIsRebuiltFromData)
     MainMenu menu;
     QStringList moved;
     menu.moveToBook = [&](const QString &code) { moved << code; };
-    QPixmap light(32, 32);
+    QImage light(32, 32, QImage::Format_ARGB32);
     light.fill(Qt::red);
 
     MenuRules::ListSelection one{1, 0, QStringLiteral("07"), QString()};
     const QList<std::pair<QString, QString>> books = {{QStringLiteral("IN"), QStringLiteral("Factures")},
                                                       {QStringLiteral("07"), QStringLiteral("R&D")}};
     menu.setBookItems(MenuRules::bookItems(books, one), [&](const QString &code) {
-        return code == QLatin1String("IN") ? light : QPixmap();
+        return code == QLatin1String("IN") ? light : QImage();
     });
     QMenu *sub = menu.menu(QStringLiteral("FichierTypeDoc"));
     ASSERT_EQ(sub->actions().size(), 2);
@@ -293,7 +296,7 @@ TEST_F(MainMenuTest, CategorySubmenuIsRebuiltFromData)
     MainMenu menu;
     QStringList calls;
     menu.setCategory = [&](const QString &c) { calls << (c.isEmpty() ? QStringLiteral("<empty>") : c); };
-    QPixmap mark(16, 16);
+    QImage mark(16, 16, QImage::Format_ARGB32);
     mark.fill(Qt::blue);
 
     MenuRules::ListSelection one{1, 0, QString(), QStringLiteral("Auto & Moto")};
@@ -319,6 +322,50 @@ TEST_F(MainMenuTest, CategorySubmenuIsRebuiltFromData)
 
     menu.setCategoryItems(MenuRules::categoryItems({}, one, Languages::Cons_DelCategory()));
     EXPECT_TRUE(sub->actions().isEmpty());
+}
+
+TEST_F(MainMenuTest, BookIconsFollowTheAppearanceWithoutFallback)
+{
+    QImage light(32, 32, QImage::Format_ARGB32);
+    light.fill(Qt::red);
+    QImage dark(32, 32, QImage::Format_ARGB32);
+    dark.fill(Qt::white);
+    const QHash<QString, QImage> icons = {{QStringLiteral("IN"), light}, {QStringLiteral("WA"), light}};
+    const QHash<QString, QImage> iconsDark = {{QStringLiteral("IN"), dark}};
+    EXPECT_EQ(MainMenu::bookIcon(QStringLiteral("IN"), &icons, &iconsDark, false), light);
+    EXPECT_EQ(MainMenu::bookIcon(QStringLiteral("IN"), &icons, &iconsDark, true), dark);
+    EXPECT_TRUE(MainMenu::bookIcon(QStringLiteral("WA"), &icons, &iconsDark, true).isNull());
+    EXPECT_TRUE(MainMenu::bookIcon(QStringLiteral("IN"), &icons, nullptr, true).isNull());
+    EXPECT_TRUE(MainMenu::bookIcon(QStringLiteral("IN"), nullptr, &iconsDark, false).isNull());
+}
+
+TEST_F(MainMenuTest, RebuildFromArchive)
+{
+    TempHome home;
+    Database db;
+    ASSERT_TRUE(db.open(home.file(QStringLiteral("a.vellumrydb")), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Item (ID INTEGER PRIMARY KEY, Category TEXT)")));
+    MainMenu menu;
+    QImage bookmark(32, 32, QImage::Format_ARGB32);
+    bookmark.fill(Qt::black);
+    const QList<std::pair<QString, QString>> books = {{QStringLiteral("IN"), QStringLiteral("Factures")}};
+    const MenuRules::ListSelection none;
+
+    menu.rebuildGeneratedItems(books, nullptr, nullptr, false, &db, none, bookmark);
+    EXPECT_EQ(menu.menu(QStringLiteral("FichierTypeDoc"))->actions().size(), 1);
+    EXPECT_TRUE(menu.menu(QStringLiteral("FichierCategory"))->actions().isEmpty());
+
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (Category) VALUES (?)"), {QStringLiteral("Auto")}));
+    menu.rebuildGeneratedItems(books, nullptr, nullptr, false, &db, none, bookmark);
+    const auto actions = menu.menu(QStringLiteral("FichierCategory"))->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions.at(0)->text(), QStringLiteral("Auto"));
+    EXPECT_FALSE(actions.at(0)->icon().isNull());
+
+    // No database: the category submenu empties.
+    menu.rebuildGeneratedItems({}, nullptr, nullptr, false, nullptr, none, bookmark);
+    EXPECT_TRUE(menu.menu(QStringLiteral("FichierCategory"))->actions().isEmpty());
+    EXPECT_TRUE(menu.menu(QStringLiteral("FichierTypeDoc"))->actions().isEmpty());
 }
 
 TEST_F(MainMenuTest, SharedInstanceIsBuiltOnce)
