@@ -1,4 +1,5 @@
 #include "mainwindow/Main.h"
+#include "texts/MainMenu.h"
 
 Main *Main::s_instance = nullptr;
 
@@ -7,6 +8,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     s_instance = this;
     setWindowTitle(QStringLiteral("Vellumry"));
     resize(1100, 700);
+    MainMenu::instance()->installOn(this);
 }
 
 Main::~Main()
