@@ -4,6 +4,7 @@
 
 #include "TempHome.h"
 #include "app/App.h"
+#include "app/KtBundleVersion.h"
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
@@ -64,6 +65,8 @@ TEST_F(AppEventsTest, OpenStepSetsTheFoldersInAFreshHome)
     EXPECT_GE(App::startTime, before - 1);
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
     EXPECT_FALSE(KtModule::IcCheck.isNull()); // the icon set is loaded
+    ASSERT_TRUE(App::KtVersion);
+    EXPECT_EQ(App::KtVersion->FullVersion(), QStringLiteral("5.5.0 (240)"));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
     EXPECT_EQ(Main::instance(), nullptr);
 }
@@ -154,6 +157,7 @@ TEST_F(AppEventsTest, HandedOverDocumentsAreQueuedUntilStartUpHasFinished)
 
 TEST_F(AppEventsTest, UnhandledErrorOffersTheReportAndRollsBackOpenWork)
 {
+    App::KtVersion = std::make_shared<const KtBundleVersion>();
     Database db;
     ASSERT_TRUE(db.open(home.file(QStringLiteral("t.db")), Database::Mode::ReadWriteCreate));
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t(x); BEGIN; INSERT INTO t VALUES (1);")));
@@ -177,6 +181,7 @@ TEST_F(AppEventsTest, UnhandledErrorOffersTheReportAndRollsBackOpenWork)
     const QString body = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
     EXPECT_TRUE(body.contains(QStringLiteral("\r\nstd::out_of_range\r\n"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("System version: ")));
+    EXPECT_TRUE(body.contains(QStringLiteral(" Version 5.5.0 (240) :"))) << body.toStdString();
 
     // No: nothing is sent. No error object: nothing is asked.
     App::askToSendReport = [&](const QString &) { return false; };
