@@ -1,6 +1,6 @@
 #include "controls/KtBadges.h"
 
-#include "controls/ControlColors.h"
+#include "app/KtColor.h"
 #include "controls/ControlIcons.h"
 #include "controls/ControlMath.h"
 
@@ -78,10 +78,10 @@ void KtToolBadge::paintEvent(QPaintEvent *)
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
     g.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool dark = ControlColors::darkMode();
+    const bool dark = KtColor::KtdarkMode();
     if (m_over) {
         g.setPen(Qt::NoPen);
-        g.setBrush(dark ? ControlColors::grey(152, 232) : ControlColors::grey(112, 232));
+        g.setBrush(dark ? KtColor::grey(152, 232) : KtColor::grey(112, 232));
         g.drawRoundedRect(QRectF(0, 0, width(), height()), 4, 4);
     }
     g.drawImage(QRectF(0, 0, width(), height()), dark ? m_myPicINV : m_myPic);
@@ -94,7 +94,7 @@ KtBeta::KtBeta(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_myPic = ControlIcons::picture(QStringLiteral("beta"), 96, 96);
     // Decided once: only a build that is not a final release shows it.
-    if (!ControlMath::betaRibbonVisible(ControlState::releaseStage()))
+    if (!ControlMath::betaRibbonVisible(KtBeta::releaseStage()))
         hide();
 }
 

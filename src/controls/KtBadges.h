@@ -45,9 +45,15 @@ public:
 
     const QImage &myPic() const { return m_myPic; }
 
+    // The release stage of this build's version data (3 = final release),
+    // read when a ribbon is made.
+    static int releaseStage() { return s_releaseStage; }
+    static void setReleaseStage(int stage) { s_releaseStage = stage; }
+
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QImage m_myPic;
+    static inline int s_releaseStage = 3;
 };

@@ -1,6 +1,6 @@
 #include "controls/KtCheckBox.h"
 
-#include "controls/ControlColors.h"
+#include "app/KtColor.h"
 #include "controls/ControlMath.h"
 
 #include <QCheckBox>
@@ -97,6 +97,6 @@ void KtCheckBox::paintEvent(QPaintEvent *)
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::NoPen);
-    g.setBrush(ControlColors::darkMode() ? ControlColors::grey(64, 128) : ControlColors::grey(212, 128));
+    g.setBrush(KtColor::KtdarkMode() ? KtColor::grey(64, 128) : KtColor::grey(212, 128));
     g.drawRoundedRect(QRectF(0, 0, width(), height()), 4, 4);
 }

@@ -1,5 +1,6 @@
 #include "controls/KtEditLabel.h"
 
+#include "app/KtColor.h"
 #include "controls/ControlCanvas.h"
 #include "controls/ControlColors.h"
 #include "controls/ControlIcons.h"
@@ -142,12 +143,12 @@ void KtEditLabel::paintCaption(QPainter &g)
     // Baseline near the foot of the centred line, never cutting descenders.
     const int baseline = std::min(H - (H - L) / 2 - 1, H - fm.descent());
     const int limit = m_over ? W - 20 : W - 5;
-    QColor colour = ControlColors::labelColor();
+    QColor colour = KtColor::KtlabelColor();
     g.setPen(colour);
     g.setFont(m_canvasLabel->font());
     g.drawText(QPointF(2, baseline), fm.elidedText(m_value, Qt::ElideRight, std::max(0, limit)));
     if (!m_overEdit)
-        colour = ControlColors::textColor();
+        colour = KtColor::KttextColor();
     if ((m_over || m_overEdit) && !m_icEdit.isNull())
         ControlColors::drawWithColor(g, m_icEdit, colour, QRectF(W - 18, 3, 16, 16));
 }

@@ -1,5 +1,8 @@
 #include "controls/KtSearchField.h"
 
+#include "app/KtColor.h"
+#include "app/KtModuleServices.h"
+#include "texts/Languages.h"
 #include "controls/ControlCanvas.h"
 #include "controls/ControlColors.h"
 #include "controls/ControlIcons.h"
@@ -29,7 +32,7 @@ KtSearchField::KtSearchField(QWidget *parent) : QWidget(parent)
     QFont font = m_fieldSearch->font();
     font.setPixelSize(12);
     m_fieldSearch->setFont(font);
-    m_fieldSearch->setPlaceholderText(ControlTexts::cueSearch());
+    m_fieldSearch->setPlaceholderText(Languages::lookup(QStringLiteral("KtSearchField.Cons_CueSearch"), QStringLiteral("Rechercher")));
     m_fieldSearch->installEventFilter(this);
     applyFieldColours();
     connect(m_fieldSearch, &QLineEdit::textChanged, this, [this] { textChanged(); });
@@ -184,12 +187,12 @@ void KtSearchField::mousePressEvent(QMouseEvent *e)
 
 void KtSearchField::enterEvent(QEnterEvent *)
 {
-    ControlState::setEnableMove(false);
+    KtModule::enableMove = false;
 }
 
 void KtSearchField::leaveEvent(QEvent *)
 {
-    ControlState::setEnableMove(true);
+    KtModule::enableMove = true;
 }
 
 void KtSearchField::changeEvent(QEvent *e)
@@ -202,8 +205,8 @@ void KtSearchField::changeEvent(QEvent *e)
 void KtSearchField::applyFieldColours()
 {
     QPalette pal = m_fieldSearch->palette();
-    const QColor text = ControlColors::textColor();
-    const QColor cue = ControlColors::secondaryLabelColor();
+    const QColor text = KtColor::KttextColor();
+    const QColor cue = KtColor::KtsecondaryLabelColor();
     if (pal.color(QPalette::Base) == QColor(Qt::transparent) && pal.color(QPalette::Text) == text
         && pal.color(QPalette::PlaceholderText) == cue)
         return;
@@ -221,23 +224,23 @@ void KtSearchField::paintEvent(QPaintEvent *)
     // The corner arc is a diameter: a radius of half of it.
     const qreal r = m_radius / 2.0;
     g.setPen(Qt::NoPen);
-    g.setBrush(ControlColors::controlColor());
+    g.setBrush(KtColor::KtcontrolColor());
     g.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), r, r);
     g.setBrush(Qt::NoBrush);
     if (m_isFocused) {
-        QColor ring = ControlColors::focusColor();
+        QColor ring = KtColor::KtfocusColor();
         ring.setAlpha(255 - 96);
         g.setPen(QPen(ring, m_penW));
         g.drawRoundedRect(QRectF(0, 1, w, h - 2), r, r);
     } else {
-        g.setPen(QPen(ControlColors::controlFrameColor(), 1));
+        g.setPen(QPen(KtColor::KtcontrolFrameColor(), 1));
         g.drawRoundedRect(QRectF(1.5, 1.5, w - 3, h - 3), r, r);
     }
 }
 
 void KtSearchField::paintSearchIcon(QPainter &g)
 {
-    const QColor colour = ControlColors::labelColor();
+    const QColor colour = KtColor::KtlabelColor();
     DrawIcon(g, m_icSearch, colour, 0, 0);
     if (m_useSearchPlus) {
         g.setPen(Qt::NoPen);
@@ -257,7 +260,7 @@ void KtSearchField::paintDeleteIcon(QPainter &g)
 {
     if (m_fieldSearch->text().isEmpty() && !m_mouseOver && !m_mousePressed)
         return;
-    const QColor colour = m_mousePressed ? ControlColors::labelColor() : ControlColors::secondaryLabelColor();
+    const QColor colour = m_mousePressed ? KtColor::KtlabelColor() : KtColor::KtsecondaryLabelColor();
     DrawIcon(g, m_icDelete, colour, 0, 0);
 }
 

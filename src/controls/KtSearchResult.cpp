@@ -1,6 +1,6 @@
 #include "controls/KtSearchResult.h"
 
-#include "controls/ControlColors.h"
+#include "app/KtColor.h"
 #include "controls/KeyCodes.h"
 
 #include <QCache>
@@ -14,7 +14,7 @@ namespace {
 
 QColor panelFill()
 {
-    return ControlColors::darkMode() ? ControlColors::grey(32) : ControlColors::grey(255);
+    return KtColor::KtdarkMode() ? KtColor::grey(32) : KtColor::grey(255);
 }
 
 // Every row on the panel's fill; selection highlight and text stay the list's.
@@ -28,7 +28,7 @@ public:
         QStyleOptionViewItem opt = option;
         // Only the highlighted (selected) row stands out.
         opt.state &= ~QStyle::State_HasFocus;
-        opt.palette.setColor(QPalette::Text, ControlColors::textColor());
+        opt.palette.setColor(QPalette::Text, KtColor::KttextColor());
         QStyledItemDelegate::paint(painter, opt, index);
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -200,13 +200,13 @@ void KtSearchResult::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
-    const bool dark = ControlColors::darkMode();
+    const bool dark = KtColor::KtdarkMode();
     const QColor fill = panelFill();
-    const QColor frame = dark ? ControlColors::grey(172, 128) : ControlColors::grey(32, 192);
+    const QColor frame = dark ? KtColor::grey(172, 128) : KtColor::grey(32, 192);
     const int pw = std::max(width() - 36, 60);
     const int ph = std::max(height() - 10, 60);
     const int blur = 10;
-    const QImage shadow = shadowImage(QSize(pw, ph), blur, ControlColors::grey(32, 128));
+    const QImage shadow = shadowImage(QSize(pw, ph), blur, KtColor::grey(32, 128));
     g.drawImage(QPointF(18 - 2 * blur, -8 + 8 - 2 * blur), shadow);
     const QRectF panel(18, -8, pw, ph);
     g.setPen(Qt::NoPen);

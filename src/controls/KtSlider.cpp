@@ -1,6 +1,6 @@
 #include "controls/KtSlider.h"
 
-#include "controls/ControlColors.h"
+#include "app/KtColor.h"
 #include "controls/KeyCodes.h"
 
 #include <QMouseEvent>
@@ -127,28 +127,28 @@ void KtSlider::paintEvent(QPaintEvent *)
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::NoPen);
-    const bool dark = ControlColors::darkMode();
+    const bool dark = KtColor::KtdarkMode();
     const ControlMath::SliderGeometry &m = m_geometry;
     const qint64 cx = ControlMath::sliderKnobCentre(m_cursor, m);
 
-    QColor track = ControlColors::grey(dark ? 48 : 212);
+    QColor track = KtColor::grey(dark ? 48 : 212);
     if (BackgroundColor)
         BackgroundColor(track);
     g.setBrush(track);
     g.drawRoundedRect(QRectF(m.middle, m.middle - 2, m.width, 5), 2, 2);
 
-    QColor active = ControlColors::grey(dark ? 92 : 162);
+    QColor active = KtColor::grey(dark ? 92 : 162);
     if (ActiveColor)
         ActiveColor(active);
     g.setBrush(active);
     g.drawRoundedRect(QRectF(m.middle, m.middle - 2, cx - m.middle, 5), 2, 2);
 
     const qint64 kx = cx - m.middle;
-    g.setBrush(ControlColors::grey(32, 212));
+    g.setBrush(KtColor::grey(32, 212));
     g.drawEllipse(QRectF(kx, 0, m.height, m.height));
     g.drawEllipse(QRectF(kx, 1, m.height, m.height));
 
     const int knob = dark ? (m_mousePressed ? 202 : 232) : (m_mousePressed ? 238 : 255);
-    g.setBrush(ControlColors::grey(knob));
+    g.setBrush(KtColor::grey(knob));
     g.drawEllipse(QRectF(kx + 1, 1, m.height - 2, m.height - 2));
 }

@@ -1,6 +1,7 @@
 #include "controls/KtSwitch.h"
 
-#include "controls/ControlColors.h"
+#include "app/KtColor.h"
+#include "texts/Languages.h"
 #include "controls/ControlMath.h"
 
 #include <QMouseEvent>
@@ -46,13 +47,13 @@ void KtSwitch::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     const int W = width(), H = height();
-    const bool dark = ControlColors::darkMode();
+    const bool dark = KtColor::KtdarkMode();
     const auto hline = [&g](int x1, int x2, int y) {
         if (x2 >= x1)
             g.drawLine(x1, y, x2, y);
     };
 
-    QColor c = ControlColors::fromSpec(48, 13, 251);
+    QColor c = KtColor::rgbt(48, 13, 251);
     if (ActiveColor)
         ActiveColor(c);
 
@@ -67,13 +68,13 @@ void KtSwitch::paintEvent(QPaintEvent *)
     }
     if (W - SwitchKnobWidth > m_posX) {
         for (int y = 0; y < H; ++y) {
-            g.setPen(ControlColors::grey(std::max(0, (dark ? 102 : 242) - y)));
+            g.setPen(KtColor::grey(std::max(0, (dark ? 102 : 242) - y)));
             const int x2 = (y == 0 || y == H - 1) ? W - 2 : (y == 1 || y == H - 2) ? W - 1 : W;
             hline(m_posX + SwitchKnobWidth, x2, y);
         }
     }
 
-    const QColor frame = ControlColors::grey(dark ? 64 : 128);
+    const QColor frame = KtColor::grey(dark ? 64 : 128);
     QFont font = g.font();
     font.setBold(true);
     font.setPixelSize(12);
@@ -86,24 +87,24 @@ void KtSwitch::paintEvent(QPaintEvent *)
     };
 
     if (m_isOn && m_posX > 0) {
-        const QString t = ControlTexts::yes();
+        const QString t = Languages::Cons_Yes();
         const int w = fm.horizontalAdvance(t);
-        g.setPen(ControlColors::grey(252));
+        g.setPen(KtColor::grey(252));
         g.drawText(QPointF((W - SwitchKnobWidth - w) / 2.0, baselineOf(t)), t);
         g.setPen(frame);
         g.drawLine(m_posX, 1, m_posX, H - 2);
     }
     if (!m_isOn && W - SwitchKnobWidth > m_posX) {
-        const QString t = ControlTexts::no();
+        const QString t = Languages::Cons_NO();
         const int w = fm.horizontalAdvance(t);
-        g.setPen(ControlColors::secondaryLabelColor());
+        g.setPen(KtColor::KtsecondaryLabelColor());
         g.drawText(QPointF((W - SwitchKnobWidth - w) / 2.0 + SwitchKnobWidth, baselineOf(t)), t);
         g.setPen(frame);
         g.drawLine(m_posX + 29, 1, m_posX + 29, H - 2);
     }
 
     for (int y = 1; y <= H - 2; ++y) {
-        g.setPen(ControlColors::grey(std::max(0, (dark ? 92 : 252) - y)));
+        g.setPen(KtColor::grey(std::max(0, (dark ? 92 : 252) - y)));
         hline(m_posX + 1, m_posX + 28, y);
     }
 

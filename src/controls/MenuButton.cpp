@@ -1,6 +1,7 @@
 #include "controls/MenuButton.h"
 
-#include "controls/ControlColors.h"
+#include "app/KtColor.h"
+#include "app/KtModule.h"
 #include "controls/ControlIcons.h"
 #include "controls/ControlMath.h"
 
@@ -52,7 +53,7 @@ void MenuButton::enterEvent(QEnterEvent *)
 {
     if (isEnabled())
         m_over = true;
-    ControlState::setEnableMove(false);
+    KtModule::enableMove = false;
     update();
 }
 
@@ -60,7 +61,7 @@ void MenuButton::leaveEvent(QEvent *)
 {
     m_over = false;
     m_down = false;
-    ControlState::setEnableMove(true);
+    KtModule::enableMove = true;
     update();
 }
 
@@ -113,15 +114,15 @@ void MenuButton::paintEvent(QPaintEvent *)
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
     QColor colour;
-    if (!ControlState::appActive() || !isEnabled())
-        colour = ControlColors::disabledControlColor();
+    if (!KtModule::AppActive || !isEnabled())
+        colour = KtColor::KtdisabledControlColor();
     else if (m_selected || m_down || m_over)
-        colour = ControlColors::buttonSelectedColor();
+        colour = KtColor::KtbuttonSelectedColor();
     else
-        colour = ControlColors::buttonColor();
+        colour = KtColor::KtbuttonColor();
     if (ButtonColor)
         ButtonColor(this, colour);
-    ControlColors::drawWithColor(g, m_myPic, colour, QRectF(0, 0, width(), height()));
+    KtModule::KtDrawWithColor(&g, m_myPic, colour, 0);
     g.setPen(colour);
     if (m_caption.isEmpty())
         return;
@@ -148,7 +149,7 @@ void MenuSplitter::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     for (int y = 0; y < height(); ++y) {
-        g.setPen(ControlColors::grey(ControlMath::menuSplitterGrey(y)));
+        g.setPen(KtColor::grey(ControlMath::menuSplitterGrey(y)));
         g.drawPoint(0, y);
     }
 }

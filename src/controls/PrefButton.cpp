@@ -1,5 +1,7 @@
 #include "controls/PrefButton.h"
 
+#include "app/KtColor.h"
+#include "app/KtModuleServices.h"
 #include "controls/ControlColors.h"
 #include "controls/ControlIcons.h"
 #include "controls/ControlMath.h"
@@ -62,7 +64,7 @@ void PrefButton::enterEvent(QEnterEvent *)
 {
     if (isEnabled())
         m_over = true;
-    ControlState::setEnableMove(false);
+    KtModule::enableMove = false;
     update();
 }
 
@@ -70,7 +72,7 @@ void PrefButton::leaveEvent(QEvent *)
 {
     m_over = false;
     m_down = false;
-    ControlState::setEnableMove(true);
+    KtModule::enableMove = true;
     update();
 }
 
@@ -125,16 +127,16 @@ void PrefButton::paintEvent(QPaintEvent *)
     const int w = width(), h = height();
     if (m_selected || m_down || m_over) {
         g.setPen(Qt::NoPen);
-        g.setBrush(ControlColors::buttonBackColor());
+        g.setBrush(KtColor::KtButtonBackColor());
         g.drawRoundedRect(QRectF(0, 0, w, h), 6, 6);
     }
     QColor colour;
-    if (!ControlState::appActive() || !isEnabled())
-        colour = ControlColors::disabledButtonColor();
+    if (!KtModule::AppActive || !isEnabled())
+        colour = KtColor::KtdisabledButtonColor();
     else if (m_selected)
-        colour = ControlColors::buttonSelectedColor();
+        colour = KtColor::KtbuttonSelectedColor();
     else
-        colour = ControlColors::buttonColor();
+        colour = KtColor::KtbuttonColor();
     if (ButtonColor)
         ButtonColor(this, colour);
     ControlColors::drawWithColor(g, m_myPic, colour, QRectF((w - 26) / 2.0, 4, 26, 26));

@@ -1,6 +1,6 @@
 #include "controls/Splitter.h"
 
-#include "controls/ControlColors.h"
+#include "app/KtColor.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -66,7 +66,7 @@ Splitter::Splitter(QWidget *parent) : SplitterBase(parent)
 void Splitter::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
-    g.setPen(ControlColors::buttonColor());
+    g.setPen(KtColor::KtbuttonColor());
     for (int x : {2, 5, 8})
         g.drawLine(x, 7, x, 17);
 }
@@ -80,7 +80,7 @@ VSplit::VSplit(QWidget *parent) : SplitterBase(parent)
 void VSplit::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
-    g.fillRect(rect(), ControlColors::grey(127));
+    g.fillRect(rect(), KtColor::grey(127));
 }
 
 void VSplit::mouseMoveEvent(QMouseEvent *e)

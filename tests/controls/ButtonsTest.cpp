@@ -1,5 +1,5 @@
 #include "ControlsTestSupport.h"
-#include "controls/ControlColors.h"
+#include "app/KtModuleServices.h"
 #include "controls/KtButton.h"
 #include "controls/MenuButton.h"
 #include "controls/PrefButton.h"
@@ -24,8 +24,8 @@ QImage squareIcon(int size)
 }
 
 struct AppActive {
-    explicit AppActive(bool on) : old(ControlState::appActive()) { ControlState::setAppActive(on); }
-    ~AppActive() { ControlState::setAppActive(old); }
+    explicit AppActive(bool on) : old(KtModule::AppActive) { KtModule::AppActive = on; }
+    ~AppActive() { KtModule::AppActive = old; }
     bool old;
 };
 
@@ -88,14 +88,14 @@ TEST(MenuButton, DisabledButtonGetsNoPressButStillStopsWindowMoves)
     MenuButton b;
     b.setEnabled(false);
     QSignalSpy action(&b, &MenuButton::Action);
-    ControlState::setEnableMove(true);
+    KtModule::enableMove = true;
     enter(&b);
     EXPECT_FALSE(b.Over());
-    EXPECT_FALSE(ControlState::enableMove());
+    EXPECT_FALSE(KtModule::enableMove);
     QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(action.count(), 0);
     leave(&b);
-    EXPECT_TRUE(ControlState::enableMove());
+    EXPECT_TRUE(KtModule::enableMove);
 }
 
 TEST(MenuButton, TakesItsPictureWhenItOpensAndTintsItByState)

@@ -3,6 +3,8 @@
 // rendering a widget into a picture, and pointer events sent straight to a
 // widget (enter, leave, hover moves).
 
+#include "app/KtColor.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
@@ -48,12 +50,21 @@ inline QPalette darkPalette()
     return p;
 }
 
-// Sets the application palette for one scope.
+// Sets the application palette for one scope (and the palette's cached
+// appearance, as the application object does on a palette change).
 class ScopedPalette
 {
 public:
-    explicit ScopedPalette(const QPalette &p) : m_old(QApplication::palette()) { QApplication::setPalette(p); }
-    ~ScopedPalette() { QApplication::setPalette(m_old); }
+    explicit ScopedPalette(const QPalette &p) : m_old(QApplication::palette())
+    {
+        QApplication::setPalette(p);
+        KtColor::KtdarkMode(KtColor::Refresh);
+    }
+    ~ScopedPalette()
+    {
+        QApplication::setPalette(m_old);
+        KtColor::KtdarkMode(KtColor::Refresh);
+    }
 
 private:
     QPalette m_old;

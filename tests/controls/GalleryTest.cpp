@@ -3,8 +3,9 @@
 // looked at after a change of the painting.
 
 #include "ControlsTestSupport.h"
+#include "app/KtColor.h"
+#include "app/KtModuleServices.h"
 #include "controls/ControlCanvas.h"
-#include "controls/ControlColors.h"
 #include "controls/KtBadges.h"
 #include "controls/KtButton.h"
 #include "controls/KtCheckBox.h"
@@ -55,8 +56,8 @@ QImage toolIcon(int size, int kind)
 QImage renderSheet(const QPalette &palette)
 {
     const ScopedPalette scoped(palette);
-    ControlState::setAppActive(true);
-    ControlState::setReleaseStage(2);
+    KtModule::AppActive = true;
+    KtBeta::setReleaseStage(2);
 
     QWidget sheet;
     sheet.resize(720, 430);
@@ -174,9 +175,9 @@ QImage renderSheet(const QPalette &palette)
     kb->setGeometry(330, 266, 22, 22);
     kb->Paint = [](KtButton *btn, QPainter &g) {
         g.setPen(Qt::NoPen);
-        g.setBrush(ControlColors::buttonColor());
+        g.setBrush(KtColor::KtbuttonColor());
         g.drawEllipse(QRectF(1, 1, btn->width() - 2, btn->height() - 2));
-        g.setPen(QPen(ControlColors::controlColor(), 2));
+        g.setPen(QPen(KtColor::KtcontrolColor(), 2));
         g.drawLine(7, 7, 15, 15);
         g.drawLine(15, 7, 7, 15);
     };
@@ -213,8 +214,8 @@ QImage renderSheet(const QPalette &palette)
     QImage img(sheet.size(), QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     sheet.render(&img);
-    ControlState::setReleaseStage(3);
-    ControlState::setAppActive(false);
+    KtBeta::setReleaseStage(3);
+    KtModule::AppActive = false;
     return img;
 }
 

@@ -1,6 +1,6 @@
 #include "ControlsTestSupport.h"
+#include "app/KtModuleServices.h"
 #include "controls/ControlCanvas.h"
-#include "controls/ControlColors.h"
 #include "controls/KtSearchField.h"
 
 #include <QClipboard>
@@ -163,11 +163,11 @@ TEST_F(SearchFieldTest, AddTextAppendsAtTheEndWithFocus)
 
 TEST_F(SearchFieldTest, PointerOverTheFieldStopsWindowMoves)
 {
-    ControlState::setEnableMove(true);
+    KtModule::enableMove = true;
     enter(field);
-    EXPECT_FALSE(ControlState::enableMove());
+    EXPECT_FALSE(KtModule::enableMove);
     leave(field);
-    EXPECT_TRUE(ControlState::enableMove());
+    EXPECT_TRUE(KtModule::enableMove);
 }
 
 TEST_F(SearchFieldTest, PaintsFillClearIconAndFocusRing)

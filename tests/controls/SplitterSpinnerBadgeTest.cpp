@@ -1,5 +1,4 @@
 #include "ControlsTestSupport.h"
-#include "controls/ControlColors.h"
 #include "controls/KtBadges.h"
 #include "controls/KtSpinner.h"
 #include "controls/Splitter.h"
@@ -230,15 +229,15 @@ TEST(ToolBadge, PictureAndWashFollowTheAppearance)
 
 TEST(Beta, ShowsOnlyBeforeTheFinalRelease)
 {
-    const int old = ControlState::releaseStage();
-    ControlState::setReleaseStage(3);
+    const int old = KtBeta::releaseStage();
+    KtBeta::setReleaseStage(3);
     QWidget window;
     auto *finalRibbon = new KtBeta(&window);
     EXPECT_TRUE(finalRibbon->isHidden());
-    ControlState::setReleaseStage(2);
+    KtBeta::setReleaseStage(2);
     auto *betaRibbon = new KtBeta(&window);
     EXPECT_FALSE(betaRibbon->isHidden());
-    ControlState::setReleaseStage(old);
+    KtBeta::setReleaseStage(old);
     const QImage img = render(betaRibbon);
     EXPECT_TRUE(sameColour(img.pixel(45, 3), QColor(242, 140, 30), 8));
     EXPECT_EQ(qAlpha(img.pixel(10, 80)), 0);
