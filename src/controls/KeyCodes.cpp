@@ -46,6 +46,11 @@ bool isCommand(Qt::KeyboardModifiers modifiers)
     return modifiers.testFlag(Qt::ControlModifier);
 }
 
+bool isOption(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers.testFlag(Qt::AltModifier);
+}
+
 bool isContextClick(Qt::MouseButton button)
 {
     return button == Qt::RightButton;

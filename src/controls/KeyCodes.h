@@ -42,6 +42,9 @@ QString text(int qtKey, const QString &text);
 // True when the Command modifier of the key handlers is held (Ctrl here).
 bool isCommand(Qt::KeyboardModifiers modifiers);
 
+// True when the Option modifier is held (Alt here).
+bool isOption(Qt::KeyboardModifiers modifiers);
+
 // True when the mouse press is a context click (right button).
 bool isContextClick(Qt::MouseButton button);
 

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -157,7 +156,9 @@ QString KtSearchResult::List(int index) const
 
 void KtSearchResult::setScrollPosition(int row)
 {
-    m_list->verticalScrollBar()->setValue(row);
+    if (row < 0 || row >= m_list->count())
+        return;
+    m_list->scrollToItem(m_list->item(row), QAbstractItemView::PositionAtTop);
 }
 
 void KtSearchResult::Hide()

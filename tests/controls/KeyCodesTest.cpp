@@ -41,6 +41,8 @@ TEST(KeyCodes, CommandAndContextClick)
     EXPECT_TRUE(Keys::isCommand(Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_FALSE(Keys::isCommand(Qt::MetaModifier));
     EXPECT_FALSE(Keys::isCommand(Qt::AltModifier));
+    EXPECT_TRUE(Keys::isOption(Qt::AltModifier));
+    EXPECT_FALSE(Keys::isOption(Qt::ControlModifier));
     EXPECT_TRUE(Keys::isContextClick(Qt::RightButton));
     EXPECT_FALSE(Keys::isContextClick(Qt::LeftButton));
 }

@@ -124,3 +124,13 @@ TEST_F(SearchResultTest, PanelAndRowsInTheAppearanceColours)
     EXPECT_TRUE(sameColour(img.pixel(200, 147), QColor(32, 32, 32)));
     EXPECT_TRUE(sameColour(img.pixel(300, 10), QColor(32, 32, 32)));
 }
+
+TEST_F(SearchResultTest, ScrollPositionPutsARowOnTop)
+{
+    for (int i = 0; i < 20; ++i)
+        popup->AddRow(QStringLiteral("Row %1").arg(i));
+    popup->setScrollPosition(5);
+    EXPECT_EQ(popup->ListSearch()->indexAt(QPoint(5, 5)).row(), 5);
+    popup->setScrollPosition(0);
+    EXPECT_EQ(popup->ListSearch()->indexAt(QPoint(5, 5)).row(), 0);
+}
