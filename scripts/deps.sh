@@ -46,5 +46,8 @@ vellumry_build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$VELLUMRY_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return 1
   fi
+  # Make the moc step rescan its headers: after a merge that adds headers with
+  # Q_OBJECT, a stale autogen stamp can leave their meta-object code missing.
+  find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
   cmake --build "$dir" --parallel "$(nproc)"
 }
