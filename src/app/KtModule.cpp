@@ -207,15 +207,18 @@ QString ResourcesPath()
     return QDir::cleanPath(exeDir.filePath(QStringLiteral("../share/vellumry")));
 }
 
+QString UserGuideFile(const QString &languageCode)
+{
+    if (languageCode == QLatin1String("FR"))
+        return QStringLiteral("UserGuideFR.pdf");
+    if (languageCode == QLatin1String("DE"))
+        return QStringLiteral("UserGuideDE.pdf");
+    return QStringLiteral("UserGuideEN.pdf");
+}
+
 void KtUserGuide()
 {
-    const QString lang = Languages::Cons_Lang(QString());
-    QString name = QStringLiteral("UserGuideEN.pdf");
-    if (lang == QLatin1String("FR"))
-        name = QStringLiteral("UserGuideFR.pdf");
-    else if (lang == QLatin1String("DE"))
-        name = QStringLiteral("UserGuideDE.pdf");
-    const QString path = QDir(ResourcesPath()).filePath(name);
+    const QString path = QDir(ResourcesPath()).filePath(UserGuideFile(Languages::Cons_Lang(QString())));
     if (QFileInfo(path).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -3,6 +3,8 @@
 #include "platform/DocumentChannel.h"
 #include "platform/SignalQuit.h"
 
+#include <memory>
+
 int main(int argc, char *argv[])
 {
     App app(argc, argv);
@@ -18,24 +20,34 @@ int main(int argc, char *argv[])
     if (channel.forwardToRunning(documents, 2000))
         return 0;
 
-    if (!App::Event_Open())
-        return 0; // the folder error has been shown
+    std::unique_ptr<Main> window;
+    try {
+        if (!App::Event_Open())
+            return 0; // the folder error has been shown
 
-    channel.listen();
-    QObject::connect(&channel, &DocumentChannel::documentsReceived, [](const QStringList &files) {
-        for (const QString &file : files)
+        channel.listen();
+        QObject::connect(&channel, &DocumentChannel::documentsReceived, [](const QStringList &files) {
+            for (const QString &file : files)
+                App::Event_OpenDocument(file);
+            if (Main *main = Main::instance()) {
+                main->show();
+                main->raise();
+                main->activateWindow();
+            }
+        });
+
+        window = std::make_unique<Main>();
+        Main *w = window.get();
+        SignalQuit::install([w]() { w->close(); QApplication::quit(); });
+        window->show();
+        for (const QString &file : documents)
             App::Event_OpenDocument(file);
-        if (Main *main = Main::instance()) {
-            main->show();
-            main->raise();
-            main->activateWindow();
-        }
-    });
-
-    Main window;
-    SignalQuit::install([&window]() { window.close(); QApplication::quit(); });
-    window.show();
-    for (const QString &file : documents)
-        App::Event_OpenDocument(file);
+    } catch (const std::exception &error) {
+        // An error of the start-up itself gets the same last chance as one
+        // raised later; without a main window there is nothing to go on with.
+        App::Event_UnhandledException(&error);
+        if (!window)
+            return 1;
+    }
     return app.exec();
 }
