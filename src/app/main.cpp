@@ -38,6 +38,9 @@ int main(int argc, char *argv[])
 
         window = std::make_unique<Main>();
         Main *w = window.get();
+        w->SubConfigRead();
+        // Settings are written when the program quits, however it was asked to.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() { w->SubConfigWrite(); });
         SignalQuit::install([w]() { w->close(); QApplication::quit(); });
         window->show();
         for (const QString &file : documents)

@@ -1,34 +1,30 @@
 #include "settings/SettingsAppPaths.h"
 
+#include "app/App.h"
+#include "app/KtBundleVersion.h"
 #include "platform/AppFolders.h"
 
 #include <QCoreApplication>
 
-namespace {
-QString &chosenDBPath()
-{
-    static QString path;
-    return path;
-}
-}
+// The application object holds the folders once its open step has run;
+// before that (and in tests without it) the standard folders apply.
 
 QString SettingsAppPaths::appPath()
 {
-    return AppFolders::appPath();
+    return App::AppPath.isEmpty() ? AppFolders::appPath() : App::AppPath;
 }
 
 QString SettingsAppPaths::dbPath()
 {
-    const QString &chosen = chosenDBPath();
-    return chosen.isEmpty() ? AppFolders::dbPath() : chosen;
+    return App::DBPath.isEmpty() ? AppFolders::dbPath() : App::DBPath;
 }
 
 void SettingsAppPaths::setDBPath(const QString &path)
 {
-    chosenDBPath() = path;
+    App::DBPath = path;
 }
 
 QString SettingsAppPaths::fullVersion()
 {
-    return QCoreApplication::applicationVersion();
+    return App::KtVersion ? App::KtVersion->FullVersion() : QCoreApplication::applicationVersion();
 }

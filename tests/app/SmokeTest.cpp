@@ -2,13 +2,45 @@
 
 #include "TempHome.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <gtest/gtest.h>
 
 using SmokeTest = TempHomeTest;
+
+namespace {
+
+QProcessEnvironment offscreenEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// Runs the program until it is asked to quit; true when it quit cleanly.
+bool runAndQuit(const QString &exe)
+{
+    QProcess app;
+    app.setProcessEnvironment(offscreenEnvironment());
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(exe, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    if (!app.waitForStarted(10000) || app.waitForFinished(1500))
+        return false;
+    app.terminate();
+    return app.waitForFinished(15000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
 {
@@ -45,4 +77,27 @@ TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/Caches/Print")).isDir());
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/Caches/VellumryFiles")).isDir());
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/DB")).isDir());
+}
+
+TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
+{
+    const QString exe = QStringLiteral(VELLUMRY_EXE);
+    const QString plist = home.path()
+                          + QStringLiteral("/.local/share/TervoxSoftware/Vellumry/Configurations.plist");
+    ASSERT_TRUE(runAndQuit(exe));
+    QByteArray first = readAll(plist);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(first).count(QRegularExpression(QStringLiteral("<key>"))), 41);
+
+    // A value changed in the file survives the next start and quit: it was
+    // read back, not replaced by a default.
+    const QByteArray marked = QByteArray(first).replace("<string>myExport-#SU-#RF-</string>",
+                                                        "<string>smoke-#SU-</string>");
+    ASSERT_NE(marked, first) << first.constData();
+    QFile out(plist);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(marked);
+    out.close();
+    ASSERT_TRUE(runAndQuit(exe));
+    EXPECT_TRUE(readAll(plist).contains("<string>smoke-#SU-</string>"));
 }
