@@ -4,6 +4,7 @@
 #include "app/KtBundleVersion.h"
 #include "app/KtColor.h"
 #include "app/KtModule.h"
+#include "controls/KtBadges.h"
 #include "mainwindow/Main.h"
 #include "texts/Languages.h"
 #include "texts/Pictures.h"
@@ -39,61 +40,6 @@ protected:
     }
 };
 
-// The least of the toolkit badge the About window needs: a labelled
-// rounded badge that acts on a release inside it.
-class ToolBadgeStandIn : public QWidget
-{
-public:
-    explicit ToolBadgeStandIn(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-    }
-    std::function<void()> onAction;
-    bool Over = false;
-    bool Selected = false;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QColor back = KtColor::KtaccentColor();
-        if (Selected)
-            back = back.darker(130);
-        else if (Over)
-            back = back.lighter(115);
-        p.setPen(Qt::NoPen);
-        p.setBrush(back);
-        p.drawRoundedRect(r, 8, 8);
-        p.setPen(Qt::white);
-        QFont f = font();
-        f.setBold(true);
-        f.setPixelSize(13);
-        p.setFont(f);
-        p.drawText(r, Qt::AlignCenter, QStringLiteral("Built with Qt"));
-    }
-    void enterEvent(QEnterEvent *) override { Over = true; update(); }
-    void leaveEvent(QEvent *) override { Over = false; update(); }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton) {
-            Selected = true;
-            update();
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (!Selected)
-            return;
-        Selected = false;
-        update();
-        const QPointF p = e->position();
-        if (p.x() > 0 && p.x() < width() && p.y() > 0 && p.y() < height() && onAction)
-            onAction();
-    }
-};
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
 {
@@ -182,11 +128,10 @@ WinAbout::WinAbout(QWidget *parent)
     const QString full = App::KtVersion ? App::KtVersion->FullVersion() : KtBundleVersion().FullVersion();
     LabelVersion = makeLabel(this, "LabelVersion", QRect(220, 40, 310, 20), versionLine(full));
 
-    auto *badge = new ToolBadgeStandIn(this);
-    badge->setObjectName(QStringLiteral("KtToolBadge1"));
-    badge->setGeometry(220, 90, 100, 39);
-    badge->onAction = [this]() { KtToolBadge1_Action(); };
-    KtToolBadge1 = badge;
+    KtToolBadge1 = new KtToolBadge(this);
+    KtToolBadge1->setObjectName(QStringLiteral("KtToolBadge1"));
+    KtToolBadge1->setGeometry(220, 90, 100, 39);
+    connect(KtToolBadge1, &KtToolBadge::Action, this, [this]() { KtToolBadge1_Action(); });
 
     TextWeb = makeLabel(this, "TextWeb", QRect(220, 135, 180, 20), webHost());
     QPalette linkPalette = TextWeb->palette();
@@ -206,10 +151,9 @@ WinAbout::WinAbout(QWidget *parent)
         small->setFont(f);
     }
 
-    KtBeta1 = new QWidget(this);
+    KtBeta1 = new KtBeta(this);
     KtBeta1->setObjectName(QStringLiteral("KtBeta1"));
     KtBeta1->setGeometry(444, 0, 96, 96);
-    KtBeta1->hide(); // this build's release stage is final
 
     setWindowTitle(Languages::forDisplay(Cons_About()));
 

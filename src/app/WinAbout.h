@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <functional>
 
+class KtToolBadge;
+class KtBeta;
 class QLabel;
 
 class WinAbout : public QDialog
@@ -42,9 +44,9 @@ public:
     QWidget *CanvasLogo = nullptr;
     QLabel *TextSoftware = nullptr;
     QLabel *LabelVersion = nullptr;
-    QWidget *KtToolBadge1 = nullptr; // stand-in until the custom controls' badge takes its place
+    KtToolBadge *KtToolBadge1 = nullptr;
     QLabel *TextWeb = nullptr;
-    QWidget *KtBeta1 = nullptr;      // likewise: hidden while the release stage is final
+    KtBeta *KtBeta1 = nullptr;
     QLabel *LabelCopyright = nullptr;
     QLabel *LabelAllRights = nullptr;
 

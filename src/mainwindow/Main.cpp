@@ -1,4 +1,5 @@
 #include "mainwindow/Main.h"
+#include "app/WinAbout.h"
 #include "texts/MainMenu.h"
 
 Main *Main::s_instance = nullptr;
@@ -9,6 +10,10 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Vellumry"));
     resize(1100, 700);
     MainMenu::instance()->installOn(this);
+    MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
+        WinAbout::instance()->exec();
+        return true;
+    });
 }
 
 Main::~Main()

@@ -2,6 +2,7 @@
 
 #include "app/KtColor.h"
 #include "app/WinAbout.h"
+#include "controls/KtBadges.h"
 #include "texts/Languages.h"
 
 #include <QDir>
