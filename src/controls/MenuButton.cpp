@@ -5,22 +5,15 @@
 #include "controls/ControlIcons.h"
 #include "controls/ControlMath.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
-MenuButton::MenuButton(QWidget *parent) : QWidget(parent)
+MenuButton::MenuButton(QWidget *parent) : ToolbarButtonBase(parent)
 {
     resize(32, 32);
-    setFocusPolicy(Qt::NoFocus);
 }
 
-void MenuButton::open()
+void MenuButton::opened(const QImage &backdrop)
 {
-    if (m_opened)
-        return;
-    m_opened = true;
-    const QImage backdrop = m_backdrop;
-    m_backdrop = QImage();
     emit Open(this);
     if (backdrop.isNull())
         return;
@@ -28,83 +21,10 @@ void MenuButton::open()
     update();
 }
 
-bool MenuButton::event(QEvent *e)
+void MenuButton::clicked()
 {
-    if (e->type() == QEvent::Polish)
-        open();
-    return QWidget::event(e);
-}
-
-void MenuButton::Reset()
-{
-    m_selected = false;
-    m_over = false;
-    update();
-}
-
-void MenuButton::Set()
-{
-    m_selected = true;
-    m_over = false;
-    update();
-}
-
-void MenuButton::enterEvent(QEnterEvent *)
-{
-    if (isEnabled())
-        m_over = true;
-    KtModule::enableMove = false;
-    update();
-}
-
-void MenuButton::leaveEvent(QEvent *)
-{
-    m_over = false;
-    m_down = false;
-    KtModule::enableMove = true;
-    update();
-}
-
-void MenuButton::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() != Qt::LeftButton) {
-        e->ignore();
-        return;
-    }
-    m_held = true;
-    if (isEnabled()) {
-        m_down = true;
-        m_over = true;
-    }
-    update();
-}
-
-void MenuButton::mouseMoveEvent(QMouseEvent *e)
-{
-    if (!m_held) {
-        e->ignore();
-        return;
-    }
-    const bool inside = isEnabled() && ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height());
-    m_over = inside;
-    m_down = inside;
-    update();
-}
-
-void MenuButton::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (!m_held || e->button() != Qt::LeftButton) {
-        e->ignore();
-        return;
-    }
-    m_held = false;
-    if (ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height())) {
-        m_selected = m_isSwitch;
-        emit Action(this);
-    }
-    m_over = false;
-    m_down = false;
-    update();
+    m_selected = m_isSwitch;
+    emit Action(this);
 }
 
 void MenuButton::paintEvent(QPaintEvent *)

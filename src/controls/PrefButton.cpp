@@ -7,13 +7,11 @@
 #include "controls/ControlMath.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 
-PrefButton::PrefButton(QWidget *parent) : QWidget(parent)
+PrefButton::PrefButton(QWidget *parent) : ToolbarButtonBase(parent)
 {
     resize(46, 46);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 QFont PrefButton::textFont()
@@ -24,13 +22,8 @@ QFont PrefButton::textFont()
     return font;
 }
 
-void PrefButton::open()
+void PrefButton::opened(const QImage &backdrop)
 {
-    if (m_opened)
-        return;
-    m_opened = true;
-    const QImage backdrop = m_backdrop;
-    m_backdrop = QImage();
     if (backdrop.isNull())
         return;
     m_myPic = ControlIcons::newMask(backdrop);
@@ -39,83 +32,10 @@ void PrefButton::open()
     emit Open(this);
 }
 
-bool PrefButton::event(QEvent *e)
-{
-    if (e->type() == QEvent::Polish)
-        open();
-    return QWidget::event(e);
-}
-
-void PrefButton::Reset()
+void PrefButton::clicked()
 {
     m_selected = false;
-    m_over = false;
-    update();
-}
-
-void PrefButton::Set()
-{
-    m_selected = true;
-    m_over = false;
-    update();
-}
-
-void PrefButton::enterEvent(QEnterEvent *)
-{
-    if (isEnabled())
-        m_over = true;
-    KtModule::enableMove = false;
-    update();
-}
-
-void PrefButton::leaveEvent(QEvent *)
-{
-    m_over = false;
-    m_down = false;
-    KtModule::enableMove = true;
-    update();
-}
-
-void PrefButton::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() != Qt::LeftButton) {
-        e->ignore();
-        return;
-    }
-    m_held = true;
-    if (isEnabled()) {
-        m_down = true;
-        m_over = true;
-    }
-    update();
-}
-
-void PrefButton::mouseMoveEvent(QMouseEvent *e)
-{
-    if (!m_held) {
-        e->ignore();
-        return;
-    }
-    const bool inside = isEnabled() && ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height());
-    m_over = inside;
-    m_down = inside;
-    update();
-}
-
-void PrefButton::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (!m_held || e->button() != Qt::LeftButton) {
-        e->ignore();
-        return;
-    }
-    m_held = false;
-    if (ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height())) {
-        m_selected = false;
-        emit Action(this);
-    }
-    m_over = false;
-    m_down = false;
-    update();
+    emit Action(this);
 }
 
 void PrefButton::paintEvent(QPaintEvent *)
