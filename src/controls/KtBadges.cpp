@@ -30,11 +30,8 @@ void KtToolBadge::leaveEvent(QEvent *)
 
 void KtToolBadge::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() != Qt::LeftButton) {
-        e->ignore();
+    if (!m_click.press(e))
         return;
-    }
-    m_held = true;
     m_selected = true;
     m_over = true;
     update();
@@ -42,15 +39,13 @@ void KtToolBadge::mousePressEvent(QMouseEvent *e)
 
 void KtToolBadge::mouseMoveEvent(QMouseEvent *e)
 {
-    if (!m_held) {
-        e->ignore();
+    const auto inside = m_click.move(e, this);
+    if (!inside)
         return;
-    }
-    const bool inside = ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height());
-    if (inside && !m_selected) {
+    if (*inside && !m_selected) {
         m_selected = m_over = true;
         update();
-    } else if (!inside && m_selected) {
+    } else if (!*inside && m_selected) {
         m_selected = m_over = false;
         update();
     }
@@ -58,12 +53,8 @@ void KtToolBadge::mouseMoveEvent(QMouseEvent *e)
 
 void KtToolBadge::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (!m_held || e->button() != Qt::LeftButton) {
-        e->ignore();
-        return;
-    }
-    m_held = false;
-    if (!ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height()))
+    const auto inside = m_click.release(e, this);
+    if (!inside || !*inside)
         return;
     m_selected = false;
     m_over = false;

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "controls/ClickTracker.h"
+
 class KtToolBadge : public QWidget
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ private:
     QImage m_myPic;
     bool m_selected = false;
     bool m_over = false;
-    bool m_held = false;
+    ClickTracker m_click;
 };
 
 class KtBeta : public QWidget

@@ -28,37 +28,28 @@ void KtButton::paintEvent(QPaintEvent *)
 
 void KtButton::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() != Qt::LeftButton) {
-        e->ignore();
+    if (!m_click.press(e))
         return;
-    }
-    m_held = true;
     m_pressed = true;
     update();
 }
 
 void KtButton::mouseMoveEvent(QMouseEvent *e)
 {
-    if (!m_held) {
-        e->ignore();
-        return;
-    }
-    const bool inside = ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height());
-    if (inside != m_pressed) {
-        m_pressed = inside;
+    const auto inside = m_click.move(e, this);
+    if (inside && *inside != m_pressed) {
+        m_pressed = *inside;
         update();
     }
 }
 
 void KtButton::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (!m_held || e->button() != Qt::LeftButton) {
-        e->ignore();
+    const auto inside = m_click.release(e, this);
+    if (!inside)
         return;
-    }
-    m_held = false;
     m_pressed = false;
-    if (ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height()))
+    if (*inside)
         emit Action(this);
     update();
 }

@@ -4,6 +4,8 @@
 // paints it through the Paint hook, reading Pressed and WinActive.
 
 #include <QWidget>
+
+#include "controls/ClickTracker.h"
 #include <functional>
 
 class KtButton : public QWidget
@@ -34,5 +36,5 @@ protected:
 private:
     bool m_pressed = false;
     bool m_winActive = false;
-    bool m_held = false;
+    ClickTracker m_click;
 };

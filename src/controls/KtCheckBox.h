@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "controls/ClickTracker.h"
+
 class QCheckBox;
 
 class KtCheckBox : public QWidget
@@ -42,5 +44,5 @@ private:
     QString m_caption;
     bool m_over = false;
     bool m_pressed = false;
-    bool m_held = false; // a press on the panel is under way
+    ClickTracker m_click;
 };

@@ -1,9 +1,6 @@
 #include "controls/ToolbarButtonBase.h"
 
 #include "app/KtModuleServices.h"
-#include "controls/ControlMath.h"
-
-#include <QMouseEvent>
 
 ToolbarButtonBase::ToolbarButtonBase(QWidget *parent) : QWidget(parent)
 {
@@ -59,11 +56,8 @@ void ToolbarButtonBase::leaveEvent(QEvent *)
 
 void ToolbarButtonBase::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() != Qt::LeftButton) {
-        e->ignore();
+    if (!m_click.press(e))
         return;
-    }
-    m_held = true;
     if (isEnabled()) {
         m_down = true;
         m_over = true;
@@ -73,11 +67,10 @@ void ToolbarButtonBase::mousePressEvent(QMouseEvent *e)
 
 void ToolbarButtonBase::mouseMoveEvent(QMouseEvent *e)
 {
-    if (!m_held) {
-        e->ignore();
+    const auto in = m_click.move(e, this);
+    if (!in)
         return;
-    }
-    const bool inside = isEnabled() && ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height());
+    const bool inside = isEnabled() && *in;
     m_over = inside;
     m_down = inside;
     update();
@@ -85,12 +78,10 @@ void ToolbarButtonBase::mouseMoveEvent(QMouseEvent *e)
 
 void ToolbarButtonBase::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (!m_held || e->button() != Qt::LeftButton) {
-        e->ignore();
+    const auto in = m_click.release(e, this);
+    if (!in)
         return;
-    }
-    m_held = false;
-    if (ControlMath::insideStrict(e->position().x(), e->position().y(), width(), height()))
+    if (*in)
         clicked();
     m_over = false;
     m_down = false;

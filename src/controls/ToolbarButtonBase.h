@@ -3,6 +3,8 @@
 // opens, the hover / held / selected states, and the click rule (an action
 // only on a release strictly inside the button after a press on it).
 
+#include "controls/ClickTracker.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -47,6 +49,6 @@ protected:
 
 private:
     QImage m_backdrop;
-    bool m_held = false;
+    ClickTracker m_click;
     bool m_opened = false;
 };
