@@ -1183,9 +1183,15 @@ void KtListCanvas::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
+    // A modifier key alone carries no character: it is no key for the list.
+    const QString key = KtListBox::keyText(e);
+    if (key.isEmpty()) {
+        e->ignore();
+        return;
+    }
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool command = e->modifiers() & Qt::ControlModifier;
-    if (!m_owner->CanvasList_KeyDown(KtListBox::keyText(e), shift, command))
+    if (!m_owner->CanvasList_KeyDown(key, shift, command))
         e->ignore();
 }
 
