@@ -8,27 +8,13 @@
 
 #include "doclist/KtListBox.h"
 
+#include "app/KtColor.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <algorithm>
-
-namespace {
-
-bool darkAppearance(const QWidget *w)
-{
-    return w->palette().color(QPalette::Window).lightness() < 128;
-}
-
-// Colours of the list carry a transparency (0 opaque); Qt's alpha is opacity.
-QColor withTransparency(QColor c, int transparency)
-{
-    c.setAlpha(255 - std::clamp(transparency, 0, 255));
-    return c;
-}
-
-} // namespace
 
 void KtListBox::CanvasHeader_Open()
 {
@@ -40,9 +26,9 @@ void KtListBox::CanvasList_Paint(QPainter &g, int width, int height)
 {
     PaintSetUp(width, height);
     const QPalette pal = palette();
-    g.fillRect(0, 0, width, height, pal.color(QPalette::Base));
-    const QColor accent = raiseAccentColor(pal.color(QPalette::Highlight));
-    const QColor text = pal.color(QPalette::Text);
+    g.fillRect(0, 0, width, height, KtColor::KtListBackColor());
+    const QColor accent = raiseAccentColor(KtColor::KtaccentColor());
+    const QColor text = KtColor::KttextColor();
     const int count = ListCount();
     const int rh = RowHeight;
 
@@ -145,17 +131,15 @@ void KtListBox::CanvasList_Paint(QPainter &g, int width, int height)
     }
 
     if (Scroll.Visible) {
-        const bool dark = darkAppearance(this);
+        const bool dark = KtColor::KtdarkMode();
         const int top = DisplayMode == ViewModeList ? Scroll.Top - CanvasHeader->height()
                                                     : Scroll.Top;
         g.setRenderHint(QPainter::Antialiasing);
         if (DisplayScrollBack)
-            g.fillRect(width - 16, 0, 16, height,
-                       withTransparency(dark ? QColor(60, 60, 60) : QColor(240, 240, 240), 0));
+            g.fillRect(width - 16, 0, 16, height, KtColor::KtScrollBackColor());
         QPainterPath thumb;
         thumb.addRoundedRect(QRectF(Scroll.Left, top, Scroll.Width, Scroll.Height), 4, 4);
-        g.fillPath(thumb, withTransparency(dark ? QColor(162, 162, 162) : QColor(76, 76, 76),
-                                           Scroll.Alpha));
+        g.fillPath(thumb, KtColor::grey(dark ? 162 : 76, Scroll.Alpha));
     }
 }
 
