@@ -860,7 +860,7 @@ TEST_F(ListFixture, EndOfFillRecentresOnceAfterTheLastRow)
     fill(5000);
     list->ListIndex(2500);
     EXPECT_EQ(list->ScrollValue, 0);
-    QTest::qWait(80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->ScrollValue != 0; }, 2000));
     EXPECT_EQ(list->ScrollValue, 49810);
     // It fired once: nothing moves the list again.
     list->ScrollValue = list->DeltaValue = 7;
@@ -870,8 +870,7 @@ TEST_F(ListFixture, EndOfFillRecentresOnceAfterTheLastRow)
     // With no current row the fill ends at the top.
     fill(5000);
     list->ScrollValue = list->DeltaValue = 300;
-    QTest::qWait(80);
-    EXPECT_EQ(list->ScrollValue, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->ScrollValue == 0; }, 2000));
 }
 
 // ---------------------------------------------------------------- row caches
