@@ -1,0 +1,114 @@
+#pragma once
+// The row store of the document list: rows of 21 text cells, one selection
+// flag per row, and the column settings of the list-mode columns.
+//
+// Rows are kept packed (one string per row plus the end offset of each cell)
+// so that a list of 100,000 documents stays small. The row being filled (the
+// last one added, or the last one whose cell was set) is kept unpacked until
+// another row is added or set, so a fill of AddRow plus twenty Cell
+// assignments costs one packing per row.
+//
+// Reading ListIndex, Selected and SelCount costs O(1): the count of selected
+// rows and the first selected row are kept up to date as flags change.
+//
+// Indexes outside the rows or the cells are not errors here: reads answer an
+// empty text or False, writes are ignored.
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// One row of the document list: 0 book code, 1 company, 2 reference,
+// 3 category, 4 and 5 dates, 6 amount, 7 warranty end, 8 contract date,
+// 10 under warranty, 11 warranty, 12 currency, 13 in the trash, 14 contract
+// kind, 16 book code, 17 tags, 20 the document ID (the row key).
+struct ListRow
+{
+    static constexpr int CellCount = 21;
+    static constexpr int KeyColumn = 20;
+    std::array<QString, CellCount> cells;
+};
+
+// The row key: the document ID as text, cell 20 of a row.
+using RowKey = QString;
+
+class ListRowStore
+{
+public:
+    static constexpr int MaxColumns = 33;
+
+    // Rows and cells.
+    int AddRow(const QString &text);
+    int LastIndex() const { return m_lastIndex; }
+    int ListCount() const { return int(m_rows.size()); }
+    QString Cell(int row, int column) const;
+    // The cell's text without a copy; valid until the store changes.
+    QStringView CellView(int row, int column) const;
+    void Cell(int row, int column, const QString &text);
+    ListRow Row(int row) const;
+    void DeleteAllRows();
+    void reserve(int rows);
+
+    // Selection.
+    int ListIndex() const { return m_first; }
+    // Row n alone selected; -1 (or no row) selects none.
+    void ListIndex(int n);
+    bool Selected(int row) const
+    {
+        return row >= 0 && row < int(m_sel.size()) && m_sel[size_t(row)] != 0;
+    }
+    void Selected(int row, bool flag);
+    int SelCount() const { return m_selCount; }
+    void SelectAll();
+    void DeselectAll();
+
+    // Columns.
+    int ColumnCount() const { return m_columnCount; }
+    void ColumnCount(int n);
+    int ColumnAlignment(int column) const;
+    void ColumnAlignment(int column, int alignment);
+    int ColumnSortDirection(int column) const;
+    void ColumnSortDirection(int column, int direction);
+    QString ColumnWidths;
+
+    // Keys: the row key of a row, and a row that carries a key (-1 when no
+    // row does).
+    QStringView RowKey(int row) const { return CellView(row, ListRow::KeyColumn); }
+    int RowOfKey(const QString &key) const;
+
+private:
+    struct Packed
+    {
+        QString text;
+        std::array<quint32, ListRow::CellCount> end{};
+    };
+
+    bool validCell(int row, int column) const
+    {
+        return row >= 0 && row < ListCount() && column >= 0 && column < ListRow::CellCount;
+    }
+    void flushPending();
+    void makePending(int row);
+    void noteKey(int row, const QString &oldKey, const QString &newKey);
+
+    std::vector<Packed> m_rows;
+    std::vector<quint8> m_sel;
+    int m_selCount = 0;
+    int m_first = -1;
+    int m_lastIndex = -1;
+
+    int m_pendingRow = -1;
+    ListRow m_pending;
+
+    // Row of each key, kept as keys are written; rebuilt on demand after a
+    // key was overwritten.
+    mutable QHash<QString, int> m_keyRow;
+    mutable bool m_keyDirty = false;
+
+    int m_columnCount = 1;
+    std::array<int, MaxColumns> m_alignment{};
+    std::array<int, MaxColumns> m_sortDirection{};
+};
