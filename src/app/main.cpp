@@ -1,27 +1,41 @@
+#include "app/App.h"
 #include "mainwindow/Main.h"
-#include "platform/AppFolders.h"
+#include "platform/DocumentChannel.h"
 #include "platform/SignalQuit.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    App app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumry"));
     QApplication::setOrganizationName(QStringLiteral("TervoxSoftware"));
     QApplication::setApplicationVersion(QStringLiteral("5.5"));
     QApplication::setDesktopFileName(QStringLiteral("vellumry"));
 
-    QString failed;
-    if (!AppFolders::ensure(&failed)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Vellumry"),
-                              QStringLiteral("The folder “%1” cannot be created.").arg(failed));
-        return 1;
-    }
+    // Documents opened with the program: when it already runs, they go to
+    // the running one and this launch ends.
+    const QStringList documents = DocumentChannel::pathsFromArguments(QApplication::arguments().mid(1));
+    DocumentChannel channel;
+    if (channel.forwardToRunning(documents, 2000))
+        return 0;
+
+    if (!App::Event_Open())
+        return 0; // the folder error has been shown
+
+    channel.listen();
+    QObject::connect(&channel, &DocumentChannel::documentsReceived, [](const QStringList &files) {
+        for (const QString &file : files)
+            App::Event_OpenDocument(file);
+        if (Main *main = Main::instance()) {
+            main->show();
+            main->raise();
+            main->activateWindow();
+        }
+    });
 
     Main window;
     SignalQuit::install([&window]() { window.close(); QApplication::quit(); });
     window.show();
+    for (const QString &file : documents)
+        App::Event_OpenDocument(file);
     return app.exec();
 }
