@@ -27,6 +27,7 @@
 #include "texts/Languages.h"
 
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -93,6 +94,21 @@ const QImage &markIcon(Mark m)
     return none;
 }
 
+// The part of the canvas that a paint updates: the region the window asks
+// for (the system clip, in device pixels) and any clip set on the painter.
+QRectF paintArea(QPainter &g, int width, int height)
+{
+    QRectF area(0, 0, width, height);
+    if (const QPaintEngine *engine = g.paintEngine()) {
+        const QRegion system = engine->systemClip();
+        if (!system.isEmpty())
+            area &= g.deviceTransform().inverted().mapRect(QRectF(system.boundingRect()));
+    }
+    if (g.hasClipping())
+        area &= g.clipBoundingRect();
+    return area;
+}
+
 // Everything one paint of the list canvas shares between its steps.
 struct Paint
 {
@@ -103,11 +119,16 @@ struct Paint
     double H;     // its height
     int rowOffset = 0;
     qreal ratio = 1;
+    // The band of the canvas that this paint updates; rows and tiles outside
+    // it are not drawn (their bookkeeping still runs).
+    double clipTop = 0;
+    double clipBottom = 0;
     // The colour of the selection mark: one value for the whole paint, so a
     // selected row that changes nothing of it keeps the previous row's.
     QColor selection = QColor(140, 168, 200);
 
     bool selected(int i) const { return i == l.ListIndex() || l.Selected(i); }
+    bool shows(int y, int h) const { return y < clipBottom && y + h > clipTop; }
     bool inTrash(int i) const { return l.Items.CellView(i, 13) == u"X"; }
 
     // The selection colour of a selected row or tile: red in the trash, else
@@ -200,6 +221,8 @@ void Paint::listMode()
     int n = 0;
     for (int i = l.startPos; i <= l.endPos; ++i, ++n) {
         const int y = n * rh - rowOffset;
+        if (!shows(y, rh))
+            continue;
         g.fillRect(QRectF(0, y, W, rh), (i % 2 == 0) ? back : altBack);
         if (i < 0 || i >= count)
             continue;
@@ -335,12 +358,21 @@ void Paint::tableMode()
         const int y = n * rh - rowOffset;
         if (i < 0 || i >= count)
             continue;
+        const QString key = l.Items.Cell(i, ListRow::KeyColumn);
+        if (!shows(y, rh)) {
+            // Outside the updated band: only the caches are filled, so what
+            // the paint asks of the owner does not depend on the band.
+            if (!l.RowPicture.contains(key)) {
+                l.FillRowCache(key);
+                fetched = true;
+            }
+            continue;
+        }
         g.fillRect(QRectF(0, y, W, rh), (i % 2 == 0) ? back : altBack);
         const bool sel = selected(i);
         if (sel)
             fillRounded(g, QRectF(5, y, W - 10, rh), 12, 12, settleSelection(i));
 
-        const QString key = l.Items.Cell(i, ListRow::KeyColumn);
         if (!l.RowPicture.contains(key)) {
             l.FillRowCache(key);
             fetched = true;
@@ -461,13 +493,14 @@ void Paint::gridMode()
     for (int f = l.startPos; f <= l.endPos; f += gd, ++n) {
         const int y = n * rh - rowOffset;
         const bool visible = -rh < y && y < H;
+        const bool drawn = shows(y, rh);
         for (int j = f; j <= f + gd - 1; ++j) {
             if (j < 0 || j >= count)
                 continue;
             const int x = (j - f) * gw;
             const QString key = l.Items.Cell(j, ListRow::KeyColumn);
             const auto entry = l.RowPicture.constFind(key);
-            if (!visible) {
+            if (!visible || !drawn) {
                 if (entry == l.RowPicture.cend())
                     l.QueueGridTile(j, y, toInt(H));
                 continue;
@@ -544,6 +577,9 @@ void KtListBox::CanvasList_Paint(QPainter &g, int width, int height)
     ListPaintCache &cache = ListPaintCache::of(*this);
     Paint p{*this, g, cache, double(width), double(height)};
     p.ratio = g.device() ? g.device()->devicePixelRatioF() : 1.0;
+    const QRectF area = paintArea(g, width, height);
+    p.clipTop = area.top();
+    p.clipBottom = area.bottom();
 
     PaintSetUp(width, height);
     if (DisplayMode == ViewModeGrid)

@@ -166,6 +166,46 @@ TEST_F(ListPaintTest, ListModeColumnWidthsWaitForNineColumns)
     EXPECT_EQ(list.ColWidth[1], 0);
 }
 
+TEST_F(ListPaintTest, OnlyRowsInTheUpdatedBandAreDrawn)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 60, QSize(600, 400));
+    list.show();
+    mode(list, KtListBox::ViewModeList);
+    list.Items.SelectAll();
+    QApplication::processEvents();
+
+    // Every selected row drawn asks for the accent colour once (rows in the
+    // trash do not: rows 6 and 15 here). The canvas shows rows 0 to 18.
+    owner.accentCalls = 0;
+    paintCanvas(list);
+    const int all = owner.accentCalls;
+    EXPECT_EQ(list.CanvasList->height(), 378);
+    EXPECT_EQ(all, 19 - 2);
+
+    // A painter clipped to rows 3 and 4 draws those two.
+    owner.accentCalls = 0;
+    QImage img(list.CanvasList->size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter g(&img);
+        g.setClipRect(0, 60, img.width(), 40);
+        list.CanvasList_Paint(g, img.width(), img.height());
+    }
+    EXPECT_EQ(owner.accentCalls, 2);
+
+    // The window asking for part of the canvas: only the rows under it.
+    for (QTimer *t : list.findChildren<QTimer *>())
+        t->stop();
+    QApplication::processEvents();
+    owner.accentCalls = 0;
+    list.CanvasList->repaint(QRect(0, 205, 50, 10));
+    EXPECT_EQ(owner.accentCalls, 1);
+    owner.accentCalls = 0;
+    list.CanvasList->repaint();
+    EXPECT_EQ(owner.accentCalls, all);
+}
+
 TEST_F(ListPaintTest, HeaderSortChevronAndSortedCell)
 {
     KtListBox list;
