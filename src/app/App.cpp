@@ -6,6 +6,7 @@
 #include "app/KtMsgDialog.h"
 #include "app/WorkingFolders.h"
 #include "app/FileTypes.h"
+#include "app/KtBundleVersion.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 
@@ -101,6 +102,7 @@ bool App::Event_Open()
         return false;
     }
 
+    KtVersion = std::make_shared<const KtBundleVersion>();
     KtColor::KtdarkMode(KtColor::Refresh);
     KtModule::AppIcon();
 
@@ -185,7 +187,8 @@ bool App::Event_UnhandledException(const QString &errorClass, const QStringList 
 
     DebugReport::Data data;
     data.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    data.fullVersion = QCoreApplication::applicationVersion();
+    // An error before the open step made the version object shows none.
+    data.fullVersion = KtVersion ? KtVersion->FullVersion() : QString();
     data.upTimeSeconds = now - startTime;
     data.systemVersion = SubSystemVersion();
     data.systemUpTime = DebugReport::systemUpTime();

@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <exception>
 #include <functional>
+#include <memory>
+
+class KtBundleVersion;
 
 class App : public QApplication
 {
@@ -33,6 +36,8 @@ public:
     static inline QString AppPath;
     static inline QString CachesPath;
     static inline double startTime = 0; // seconds since the epoch, taken by the open step
+    // The version texts of the running program; null until the open step.
+    static inline std::shared_ptr<const KtBundleVersion> KtVersion;
 
     // ---- events
     // The open step. False when a folder cannot be had: the message has been

@@ -1,5 +1,7 @@
 #include "doclist/KtListBox.h"
 
+#include "controls/KeyCodes.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QEnterEvent>
@@ -691,33 +693,7 @@ bool KtListBox::CanvasList_MouseWheel(int x, int y, int deltaX, int deltaY, bool
 
 QString KtListBox::keyText(const QKeyEvent *e)
 {
-    switch (e->key()) {
-    case Qt::Key_Home: return QString(QChar(1));
-    case Qt::Key_Enter: return QString(QChar(3));
-    case Qt::Key_End: return QString(QChar(4));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return QString(QChar(9));
-    case Qt::Key_PageUp: return QString(QChar(11));
-    case Qt::Key_PageDown: return QString(QChar(12));
-    case Qt::Key_Return: return QString(QChar(13));
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Left: return QString(QChar(28));
-    case Qt::Key_Right: return QString(QChar(29));
-    case Qt::Key_Up: return QString(QChar(30));
-    case Qt::Key_Down: return QString(QChar(31));
-    case Qt::Key_Space: return QString(QChar(32));
-    case Qt::Key_Delete: return QString(QChar(127));
-    default: break;
-    }
-    // With Ctrl the platform gives a control character as text; the key
-    // handlers compare the letter.
-    if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A
-        && e->key() <= Qt::Key_Z) {
-        const QChar letter(u'a' + (e->key() - Qt::Key_A));
-        return (e->modifiers() & Qt::ShiftModifier) ? QString(letter.toUpper()) : QString(letter);
-    }
-    return e->text();
+    return Keys::text(e->key(), e->text());
 }
 
 bool KtListBox::CanvasList_KeyDown(const QString &key, bool shift, bool command)
@@ -1102,8 +1078,8 @@ ListPointer KtListCanvas::pointer(const QMouseEvent *e) const
     p.x = at.x();
     p.y = at.y();
     p.shift = e->modifiers() & Qt::ShiftModifier;
-    p.command = e->modifiers() & Qt::ControlModifier;
-    p.contextual = e->button() == Qt::RightButton;
+    p.command = Keys::isCommand(e->modifiers());
+    p.contextual = Keys::isContextClick(e->button());
     p.ticks = m_owner->ticks();
     return p;
 }
@@ -1155,19 +1131,21 @@ void KtListCanvas::wheelEvent(QWheelEvent *e)
         e->ignore();
         return;
     }
-    // Precise deltas come as pixels (trackpads); a wheel gives angles, 120
-    // to a line. Qt counts upwards as positive, the list downwards.
+    // Precise deltas come as pixels (trackpads); a wheel gives notches, a
+    // line each. Fractions of a notch (fine-stepped wheels) are kept until
+    // they make a whole line.
+    const Keys::ScrollDelta d = Keys::scrollDelta(e->pixelDelta(), e->angleDelta());
     int dx, dy;
-    if (!e->pixelDelta().isNull()) {
+    if (d.precise) {
         m_owner->UsesPixelDeltas = 1;
-        dx = -e->pixelDelta().x();
-        dy = -e->pixelDelta().y();
+        dx = int(d.dx);
+        dy = int(d.dy);
     } else {
         m_owner->UsesPixelDeltas = 0;
-        m_angleRest -= e->angleDelta().y();
-        dy = m_angleRest / 120;
-        m_angleRest -= dy * 120;
-        dx = -e->angleDelta().x() / 120;
+        m_lineRest += d.dy;
+        dy = int(m_lineRest);
+        m_lineRest -= dy;
+        dx = int(d.dx);
     }
     const QPoint at = e->position().toPoint();
     const bool control = e->modifiers() & Qt::ControlModifier;
@@ -1183,9 +1161,15 @@ void KtListCanvas::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
+    // A modifier key alone carries no character: it is no key for the list.
+    const QString key = KtListBox::keyText(e);
+    if (key.isEmpty()) {
+        e->ignore();
+        return;
+    }
     const bool shift = e->modifiers() & Qt::ShiftModifier;
-    const bool command = e->modifiers() & Qt::ControlModifier;
-    if (!m_owner->CanvasList_KeyDown(KtListBox::keyText(e), shift, command))
+    const bool command = Keys::isCommand(e->modifiers());
+    if (!m_owner->CanvasList_KeyDown(key, shift, command))
         e->ignore();
 }
 

@@ -80,7 +80,7 @@ private:
     Role m_role;
     bool m_pressAccepted = false;
     bool m_pressContextual = false;
-    int m_angleRest = 0; // wheel angle not yet worth a whole line
+    double m_lineRest = 0; // wheel notches not yet worth a whole line
 };
 
 class KtListBox : public QWidget
@@ -297,9 +297,7 @@ public:
     void CanvasHeader_Open();
 
     // Key text of a key event: the one-character codes the key handlers
-    // compare (Home 1, Enter 3, End 4, Tab 9, Page Up 11, Page Down 12,
-    // Return 13, Escape 27, Left 28, Right 29, Up 30, Down 31), else the
-    // typed text (the letter itself for Ctrl with a letter).
+    // compare (the program's shared key mapping).
     static QString keyText(const QKeyEvent *e);
 
 signals:

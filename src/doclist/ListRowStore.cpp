@@ -5,7 +5,7 @@
 int ListRowStore::AddRow(const QString &text)
 {
     flushPending();
-    m_rows.emplace_back();
+    m_rows.push_back();
     m_sel.push_back(0);
     m_pendingRow = int(m_rows.size()) - 1;
     m_pending.cells[0] = text;
@@ -18,7 +18,6 @@ void ListRowStore::reserve(int rows)
     if (rows > 0) {
         m_rows.reserve(size_t(rows));
         m_sel.reserve(size_t(rows));
-        m_keyRow.reserve(rows);
     }
 }
 
@@ -103,10 +102,11 @@ void ListRowStore::makePending(int row)
 
 void ListRowStore::noteKey(int row, const QString &oldKey, const QString &newKey)
 {
-    if (m_keyDirty)
+    // Rows beyond the indexed ones are read when the map is next used.
+    if (m_keyDirty || row >= m_keyIndexed)
         return;
     if (!oldKey.isEmpty()) {
-        // Another row may carry the old key too: find out on the next look-up.
+        // Another row may carry the old key too: index again on the next look-up.
         m_keyDirty = true;
         return;
     }
@@ -118,15 +118,16 @@ int ListRowStore::RowOfKey(const QString &key) const
 {
     if (m_keyDirty) {
         m_keyRow.clear();
-        for (int r = 0; r < ListCount(); ++r) {
-            const QStringView k = RowKey(r);
-            if (!k.isEmpty()) {
-                const QString key = k.toString();
-                if (!m_keyRow.contains(key))
-                    m_keyRow.insert(key, r);
-            }
-        }
+        m_keyIndexed = 0;
         m_keyDirty = false;
+    }
+    for (; m_keyIndexed < ListCount(); ++m_keyIndexed) {
+        const QStringView k = RowKey(m_keyIndexed);
+        if (k.isEmpty())
+            continue;
+        const QString text = k.toString();
+        if (!m_keyRow.contains(text))
+            m_keyRow.insert(text, m_keyIndexed);
     }
     return m_keyRow.value(key, -1);
 }
@@ -142,6 +143,7 @@ void ListRowStore::DeleteAllRows()
     for (QString &c : m_pending.cells)
         c = QString();
     m_keyRow.clear();
+    m_keyIndexed = 0;
     m_keyDirty = false;
 }
 

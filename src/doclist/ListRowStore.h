@@ -19,6 +19,7 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One row of the document list: 0 book code, 1 company, 2 reference,
@@ -94,7 +95,34 @@ private:
     void makePending(int row);
     void noteKey(int row, const QString &oldKey, const QString &newKey);
 
-    std::vector<Packed> m_rows;
+    // Rows in fixed blocks: a growing list never moves the rows it holds,
+    // so adding a row costs the same at row 100 and at row 100,000.
+    class Blocks
+    {
+    public:
+        static constexpr size_t Shift = 12;
+        static constexpr size_t Size = size_t(1) << Shift;
+        size_t size() const { return m_size; }
+        Packed &operator[](size_t i) { return m_blocks[i >> Shift][i & (Size - 1)]; }
+        const Packed &operator[](size_t i) const { return m_blocks[i >> Shift][i & (Size - 1)]; }
+        void push_back()
+        {
+            if ((m_size >> Shift) == m_blocks.size())
+                m_blocks.push_back(std::make_unique<Packed[]>(Size));
+            ++m_size;
+        }
+        void clear()
+        {
+            m_blocks.clear();
+            m_size = 0;
+        }
+        void reserve(size_t n) { m_blocks.reserve((n + Size - 1) >> Shift); }
+
+    private:
+        std::vector<std::unique_ptr<Packed[]>> m_blocks;
+        size_t m_size = 0;
+    };
+    Blocks m_rows;
     std::vector<quint8> m_sel;
     int m_selCount = 0;
     int m_first = -1;
@@ -103,9 +131,11 @@ private:
     int m_pendingRow = -1;
     ListRow m_pending;
 
-    // Row of each key, kept as keys are written; rebuilt on demand after a
-    // key was overwritten.
+    // Row of each key. Built on the first look-up and extended by the rows
+    // added since, so filling the list never waits for the map to grow;
+    // built again after a key of an indexed row was overwritten.
     mutable QHash<QString, int> m_keyRow;
+    mutable int m_keyIndexed = 0;
     mutable bool m_keyDirty = false;
 
     int m_columnCount = 1;

@@ -46,7 +46,8 @@ QStringList DocumentChannel::pathsFromArguments(const QStringList &arguments)
         if (arg.isEmpty() || arg.startsWith(QLatin1Char('-')))
             continue;
         QString path = arg;
-        if (arg.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        if (arg.contains(QLatin1String("://"))) {
+            // Only local files can be documents; other addresses are skipped.
             const QUrl url(arg);
             if (!url.isLocalFile())
                 continue;

@@ -26,7 +26,8 @@ public:
     QString serverName() const { return m_name; }
 
     // Paths from a command line, made absolute against the working folder;
-    // "file:" URLs become local paths, options (leading "-") are skipped.
+    // "file:" URLs become local paths; options (leading "-") and other
+    // addresses are skipped.
     static QStringList pathsFromArguments(const QStringList &arguments);
 
     // Hands the paths to a running instance. True when one answered that it

@@ -1,0 +1,87 @@
+#pragma once
+// A plain drawing surface whose paint and mouse handling belong to the
+// composite control that owns it (the icons of the search field, the caption
+// of the renamable caption). A press that the owner does not accept is passed
+// on to the parent and brings no drag or release.
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <functional>
+
+class ControlCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ControlCanvas(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    std::function<void(QPainter &)> onPaint;
+    std::function<bool(QPointF)> onPress; // true: drag and release follow
+    std::function<void(QPointF)> onDrag;
+    std::function<void(QPointF)> onRelease;
+    std::function<void(QPointF)> onMove; // pointer moves with no press held
+    std::function<void()> onDoubleClick;
+    std::function<void()> onEnter;
+    std::function<void()> onLeave;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!onPaint)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        onPaint(p);
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        m_pressed = e->button() == Qt::LeftButton && onPress && onPress(e->position());
+        if (!m_pressed)
+            e->ignore();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (m_pressed) {
+            if (onDrag)
+                onDrag(e->position());
+        } else if (!(e->buttons() & Qt::LeftButton) && onMove) {
+            onMove(e->position());
+        } else {
+            e->ignore();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (!m_pressed || e->button() != Qt::LeftButton) {
+            e->ignore();
+            return;
+        }
+        m_pressed = false;
+        if (onRelease)
+            onRelease(e->position());
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        mousePressEvent(e);
+        if (e->button() == Qt::LeftButton && onDoubleClick) {
+            onDoubleClick();
+            e->accept();
+        }
+    }
+    void enterEvent(QEnterEvent *) override
+    {
+        if (onEnter)
+            onEnter();
+    }
+    void leaveEvent(QEvent *) override
+    {
+        if (onLeave)
+            onLeave();
+    }
+
+private:
+    bool m_pressed = false;
+};

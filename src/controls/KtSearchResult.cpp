@@ -1,0 +1,219 @@
+#include "controls/KtSearchResult.h"
+
+#include "app/KtColor.h"
+#include "controls/KeyCodes.h"
+
+#include <QCache>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+QColor panelFill()
+{
+    return KtColor::KtdarkMode() ? KtColor::grey(32) : KtColor::grey(255);
+}
+
+// Every row on the panel's fill; selection highlight and text stay the list's.
+class ResultDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->fillRect(option.rect, panelFill());
+        QStyleOptionViewItem opt = option;
+        // Only the highlighted (selected) row stands out.
+        opt.state &= ~QStyle::State_HasFocus;
+        opt.palette.setColor(QPalette::Text, KtColor::KttextColor());
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 20);
+    }
+};
+
+// A blurred rounded rectangle: the panel's drop shadow, made once per size.
+QImage shadowImage(QSize panel, int blur, const QColor &colour)
+{
+    static QCache<QString, QImage> cache(8);
+    const QString key = QStringLiteral("%1x%2/%3/%4").arg(panel.width()).arg(panel.height()).arg(blur).arg(colour.rgba());
+    if (QImage *hit = cache.object(key))
+        return *hit;
+    const int margin = blur * 2;
+    QImage img(panel.width() + 2 * margin, panel.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(margin, margin, panel.width(), panel.height()), 8, 8);
+    }
+    // Two box-blur passes in each direction approximate a Gaussian.
+    const int radius = std::max(1, blur / 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int horizontal = 0; horizontal < 2; ++horizontal) {
+            QImage src = img.copy();
+            const int w = img.width(), h = img.height();
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    int sum[4] = {0, 0, 0, 0};
+                    int n = 0;
+                    for (int k = -radius; k <= radius; ++k) {
+                        const int sx = horizontal ? x + k : x, sy = horizontal ? y : y + k;
+                        if (sx < 0 || sy < 0 || sx >= w || sy >= h)
+                            continue;
+                        const QRgb c = reinterpret_cast<const QRgb *>(src.constScanLine(sy))[sx];
+                        sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), sum[3] += qAlpha(c);
+                        ++n;
+                    }
+                    reinterpret_cast<QRgb *>(img.scanLine(y))[x] =
+                        qRgba(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n);
+                }
+            }
+        }
+    }
+    cache.insert(key, new QImage(img));
+    return img;
+}
+
+} // namespace
+
+KtSearchResult::KtSearchResult(QWidget *parent) : QWidget(parent)
+{
+    resize(350, 164);
+    setFocusPolicy(Qt::NoFocus);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("ListSearch"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setFocusPolicy(Qt::ClickFocus);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_list->setUniformItemSizes(true);
+    m_list->setDragEnabled(false);
+    m_list->setItemDelegate(new ResultDelegate(m_list));
+    m_list->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette pal = m_list->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    m_list->setPalette(pal);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->installEventFilter(this);
+
+    connect(m_list, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
+        if (item)
+            emit ItemSelected(item->text(), false);
+    });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) {
+        const int row = ListIndex();
+        if (row != -1)
+            emit ItemSelected(List(row), true);
+    });
+}
+
+void KtSearchResult::AddRow(const QString &text)
+{
+    m_list->addItem(text);
+}
+
+void KtSearchResult::DeleteAllRows()
+{
+    m_list->clear();
+}
+
+int KtSearchResult::ListCount() const
+{
+    return m_list->count();
+}
+
+int KtSearchResult::ListIndex() const
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+}
+
+void KtSearchResult::setListIndex(int index)
+{
+    if (index < 0 || index >= m_list->count()) {
+        m_list->clearSelection();
+        m_list->setCurrentRow(-1);
+        return;
+    }
+    m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+QString KtSearchResult::List(int index) const
+{
+    if (index < 0 || index >= m_list->count())
+        return QString();
+    return m_list->item(index)->text();
+}
+
+void KtSearchResult::setScrollPosition(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    m_list->scrollToItem(m_list->item(row), QAbstractItemView::PositionAtTop);
+}
+
+void KtSearchResult::Hide()
+{
+    DeleteAllRows();
+    setVisible(false);
+    emit LostFocus();
+}
+
+bool KtSearchResult::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = Keys::text(key->key(), key->text());
+        if (text.isEmpty())
+            return QWidget::eventFilter(watched, event);
+        if (KeyDown && KeyDown(text))
+            return true;
+        const ushort c = text.at(0).unicode();
+        if ((c == Keys::Space || c == Keys::Return || c == Keys::Enter) && ListIndex() != -1)
+            emit ItemSelected(List(ListIndex()), true);
+        if (c == Keys::Escape) {
+            emit ItemSelected(QString(), false);
+            Hide();
+        }
+        if (c == Keys::Tab) {
+            emit Tab();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KtSearchResult::resizeEvent(QResizeEvent *)
+{
+    m_list->setGeometry(18, 0, std::max(0, width() - 36), std::max(0, height() - 24));
+}
+
+void KtSearchResult::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    const bool dark = KtColor::KtdarkMode();
+    const QColor fill = panelFill();
+    const QColor frame = dark ? KtColor::grey(172, 128) : KtColor::grey(32, 192);
+    const int pw = std::max(width() - 36, 60);
+    const int ph = std::max(height() - 10, 60);
+    const int blur = 10;
+    const QImage shadow = shadowImage(QSize(pw, ph), blur, KtColor::grey(32, 128));
+    g.drawImage(QPointF(18 - 2 * blur, -8 + 8 - 2 * blur), shadow);
+    const QRectF panel(18, -8, pw, ph);
+    g.setPen(Qt::NoPen);
+    g.setBrush(fill);
+    g.drawRoundedRect(panel, 8, 8);
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(frame, 1));
+    g.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}

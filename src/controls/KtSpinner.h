@@ -1,0 +1,31 @@
+#pragma once
+// Busy indicator: one picture turned about its centre in steps of 22.5
+// degrees every 100 ms while on; nothing is drawn while off.
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+class KtSpinner : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KtSpinner(QWidget *parent = nullptr);
+
+    void ON();
+    void OFF();
+    bool isOn() const { return m_isEnabled; }
+    double angle() const { return m_myPos; }
+    QTimer *timer() { return &m_timer; }
+    // One tick of the rotation.
+    void TimerAction();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QImage m_myPic;
+    QTimer m_timer;
+    double m_myPos = 0;
+    bool m_isEnabled = false;
+};

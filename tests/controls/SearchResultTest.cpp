@@ -1,0 +1,136 @@
+#include "ControlsTestSupport.h"
+#include "controls/KtSearchResult.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ControlsTest;
+
+namespace {
+
+class SearchResultTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 220);
+        popup = new KtSearchResult(&window);
+        popup->resize(366, 168);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (const char *s : {"Alpha", "Beta", "Gamma"})
+            popup->AddRow(QString::fromLatin1(s));
+        QObject::connect(popup, &KtSearchResult::ItemSelected, [this](const QString &t, bool c) {
+            events << QStringLiteral("Item:%1:%2").arg(t, c ? "true" : "false");
+        });
+        QObject::connect(popup, &KtSearchResult::LostFocus, [this] {
+            events << QStringLiteral("LostFocus:%1:%2").arg(popup->ListCount()).arg(popup->isVisible());
+        });
+        QObject::connect(popup, &KtSearchResult::Tab, [this] { events << QStringLiteral("Tab"); });
+        popup->ListSearch()->setFocus();
+    }
+
+    QPoint rowCentre(int row) const
+    {
+        return popup->ListSearch()->visualItemRect(popup->ListSearch()->item(row)).center();
+    }
+
+    QStringList events; // outlives the window and its controls
+    QWidget window;
+    KtSearchResult *popup = nullptr;
+};
+
+} // namespace
+
+TEST_F(SearchResultTest, RowsIndexAndTexts)
+{
+    EXPECT_EQ(popup->ListCount(), 3);
+    EXPECT_EQ(popup->ListIndex(), -1);
+    EXPECT_EQ(popup->List(1), QStringLiteral("Beta"));
+    EXPECT_EQ(popup->List(3), QString());
+    popup->setListIndex(2);
+    EXPECT_EQ(popup->ListIndex(), 2);
+    popup->DeleteAllRows();
+    EXPECT_EQ(popup->List(0), QString());
+    popup->AddRow(QStringLiteral("Delta"));
+    EXPECT_EQ(popup->ListIndex(), -1);
+    EXPECT_EQ(popup->ListSearch()->geometry(), QRect(18, 0, 330, 144));
+    EXPECT_EQ(popup->ListSearch()->visualItemRect(popup->ListSearch()->item(0)).height(), 20);
+}
+
+TEST_F(SearchResultTest, ConfirmingKeysNeedAHighlightedRow)
+{
+    QTest::keyClick(popup->ListSearch(), Qt::Key_Return);
+    EXPECT_TRUE(events.isEmpty());
+    popup->setListIndex(1);
+    QTest::keyClick(popup->ListSearch(), Qt::Key_Return);
+    QTest::keyClick(popup->ListSearch(), Qt::Key_Enter);
+    QTest::keyClick(popup->ListSearch(), Qt::Key_Space);
+    EXPECT_EQ(events, (QStringList{"Item:Beta:true", "Item:Beta:true", "Item:Beta:true"}));
+}
+
+TEST_F(SearchResultTest, EscapeGivesUpThenHidesEmptiedAndTabIsConsumed)
+{
+    popup->setListIndex(0);
+    QTest::keyClick(popup->ListSearch(), Qt::Key_Tab);
+    EXPECT_EQ(events, QStringList{"Tab"});
+    EXPECT_TRUE(popup->ListSearch()->hasFocus()); // the Tab did not move the focus
+    events.clear();
+    QTest::keyClick(popup->ListSearch(), Qt::Key_Escape);
+    EXPECT_EQ(events, (QStringList{"Item::false", "LostFocus:0:0"}));
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(SearchResultTest, OwnerKeyDownTakesPrecedence)
+{
+    QStringList keys;
+    popup->KeyDown = [&](const QString &k) {
+        keys << k;
+        return true;
+    };
+    popup->setListIndex(0);
+    QTest::keyClick(popup->ListSearch(), Qt::Key_Escape);
+    QTest::keyClick(popup->ListSearch(), Qt::Key_Down);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->ListCount(), 3);
+    EXPECT_EQ(popup->ListIndex(), 0); // Down never reached the list
+    EXPECT_EQ(keys, (QStringList{QString(QChar(27)), QString(QChar(31))}));
+}
+
+TEST_F(SearchResultTest, ClickIsTentativeDoubleClickConfirms)
+{
+    QTest::mouseClick(popup->ListSearch()->viewport(), Qt::LeftButton, {}, rowCentre(2));
+    EXPECT_EQ(events, QStringList{"Item:Gamma:false"});
+    EXPECT_EQ(popup->ListIndex(), 2);
+    events.clear();
+    QTest::mouseDClick(popup->ListSearch()->viewport(), Qt::LeftButton, {}, rowCentre(2));
+    EXPECT_TRUE(events.contains(QStringLiteral("Item:Gamma:true")));
+}
+
+TEST_F(SearchResultTest, PanelAndRowsInTheAppearanceColours)
+{
+    {
+        const ScopedPalette light(lightPalette());
+        const QImage img = render(popup);
+        EXPECT_TRUE(sameColour(img.pixel(200, 147), Qt::white)) << "panel below the rows";
+        EXPECT_TRUE(sameColour(img.pixel(300, 10), Qt::white)) << "row background";
+        EXPECT_EQ(qAlpha(img.pixel(5, 50)), 0) << "left of the panel stays clear";
+    }
+    const ScopedPalette dark(darkPalette());
+    const QImage img = render(popup);
+    EXPECT_TRUE(sameColour(img.pixel(200, 147), QColor(32, 32, 32)));
+    EXPECT_TRUE(sameColour(img.pixel(300, 10), QColor(32, 32, 32)));
+}
+
+TEST_F(SearchResultTest, ScrollPositionPutsARowOnTop)
+{
+    for (int i = 0; i < 20; ++i)
+        popup->AddRow(QStringLiteral("Row %1").arg(i));
+    popup->setScrollPosition(5);
+    EXPECT_EQ(popup->ListSearch()->indexAt(QPoint(5, 5)).row(), 5);
+    popup->setScrollPosition(0);
+    EXPECT_EQ(popup->ListSearch()->indexAt(QPoint(5, 5)).row(), 0);
+}
