@@ -447,6 +447,28 @@ TEST_F(ListFixture, HoverOverTheScrollBarZone)
     list->CanvasList_MouseMove(100, 50);
     EXPECT_FALSE(list->MouseOverScroll);
     EXPECT_FALSE(list->TimerHide->isActive()); // the bar is hidden
+
+    // The wait before the fade-out does nothing while the pointer is in the
+    // zone, and starts the fade-out once it has left.
+    list->CanvasList_MouseMove(390, 50);
+    list->TimerHide->start();
+    list->TimerHide_Action();
+    EXPECT_FALSE(list->TimerOFF->isActive());
+    EXPECT_TRUE(list->TimerHide->isActive());
+    list->MouseOverScroll = false;
+    list->TimerHide_Action();
+    EXPECT_TRUE(list->TimerOFF->isActive());
+    EXPECT_FALSE(list->TimerHide->isActive());
+
+    // The control's own hover (over the header strip) widens the thumb too.
+    list->TimerOFF->stop();
+    list->Scroll.Width = 8;
+    list->Event_MouseMove(395, 5);
+    EXPECT_TRUE(list->MouseOverScroll);
+    EXPECT_EQ(list->Scroll.Width, 10);
+    list->Event_MouseMove(10, 5);
+    EXPECT_FALSE(list->MouseOverScroll);
+    EXPECT_TRUE(list->TimerHide->isActive());
 }
 
 TEST_F(ListFixture, FadeInAndOut)
@@ -862,6 +884,8 @@ TEST_F(ListFixture, EndOfFillRecentresOnceAfterTheLastRow)
     EXPECT_EQ(list->ScrollValue, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->ScrollValue != 0; }, 2000));
     EXPECT_EQ(list->ScrollValue, 49810);
+    // The thumb follows the new position at once.
+    EXPECT_EQ(list->Scroll.Top, 22 + 4 + int(49810 * list->ScrollFactor));
     // It fired once: nothing moves the list again.
     list->ScrollValue = list->DeltaValue = 7;
     QTest::qWait(60);
