@@ -407,6 +407,47 @@ TEST_F(ListPaintTest, ScrollThumbTrackAndShadows)
     EXPECT_EQ(img.pixel(300, 0), QColor(255, 255, 255).rgb());
 }
 
+TEST_F(ListPaintTest, ShadowsAndThumbnailsAreMadeOnce)
+{
+    ShadowCache shadows;
+    const QImage &a = shadows.shadow(100, 140, 2, QColor(0, 0, 0), 1);
+    const qint64 key = a.cacheKey();
+    EXPECT_EQ(shadows.shadow(100, 140, 2, QColor(0, 0, 0), 1).cacheKey(), key);
+    EXPECT_EQ(shadows.size(), 1);
+    shadows.shadow(100, 140, 2, QColor(200, 0, 0), 1);
+    shadows.shadow(100, 140, 2, QColor(0, 0, 0), 2);
+    EXPECT_EQ(shadows.size(), 3);
+    // The blurred rectangle: opaque inside, clear beyond the blur, soft edge.
+    const int m = ShadowCache::margin(2);
+    EXPECT_EQ(a.size(), QSize(100 + 2 * m, 140 + 2 * m));
+    EXPECT_EQ(qAlpha(a.pixel(m + 50, m + 70)), 255);
+    EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);
+    const int edge = qAlpha(a.pixel(m, m + 70));
+    EXPECT_GT(edge, 60);
+    EXPECT_LT(edge, 200);
+
+    KtListBox list;
+    ListPaintCache &cache = ListPaintCache::of(list);
+    EXPECT_EQ(&ListPaintCache::of(list), &cache);
+    const QImage pic = thumbnail(100);
+    const QPixmap &t1 = cache.thumbnail(QStringLiteral("100"), pic, QSize(82, 112), 1);
+    EXPECT_EQ(t1.size(), QSize(82, 112));
+    const qint64 scaled = t1.cacheKey();
+    EXPECT_EQ(cache.thumbnail(QStringLiteral("100"), pic, QSize(82, 112), 1).cacheKey(), scaled);
+    EXPECT_EQ(cache.thumbnail(QStringLiteral("100"), pic, QSize(82, 112), 2).size(),
+              QSize(164, 224)); // a double-resolution screen: twice the pixels
+    // A new picture for the key, or the key leaving the picture cache,
+    // drops the scaled copy.
+    QHash<QString, QImage> pictures{{QStringLiteral("100"), pic}};
+    cache.thumbnail(QStringLiteral("101"), thumbnail(101), QSize(82, 112), 1);
+    EXPECT_EQ(cache.thumbnailCount(), 2);
+    cache.pruneThumbnails(pictures);
+    EXPECT_EQ(cache.thumbnailCount(), 1);
+    pictures[QStringLiteral("100")] = thumbnail(100);
+    cache.pruneThumbnails(pictures);
+    EXPECT_EQ(cache.thumbnailCount(), 0);
+}
+
 TEST_F(ListPaintTest, ScreenshotsOfTheThreeModes)
 {
     const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/doclist_paint");
