@@ -1,0 +1,494 @@
+// Paint of the document list, rendered into images: what shows in each view
+// mode, the header's sort mark, the overlay scroll bar, and screenshots of
+// the three modes in both appearances for review.
+
+#include "ListPaintFixture.h"
+
+#include "doclist/ListPaintMetrics.h"
+#include "texts/Languages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ListPaintFixture;
+
+namespace {
+
+class ListPaintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KtColor::setProbesForTest(-1, -1); // the program's own colour values
+        KtColor::setDarkModeForTest(false);
+        Languages::setLanguage(QStringLiteral("FR"));
+        KtModule::AppActive = true;
+        KtModule::AppIcon();
+    }
+    void TearDown() override
+    {
+        KtColor::setDarkModeForTest(false);
+        Languages::setLanguage(QString());
+    }
+
+    // Sets the list's mode and row height as the main window does.
+    static void mode(KtListBox &list, int m, int rowHeight = 0)
+    {
+        list.ViewMode(m);
+        if (rowHeight)
+            list.DefaultRowHeight(rowHeight);
+        list.ScrollValue = 0;
+        list.TimerRowPic->stop();
+    }
+
+    // Runs the loading timer's ticks until its queue is empty.
+    static void loadQueued(KtListBox &list)
+    {
+        for (int n = 0; n < 1000 && !list.PictID.isEmpty(); ++n)
+            list.TimerRowPic_Action();
+    }
+
+    static bool near(QRgb a, QColor b, int tolerance = 3)
+    {
+        return std::abs(qRed(a) - b.red()) <= tolerance &&
+               std::abs(qGreen(a) - b.green()) <= tolerance &&
+               std::abs(qBlue(a) - b.blue()) <= tolerance;
+    }
+
+    // Pixels of a rectangle that satisfy a test.
+    template <typename Test>
+    static int count(const QImage &img, const QRect &r, Test test)
+    {
+        int n = 0;
+        const QRect in = r & img.rect();
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            for (int x = in.left(); x <= in.right(); ++x)
+                n += test(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    static std::string at(QRgb c)
+    {
+        return QStringLiteral("(%1,%2,%3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).toStdString();
+    }
+};
+
+bool reddish(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110;
+}
+
+} // namespace
+
+TEST_F(ListPaintTest, ListModeRowsColumnsAndMarks)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 12);
+    list.show();
+    mode(list, KtListBox::ViewModeList);
+    list.ListIndex(1);
+    list.Selected(6, true); // row 6 lies in the trash
+    list.NewWidth = true;
+    const QImage img = paintCanvas(list);
+
+    // The widths were worked out and handed to the row store and the header.
+    EXPECT_FALSE(list.NewWidth);
+    int sum = 0;
+    for (int k = 0; k < 9; ++k)
+        sum += list.ColWidth[size_t(k)];
+    EXPECT_NEAR(sum, img.width(), 1); // one point less when an odd free width is halved
+    EXPECT_EQ(list.Items.ColumnWidths.split(u',').size(), 9);
+    const int rh = list.RowHeight;
+    EXPECT_EQ(rh, 20);
+
+    // Stripes by row parity, also below the last row.
+    EXPECT_TRUE(near(img.pixel(20, 0 * rh + 1), QColor(255, 255, 255))) << at(img.pixel(20, 1));
+    EXPECT_TRUE(near(img.pixel(20, 2 * rh + 1), QColor(255, 255, 255)));
+    EXPECT_TRUE(near(img.pixel(2, 15 * rh + 1), QColor(236, 238, 240)));
+    EXPECT_TRUE(near(img.pixel(2, 16 * rh + 1), QColor(255, 255, 255)));
+
+    // The selected row takes the accent colour; the selected row in the trash
+    // is red, and the accent hook is not asked for it.
+    EXPECT_TRUE(near(img.pixel(2, 1 * rh + 1), QColor(140, 168, 200))) << at(img.pixel(2, 21));
+    EXPECT_TRUE(near(img.pixel(2, 6 * rh + 1), QColor(200, 50, 50))) << at(img.pixel(2, 121));
+    EXPECT_EQ(owner.accentCalls, 1);
+
+    // Company texts: a row in the trash that is not selected is written in
+    // red; on selected rows in white; elsewhere dark.
+    list.ListIndex(-1);
+    const QImage plain = paintCanvas(list);
+    const int x1 = list.ColWidth[0];
+    const QRect company14(x1 + 4, 14 * rh, list.ColWidth[1] - 8, rh);
+    const QRect company6(x1 + 4, 6 * rh, list.ColWidth[1] - 8, rh);
+    EXPECT_GT(count(plain, company6, reddish), 20);
+    EXPECT_EQ(count(plain, company14, reddish), 0);
+    auto whiteOnAccent = [](QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; };
+    EXPECT_GT(count(img, QRect(x1 + 4, rh + 2, 60, rh - 4), whiteOnAccent), 10);
+
+    // Contract tint, half transparent over the stripe: kind 3 (row 3, odd
+    // stripe) orange, kind 4 (row 4, even stripe) pink.
+    int x8 = 0;
+    for (int k = 0; k < 8; ++k)
+        x8 += list.ColWidth[size_t(k)];
+    const QRgb tint3 = plain.pixel(x8 + list.ColWidth[8] - 3, 3 * rh + 1);
+    EXPECT_TRUE(near(tint3, QColor(245, 221, 171), 4)) << at(tint3);
+    const QRgb tint4 = plain.pixel(x8 + list.ColWidth[8] - 3, 4 * rh + 1);
+    EXPECT_TRUE(near(tint4, QColor(255, 177, 177), 4)) << at(tint4);
+
+    // Column lines at the right edges of columns 1 to 7, none after 0.
+    int edge = list.ColWidth[0];
+    EXPECT_FALSE(near(plain.pixel(edge, 1), QColor(223, 223, 223), 0));
+    for (int k = 1; k <= 7; ++k) {
+        edge += list.ColWidth[size_t(k)];
+        EXPECT_TRUE(near(plain.pixel(edge, plain.height() - 12), QColor(223, 223, 223), 0)) << k;
+    }
+
+    // The book icon of row 0 (book "IN", blue) at x 6.
+    EXPECT_TRUE(near(plain.pixel(14, 12), QColor(60, 120, 220), 20)) << at(plain.pixel(14, 12));
+}
+
+TEST_F(ListPaintTest, ListModeColumnWidthsWaitForNineColumns)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 3);
+    list.show();
+    mode(list, KtListBox::ViewModeList);
+    list.ColumnCount(1);
+    list.ColWidth.fill(0);
+    list.NewWidth = true;
+    paintCanvas(list);
+    EXPECT_TRUE(list.NewWidth);
+    EXPECT_EQ(list.ColWidth[1], 0);
+}
+
+TEST_F(ListPaintTest, OnlyRowsInTheUpdatedBandAreDrawn)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 60, QSize(600, 400));
+    list.show();
+    mode(list, KtListBox::ViewModeList);
+    list.Items.SelectAll();
+    QApplication::processEvents();
+
+    // Every selected row drawn asks for the accent colour once (rows in the
+    // trash do not: rows 6 and 15 here). The canvas shows rows 0 to 18.
+    owner.accentCalls = 0;
+    paintCanvas(list);
+    const int all = owner.accentCalls;
+    EXPECT_EQ(list.CanvasList->height(), 378);
+    EXPECT_EQ(all, 19 - 2);
+
+    // A painter clipped to rows 3 and 4 draws those two.
+    owner.accentCalls = 0;
+    QImage img(list.CanvasList->size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter g(&img);
+        g.setClipRect(0, 60, img.width(), 40);
+        list.CanvasList_Paint(g, img.width(), img.height());
+    }
+    EXPECT_EQ(owner.accentCalls, 2);
+
+    // The window asking for part of the canvas: only the rows under it.
+    for (QTimer *t : list.findChildren<QTimer *>())
+        t->stop();
+    QApplication::processEvents();
+    owner.accentCalls = 0;
+    list.CanvasList->repaint(QRect(0, 205, 50, 10));
+    EXPECT_EQ(owner.accentCalls, 1);
+    owner.accentCalls = 0;
+    list.CanvasList->repaint();
+    EXPECT_EQ(owner.accentCalls, all);
+}
+
+TEST_F(ListPaintTest, HeaderSortChevronAndSortedCell)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 3, QSize(1003, 300));
+    list.show();
+    mode(list, KtListBox::ViewModeList);
+    list.ColWidth.fill(0);
+    list.ColWidth[0] = 32;
+    list.ColWidth[1] = 200;
+    list.ColWidth[2] = 150;
+    list.ColumnCount(3);
+    const QColor ink(0, 0, 0);
+
+    list.SortedColumn = 1;
+    list.ColumnSortDirection(1, 1);
+    QImage img = paintHeader(list);
+    ASSERT_EQ(img.height(), 23);
+    // Up chevron: apex at (220, 10), ends at (217, 13) and (223, 13).
+    EXPECT_TRUE(near(img.pixel(220, 10), ink, 40)) << at(img.pixel(220, 10));
+    EXPECT_TRUE(near(img.pixel(217, 13), ink, 40));
+    EXPECT_TRUE(near(img.pixel(223, 13), ink, 40));
+    EXPECT_FALSE(near(img.pixel(220, 13), ink, 40));
+    // The sorted column's cell is darkened, the others are not.
+    EXPECT_LT(qRed(img.pixel(100, 20)), 230) << at(img.pixel(100, 20));
+    EXPECT_GT(qRed(img.pixel(300, 20)), 240);
+    // The bottom line in the frame colour.
+    EXPECT_TRUE(near(img.pixel(500, 22), QColor(223, 223, 223), 0)) << at(img.pixel(500, 22));
+
+    list.ColumnSortDirection(1, -1);
+    img = paintHeader(list);
+    EXPECT_TRUE(near(img.pixel(220, 13), ink, 40));
+    EXPECT_TRUE(near(img.pixel(217, 10), ink, 40));
+    EXPECT_FALSE(near(img.pixel(220, 10), ink, 40));
+
+    // No direction: neither chevron nor darkened cell.
+    list.ColumnSortDirection(1, 0);
+    img = paintHeader(list);
+    EXPECT_GT(qRed(img.pixel(100, 20)), 240);
+    EXPECT_FALSE(near(img.pixel(220, 10), ink, 40));
+
+    // A hidden column takes no room: column 2 starts where column 0 ends.
+    list.SortedColumn = 2;
+    list.ColumnSortDirection(2, 1);
+    list.HideColumn[1] = true;
+    img = paintHeader(list);
+    EXPECT_LT(qRed(img.pixel(40, 20)), 230); // column 2's cell, from x 32
+    EXPECT_TRUE(near(img.pixel(32 + 150 - 12, 10), ink, 40));
+}
+
+TEST_F(ListPaintTest, TableModePicturesBadgeAndSelection)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 12, QSize(1003, 600));
+    list.show();
+    mode(list, KtListBox::ViewModeTable, 128);
+    list.ListIndex(1);
+    const QImage img = paintCanvas(list);
+
+    // The paint asked the owner for the visited rows (0 to 5) and no more.
+    EXPECT_EQ(owner.pictureCalls, list.endPos - list.startPos + 1);
+    EXPECT_TRUE(list.RowPicture.contains(QStringLiteral("100")));
+    EXPECT_FALSE(list.RowPicture.contains(QStringLiteral("108")));
+    EXPECT_EQ(list.RowDetail.value(QStringLiteral("101")).left(6), QStringLiteral("Détail"));
+
+    // Row 0: the picture 81.8 x 112 at (23, 8), its colour in the middle.
+    EXPECT_TRUE(near(img.pixel(23 + 40, 8 + 80), thumbColour(100), 6)) << at(img.pixel(63, 88));
+    // Row 1 is selected: the plate from x 5.
+    EXPECT_TRUE(near(img.pixel(8, 128 + 64), QColor(140, 168, 200)));
+    EXPECT_TRUE(near(img.pixel(2, 128 + 64), QColor(236, 238, 240)));
+
+    // Row 2 has three pages: the red badge at the picture's lower right.
+    const int y2 = 2 * 128;
+    const int t = 128 / 14;
+    int reds = count(img, QRect(23 + 81 - 3 * t, y2 + 8 + 112 - 2 * t - 6, 3 * t + 6, 2 * t + 4),
+                     [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 70 && qBlue(c) < 70; });
+    EXPECT_GT(reds, 40);
+    // Row 0 has one page: no badge there.
+    reds = count(img, QRect(23 + 81 - 3 * t, 8 + 112 - 2 * t - 6, 3 * t + 6, 2 * t + 4),
+                 [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 70 && qBlue(c) < 70; });
+    EXPECT_EQ(reds, 0);
+
+    // Row 4 has no picture: a dashed outline at (32, y + 21.33), no picture.
+    const int y4 = 4 * 128;
+    EXPECT_TRUE(near(img.pixel(60, y4 + 60), QColor(255, 255, 255)));
+    EXPECT_GT(count(img, QRect(30, y4 + 19, 68, 6),
+                    [](QRgb c) { return near(c, QColor(152, 152, 152), 30); }),
+              10);
+
+    // A second paint asks nothing more; a row scrolled far away gets its
+    // picture asked again after trimming.
+    const int calls = owner.pictureCalls;
+    paintCanvas(list);
+    EXPECT_EQ(owner.pictureCalls, calls);
+}
+
+TEST_F(ListPaintTest, TableModeTrashedRowAndDetailStaysInItsBand)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 12, QSize(1003, 600));
+    list.show();
+    mode(list, KtListBox::ViewModeTable, 128);
+    const QImage img = paintCanvas(list);
+    // Row 6 in the trash: reference and small lines in RGB(227, 63, 63).
+    list.ScrollValue = 6 * 128;
+    const QImage six = paintCanvas(list);
+    const int x = 128 + 12;
+    EXPECT_GT(count(six, QRect(x, 40, 200, 20),
+                    [](QRgb c) { return near(c, QColor(227, 63, 63), 25); }),
+              20);
+    // The long detail of row 0 stops at the band's bottom: the first pixels
+    // of row 1's band right of the label show only the stripe colour.
+    const int labelW = 180;
+    EXPECT_EQ(count(img, QRect(480 + labelW, 128, 300, 6),
+                    [](QRgb c) { return !near(c, QColor(236, 238, 240), 2); }),
+              0);
+}
+
+TEST_F(ListPaintTest, GridModeQueuesThenDrawsThumbnails)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 40, QSize(1000, 600));
+    list.show();
+    mode(list, KtListBox::ViewModeGrid, 256);
+    list.ScrollValue = 0;
+    list.ListIndex(4); // row 4 has no picture
+    list.Selected(1, true);
+
+    QImage img = paintCanvas(list);
+    EXPECT_EQ(list.GridDivision, 3);
+    EXPECT_EQ(list.GridWidth, 333);
+    EXPECT_EQ(owner.pictureCalls, 0) << "grid mode never loads while painting";
+    EXPECT_TRUE(list.TimerRowPic->isActive());
+    EXPECT_TRUE(list.PictID.contains(QStringLiteral("100X")));
+    EXPECT_TRUE(list.PictID.contains(QStringLiteral("109"))); // line 3: read-ahead
+    // The loading placeholder of tile 0 (dashed, 20 points in).
+    EXPECT_GT(count(img, QRect(18, 60, 5, 100),
+                    [](QRgb c) { return near(c, QColor(152, 152, 152), 30); }),
+              10);
+
+    loadQueued(list);
+    img = paintCanvas(list);
+    // Tile 0: thumbnail 175.4 x 240 at x = (333 - 175.4) / 2 = 78, y = 8.
+    EXPECT_TRUE(near(img.pixel(78 + 88, 8 + 200), thumbColour(100), 6)) << at(img.pixel(166, 208));
+    // Tile 1 selected: the plate 8 points around the picture.
+    EXPECT_TRUE(near(img.pixel(333 + 78 - 4, 120), QColor(140, 168, 200))) << at(img.pixel(407, 120));
+    // Tile 0 unselected: grid background there.
+    EXPECT_TRUE(near(img.pixel(78 - 5, 120), QColor(122, 122, 122)));
+    // Tile 2 has three pages: the badge at its lower right.
+    const int px2 = 666 + 78;
+    EXPECT_GT(count(img, QRect(px2 + 175 - 40, 248 - 30, 46, 30),
+                    [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 70 && qBlue(c) < 70; }),
+              100);
+    // Tile 4 (second line, middle) has no picture and is selected: a solid
+    // page outline in the selection colour.
+    EXPECT_GT(count(img, QRect(333, 256, 333, 256),
+                    [](QRgb c) { return near(c, QColor(140, 168, 200), 3); }),
+              500);
+}
+
+TEST_F(ListPaintTest, ScrollThumbTrackAndShadows)
+{
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 200, QSize(1003, 600));
+    list.show();
+    mode(list, KtListBox::ViewModeTable, 128);
+    list.DisplayScrollBack = true;
+    list.Scroll.Visible = true;
+    list.Scroll.Alpha = 0;
+    list.Scroll.Width = 10;
+    list.Scroll.Top = 100;
+    list.Scroll.Height = 200;
+    QImage img = paintCanvas(list);
+    EXPECT_EQ(list.Scroll.Left, 990);
+    EXPECT_TRUE(near(img.pixel(995, 200), QColor(76, 76, 76), 1)) << at(img.pixel(995, 200));
+    EXPECT_FALSE(near(img.pixel(995, 90), QColor(76, 76, 76), 10));
+    EXPECT_FALSE(near(img.pixel(995, 310), QColor(76, 76, 76), 10));
+    // The track's edge line at x 987.
+    EXPECT_LT(qRed(img.pixel(987, 400)), 250);
+    // Both edge shadows darken the top and bottom rows in table mode.
+    EXPECT_LT(qRed(img.pixel(500, 0)), 240);
+    EXPECT_LT(qRed(img.pixel(500, 599)), 240);
+
+    // List mode: the thumb's top counts from the control's top, above the
+    // header; no top shadow.
+    mode(list, KtListBox::ViewModeList);
+    list.Scroll.Visible = true;
+    list.Scroll.Top = 27;
+    list.Scroll.Height = 100;
+    list.DisplayScrollBack = false;
+    img = paintCanvas(list);
+    const int y = 27 - list.CanvasHeader->height();
+    EXPECT_TRUE(near(img.pixel(list.Scroll.Left + 4, y + 50), QColor(76, 76, 76), 1));
+    EXPECT_FALSE(near(img.pixel(list.Scroll.Left + 4, y + 110), QColor(76, 76, 76), 10));
+    EXPECT_EQ(img.pixel(300, 0), QColor(255, 255, 255).rgb());
+}
+
+TEST_F(ListPaintTest, ShadowsAndThumbnailsAreMadeOnce)
+{
+    ShadowCache shadows;
+    const QImage &a = shadows.shadow(100, 140, 2, QColor(0, 0, 0), 1);
+    const qint64 key = a.cacheKey();
+    EXPECT_EQ(shadows.shadow(100, 140, 2, QColor(0, 0, 0), 1).cacheKey(), key);
+    EXPECT_EQ(shadows.size(), 1);
+    shadows.shadow(100, 140, 2, QColor(200, 0, 0), 1);
+    shadows.shadow(100, 140, 2, QColor(0, 0, 0), 2);
+    EXPECT_EQ(shadows.size(), 3);
+    // The blurred rectangle: opaque inside, clear beyond the blur, soft edge.
+    const int m = ShadowCache::margin(2);
+    EXPECT_EQ(a.size(), QSize(100 + 2 * m, 140 + 2 * m));
+    EXPECT_EQ(qAlpha(a.pixel(m + 50, m + 70)), 255);
+    EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);
+    const int edge = qAlpha(a.pixel(m, m + 70));
+    EXPECT_GT(edge, 60);
+    EXPECT_LT(edge, 200);
+
+    KtListBox list;
+    ListPaintCache &cache = ListPaintCache::of(list);
+    EXPECT_EQ(&ListPaintCache::of(list), &cache);
+    const QImage pic = thumbnail(100);
+    const QPixmap &t1 = cache.thumbnail(QStringLiteral("100"), pic, QSize(82, 112), 1);
+    EXPECT_EQ(t1.size(), QSize(82, 112));
+    const qint64 scaled = t1.cacheKey();
+    EXPECT_EQ(cache.thumbnail(QStringLiteral("100"), pic, QSize(82, 112), 1).cacheKey(), scaled);
+    EXPECT_EQ(cache.thumbnail(QStringLiteral("100"), pic, QSize(82, 112), 2).size(),
+              QSize(164, 224)); // a double-resolution screen: twice the pixels
+    // A new picture for the key, or the key leaving the picture cache,
+    // drops the scaled copy.
+    QHash<QString, QImage> pictures{{QStringLiteral("100"), pic}};
+    cache.thumbnail(QStringLiteral("101"), thumbnail(101), QSize(82, 112), 1);
+    EXPECT_EQ(cache.thumbnailCount(), 2);
+    cache.pruneThumbnails(pictures);
+    EXPECT_EQ(cache.thumbnailCount(), 1);
+    pictures[QStringLiteral("100")] = thumbnail(100);
+    cache.pruneThumbnails(pictures);
+    EXPECT_EQ(cache.thumbnailCount(), 0);
+}
+
+TEST_F(ListPaintTest, ScreenshotsOfTheThreeModes)
+{
+    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/doclist_paint");
+    QDir().mkpath(folder);
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        KtColor::setDarkModeForTest(dark);
+        QPalette pal = light;
+        if (dark) {
+            pal.setColor(QPalette::Window, QColor(40, 40, 40));
+            pal.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        }
+        QApplication::setPalette(pal);
+        KtModule::AppIcon();
+        for (const int m : {0, 1, 2}) {
+            KtListBox list;
+            Owner owner;
+            setUp(list, owner, 60, QSize(1100, 640));
+            list.show();
+            mode(list, m, m == 1 ? 150 : m == 2 ? 210 : 0);
+            list.ListIndex(1);
+            list.Selected(6, true);
+            list.SortedColumn = 1;
+            list.ColumnSortDirection(1, 1);
+            list.HideColumn[5] = true;
+            list.NewWidth = true;
+            list.ScrollValue = m == 0 ? 0 : 40;
+            list.DeltaValue = list.ScrollValue;
+            list.ScrollResfresh();
+            list.Scroll.Visible = true;
+            list.Scroll.Alpha = 0;
+            list.DisplayScrollBack = m == 2;
+            paintCanvas(list); // column widths, queue
+            loadQueued(list);
+            const QImage shot = list.grab().toImage();
+            const QString name = QStringLiteral("%1/%2-%3.png")
+                                     .arg(folder, m == 0 ? "list" : m == 1 ? "table" : "grid",
+                                          dark ? "dark" : "light");
+            EXPECT_TRUE(shot.save(name)) << name.toStdString();
+        }
+    }
+    QApplication::setPalette(light);
+    KtColor::setDarkModeForTest(false);
+}
