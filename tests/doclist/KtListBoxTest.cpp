@@ -968,7 +968,8 @@ TEST_F(ListFixture, GridPaintQueuesMissingPicturesAndTheTimerLoadsThem)
     EXPECT_TRUE(owner.calls.isEmpty()); // the paint never asks
     EXPECT_EQ(list->startPos, 0);
     EXPECT_EQ(list->endPos, 20);
-    EXPECT_EQ(list->PictID.count(), 21);
+    // The painted range runs through the whole tile line that starts at endPos.
+    EXPECT_EQ(list->PictID.count(), 24);
     EXPECT_EQ(list->PictID.key(0), QStringLiteral("1000X"));
     EXPECT_EQ(list->PictID.key(12), QStringLiteral("1012"));
     EXPECT_TRUE(list->TimerRowPic->isActive());
@@ -982,7 +983,7 @@ TEST_F(ListFixture, GridPaintQueuesMissingPicturesAndTheTimerLoadsThem)
         list->TimerRowPic_Action();
     }
     EXPECT_FALSE(list->TimerRowPic->isActive());
-    EXPECT_EQ(owner.pictures().size(), 21);
+    EXPECT_EQ(owner.pictures().size(), 24);
     EXPECT_TRUE(list->RowPicture.value("1001").isNull());
     // A document without a picture is not asked for again.
     owner.calls.clear();
