@@ -942,21 +942,24 @@ void KtListBox::TimerRowPic_Action()
 // refill of 100,000 rows does not make a trimming pass compare every cached
 // key with every row.
 
-bool KtListBox::removeLowRow()
+bool KtListBox::removeOutermostPictures(bool beforeRange)
 {
-    // The two cached pictures of the lowest rows before the painted range.
+    // The two cached pictures farthest from the painted range on one side:
+    // the lowest rows before it, or the highest rows after it.
+    const auto outside = [&](int r) { return beforeRange ? r < startPos : r > endPos; };
+    const auto fartherThan = [&](int r, int other) { return other < 0 || (beforeRange ? r < other : r > other); };
     int first = -1, second = -1;
     QString firstKey, secondKey;
     for (auto it = RowPicture.cbegin(); it != RowPicture.cend(); ++it) {
         const int r = Items.RowOfKey(it.key());
-        if (r < 0 || r >= startPos)
+        if (r < 0 || !outside(r))
             continue;
-        if (first < 0 || r < first) {
+        if (fartherThan(r, first)) {
             second = first;
             secondKey = firstKey;
             first = r;
             firstKey = it.key();
-        } else if (second < 0 || r < second) {
+        } else if (fartherThan(r, second)) {
             second = r;
             secondKey = it.key();
         }
@@ -968,30 +971,14 @@ bool KtListBox::removeLowRow()
     return second >= 0;
 }
 
+bool KtListBox::removeLowRow()
+{
+    return removeOutermostPictures(true);
+}
+
 bool KtListBox::removeHighRow()
 {
-    // The two cached pictures of the highest rows after the painted range.
-    int first = -1, second = -1;
-    QString firstKey, secondKey;
-    for (auto it = RowPicture.cbegin(); it != RowPicture.cend(); ++it) {
-        const int r = Items.RowOfKey(it.key());
-        if (r < 0 || r <= endPos)
-            continue;
-        if (r > first) {
-            second = first;
-            secondKey = firstKey;
-            first = r;
-            firstKey = it.key();
-        } else if (r > second) {
-            second = r;
-            secondKey = it.key();
-        }
-    }
-    if (first >= 0)
-        RowPicture.remove(firstKey);
-    if (second >= 0)
-        RowPicture.remove(secondKey);
-    return second >= 0;
+    return removeOutermostPictures(false);
 }
 
 void KtListBox::removeOtherRow()

@@ -274,6 +274,7 @@ public:
     void TimerRowPic_Action();
     bool removeLowRow();
     bool removeHighRow();
+    bool removeOutermostPictures(bool beforeRange);
     void removeOtherRow();
 
     // ---- bookkeeping for the paint routines
