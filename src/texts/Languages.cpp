@@ -1,0 +1,211 @@
+#include "texts/Languages.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QWriteLocker>
+
+namespace {
+
+const QString kFrench = QStringLiteral("FR");
+const QString kGerman = QStringLiteral("DE");
+const QString kEnglish = QStringLiteral("EN");
+
+QString normalisedCode(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
+QHash<QString, QString> loadResourceTable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return Languages::parseTable(QString::fromUtf8(file.readAll()));
+}
+
+struct State {
+    QReadWriteLock lock;
+    QHash<QString, QString> german;
+    QHash<QString, QString> english;
+    QString systemLanguage;
+    QString forcedLanguage;
+
+    State()
+        : german(loadResourceTable(QStringLiteral(":/texts/lang/de.tsv"))),
+          english(loadResourceTable(QStringLiteral(":/texts/lang/en.tsv"))),
+          systemLanguage(Languages::languageFor(QLocale::system().uiLanguages()))
+    {
+    }
+
+    // The table of a normalised code, or null for French and unknown codes.
+    QHash<QString, QString> *tableOf(const QString &code)
+    {
+        if (code == kGerman)
+            return &german;
+        if (code == kEnglish)
+            return &english;
+        return nullptr;
+    }
+
+    QString inUse() const { return forcedLanguage.isEmpty() ? systemLanguage : forcedLanguage; }
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+QString Languages::lookup(const QString &key, const QString &frenchDefault, const QString &language)
+{
+    State &s = state();
+    QReadLocker locker(&s.lock);
+    const QString code = language.isEmpty() ? s.inUse() : normalisedCode(language);
+    if (const QHash<QString, QString> *table = s.tableOf(code)) {
+        const auto it = table->constFind(key);
+        if (it != table->constEnd())
+            return it.value();
+    }
+    return frenchDefault;
+}
+
+QString Languages::currentLanguage()
+{
+    State &s = state();
+    QReadLocker locker(&s.lock);
+    return s.inUse();
+}
+
+void Languages::setLanguage(const QString &code)
+{
+    State &s = state();
+    QWriteLocker locker(&s.lock);
+    const QString c = normalisedCode(code);
+    s.forcedLanguage = (c == kGerman || c == kEnglish || c == kFrench) ? c : QString();
+}
+
+QString Languages::languageFor(const QStringList &uiLanguages)
+{
+    for (const QString &name : uiLanguages) {
+        const QString lang = name.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        if (lang == QLatin1String("fr"))
+            return kFrench;
+        if (lang == QLatin1String("de"))
+            return kGerman;
+        if (lang == QLatin1String("en"))
+            return kEnglish;
+    }
+    return kFrench;
+}
+
+QHash<QString, QString> Languages::table(const QString &code)
+{
+    State &s = state();
+    QReadLocker locker(&s.lock);
+    const QHash<QString, QString> *t = s.tableOf(normalisedCode(code));
+    return t ? *t : QHash<QString, QString>();
+}
+
+void Languages::addTranslations(const QString &code, const QHash<QString, QString> &wordings)
+{
+    State &s = state();
+    QWriteLocker locker(&s.lock);
+    if (QHash<QString, QString> *t = s.tableOf(normalisedCode(code)))
+        t->insert(wordings);
+}
+
+QHash<QString, QString> Languages::parseTable(const QString &text, QStringList *errors)
+{
+    QHash<QString, QString> result;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1); // a table saved with Windows line ends
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        const QString key = tab < 0 ? QString() : line.left(tab);
+        if (key.isEmpty() || key.trimmed() != key) {
+            if (errors)
+                errors->append(QStringLiteral("line %1: expected key<TAB>wording").arg(i + 1));
+            continue;
+        }
+        const QString raw = line.mid(tab + 1);
+        QString wording;
+        wording.reserve(raw.size());
+        for (qsizetype j = 0; j < raw.size(); ++j) {
+            const QChar c = raw.at(j);
+            if (c != QLatin1Char('\\') || j + 1 == raw.size()) {
+                wording.append(c);
+                continue;
+            }
+            const QChar n = raw.at(++j);
+            if (n == QLatin1Char('r'))
+                wording.append(QChar(u'\r'));
+            else if (n == QLatin1Char('n'))
+                wording.append(QChar(u'\n'));
+            else if (n == QLatin1Char('t'))
+                wording.append(QChar(u'\t'));
+            else if (n == QLatin1Char('\\'))
+                wording.append(QLatin1Char('\\'));
+            else {
+                wording.append(c);
+                wording.append(n);
+            }
+        }
+        if (result.contains(key) && errors)
+            errors->append(QStringLiteral("line %1: key %2 given twice").arg(i + 1).arg(key));
+        result.insert(key, wording);
+    }
+    return result;
+}
+
+const QList<Languages::Text> &Languages::builtInTexts()
+{
+    static const QList<Text> texts = {
+#define VELLUMRY_TEXT(name, french) {QStringLiteral("Languages." #name), QStringLiteral(french)},
+#include "texts/LanguagesTable.h"
+#undef VELLUMRY_TEXT
+    };
+    return texts;
+}
+
+QString Languages::replaceFirst(const QString &text, const QString &marker, const QString &value)
+{
+    const qsizetype at = marker.isEmpty() ? -1 : text.indexOf(marker);
+    if (at < 0)
+        return text;
+    QString result = text;
+    result.replace(at, marker.size(), value);
+    return result;
+}
+
+QString Languages::replaceAll(const QString &text, const QString &marker, const QString &value)
+{
+    if (marker.isEmpty())
+        return text;
+    QString result = text;
+    result.replace(marker, value);
+    return result;
+}
+
+QString Languages::forDisplay(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+#define VELLUMRY_TEXT(name, french)                                                                \
+    QString Languages::name(const QString &language)                                               \
+    {                                                                                              \
+        return lookup(QStringLiteral("Languages." #name), QStringLiteral(french), language);       \
+    }
+#include "texts/LanguagesTable.h"
+#undef VELLUMRY_TEXT

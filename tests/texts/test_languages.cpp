@@ -1,0 +1,250 @@
+// Text lookup, built-in French wordings, translation tables and placeholders.
+
+#include "texts/Languages.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Restores the language that follows the system after each test.
+class LanguagesTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { Languages::setLanguage(QString()); }
+};
+
+QHash<QString, QString> readShippedTable(const QString &code)
+{
+    QFile file(QStringLiteral(VELLUMRY_SOURCE_DIR "/src/texts/lang/%1.tsv").arg(code));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QStringList errors;
+    const auto table = Languages::parseTable(QString::fromUtf8(file.readAll()), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    return table;
+}
+
+// The placeholders a wording carries, with their counts.
+QMap<QString, int> placeholders(const QString &text)
+{
+    QMap<QString, int> found;
+    for (const QString &marker : {QStringLiteral("$$"), QStringLiteral("##"), QStringLiteral("xxx"),
+                                 QStringLiteral("USD")})
+        if (const int n = int(text.count(marker)))
+            found[marker] = n;
+    return found;
+}
+
+} // namespace
+
+TEST_F(LanguagesTest, FrenchWordingsAreExact)
+{
+    Languages::setLanguage(QStringLiteral("FR"));
+    const struct {
+        QString actual;
+        QString expected;
+    } cases[] = {
+        {Languages::Cons_About(), QStringLiteral("A propos de Tervox Vellumry")},
+        {Languages::Cons_HelpItem(), QString::fromUtf8("Guide de l\u2019utilisateur")},
+        {Languages::Cons_Export(), QString::fromUtf8("Exporter\u2026")},
+        {Languages::Cons_Backup(), QStringLiteral("Backup...")},
+        {Languages::Cons_Preferences(), QString::fromUtf8("Pr\u00e9f\u00e9rences...")},
+        {Languages::Cons_EditM(), QString::fromUtf8("\u00c9dition")},
+        {Languages::Cons_BackupError(),
+         QString::fromUtf8("Une erreur s'est produite lors de la sauvegarde!\r"
+                           "Veuillez v\u00e9rifier que vous poss\u00e9dez les droits d'\u00e9criture \u00e0 cet emplacement.")},
+        {Languages::Cons_PersoExport(),
+         QString::fromUtf8("Cr\u00e9ez votre propre nom de fichier avec les commandes de substitution suivantes\u00a0: "
+                           "#SU, #RF, #FN, #FO ou la date du document avec #DD, #MM, #YY et #YYYY.")},
+        {Languages::Cons_RestoreError1(),
+         QString::fromUtf8("le fichier s\u00e9lectionn\u00e9 ne correspond pas \u00e0 une base de donn\u00e9es 'Tervox Vellumry\u2019. "
+                           "Veuillez s\u00e9lectionner un fichier cr\u00e9\u00e9 \u00e0 partir de la commande 'Backup'.")},
+        {Languages::Cons_ConfirmDelAll(),
+         QString::fromUtf8("Voulez-vous r\u00e9ellement supprimer les $$ enregistrements s\u00e9lectionn\u00e9s ?")},
+        {Languages::Cons_Caution(), QString::fromUtf8("ATTENTION: Cette action est irr\u00e9versible !")},
+        {Languages::Cons_ConfirmDelTAGMsg(), QString::fromUtf8("Ce TAG sera supprim\u00e9 de tous les documents!")},
+        {Languages::Cons_DelTag(), QStringLiteral("Supprimer ce TAG...")},
+        {Languages::Cons_PrintCriteria(), QString::fromUtf8("Liste des documents selon les crit\u00e8res suivants :")},
+        {Languages::Cons_DragExport(), QStringLiteral("Exportation par Drag & Drop:")},
+        {Languages::Cons_DBIndexTitle(), QString::fromUtf8("Indexation de la base de donn\u00e9es.")},
+        {Languages::Cons_DocIndex(), QStringLiteral("Reindexer tous les documents pdf")},
+        {Languages::Cons_ToCancel(), QString::fromUtf8("\u00c0 r\u00e9silier avant le")},
+        {Languages::Cons_Lang(), QStringLiteral("FR")},
+        {Languages::Cons_Page(), QStringLiteral("Document")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.actual.toStdString(), c.expected.toStdString());
+}
+
+TEST_F(LanguagesTest, BuiltInTableIsWellFormed)
+{
+    const auto &texts = Languages::builtInTexts();
+    EXPECT_EQ(texts.size(), 215);
+    QSet<QString> keys;
+    int withLineBreak = 0;
+    for (const auto &t : texts) {
+        EXPECT_TRUE(t.key.startsWith(QStringLiteral("Languages.Cons_"))) << t.key.toStdString();
+        EXPECT_FALSE(keys.contains(t.key)) << "twice: " << t.key.toStdString();
+        keys.insert(t.key);
+        EXPECT_FALSE(t.french.isEmpty());
+        EXPECT_EQ(t.french, t.french.trimmed()) << t.key.toStdString();
+        EXPECT_FALSE(t.french.contains(QLatin1Char('\n'))) << t.key.toStdString();
+        for (const QChar c : {QLatin1Char('"'), QLatin1Char('`'), QLatin1Char('|')})
+            EXPECT_FALSE(t.french.contains(c)) << t.key.toStdString();
+        if (t.french.contains(QLatin1Char('\r')))
+            ++withLineBreak;
+    }
+    EXPECT_EQ(withLineBreak, 1); // only the backup error has two lines
+}
+
+TEST_F(LanguagesTest, LanguageInUseSelectsTheTable)
+{
+    Languages::setLanguage(QStringLiteral("EN"));
+    EXPECT_EQ(Languages::currentLanguage(), QStringLiteral("EN"));
+    EXPECT_EQ(Languages::Cons_Lang(), QStringLiteral("EN"));
+    EXPECT_EQ(Languages::Cons_File(), QStringLiteral("File"));
+    EXPECT_EQ(Languages::Cons_BackupError().count(QLatin1Char('\r')), 1);
+
+    Languages::setLanguage(QStringLiteral("DE"));
+    EXPECT_EQ(Languages::Cons_Lang(), QStringLiteral("DE"));
+    EXPECT_EQ(Languages::Cons_File(), QStringLiteral("Datei"));
+
+    Languages::setLanguage(QStringLiteral("FR"));
+    EXPECT_EQ(Languages::Cons_Lang(), QStringLiteral("FR"));
+    EXPECT_EQ(Languages::Cons_File(), QStringLiteral("Fichier"));
+
+    // An explicit code wins over the language in use; unknown codes give French.
+    EXPECT_EQ(Languages::Cons_File(QStringLiteral("DE")), QStringLiteral("Datei"));
+    EXPECT_EQ(Languages::Cons_File(QStringLiteral("en")), QStringLiteral("File"));
+    EXPECT_EQ(Languages::Cons_File(QStringLiteral("IT")), QStringLiteral("Fichier"));
+
+    // An unknown forced code falls back to following the system.
+    Languages::setLanguage(QStringLiteral("XX"));
+    EXPECT_EQ(Languages::currentLanguage(), Languages::languageFor(QLocale::system().uiLanguages()));
+}
+
+TEST_F(LanguagesTest, SystemLanguageChoice)
+{
+    const struct {
+        QStringList ui;
+        const char *code;
+    } cases[] = {
+        {{}, "FR"},
+        {{QStringLiteral("C")}, "FR"},
+        {{QStringLiteral("en-US"), QStringLiteral("en")}, "EN"},
+        {{QStringLiteral("de-CH")}, "DE"},
+        {{QStringLiteral("fr-CA"), QStringLiteral("en")}, "FR"},
+        {{QStringLiteral("it-IT"), QStringLiteral("de_DE")}, "DE"},
+        {{QStringLiteral("es-ES")}, "FR"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Languages::languageFor(c.ui).toStdString(), c.code) << c.ui.join(',').toStdString();
+}
+
+// Run by ctest a second time with LANG=en_US.UTF-8 and no override.
+TEST_F(LanguagesTest, FollowsSystemLocale)
+{
+    const QString expected = qEnvironmentVariable("VELLUMRY_EXPECT_LANG");
+    if (expected.isEmpty())
+        GTEST_SKIP() << "only under a set locale";
+    EXPECT_EQ(Languages::currentLanguage(), expected);
+    EXPECT_EQ(Languages::Cons_Lang(), expected);
+}
+
+TEST_F(LanguagesTest, MissingWordingFallsBackToFrench)
+{
+    Languages::setLanguage(QStringLiteral("DE"));
+    EXPECT_EQ(Languages::lookup(QStringLiteral("Nowhere.Cons_Nothing"), QStringLiteral("Rien")),
+              QStringLiteral("Rien"));
+
+    // A window text and a control-level text of the same name: each key is
+    // looked up on its own, so a table with only the window's key leaves the
+    // control's caption in French.
+    Languages::addTranslations(QStringLiteral("DE"),
+                               {{QStringLiteral("WinTest.Cons_FolderType"), QStringLiteral("Unterordner je Typ")}});
+    const QString fr = QStringLiteral("Sous-dossier par type de document");
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTest.Cons_FolderType"), fr), QStringLiteral("Unterordner je Typ"));
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTest.RadioFolder.Cons_FolderType"), fr), fr);
+    Languages::addTranslations(QStringLiteral("DE"), {{QStringLiteral("WinTest.RadioFolder.Cons_FolderType"),
+                                                       QStringLiteral("Unterordner je Typ")}});
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTest.RadioFolder.Cons_FolderType"), fr),
+              QStringLiteral("Unterordner je Typ"));
+
+    // A wording stored empty is returned empty (not replaced by French).
+    Languages::addTranslations(QStringLiteral("DE"), {{QStringLiteral("WinTest.Cons_Empty"), QString()}});
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTest.Cons_Empty"), QStringLiteral("Vide")), QString());
+}
+
+TEST_F(LanguagesTest, TablesParse)
+{
+    QStringList errors;
+    const auto t = Languages::parseTable(QStringLiteral("# comment\n\nA.Cons_X\tone\\rtwo\\\\three\\q\r\n"
+                                                        "A.Cons_Y\t  blanks kept \nbroken line\n\tno key\n"
+                                                        "A.Cons_X\tagain\n"),
+                                         &errors);
+    EXPECT_EQ(t.value(QStringLiteral("A.Cons_Y")), QStringLiteral("  blanks kept "));
+    EXPECT_EQ(t.value(QStringLiteral("A.Cons_X")), QStringLiteral("again"));
+    EXPECT_EQ(errors.size(), 3); // broken line, no key, A.Cons_X twice
+    const auto u = Languages::parseTable(QStringLiteral("A.Cons_X\tone\\rtwo\\\\three\\q"));
+    EXPECT_EQ(u.value(QStringLiteral("A.Cons_X")), QStringLiteral("one\rtwo\\three\\q"));
+}
+
+TEST_F(LanguagesTest, EveryTextHasEnglishAndGermanWithTheSamePlaceholders)
+{
+    for (const QString &code : {QStringLiteral("en"), QStringLiteral("de")}) {
+        const auto shipped = readShippedTable(code);
+        const auto loaded = Languages::table(code);
+        for (const auto &t : Languages::builtInTexts()) {
+            SCOPED_TRACE(code.toStdString() + " " + t.key.toStdString());
+            ASSERT_TRUE(shipped.contains(t.key));
+            const QString w = shipped.value(t.key);
+            EXPECT_FALSE(w.trimmed().isEmpty());
+            EXPECT_EQ(w, w.trimmed());
+            EXPECT_EQ(loaded.value(t.key), w); // the resource is the same file
+            EXPECT_EQ(placeholders(w), placeholders(t.french));
+            EXPECT_EQ(w.count(QLatin1Char('\r')), t.french.count(QLatin1Char('\r')));
+            EXPECT_FALSE(w.contains(QLatin1Char('\n')));
+        }
+        // No stray keys of the shared texts that the program does not have.
+        QSet<QString> known;
+        for (const auto &t : Languages::builtInTexts())
+            known.insert(t.key);
+        for (auto it = shipped.cbegin(); it != shipped.cend(); ++it) {
+            if (it.key().startsWith(QStringLiteral("Languages."))) {
+                EXPECT_TRUE(known.contains(it.key())) << it.key().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(LanguagesTest, Placeholders)
+{
+    Languages::setLanguage(QStringLiteral("FR"));
+    EXPECT_EQ(Languages::replaceFirst(Languages::Cons_Selecteds(), QStringLiteral("$$"), QStringLiteral("3")),
+              QString::fromUtf8("S\u00e9lectionn\u00e9 3 entr\u00e9es pour un total de"));
+    EXPECT_EQ(Languages::replaceFirst(Languages::Cons_HideColumn(), QStringLiteral("$$"), Languages::Cons_WarrantyEnd()),
+              QStringLiteral("Masquer la colonne Fin de garantie"));
+    EXPECT_EQ(Languages::replaceFirst(Languages::Cons_TotalUSD(), QStringLiteral("USD"), QStringLiteral("EUR")) + " :",
+              QStringLiteral("Total en EUR :"));
+    // First occurrence only: a second marker stays; a text without one is unchanged.
+    EXPECT_EQ(Languages::replaceFirst(QStringLiteral("$$ of $$"), QStringLiteral("$$"), QStringLiteral("2")),
+              QStringLiteral("2 of $$"));
+    EXPECT_EQ(Languages::replaceFirst(QStringLiteral("Total"), QStringLiteral("USD"), QStringLiteral("EUR")),
+              QStringLiteral("Total"));
+    EXPECT_EQ(Languages::replaceFirst(QStringLiteral("a xxx b xxx"), QStringLiteral("xxx"), QStringLiteral("vellumry")),
+              QStringLiteral("a vellumry b xxx"));
+
+    // The data-analysis explanation replaces every marker.
+    QString msg = Languages::replaceAll(Languages::Cons_DataAnalysisMsg(), QStringLiteral("$$"), QStringLiteral("Client"));
+    msg = Languages::replaceAll(msg, QStringLiteral("##"), QStringLiteral("Rubrique"));
+    EXPECT_EQ(msg.count(QStringLiteral("Client")), 4);
+    EXPECT_EQ(msg.count(QStringLiteral("Rubrique")), 1);
+    EXPECT_FALSE(msg.contains(QStringLiteral("$$")));
+    EXPECT_FALSE(msg.contains(QStringLiteral("##")));
+
+    EXPECT_EQ(Languages::forDisplay(Languages::Cons_BackupError()).count(QLatin1Char('\n')), 1);
+    EXPECT_FALSE(Languages::forDisplay(Languages::Cons_BackupError()).contains(QLatin1Char('\r')));
+}
