@@ -5,6 +5,7 @@
 // kept by that folder.
 
 #include <QMainWindow>
+#include <QStringList>
 
 class Main : public QMainWindow
 {
@@ -27,6 +28,17 @@ public:
     // ---- textindex/ (text extraction, suggestions)
 
     // ---- filing/ (entry form, filing, pages and files)
+
+    // ---- app/ (application object, shared services)
+    // Stand-ins for what the application object and the message dialogs need
+    // of the main window until its own folders build them (definitions in
+    // src/app/MainAppStandIns.cpp; the folder that builds one moves it into
+    // its own section and deletes the stand-in).
+    void SubHideMe(bool show);                  // cover the window while a dialog shows
+    int MainPage = 0;                           // 0 list, 1 document view, 2 entry form
+    bool DataNotSaved = false;                  // the entry form holds unsaved changes
+    void SubAdd(bool selectFirst);              // start a new entry
+    void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
 
 private:
     static Main *s_instance;

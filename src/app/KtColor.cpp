@@ -1,0 +1,182 @@
+#include "app/KtColor.h"
+
+#include "app/KtModuleServices.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <algorithm>
+
+namespace KtColor {
+namespace {
+
+bool myDarkMode = false;
+int mKtappleColor = 0;
+int mKtBigSur = 0;
+
+// A light and a dark value.
+struct Pair
+{
+    QColor light;
+    QColor dark;
+};
+
+QColor pick(const Pair &pair)
+{
+    return KtdarkMode() ? pair.dark : pair.light;
+}
+
+QPalette livePalette()
+{
+    return QGuiApplication::palette();
+}
+
+// The named colours of the desktop: taken from the running style's palette
+// at the moment of the call, so they follow its actual appearance and accent
+// colour rather than the cached flag. Names without a palette role take the
+// pair value of the palette's own appearance; the translucent label colours
+// keep the pair's transparency over the palette's text colour.
+enum class Named { Accent, Text, Label, SecondaryLabel, Focus, Grid, Link, Gray, Separator, WindowBack };
+
+QColor withTransparency(QColor colour, int t)
+{
+    colour.setAlpha(255 - std::clamp(t, 0, 255));
+    return colour;
+}
+
+QColor named(Named name, const Pair &pair)
+{
+    const QPalette palette = livePalette();
+    const bool dark = isDarkPalette(palette);
+    const QColor fallback = dark ? pair.dark : pair.light;
+    switch (name) {
+    case Named::Accent: return palette.color(QPalette::Active, QPalette::Highlight);
+    case Named::Text: return palette.color(QPalette::Active, QPalette::Text);
+    case Named::Label:
+    case Named::SecondaryLabel:
+    case Named::Separator:
+        return withTransparency(palette.color(QPalette::Active, QPalette::WindowText),
+                                transparency(fallback));
+    case Named::Focus:
+        return withTransparency(palette.color(QPalette::Active, QPalette::Highlight),
+                                transparency(fallback));
+    case Named::Link: return palette.color(QPalette::Active, QPalette::Link);
+    case Named::WindowBack: return palette.color(QPalette::Active, QPalette::Window);
+    case Named::Grid:
+    case Named::Gray: return fallback;
+    }
+    return fallback;
+}
+
+QColor systemFirst(Named name, const Pair &pair)
+{
+    if (KtappleColor())
+        return named(name, pair);
+    return pick(pair);
+}
+
+// This platform always has named system colours and the newer toolbar look.
+bool probe(int &cache)
+{
+    if (cache != 0)
+        return cache == 1;
+    cache = 1;
+    return true;
+}
+
+} // namespace
+
+QColor rgbt(int red, int green, int blue, int t)
+{
+    return QColor(red, green, blue, 255 - std::clamp(t, 0, 255));
+}
+
+int transparency(const QColor &colour)
+{
+    return 255 - colour.alpha();
+}
+
+bool isDarkPalette(const QPalette &palette)
+{
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128;
+}
+
+void KtdarkMode(RefreshTag)
+{
+    myDarkMode = isDarkPalette(livePalette());
+}
+
+bool KtdarkMode()
+{
+    return myDarkMode;
+}
+
+bool KtappleColor()
+{
+    return probe(mKtappleColor);
+}
+
+bool KtBigSur()
+{
+    return probe(mKtBigSur);
+}
+
+void setProbesForTest(int appleColor, int bigSur)
+{
+    mKtappleColor = appleColor;
+    mKtBigSur = bigSur;
+}
+
+void setDarkModeForTest(bool dark)
+{
+    myDarkMode = dark;
+}
+
+QColor KtaccentColor() { return systemFirst(Named::Accent, {rgbt(48, 131, 251), rgbt(10, 95, 254)}); }
+QColor KtpanelFrameColor() { return pick({grey(152), grey(92)}); }
+QColor KtcontrolFrameColor() { return pick({rgbt(32, 32, 32, 192), rgbt(172, 172, 172, 128)}); }
+QColor KticonColor()
+{
+    if (KtModule::AppActive)
+        return KtaccentColor();
+    return pick({grey(64), grey(212)});
+}
+QColor KtdisabledControlColor() { return pick({grey(172), grey(92)}); }
+QColor KtbuttonColor() { return pick({grey(94), grey(192)}); }
+QColor KtbuttonSelectedColor() { return pick({rgbt(0, 0, 0), rgbt(255, 255, 255)}); }
+QColor KttextColor() { return systemFirst(Named::Text, {rgbt(0, 0, 0), rgbt(255, 254, 254)}); }
+QColor KtheaderColor() { return pick({grey(252), grey(54)}); }
+QColor KtpreviewHeaderColor() { return pick({grey(172), grey(30)}); }
+QColor KtviewHeaderColor() { return pick({grey(62), grey(30)}); }
+QColor KtheaderDisabledColor() { return pick({grey(240), grey(40)}); }
+QColor KtsideListColor() { return pick({rgbt(208, 216, 226), grey(42)}); }
+QColor KtListBackColor() { return pick({grey(255), grey(30)}); }
+QColor KtListAltBackColor() { return pick({rgbt(236, 238, 240), grey(42)}); }
+QColor KtListRedBackColor() { return pick({rgbt(200, 50, 50), rgbt(255, 38, 0)}); }
+QColor KtScrollBackColor() { return pick({grey(212, 128), grey(64, 128)}); }
+QColor KtListGridBackColor() { return pick({grey(122), grey(32)}); }
+QColor KtSideListSelectColor() { return pick({rgbt(140, 168, 200), rgbt(80, 108, 140)}); }
+QColor KtSideListFilterColor() { return pick({rgbt(216, 138, 82), rgbt(156, 78, 22)}); }
+QColor KtpanelBackColor() { return pick({grey(232), grey(30)}); }
+QColor KtcontrolColor() { return pick({grey(255), grey(42)}); }
+QColor KtlabelColor() { return systemFirst(Named::Label, {rgbt(0, 0, 0, 39), rgbt(255, 254, 254, 39)}); }
+QColor KtsecondaryLabelColor()
+{
+    return systemFirst(Named::SecondaryLabel, {rgbt(0, 0, 0, 128), rgbt(255, 254, 254, 114)});
+}
+QColor KtfocusColor() { return systemFirst(Named::Focus, {rgbt(7, 75, 240, 191), rgbt(27, 149, 254, 178)}); }
+QColor KtframeColor() { return systemFirst(Named::Grid, {grey(223), grey(20)}); }
+QColor KtlinkColor() { return systemFirst(Named::Link, {rgbt(8, 79, 209), rgbt(52, 134, 254)}); }
+QColor KtsystemGrayColor() { return systemFirst(Named::Gray, {rgbt(123, 123, 128), rgbt(133, 133, 139)}); }
+QColor KtseparatorColor() { return systemFirst(Named::Separator, {rgbt(0, 0, 0, 230), rgbt(255, 254, 254, 230)}); }
+QColor KtwindowBackgroundColor() { return systemFirst(Named::WindowBack, {grey(231), grey(37)}); }
+QColor KtButtonBackColor()
+{
+    const bool bigSur = KtBigSur();
+    if (KtdarkMode())
+        return grey(64, 64);
+    return bigSur ? grey(212, 64) : grey(232, 64);
+}
+QColor KtdisabledButtonColor() { return pick({grey(94, 64), grey(192, 64)}); }
+QColor KtsecondarypanelBackColor() { return pick({grey(182), grey(24)}); }
+
+} // namespace KtColor

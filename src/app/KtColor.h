@@ -1,0 +1,86 @@
+#pragma once
+// The program's palette. Every owner-drawn part of the interface takes its
+// colours from here, so that it follows the light or dark appearance, the
+// system accent colour and whether the application is frontmost.
+//
+// The appearance flag is cached: KtdarkMode(KtColor::Refresh) reads it from
+// the running style's palette (dark when the window colour's lightness is
+// below 128); KtdarkMode() only returns the cached value, as painting code
+// needs. The application object refreshes it on activation and on every
+// palette change.
+//
+// Colours are given as red, green, blue and a transparency (0 opaque, 255
+// invisible); rgbt() turns such a value into a QColor (whose alpha is an
+// opacity). Ten colours are "system colours": they are read from the live
+// palette of the running style, like the named colours of a desktop system.
+
+#include <QColor>
+
+class QPalette;
+
+namespace KtColor {
+
+struct RefreshTag
+{
+};
+inline constexpr RefreshTag Refresh{};
+
+// Refresh form: reads the appearance from the application palette.
+void KtdarkMode(RefreshTag);
+// Query form: the appearance as last read (false until the first refresh).
+bool KtdarkMode();
+
+// Whether the system's named colours (here: the palette's) are used, and
+// whether the newer toolbar look is drawn. Both are answered once per run.
+bool KtappleColor();
+bool KtBigSur();
+
+// The one conversion from the program's transparency (0 opaque, 255
+// invisible) to a QColor, and back.
+QColor rgbt(int red, int green, int blue, int transparency = 0);
+inline QColor grey(int level, int transparency = 0) { return rgbt(level, level, level, transparency); }
+int transparency(const QColor &colour);
+
+// True when a palette counts as dark (window colour lightness below 128).
+bool isDarkPalette(const QPalette &palette);
+
+QColor KtaccentColor();
+QColor KtpanelFrameColor();
+QColor KtcontrolFrameColor();
+QColor KticonColor();
+QColor KtdisabledControlColor();
+QColor KtbuttonColor();
+QColor KtbuttonSelectedColor();
+QColor KttextColor();
+QColor KtheaderColor();
+QColor KtpreviewHeaderColor();
+QColor KtviewHeaderColor();
+QColor KtheaderDisabledColor();
+QColor KtsideListColor();
+QColor KtListBackColor();
+QColor KtListAltBackColor();
+QColor KtListRedBackColor();
+QColor KtScrollBackColor();
+QColor KtListGridBackColor();
+QColor KtSideListSelectColor();
+QColor KtSideListFilterColor();
+QColor KtpanelBackColor();
+QColor KtcontrolColor();
+QColor KtlabelColor();
+QColor KtsecondaryLabelColor();
+QColor KtfocusColor();
+QColor KtframeColor();
+QColor KtlinkColor();
+QColor KtsystemGrayColor();
+QColor KtseparatorColor();
+QColor KtwindowBackgroundColor();
+QColor KtButtonBackColor();
+QColor KtdisabledButtonColor();
+QColor KtsecondarypanelBackColor();
+
+// ---- for tests: fix the answers of the two probes (1 yes, -1 no, 0 probe
+// again) and set the cached flag directly.
+void setProbesForTest(int appleColor, int bigSur);
+void setDarkModeForTest(bool dark);
+
+} // namespace KtColor

@@ -1,0 +1,43 @@
+#include "app/KtModuleServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace KtModule {
+
+QString SubFileType(const QString &sample)
+{
+    static const std::pair<const char *, const char *> kTypes[] = {
+        {"png", "image/png"}, {"gif", "image/gif"},       {"tif", "image/tiff"},
+        {"pic", "image/pict"}, {"pdf", "application/pdf"}, {"bm", "image/x-bmp"},
+    };
+    for (const auto &[marker, type] : kTypes) {
+        if (sample.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return QString::fromLatin1(type);
+    }
+    return QStringLiteral("image/jpeg");
+}
+
+void SHdelete(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    // The file is removed directly, never through a shell: every character
+    // of the name stays part of the name. Folders are left alone.
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return;
+    QFile::remove(path);
+}
+
+QPoint placeWithin(const QRect &mainFrame, const QSize &windowSize)
+{
+    const double left = mainFrame.left() + (mainFrame.width() - windowSize.width()) / 2.0;
+    const double top =
+        std::max(35.0, mainFrame.top() - 100 + (mainFrame.height() - windowSize.height()) / 2.0);
+    return QPoint(static_cast<int>(std::trunc(left)), static_cast<int>(std::trunc(top)));
+}
+
+} // namespace KtModule

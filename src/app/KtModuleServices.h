@@ -1,0 +1,39 @@
+#pragma once
+// Application-wide state flags and the small services of KtModule that need
+// no window. KtModule.h gathers them with the drawing helpers; code without
+// widgets includes this header alone.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace KtModule {
+
+// The application is the active (frontmost) one: icons and highlights use
+// the accent colour, otherwise neutral greys.
+inline bool AppActive = false;
+// A window may be dragged by its background (not while the pointer is over a
+// control that handles the mouse itself).
+inline bool enableMove = true;
+// The tag window is open.
+inline bool WinTagsOpen = false;
+// Start-up has finished (set once by the main window's start-up timer).
+inline bool AppStarted = false;
+// Files handed over by the system before start-up finished, in arrival order.
+inline QStringList StartItem;
+
+// The MIME name of a stored file from a sample of its first bytes: the first
+// of "png", "gif", "tif", "pic", "pdf", "bm" found anywhere in it, ignoring
+// case, else "image/jpeg".
+QString SubFileType(const QString &sample);
+
+// Deletes one file (never a folder); nothing is reported, a file that cannot
+// be deleted stays. An empty path does nothing.
+void SHdelete(const QString &path);
+
+// Where a window of the given size goes over the main window's frame:
+// centred horizontally, 100 points above the vertical centre, never above 35.
+QPoint placeWithin(const QRect &mainFrame, const QSize &windowSize);
+
+} // namespace KtModule

@@ -1,0 +1,21 @@
+// The least of the main window that the application object, the message
+// dialogs and the hand-over of documents call. The main window's own folders
+// replace these with the real entry form and cover panel.
+
+#include "mainwindow/Main.h"
+
+void Main::SubHideMe(bool show)
+{
+    Q_UNUSED(show);
+}
+
+void Main::SubAdd(bool selectFirst)
+{
+    Q_UNUSED(selectFirst);
+    MainPage = 2;
+}
+
+void Main::SubAddScanFile(const QStringList &files)
+{
+    Q_UNUSED(files);
+}
