@@ -204,3 +204,73 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 } // namespace ArchiveFiles
+
+#include "store/VersionCheck.h"
+
+namespace ArchiveFiles {
+
+QString keptCopyPath(const QString &livePath)
+{
+    const QFileInfo info(livePath);
+    return info.dir().filePath(baseName(info.fileName()) + QStringLiteral(".old"));
+}
+
+PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, StoreUi *ui)
+{
+    PreparedRestore r;
+    const QFileInfo live(livePath);
+    QString temp;
+    {
+        QTemporaryFile reserve(live.dir().filePath(QStringLiteral(".") + live.fileName()
+                                                   + QStringLiteral(".restore-XXXXXX")));
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) {
+            r.copy.code = errno ? errno : int(reserve.error());
+            r.copy.message = reserve.errorString();
+            return r;
+        }
+        temp = reserve.fileName();
+    }
+    r.copy = copyFile(chosen, temp);
+    if (!r.copy.ok) {
+        QFile::remove(temp);
+        return r;
+    }
+    if (!VersionCheck::check(temp, ui).usable) {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+        r.notArchive = true;
+        return r;
+    }
+    r.tempPath = temp;
+    r.ok = true;
+    return r;
+}
+
+bool swapIn(const QString &tempPath, const QString &livePath, int *code)
+{
+    const QString kept = keptCopyPath(livePath);
+    const bool hadLive = QFileInfo::exists(livePath);
+    if (hadLive) {
+        QFile::remove(kept);
+        if (std::rename(QFile::encodeName(livePath).constData(), QFile::encodeName(kept).constData()) != 0) {
+            if (code)
+                *code = errno;
+            QFile::remove(tempPath);
+            return false;
+        }
+    }
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(livePath).constData()) != 0) {
+        if (code)
+            *code = errno;
+        if (hadLive)
+            std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(livePath).constData());
+        QFile::remove(tempPath);
+        return false;
+    }
+    if (code)
+        *code = 0;
+    return true;
+}
+
+} // namespace ArchiveFiles

@@ -54,3 +54,29 @@ CopyResult copyFile(const QString &source, const QString &target);
 bool sameFile(const QString &a, const QString &b);
 
 } // namespace ArchiveFiles
+
+namespace ArchiveFiles {
+
+// The kept copy of a restore: base name + ".old" in the same folder.
+QString keptCopyPath(const QString &livePath);
+
+struct PreparedRestore
+{
+    bool ok = false;
+    bool notArchive = false;   // the chosen file was refused by the version check
+    CopyResult copy;           // the copy into the database folder
+    QString tempPath;          // the checked, upgraded copy waiting to be swapped in
+};
+
+// Copies the chosen backup beside the live file under a hidden temporary
+// name and checks (and upgrades) that copy; the chosen file itself is only
+// read. On any failure the temporary copy is removed.
+PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, StoreUi *ui);
+
+// Puts the prepared copy in place of the live file (closed by the caller):
+// the previous kept copy is deleted, the live file becomes the kept copy,
+// the prepared copy takes the live name. When that last rename fails the
+// live file is put back. false with the error number in *code.
+bool swapIn(const QString &tempPath, const QString &livePath, int *code);
+
+} // namespace ArchiveFiles

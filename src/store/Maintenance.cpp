@@ -1,5 +1,6 @@
 #include "store/Maintenance.h"
 
+#include "app/KtModuleText.h"
 #include "platform/Database.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
@@ -15,15 +16,7 @@ QDate warrantyEnd(const QDate &date, int months)
 
 QString fileType(const QByteArray &firstBytes)
 {
-    const QString text = QString::fromLatin1(firstBytes).toLower();
-    static const QList<QPair<const char *, const char *>> tests = {
-        {"png", "image/png"}, {"gif", "image/gif"},       {"tif", "image/tiff"},
-        {"pic", "image/pict"}, {"pdf", "application/pdf"}, {"bm", "image/x-bmp"}};
-    for (const auto &t : tests) {
-        if (text.contains(QLatin1String(t.first)))
-            return QString::fromLatin1(t.second);
-    }
-    return QStringLiteral("image/jpeg");
+    return KtModule::SubFileType(firstBytes);
 }
 
 namespace {
