@@ -92,6 +92,7 @@ KtUpdateDB::KtUpdateDB()
 
     TimerClose.setInterval(1250);
     TimerClose.setSingleShot(true);
+    TimerClose.setTimerType(Qt::PreciseTimer);
     connect(&TimerClose, &QTimer::timeout, this, &KtUpdateDB::TimerClose_Action);
 
     Label2 = new QLabel(Cons_UpdateMsg(), this);
