@@ -20,9 +20,23 @@ QString amountText(double amount)
 
 QDate storedDate(const QString &stored)
 {
-    if (stored.size() != 10)
+    // YYYY-MM-DD, read by hand: whole-table passes read millions of them.
+    if (stored.size() != 10 || stored.at(4) != QLatin1Char('-') || stored.at(7) != QLatin1Char('-'))
         return QDate();
-    return QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+    auto number = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = stored.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return QDate();
+    return QDate(y, m, d);   // invalid for a day the month lacks
 }
 
 QString dateField(const QString &stored)
@@ -57,12 +71,28 @@ QVariant storedForm(const QVariant &value, bool nullOtherwise)
 }
 
 namespace {
-bool sameValue(const QVariant &a, const QVariant &b)
+
+// A date column's value: NULL or a text.
+struct DateValue
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a.toString() == b.toString();
+    bool null = true;
+    QString text;
+    bool operator==(const DateValue &) const = default;
+    QVariant variant() const { return null ? QVariant() : QVariant(text); }
+};
+
+DateValue readDate(const Statement &rows, int column)
+{
+    return rows.isNull(column) ? DateValue{} : DateValue{false, rows.text(column)};
 }
+
+DateValue storedFormOf(const DateValue &v, bool nullOtherwise)
+{
+    if (!v.null && v.text.size() == 10)
+        return v;   // a real date keeps its text; any other ten characters are kept too
+    return nullOtherwise ? DateValue{} : v;
+}
+
 } // namespace
 
 bool rewriteRows(Database &db, StoreUi *ui, QString *error)
@@ -83,30 +113,29 @@ bool rewriteRows(Database &db, StoreUi *ui, QString *error)
         return fail();
     PassYield yield(ui);
     while (rows.next()) {
-        const QVariant saveDate = rows.value(1), itemDate = rows.value(2), itemDate2 = rows.value(3),
-                       wrDate = rows.value(4);
-        const QVariant newSave = storedForm(saveDate, false), newItem = storedForm(itemDate, false),
-                       newItem2 = storedForm(itemDate2, true), newWr = storedForm(wrDate, true);
+        const DateValue saveDate = readDate(rows, 1), itemDate = readDate(rows, 2), itemDate2 = readDate(rows, 3),
+                        wrDate = readDate(rows, 4);
+        const DateValue newSave = storedFormOf(saveDate, false), newItem = storedFormOf(itemDate, false),
+                        newItem2 = storedFormOf(itemDate2, true), newWr = storedFormOf(wrDate, true);
         Fields f;
         f.category = rows.text(5);
         f.tags = rows.text(6);
         f.company = rows.text(7);
         f.reference = rows.text(8);
-        f.itemDate = newItem.toString();
-        f.itemDate2 = newItem2.toString();
+        f.itemDate = newItem.text;
+        f.itemDate2 = newItem2.text;
         f.amount = rows.real(9);
         f.currency = rows.text(10);
         f.contractDate = rows.text(11);
         f.detail = rows.text(12);
         const QString search = build(f);
-        const bool unchanged = sameValue(saveDate, newSave) && sameValue(itemDate, newItem)
-                               && sameValue(itemDate2, newItem2) && sameValue(wrDate, newWr)
-                               && !rows.isNull(13) && rows.text(13) == search;
+        const bool unchanged = saveDate == newSave && itemDate == newItem && itemDate2 == newItem2
+                               && wrDate == newWr && !rows.isNull(13) && rows.text(13) == search;
         if (!unchanged) {
             update.reset();
-            if (!update.bindValue(1, newSave) || !update.bindValue(2, newItem) || !update.bindValue(3, newItem2)
-                || !update.bindValue(4, newWr) || !update.bind(5, search) || !update.bind(6, rows.int64(0))
-                || !update.exec())
+            if (!update.bindValue(1, newSave.variant()) || !update.bindValue(2, newItem.variant())
+                || !update.bindValue(3, newItem2.variant()) || !update.bindValue(4, newWr.variant())
+                || !update.bind(5, search) || !update.bind(6, rows.int64(0)) || !update.exec())
                 return fail();
         }
         yield();
