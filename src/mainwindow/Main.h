@@ -69,6 +69,8 @@ public:
     // After an open: ok tells success; the source list, tags and SubInit
     // follow it once they exist.
     Q_SIGNAL void databaseOpened(bool ok);
+    // The open archive was closed by an open: the document list empties itself.
+    Q_SIGNAL void databaseClosed();
     // The captions or the hidden columns were read afresh: headings, entry
     // labels, menu item and source-list row show them.
     Q_SIGNAL void captionsChanged();

@@ -77,6 +77,7 @@ bool g_searchPass = false;
 bool g_keyWordPass = false;
 bool g_textPass = false;
 bool g_maintenancePass = false;
+bool g_filePass = false;   // opening, backup and restore
 
 QString lightVersion()
 {
@@ -114,6 +115,11 @@ void Main::setStoreUi(std::shared_ptr<StoreUi> ui)
 
 bool Main::SubDBCheckVersion(const QString &path)
 {
+    // Not while another check runs (a yield of its passes may ask again).
+    static bool running = false;
+    PassGuard guard(running);
+    if (!guard.entered())
+        return false;
     const VersionCheck::Result r = VersionCheck::check(path, storeUi());
     if (r.searchRebuilt)
         LastIndexUpdate = today();
@@ -195,7 +201,13 @@ void Main::SubAddToFirstDB()
 
 void Main::SubDBOpen(const QString &name)
 {
-    db.close();
+    PassGuard guard(g_filePass);
+    if (!guard.entered())
+        return;
+    if (db.isOpen()) {
+        db.close();
+        emit databaseClosed();
+    }
     auto failed = [this]() {
         db.close();
         LastOpenDB.clear();
@@ -225,8 +237,10 @@ void Main::SubDBOpen(const QString &name)
         if (!SubDBCheckVersion(path) || !db.open(path))
             return failed();
     }
+    // The name of the file itself is remembered, so the next start opens
+    // this very file also when its extension is written in capitals.
     const QString base = ArchiveFiles::baseName(QFileInfo(path).fileName());
-    LastOpenDB = base + QString::fromLatin1(StoreSchema::kExtension);
+    LastOpenDB = QFileInfo(path).fileName();
     setWindowTitle(kTitle + QStringLiteral(": ") + base);
     if (!db.tableExists(QStringLiteral("Book")))
         SubDBCreateBook();
@@ -296,6 +310,8 @@ void Main::SubUpdateDBIndex(bool full)
 
 void Main::SubBackupDB()
 {
+    if (g_filePass)
+        return;
     const QString name = LastOpenDB;
     if (name.isEmpty())
         return;   // no archive open: nothing to back up
@@ -323,6 +339,8 @@ void Main::SubBackupDB()
 
 void Main::SubRestore()
 {
+    if (g_filePass)
+        return;
     const QString name = LastOpenDB;
     if (name.isEmpty())
         return;   // no archive open: nothing to replace

@@ -172,6 +172,12 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Home.vellumrydb"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Home"));
 
+    // An extension in capitals is taken as it is, and remembered so.
+    main->SubDBOpen(QStringLiteral("Caps.VellumryDB"));
+    EXPECT_TRUE(QFile::exists(dbFile(QStringLiteral("Caps.VellumryDB"))));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Caps.VellumryDB"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Caps"));
+
     // Empty base name: renamed "Recovery".
     ArchiveFixture::Options o;
     o.documents = 2;
