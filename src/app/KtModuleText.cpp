@@ -241,6 +241,17 @@ public:
     }
 };
 
+// Length in characters (a surrogate pair is one character).
+qsizetype codePoints(QStringView s)
+{
+    qsizetype n = s.size();
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (s.at(i).isLowSurrogate() && s.at(i - 1).isHighSurrogate())
+            --n;
+    }
+    return n;
+}
+
 } // namespace
 
 QString SubClearString(const QString &text, bool strict)
@@ -253,7 +264,11 @@ QString SubClearString(const QString &text, bool strict)
     Normaliser n(out.data(), strict);
     n.run(text.constData(), text.constData() + text.size());
     out.resize(n.d - n.begin);
-    return std::move(out).trimmed();
+    out = std::move(out).trimmed();
+    // Give back the room reserved for growth when it is large.
+    if (out.capacity() - out.size() > 4096)
+        out.squeeze();
+    return out;
 }
 
 QStringList SubKeyWordDic(const QString &text)
@@ -281,8 +296,8 @@ QStringList SubKeyWordDic(const QString &text)
         if (w.size() < 5 || seen.contains(w))
             continue;
         seen.insert(w);
-        const qsizetype len = w.toString().toUcs4().size();
-        if (w.trimmed().toString().toUcs4().size() <= 4)
+        const qsizetype len = codePoints(w);
+        if (codePoints(w.trimmed()) <= 4)
             continue;
         Word wd;
         wd.key = QStringLiteral("%1|").arg(len, 3, 10, QLatin1Char('0'));

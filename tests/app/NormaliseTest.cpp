@@ -3,6 +3,8 @@
 #include "app/KtModuleText.h"
 
 #include <QRandomGenerator>
+#include <thread>
+#include <vector>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -202,6 +204,13 @@ TEST(SubKeyWords, LengthKeySortsAsText)
     EXPECT_EQ(dic, (QStringList{w101, w100, w1000, w99}));
 }
 
+TEST(SubKeyWords, LengthCountsCharactersNotCodeUnits)
+{
+    // Four characters, eight UTF-16 units: too short to be a keyword.
+    EXPECT_TRUE(SubKeyWordDic(u"😀😀😀😀"_qs).isEmpty());
+    EXPECT_EQ(SubKeyWordDic(u"😀😀😀😀😀"_qs), QStringList{u"😀😀😀😀😀"_qs});
+}
+
 TEST(SubKeyWords, OnlyBlanksSeparateWords)
 {
     // Strict form first: "-" and "/" become blanks, a tab stays inside a word
@@ -227,4 +236,32 @@ TEST(SubDicComp, Percentages)
             text += fifty.last() + u'|';
     }
     EXPECT_EQ(SubDicComp(fifty, text), 58);
+}
+
+TEST(SubClearString, SameResultsOnConcurrentThreads)
+{
+    // The index rebuild normalises on a worker thread while the main thread
+    // does the same: nothing may be shared between calls.
+    QStringList texts;
+    for (int i = 0; i < 64; ++i)
+        texts.append(QStringLiteral("Müller Straße Œuvre kMDItemVersion %1 (Zahlung) 12,50 - à payer").arg(i));
+    QStringList expected;
+    for (const QString &t : texts)
+        expected.append(SubClearString(t, true) + u'#' + SubKeyWordList(t));
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(8, 0);
+    for (int n = 0; n < 8; ++n) {
+        threads.emplace_back([&, n] {
+            for (int round = 0; round < 200; ++round) {
+                for (int i = 0; i < texts.size(); ++i) {
+                    if (SubClearString(texts.at(i), true) + u'#' + SubKeyWordList(texts.at(i)) != expected.at(i))
+                        ++mismatches[n];
+                }
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    for (int m : mismatches)
+        EXPECT_EQ(m, 0);
 }

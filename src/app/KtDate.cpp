@@ -1,0 +1,195 @@
+#include "app/KtDate.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+const QDate ProbeDate(2034, 2, 1);
+
+} // namespace
+
+KtDateFormat::KtDateFormat(const QLocale &locale, const QString &shortFormat)
+    : m_locale(locale),
+      m_format(shortFormat.isEmpty() ? locale.dateFormat(QLocale::ShortFormat) : shortFormat)
+{
+    const QString s = shortDate(ProbeDate);
+
+    // Letters (and anything from "A" up) mean a form that cannot be rebuilt.
+    for (QChar c : s) {
+        if (c.unicode() >= u'A') {
+            m_code = QStringLiteral("-");
+            return;
+        }
+    }
+
+    // Fields are the runs of digits; the separator is the text between the
+    // first two of them. Taking the whole run keeps forms such as "1. 2. 34"
+    // (point and blank) in one piece instead of cutting at the blank alone.
+    QStringList fields;
+    QString separator;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const qsizetype start = i;
+        const bool digits = s.at(i).unicode() >= u'0' && s.at(i).unicode() <= u'9';
+        while (i < s.size() && (s.at(i).unicode() >= u'0' && s.at(i).unicode() <= u'9') == digits)
+            ++i;
+        const QString run = s.mid(start, i - start);
+        if (digits)
+            fields.append(run);
+        else if (fields.size() == 1 && separator.isEmpty())
+            separator = run;
+    }
+    if (!separator.isEmpty() && fields.size() > 1)
+        m_separator = separator;
+
+    const QString year = QString::number(ProbeDate.year());
+    bool day = false, month = false, yearSeen = false;
+    for (const QString &f : fields) {
+        if (f == u"1") { m_code += u"dd"; day = true; }
+        if (f == u"2") { m_code += u"mm"; month = true; }
+        if (f == u"34") { m_code += u"yy"; yearSeen = true; }
+        if (f == u"01") { m_code += u"+d"; day = true; }
+        if (f == u"02") { m_code += u"+m"; month = true; }
+        if (f == year) { m_code += u"+y"; yearSeen = true; }
+    }
+    m_complete = day && month && yearSeen && m_code.size() == 6;
+}
+
+QString KtDateFormat::shortDate(const QDate &date) const
+{
+    return m_locale.toString(date, m_format);
+}
+
+QDate KtDateFormat::readBack(const QString &text) const
+{
+    QDate d = m_locale.toDate(text, m_format);
+    if (!d.isValid())
+        return QDate();
+    if (m_code.contains(u"yy")) {
+        // A two-digit year: the parser puts it in the 1900s; take it in the
+        // century window around today instead, as the system does.
+        const int yy = ((d.year() % 100) + 100) % 100;
+        const int base = QDate::currentDate().year() - 80;
+        int year = base - base % 100 + yy;
+        if (year < base)
+            year += 100;
+        d = QDate(year, d.month(), d.day());
+    }
+    return d;
+}
+
+QString KtDateFormat::fourDigitDate(const QDate &date) const
+{
+    QString out;
+    for (int pos = 0; pos < 6; pos += 2) {
+        const QStringView code = QStringView(m_code).mid(pos, 2);
+        if (code == u"dd")
+            out += QString::number(date.day());
+        else if (code == u"mm")
+            out += QString::number(date.month());
+        else if (code == u"yy" || code == u"+y")
+            out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+        else if (code == u"+d")
+            out += QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+        else if (code == u"+m")
+            out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+        if (pos < 4)
+            out += m_separator;
+    }
+    return out;
+}
+
+QString KtDateFormat::autoDate(const QDate &date, bool fourDigits) const
+{
+    if (!date.isValid())
+        return QString();
+    const QString s = shortDate(date);
+    if (m_code == u"-" || m_code.endsWith(u"+y"))
+        return s;
+    // Without day, month and year all recognised the four-digit form would
+    // write empty parts: keep the system's own text.
+    if (!m_complete)
+        return s;
+    if (!fourDigits && readBack(s) == date)
+        return s;
+    return fourDigitDate(date);
+}
+
+namespace KtDate {
+
+namespace {
+
+struct State {
+    QMutex mutex;
+    QLocale locale = QLocale::system();
+    QString shortFormat;
+    std::optional<KtDateFormat> probe;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+// Probes when nothing was recognised yet (the order code is empty).
+KtDateFormat &probed(State &s)
+{
+    if (!s.probe || s.probe->dateFormat().isEmpty())
+        s.probe.emplace(s.locale, s.shortFormat);
+    return *s.probe;
+}
+
+} // namespace
+
+QString AutoDate(const QDate &date, bool fourDigits)
+{
+    if (!date.isValid())
+        return QString();
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    return probed(s).autoDate(date, fourDigits);
+}
+
+void GetDateFormat()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.probe.emplace(s.locale, s.shortFormat);
+}
+
+QString dateSeparator()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    return probed(s).dateSeparator();
+}
+
+void setDateSeparator(const QString &separator)
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    probed(s).setDateSeparator(separator);
+}
+
+QString dateFormat()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    return probed(s).dateFormat();
+}
+
+void setSystemLocale(const QLocale &locale, const QString &shortFormat)
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.locale = locale;
+    s.shortFormat = shortFormat;
+    s.probe.reset();
+}
+
+} // namespace KtDate

@@ -1,0 +1,71 @@
+// Dates as the archive shows, prints, exports and stores them in the search
+// column: the system's short date, or the same order of day, month and year
+// with a four-digit year where a two-digit year would be ambiguous or the
+// caller asks for it.
+
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+// How one locale writes short dates, probed once from the date 1 February
+// 2034 (day, month and year all differ). Immutable once made.
+class KtDateFormat {
+public:
+    // shortFormat overrides the locale's short date format (a QLocale date
+    // format such as "dd.MM.yy"); empty means the locale's own.
+    explicit KtDateFormat(const QLocale &locale, const QString &shortFormat = QString());
+
+    // Order code: "-" when the short date holds letters (it is then always
+    // used unchanged), else one two-character code per recognised part in
+    // the order they appear: "dd" day, "mm" month, "yy" two-digit year, "+d"
+    // and "+m" with a leading zero, "+y" four-digit year. Empty when no part
+    // was recognised.
+    QString dateFormat() const { return m_code; }
+    // The text between the day, month and year ("." when there is none).
+    QString dateSeparator() const { return m_separator; }
+    void setDateSeparator(const QString &separator) { m_separator = separator; }
+
+    // The system short date of date.
+    QString shortDate(const QDate &date) const;
+    // The date text: empty for a null date; the short date when it has
+    // letters, ends in a four-digit year, or (fourDigits false) reads back as
+    // the same date; else the four-digit form ("05.03.1921").
+    QString autoDate(const QDate &date, bool fourDigits) const;
+    // The four-digit form in the probed order: "+d+myy" with "." gives
+    // "05.03.2021", "ddmmyy" with "/" gives "5/3/2021".
+    QString fourDigitDate(const QDate &date) const;
+    // The short date text read back; a two-digit year is taken in the
+    // hundred years from 80 years before to 19 years after the current year.
+    QDate readBack(const QString &text) const;
+
+    // Whether the order code names day, month and year.
+    bool isComplete() const { return m_complete; }
+
+private:
+    QLocale m_locale;
+    QString m_format;
+    QString m_code;
+    QString m_separator = QStringLiteral(".");
+    bool m_complete = false;
+};
+
+// The process-wide date writer for the system locale, probed on first use.
+namespace KtDate {
+
+// date may be null (gives the empty text). fourDigits: Main::Use4Digits in
+// lists, true in the entry form, false for the search column.
+QString AutoDate(const QDate &date, bool fourDigits);
+// Probes the system's short date (again) and sets both properties.
+void GetDateFormat();
+QString dateSeparator();
+void setDateSeparator(const QString &separator);
+QString dateFormat();
+
+// Test seam: the locale (and optionally short date format) taken as the
+// system's; the next use probes again. setSystemLocale(QLocale::system())
+// returns to the real system settings.
+void setSystemLocale(const QLocale &locale, const QString &shortFormat = QString());
+
+} // namespace KtDate

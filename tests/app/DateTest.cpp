@@ -1,0 +1,81 @@
+// Short dates of several locales, the four-digit form and the read-back rule.
+
+#include "app/KtDate.h"
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct DateCase {
+    const char *locale;
+    const char16_t *format; // empty: the locale's own short format
+    const char16_t *code;
+    const char16_t *separator;
+    const char16_t *y2021;     // 5 March 2021, fourDigits false
+    const char16_t *y2021Four; // 5 March 2021, fourDigits true
+    const char16_t *y1921;     // 5 March 1921, fourDigits false
+};
+
+} // namespace
+
+TEST(KtDateFormat, LocalesTable)
+{
+    const DateCase cases[] = {
+        {"de_DE", u"", u"+d+myy", u".", u"05.03.21", u"05.03.2021", u"05.03.1921"},
+        {"en_US", u"", u"mmddyy", u"/", u"3/5/21", u"3/5/2021", u"3/5/1921"},
+        {"es_ES", u"", u"ddmmyy", u"/", u"5/3/21", u"5/3/2021", u"5/3/1921"},
+        {"fr_FR", u"", u"+d+m+y", u"/", u"05/03/2021", u"05/03/2021", u"05/03/1921"},
+        {"fi_FI", u"", u"ddmm+y", u".", u"5.3.2021", u"5.3.2021", u"5.3.1921"},
+        {"sv_SE", u"", u"+y+m+d", u"-", u"2021-03-05", u"2021-03-05", u"1921-03-05"},
+        // Point and blank between the parts, and a point after the last one.
+        {"ko_KR", u"", u"yymmdd", u". ", u"21. 3. 5.", u"2021. 3. 5", u"1921. 3. 5"},
+        {"de_DE", u"d. M. yy", u"ddmmyy", u". ", u"5. 3. 21", u"5. 3. 2021", u"5. 3. 1921"},
+        // Letters: the short date is always used as it is.
+        {"bg_BG", u"", u"-", u".", u"5.03.21 г.", u"5.03.21 г.", u"5.03.21 г."},
+        {"de_DE", u"d MMM yy", u"-", u".", u"5 März 21", u"5 März 21", u"5 März 21"},
+        // No separator and nothing recognised: the system text, never empty parts.
+        {"de_DE", u"yyyyMMdd", u"", u".", u"20210305", u"20210305", u"19210305"},
+    };
+    for (const DateCase &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + QString::fromUtf16(c.format).toStdString());
+        const KtDateFormat f(QLocale(QString::fromLatin1(c.locale)), QString::fromUtf16(c.format));
+        EXPECT_EQ(f.dateFormat(), QString::fromUtf16(c.code));
+        EXPECT_EQ(f.dateSeparator(), QString::fromUtf16(c.separator));
+        EXPECT_EQ(f.autoDate(QDate(2021, 3, 5), false), QString::fromUtf16(c.y2021));
+        EXPECT_EQ(f.autoDate(QDate(2021, 3, 5), true), QString::fromUtf16(c.y2021Four));
+        EXPECT_EQ(f.autoDate(QDate(1921, 3, 5), false), QString::fromUtf16(c.y1921));
+        EXPECT_EQ(f.autoDate(QDate(), false), QString());
+        EXPECT_EQ(f.autoDate(QDate(), true), QString());
+    }
+}
+
+TEST(KtDateFormat, TwoDigitYearReadsBackInTheCurrentCentury)
+{
+    const KtDateFormat f(QLocale(QStringLiteral("de_DE")));
+    const int thisYear = QDate::currentDate().year();
+    EXPECT_EQ(f.readBack(QStringLiteral("05.03.21")), QDate(2021, 3, 5));
+    // Eighty years back is still read as written; eighty-one years back is not.
+    const QDate back80(thisYear - 80, 6, 1), back81(thisYear - 81, 6, 1);
+    EXPECT_EQ(f.autoDate(back80, false), f.shortDate(back80));
+    EXPECT_EQ(f.autoDate(back81, false), back81.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_FALSE(f.readBack(QStringLiteral("not a date")).isValid());
+}
+
+TEST(KtDate, ProcessWideProbeFollowsTheChosenLocale)
+{
+    KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(KtDate::dateFormat(), QStringLiteral("+d+myy"));
+    EXPECT_EQ(KtDate::dateSeparator(), QStringLiteral("."));
+    EXPECT_EQ(KtDate::AutoDate(QDate(2021, 3, 5), false), QStringLiteral("05.03.21"));
+    EXPECT_EQ(KtDate::AutoDate(QDate(), true), QString());
+    KtDate::setDateSeparator(QStringLiteral("-"));
+    EXPECT_EQ(KtDate::AutoDate(QDate(2021, 3, 5), true), QStringLiteral("05-03-2021"));
+    KtDate::GetDateFormat(); // probing again restores the system's separator
+    EXPECT_EQ(KtDate::dateSeparator(), QStringLiteral("."));
+
+    KtDate::setSystemLocale(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(KtDate::AutoDate(QDate(2021, 3, 5), true), QStringLiteral("3/5/2021"));
+    KtDate::setSystemLocale(QLocale::system());
+}
