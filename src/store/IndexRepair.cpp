@@ -47,35 +47,34 @@ int escapeAt(const QString &s, qsizetype i)
 // backslash sequence stays as it is.
 QString decodeEscapes(const QString &s)
 {
+    qsizetype at = s.indexOf(QLatin1String("\\U"));
+    if (at < 0)
+        return s;
     QString out;
     out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size();) {
-        const int v = escapeAt(s, i);
-        if (v < 0) {
-            out += s.at(i++);
-            continue;
-        }
-        const QChar c{char16_t(v)};
-        if (c.isHighSurrogate()) {
-            const int low = escapeAt(s, i + 6);
-            if (low >= 0 && QChar(char16_t(low)).isLowSurrogate()) {
+    qsizetype done = 0;   // everything before this position is in out
+    while (at >= 0) {
+        const int v = escapeAt(s, at);
+        qsizetype next = at + 2;
+        if (v >= 0) {
+            const QChar c{char16_t(v)};
+            if (c.isHighSurrogate()) {
+                const int low = escapeAt(s, at + 6);
+                if (low >= 0 && QChar(char16_t(low)).isLowSurrogate()) {
+                    out.append(QStringView(s).mid(done, at - done));
+                    out += c;
+                    out += QChar(char16_t(low));
+                    done = next = at + 12;
+                }
+            } else if (!c.isLowSurrogate()) {
+                out.append(QStringView(s).mid(done, at - done));
                 out += c;
-                out += QChar(char16_t(low));
-                i += 12;
-                continue;
+                done = next = at + 6;
             }
-            out += s.mid(i, 6);
-            i += 6;
-            continue;
         }
-        if (c.isLowSurrogate()) {
-            out += s.mid(i, 6);
-            i += 6;
-            continue;
-        }
-        out += c;
-        i += 6;
+        at = s.indexOf(QLatin1String("\\U"), next);
     }
+    out.append(QStringView(s).mid(done));
     return out;
 }
 
@@ -91,7 +90,8 @@ QString cleanOldText(const QString &input)
     const qsizetype cut = s.indexOf(QLatin1String("kmditemversion"), 0, Qt::CaseInsensitive);
     if (cut >= 0)
         s.truncate(cut);
-    s = QString::fromUtf8(QByteArray::fromPercentEncoding(s.toUtf8()));
+    if (s.contains(QLatin1Char('%')))
+        s = QString::fromUtf8(QByteArray::fromPercentEncoding(s.toUtf8()));
     s = decodeEscapes(s);
     return StoreText::clear(s, true);
 }
@@ -106,7 +106,9 @@ bool rewriteColumn(Database &db, StoreUi *ui, QString *error, const QString &col
             *error = db.errorMessage();
         return false;
     };
-    Statement rows = db.prepare(QStringLiteral("SELECT rowid, OCR, %1 FROM DocIndex").arg(column));
+    const bool sameColumn = column == QLatin1String("OCR");
+    Statement rows = db.prepare(sameColumn ? QStringLiteral("SELECT rowid, OCR FROM DocIndex")
+                                           : QStringLiteral("SELECT rowid, OCR, %1 FROM DocIndex").arg(column));
     if (!rows.isValid())
         return fail();
     Statement update = db.prepare(QStringLiteral("UPDATE DocIndex SET %1=? WHERE rowid=?").arg(column));
@@ -114,8 +116,10 @@ bool rewriteColumn(Database &db, StoreUi *ui, QString *error, const QString &col
         return fail();
     PassYield yield(ui);
     while (rows.next()) {
-        const QString value = compute(rows.text(1));
-        if (rows.isNull(2) || rows.text(2) != value) {
+        const QString old = rows.text(1);
+        const QString value = compute(old);
+        const bool unchanged = sameColumn ? (!rows.isNull(1) && old == value) : (!rows.isNull(2) && rows.text(2) == value);
+        if (!unchanged) {
             update.reset();
             if (!update.bind(1, value) || !update.bind(2, rows.int64(0)) || !update.exec())
                 return fail();

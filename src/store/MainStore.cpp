@@ -4,6 +4,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/KtBundleVersion.h"
 #include "app/KtMsgDialog.h"
 #include "platform/AppFolders.h"
 #include "store/ArchiveFiles.h"
@@ -81,10 +82,8 @@ bool g_filePass = false;   // opening, backup and restore
 
 QString lightVersion()
 {
-    QString version = QCoreApplication::applicationVersion();
-    if (version.isEmpty())
-        version = QStringLiteral(VELLUMRY_VERSION_TEXT);
-    return version.section(QLatin1Char('.'), 0, 1);
+    static const QString light = KtBundleVersion().LightVersion();
+    return light;
 }
 
 const QString kTitle = QStringLiteral("Tervox Vellumry");

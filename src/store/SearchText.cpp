@@ -47,15 +47,31 @@ QString dateField(const QString &stored)
 
 QString build(const Fields &f)
 {
+    return build(f, nullptr);
+}
+
+QString build(const Fields &f, QHash<qint64, QString> *dateTexts)
+{
+    auto date = [dateTexts](const QString &stored) {
+        const QDate d = storedDate(stored);
+        if (!d.isValid())
+            return QString();
+        if (!dateTexts)
+            return StoreText::displayDate(d);
+        auto found = dateTexts->constFind(d.toJulianDay());
+        if (found == dateTexts->constEnd())
+            found = dateTexts->insert(d.toJulianDay(), StoreText::displayDate(d));
+        return found.value();
+    };
     const QStringList parts = {f.category,
                                f.tags,
                                f.company,
                                f.reference,
-                               dateField(f.itemDate),
-                               dateField(f.itemDate2),
+                               date(f.itemDate),
+                               date(f.itemDate2),
                                amountText(f.amount),
                                f.currency,
-                               dateField(f.contractDate),
+                               date(f.contractDate),
                                f.detail};
     return StoreText::clear(parts.join(QLatin1Char('|')), false);
 }
@@ -112,6 +128,7 @@ bool rewriteRows(Database &db, StoreUi *ui, QString *error)
     if (!update.isValid())
         return fail();
     PassYield yield(ui);
+    QHash<qint64, QString> dateTexts;   // the dates of a pass repeat a lot
     while (rows.next()) {
         const DateValue saveDate = readDate(rows, 1), itemDate = readDate(rows, 2), itemDate2 = readDate(rows, 3),
                         wrDate = readDate(rows, 4);
@@ -128,7 +145,7 @@ bool rewriteRows(Database &db, StoreUi *ui, QString *error)
         f.currency = rows.text(10);
         f.contractDate = rows.text(11);
         f.detail = rows.text(12);
-        const QString search = build(f);
+        const QString search = build(f, &dateTexts);
         const bool unchanged = saveDate == newSave && itemDate == newItem && itemDate2 == newItem2
                                && wrDate == newWr && !rows.isNull(13) && rows.text(13) == search;
         if (!unchanged) {

@@ -4,6 +4,7 @@
 // while bringing the stored dates into their stored forms.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -34,6 +35,9 @@ QString dateField(const QString &stored);
 // reads as a date; invalid otherwise.
 QDate storedDate(const QString &stored);
 QString build(const Fields &fields);
+// The same, keeping the texts of the dates met in *dateTexts (keyed by
+// Julian day) for a pass over many rows.
+QString build(const Fields &fields, QHash<qint64, QString> *dateTexts);
 
 // The stored form of a date column value: a ten-character date becomes its
 // SQL date text (a ten-character text that is no date is kept as it is);
