@@ -284,7 +284,7 @@ void Main::SubDBSaveHideColumn()
             flags[i] = ListHideColumn[size_t(FieldCaptions::kHideColumns[i])];
         QString message;
         if (!FieldCaptions::saveHidden(db, flags, &message))
-            storeUi()->error(QStringLiteral("Update save label error:"), message);
+            storeUi()->error(Languages::Cons_Error(), message);
     }
     SubDBReadHideColumn();
 }

@@ -62,9 +62,12 @@ class PassYield
 {
 public:
     explicit PassYield(StoreUi *ui) : m_ui(ui) { m_timer.start(); }
+    // Least time between two yields; tests set 0 to yield every 64 rows.
+    static inline int intervalMs = 50;
+
     void operator()()
     {
-        if (m_ui && ++m_count % 64 == 0 && m_timer.elapsed() >= 50) {
+        if (m_ui && ++m_count % 64 == 0 && m_timer.elapsed() >= intervalMs) {
             m_ui->yield();
             m_timer.restart();
         }

@@ -372,6 +372,46 @@ TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
     EXPECT_TRUE(main->LastIndexUpdate.isEmpty());
 }
 
+namespace {
+// A window whose pending events ask for the same pass again.
+class ReenteringUi : public RecordingStoreUi
+{
+public:
+    void yield() override
+    {
+        ++yields;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (main)
+            main->SubUpdateDBIndex(true);
+        --depth;
+    }
+    Main *main = nullptr;
+    int depth = 0;
+    int maxDepth = 0;
+};
+} // namespace
+
+TEST_F(MainStoreTest, PassesYieldWithoutRunningTwice)
+{
+    ArchiveFixture::Options o;
+    o.documents = 400;
+    o.textChars = 50;
+    o.stalePasses = true;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Big.vellumrydb")), o));
+    auto reentering = std::make_shared<ReenteringUi>();
+    reentering->main = main.get();
+    main->setStoreUi(reentering);
+    main->SubDBOpen(QStringLiteral("Big"));
+    PassYield::intervalMs = 0;
+    main->SubUpdateDBIndex(true);
+    PassYield::intervalMs = 50;
+    EXPECT_GT(reentering->yields, 2);
+    EXPECT_EQ(reentering->maxDepth, 1);
+    EXPECT_TRUE(reentering->errors.isEmpty());
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL")).toInt(), 0);
+}
+
 TEST_F(MainStoreTest, WaitWindowClosesAQuarterSecondAfterOneSecond)
 {
     KtUpdateDB *w = KtUpdateDB::instance();

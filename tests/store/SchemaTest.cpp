@@ -124,6 +124,18 @@ TEST_F(SchemaTest, NamesAndCreationCases)
     EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral(" .vellumrydb"))));
 }
 
+TEST_F(SchemaTest, FailedCreationLeavesNoFile)
+{
+    // The rollback journal cannot be made: a folder holds its name.
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Broken.vellumrydb-journal")));
+    Database db;
+    RecordingStoreUi ui;
+    EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral("Broken"), &ui), ArchiveFiles::CreateStatus::Failed);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(ui.errors.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("Broken.vellumrydb"))));
+}
+
 TEST_F(SchemaTest, LayoutDetectionTellsArchivesFromOtherFiles)
 {
     const QString other = QDir(folder()).filePath(QStringLiteral("other.db"));

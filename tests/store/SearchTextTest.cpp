@@ -1,6 +1,7 @@
 #include "StoreTestUtil.h"
 #include "TempHome.h"
 
+#include "app/KtDate.h"
 #include "store/ArchiveFiles.h"
 #include "store/SearchText.h"
 #include "store/StoreText.h"
@@ -25,9 +26,10 @@ TEST(SearchText, TenFieldsJoinedAndNormalised)
     f.amount = 1234.5;
     f.currency = QStringLiteral("CHF");
     f.detail = QStringLiteral("Paid (cash)");
-    const QString shown = StoreText::clear(StoreText::displayDate(QDate(2024, 3, 5)), false);
-    EXPECT_EQ(SearchText::build(f),
-              QStringLiteral("facture|maison</tags>auto|muller ag|a-17|%1||1234.50|chf||paid cash").arg(shown));
+    // A system whose short date shows 5 March 2024 as 05.03.2024.
+    KtDate::setSystemLocale(QLocale(QLocale::German, QLocale::Switzerland), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(SearchText::build(f), QStringLiteral("facture|maison</tags>auto|muller ag|a-17|05.03.2024||1234.50|chf||paid cash"));
+    KtDate::setSystemLocale(QLocale::system());
 
     EXPECT_EQ(SearchText::build({}), QStringLiteral("||||||.00|||"));
 
