@@ -181,8 +181,11 @@ Result check(const QString &path, StoreUi *ui)
     StoreSchema::Layout layout;
     int version = 0;
     {
+        // A file left with a hot journal by a crash needs its rollback first,
+        // which a read-only connection cannot do.
+        const bool hotJournal = QFileInfo::exists(path + QStringLiteral("-journal"));
         Database probe;
-        if (!probe.open(path, Database::Mode::ReadOnly))
+        if (!probe.open(path, hotJournal ? Database::Mode::ReadWrite : Database::Mode::ReadOnly))
             return result;
         layout = StoreSchema::detectLayout(probe);
         if (layout == StoreSchema::Layout::NotArchive)

@@ -222,3 +222,26 @@ TEST_F(VersionCheckTest, MissingVersionRowIsAddedOnce)
     EXPECT_EQ(column(db, QStringLiteral("SELECT Value FROM Config WHERE Name='DBVersion'")),
               QStringList({QStringLiteral("5.3.0")}));
 }
+
+TEST_F(VersionCheckTest, FileLeftWithAHotJournalIsRecoveredAndAccepted)
+{
+    const QString path = make(Layout::V540, 3);
+    const QString copy = home.file(QStringLiteral("crashed.vellumrydb"));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        Transaction tx(db, true);
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Item")));
+        ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA cache_spill=1")));
+        // A copy taken now is what a crash in the middle of the write leaves.
+        ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA cache_size=1")));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE DocIndex SET OCR=OCR||'x'")));
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+    }
+    RecordingStoreUi ui;
+    EXPECT_TRUE(VersionCheck::check(copy, &ui).usable);
+    Database db;
+    ASSERT_TRUE(db.open(copy, Database::Mode::ReadOnly));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 3);
+}
