@@ -134,6 +134,9 @@ TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
     EXPECT_EQ(shell(file, QStringLiteral("SELECT Info || '/' || (SELECT FileName FROM Scan) FROM Item")),
               QStringLiteral("Guide de l’utilisateur/UserGuideFR.pdf"));
     EXPECT_EQ(shell(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    // For a look by hand: VELLUMRY_KEEP_FIRST_DB=<path> keeps a copy.
+    if (qEnvironmentVariableIsSet("VELLUMRY_KEEP_FIRST_DB"))
+        QFile::copy(file, qEnvironmentVariable("VELLUMRY_KEEP_FIRST_DB"));
 
     // A second archive made in the same run stays empty.
     main->SubDBOpen(QStringLiteral("Second"));
