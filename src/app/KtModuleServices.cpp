@@ -7,19 +7,6 @@
 
 namespace KtModule {
 
-QString SubFileType(const QString &sample)
-{
-    static const std::pair<const char *, const char *> kTypes[] = {
-        {"png", "image/png"}, {"gif", "image/gif"},       {"tif", "image/tiff"},
-        {"pic", "image/pict"}, {"pdf", "application/pdf"}, {"bm", "image/x-bmp"},
-    };
-    for (const auto &[marker, type] : kTypes) {
-        if (sample.contains(QLatin1String(marker), Qt::CaseInsensitive))
-            return QString::fromLatin1(type);
-    }
-    return QStringLiteral("image/jpeg");
-}
-
 void SHdelete(const QString &path)
 {
     if (path.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 // Application-wide state flags and the small services of KtModule that need
-// no window. KtModule.h gathers them with the drawing helpers; code without
-// widgets includes this header alone.
+// no window (SubFileType sits with the text functions in KtModuleText.h).
+// KtModule.h gathers them with the drawing helpers; code without widgets
+// includes this header alone.
 
 #include <QRect>
 #include <QSize>
@@ -22,11 +23,6 @@ inline bool WinTagsOpen = false;
 inline bool AppStarted = false;
 // Files handed over by the system before start-up finished, in arrival order.
 inline QStringList StartItem;
-
-// The MIME name of a stored file from a sample of its first bytes: the first
-// of "png", "gif", "tif", "pic", "pdf", "bm" found anywhere in it, ignoring
-// case, else "image/jpeg".
-QString SubFileType(const QString &sample);
 
 // Deletes one file (never a folder); nothing is reported, a file that cannot
 // be deleted stays. An empty path does nothing.

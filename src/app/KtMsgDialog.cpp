@@ -1,6 +1,7 @@
 #include "app/KtMsgDialog.h"
 
 #include "mainwindow/Main.h"
+#include "texts/Languages.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -11,10 +12,10 @@ namespace KtMsgDialog {
 namespace {
 
 // Localised captions of the question buttons, looked up afresh at each call.
-QString captionYes() { return QStringLiteral("Oui"); }
-QString captionNo() { return QStringLiteral("Non"); }
-QString captionCancel() { return QStringLiteral("Annuler"); }
-QString captionDisplay() { return QStringLiteral("Afficher"); }
+QString captionYes() { return Languages::Cons_Yes(QString()); }
+QString captionNo() { return Languages::Cons_NO(QString()); }
+QString captionCancel() { return Languages::Cons_Cancel(QString()); }
+QString captionDisplay() { return Languages::Cons_Display(QString()); }
 
 enum class Icon { Note, Caution, Stop };
 
@@ -51,11 +52,9 @@ void record(Shown shown)
 }
 
 // Texts use a carriage return as their line break; the box wants line feeds.
-QString displayText(QString text)
+QString displayText(const QString &text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    return Languages::forDisplay(text);
 }
 
 QString run(const Form &form, const QString &message, const QString &explanation)

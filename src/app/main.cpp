@@ -1,27 +1,53 @@
+#include "app/App.h"
 #include "mainwindow/Main.h"
-#include "platform/AppFolders.h"
+#include "platform/DocumentChannel.h"
 #include "platform/SignalQuit.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    App app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumry"));
     QApplication::setOrganizationName(QStringLiteral("TervoxSoftware"));
     QApplication::setApplicationVersion(QStringLiteral("5.5"));
     QApplication::setDesktopFileName(QStringLiteral("vellumry"));
 
-    QString failed;
-    if (!AppFolders::ensure(&failed)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Vellumry"),
-                              QStringLiteral("The folder “%1” cannot be created.").arg(failed));
-        return 1;
-    }
+    // Documents opened with the program: when it already runs, they go to
+    // the running one and this launch ends.
+    const QStringList documents = DocumentChannel::pathsFromArguments(QApplication::arguments().mid(1));
+    DocumentChannel channel;
+    if (channel.forwardToRunning(documents, 2000))
+        return 0;
 
-    Main window;
-    SignalQuit::install([&window]() { window.close(); QApplication::quit(); });
-    window.show();
+    std::unique_ptr<Main> window;
+    try {
+        if (!App::Event_Open())
+            return 0; // the folder error has been shown
+
+        channel.listen();
+        QObject::connect(&channel, &DocumentChannel::documentsReceived, [](const QStringList &files) {
+            for (const QString &file : files)
+                App::Event_OpenDocument(file);
+            if (Main *main = Main::instance()) {
+                main->show();
+                main->raise();
+                main->activateWindow();
+            }
+        });
+
+        window = std::make_unique<Main>();
+        Main *w = window.get();
+        SignalQuit::install([w]() { w->close(); QApplication::quit(); });
+        window->show();
+        for (const QString &file : documents)
+            App::Event_OpenDocument(file);
+    } catch (const std::exception &error) {
+        // An error of the start-up itself gets the same last chance as one
+        // raised later; without a main window there is nothing to go on with.
+        App::Event_UnhandledException(&error);
+        if (!window)
+            return 1;
+    }
     return app.exec();
 }

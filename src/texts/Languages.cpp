@@ -1,5 +1,6 @@
 #include "texts/Languages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QReadLocker>
@@ -17,12 +18,26 @@ QString normalisedCode(const QString &code)
     return code.trimmed().toUpper();
 }
 
-QHash<QString, QString> loadResourceTable(const QString &path)
+// Every table of a language in the resource folder: "en.tsv", and tables
+// that other parts of the program ship for their own windows, such as
+// "prefs.en.tsv". Later files (in name order) win on equal keys.
+QHash<QString, QString> loadResourceTables(const QString &folder, const QString &code)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return Languages::parseTable(QString::fromUtf8(file.readAll()));
+    QHash<QString, QString> table;
+    const QString lower = code.toLower();
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+    // The shared table first, then the tables of windows in name order.
+    names.removeAll(lower + QStringLiteral(".tsv"));
+    names.prepend(lower + QStringLiteral(".tsv"));
+    for (const QString &name : std::as_const(names)) {
+        if (name != lower + QStringLiteral(".tsv") && !name.endsWith(QLatin1Char('.') + lower + QStringLiteral(".tsv")))
+            continue;
+        QFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        table.insert(Languages::parseTable(QString::fromUtf8(file.readAll())));
+    }
+    return table;
 }
 
 struct State {
@@ -33,8 +48,8 @@ struct State {
     QString forcedLanguage;
 
     State()
-        : german(loadResourceTable(QStringLiteral(":/texts/lang/de.tsv"))),
-          english(loadResourceTable(QStringLiteral(":/texts/lang/en.tsv"))),
+        : german(loadResourceTables(QStringLiteral(":/texts/lang"), kGerman)),
+          english(loadResourceTables(QStringLiteral(":/texts/lang"), kEnglish)),
           systemLanguage(Languages::languageFor(QLocale::system().uiLanguages()))
     {
     }

@@ -5,6 +5,12 @@
 // once from the resources; a lookup is a hash search in data already loaded,
 // cheap enough for paint handlers.
 //
+// Tables live in the resource folder ":/texts/lang": "en.tsv" and "de.tsv"
+// hold the shared texts; a part of the program may ship the texts of its own
+// windows as "<name>.en.tsv" and "<name>.de.tsv" there, e.g.
+//   qt_add_resources(vellumry_widgets "prefs_lang" PREFIX "/texts/lang"
+//                    BASE lang FILES lang/prefs.en.tsv lang/prefs.de.tsv)
+//
 // Language codes are "FR", "DE" and "EN"; the empty code stands for the
 // language in use, which follows the system locale (French when the locale is
 // none of the three) unless a test or the command line overrides it.

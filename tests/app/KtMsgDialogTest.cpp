@@ -2,6 +2,7 @@
 // lets code asking questions run headless.
 
 #include "app/KtMsgDialog.h"
+#include "texts/Languages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -146,4 +147,20 @@ TEST_F(KtMsgDialogTest, ScriptedAnswersAreGivenInOrderAndOnlyWhenPossible)
     EXPECT_EQ(shown[3].buttons, QStringList{"OK"});
     EXPECT_EQ(shown[4].buttons, (QStringList{"Oui", "Afficher", "Annuler"}));
     EXPECT_EQ(shown[5].buttons, (QStringList{"Oui", "Annuler"}));
+}
+
+TEST_F(KtMsgDialogTest, CaptionsFollowTheInterfaceLanguageExceptOk)
+{
+    Languages::setLanguage(QStringLiteral("EN"));
+    KtMsgDialog::queueAnswers({"no"});
+    KtMsgDialog::Ask(QStringLiteral("q"), QString());
+    KtMsgDialog::Info(QStringLiteral("i"), QString());
+    Languages::setLanguage(QString());
+    const auto shown = KtMsgDialog::shownDialogs();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].buttons, (QStringList{Languages::Cons_Yes("EN"), Languages::Cons_NO("EN"),
+                                             Languages::Cons_Cancel("EN")}));
+    EXPECT_NE(shown[0].buttons.first(), QStringLiteral("Oui"));
+    EXPECT_EQ(shown[0].answer, "no");
+    EXPECT_EQ(shown[1].buttons, QStringList{"OK"});
 }

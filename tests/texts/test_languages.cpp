@@ -178,6 +178,21 @@ TEST_F(LanguagesTest, MissingWordingFallsBackToFrench)
     EXPECT_EQ(Languages::lookup(QStringLiteral("WinTest.Cons_Empty"), QStringLiteral("Vide")), QString());
 }
 
+TEST_F(LanguagesTest, WindowsShipTheirOwnTables)
+{
+    const QString fr = QStringLiteral("Fen\u00eatre de test");
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTextTest.Cons_Title"), fr, QStringLiteral("EN")),
+              QStringLiteral("Test window"));
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTextTest.Cons_Title"), fr, QStringLiteral("DE")),
+              QStringLiteral("Testfenster"));
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTextTest.Radio.Cons_Title"), fr, QStringLiteral("EN")),
+              QStringLiteral("Test radio"));
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTextTest.Radio.Cons_Title"), fr, QStringLiteral("DE")), fr);
+    EXPECT_EQ(Languages::lookup(QStringLiteral("WinTextTest.Cons_Title"), fr, QStringLiteral("FR")), fr);
+    // The shared table is still whole.
+    EXPECT_EQ(Languages::Cons_Quit(QStringLiteral("DE")), QStringLiteral("Beenden"));
+}
+
 TEST_F(LanguagesTest, TablesParse)
 {
     QStringList errors;

@@ -1,0 +1,247 @@
+#include "app/KtRename.h"
+
+#include "app/KtColor.h"
+#include "texts/Languages.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+// The bubble's outline in a W x H area: body from x 10 to R and y 14 to
+// B + 4 with corners of radius 8, an arrow 12 pixels high centred on A.
+QPainterPath bubblePath(int w, int h, qint64 arrowPos)
+{
+    const double r = std::max(w - 10, 120);
+    const double b = std::max(h - 14, 60);
+    const double a = std::trunc(w / 2.0 + arrowPos);
+    QPainterPath path;
+    path.moveTo(10, 22);
+    path.arcTo(QRectF(10, 14, 16, 16), 180, -90);
+    path.lineTo(a - 15, 14);
+    path.lineTo(a - 12, 13);
+    path.lineTo(a - 1, 2);
+    path.lineTo(a + 1, 2);
+    path.lineTo(a + 12, 13);
+    path.lineTo(a + 15, 14);
+    path.lineTo(r - 8, 14);
+    path.arcTo(QRectF(r - 16, 14, 16, 16), 90, -90);
+    path.lineTo(r, b - 4);
+    path.arcTo(QRectF(r - 16, b - 12, 16, 16), 0, -90);
+    path.lineTo(18, b + 4);
+    path.arcTo(QRectF(10, b - 12, 16, 16), 270, -90);
+    path.closeSubpath();
+    return path;
+}
+
+// A soft shadow: the shape filled in the shadow colour and blurred.
+QImage shadowOf(const QPainterPath &path, const QSize &size, const QColor &colour, int radius)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(path, colour);
+    }
+    // Three box-blur passes approximate a gaussian of the given radius.
+    const int box = std::max(1, radius / 3);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int dir = 0; dir < 2; ++dir) {
+            QImage out(img.size(), img.format());
+            const int w = img.width(), h = img.height();
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    int sum[4] = {0, 0, 0, 0};
+                    int n = 0;
+                    for (int k = -box; k <= box; ++k) {
+                        const int sx = dir == 0 ? x + k : x;
+                        const int sy = dir == 1 ? y + k : y;
+                        if (sx < 0 || sy < 0 || sx >= w || sy >= h)
+                            continue;
+                        const QRgb c = reinterpret_cast<const QRgb *>(img.constScanLine(sy))[sx];
+                        sum[0] += qRed(c);
+                        sum[1] += qGreen(c);
+                        sum[2] += qBlue(c);
+                        sum[3] += qAlpha(c);
+                        ++n;
+                    }
+                    reinterpret_cast<QRgb *>(out.scanLine(y))[x] =
+                        qRgba(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n);
+                }
+            }
+            img = out;
+        }
+    }
+    return img;
+}
+
+} // namespace
+
+KtRename::KtRename(QWidget *owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("KtRename1"));
+    resize(260, 90);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(20, 20, 220, 20);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setText(Languages::forDisplay(Languages::Cons_RenameField(QString())));
+
+    FieldName = new QLineEdit(this);
+    FieldName->setObjectName(QStringLiteral("FieldName"));
+    FieldName->setGeometry(20, 45, 220, 22);
+    FieldName->setMaxLength(24);
+    FieldName->installEventFilter(this);
+
+    setTabOrder(FieldName, Label1);
+    hide();
+}
+
+KtRename::~KtRename()
+{
+    if (m_loop)
+        m_loop->quit();
+}
+
+void KtRename::setAlphaValue(int percent)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::clamp(percent, 0, 100) / 100.0);
+}
+
+QString KtRename::PopUp(qint64 id, const QString &name, int x, int y, int arrowOffset)
+{
+    myID = id;
+    FieldName->setText(name);
+    newName = name;
+    move(static_cast<int>(std::trunc(x - width() / 2.0 - arrowOffset)), y);
+    arrowPos = arrowOffset;
+    show();
+    raise();
+    FieldName->setFocus(Qt::OtherFocusReason);
+    FieldName->selectAll();
+    myClose = false;
+
+    // Clicks and activation changes anywhere in the application can close
+    // the bubble while it is open.
+    qApp->installEventFilter(this);
+    QPointer<KtRename> self(this);
+    QEventLoop loop;
+    m_loop = &loop;
+    while (!myClose) {
+        loop.exec();
+        if (!self)
+            break;
+    }
+    // The caller may have lost its window while the loop ran: the answer is
+    // built from what is left.
+    const QString answer = QString::number(id) + QLatin1Char('|') + (self ? newName : name);
+    if (!self)
+        return answer;
+    m_loop = nullptr;
+    qApp->removeEventFilter(this);
+    hide();
+    emit Closed();
+    return QString::number(myID) + QLatin1Char('|') + newName;
+}
+
+void KtRename::closeBubble()
+{
+    myClose = true;
+    if (m_loop)
+        m_loop->quit();
+}
+
+bool KtRename::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FieldName) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                newName = FieldName->text();
+                closeBubble();
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                closeBubble();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving the field confirms what was typed, but only while the
+            // bubble is open: the focus it loses when Escape hides it must
+            // not turn the cancel into a confirmation.
+            if (!myClose && isVisible()) {
+                newName = FieldName->text();
+                closeBubble();
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    if (!m_loop || myClose)
+        return QWidget::eventFilter(watched, event);
+
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *press = static_cast<QMouseEvent *>(event);
+        QWidget *owner = parentWidget();
+        const QPoint p = owner ? owner->mapFromGlobal(press->globalPosition().toPoint())
+                               : press->globalPosition().toPoint();
+        const QRect r = geometry();
+        const bool outside = p.x() < r.left() || p.x() > r.left() + r.width() || p.y() < r.top()
+                             || p.y() > r.top() + r.height();
+        if (outside) {
+            // Closed after the press has been delivered: when it moves the
+            // focus away from the field, that counts first (typed text).
+            QTimer::singleShot(0, this, [this]() {
+                if (!myClose)
+                    closeBubble();
+            });
+        }
+    } else if (event->type() == QEvent::WindowDeactivate && watched == window()) {
+        closeBubble();
+    } else if (event->type() == QEvent::ApplicationDeactivate) {
+        closeBubble();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KtRename::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the bubble stays with it.
+    event->accept();
+}
+
+void KtRename::paintEvent(QPaintEvent *)
+{
+    const bool dark = KtColor::KtdarkMode();
+    const QPainterPath path = bubblePath(width(), height(), arrowPos);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_shadow.isNull() || m_shadowSize != size() || m_shadowArrow != arrowPos) {
+        m_shadow = shadowOf(path, size(), KtColor::grey(32, 128), 12);
+        m_shadowSize = size();
+        m_shadowArrow = arrowPos;
+    }
+    p.drawImage(QPoint(0, 4), m_shadow);
+    p.fillPath(path, dark ? KtColor::grey(16) : KtColor::grey(255));
+    p.setPen(QPen(dark ? KtColor::grey(172, 128) : KtColor::grey(32, 128), 1));
+    p.drawPath(path);
+}

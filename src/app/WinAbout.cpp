@@ -1,0 +1,288 @@
+#include "app/WinAbout.h"
+
+#include "app/App.h"
+#include "app/KtBundleVersion.h"
+#include "app/KtColor.h"
+#include "app/KtModule.h"
+#include "mainwindow/Main.h"
+#include "texts/Languages.h"
+#include "texts/Pictures.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <memory>
+
+namespace {
+
+QPointer<WinAbout> g_instance;
+
+// The logo, stretched over its whole area.
+class LogoCanvas : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QImage logo = Pictures::PicLogo();
+        if (logo.isNull())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), logo);
+    }
+};
+
+// The least of the toolkit badge the About window needs: a labelled
+// rounded badge that acts on a release inside it.
+class ToolBadgeStandIn : public QWidget
+{
+public:
+    explicit ToolBadgeStandIn(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+    }
+    std::function<void()> onAction;
+    bool Over = false;
+    bool Selected = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        QColor back = KtColor::KtaccentColor();
+        if (Selected)
+            back = back.darker(130);
+        else if (Over)
+            back = back.lighter(115);
+        p.setPen(Qt::NoPen);
+        p.setBrush(back);
+        p.drawRoundedRect(r, 8, 8);
+        p.setPen(Qt::white);
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, QStringLiteral("Built with Qt"));
+    }
+    void enterEvent(QEnterEvent *) override { Over = true; update(); }
+    void leaveEvent(QEvent *) override { Over = false; update(); }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton) {
+            Selected = true;
+            update();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (!Selected)
+            return;
+        Selected = false;
+        update();
+        const QPointF p = e->position();
+        if (p.x() > 0 && p.x() < width() && p.y() > 0 && p.y() < height() && onAction)
+            onAction();
+    }
+};
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+WinAbout *WinAbout::instance()
+{
+    if (!g_instance) {
+        g_instance = new WinAbout;
+        g_instance->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return g_instance;
+}
+
+QString WinAbout::Cons_About(const QString &language)
+{
+    return Languages::lookup(QStringLiteral("WinAbout.Cons_About"), QStringLiteral("A propos de ..."), language);
+}
+
+QString WinAbout::Cons_Copyright(const QString &language)
+{
+    return Languages::lookup(QStringLiteral("WinAbout.Cons_Copyright"),
+                             QStringLiteral("Copyright © 2026 Tervox Software"), language);
+}
+
+QString WinAbout::Cons_AllRights(const QString &language)
+{
+    return Languages::lookup(QStringLiteral("WinAbout.Cons_AllRights"), QStringLiteral("Tous droits réservés."),
+                             language);
+}
+
+QString WinAbout::processorSuffix()
+{
+#if defined(Q_PROCESSOR_X86_64)
+    return QStringLiteral(" - Intel");
+#elif defined(Q_PROCESSOR_ARM_64) && defined(Q_OS_MACOS)
+    return QStringLiteral(" - Apple Silicon");
+#else
+    return QStringLiteral(" - ") + QSysInfo::buildCpuArchitecture();
+#endif
+}
+
+QString WinAbout::versionLine(const QString &fullVersion)
+{
+    return QStringLiteral("Version ") + fullVersion + processorSuffix();
+}
+
+QString WinAbout::webHost()
+{
+    return QStringLiteral("www.example.com");
+}
+
+QUrl WinAbout::badgeUrl()
+{
+    return QUrl(QStringLiteral("https://www.qt.io/"));
+}
+
+WinAbout::WinAbout(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("WinAbout"));
+    setFixedSize(540, 200);
+    setWindowModality(Qt::ApplicationModal);
+    setAutoFillBackground(false);
+
+    CanvasLogo = new LogoCanvas(this);
+    CanvasLogo->setObjectName(QStringLiteral("CanvasLogo"));
+    CanvasLogo->setGeometry(10, 0, 192, 192);
+    CanvasLogo->setFocusPolicy(Qt::NoFocus);
+
+    TextSoftware = makeLabel(this, "TextSoftware", QRect(220, 0, 310, 50), QStringLiteral("Tervox Vellumry"));
+    QFont big = TextSoftware->font();
+    big.setPixelSize(32); // 32 points of the layout, one pixel each
+    big.setBold(true);
+    TextSoftware->setFont(big);
+
+    const QString full = App::KtVersion ? App::KtVersion->FullVersion() : KtBundleVersion().FullVersion();
+    LabelVersion = makeLabel(this, "LabelVersion", QRect(220, 40, 310, 20), versionLine(full));
+
+    auto *badge = new ToolBadgeStandIn(this);
+    badge->setObjectName(QStringLiteral("KtToolBadge1"));
+    badge->setGeometry(220, 90, 100, 39);
+    badge->onAction = [this]() { KtToolBadge1_Action(); };
+    KtToolBadge1 = badge;
+
+    TextWeb = makeLabel(this, "TextWeb", QRect(220, 135, 180, 20), webHost());
+    QPalette linkPalette = TextWeb->palette();
+    linkPalette.setColor(QPalette::WindowText, KtColor::KtlinkColor());
+    TextWeb->setPalette(linkPalette);
+    TextWeb->setToolTip(linkUrl().toString());
+    TextWeb->setCursor(Qt::PointingHandCursor);
+    TextWeb->installEventFilter(this);
+
+    LabelCopyright = makeLabel(this, "LabelCopyright", QRect(220, 160, 310, 18),
+                               Languages::forDisplay(Cons_Copyright()));
+    LabelAllRights = makeLabel(this, "LabelAllRights", QRect(220, 178, 310, 18),
+                               Languages::forDisplay(Cons_AllRights()));
+    for (QLabel *small : {LabelCopyright, LabelAllRights}) {
+        QFont f = small->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        small->setFont(f);
+    }
+
+    KtBeta1 = new QWidget(this);
+    KtBeta1->setObjectName(QStringLiteral("KtBeta1"));
+    KtBeta1->setGeometry(444, 0, 96, 96);
+    KtBeta1->hide(); // this build's release stage is final
+
+    setWindowTitle(Languages::forDisplay(Cons_About()));
+
+    openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+}
+
+WinAbout::~WinAbout() = default;
+
+QUrl WinAbout::linkUrl() const
+{
+    return QUrl(QStringLiteral("https://") + TextWeb->text());
+}
+
+void WinAbout::Actualize()
+{
+    update();
+    KtToolBadge1->update();
+}
+
+void WinAbout::KtToolBadge1_Action()
+{
+    if (WinActive && openUrl)
+        openUrl(badgeUrl());
+}
+
+void WinAbout::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), KtColor::KtdarkMode() ? KtColor::KtwindowBackgroundColor() : QColor(255, 255, 255));
+}
+
+void WinAbout::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        KtModule::KtShowWithinMain(this, false);
+    }
+    QDialog::showEvent(event);
+}
+
+void WinAbout::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            if (Main *main = Main::instance())
+                main->SubHideMe(true);
+            WinActive = true;
+        } else {
+            WinActive = false;
+        }
+        Actualize();
+    }
+    QDialog::changeEvent(event);
+}
+
+void WinAbout::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    Actualize();
+}
+
+bool WinAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TextWeb) {
+        if (event->type() == QEvent::MouseButtonPress)
+            return true; // the release comes to the label
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPointF p = static_cast<QMouseEvent *>(event)->position();
+            const bool inside = p.x() > 0 && p.x() < TextWeb->width() && p.y() > 0 && p.y() < TextWeb->height();
+            if (WinActive && inside && openUrl)
+                openUrl(linkUrl());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

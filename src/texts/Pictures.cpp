@@ -1,0 +1,95 @@
+#include "texts/Pictures.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace Pictures {
+namespace {
+
+QString g_folder = QStringLiteral(":/pictures");
+QHash<QString, QImage> g_cache; // accessor name → loaded picture (only successes)
+
+const Info *find(const QString &name)
+{
+    for (const Info &info : all())
+        if (info.name == name)
+            return &info;
+    return nullptr;
+}
+
+QImage load(const Info &info)
+{
+    const QString base = g_folder + QLatin1Char('/') + info.file;
+    const QString svg = base + QStringLiteral(".svg");
+    if (QFileInfo::exists(svg)) {
+        QSvgRenderer renderer(svg);
+        if (!renderer.isValid())
+            return {};
+        QImage image(info.points * 2, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(image.size())));
+        p.end();
+        return image;
+    }
+    QImage png(base + QStringLiteral(".png"));
+    if (png.isNull() || png.width() < 1 || png.height() < 1)
+        return {};
+    return png.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage cached(const QString &name)
+{
+    const auto it = g_cache.constFind(name);
+    if (it != g_cache.constEnd())
+        return it.value();
+    const Info *info = find(name);
+    if (!info)
+        return {};
+    const QImage image = load(*info);
+    if (!image.isNull())
+        g_cache.insert(name, image);
+    return image;
+}
+
+} // namespace
+
+const QList<Info> &all()
+{
+    static const QList<Info> infos = {
+#define VELLUMRY_PICTURE(name, file, width, height) {QStringLiteral(#name), QStringLiteral(file), QSize(width, height)},
+#include "texts/PicturesTable.h"
+#undef VELLUMRY_PICTURE
+    };
+    return infos;
+}
+
+QImage byName(const QString &name)
+{
+    return cached(name);
+}
+
+void setFolder(const QString &folder)
+{
+    g_folder = folder.isEmpty() ? QStringLiteral(":/pictures") : folder;
+    g_cache.clear();
+}
+
+QString folder()
+{
+    return g_folder;
+}
+
+#define VELLUMRY_PICTURE(name, file, width, height)                                                \
+    QImage name()                                                                                  \
+    {                                                                                              \
+        return cached(QStringLiteral(#name));                                                      \
+    }
+#include "texts/PicturesTable.h"
+#undef VELLUMRY_PICTURE
+
+} // namespace Pictures

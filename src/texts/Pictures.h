@@ -1,0 +1,36 @@
+#pragma once
+// The application's named pictures (toolbar and page button shapes, the
+// illustrations windows draw). Each accessor loads its picture from the
+// resources the first time it is asked and hands out the same picture from
+// then on. Pictures have two pixels per point: PicOk, made to cover 128 × 128
+// points, is 256 × 256 pixels. A picture that cannot be loaded comes back
+// null and is tried again at the next call.
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+namespace Pictures {
+
+#define VELLUMRY_PICTURE(name, file, width, height) QImage name();
+#include "texts/PicturesTable.h"
+#undef VELLUMRY_PICTURE
+
+struct Info {
+    QString name;  // accessor name, "PicOk"
+    QString file;  // file base name, "PicOK"
+    QSize points;  // the size it is made to cover
+};
+// Every picture, in table order.
+const QList<Info> &all();
+// A picture by its accessor name (null for an unknown name).
+QImage byName(const QString &name);
+
+// Where pictures are read from: ":/pictures" unless a test points elsewhere.
+// A file "<base>.svg" is rendered at twice the picture's size in points; a
+// "<base>.png" is taken as it is. Changing the folder forgets what was loaded.
+void setFolder(const QString &folder);
+QString folder();
+
+} // namespace Pictures

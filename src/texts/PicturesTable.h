@@ -1,0 +1,42 @@
+// The application's named pictures: VELLUMRY_PICTURE(accessor, file base name,
+// width, height), the size being the points the picture is made to cover; the
+// picture itself has twice as many pixels each way. Shapes of the buttons
+// first, then the pictures that windows draw.
+// No include guard: the includer defines VELLUMRY_PICTURE before each use.
+
+VELLUMRY_PICTURE(PicButAdd, "PicButAdd", 32, 32)
+VELLUMRY_PICTURE(PicButEdit, "PicButEdit", 32, 32)
+VELLUMRY_PICTURE(PicButDel, "PicButDel", 32, 32)
+VELLUMRY_PICTURE(PicButPrint, "PicButPrint", 32, 32)
+VELLUMRY_PICTURE(PicButView, "PicButView", 32, 32)
+VELLUMRY_PICTURE(PicButList, "PicButList", 32, 32)
+VELLUMRY_PICTURE(PicButTable, "PicButTable", 32, 32)
+VELLUMRY_PICTURE(PicButGrid, "PicButGrid", 32, 32)
+VELLUMRY_PICTURE(PicButShare, "PicButShare", 41, 32)
+VELLUMRY_PICTURE(PicButDB, "PicButDB", 41, 32)
+VELLUMRY_PICTURE(PicButLeft, "PicButLeft", 20, 20)
+VELLUMRY_PICTURE(PicButRight, "PicButRight", 20, 20)
+VELLUMRY_PICTURE(PicPLeft, "PicPLeft", 32, 32)
+VELLUMRY_PICTURE(PicPRight, "PicPRight", 32, 32)
+VELLUMRY_PICTURE(PicButFolder, "PicButFolder", 24, 24)
+VELLUMRY_PICTURE(PicButInfo, "PicButInfo", 24, 24)
+VELLUMRY_PICTURE(PicDropList, "PicDropList", 16, 16)
+VELLUMRY_PICTURE(PicSetting, "PicSetting", 46, 46)
+VELLUMRY_PICTURE(PicDollar, "PicDollar", 46, 46)
+VELLUMRY_PICTURE(PicConfig, "PicConfig", 46, 46)
+VELLUMRY_PICTURE(PicDBpref, "PicDBpref", 46, 46)
+
+VELLUMRY_PICTURE(PicSave, "PicSave", 48, 48)
+VELLUMRY_PICTURE(PicFolder, "PicFolder", 64, 64)
+VELLUMRY_PICTURE(PicImport, "PicImport", 48, 48)
+VELLUMRY_PICTURE(PicFolderExport, "PicFolderExport", 48, 48)
+VELLUMRY_PICTURE(PicOk, "PicOK", 128, 128)
+VELLUMRY_PICTURE(PicPrinter, "PicPrinter", 64, 64)
+VELLUMRY_PICTURE(PicDB, "PicDB", 64, 64)
+VELLUMRY_PICTURE(PicLogo, "PicLogo", 192, 192)
+VELLUMRY_PICTURE(PicVellumry, "PicVellumry", 300, 302)
+VELLUMRY_PICTURE(PicSyncOK, "PicSyncOK", 128, 128)
+VELLUMRY_PICTURE(PicSyncRight, "PicSyncRight", 128, 128)
+VELLUMRY_PICTURE(PicSyncLeft, "PicSyncLeft", 128, 128)
+VELLUMRY_PICTURE(PicSyncError, "PicSyncError", 128, 128)
+VELLUMRY_PICTURE(PicSyncAsk, "PicSyncAsk", 128, 128)
