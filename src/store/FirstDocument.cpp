@@ -31,13 +31,6 @@ QString findGuide(const QStringList &folders, const QString &code)
     return QString();
 }
 
-QStringList resourceFolders(const QString &applicationDir)
-{
-    const QDir dir(applicationDir);
-    return {QDir::cleanPath(dir.filePath(QStringLiteral("../Resources"))),
-            QDir::cleanPath(dir.filePath(QStringLiteral("../share/vellumry/Resources")))};
-}
-
 qint64 add(Database &db, const Document &doc, QString *error)
 {
     const QDateTime now = QDateTime::currentDateTime();

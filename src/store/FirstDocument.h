@@ -16,9 +16,6 @@ QString guideFileName(const QString &languageCode);
 // The guide of that language in the first of the folders that has it;
 // empty when none does.
 QString findGuide(const QStringList &folders, const QString &languageCode);
-// The folders where the application's resources are looked for, beside the
-// program (build tree) and in the installed data folder.
-QStringList resourceFolders(const QString &applicationDir);
 
 struct Document
 {

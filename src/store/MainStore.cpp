@@ -4,7 +4,9 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/App.h"
 #include "app/KtBundleVersion.h"
+#include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "platform/AppFolders.h"
 #include "store/ArchiveFiles.h"
@@ -82,6 +84,8 @@ bool g_filePass = false;   // opening, backup and restore
 
 QString lightVersion()
 {
+    if (App::KtVersion)
+        return App::KtVersion->LightVersion();
     static const QString light = KtBundleVersion().LightVersion();
     return light;
 }
@@ -92,7 +96,10 @@ const QString kTitle = QStringLiteral("Tervox Vellumry");
 
 QString Main::storeFolder() const
 {
-    return m_storeFolder.isEmpty() ? AppFolders::dbPath() : m_storeFolder;
+    if (!m_storeFolder.isEmpty())
+        return m_storeFolder;
+    // The application object's folder; without one (tests) the default folder.
+    return App::instance() ? App::DBPath : AppFolders::dbPath();
 }
 
 void Main::setStoreFolder(const QString &folder)
@@ -166,12 +173,10 @@ void Main::SubDBCreateNew(const QString &name)
 
 void Main::SubAddToFirstDB()
 {
-    const QStringList folders = guideFolders.isEmpty()
-                                    ? FirstDocument::resourceFolders(QCoreApplication::applicationDirPath())
-                                    : guideFolders;
+    const QStringList folders = guideFolders.isEmpty() ? QStringList{KtModule::ResourcesPath()} : guideFolders;
     const QString guide = FirstDocument::findGuide(folders, Languages::Cons_Lang());
     QString working = guide;
-    const QString caches = AppFolders::cachesPath();
+    const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
     if (!guide.isEmpty() && QFileInfo(caches).isDir()) {
         const QString copy = QDir(caches).filePath(QFileInfo(guide).fileName());
         QFile::remove(copy);

@@ -49,7 +49,7 @@ protected:
         main = std::make_unique<Main>();
         ui = std::make_shared<RecordingStoreUi>();
         main->setStoreUi(ui);
-        main->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/Resources")};
+        main->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
     }
     void TearDown() override
     {
@@ -117,7 +117,7 @@ TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
     ASSERT_FALSE(preview.isNull());
     EXPECT_LE(preview.width(), 380);
     EXPECT_EQ(preview.height(), 520);   // an A4 page fitted to the height
-    EXPECT_EQ(scan.blob(3), readFile(QStringLiteral(VELLUMRY_BINARY_DIR "/Resources/UserGuideFR.pdf")));
+    EXPECT_EQ(scan.blob(3), readFile(QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry/UserGuideFR.pdf")));
     EXPECT_EQ(scan.text(4), QStringLiteral("application/pdf"));
     EXPECT_EQ(scan.text(5), QStringLiteral("UserGuideFR.pdf"));
     scan = Statement();
