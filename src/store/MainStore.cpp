@@ -208,6 +208,11 @@ void Main::SubDBOpen(const QString &name)
     PassGuard guard(g_filePass);
     if (!guard.entered())
         return;
+    // The last-chance handler rolls back work an unhandled error left open.
+    App::rollBackOpenWork = []() {
+        if (Main *main = Main::instance(); main && main->db.inTransaction())
+            main->db.exec(QStringLiteral("ROLLBACK"));
+    };
     if (db.isOpen()) {
         db.close();
         emit databaseClosed();
