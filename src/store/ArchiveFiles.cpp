@@ -22,6 +22,8 @@ namespace {
 const QString kExt = QString::fromLatin1(StoreSchema::kExtension);
 }
 
+std::function<int(const QString &target)> copyFault;
+
 bool hasExtension(const QString &name)
 {
     return name.contains(kExt, Qt::CaseInsensitive);
@@ -171,6 +173,11 @@ CopyResult copyFile(const QString &source, const QString &target)
         if (n == 0)
             break;
         errno = 0;
+        if (const int fault = copyFault ? copyFault(target) : 0) {
+            result.code = fault;
+            result.message = QString::fromLocal8Bit(std::strerror(fault));
+            return result;
+        }
         if (out.write(buffer.constData(), n) != n) {
             result.code = errno ? errno : int(out.error());
             result.message = out.errorString();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Database;
 class StoreUi;
 
@@ -49,6 +51,11 @@ struct CopyResult
 // renamed over the target once complete: the old target stays whole until
 // then, and a failed copy leaves it as it was.
 CopyResult copyFile(const QString &source, const QString &target);
+
+// Test seam: when set, called with the target of each copy; a non-zero
+// answer makes the copy fail with that error number after its first block,
+// as a full disk would.
+extern std::function<int(const QString &target)> copyFault;
 
 // True when both paths name the same existing file.
 bool sameFile(const QString &a, const QString &b);

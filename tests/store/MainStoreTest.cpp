@@ -8,12 +8,14 @@
 #include "app/KtMsgDialog.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "store/ArchiveFiles.h"
 #include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
 #include "store/StoreUi.h"
 #include "texts/Languages.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -325,6 +327,23 @@ TEST_F(MainStoreTest, BackupAndRestore)
     EXPECT_EQ(ui->infos.size(), 2);
     EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".old")).size(), 1);
     EXPECT_EQ(ui->questions.size(), 2);
+
+    // A restore whose copy fails (a full disk): the live archive stays open
+    // and whole, no kept copy is made, no temporary file stays.
+    {
+        const QByteArray liveNow = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+        const QByteArray keptNow = readFile(dbFile(QStringLiteral("VellumryDB.old")));
+        ArchiveFiles::copyFault = [](const QString &) { return ENOSPC; };
+        main->SubRestore();
+        ArchiveFiles::copyFault = nullptr;
+        ASSERT_EQ(ui->errors.size(), 1);
+        EXPECT_EQ(ui->errors[0], Languages::Cons_RestoreError() + QStringLiteral("\nFinder error: %1").arg(ENOSPC));
+        ui->errors.clear();
+        EXPECT_TRUE(main->db.isOpen());
+        EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), liveNow);
+        EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.old"))), keptNow);
+        EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
 
     // "cancel": nothing is asked further.
     ui->answerYes = false;
