@@ -253,6 +253,10 @@ void Main::SubDBOpen(const QString &name)
     setWindowTitle(kTitle + QStringLiteral(": ") + base);
     if (!db.tableExists(QStringLiteral("Book")))
         SubDBCreateBook();
+    // The archive's own captions and hidden columns hold from now on (the
+    // window's preparation reads them again once the source list is built).
+    SubDBReadLabel();
+    SubDBReadHideColumn();
     emit databaseOpened(true);
 }
 

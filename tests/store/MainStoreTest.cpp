@@ -249,16 +249,13 @@ TEST_F(MainStoreTest, CaptionsHiddenColumnsAndStamp)
     main->ListHideColumn[2] = true;   // not one of the kept columns
     main->SubDBSaveHideColumn();
 
+    // Opening another archive brings its own captions and columns.
     main->SubDBOpen(QStringLiteral("Other"));
-    main->ListHideColumn = {};
-    main->SubDBReadLabel();
-    main->SubDBReadHideColumn();
     EXPECT_EQ(main->Var_Company, QStringLiteral("Fournisseur"));
     EXPECT_FALSE(main->ListHideColumn[5]);
+    EXPECT_TRUE(main->ListHideColumn[2]);   // not kept per archive: left alone
 
     main->SubDBOpen(QStringLiteral("Labels"));
-    main->SubDBReadLabel();
-    main->SubDBReadHideColumn();
     EXPECT_EQ(main->Var_Company, QStringLiteral("Magasin"));
     EXPECT_TRUE(main->ListHideColumn[5]);
     EXPECT_EQ(configValue(main->db, QStringLiteral("#HideColumn")), QStringLiteral("false,true,false,false"));
