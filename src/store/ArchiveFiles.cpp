@@ -243,7 +243,15 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
         QFile::remove(temp);
         return r;
     }
-    if (!VersionCheck::check(temp, ui).usable) {
+    // A damaged backup must not replace a sound archive: its pages are
+    // checked before the version check writes to the copy.
+    bool sound = false;
+    {
+        Database probe;
+        if (probe.open(temp, Database::Mode::ReadOnly))
+            sound = probe.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+    }
+    if (!sound || !VersionCheck::check(temp, ui).usable) {
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
         r.notArchive = true;

@@ -98,6 +98,20 @@ TEST_F(TempHomeTest, RestoreChecksACopyAndKeepsTheReplacedFile)
     EXPECT_FALSE(p.ok);
     EXPECT_TRUE(p.notArchive);
     EXPECT_EQ(readFile(live), now);
+    // A damaged archive (pages overwritten in the middle): refused as well.
+    const QString damaged = home.file(QStringLiteral("damaged.vellumrydb"));
+    ASSERT_TRUE(QFile::copy(backup, damaged));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 40000);
+        f.seek(f.size() / 2);
+        f.write(QByteArray(16384, '\xA5'));
+    }
+    p = ArchiveFiles::prepareRestore(damaged, live, &ui);
+    EXPECT_FALSE(p.ok);
+    EXPECT_TRUE(p.notArchive);
+    EXPECT_EQ(readFile(live), now);
     for (const QString &name : entries(home.path()))
         EXPECT_FALSE(name.contains(QStringLiteral("restore"))) << qPrintable(name);
 }
