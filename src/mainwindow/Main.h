@@ -7,11 +7,21 @@
 #include "settings/Settings.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QStringList>
 #include <QVariant>
 
 #include <array>
 #include <functional>
+
+#include "platform/Database.h"
+#include "textindex/KtExtractOCR.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class StoreUi;
 
 class Main : public QMainWindow
 {
@@ -109,13 +119,68 @@ public:
     QList<SettingsCurrencyRow> PopupCurrency_Rows;
     int PopupCurrency_ListIndex = -1;
 
-    // ---- store/ (document database)
+    // ---- store/ (document database; definitions in src/store/MainStore.cpp)
+    Database db;                    // the open archive; closed while none is open
+    QString LastOpenDB;             // file name of the open archive, "" after a failed open
+    QString LastIndexUpdate;        // SQL date of the last maintenance pass
+    bool FirstRun = false;          // no settings file at start: file the user guide
+    QString Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2; // field captions
+    std::array<bool, 13> ListHideColumn{}; // hidden document-list columns (3, 5, 7, 8 kept per archive)
+    QStringList guideFolders;       // where the user guides are looked for; empty: beside the program
+
+    // The database folder (App.DBPath once the application object keeps it).
+    QString storeFolder() const;
+    void setStoreFolder(const QString &folder);
+    // What the database asks of the window: dialogs, the wait window, yields.
+    // Tests put a recording one in place.
+    StoreUi *storeUi();
+    void setStoreUi(std::shared_ptr<StoreUi> ui);
+    // File choosers of backup and restore (default: file dialogs).
+    std::function<QString(const QString &suggested)> chooseBackupFile;
+    std::function<QString(const QString &suggested)> chooseRestoreFile;
+
+    bool SubDBCheckVersion(const QString &path);
+    void SubDBChanged();
+    void SubUpdateDBSearch(Database &connection);
+    void SubUpdateKeyWords(Database &connection);
+    void SubUpdateOCRdata(Database &connection);
+    void SubDBCreateNew(const QString &name);
+    void SubAddToFirstDB();
+    void SubDBOpen(const QString &name);
+    void SubDBReadLabel();
+    void SubDBSaveLabel();
+    void SubDBReadHideColumn();
+    void SubDBSaveHideColumn();
+    void SubUpdateDBIndex(bool full);
+    void SubBackupDB();
+    void SubRestore();
+    // After an open: ok tells success; the source list, tags and SubInit
+    // follow it once they exist.
+    Q_SIGNAL void databaseOpened(bool ok);
+    // The open archive was closed by an open: the document list empties itself.
+    Q_SIGNAL void databaseClosed();
+    // The captions or the hidden columns were read afresh: headings, entry
+    // labels, menu item and source-list row show them.
+    Q_SIGNAL void captionsChanged();
+    Q_SIGNAL void hiddenColumnsChanged();
+    // Backup and restore ask for the document list to be reloaded (SubReadItem("")).
+    Q_SIGNAL void documentsReloadRequested();
 
     // ---- sourcelist/ (source list, books)
+    QMap<QString, QString> Var_Book;   // book names by code
+    QMap<QString, int> Var_Option;     // grouping option by code
+    QMap<QString, bool> Var_Total;     // counted in totals, by code
+    void SubDBCreateBook();
+    QString SubFolderText(const QString &code);
+    bool SubFolderOption(const QString &code) const;
+    int SubFolderValue(const QString &code) const;
 
     // ---- textindex/ (text extraction, suggestions)
+    KtExtractOCR KtExtractOCR1;        // the main window's text extractor
 
     // ---- filing/ (entry form, filing, pages and files)
+    QByteArray SubOpenScanPreview(const QString &path, bool warn);
+    QByteArray SubOpenScan(const QString &path);
 
     // ---- app/ (application object, shared services)
     // Stand-ins for what the application object and the message dialogs need
@@ -130,4 +195,7 @@ public:
 
 private:
     static Main *s_instance;
+    // store/
+    std::shared_ptr<StoreUi> m_storeUi;
+    QString m_storeFolder;
 };

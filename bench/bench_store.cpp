@@ -1,0 +1,214 @@
+// Whole-archive passes of the document database on a large archive: the
+// maintenance pass, the search-text rebuild and the upgrade of a 5.0 file,
+// each timed in a process of its own (for its peak memory) and compared
+// with the same UPDATEs run as plain SQL by the sqlite3 shell on a copy of
+// the same file.
+//
+//   bench_store [documents=100000] [folder]        runs everything
+//   bench_store build <file> <documents> <layout>  (internal steps)
+//   bench_store maintenance|rebuild|upgrade <file>
+
+#include "ArchiveFixture.h"
+
+#include "platform/Database.h"
+#include "store/Maintenance.h"
+#include "store/SearchText.h"
+#include "store/StoreUi.h"
+#include "store/VersionCheck.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Counts yields, to show the window would stay responsive.
+class CountingUi : public StoreUi
+{
+public:
+    void yield() override { ++yields; }
+    void error(const QString &m, const QString &e) override
+    {
+        std::fprintf(stderr, "error: %s %s\n", qPrintable(m), qPrintable(e));
+        failed = true;
+    }
+    int yields = 0;
+    bool failed = false;
+};
+
+int step(const QStringList &args)
+{
+    const QString what = args.value(1), file = args.value(2);
+    QElapsedTimer t;
+    t.start();
+    CountingUi ui;
+    if (what == QLatin1String("build")) {
+        ArchiveFixture::Options o;
+        o.documents = args.value(3).toInt();
+        o.layout = args.value(4) == QLatin1String("5.0") ? ArchiveFixture::Layout::V50 : ArchiveFixture::Layout::V540;
+        o.stalePasses = true;
+        QString error;
+        if (!ArchiveFixture::build(file, o, &error)) {
+            std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
+            return 1;
+        }
+    } else {
+        Database db;
+        if (what != QLatin1String("upgrade") && !db.open(file))
+            return 1;
+        bool ok = false;
+        if (what == QLatin1String("maintenance"))
+            ok = Maintenance::run(db, &ui);
+        else if (what == QLatin1String("rebuild"))
+            ok = SearchText::rebuild(db, &ui);
+        else if (what == QLatin1String("upgrade"))
+            ok = VersionCheck::check(file, &ui).usable;
+        if (!ok || ui.failed)
+            return 1;
+    }
+    std::printf("%lld %ld %d\n", static_cast<long long>(t.elapsed()), peakKb(), ui.yields);
+    return 0;
+}
+
+struct Figures
+{
+    qint64 ms = -1;
+    long kb = 0;
+    int yields = 0;
+};
+
+Figures runSelf(const QStringList &args)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), args);
+    p.waitForFinished(-1);
+    Figures f;
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.join(' ')), p.readAllStandardError().constData());
+        return f;
+    }
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    f.ms = parts.value(0).toLongLong();
+    f.kb = parts.value(1).toLong();
+    f.yields = parts.value(2).toInt();
+    return f;
+}
+
+qint64 runShell(const QString &file, const QString &sql)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {file});
+    p.waitForStarted();
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0 || !p.readAllStandardError().isEmpty())
+        return -1;
+    return t.elapsed();
+}
+
+bool copy(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+// The same UPDATEs as plain SQL: the search text as the lower-cased join of
+// the ten fields (the shell has no folding of accents), dates and flags as
+// the passes write them.
+const char *kSearchSql =
+    "UPDATE Item SET SaveDate=SaveDate, ItemDate=ItemDate, "
+    "ItemDate2=CASE WHEN length(ItemDate2)=10 THEN ItemDate2 END, WRDate=CASE WHEN length(WRDate)=10 THEN WRDate END, "
+    "Search=trim(lower(replace(replace(ifnull(Category,'')||'|'||ifnull(Tags,'')||'|'||ifnull(Name,'')||'|'||"
+    "ifnull(Info,'')||'|'||ifnull(strftime('%d.%m.%Y',ItemDate),'')||'|'||ifnull(strftime('%d.%m.%Y',ItemDate2),'')||'|'||"
+    "printf('%.2f',Amount)||'|'||ifnull(Currency,'')||'|'||ifnull(strftime('%d.%m.%Y',ContractDate),'')||'|'||"
+    "ifnull(Detail,''),char(10),' '),'  ',' ')));\n";
+
+QString maintenanceSql()
+{
+    return QStringLiteral(
+               "BEGIN;\nUPDATE Item SET WRDate=date(ItemDate, '+'||ifnull(WarrantyTime,0)||' months') "
+               "WHERE Warranty AND length(ItemDate)=10;\nCOMMIT;\nBEGIN;\n")
+           + QString::fromLatin1(kSearchSql)
+           + QStringLiteral(
+               "COMMIT;\nBEGIN;\nUPDATE Item SET ToDel=0 WHERE ToDel IS NULL OR ToDel='';\nCOMMIT;\nBEGIN;\n"
+               "UPDATE Scan SET Typ=CASE WHEN instr(lower(CAST(substr(Image,1,25) AS TEXT)),'pdf') "
+               "THEN 'application/pdf' ELSE 'image/jpeg' END WHERE Typ='';\nCOMMIT;\n");
+}
+
+QString rebuildSql()
+{
+    return QStringLiteral("BEGIN;\n") + QString::fromLatin1(kSearchSql) + QStringLiteral("COMMIT;\n");
+}
+
+QString upgradeSql()
+{
+    // Step 5.0.2: the text cleaned (prefix, trailer, escapes, folding) as far
+    // as plain SQL can; step 5.3.0: the search text.
+    return QStringLiteral(
+               "BEGIN;\nUPDATE DocIndex SET OCR=trim(lower(replace(replace(replace(replace(substr(OCR,5,"
+               "instr(lower(OCR),'kmditemversion')-5),'%C3%A9','e'),'\\U00e9','e'),'\"',''),'  ',' ')));\n"
+               "UPDATE Config SET Value='5.0.2' WHERE Name='DBVersion';\nCOMMIT;\nBEGIN;\n")
+           + QString::fromLatin1(kSearchSql)
+           + QStringLiteral("UPDATE Config SET Value='5.3.0' WHERE Name='DBVersion';\nCOMMIT;\n");
+}
+
+void report(const char *name, const Figures &ours, qint64 shell)
+{
+    std::printf("%-26s %9lld ms  (sqlite3 shell %9lld ms, ratio %.2f)  peak %7ld KB  yields %d\n", name,
+                static_cast<long long>(ours.ms), static_cast<long long>(shell),
+                shell > 0 ? double(ours.ms) / double(shell) : 0.0, ours.kb, ours.yields);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() > 2 && !args[1].at(0).isDigit())
+        return step(args);
+
+    const QList<int> sizes = {10000, args.size() > 1 ? args[1].toInt() : 100000};
+    QTemporaryDir tmp(args.size() > 2 ? args[2] + QStringLiteral("/bench-XXXXXX") : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
+    const QString dir = tmp.path();
+    for (const int n : sizes) {
+        const QString base = dir + QStringLiteral("/base.vellumrydb"), old = dir + QStringLiteral("/v50.vellumrydb");
+        const QString a = dir + QStringLiteral("/a.vellumrydb"), b = dir + QStringLiteral("/b.vellumrydb");
+        QFile::remove(base);
+        QFile::remove(old);
+        const Figures built = runSelf({QStringLiteral("build"), base, QString::number(n), QStringLiteral("5.4.0")});
+        const Figures builtOld = runSelf({QStringLiteral("build"), old, QString::number(n), QStringLiteral("5.0")});
+        std::printf("\n%d documents: archive %.0f MB built in %lld ms; 5.0 archive %.0f MB built in %lld ms\n", n,
+                    QFileInfo(base).size() / 1048576.0, static_cast<long long>(built.ms),
+                    QFileInfo(old).size() / 1048576.0, static_cast<long long>(builtOld.ms));
+
+        copy(base, a);
+        copy(base, b);
+        report("maintenance pass", runSelf({QStringLiteral("maintenance"), a}), runShell(b, maintenanceSql()));
+        copy(base, a);
+        copy(base, b);
+        report("search-text rebuild", runSelf({QStringLiteral("rebuild"), a}), runShell(b, rebuildSql()));
+        copy(old, a);
+        copy(old, b);
+        report("upgrade of a 5.0 file", runSelf({QStringLiteral("upgrade"), a}), runShell(b, upgradeSql()));
+        std::fflush(stdout);
+    }
+    return 0;
+}

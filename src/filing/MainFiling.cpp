@@ -1,0 +1,30 @@
+// Main window methods of the filing folder: reading stored page files.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtMsgDialog.h"
+#include "filing/ScanFiles.h"
+#include "texts/Languages.h"
+
+#include <QFileInfo>
+
+QByteArray Main::SubOpenScanPreview(const QString &path, bool warn)
+{
+    bool ok = false;
+    QByteArray data = ScanFiles::preview(path, &ok);
+    if (!ok && warn)
+        KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
+    return data;
+}
+
+QByteArray Main::SubOpenScan(const QString &path)
+{
+    bool ok = false;
+    QString stage;
+    int code = 0;
+    QByteArray data = ScanFiles::readWhole(path, &ok, &stage, &code);
+    if (!ok)
+        KtMsgDialog::Warning(Languages::Cons_Error() + QLatin1Char(' ') + QFileInfo(path).fileName(),
+                             QStringLiteral("OpenScanFile.%1 error: %2").arg(stage).arg(code));
+    return data;
+}

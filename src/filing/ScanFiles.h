@@ -1,0 +1,30 @@
+#pragma once
+// Stored pages: the whole bytes of a file and its thumbnail (JPEG, quality
+// 100, fitted into 380 × 520 pixels and never enlarged).
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+class QImage;
+
+namespace ScanFiles {
+
+inline constexpr int kPreviewWidth = 380;
+inline constexpr int kPreviewHeight = 520;
+
+// The size a picture of that size gets as a thumbnail.
+QSize previewSize(const QSize &source);
+// The thumbnail of a picture or of a PDF's first page; *ok false (and a
+// placeholder picture) when the file cannot be read as either.
+QByteArray preview(const QString &path, bool *ok = nullptr);
+// JPEG bytes of an image, quality 100.
+QByteArray jpeg(const QImage &image);
+// The built-in placeholder thumbnail.
+QByteArray placeholder();
+
+// The whole file, byte for byte. On failure *ok is false and *stage names
+// the step ("Open" or "Read") and *code the error number.
+QByteArray readWhole(const QString &path, bool *ok, QString *stage = nullptr, int *code = nullptr);
+
+} // namespace ScanFiles

@@ -1,0 +1,113 @@
+#include "store/FieldCaptions.h"
+
+#include "platform/Database.h"
+
+#include <QStringList>
+
+namespace FieldCaptions {
+
+QString &Captions::operator[](int i)
+{
+    switch (i) {
+    case 0: return company;
+    case 1: return reference;
+    case 2: return category;
+    case 3: return date;
+    default: return date2;
+    }
+}
+
+const QString &Captions::operator[](int i) const
+{
+    return const_cast<Captions &>(*this)[i];
+}
+
+const std::array<QString, 5> &rowNames()
+{
+    static const std::array<QString, 5> names = {QStringLiteral("#LabelCompany"), QStringLiteral("#LabelReference"),
+                                                 QStringLiteral("#LabelCategory"), QStringLiteral("#LabelDate"),
+                                                 QStringLiteral("#LabelDate2")};
+    return names;
+}
+
+Captions read(Database &db, const Captions &defaults)
+{
+    Captions result = defaults;
+    if (!db.isOpen())
+        return result;
+    for (int i = 0; i < 5; ++i) {
+        const QVariant v = db.scalar(QStringLiteral("SELECT Value FROM Config where Name=?"), {rowNames()[i]});
+        if (v.isValid() && !v.toString().isEmpty())
+            result[i] = v.toString();
+    }
+    return result;
+}
+
+bool save(Database &db, const Captions &values, const Captions &defaults, QString *error)
+{
+    Transaction tx(db);
+    bool ok = tx.isActive();
+    for (int i = 0; ok && i < 5; ++i) {
+        ok = db.execute(QStringLiteral("DELETE from Config where Name=?"), {rowNames()[i]});
+        const QString text = values[i].trimmed();
+        if (ok && !text.isEmpty() && text != defaults[i])
+            ok = db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"), {rowNames()[i], text});
+    }
+    if (ok && tx.commit())
+        return true;
+    if (error)
+        *error = db.errorMessage();
+    return false;
+}
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool flagValue(const QString &text)
+{
+    return text == QLatin1String("1") || text.toLower() == QLatin1String("true");
+}
+
+HiddenFlags readHidden(Database &db)
+{
+    HiddenFlags flags{};
+    if (!db.isOpen())
+        return flags;
+    const QVariant v = db.scalar(QStringLiteral("SELECT Value FROM Config where Name='#HideColumn'"));
+    if (!v.isValid() || v.toString().isEmpty())
+        return flags;
+    const QStringList words = v.toString().split(QLatin1Char(','));
+    for (int i = 0; i < 4 && i < words.size(); ++i)
+        flags[i] = flagValue(words.at(i));
+    return flags;
+}
+
+bool saveHidden(Database &db, const HiddenFlags &flags, QString *error)
+{
+    QStringList words;
+    for (bool f : flags)
+        words << flagText(f);
+    const QString value = words.join(QLatin1Char(','));
+    Transaction tx(db);
+    bool ok = tx.isActive();
+    QVariant rowid;
+    if (ok) {
+        rowid = db.scalar(QStringLiteral("SELECT rowid FROM Config where Name='#HideColumn' LIMIT 1"));
+        ok = !db.error();
+    }
+    if (ok) {
+        ok = rowid.isValid()
+                 ? db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE rowid=?"), {value, rowid})
+                 : db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
+                              {QStringLiteral("#HideColumn"), value});
+    }
+    if (ok && tx.commit())
+        return true;
+    if (error)
+        *error = db.errorMessage();
+    return false;
+}
+
+} // namespace FieldCaptions

@@ -1,0 +1,156 @@
+#include "store/KtUpdateDB.h"
+
+#include "mainwindow/Main.h"
+#include "texts/Languages.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+QPointer<KtUpdateDB> KtUpdateDB::s_instance;
+
+namespace {
+
+// A ring of twelve strokes turning by one step every 80 ms.
+class WaitSpinner : public QWidget
+{
+public:
+    explicit WaitSpinner(QWidget *parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_timer.setInterval(80);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this]() {
+            m_step = (m_step + 1) % 12;
+            update();
+        });
+    }
+    void on()
+    {
+        m_timer.start();
+        update();
+    }
+    void off()
+    {
+        m_timer.stop();
+        update();
+    }
+    bool running() const { return m_timer.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        for (int i = 0; i < 12; ++i) {
+            const int age = (m_step - i + 12) % 12;
+            QColor c(255, 255, 255, m_timer.isActive() ? 255 - age * 18 : 90);
+            p.setPen(QPen(c, 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(0, -8), QPointF(0, -14));
+            p.rotate(30);
+        }
+    }
+
+private:
+    QTimer m_timer;
+    int m_step = 0;
+};
+
+} // namespace
+
+QString KtUpdateDB::Cons_Update()
+{
+    return Languages::lookup(QStringLiteral("KtUpdateDB.Cons_Update"), QStringLiteral("Mise à jour de la base de données"));
+}
+
+QString KtUpdateDB::Cons_UpdateMsg()
+{
+    return Languages::lookup(QStringLiteral("KtUpdateDB.Cons_UpdateMsg"), QStringLiteral("merci de patienter..."));
+}
+
+KtUpdateDB *KtUpdateDB::instance()
+{
+    if (!s_instance)
+        s_instance = new KtUpdateDB();
+    return s_instance;
+}
+
+bool KtUpdateDB::exists()
+{
+    return !s_instance.isNull();
+}
+
+KtUpdateDB::KtUpdateDB()
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(420, 100);
+    setWindowTitle(QString());
+
+    TimerClose.setInterval(1250);
+    TimerClose.setSingleShot(true);
+    TimerClose.setTimerType(Qt::PreciseTimer);
+    connect(&TimerClose, &QTimer::timeout, this, &KtUpdateDB::TimerClose_Action);
+
+    Label2 = new QLabel(Cons_UpdateMsg(), this);
+    Label2->setGeometry(20, 45, 206, 20);
+    Label2->setStyleSheet(QStringLiteral("color: rgb(230,230,230); background: transparent;"));
+    Label1 = new QLabel(Cons_Update(), this);
+    Label1->setGeometry(20, 14, 380, 30);
+    Label1->setWordWrap(true);
+    QFont bold = Label1->font();
+    bold.setPointSize(18);
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    auto *spinner = new WaitSpinner(this);
+    spinner->setGeometry(344, 34, 32, 32);
+    KtSpinner1 = spinner;
+    spinner->on();
+
+    // Placed over the main window when it is on screen.
+    if (Main *main = Main::instance(); main && main->isVisible()) {
+        const QRect f = main->geometry();
+        move(f.left() + (f.width() - width()) / 2, qMax(35, f.top() - 100 + (f.height() - height()) / 2));
+    }
+}
+
+bool KtUpdateDB::spinnerRunning() const
+{
+    return static_cast<WaitSpinner *>(KtSpinner1)->running();
+}
+
+void KtUpdateDB::SubClose()
+{
+    TimerClose.start();
+}
+
+void KtUpdateDB::TimerClose_Action()
+{
+    static_cast<WaitSpinner *>(KtSpinner1)->off();
+    close();
+}
+
+void KtUpdateDB::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Transparency 75 of 255 is an opacity of 180.
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(0, 0, width(), height()), 8, 8);
+    p.fillPath(panel, QColor(32, 32, 32, 180));
+    p.setPen(QColor(252, 252, 252, 180));
+    p.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), 8, 8);
+}
+
+void KtUpdateDB::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (Main *main = Main::instance())
+            main->SubHideMe(true);
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The maintenance pass over the open archive: warranty end dates, stored
+// dates and search texts, missing trash flags and empty page types, each
+// step in a transaction of its own.
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+class Database;
+class StoreUi;
+
+namespace Maintenance {
+
+// The warranty end: the date moved forward by whole months (a day the
+// target month lacks becomes its last day).
+QDate warrantyEnd(const QDate &date, int months);
+// The type text of a stored file from its first bytes.
+QString fileType(const QByteArray &firstBytes);
+
+// Runs the four steps. On a failed statement the running step is rolled
+// back, "Update Index error:" is shown through ui with the database's
+// message, the later steps do not run and false is returned. A closed
+// connection or a file without the tables runs no step and returns true.
+bool run(Database &db, StoreUi *ui);
+
+} // namespace Maintenance

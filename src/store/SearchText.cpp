@@ -1,0 +1,184 @@
+#include "store/SearchText.h"
+
+#include "platform/Database.h"
+#include "store/StoreText.h"
+#include "store/StoreUi.h"
+
+#include <cmath>
+
+namespace SearchText {
+
+QString amountText(double amount)
+{
+    if (!std::isfinite(amount))
+        amount = 0;
+    QString digits = QString::number(std::fabs(amount), 'f', 2);
+    if (digits.startsWith(QLatin1String("0.")))
+        digits.remove(0, 1);
+    return amount < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QDate storedDate(const QString &stored)
+{
+    // YYYY-MM-DD, read by hand: whole-table passes read millions of them.
+    if (stored.size() != 10 || stored.at(4) != QLatin1Char('-') || stored.at(7) != QLatin1Char('-'))
+        return QDate();
+    auto number = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = stored.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return QDate();
+    return QDate(y, m, d);   // invalid for a day the month lacks
+}
+
+QString dateField(const QString &stored)
+{
+    const QDate d = storedDate(stored);
+    return d.isValid() ? StoreText::displayDate(d) : QString();
+}
+
+QString build(const Fields &f)
+{
+    return build(f, nullptr);
+}
+
+QString build(const Fields &f, QHash<qint64, QString> *dateTexts)
+{
+    auto date = [dateTexts](const QString &stored) {
+        const QDate d = storedDate(stored);
+        if (!d.isValid())
+            return QString();
+        if (!dateTexts)
+            return StoreText::displayDate(d);
+        auto found = dateTexts->constFind(d.toJulianDay());
+        if (found == dateTexts->constEnd())
+            found = dateTexts->insert(d.toJulianDay(), StoreText::displayDate(d));
+        return found.value();
+    };
+    const QStringList parts = {f.category,
+                               f.tags,
+                               f.company,
+                               f.reference,
+                               date(f.itemDate),
+                               date(f.itemDate2),
+                               amountText(f.amount),
+                               f.currency,
+                               date(f.contractDate),
+                               f.detail};
+    return StoreText::clear(parts.join(QLatin1Char('|')), false);
+}
+
+QVariant storedForm(const QVariant &value, bool nullOtherwise)
+{
+    const QString text = value.isNull() ? QString() : value.toString();
+    if (text.size() == 10) {
+        const QDate d = storedDate(text);
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : value;
+    }
+    return nullOtherwise ? QVariant() : value;
+}
+
+namespace {
+
+// A date column's value: NULL or a text.
+struct DateValue
+{
+    bool null = true;
+    QString text;
+    bool operator==(const DateValue &) const = default;
+    QVariant variant() const { return null ? QVariant() : QVariant(text); }
+};
+
+DateValue readDate(const Statement &rows, int column)
+{
+    return rows.isNull(column) ? DateValue{} : DateValue{false, rows.text(column)};
+}
+
+DateValue storedFormOf(const DateValue &v, bool nullOtherwise)
+{
+    if (!v.null && v.text.size() == 10)
+        return v;   // a real date keeps its text; any other ten characters are kept too
+    return nullOtherwise ? DateValue{} : v;
+}
+
+} // namespace
+
+bool rewriteRows(Database &db, StoreUi *ui, QString *error)
+{
+    auto fail = [&]() {
+        if (error)
+            *error = db.errorMessage();
+        return false;
+    };
+    Statement rows = db.prepare(QStringLiteral(
+        "SELECT rowid, SaveDate, ItemDate, ItemDate2, WRDate, Category, Tags, Name, Info, Amount, Currency, "
+        "ContractDate, Detail, Search FROM Item"));
+    if (!rows.isValid())
+        return fail();
+    Statement update = db.prepare(QStringLiteral(
+        "UPDATE Item SET SaveDate=?, ItemDate=?, ItemDate2=?, WRDate=?, Search=? WHERE rowid=?"));
+    if (!update.isValid())
+        return fail();
+    PassYield yield(ui);
+    QHash<qint64, QString> dateTexts;   // the dates of a pass repeat a lot
+    while (rows.next()) {
+        const DateValue saveDate = readDate(rows, 1), itemDate = readDate(rows, 2), itemDate2 = readDate(rows, 3),
+                        wrDate = readDate(rows, 4);
+        const DateValue newSave = storedFormOf(saveDate, false), newItem = storedFormOf(itemDate, false),
+                        newItem2 = storedFormOf(itemDate2, true), newWr = storedFormOf(wrDate, true);
+        Fields f;
+        f.category = rows.text(5);
+        f.tags = rows.text(6);
+        f.company = rows.text(7);
+        f.reference = rows.text(8);
+        f.itemDate = newItem.text;
+        f.itemDate2 = newItem2.text;
+        f.amount = rows.real(9);
+        f.currency = rows.text(10);
+        f.contractDate = rows.text(11);
+        f.detail = rows.text(12);
+        const QString search = build(f, &dateTexts);
+        const bool unchanged = saveDate == newSave && itemDate == newItem && itemDate2 == newItem2
+                               && wrDate == newWr && !rows.isNull(13) && rows.text(13) == search;
+        if (!unchanged) {
+            update.reset();
+            if (!update.bindValue(1, newSave.variant()) || !update.bindValue(2, newItem.variant())
+                || !update.bindValue(3, newItem2.variant()) || !update.bindValue(4, newWr.variant())
+                || !update.bind(5, search) || !update.bind(6, rows.int64(0)) || !update.exec())
+                return fail();
+        }
+        yield();
+    }
+    if (rows.hasError())
+        return fail();
+    return true;
+}
+
+bool rebuild(Database &db, StoreUi *ui)
+{
+    if (!db.isOpen())
+        return true;
+    const QVariant any = db.scalar(QStringLiteral("SELECT ID FROM Item LIMIT 1"));
+    if (!any.isValid())
+        return true;   // no table, or no row: nothing to do
+    QString message;
+    Transaction tx(db);
+    if (tx.isActive() && rewriteRows(db, ui, &message) && tx.commit())
+        return true;
+    if (message.isEmpty())
+        message = db.errorMessage();
+    tx.rollback();
+    if (ui)
+        ui->error(QStringLiteral("Update Index error:"), message);
+    return false;
+}
+
+} // namespace SearchText

@@ -1,0 +1,44 @@
+#pragma once
+// The layout of an archive file: the statements that create its tables and
+// indexes, the schema version of a new file, and the test that tells an
+// archive from any other SQLite file.
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+namespace StoreSchema {
+
+// Schema version written into a new file.
+inline constexpr const char *kCurrentVersion = "5.4.0";
+// File name extension of archive files.
+inline constexpr const char *kExtension = ".vellumrydb";
+
+// The six statements of a new file, in the order they run.
+const QStringList &createStatements();
+
+QString createItem();
+QString createScan();
+QString createDocIndex();
+QString createConfig();
+QString createScanIndex();
+QString createDocIndexIndex();
+
+// Names of the columns of a table in their order; empty when the table
+// does not exist.
+QStringList columns(Database &db, const QString &table);
+bool hasColumn(Database &db, const QString &table, const QString &column);
+bool hasIndex(Database &db, const QString &name);
+
+enum class Layout {
+    NotArchive,  // no archive tables, or not an SQLite file at all
+    Old30,       // the oldest layout: table Version with the 3.0 product row
+    Current      // tables Item, Scan, DocIndex and Config
+};
+
+// Tells the layout of the file behind an open connection without writing
+// anything. A file whose first read fails (not a database) is NotArchive.
+Layout detectLayout(Database &db);
+
+} // namespace StoreSchema

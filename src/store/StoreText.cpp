@@ -1,0 +1,45 @@
+#include "store/StoreText.h"
+
+#include "app/KtDate.h"
+#include "app/KtModuleText.h"
+#include "texts/Languages.h"
+
+
+// The shared normal form and keyword list of the application module.
+
+namespace StoreText {
+
+QString clear(const QString &input, bool strict)
+{
+    return KtModule::SubClearString(input, strict);
+}
+
+QString keyWords(const QString &text)
+{
+    return KtModule::SubKeyWordList(text);
+}
+
+QString displayDate(const QDate &date)
+{
+    return KtDate::AutoDate(date, false);
+}
+
+} // namespace StoreText
+
+namespace StoreText {
+QString errorText()
+{
+    return Languages::Cons_Error();
+}
+} // namespace StoreText
+
+namespace StoreText {
+QString badNameText(const QString &name)
+{
+    return QStringLiteral("Le nom « %1 » ne peut pas servir de nom de fichier.").arg(name);
+}
+QString restoreSameFileText()
+{
+    return QStringLiteral("Le fichier choisi est la base de données ouverte.");
+}
+} // namespace StoreText

@@ -1,0 +1,31 @@
+#pragma once
+// The text services the document database relies on: search normalisation,
+// keyword lists and the display form of dates. One place, so the stored
+// forms follow the application's shared rules.
+
+#include <QDate>
+#include <QString>
+
+namespace StoreText {
+
+// Normalised search text (strict: also drops "-", "<", "/", ">", "|").
+QString clear(const QString &text, bool strict);
+// Keyword list ("word|word|…") of a text.
+QString keyWords(const QString &text);
+// The date as shown to the user, the four-digit switch off.
+QString displayDate(const QDate &date);
+
+} // namespace StoreText
+
+namespace StoreText {
+// "L'erreur suivante s'est produite lors de la dernière opération:" in the
+// user's language.
+QString errorText();
+} // namespace StoreText
+
+namespace StoreText {
+// Explains that a typed database name cannot be used as a file name.
+QString badNameText(const QString &name);
+// Explains that the chosen backup is the open database itself.
+QString restoreSameFileText();
+} // namespace StoreText

@@ -1,0 +1,98 @@
+#pragma once
+// What the document database asks of the window while it works: messages,
+// the upgrade wait window and a chance to keep the window responsive during
+// long passes. The main window gives the real one; tests record the calls.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+class StoreUi
+{
+public:
+    virtual ~StoreUi() = default;
+    virtual void error(const QString &message, const QString &explanation) { Q_UNUSED(message) Q_UNUSED(explanation) }
+    virtual void info(const QString &message, const QString &explanation) { Q_UNUSED(message) Q_UNUSED(explanation) }
+    // Asks a yes / cancel question; true for yes.
+    virtual bool askYes(const QString &message, const QString &explanation)
+    {
+        Q_UNUSED(message) Q_UNUSED(explanation)
+        return false;
+    }
+    virtual void showUpgradeWait() {}
+    virtual void closeUpgradeWait() {}
+    // Lets the window handle its pending events (never user input).
+    virtual void yield() {}
+    virtual void setBusy(bool busy) { Q_UNUSED(busy) }
+};
+
+// A StoreUi that remembers what it was asked; the default for headless use.
+class RecordingStoreUi : public StoreUi
+{
+public:
+    void error(const QString &message, const QString &explanation) override
+    {
+        errors << message + QLatin1Char('\n') + explanation;
+    }
+    void info(const QString &message, const QString &explanation) override
+    {
+        infos << message + QLatin1Char('\n') + explanation;
+    }
+    bool askYes(const QString &message, const QString &explanation) override
+    {
+        questions << message + QLatin1Char('\n') + explanation;
+        return answerYes;
+    }
+    void showUpgradeWait() override { ++waitShown; }
+    void closeUpgradeWait() override { ++waitClosed; }
+    void yield() override { ++yields; }
+
+    QStringList errors;
+    QStringList infos;
+    QStringList questions;
+    bool answerYes = true;
+    int waitShown = 0;
+    int waitClosed = 0;
+    int yields = 0;
+};
+
+// Calls StoreUi::yield at most every 50 ms while a pass streams its rows, so
+// the cost stays the same whatever the number of rows.
+class PassYield
+{
+public:
+    explicit PassYield(StoreUi *ui) : m_ui(ui) { m_timer.start(); }
+    // Least time between two yields; tests set 0 to yield every 64 rows.
+    static inline int intervalMs = 50;
+
+    void operator()()
+    {
+        if (m_ui && ++m_count % 64 == 0 && m_timer.elapsed() >= intervalMs) {
+            m_ui->yield();
+            m_timer.restart();
+        }
+    }
+
+private:
+    StoreUi *m_ui;
+    QElapsedTimer m_timer;
+    unsigned m_count = 0;
+};
+
+// Keeps a whole-table pass from being started again while it runs (a yield
+// may deliver an event that asks for the same pass).
+class PassGuard
+{
+public:
+    explicit PassGuard(bool &flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
+    ~PassGuard()
+    {
+        if (m_entered)
+            m_flag = false;
+    }
+    bool entered() const { return m_entered; }
+
+private:
+    bool &m_flag;
+    bool m_entered;
+};

@@ -1,0 +1,248 @@
+#include "store/VersionCheck.h"
+
+#include "platform/Database.h"
+#include "store/ChangeStamp.h"
+#include "store/IndexRepair.h"
+#include "store/SearchText.h"
+#include "store/StoreSchema.h"
+#include "store/StoreText.h"
+#include "store/StoreUi.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <functional>
+
+namespace VersionCheck {
+
+namespace {
+
+double leadingNumber(const QString &field)
+{
+    // The decimal number the field begins with; 0 when it begins otherwise.
+    qsizetype n = 0;
+    while (n < field.size() && field.at(n).isDigit())
+        ++n;
+    if (n < field.size() && field.at(n) == QLatin1Char('.')) {
+        qsizetype m = n + 1;
+        while (m < field.size() && field.at(m).isDigit())
+            ++m;
+        n = m;
+    }
+    return n == 0 ? 0.0 : field.left(n).toDouble();
+}
+
+} // namespace
+
+int versionNumber(const QString &text)
+{
+    const QStringList fields = text.split(QLatin1Char('.'));
+    auto field = [&](int i) { return i < fields.size() ? leadingNumber(fields.at(i).trimmed()) : 0.0; };
+    double v = std::floor(100 * field(0));
+    v = std::floor(10 * field(1) + v);
+    v = std::floor(field(2) + v);
+    return int(v);
+}
+
+namespace {
+
+struct Step
+{
+    int number;
+    const char *text;
+    bool wait;
+    std::function<bool(Database &, StoreUi *, QString *, Result &)> work;
+};
+
+bool addColumnIfMissing(Database &db, const QString &table, const QString &column, const QString &sql)
+{
+    if (StoreSchema::hasColumn(db, table, column))
+        return true;
+    return db.exec(sql);
+}
+
+bool addIndexesIfMissing(Database &db)
+{
+    if (!StoreSchema::hasIndex(db, QStringLiteral("idx_ScanItemID")) && !db.exec(StoreSchema::createScanIndex()))
+        return false;
+    if (!StoreSchema::hasIndex(db, QStringLiteral("idx_DocItemID")) && !db.exec(StoreSchema::createDocIndexIndex()))
+        return false;
+    return true;
+}
+
+bool fail(Database &db, QString *error)
+{
+    if (error && error->isEmpty())
+        *error = db.errorMessage();
+    return false;
+}
+
+const QList<Step> &steps()
+{
+    static const QList<Step> list = {
+        {402, "4.0.2", true,
+         [](Database &db, StoreUi *ui, QString *err, Result &r) {
+             if (!addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
+                                     QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
+                 || !addIndexesIfMissing(db) || !db.exec(QStringLiteral("ANALYZE")))
+                 return fail(db, err);
+             r.searchRebuilt = true;
+             return SearchText::rewriteRows(db, ui, err);
+         }},
+        {410, "4.1", false,
+         [](Database &db, StoreUi *, QString *err, Result &) {
+             return addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
+                                       QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
+                    || fail(db, err);
+         }},
+        {500, "5.0", false,
+         [](Database &db, StoreUi *ui, QString *err, Result &) {
+             if (!addColumnIfMissing(db, QStringLiteral("DocIndex"), QStringLiteral("KeyWords"),
+                                     QStringLiteral("ALTER TABLE DocIndex ADD COLUMN KeyWords VarChar")))
+                 return fail(db, err);
+             return IndexRepair::rewriteKeyWords(db, ui, err);
+         }},
+        {502, "5.0.2", false,
+         [](Database &db, StoreUi *ui, QString *err, Result &) { return IndexRepair::rewriteOldTexts(db, ui, err); }},
+        {530, "5.3.0", true,
+         [](Database &db, StoreUi *ui, QString *err, Result &r) {
+             r.searchRebuilt = true;
+             return SearchText::rewriteRows(db, ui, err);
+         }},
+    };
+    return list;
+}
+
+// Writes the version text into the first "DBVersion" row, or adds the row.
+bool writeVersion(Database &db, const QString &version)
+{
+    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Config where Name='DBVersion' LIMIT 1"));
+    if (db.error())
+        return false;
+    if (rowid.isValid())
+        return db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE rowid=?"), {version, rowid});
+    return db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
+                      {QStringLiteral("DBVersion"), version});
+}
+
+// The 3.0 layout: a Config table with the version and the change time of
+// the Version table, the columns Tags and ItemDate2, the two indexes and
+// the search text, all in one transaction.
+bool convert30(Database &db, StoreUi *ui, Result &result)
+{
+    qint64 stamp = ChangeStamp::now();
+    const QVariant change = db.scalar(QStringLiteral("SELECT Item FROM Version where Item like '%DBLastChange%'"));
+    if (change.isValid() && !change.toString().isEmpty()) {
+        const QString text = change.toString();
+        const qsizetype eq = text.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            const QString number = text.mid(eq + 1).section(QLatin1Char('='), 0, 0).trimmed();
+            bool ok = false;
+            const double value = number.toDouble(&ok);
+            if (ok)
+                stamp = qint64(std::floor(value));
+        }
+    }
+    QString message;
+    Transaction tx(db, true);
+    const bool ok = tx.isActive() && db.exec(StoreSchema::createConfig())
+                    && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
+                                  {QStringLiteral("DBVersion"), QStringLiteral("4.0.2")})
+                    && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
+                                  {QStringLiteral("DBLastChange"), ChangeStamp::text(stamp)})
+                    && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("Tags"),
+                                          QStringLiteral("ALTER TABLE Item ADD COLUMN Tags VarChar"))
+                    && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
+                                          QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
+                    && addIndexesIfMissing(db) && SearchText::rewriteRows(db, ui, &message) && tx.commit();
+    if (!ok) {
+        if (message.isEmpty())
+            message = db.errorMessage();
+        tx.rollback();
+        if (ui)
+            ui->error(StoreText::errorText(), message);
+        return false;
+    }
+    db.exec(QStringLiteral("ANALYZE"));   // statistics only; the file is complete without them
+    result.converted = true;
+    result.searchRebuilt = true;
+    return true;
+}
+
+} // namespace
+
+Result check(const QString &path, StoreUi *ui)
+{
+    Result result;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return result;
+
+    // Look before writing: a read-only connection tells the layout and the
+    // version, and a file that is current needs no other connection.
+    StoreSchema::Layout layout;
+    int version = 0;
+    {
+        // A file left with a hot journal by a crash needs its rollback first,
+        // which a read-only connection cannot do.
+        const bool hotJournal = QFileInfo::exists(path + QStringLiteral("-journal"));
+        Database probe;
+        if (!probe.open(path, hotJournal ? Database::Mode::ReadWrite : Database::Mode::ReadOnly))
+            return result;
+        layout = StoreSchema::detectLayout(probe);
+        if (layout == StoreSchema::Layout::NotArchive)
+            return result;
+        if (layout == StoreSchema::Layout::Current) {
+            const QVariant v = probe.scalar(QStringLiteral("SELECT Value FROM Config where Name='DBVersion' LIMIT 1"));
+            if (probe.error())
+                return result;
+            version = v.isValid() ? versionNumber(v.toString()) : 0;
+            if (v.isValid() && version >= 530) {
+                result.usable = true;
+                return result;
+            }
+        }
+    }
+
+    Database db;
+    if (!db.open(path, Database::Mode::ReadWrite))
+        return result;
+    // Checked again on the writing connection: the file may have changed.
+    layout = StoreSchema::detectLayout(db);
+    if (layout == StoreSchema::Layout::NotArchive)
+        return result;
+    if (layout == StoreSchema::Layout::Old30) {
+        if (!convert30(db, ui, result))
+            return result;
+        version = 402;
+    } else {
+        const QVariant v = db.scalar(QStringLiteral("SELECT Value FROM Config where Name='DBVersion' LIMIT 1"));
+        version = v.isValid() ? versionNumber(v.toString()) : 0;
+    }
+
+    for (const Step &step : steps()) {
+        if (version >= step.number)
+            continue;
+        if (step.wait && ui)
+            ui->showUpgradeWait();
+        QString message;
+        Transaction tx(db, true);
+        const bool ok = tx.isActive() && step.work(db, ui, &message, result)
+                        && writeVersion(db, QString::fromLatin1(step.text)) && tx.commit();
+        if (!ok && message.isEmpty())
+            message = db.errorMessage();
+        if (!ok)
+            tx.rollback();
+        if (step.wait && ui)
+            ui->closeUpgradeWait();
+        if (!ok) {
+            if (ui)
+                ui->error(StoreText::errorText(), message);
+            return result;
+        }
+        result.upgraded = true;
+        version = step.number;
+    }
+    result.usable = true;
+    return result;
+}
+
+} // namespace VersionCheck

@@ -1,0 +1,30 @@
+#pragma once
+// Decides whether a file is an archive this program can use and brings an
+// older archive up to the current schema, step by step, on a connection of
+// its own. A file that is no archive is refused without a byte written.
+
+#include <QString>
+
+class StoreUi;
+
+namespace VersionCheck {
+
+// "4.0.2" → 402, "4.1" → 410, "5.4.0" → 540, "4.10" → 500.
+int versionNumber(const QString &text);
+
+struct Result
+{
+    bool usable = false;        // the file may be used
+    bool converted = false;     // the 3.0 layout was converted
+    bool upgraded = false;      // at least one step ran
+    bool searchRebuilt = false; // a step rebuilt the search text
+};
+
+// Checks the file and upgrades it in place. Refuses (usable false) a
+// missing file, a file that cannot be opened, one that is not an archive,
+// and one whose conversion or upgrade step failed (the failure is shown
+// through ui and that step is rolled back, leaving the file at its last
+// complete version).
+Result check(const QString &path, StoreUi *ui);
+
+} // namespace VersionCheck

@@ -1,0 +1,82 @@
+// Reading stored page files: whole bytes and thumbnails.
+
+#include "TempHome.h"
+
+#include "app/KtMsgDialog.h"
+#include "filing/ScanFiles.h"
+#include "mainwindow/Main.h"
+#include "texts/Languages.h"
+
+#include <QFile>
+#include <QImage>
+
+TEST(ScanFiles, ThumbnailsFitAndAreNeverEnlarged)
+{
+    const std::pair<QSize, QSize> cases[] = {{{100, 100}, {100, 100}},
+                                             {{760, 1040}, {380, 520}},
+                                             {{1000, 500}, {380, 190}},
+                                             {{380, 521}, {379, 520}},
+                                             {{595, 842}, {367, 520}}};
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(ScanFiles::previewSize(in), out) << in.width() << "x" << in.height();
+}
+
+TEST_F(TempHomeTest, PicturesPdfsAndOtherFiles)
+{
+    QImage big(1600, 1200, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    const QString picture = home.file(QStringLiteral("scan.png"));
+    ASSERT_TRUE(big.save(picture));
+    bool ok = false;
+    QImage thumb = QImage::fromData(ScanFiles::preview(picture, &ok), "JPEG");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(thumb.size(), QSize(380, 285));
+
+    const QString pdf = QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry/UserGuideEN.pdf");
+    thumb = QImage::fromData(ScanFiles::preview(pdf, &ok), "JPEG");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(thumb.height(), 520);
+
+    const QString text = home.file(QStringLiteral("notes.txt"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text");
+    }
+    const QByteArray placeholder = ScanFiles::preview(text, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(placeholder, ScanFiles::placeholder());
+
+    QString stage;
+    int code = 0;
+    EXPECT_EQ(ScanFiles::readWhole(text, &ok, &stage, &code), QByteArray("plain text"));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(ScanFiles::readWhole(home.file(QStringLiteral("missing")), &ok, &stage, &code).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(stage, QStringLiteral("Open"));
+    EXPECT_EQ(code, ENOENT);
+}
+
+TEST_F(TempHomeTest, MainWarnsAboutFilesItCannotRead)
+{
+    Languages::setLanguage(QStringLiteral("FR"));
+    KtMsgDialog::queueAnswers({});
+    Main main;
+    const QString text = home.file(QStringLiteral("notes.txt"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    main.SubOpenScanPreview(text, false);
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+    main.SubOpenScanPreview(text, true);
+    EXPECT_TRUE(main.SubOpenScan(home.file(QStringLiteral("gone.pdf"))).isEmpty());
+    const auto shown = KtMsgDialog::shownDialogs();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].message, Languages::Cons_PreviewError());
+    EXPECT_EQ(shown[1].message, Languages::Cons_Error() + QStringLiteral(" gone.pdf"));
+    EXPECT_EQ(shown[1].explanation, QStringLiteral("OpenScanFile.Open error: %1").arg(ENOENT));
+    KtMsgDialog::resetScript();
+    Languages::setLanguage(QString());
+}

@@ -1,0 +1,117 @@
+#include "ArchiveFixture.h"
+#include "StoreTestUtil.h"
+#include "TempHome.h"
+
+#include "store/ArchiveFiles.h"
+#include "store/StoreUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+} // namespace
+
+TEST_F(TempHomeTest, CopyReplacesTheTargetOnlyWhenComplete)
+{
+    const QString src = home.file(QStringLiteral("a.vellumrydb")), dst = home.file(QStringLiteral("b.vellumrydb"));
+    writeFile(src, QByteArray(3 << 20, 'n'));
+    writeFile(dst, "old backup");
+    ArchiveFiles::CopyResult r = ArchiveFiles::copyFile(src, dst);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(readFile(dst), QByteArray(3 << 20, 'n'));
+
+    // A copy that fails (missing source, missing folder) leaves no trace and the old target whole.
+    writeFile(dst, "old backup");
+    r = ArchiveFiles::copyFile(home.file(QStringLiteral("missing")), dst);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(readFile(dst), QByteArray("old backup"));
+    r = ArchiveFiles::copyFile(src, home.file(QStringLiteral("nofolder/x.vellumrydb")));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(entries(home.path()), QStringList({QStringLiteral("a.vellumrydb"), QStringLiteral("b.vellumrydb")}));
+}
+
+TEST_F(TempHomeTest, EmptyBaseNamesAreRecovered)
+{
+    const QString first = home.file(QStringLiteral(".vellumrydb"));
+    writeFile(first, "1");
+    EXPECT_EQ(ArchiveFiles::recoverEmptyName(first), home.file(QStringLiteral("Recovery.vellumrydb")));
+    const QString second = home.file(QStringLiteral("  .vellumrydb"));
+    writeFile(second, "2");
+    const QString renamed = ArchiveFiles::recoverEmptyName(second);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Recovery \\(\\d{1,4}\\)\\.vellumrydb$")).match(renamed).hasMatch())
+        << qPrintable(renamed);
+    EXPECT_EQ(readFile(renamed), QByteArray("2"));
+    EXPECT_EQ(readFile(home.file(QStringLiteral("Recovery.vellumrydb"))), QByteArray("1"));
+    const QString normal = home.file(QStringLiteral("Home.vellumrydb"));
+    EXPECT_EQ(ArchiveFiles::recoverEmptyName(normal), normal);
+}
+
+TEST_F(TempHomeTest, RestoreChecksACopyAndKeepsTheReplacedFile)
+{
+    const QString live = home.file(QStringLiteral("VellumryDB.vellumrydb"));
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    ArchiveFixture::Options o;
+    o.documents = 3;
+    ASSERT_TRUE(ArchiveFixture::build(live, o));
+    o.layout = ArchiveFixture::Layout::V41;
+    o.seed = 7;
+    ASSERT_TRUE(ArchiveFixture::build(backup, o));
+    const QByteArray liveBytes = readFile(live), backupBytes = readFile(backup);
+
+    RecordingStoreUi ui;
+    ArchiveFiles::PreparedRestore p = ArchiveFiles::prepareRestore(backup, live, &ui);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(readFile(backup), backupBytes);   // the chosen backup itself is only read
+    EXPECT_EQ(readFile(live), liveBytes);
+    int code = -1;
+    ASSERT_TRUE(ArchiveFiles::swapIn(p.tempPath, live, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(home.file(QStringLiteral("VellumryDB.old"))), liveBytes);
+    Database db;
+    ASSERT_TRUE(db.open(live, Database::Mode::ReadOnly));
+    EXPECT_EQ(configValue(db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+    db.close();
+
+    // A refused file: nothing changes, no temporary file stays.
+    const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
+    writeFile(junk, "junk");
+    const QByteArray now = readFile(live);
+    p = ArchiveFiles::prepareRestore(junk, live, &ui);
+    EXPECT_FALSE(p.ok);
+    EXPECT_TRUE(p.notArchive);
+    EXPECT_EQ(readFile(live), now);
+    // A damaged archive (pages overwritten in the middle): refused as well.
+    const QString damaged = home.file(QStringLiteral("damaged.vellumrydb"));
+    ASSERT_TRUE(QFile::copy(backup, damaged));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 40000);
+        f.seek(f.size() / 2);
+        f.write(QByteArray(16384, '\xA5'));
+    }
+    p = ArchiveFiles::prepareRestore(damaged, live, &ui);
+    EXPECT_FALSE(p.ok);
+    EXPECT_TRUE(p.notArchive);
+    EXPECT_EQ(readFile(live), now);
+    for (const QString &name : entries(home.path()))
+        EXPECT_FALSE(name.contains(QStringLiteral("restore"))) << qPrintable(name);
+}

@@ -1,0 +1,454 @@
+// The document database as the main window drives it: creating the first
+// archive of a fresh home, opening, captions, backup and restore.
+
+#include "ArchiveFixture.h"
+#include "StoreTestUtil.h"
+#include "TempHome.h"
+
+#include "app/KtMsgDialog.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "store/ArchiveFiles.h"
+#include "store/KtUpdateDB.h"
+#include "store/StoreSchema.h"
+#include "store/StoreUi.h"
+#include "texts/Languages.h"
+
+#include <QDir>
+#include <cerrno>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString shell(const QString &file, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class MainStoreTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AppFolders::ensure());
+        Languages::setLanguage(QStringLiteral("FR"));
+        KtMsgDialog::queueAnswers({});
+        main = std::make_unique<Main>();
+        ui = std::make_shared<RecordingStoreUi>();
+        main->setStoreUi(ui);
+        main->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
+    }
+    void TearDown() override
+    {
+        main.reset();
+        KtMsgDialog::resetScript();
+        Languages::setLanguage(QString());
+    }
+    QString dbFile(const QString &name) const { return QDir(AppFolders::dbPath()).filePath(name); }
+
+    std::unique_ptr<Main> main;
+    std::shared_ptr<RecordingStoreUi> ui;
+};
+
+TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
+{
+    main->FirstRun = true;
+    main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
+    EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+    const QString file = dbFile(QStringLiteral("VellumryDB.vellumrydb"));
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(main->db.isOpen());
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: VellumryDB"));
+    EXPECT_FALSE(main->FirstRun);
+
+    Database &db = main->db;
+    QStringList expected;
+    for (const QString &sql : StoreSchema::createStatements())
+        expected << sql;
+    expected << QStringLiteral("CREATE TABLE Book (ID Integer,Name VarChar,Typ VarChar,Option Integer, Total Boolean, Color VarChar)");
+    EXPECT_EQ(column(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid")), expected);
+    EXPECT_EQ(column(db, QStringLiteral("SELECT Name FROM Config ORDER BY rowid")),
+              QStringList({QStringLiteral("DBVersion"), QStringLiteral("DBLastChange")}));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT Typ || ':' || Name || ':' || Total FROM Book ORDER BY ID")),
+              QStringList({QStringLiteral("IN:Factures:1"), QStringLiteral("RE:Quittances:1"),
+                           QStringLiteral("WA:Bons de garantie:0"), QStringLiteral("DO:Documents:0"),
+                           QStringLiteral("US:Options:0")}));
+
+    // The guide: document 1 in book DO, one page, one index row.
+    Statement item = db.prepare(QStringLiteral("SELECT ID, Typ, Name, Category, Info, ItemDate, Amount, Currency, Warranty, "
+                                               "WarrantyTime, ContractTyp, ToDel, Tags, ItemDate2, WRDate, ContractDate, Search FROM Item"));
+    ASSERT_TRUE(item.next());
+    EXPECT_EQ(item.int64(0), 1);
+    EXPECT_EQ(item.text(1), QStringLiteral("DO"));
+    EXPECT_EQ(item.text(2), QStringLiteral("Tervox Vellumry V5.5"));
+    EXPECT_EQ(item.text(3), QStringLiteral("Aide"));
+    EXPECT_EQ(item.text(4), QStringLiteral("Guide de l’utilisateur"));
+    EXPECT_EQ(item.text(5), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(item.real(6), 0.0);
+    EXPECT_EQ(item.text(7), QStringLiteral("CHF"));
+    for (int c : {8, 9, 10, 11})
+        EXPECT_EQ(item.value(c), QVariant(qint64(0))) << c;
+    for (int c : {12, 13, 14, 15})
+        EXPECT_TRUE(item.isNull(c)) << c;
+    EXPECT_TRUE(item.text(16).startsWith(QStringLiteral("aide||tervox vellumry v5.5|guide de l’utilisateur|")))
+        << qPrintable(item.text(16));
+    EXPECT_FALSE(item.next());
+    item = Statement();
+
+    Statement scan = db.prepare(QStringLiteral("SELECT ItemID, Page, Preview, Image, Typ, FileName FROM Scan"));
+    ASSERT_TRUE(scan.next());
+    EXPECT_EQ(scan.int64(0), 1);
+    EXPECT_EQ(scan.int64(1), 1);
+    const QImage preview = QImage::fromData(scan.blob(2), "JPEG");
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_LE(preview.width(), 380);
+    EXPECT_EQ(preview.height(), 520);   // an A4 page fitted to the height
+    EXPECT_EQ(scan.blob(3), readFile(QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry/UserGuideFR.pdf")));
+    EXPECT_EQ(scan.text(4), QStringLiteral("application/pdf"));
+    EXPECT_EQ(scan.text(5), QStringLiteral("UserGuideFR.pdf"));
+    scan = Statement();
+    const QStringList index = column(db, QStringLiteral("SELECT ItemID || '|' || OCR FROM DocIndex"));
+    ASSERT_EQ(index.size(), 1);
+    EXPECT_TRUE(index[0].startsWith(QStringLiteral("1|tervox vellumry")));
+    EXPECT_TRUE(index[0].contains(QStringLiteral("bienvenu vellumry"))) << qPrintable(index[0]);
+    EXPECT_FALSE(column(db, QStringLiteral("SELECT KeyWords FROM DocIndex")).value(0).isEmpty());
+
+    // The sqlite3 shell reads the same file.
+    EXPECT_EQ(shell(file, QStringLiteral("SELECT Value FROM Config WHERE Name='DBVersion'")), QStringLiteral("5.4.0"));
+    EXPECT_EQ(shell(file, QStringLiteral("SELECT group_concat(Typ) FROM (SELECT Typ FROM Book ORDER BY ID)")),
+              QStringLiteral("IN,RE,WA,DO,US"));
+    EXPECT_EQ(shell(file, QStringLiteral("SELECT Info || '/' || (SELECT FileName FROM Scan) FROM Item")),
+              QStringLiteral("Guide de l’utilisateur/UserGuideFR.pdf"));
+    EXPECT_EQ(shell(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    // For a look by hand: VELLUMRY_KEEP_FIRST_DB=<path> keeps a copy.
+    if (qEnvironmentVariableIsSet("VELLUMRY_KEEP_FIRST_DB"))
+        QFile::copy(file, qEnvironmentVariable("VELLUMRY_KEEP_FIRST_DB"));
+
+    // A second archive made in the same run stays empty.
+    main->SubDBOpen(QStringLiteral("Second"));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Second.vellumrydb"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 0);
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
+}
+
+TEST_F(MainStoreTest, GuideFollowsTheInterfaceLanguage)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"DE", "UserGuideDE.pdf"}, {"EN", "UserGuideEN.pdf"}, {"FR", "UserGuideFR.pdf"}};
+    int n = 0;
+    for (const auto &[lang, file] : cases) {
+        Languages::setLanguage(QString::fromLatin1(lang));
+        main->FirstRun = true;
+        main->SubDBOpen(QStringLiteral("L%1").arg(++n));
+        EXPECT_EQ(column(main->db, QStringLiteral("SELECT FileName FROM Scan")), QStringList({QString::fromLatin1(file)}));
+        EXPECT_EQ(column(main->db, QStringLiteral("SELECT Category FROM Item")), QStringList({Languages::Cons_Help()}));
+    }
+    // Without a guide: no document, no message, the flag cleared.
+    main->guideFolders = {home.file(QStringLiteral("none"))};
+    main->FirstRun = true;
+    main->SubDBOpen(QStringLiteral("NoGuide"));
+    EXPECT_FALSE(main->FirstRun);
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 0);
+    EXPECT_TRUE(ui->errors.isEmpty());
+}
+
+TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
+{
+    QSignalSpy opened(main.get(), &Main::databaseOpened);
+    main->SubDBOpen(QStringLiteral("Home"));
+    ASSERT_TRUE(QFile::exists(dbFile(QStringLiteral("Home.vellumrydb"))));
+    main->SubDBOpen(QStringLiteral("Home.vellumrydb"));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Home.vellumrydb"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Home"));
+
+    // An extension in capitals is taken as it is, and remembered so.
+    main->SubDBOpen(QStringLiteral("Caps.VellumryDB"));
+    EXPECT_TRUE(QFile::exists(dbFile(QStringLiteral("Caps.VellumryDB"))));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Caps.VellumryDB"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Caps"));
+
+    // Empty base name: renamed "Recovery".
+    ArchiveFixture::Options o;
+    o.documents = 2;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral(".vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral(".vellumrydb"));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Recovery.vellumrydb"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Recovery"));
+    EXPECT_TRUE(QFile::exists(dbFile(QStringLiteral("Recovery.vellumrydb"))));
+
+    // A file without the Book table gets it; an older one is upgraded.
+    o.layout = ArchiveFixture::Layout::V41;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Old.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("Old"));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Old.vellumrydb"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
+    EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+    EXPECT_EQ(main->LastIndexUpdate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+
+    // A refused file: no name, plain title, not connected, file unchanged.
+    const QString junk = dbFile(QStringLiteral("Junk.vellumrydb"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'j'));
+    }
+    opened.clear();
+    main->SubDBOpen(QStringLiteral("Junk"));
+    EXPECT_EQ(main->LastOpenDB, QString());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry"));
+    EXPECT_FALSE(main->db.isOpen());
+    EXPECT_EQ(readFile(junk), QByteArray(5000, 'j'));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(opened[0][0].toBool());
+    // The stamp then writes nowhere.
+    main->SubDBChanged();
+    EXPECT_EQ(readFile(junk), QByteArray(5000, 'j'));
+
+    // A vanished file asked for by name creates that name, never the last one.
+    main->SubDBOpen(QStringLiteral("Home"));
+    main->LastOpenDB = QStringLiteral("Home.vellumrydb");
+    main->SubDBOpen(QStringLiteral("Fresh"));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Fresh.vellumrydb"));
+
+    // Missing folder.
+    main->setStoreFolder(home.file(QStringLiteral("gone")));
+    ui->errors.clear();
+    main->SubDBOpen(QStringLiteral("Home"));
+    ASSERT_EQ(ui->errors.size(), 1);
+    EXPECT_TRUE(ui->errors[0].startsWith(QStringLiteral("Open Database error:\nThe Database path is not valide !\n")));
+    EXPECT_EQ(main->LastOpenDB, QString());
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("gone"))));
+}
+
+TEST_F(MainStoreTest, CaptionsHiddenColumnsAndStamp)
+{
+    main->SubDBOpen(QStringLiteral("Labels"));
+    main->SubDBReadLabel();
+    EXPECT_EQ(main->Var_Company, QStringLiteral("Fournisseur"));
+    EXPECT_EQ(main->Var_Date2, QStringLiteral("Date 2"));
+    main->Var_Company = QStringLiteral("  Magasin ");
+    main->SubDBSaveLabel();
+    EXPECT_EQ(main->Var_Company, QStringLiteral("Magasin"));
+    main->ListHideColumn[5] = true;
+    main->ListHideColumn[2] = true;   // not one of the kept columns
+    main->SubDBSaveHideColumn();
+
+    // Opening another archive brings its own captions and columns.
+    main->SubDBOpen(QStringLiteral("Other"));
+    EXPECT_EQ(main->Var_Company, QStringLiteral("Fournisseur"));
+    EXPECT_FALSE(main->ListHideColumn[5]);
+    EXPECT_TRUE(main->ListHideColumn[2]);   // not kept per archive: left alone
+
+    main->SubDBOpen(QStringLiteral("Labels"));
+    EXPECT_EQ(main->Var_Company, QStringLiteral("Magasin"));
+    EXPECT_TRUE(main->ListHideColumn[5]);
+    EXPECT_EQ(configValue(main->db, QStringLiteral("#HideColumn")), QStringLiteral("false,true,false,false"));
+
+    ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Config SET Value='0' WHERE Name='DBLastChange'")));
+    main->SubDBChanged();
+    EXPECT_GT(configValue(main->db, QStringLiteral("DBLastChange")).toLongLong(), 3786912000);
+}
+
+TEST_F(MainStoreTest, BackupAndRestore)
+{
+    ArchiveFixture::Options o;
+    o.documents = 4;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ASSERT_TRUE(main->db.isOpen());
+    QSignalSpy reload(main.get(), &Main::documentsReloadRequested);
+
+    // Backup onto an existing file replaces it.
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    {
+        QFile f(backup);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("previous backup");
+    }
+    main->chooseBackupFile = [&](const QString &suggested) {
+        EXPECT_EQ(suggested, QStringLiteral("VellumryDB.vellumrydb"));
+        return backup;
+    };
+    main->SubBackupDB();
+    EXPECT_EQ(readFile(backup), readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))));
+    ASSERT_EQ(ui->infos.size(), 1);
+    EXPECT_EQ(ui->infos[0], Languages::Cons_BackupOK() + QLatin1Char('\n') + dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+    EXPECT_TRUE(main->db.isOpen());
+    EXPECT_EQ(reload.size(), 1);
+
+    // A backup whose copy fails keeps the live archive open and whole.
+    const QByteArray live = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+    main->chooseBackupFile = [&](const QString &) { return home.file(QStringLiteral("no/folder.vellumrydb")); };
+    main->SubBackupDB();
+    ASSERT_EQ(ui->errors.size(), 1);
+    EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_BackupError() + QStringLiteral("\nFinder error: ")));
+    EXPECT_TRUE(main->db.isOpen());
+    EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), live);
+
+    // Restoring an older file: the chosen file stays as it was, the
+    // replaced archive is kept as "VellumryDB.old", twice over.
+    const QString older = home.file(QStringLiteral("older.vellumrydb"));
+    o.layout = ArchiveFixture::Layout::V50;
+    o.seed = 3;
+    ASSERT_TRUE(ArchiveFixture::build(older, o));
+    const QByteArray olderBytes = readFile(older);
+    main->chooseRestoreFile = [&](const QString &) { return older; };
+    ui->errors.clear();
+    ui->infos.clear();
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray before = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+        main->SubRestore();
+        EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+        EXPECT_TRUE(main->db.isOpen());
+        EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
+        EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+        EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.old"))), before);
+        EXPECT_EQ(readFile(older), olderBytes);
+    }
+    EXPECT_EQ(ui->infos.size(), 2);
+    EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".old")).size(), 1);
+    EXPECT_EQ(ui->questions.size(), 2);
+
+    // A restore whose copy fails (a full disk): the live archive stays open
+    // and whole, no kept copy is made, no temporary file stays.
+    {
+        const QByteArray liveNow = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+        const QByteArray keptNow = readFile(dbFile(QStringLiteral("VellumryDB.old")));
+        ArchiveFiles::copyFault = [](const QString &) { return ENOSPC; };
+        main->SubRestore();
+        ArchiveFiles::copyFault = nullptr;
+        ASSERT_EQ(ui->errors.size(), 1);
+        EXPECT_EQ(ui->errors[0], Languages::Cons_RestoreError() + QStringLiteral("\nFinder error: %1").arg(ENOSPC));
+        ui->errors.clear();
+        EXPECT_TRUE(main->db.isOpen());
+        EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), liveNow);
+        EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.old"))), keptNow);
+        EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // "cancel": nothing is asked further.
+    ui->answerYes = false;
+    bool asked = false;
+    main->chooseRestoreFile = [&](const QString &) { asked = true; return older; };
+    main->SubRestore();
+    EXPECT_FALSE(asked);
+    ui->answerYes = true;
+
+    // The open file onto itself, and a file that is no archive: refused, archive open and whole.
+    const QByteArray current = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+    main->chooseRestoreFile = [&](const QString &) { return dbFile(QStringLiteral("VellumryDB.vellumrydb")); };
+    main->SubRestore();
+    const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("junk");
+    }
+    main->chooseRestoreFile = [&](const QString &) { return junk; };
+    main->SubRestore();
+    ASSERT_EQ(ui->errors.size(), 2);
+    EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_RestoreError() + QLatin1Char('\n')));
+    EXPECT_EQ(ui->errors[1], Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1());
+    EXPECT_TRUE(main->db.isOpen());
+    EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), current);
+}
+
+TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
+{
+    main->SubUpdateDBIndex(true);   // no archive open: only the date
+    EXPECT_EQ(main->LastIndexUpdate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    ArchiveFixture::Options o;
+    o.documents = 5;
+    o.stalePasses = true;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Stale.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("Stale"));
+    main->LastIndexUpdate.clear();
+    main->SubUpdateDBIndex(true);
+    EXPECT_FALSE(main->LastIndexUpdate.isEmpty());
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL OR Search IS NULL")).toInt(), 0);
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Scan WHERE Typ=''")).toInt(), 0);
+    // A failing pass leaves the date as it was.
+    main->LastIndexUpdate.clear();
+    ASSERT_TRUE(main->db.exec(QStringLiteral("UPDATE Item SET Search=NULL; "
+                                             "CREATE TRIGGER t BEFORE UPDATE ON Item BEGIN SELECT RAISE(ABORT, 'x'); END")));
+    main->SubUpdateDBIndex(true);
+    EXPECT_TRUE(main->LastIndexUpdate.isEmpty());
+}
+
+namespace {
+// A window whose pending events ask for the same pass again.
+class ReenteringUi : public RecordingStoreUi
+{
+public:
+    void yield() override
+    {
+        ++yields;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (main)
+            main->SubUpdateDBIndex(true);
+        --depth;
+    }
+    Main *main = nullptr;
+    int depth = 0;
+    int maxDepth = 0;
+};
+} // namespace
+
+TEST_F(MainStoreTest, PassesYieldWithoutRunningTwice)
+{
+    ArchiveFixture::Options o;
+    o.documents = 400;
+    o.textChars = 50;
+    o.stalePasses = true;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Big.vellumrydb")), o));
+    auto reentering = std::make_shared<ReenteringUi>();
+    reentering->main = main.get();
+    main->setStoreUi(reentering);
+    main->SubDBOpen(QStringLiteral("Big"));
+    PassYield::intervalMs = 0;
+    main->SubUpdateDBIndex(true);
+    PassYield::intervalMs = 50;
+    EXPECT_GT(reentering->yields, 2);
+    EXPECT_EQ(reentering->maxDepth, 1);
+    EXPECT_TRUE(reentering->errors.isEmpty());
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL")).toInt(), 0);
+}
+
+TEST_F(MainStoreTest, WaitWindowClosesAQuarterSecondAfterOneSecond)
+{
+    KtUpdateDB *w = KtUpdateDB::instance();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(420, 100));
+    w->show();
+    EXPECT_TRUE(w->spinnerRunning());
+    QElapsedTimer t;
+    t.start();
+    w->SubClose();
+    QTest::qWait(900);
+    ASSERT_TRUE(KtUpdateDB::exists());
+    EXPECT_TRUE(w->isVisible());
+    while (KtUpdateDB::exists() && t.elapsed() < 4000)
+        QTest::qWait(20);
+    ASSERT_FALSE(KtUpdateDB::exists());
+    EXPECT_GE(t.elapsed(), 1200);
+    // The next use makes a fresh hidden window.
+    EXPECT_FALSE(KtUpdateDB::instance()->isVisible());
+    delete KtUpdateDB::instance();
+}

@@ -1,0 +1,247 @@
+#include "ArchiveFixture.h"
+#include "StoreTestUtil.h"
+#include "TempHome.h"
+
+#include "store/StoreSchema.h"
+#include "store/StoreText.h"
+#include "store/StoreUi.h"
+#include "store/VersionCheck.h"
+
+#include <QDir>
+#include <QFile>
+
+using ArchiveFixture::Layout;
+
+TEST(VersionCheck, VersionNumbers)
+{
+    const std::pair<const char *, int> cases[] = {{"4.0.2", 402}, {"4.1", 410}, {"5.0", 500}, {"5.0.2", 502},
+                                                  {"5.3.0", 530}, {"5.4.0", 540}, {"4.10", 500}, {"", 0},
+                                                  {"x.1", 10},    {"6", 600},     {"5.3.0beta", 530}};
+    for (const auto &[text, number] : cases)
+        EXPECT_EQ(VersionCheck::versionNumber(QString::fromLatin1(text)), number) << text;
+}
+
+class VersionCheckTest : public TempHomeTest
+{
+protected:
+    QString make(Layout layout, int documents = 6, bool changeRow = true)
+    {
+        const QString path = home.file(QStringLiteral("v%1.vellumrydb").arg(++m_count));
+        ArchiveFixture::Options o;
+        o.layout = layout;
+        o.documents = documents;
+        o.withChangeRow = changeRow;
+        o.textChars = 300;
+        QString error;
+        EXPECT_TRUE(ArchiveFixture::build(path, o, &error)) << qPrintable(error);
+        return path;
+    }
+    int m_count = 0;
+};
+
+TEST_F(VersionCheckTest, EveryOlderLayoutEndsAtTheCurrentSchema)
+{
+    struct Case { Layout layout; int waits; };
+    const Case cases[] = {{Layout::V30, 1}, {Layout::V40, 2}, {Layout::V402, 1}, {Layout::V41, 1},
+                          {Layout::V50, 1}, {Layout::V502, 1}};
+    for (const Case &c : cases) {
+        const QString path = make(c.layout);
+        RecordingStoreUi ui;
+        const VersionCheck::Result r = VersionCheck::check(path, &ui);
+        SCOPED_TRACE(ArchiveFixture::versionText(c.layout).toStdString());
+        EXPECT_TRUE(r.usable);
+        EXPECT_TRUE(r.upgraded);
+        EXPECT_TRUE(r.searchRebuilt);
+        EXPECT_EQ(r.converted, c.layout == Layout::V30);
+        EXPECT_TRUE(ui.errors.isEmpty()) << qPrintable(ui.errors.join('\n'));
+        EXPECT_EQ(ui.waitShown, c.waits);
+        EXPECT_EQ(ui.waitClosed, c.waits);
+
+        Database db;
+        ASSERT_TRUE(db.open(path, Database::Mode::ReadOnly));
+        EXPECT_EQ(column(db, QStringLiteral("SELECT Value FROM Config WHERE Name='DBVersion'")),
+                  QStringList({QStringLiteral("5.3.0")}));
+        for (const char *col : {"Tags", "ItemDate2"})
+            EXPECT_TRUE(StoreSchema::hasColumn(db, QStringLiteral("Item"), QString::fromLatin1(col))) << col;
+        EXPECT_TRUE(StoreSchema::hasColumn(db, QStringLiteral("DocIndex"), QStringLiteral("KeyWords")));
+        EXPECT_TRUE(StoreSchema::hasIndex(db, QStringLiteral("idx_ScanItemID")));
+        EXPECT_TRUE(StoreSchema::hasIndex(db, QStringLiteral("idx_DocItemID")));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE Search IS NULL OR Search=''")).toInt(), 0);
+        if (c.layout < Layout::V50) {   // later files got their keywords when filed
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM DocIndex WHERE KeyWords IS NULL OR KeyWords=''")).toInt(), 0);
+        }
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM DocIndex WHERE OCR LIKE '%kmditem%' OR OCR LIKE '%\\%C3%' ESCAPE '\\' OR OCR LIKE '%\\U00%'")).toInt(), 0);
+        // A second check finds nothing to do.
+        db.close();
+        const QByteArray before = fileHash(path);
+        RecordingStoreUi again;
+        EXPECT_TRUE(VersionCheck::check(path, &again).usable);
+        EXPECT_EQ(again.waitShown, 0);
+        EXPECT_EQ(fileHash(path), before);
+    }
+}
+
+TEST_F(VersionCheckTest, CurrentAndLaterFilesAreAcceptedUntouched)
+{
+    for (const Layout l : {Layout::V530, Layout::V540}) {
+        const QString path = make(l);
+        const QByteArray before = fileHash(path);
+        RecordingStoreUi ui;
+        const VersionCheck::Result r = VersionCheck::check(path, &ui);
+        EXPECT_TRUE(r.usable);
+        EXPECT_FALSE(r.upgraded);
+        EXPECT_EQ(ui.waitShown, 0);
+        EXPECT_EQ(fileHash(path), before);
+    }
+    const QString later = make(Layout::V540);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(later));
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Config SET Value='9.1' WHERE Name='DBVersion'")));
+    }
+    const QByteArray before = fileHash(later);
+    EXPECT_TRUE(VersionCheck::check(later, nullptr).usable);
+    EXPECT_EQ(fileHash(later), before);
+}
+
+TEST_F(VersionCheckTest, ConversionOf30TakesTheChangeTimeOrNow)
+{
+    const QString with = make(Layout::V30, 2, true);
+    const QString without = make(Layout::V30, 2, false);
+    ASSERT_TRUE(VersionCheck::check(with, nullptr).usable);
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(VersionCheck::check(without, nullptr).usable);
+    Database db;
+    ASSERT_TRUE(db.open(with, Database::Mode::ReadOnly));
+    EXPECT_EQ(configValue(db, QStringLiteral("DBLastChange")), QStringLiteral("3786912000"));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("Version")));   // left in the file
+    ASSERT_TRUE(db.open(without, Database::Mode::ReadOnly));
+    const qint64 stamp = configValue(db, QStringLiteral("DBLastChange")).toLongLong();
+    // The time of the check, on the 1904 clock (local time, so allow a day).
+    const qint64 unixOf1904 = QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    EXPECT_NEAR(double(stamp), double(before - unixOf1904), 86400.0 + 60);
+}
+
+TEST_F(VersionCheckTest, FilesThatAreNoArchiveAreRefusedByteForByte)
+{
+    QStringList paths;
+    const QString other = home.file(QStringLiteral("other.sqlite"));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(other, Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Config (Name, Value); CREATE TABLE Item (x);")));
+    }
+    paths << other;
+    const QString text = home.file(QStringLiteral("notes.vellumrydb"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Just some notes, not a database at all.\n").repeated(200));
+    }
+    paths << text;
+    const QString empty = home.file(QStringLiteral("empty.vellumrydb"));
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    paths << empty;
+    const QString foreign30 = make(Layout::V30);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(foreign30));
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Version SET Item='VellumryDB V 2.9' WHERE Item LIKE 'VellumryDB V%'")));
+    }
+    paths << foreign30;
+    for (const QString &path : paths) {
+        const QByteArray before = fileHash(path);
+        RecordingStoreUi ui;
+        EXPECT_FALSE(VersionCheck::check(path, &ui).usable) << qPrintable(path);
+        EXPECT_EQ(fileHash(path), before) << qPrintable(path);
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+        EXPECT_TRUE(ui.errors.isEmpty());
+    }
+    EXPECT_FALSE(VersionCheck::check(home.file(QStringLiteral("missing.vellumrydb")), nullptr).usable);
+    EXPECT_FALSE(VersionCheck::check(QString(), nullptr).usable);
+    EXPECT_FALSE(VersionCheck::check(home.path(), nullptr).usable);
+}
+
+TEST_F(VersionCheckTest, FailedConversionLeavesThe30File)
+{
+    const QString path = make(Layout::V30);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        // The last index cannot be made: a table holds its name.
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE idx_DocItemID (x)")));
+    }
+    RecordingStoreUi ui;
+    EXPECT_FALSE(VersionCheck::check(path, &ui).usable);
+    ASSERT_EQ(ui.errors.size(), 1);
+    EXPECT_TRUE(ui.errors[0].startsWith(StoreText::errorText() + QLatin1Char('\n')));
+    EXPECT_TRUE(ui.errors[0].contains(QStringLiteral("idx_DocItemID")));
+    Database db;
+    ASSERT_TRUE(db.open(path, Database::Mode::ReadOnly));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("Config")));
+    EXPECT_FALSE(StoreSchema::hasColumn(db, QStringLiteral("Item"), QStringLiteral("Tags")));
+    EXPECT_FALSE(StoreSchema::hasIndex(db, QStringLiteral("idx_ScanItemID")));
+}
+
+TEST_F(VersionCheckTest, FailedStepKeepsTheLastCompleteVersion)
+{
+    const QString path = make(Layout::V50);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER t BEFORE UPDATE OF OCR ON DocIndex "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    }
+    RecordingStoreUi ui;
+    EXPECT_FALSE(VersionCheck::check(path, &ui).usable);
+    ASSERT_EQ(ui.errors.size(), 1);
+    EXPECT_EQ(ui.errors[0], StoreText::errorText() + QStringLiteral("\ndisk full"));
+    Database db;
+    ASSERT_TRUE(db.open(path, Database::Mode::ReadOnly));
+    // The version moves only together with its step's rewrite.
+    EXPECT_EQ(configValue(db, QStringLiteral("DBVersion")), QStringLiteral("5.0"));
+    EXPECT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM DocIndex WHERE OCR LIKE ' = %'")).toInt(), 0);
+}
+
+TEST_F(VersionCheckTest, MissingVersionRowIsAddedOnce)
+{
+    const QString path = make(Layout::V502);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Config WHERE Name='DBVersion'")));
+    }
+    RecordingStoreUi ui;
+    EXPECT_TRUE(VersionCheck::check(path, &ui).usable);
+    EXPECT_EQ(ui.waitShown, 2);   // every step ran: 4.0.2 and 5.3.0 show the wait window
+    Database db;
+    ASSERT_TRUE(db.open(path, Database::Mode::ReadOnly));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT Value FROM Config WHERE Name='DBVersion'")),
+              QStringList({QStringLiteral("5.3.0")}));
+}
+
+TEST_F(VersionCheckTest, FileLeftWithAHotJournalIsRecoveredAndAccepted)
+{
+    const QString path = make(Layout::V540, 3);
+    const QString copy = home.file(QStringLiteral("crashed.vellumrydb"));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        Transaction tx(db, true);
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Item")));
+        ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA cache_spill=1")));
+        // A copy taken now is what a crash in the middle of the write leaves.
+        ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA cache_size=1")));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE DocIndex SET OCR=OCR||'x'")));
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+    }
+    RecordingStoreUi ui;
+    EXPECT_TRUE(VersionCheck::check(copy, &ui).usable);
+    Database db;
+    ASSERT_TRUE(db.open(copy, Database::Mode::ReadOnly));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 3);
+}
