@@ -64,9 +64,6 @@ public:
     int WinTopMemo = 0;
     int WinWidthMemo = 0;
     int WinHeightMemo = 0;
-    bool FirstRun = false;
-    QString LastOpenDB;
-    QString LastIndexUpdate;
     bool IconAndText = false;
     bool ShowDBName = false;
     bool DelFilesInScanFolder = false;
@@ -128,7 +125,8 @@ public:
     std::array<bool, 13> ListHideColumn{}; // hidden document-list columns (3, 5, 7, 8 kept per archive)
     QStringList guideFolders;       // where the user guides are looked for; empty: beside the program
 
-    // The database folder (App.DBPath once the application object keeps it).
+    // The database folder: App::DBPath (the default folder or the one the
+    // settings chose).
     QString storeFolder() const;
     void setStoreFolder(const QString &folder);
     // What the database asks of the window: dialogs, the wait window, yields.
@@ -197,5 +195,4 @@ private:
     static Main *s_instance;
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
-    QString m_storeFolder;
 };

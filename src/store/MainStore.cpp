@@ -9,6 +9,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "platform/AppFolders.h"
+#include "settings/SettingsAppPaths.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/FieldCaptions.h"
@@ -96,15 +97,12 @@ const QString kTitle = QStringLiteral("Tervox Vellumry");
 
 QString Main::storeFolder() const
 {
-    if (!m_storeFolder.isEmpty())
-        return m_storeFolder;
-    // The application object's folder; without one (tests) the default folder.
-    return App::instance() ? App::DBPath : AppFolders::dbPath();
+    return SettingsAppPaths::dbPath();
 }
 
 void Main::setStoreFolder(const QString &folder)
 {
-    m_storeFolder = folder;
+    SettingsAppPaths::setDBPath(folder);
 }
 
 StoreUi *Main::storeUi()
