@@ -3,6 +3,8 @@
 #include "platform/DocumentChannel.h"
 #include "platform/SignalQuit.h"
 
+#include <QTimer>
+
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -43,6 +45,7 @@ int main(int argc, char *argv[])
         QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() { w->SubConfigWrite(); });
         SignalQuit::install([w]() { w->close(); QApplication::quit(); });
         window->show();
+        window->TimerOpen->start();
         for (const QString &file : documents)
             App::Event_OpenDocument(file);
     } catch (const std::exception &error) {

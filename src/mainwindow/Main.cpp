@@ -2,6 +2,8 @@
 #include "app/WinAbout.h"
 #include "texts/MainMenu.h"
 
+#include <QTimer>
+
 Main *Main::s_instance = nullptr;
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
@@ -9,6 +11,12 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     s_instance = this;
     setWindowTitle(QStringLiteral("Vellumry"));
     resize(1100, 700);
+    TimerOpen = new QTimer(this);
+    TimerOpen->setObjectName(QStringLiteral("TimerOpen"));
+    TimerOpen->setSingleShot(true);
+    TimerOpen->setInterval(200);
+    connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
+
     MainMenu::instance()->installOn(this);
     MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
         WinAbout::instance()->exec();
@@ -25,4 +33,11 @@ Main::~Main()
 Main *Main::instance()
 {
     return s_instance;
+}
+
+void Main::TimerOpen_Action()
+{
+    if (LastIndexUpdate.trimmed().isEmpty())
+        SubUpdateDBIndex(true);
+    SubDBOpen(LastOpenDB);
 }

@@ -11,9 +11,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <array>
-#include <functional>
-
 #include "platform/Database.h"
 #include "textindex/KtExtractOCR.h"
 
@@ -21,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class StoreUi;
 
 class Main : public QMainWindow
@@ -34,6 +32,10 @@ public:
     static Main *instance();
 
     // ---- mainwindow/ (window design, pages, life cycle)
+    // Finishes start-up 200 ms after the window opens: the maintenance pass
+    // when none was ever recorded, then the last database.
+    QTimer *TimerOpen = nullptr;
+    void TimerOpen_Action();
 
     // ---- settings/ (settings file)
     // Reads "Configurations.plist" at start-up and applies it; writes it on

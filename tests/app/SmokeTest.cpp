@@ -1,6 +1,7 @@
 // Starts the real program in a fresh home, lets it run, and asks it to quit.
 
 #include "TempHome.h"
+#include "platform/Database.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,4 +101,19 @@ TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
     out.close();
     ASSERT_TRUE(runAndQuit(exe));
     EXPECT_TRUE(readAll(plist).contains("<string>smoke-#SU-</string>"));
+}
+
+TEST_F(SmokeTest, FirstStartCreatesTheDefaultArchive)
+{
+    ASSERT_TRUE(runAndQuit(QStringLiteral(VELLUMRY_EXE)));
+    Database db;
+    ASSERT_TRUE(db.open(home.path() + QStringLiteral("/.local/share/TervoxSoftware/Vellumry/DB/VellumryDB.vellumrydb"),
+                        Database::Mode::ReadOnly));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Value FROM Config WHERE Name='DBVersion'")).toString(),
+              QStringLiteral("5.4.0"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Typ FROM Scan WHERE ItemID=1 AND Page=1")).toString(),
+              QStringLiteral("application/pdf"));
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
