@@ -36,10 +36,13 @@ QString errorText()
 namespace StoreText {
 QString badNameText(const QString &name)
 {
-    return QStringLiteral("Le nom « %1 » ne peut pas servir de nom de fichier.").arg(name);
+    const QString text = Languages::lookup(QStringLiteral("Store.Cons_BadName"),
+                                           QStringLiteral("Le nom «\u00A0$$\u00A0» ne peut pas servir de nom de fichier."));
+    return Languages::replaceFirst(text, QStringLiteral("$$"), name);
 }
 QString restoreSameFileText()
 {
-    return QStringLiteral("Le fichier choisi est la base de données ouverte.");
+    return Languages::lookup(QStringLiteral("Store.Cons_RestoreSameFile"),
+                             QStringLiteral("Le fichier choisi est la base de données ouverte."));
 }
 } // namespace StoreText

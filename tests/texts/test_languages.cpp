@@ -2,6 +2,7 @@
 
 #include "texts/Languages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -232,6 +233,30 @@ TEST_F(LanguagesTest, EveryTextHasEnglishAndGermanWithTheSamePlaceholders)
                 EXPECT_TRUE(known.contains(it.key())) << it.key().toStdString();
             }
         }
+    }
+}
+
+// Windows and modules ship their own tables beside the shared ones: each
+// English table has its German twin with the same keys and placeholders.
+TEST_F(LanguagesTest, WindowTablesComeInPairs)
+{
+    const QDir folder(QStringLiteral(":/texts/lang"));
+    const QStringList english = folder.entryList({QStringLiteral("*.en.tsv")}, QDir::Files);
+    for (const QString &name : english) {
+        if (name.startsWith(QStringLiteral("texttest.")))
+            continue; // this program's own fixture: incomplete on purpose
+        SCOPED_TRACE(name.toStdString());
+        const auto read = [&](const QString &file) {
+            QFile f(folder.filePath(file));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return Languages::parseTable(QString::fromUtf8(f.readAll()));
+        };
+        const auto en = read(name);
+        const auto de = read(QString(name).replace(QStringLiteral(".en.tsv"), QStringLiteral(".de.tsv")));
+        EXPECT_FALSE(en.isEmpty());
+        EXPECT_EQ(QSet<QString>(en.keyBegin(), en.keyEnd()), QSet<QString>(de.keyBegin(), de.keyEnd()));
+        for (auto it = en.cbegin(); it != en.cend(); ++it)
+            EXPECT_EQ(placeholders(it.value()), placeholders(de.value(it.key()))) << it.key().toStdString();
     }
 }
 
