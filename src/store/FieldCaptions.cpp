@@ -1,5 +1,7 @@
 #include "store/FieldCaptions.h"
 
+#include "settings/Settings.h"
+
 #include "platform/Database.h"
 
 #include <QStringList>
@@ -60,14 +62,15 @@ bool save(Database &db, const Captions &values, const Captions &defaults, QStrin
     return false;
 }
 
+// The same on/off words as the settings file.
 QString flagText(bool value)
 {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
+    return settingsCheck(value).toString();
 }
 
 bool flagValue(const QString &text)
 {
-    return text == QLatin1String("1") || text.toLower() == QLatin1String("true");
+    return settingsCheck(text).toBool();
 }
 
 HiddenFlags readHidden(Database &db)
