@@ -1,5 +1,6 @@
 #include "store/KtUpdateDB.h"
 
+#include "controls/KtSpinner.h"
 #include "mainwindow/Main.h"
 #include "texts/Languages.h"
 
@@ -10,55 +11,6 @@
 
 QPointer<KtUpdateDB> KtUpdateDB::s_instance;
 
-namespace {
-
-// A ring of twelve strokes turning by one step every 80 ms.
-class WaitSpinner : public QWidget
-{
-public:
-    explicit WaitSpinner(QWidget *parent) : QWidget(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_TranslucentBackground);
-        m_timer.setInterval(80);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this]() {
-            m_step = (m_step + 1) % 12;
-            update();
-        });
-    }
-    void on()
-    {
-        m_timer.start();
-        update();
-    }
-    void off()
-    {
-        m_timer.stop();
-        update();
-    }
-    bool running() const { return m_timer.isActive(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(width() / 2.0, height() / 2.0);
-        for (int i = 0; i < 12; ++i) {
-            const int age = (m_step - i + 12) % 12;
-            QColor c(255, 255, 255, m_timer.isActive() ? 255 - age * 18 : 90);
-            p.setPen(QPen(c, 2.5, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(0, -8), QPointF(0, -14));
-            p.rotate(30);
-        }
-    }
-
-private:
-    QTimer m_timer;
-    int m_step = 0;
-};
-
-} // namespace
 
 QString KtUpdateDB::Cons_Update()
 {
@@ -106,10 +58,9 @@ KtUpdateDB::KtUpdateDB()
     bold.setBold(true);
     Label1->setFont(bold);
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    auto *spinner = new WaitSpinner(this);
-    spinner->setGeometry(344, 34, 32, 32);
-    KtSpinner1 = spinner;
-    spinner->on();
+    KtSpinner1 = new KtSpinner(this);
+    KtSpinner1->setGeometry(344, 34, 32, 32);
+    KtSpinner1->ON();
 
     // Placed over the main window when it is on screen.
     if (Main *main = Main::instance(); main && main->isVisible()) {
@@ -120,7 +71,7 @@ KtUpdateDB::KtUpdateDB()
 
 bool KtUpdateDB::spinnerRunning() const
 {
-    return static_cast<WaitSpinner *>(KtSpinner1)->running();
+    return KtSpinner1->isOn();
 }
 
 void KtUpdateDB::SubClose()
@@ -130,7 +81,7 @@ void KtUpdateDB::SubClose()
 
 void KtUpdateDB::TimerClose_Action()
 {
-    static_cast<WaitSpinner *>(KtSpinner1)->off();
+    KtSpinner1->OFF();
     close();
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class KtSpinner;
 class QLabel;
 
 class KtUpdateDB : public QWidget
@@ -23,7 +24,7 @@ public:
     QTimer TimerClose;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
-    QWidget *KtSpinner1 = nullptr;
+    KtSpinner *KtSpinner1 = nullptr;
     bool spinnerRunning() const;
 
     static QString Cons_Update();
