@@ -18,6 +18,14 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
 
     MainMenu::instance()->installOn(this);
+    MainMenu::instance()->bind(this, QStringLiteral("FichierBackup"), [this]() {
+        SubBackupDB();
+        return true;
+    });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierRestore"), [this]() {
+        SubRestore();
+        return true;
+    });
     MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
         WinAbout::instance()->exec();
         return true;

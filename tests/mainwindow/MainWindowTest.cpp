@@ -1,10 +1,13 @@
+#include "app/KtMsgDialog.h"
 #include "app/WinAbout.h"
 #include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
 #include "texts/MainMenu.h"
 #include "TempHome.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -28,4 +31,21 @@ TEST_F(MainWindowTest, HelpMenuOpensTheAboutWindow)
     // platform has no window manager to activate one.
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("HelpAbout"), &window));
     EXPECT_EQ(shown, QStringLiteral("WinAbout"));
+}
+
+TEST_F(MainWindowTest, FileMenuBacksUpTheOpenArchive)
+{
+    KtMsgDialog::queueAnswers({}); // the result is told in a dialog: answer it by script
+    ASSERT_TRUE(AppFolders::ensure());
+    Main window;
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    ASSERT_TRUE(window.db.isOpen());
+    const QString target = home.file(QStringLiteral("backup.vellumrydb"));
+    window.chooseBackupFile = [&](const QString &) { return target; };
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierBackup"), &window));
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_TRUE(window.db.isOpen()); // the archive is open again after the copy
+    ASSERT_FALSE(KtMsgDialog::shownDialogs().isEmpty());
+    EXPECT_EQ(KtMsgDialog::shownDialogs().last().form, QStringLiteral("Info"));
+    KtMsgDialog::resetScript();
 }
