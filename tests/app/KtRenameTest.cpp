@@ -2,6 +2,7 @@
 
 #include "app/KtRename.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,21 @@ TEST_F(KtRenameTest, LeavingTheFieldConfirmsAndAClickOutsideCancels)
                   });
               }),
               QStringLiteral("5|Old"));
+}
+
+TEST_F(KtRenameTest, AnotherWindowComingToTheFrontKeepsTheNamePassedIn)
+{
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    QLineEdit *field = new QLineEdit(&elsewhere);
+    field->setFocus();
+    EXPECT_EQ(popUp([&]() {
+                  bubble->FieldName->setText(QStringLiteral("half typed"));
+                  elsewhere.show();
+                  QApplication::setActiveWindow(&elsewhere);
+              }),
+              QStringLiteral("5|Old"));
+    EXPECT_FALSE(bubble->isVisible());
 }
 
 TEST_F(KtRenameTest, PlacesItsArrowOnThePointAndLimitsTheName)
