@@ -166,6 +166,17 @@ void App::Event_OpenDocument(const QString &file)
     }
 }
 
+void App::HandOverStartItem(Main *main)
+{
+    if (main && !KtModule::StartItem.isEmpty()) {
+        if (main->MainPage != 2)
+            main->SubAdd(false);
+        main->SubAddScanFile(KtModule::StartItem);
+        main->DataNotSaved = true;
+    }
+    KtModule::AppStarted = true;
+}
+
 bool App::Event_UnhandledException(const std::exception *error)
 {
     if (!error)

@@ -1,4 +1,6 @@
 #include "mainwindow/Main.h"
+#include "app/App.h"
+#include "app/KtModuleServices.h"
 #include "app/WinAbout.h"
 #include "texts/MainMenu.h"
 
@@ -48,4 +50,7 @@ void Main::TimerOpen_Action()
     if (LastIndexUpdate.trimmed().isEmpty())
         SubUpdateDBIndex(true);
     SubDBOpen(LastOpenDB);
+    KtModule::AppActive = true;
+    // Documents handed over while the program was starting join one new entry.
+    App::HandOverStartItem(this);
 }

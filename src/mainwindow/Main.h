@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class KtRename;
 class QTimer;
 class StoreUi;
 
@@ -192,6 +193,10 @@ public:
     bool DataNotSaved = false;                  // the entry form holds unsaved changes
     void SubAdd(bool selectFirst);              // start a new entry
     void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
+    // The rename bubble of the document list's header menu: hidden at 144, 71
+    // until its PopUp places it (made in src/app/MainApp.cpp).
+    KtRename *KtRename1 = makeKtRename1();
+    KtRename *makeKtRename1();
 
 private:
     static Main *s_instance;

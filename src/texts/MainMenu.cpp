@@ -52,10 +52,10 @@ MainMenu *MainMenu::instance()
 MainMenu::MainMenu(QObject *parent)
     : QObject(parent)
 {
-    buildFileMenu();
-    buildEditMenu();
-    buildWindowMenu();
-    buildHelpMenu();
+    Untitled0();
+    Untitled1();
+    Untitled2();
+    Untitled3();
     if (qApp)
         qApp->installEventFilter(this);
 }
@@ -145,7 +145,7 @@ QMenu *MainMenu::addSubmenu(const QString &menuName, const QString &name, const 
     return sub;
 }
 
-void MainMenu::buildFileMenu()
+void MainMenu::Untitled0()
 {
     addMenu(QStringLiteral("FileMenu"), Languages::Cons_File());
     const QString m = QStringLiteral("FileMenu");
@@ -172,7 +172,7 @@ void MainMenu::buildFileMenu()
             QAction::QuitRole);
 }
 
-void MainMenu::buildEditMenu()
+void MainMenu::Untitled1()
 {
     addMenu(QStringLiteral("EditMenu"), Languages::Cons_EditM());
     const QString m = QStringLiteral("EditMenu");
@@ -186,7 +186,7 @@ void MainMenu::buildEditMenu()
             QAction::PreferencesRole);
 }
 
-void MainMenu::buildWindowMenu()
+void MainMenu::Untitled2()
 {
     addMenu(QStringLiteral("WindowMenu"), Languages::Cons_WindowM());
     const QString m = QStringLiteral("WindowMenu");
@@ -200,7 +200,7 @@ void MainMenu::buildWindowMenu()
     addItem(m, QStringLiteral("WindowMain"), QStringLiteral("Tervox Vellumry"), QStringLiteral("Cmd+0"), true);
 }
 
-void MainMenu::buildHelpMenu()
+void MainMenu::Untitled3()
 {
     addMenu(QStringLiteral("HelpMenu"), Languages::Cons_Help());
     const QString m = QStringLiteral("HelpMenu");
@@ -523,7 +523,7 @@ void MainMenu::setBookItems(const QList<MenuRules::GeneratedItem> &items,
                 action->setIcon(halfSizeIcon(picture));
         }
         auto *handler = new FichierTypeItem(this, action, item.tag);
-        connect(action, &QAction::triggered, handler, &FichierTypeItem::eventAction);
+        connect(action, &QAction::triggered, handler, &FichierTypeItem::Event_Action);
         sub->addAction(action);
     }
 }
@@ -551,7 +551,7 @@ void MainMenu::setCategoryItems(const QList<MenuRules::GeneratedItem> &items, co
                 action->setIcon(categoryIcon);
         }
         auto *handler = new FichierCategoryItem(this, action, item.text, item.tag);
-        connect(action, &QAction::triggered, handler, &FichierCategoryItem::eventAction);
+        connect(action, &QAction::triggered, handler, &FichierCategoryItem::Event_Action);
         sub->addAction(action);
     }
 }
@@ -600,14 +600,14 @@ FichierTypeItem::FichierTypeItem(MainMenu *menu, QAction *action, const QString 
     setObjectName(QStringLiteral("FichierTypeItem"));
 }
 
-bool FichierTypeItem::eventAction()
+bool FichierTypeItem::Event_Action()
 {
     if (m_menu && m_menu->moveToBook)
         m_menu->moveToBook(m_tag);
     return true;
 }
 
-bool FichierTypeItem::isEventImplemented(const QString &eventName)
+bool FichierTypeItem::IsEventImplemented(const QString &eventName)
 {
     return eventName == QLatin1String("Action");
 }
@@ -619,7 +619,7 @@ FichierCategoryItem::FichierCategoryItem(MainMenu *menu, QAction *action, const 
     setObjectName(QStringLiteral("FichierCategoryItem"));
 }
 
-bool FichierCategoryItem::eventAction()
+bool FichierCategoryItem::Event_Action()
 {
     if (m_menu && m_menu->setCategory) {
         if (m_tag == QLatin1String("CAT"))
@@ -630,7 +630,7 @@ bool FichierCategoryItem::eventAction()
     return true;
 }
 
-bool FichierCategoryItem::isEventImplemented(const QString &eventName)
+bool FichierCategoryItem::IsEventImplemented(const QString &eventName)
 {
     return eventName == QLatin1String("Action");
 }

@@ -145,10 +145,11 @@ private:
     bool runStandardEdit(const QString &name);
     void clearGenerated(QMenu *menu);
 
-    void buildFileMenu();
-    void buildEditMenu();
-    void buildWindowMenu();
-    void buildHelpMenu();
+    // The four menus, each built with its entries: File, Edit, Window, Help.
+    void Untitled0();
+    void Untitled1();
+    void Untitled2();
+    void Untitled3();
 
     QList<QMenu *> m_menus;
     QList<QPointer<QMenu>> m_ownedMenus; // parentless menus we delete ourselves
@@ -166,8 +167,8 @@ public:
     FichierTypeItem(MainMenu *menu, QAction *action, const QString &bookCode);
     QString tag() const { return m_tag; }
     // The command; always handled.
-    bool eventAction();
-    static bool isEventImplemented(const QString &eventName);
+    bool Event_Action();
+    static bool IsEventImplemented(const QString &eventName);
 
 private:
     QPointer<MainMenu> m_menu;
@@ -183,8 +184,8 @@ public:
     FichierCategoryItem(MainMenu *menu, QAction *action, const QString &plainText, const QString &tag);
     QString tag() const { return m_tag; }
     QString text() const { return m_text; }
-    bool eventAction();
-    static bool isEventImplemented(const QString &eventName);
+    bool Event_Action();
+    static bool IsEventImplemented(const QString &eventName);
 
 private:
     QPointer<MainMenu> m_menu;

@@ -155,6 +155,31 @@ TEST_F(AppEventsTest, HandedOverDocumentsAreQueuedUntilStartUpHasFinished)
     EXPECT_TRUE(KtModule::StartItem.isEmpty());
 }
 
+TEST_F(AppEventsTest, EndOfStartUpHandsTheQueueToOneEntryAndLaterDocumentsGoStraightIn)
+{
+    for (const char *name : {"/tmp/a.pdf", "/tmp/b.pdf", "/tmp/c.pdf"})
+        App::Event_OpenDocument(QString::fromLatin1(name));
+    Main main;
+    main.MainPage = 0;
+    App::HandOverStartItem(&main);
+    EXPECT_TRUE(KtModule::AppStarted);
+    EXPECT_EQ(main.MainPage, 2); // one new entry for the three
+    EXPECT_TRUE(main.DataNotSaved);
+
+    // Nothing queued: no entry is started and the form is left alone.
+    KtModule::AppStarted = false;
+    KtModule::StartItem.clear();
+    Main idle;
+    idle.MainPage = 0;
+    App::HandOverStartItem(&idle);
+    EXPECT_TRUE(KtModule::AppStarted);
+    EXPECT_EQ(idle.MainPage, 0);
+    EXPECT_FALSE(idle.DataNotSaved);
+    App::Event_OpenDocument(QStringLiteral("/tmp/later.png"));
+    EXPECT_TRUE(KtModule::StartItem.isEmpty());
+    EXPECT_TRUE(idle.DataNotSaved);
+}
+
 TEST_F(AppEventsTest, UnhandledErrorOffersTheReportAndRollsBackOpenWork)
 {
     App::KtVersion = std::make_shared<const KtBundleVersion>();

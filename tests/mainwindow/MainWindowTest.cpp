@@ -1,3 +1,5 @@
+#include "app/App.h"
+#include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
 #include "app/WinAbout.h"
 #include "mainwindow/Main.h"
@@ -47,5 +49,24 @@ TEST_F(MainWindowTest, FileMenuBacksUpTheOpenArchive)
     EXPECT_TRUE(window.db.isOpen()); // the archive is open again after the copy
     ASSERT_FALSE(KtMsgDialog::shownDialogs().isEmpty());
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().form, QStringLiteral("Info"));
+    KtMsgDialog::resetScript();
+}
+
+TEST_F(MainWindowTest, StartUpTimerHandsOverTheDocumentsQueuedBeforeIt)
+{
+    KtMsgDialog::queueAnswers({});
+    ASSERT_TRUE(AppFolders::ensure());
+    KtModule::AppStarted = false;
+    KtModule::StartItem = QStringList{QStringLiteral("/tmp/one.pdf"), QStringLiteral("/tmp/two.pdf")};
+    Main window;
+    window.MainPage = 0;
+    window.TimerOpen_Action();
+    EXPECT_TRUE(KtModule::AppStarted);
+    EXPECT_TRUE(KtModule::AppActive);
+    EXPECT_EQ(window.MainPage, 2);
+    EXPECT_TRUE(window.DataNotSaved);
+    KtModule::AppStarted = false;
+    KtModule::AppActive = false;
+    KtModule::StartItem.clear();
     KtMsgDialog::resetScript();
 }

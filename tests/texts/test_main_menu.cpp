@@ -278,8 +278,8 @@ TEST_F(MainMenuTest, BookSubmenuIsRebuiltFromData)
     auto *item = rnd->findChild<FichierTypeItem *>();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->tag(), QStringLiteral("07"));
-    EXPECT_TRUE(FichierTypeItem::isEventImplemented(QStringLiteral("Action")));
-    EXPECT_FALSE(FichierTypeItem::isEventImplemented(QStringLiteral("Open")));
+    EXPECT_TRUE(FichierTypeItem::IsEventImplemented(QStringLiteral("Action")));
+    EXPECT_FALSE(FichierTypeItem::IsEventImplemented(QStringLiteral("Open")));
     rnd->trigger();
     EXPECT_EQ(moved, QStringList{QStringLiteral("07")});
 
@@ -317,7 +317,7 @@ TEST_F(MainMenuTest, CategorySubmenuIsRebuiltFromData)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("Auto & Moto"), QStringLiteral("Maison"), QStringLiteral("<empty>")}));
     auto *sep = sub->actions().at(2)->findChild<FichierCategoryItem *>();
     ASSERT_NE(sep, nullptr);
-    EXPECT_TRUE(sep->eventAction()); // no tag: nothing done, still handled
+    EXPECT_TRUE(sep->Event_Action()); // no tag: nothing done, still handled
     EXPECT_EQ(calls.size(), 3);
 
     menu.setCategoryItems(MenuRules::categoryItems({}, one, Languages::Cons_DelCategory()));
