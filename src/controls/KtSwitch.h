@@ -32,6 +32,8 @@ public:
 
     // At every paint, with the default on-colour; the owner may replace it.
     std::function<void(QColor &)> ActiveColor;
+    // Declared for owners that colour the track; the switch never asks it.
+    std::function<void(QColor &)> BackgroundColor;
 
 signals:
     // After a click has toggled the switch.

@@ -2,6 +2,7 @@
 #include "app/KtModuleServices.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
+#include "texts/Languages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -42,12 +43,26 @@ TEST_F(SearchFieldTest, OpensEmptyEnabledAndLaidOutForItsWidth)
 {
     EXPECT_TRUE(field->isEnabled());
     EXPECT_TRUE(field->Text().isEmpty());
-    EXPECT_EQ(field->FieldSearch()->placeholderText(), QStringLiteral("Rechercher"));
     EXPECT_EQ(field->CanvasDelete()->geometry(), QRect(218, 6, 16, 16));
     field->resize(406, 28);
     EXPECT_EQ(field->CanvasDelete()->geometry(), QRect(384, 6, 16, 16));
     EXPECT_EQ(field->FieldSearch()->geometry(), QRect(30, 6, 351, 16));
     EXPECT_EQ(field->CanvasSearch()->geometry(), QRect(6, 6, 21, 16));
+}
+
+// The cue text is the user's language's, French when there is none.
+TEST(SearchFieldCue, InTheUsersLanguage)
+{
+    const struct {
+        const char *language;
+        const char *cue;
+    } cases[] = {{"FR", "Rechercher"}, {"EN", "Search"}, {"DE", "Suchen"}};
+    for (const auto &c : cases) {
+        Languages::setLanguage(QString::fromLatin1(c.language));
+        KtSearchField field;
+        EXPECT_EQ(field.FieldSearch()->placeholderText(), QString::fromUtf8(c.cue)) << c.language;
+    }
+    Languages::setLanguage(QString());
 }
 
 TEST_F(SearchFieldTest, TypingAndWritingRaiseSearchForRealChangesOnly)

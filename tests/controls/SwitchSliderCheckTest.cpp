@@ -67,7 +67,14 @@ TEST(Switch, PaintsKnobTrackAndClampedGradient)
     EXPECT_TRUE(sameColour(img.pixel(4, 15), QColor(33, 0, 236))) << "green kept at 0";
     // The owner's colour replaces the default; components never go below 0.
     sw.ActiveColor = [](QColor &c) { c = QColor(5, 200, 5); };
+    // The track colour is the switch's own: BackgroundColor is never asked.
+    bool askedForBackground = false;
+    sw.BackgroundColor = [&](QColor &c) {
+        askedForBackground = true;
+        c = Qt::red;
+    };
     img = render(&sw);
+    EXPECT_FALSE(askedForBackground);
     EXPECT_TRUE(sameColour(img.pixel(4, 12), QColor(0, 188, 0)));
     EXPECT_TRUE(sameColour(img.pixel(60, 10), QColor(242, 242, 242))) << "knob at the right end";
 
