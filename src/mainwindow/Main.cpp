@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/KtModuleServices.h"
 #include "app/WinAbout.h"
+#include "texts/Languages.h"
 #include "texts/MainMenu.h"
 
 #include <QTimer>
@@ -20,6 +21,10 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
 
     MainMenu::instance()->installOn(this);
+    MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
+    // The File menu's category entry carries the archive's category caption.
+    connect(this, &Main::captionsChanged, this,
+            [this]() { MainMenu::instance()->setText(QStringLiteral("FichierCategory"), Var_Category); });
     MainMenu::instance()->bind(this, QStringLiteral("FichierBackup"), [this]() {
         SubBackupDB();
         return true;

@@ -70,3 +70,20 @@ TEST_F(MainWindowTest, StartUpTimerHandsOverTheDocumentsQueuedBeforeIt)
     KtModule::StartItem.clear();
     KtMsgDialog::resetScript();
 }
+
+TEST_F(MainWindowTest, FileMenuShowsTheTagsEntryAndTheArchiveCategoryCaption)
+{
+    KtMsgDialog::queueAnswers({});
+    ASSERT_TRUE(AppFolders::ensure());
+    Main window;
+    MainMenu *menu = MainMenu::instance();
+    EXPECT_TRUE(menu->entry(QStringLiteral("FichierTags"))->text().endsWith(QStringLiteral("...")));
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    ASSERT_TRUE(window.db.isOpen());
+    // A caption the user gave the category field reaches the menu entry.
+    ASSERT_TRUE(window.db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES ('#LabelCategory', ?)"),
+                                  {QStringLiteral("Rubrique & co")}));
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    EXPECT_EQ(menu->entry(QStringLiteral("FichierCategory"))->text(), QStringLiteral("Rubrique && co"));
+    KtMsgDialog::resetScript();
+}
