@@ -61,8 +61,12 @@ void strokeRounded(QPainter &g, const QRectF &r, double arcW, double arcH, const
                    double width, bool dashed)
 {
     QPen pen(c, width);
-    if (dashed)
+    if (dashed) {
         pen.setDashPattern({3.0 / width, 3.0 / width}); // Qt counts in pen widths
+        // Square caps would lengthen every dash by a pen width at the cost of
+        // the gap after it; the dashes are as long as their gaps.
+        pen.setCapStyle(Qt::FlatCap);
+    }
     g.setRenderHint(QPainter::Antialiasing, true);
     g.setPen(pen);
     g.setBrush(Qt::NoBrush);

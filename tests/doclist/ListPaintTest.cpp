@@ -369,6 +369,41 @@ TEST_F(ListPaintTest, GridModeQueuesThenDrawsThumbnails)
               500);
 }
 
+TEST_F(ListPaintTest, DashedOutlinesAreThreePointsOnThreeOff)
+{
+    // Share of a straight stretch of a dashed outline that its dashes cover,
+    // from how far each pixel moved from the background towards the line.
+    auto coverage = [](const QImage &img, int y, int x0, int x1, double back, double line) {
+        double sum = 0;
+        for (int x = x0; x < x1; ++x)
+            sum += (qRed(img.pixel(x, y)) - back) / (line - back);
+        return sum / (x1 - x0);
+    };
+
+    // Table mode: row 4 has no picture; the top edge of its page shape lies
+    // at y + 21.33, two points thick, from x 32 + 6 to 96 - 6.
+    {
+        KtListBox list;
+        Owner owner;
+        setUp(list, owner, 6, QSize(1003, 700));
+        list.show();
+        mode(list, KtListBox::ViewModeTable, 128);
+        const QImage img = paintCanvas(list);
+        EXPECT_NEAR(coverage(img, 4 * 128 + 21, 38, 86, 255, 152), 0.5, 0.1);
+    }
+    // Grid mode: the loading placeholder of tile 0 (x + 20, y + 5, 216 by
+    // 246), its bottom edge (under the top shadow's reach) from x 26 to 230.
+    {
+        KtListBox list;
+        Owner owner;
+        setUp(list, owner, 6, QSize(1000, 600));
+        list.show();
+        mode(list, KtListBox::ViewModeGrid, 256);
+        const QImage img = paintCanvas(list);
+        EXPECT_NEAR(coverage(img, 250, 26, 230, 122, 152), 0.5, 0.1);
+    }
+}
+
 TEST_F(ListPaintTest, ScrollThumbTrackAndShadows)
 {
     KtListBox list;
