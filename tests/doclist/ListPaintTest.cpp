@@ -206,6 +206,34 @@ TEST_F(ListPaintTest, OnlyRowsInTheUpdatedBandAreDrawn)
     EXPECT_EQ(owner.accentCalls, all);
 }
 
+TEST_F(ListPaintTest, SelectionColourCarriesOverWithoutAnAccentHandler)
+{
+    // Without an accent handler a selected row keeps the colour the selected
+    // row before it left: blue for the first, red after a row in the trash,
+    // also when only the later row's band is repainted.
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 12);
+    list.AccentColor = nullptr;
+    list.show();
+    mode(list, KtListBox::ViewModeList);
+    list.Selected(1, true);
+    list.Selected(6, true); // in the trash
+    list.Selected(7, true);
+    const int rh = list.RowHeight;
+    QImage img = paintCanvas(list);
+    EXPECT_TRUE(near(img.pixel(2, 1 * rh + 1), QColor(140, 168, 200))) << at(img.pixel(2, 21));
+    EXPECT_TRUE(near(img.pixel(2, 7 * rh + 1), QColor(200, 50, 50))) << at(img.pixel(2, 141));
+
+    img.fill(Qt::magenta);
+    {
+        QPainter g(&img);
+        g.setClipRect(0, 7 * rh, img.width(), rh);
+        list.CanvasList_Paint(g, img.width(), img.height());
+    }
+    EXPECT_TRUE(near(img.pixel(2, 7 * rh + 1), QColor(200, 50, 50))) << at(img.pixel(2, 141));
+}
+
 TEST_F(ListPaintTest, HeaderSortChevronAndSortedCell)
 {
     KtListBox list;
