@@ -61,8 +61,12 @@ void strokeRounded(QPainter &g, const QRectF &r, double arcW, double arcH, const
                    double width, bool dashed)
 {
     QPen pen(c, width);
-    if (dashed)
+    if (dashed) {
         pen.setDashPattern({3.0 / width, 3.0 / width}); // Qt counts in pen widths
+        // Square caps would lengthen every dash by a pen width at the cost of
+        // the gap after it; the dashes are as long as their gaps.
+        pen.setCapStyle(Qt::FlatCap);
+    }
     g.setRenderHint(QPainter::Antialiasing, true);
     g.setPen(pen);
     g.setBrush(Qt::NoBrush);
@@ -145,6 +149,20 @@ struct Paint
         return selection;
     }
 
+    // A selected row or tile that this paint does not draw (outside the
+    // updated band) still leaves its mark on the selection colour, so that a
+    // row drawn after it gets the colour a whole paint would give it. The
+    // owner is not asked for rows that are not drawn.
+    void passSelection(int i)
+    {
+        if (!selected(i))
+            return;
+        if (inTrash(i))
+            selection = KtColor::KtListRedBackColor();
+        if (!KtModule::AppActive)
+            selection = KtColor::KtdisabledControlColor();
+    }
+
     void setFont(int size, bool bold) { g.setFont(cache.font(size, bold)); }
 
     void text(double x, double baseline, const QString &s, const QColor &c)
@@ -221,8 +239,11 @@ void Paint::listMode()
     int n = 0;
     for (int i = l.startPos; i <= l.endPos; ++i, ++n) {
         const int y = n * rh - rowOffset;
-        if (!shows(y, rh))
+        if (!shows(y, rh)) {
+            if (i >= 0 && i < count)
+                passSelection(i);
             continue;
+        }
         g.fillRect(QRectF(0, y, W, rh), (i % 2 == 0) ? back : altBack);
         if (i < 0 || i >= count)
             continue;
@@ -366,6 +387,7 @@ void Paint::tableMode()
                 l.FillRowCache(key);
                 fetched = true;
             }
+            passSelection(i);
             continue;
         }
         g.fillRect(QRectF(0, y, W, rh), (i % 2 == 0) ? back : altBack);
@@ -503,6 +525,8 @@ void Paint::gridMode()
             if (!visible || !drawn) {
                 if (entry == l.RowPicture.cend())
                     l.QueueGridTile(j, y, toInt(H));
+                else if (visible)
+                    passSelection(j);
                 continue;
             }
             if (entry == l.RowPicture.cend()) {

@@ -206,6 +206,34 @@ TEST_F(ListPaintTest, OnlyRowsInTheUpdatedBandAreDrawn)
     EXPECT_EQ(owner.accentCalls, all);
 }
 
+TEST_F(ListPaintTest, SelectionColourCarriesOverWithoutAnAccentHandler)
+{
+    // Without an accent handler a selected row keeps the colour the selected
+    // row before it left: blue for the first, red after a row in the trash,
+    // also when only the later row's band is repainted.
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 12);
+    list.AccentColor = nullptr;
+    list.show();
+    mode(list, KtListBox::ViewModeList);
+    list.Selected(1, true);
+    list.Selected(6, true); // in the trash
+    list.Selected(7, true);
+    const int rh = list.RowHeight;
+    QImage img = paintCanvas(list);
+    EXPECT_TRUE(near(img.pixel(2, 1 * rh + 1), QColor(140, 168, 200))) << at(img.pixel(2, 21));
+    EXPECT_TRUE(near(img.pixel(2, 7 * rh + 1), QColor(200, 50, 50))) << at(img.pixel(2, 141));
+
+    img.fill(Qt::magenta);
+    {
+        QPainter g(&img);
+        g.setClipRect(0, 7 * rh, img.width(), rh);
+        list.CanvasList_Paint(g, img.width(), img.height());
+    }
+    EXPECT_TRUE(near(img.pixel(2, 7 * rh + 1), QColor(200, 50, 50))) << at(img.pixel(2, 141));
+}
+
 TEST_F(ListPaintTest, HeaderSortChevronAndSortedCell)
 {
     KtListBox list;
@@ -367,6 +395,41 @@ TEST_F(ListPaintTest, GridModeQueuesThenDrawsThumbnails)
     EXPECT_GT(count(img, QRect(333, 256, 333, 256),
                     [](QRgb c) { return near(c, QColor(140, 168, 200), 3); }),
               500);
+}
+
+TEST_F(ListPaintTest, DashedOutlinesAreThreePointsOnThreeOff)
+{
+    // Share of a straight stretch of a dashed outline that its dashes cover,
+    // from how far each pixel moved from the background towards the line.
+    auto coverage = [](const QImage &img, int y, int x0, int x1, double back, double line) {
+        double sum = 0;
+        for (int x = x0; x < x1; ++x)
+            sum += (qRed(img.pixel(x, y)) - back) / (line - back);
+        return sum / (x1 - x0);
+    };
+
+    // Table mode: row 4 has no picture; the top edge of its page shape lies
+    // at y + 21.33, two points thick, from x 32 + 6 to 96 - 6.
+    {
+        KtListBox list;
+        Owner owner;
+        setUp(list, owner, 6, QSize(1003, 700));
+        list.show();
+        mode(list, KtListBox::ViewModeTable, 128);
+        const QImage img = paintCanvas(list);
+        EXPECT_NEAR(coverage(img, 4 * 128 + 21, 38, 86, 255, 152), 0.5, 0.1);
+    }
+    // Grid mode: the loading placeholder of tile 0 (x + 20, y + 5, 216 by
+    // 246), its bottom edge (under the top shadow's reach) from x 26 to 230.
+    {
+        KtListBox list;
+        Owner owner;
+        setUp(list, owner, 6, QSize(1000, 600));
+        list.show();
+        mode(list, KtListBox::ViewModeGrid, 256);
+        const QImage img = paintCanvas(list);
+        EXPECT_NEAR(coverage(img, 250, 26, 230, 122, 152), 0.5, 0.1);
+    }
 }
 
 TEST_F(ListPaintTest, ScrollThumbTrackAndShadows)
