@@ -10,8 +10,6 @@
 #include "platform/AppFolders.h"
 #include "store/ArchiveFiles.h"
 #include "store/KtUpdateDB.h"
-
-#include <QLabel>
 #include "store/StoreSchema.h"
 #include "store/StoreUi.h"
 #include "texts/Languages.h"
@@ -20,6 +18,7 @@
 #include <cerrno>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
