@@ -97,7 +97,6 @@ public:
     std::array<bool, 8> PreviewMode{};
     // Values of controls that later parts of the window own; held here until
     // those controls exist.
-    int KtFormat_Settings = 0;              // number-format choice 0 to 8
     int SepListV_Left = 290;
     int Splitter1_Left = 285;
     int KtListItems_DisplayMode = 0;

@@ -5,6 +5,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
@@ -86,7 +87,8 @@ Settings Main::SettingsSnapshot() const
     s.defaultSort = DefaultSort;
     s.defaultSortScan = DefaultSortScan;
     s.firstDayOfWeek = FirstDayOfWeek;
-    s.ktFormatValue = KtFormat_Settings;
+    // The number-format choice lives in the shared number format.
+    s.ktFormatValue = KtFormat::Settings();
     s.use4Digits = Use4Digits;
     s.useSystemShare = UseSystemShare;
     s.mailClient = MailClient;
@@ -134,7 +136,7 @@ void Main::SettingsApply(const Settings &s)
     DefaultSort = s.defaultSort;
     DefaultSortScan = s.defaultSortScan;
     FirstDayOfWeek = s.firstDayOfWeek;
-    KtFormat_Settings = std::clamp(s.ktFormatValue, 0, 8);
+    KtFormat::setSettings(std::clamp(s.ktFormatValue, 0, 8));
     Use4Digits = s.use4Digits;
     UseSystemShare = s.useSystemShare;
     MailClient = s.mailClient;

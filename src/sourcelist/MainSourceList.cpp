@@ -9,8 +9,9 @@
 
 namespace {
 
-QString defaultBookName(const QString &code)
+QString defaultBookName(const QString &anyCase)
 {
+    const QString code = anyCase.toUpper();
     if (code == QLatin1String("IN"))
         return Languages::Cons_Invoices();
     if (code == QLatin1String("RE"))
@@ -22,6 +23,20 @@ QString defaultBookName(const QString &code)
     if (code == QLatin1String("US"))
         return Languages::Cons_Option();
     return QString();
+}
+
+// Book codes are dictionary keys matched whatever their letter case: the
+// key of an entry for the code, the code itself when there is none.
+template <typename Map>
+QString keyFor(const Map &map, const QString &code)
+{
+    if (map.contains(code))
+        return code;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (it.key().compare(code, Qt::CaseInsensitive) == 0)
+            return it.key();
+    }
+    return code;
 }
 
 } // namespace
@@ -40,7 +55,8 @@ void Main::SubDBCreateBook()
 
 QString Main::SubFolderText(const QString &code)
 {
-    const auto found = Var_Book.constFind(code);
+    const QString key = keyFor(Var_Book, code);
+    const auto found = Var_Book.constFind(key);
     if (found != Var_Book.constEnd() && !found.value().trimmed().isEmpty())
         return found.value();
     QString name = defaultBookName(code);
@@ -51,7 +67,7 @@ QString Main::SubFolderText(const QString &code)
         const int number = code.left(n).toInt();
         name = Languages::Cons_NewFolder() + QLatin1Char(' ') + QString::number(number).rightJustified(2, QLatin1Char('0'));
     }
-    Var_Book.insert(code, name);
+    Var_Book.insert(key, name);
     return name;
 }
 
@@ -62,5 +78,5 @@ bool Main::SubFolderOption(const QString &code) const
 
 int Main::SubFolderValue(const QString &code) const
 {
-    return Var_Option.value(code, 0);
+    return Var_Option.value(keyFor(Var_Option, code), 0);
 }

@@ -7,12 +7,12 @@
 #include "store/StoreUi.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -134,10 +134,12 @@ QString recoverEmptyName(const QString &path)
     const QString first = dir.filePath(QStringLiteral("Recovery") + kExt);
     if (QFile::rename(path, first))   // refuses an existing target
         return first;
-    static QElapsedTimer counter;
-    if (!counter.isValid())
-        counter.start();
-    const QString micro = QString::number(counter.nsecsElapsed() / 1000);
+    // The microsecond counter of the system's monotonic clock, which runs
+    // from the start of the computer.
+    const qint64 micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    const QString micro = QString::number(micros);
     const QString second = dir.filePath(QStringLiteral("Recovery (%1)").arg(micro.right(4)) + kExt);
     if (QFile::rename(path, second))
         return second;

@@ -50,7 +50,9 @@ struct Step
     int number;
     const char *text;
     bool wait;
-    std::function<bool(Database &, StoreUi *, QString *, Result &)> work;
+    // The step's work; when its whole-table routine is what failed, *title
+    // is set to that routine's own message title.
+    std::function<bool(Database &, StoreUi *, QString *, QString *, Result &)> work;
 };
 
 bool addColumnIfMissing(Database &db, const QString &table, const QString &column, const QString &sql)
@@ -76,37 +78,51 @@ bool fail(Database &db, QString *error)
     return false;
 }
 
+// Runs a whole-table routine; its failure is reported under its own title.
+bool routine(bool ok, const char *routineTitle, QString *title)
+{
+    if (!ok && title)
+        *title = QString::fromLatin1(routineTitle);
+    return ok;
+}
+
+const char *const kIndexTitle = "Update Index error:";
+const char *const kKeyWordsTitle = "Update KeyWords error:";
+const char *const kTextTitle = "Update OCRdata error:";
+
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
         {402, "4.0.2", true,
-         [](Database &db, StoreUi *ui, QString *err, Result &r) {
+         [](Database &db, StoreUi *ui, QString *err, QString *title, Result &r) {
              if (!addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
                                      QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
                  || !addIndexesIfMissing(db) || !db.exec(QStringLiteral("ANALYZE")))
                  return fail(db, err);
              r.searchRebuilt = true;
-             return SearchText::rewriteRows(db, ui, err);
+             return routine(SearchText::rewriteRows(db, ui, err), kIndexTitle, title);
          }},
         {410, "4.1", false,
-         [](Database &db, StoreUi *, QString *err, Result &) {
+         [](Database &db, StoreUi *, QString *err, QString *, Result &) {
              return addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
                                        QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
                     || fail(db, err);
          }},
         {500, "5.0", false,
-         [](Database &db, StoreUi *ui, QString *err, Result &) {
+         [](Database &db, StoreUi *ui, QString *err, QString *title, Result &) {
              if (!addColumnIfMissing(db, QStringLiteral("DocIndex"), QStringLiteral("KeyWords"),
                                      QStringLiteral("ALTER TABLE DocIndex ADD COLUMN KeyWords VarChar")))
                  return fail(db, err);
-             return IndexRepair::rewriteKeyWords(db, ui, err);
+             return routine(IndexRepair::rewriteKeyWords(db, ui, err), kKeyWordsTitle, title);
          }},
         {502, "5.0.2", false,
-         [](Database &db, StoreUi *ui, QString *err, Result &) { return IndexRepair::rewriteOldTexts(db, ui, err); }},
+         [](Database &db, StoreUi *ui, QString *err, QString *title, Result &) {
+             return routine(IndexRepair::rewriteOldTexts(db, ui, err), kTextTitle, title);
+         }},
         {530, "5.3.0", true,
-         [](Database &db, StoreUi *ui, QString *err, Result &r) {
+         [](Database &db, StoreUi *ui, QString *err, QString *title, Result &r) {
              r.searchRebuilt = true;
-             return SearchText::rewriteRows(db, ui, err);
+             return routine(SearchText::rewriteRows(db, ui, err), kIndexTitle, title);
          }},
     };
     return list;
@@ -143,6 +159,7 @@ bool convert30(Database &db, StoreUi *ui, Result &result)
         }
     }
     QString message;
+    QString title = StoreText::errorText();
     Transaction tx(db, true);
     const bool ok = tx.isActive() && db.exec(StoreSchema::createConfig())
                     && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
@@ -153,13 +170,14 @@ bool convert30(Database &db, StoreUi *ui, Result &result)
                                           QStringLiteral("ALTER TABLE Item ADD COLUMN Tags VarChar"))
                     && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
                                           QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
-                    && addIndexesIfMissing(db) && SearchText::rewriteRows(db, ui, &message) && tx.commit();
+                    && addIndexesIfMissing(db)
+                    && routine(SearchText::rewriteRows(db, ui, &message), kIndexTitle, &title) && tx.commit();
     if (!ok) {
         if (message.isEmpty())
             message = db.errorMessage();
         tx.rollback();
         if (ui)
-            ui->error(StoreText::errorText(), message);
+            ui->error(title, message);
         return false;
     }
     db.exec(QStringLiteral("ANALYZE"));   // statistics only; the file is complete without them
@@ -224,8 +242,9 @@ Result check(const QString &path, StoreUi *ui)
         if (step.wait && ui)
             ui->showUpgradeWait();
         QString message;
+        QString title = StoreText::errorText();
         Transaction tx(db, true);
-        const bool ok = tx.isActive() && step.work(db, ui, &message, result)
+        const bool ok = tx.isActive() && step.work(db, ui, &message, &title, result)
                         && writeVersion(db, QString::fromLatin1(step.text)) && tx.commit();
         if (!ok && message.isEmpty())
             message = db.errorMessage();
@@ -235,7 +254,7 @@ Result check(const QString &path, StoreUi *ui)
             ui->closeUpgradeWait();
         if (!ok) {
             if (ui)
-                ui->error(StoreText::errorText(), message);
+                ui->error(title, message);
             return result;
         }
         result.upgraded = true;

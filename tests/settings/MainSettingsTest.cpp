@@ -3,6 +3,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "platform/AppFolders.h"
 #include "settings/SettingsAppPaths.h"
@@ -30,6 +31,7 @@ protected:
     {
         SettingsAppPaths::setDBPath(QString());
         KtMsgDialog::resetScript();
+        KtFormat::setSettings(0);
     }
 
     static QString settingsPath() { return AppFolders::appPath() + QStringLiteral("/Configurations.plist"); }
@@ -123,6 +125,26 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
     EXPECT_EQ(window.PopupCurrency_Rows[3].tag, QStringLiteral("WinPrefs"));
     EXPECT_EQ(window.PopupCurrency_ListIndex, 0);
     EXPECT_EQ(window.DefaultCurrency, QStringLiteral("CHF"));
+}
+
+// The number-format choice is the shared number format's own: the file sets
+// it at start and the choice made since is what the next write keeps.
+TEST_F(MainSettingsTest, NumberFormatChoiceReachesTheSharedFormatAndBack)
+{
+    writeFile(settingsPath(), "<plist><dict><key>KtFormatValue</key><integer>5</integer></dict></plist>");
+    {
+        Main window;
+        window.SubConfigRead();
+        EXPECT_EQ(KtFormat::Settings(), 5);
+        KtFormat::setSettings(3);
+        ASSERT_TRUE(window.SubConfigWrite());
+    }
+    EXPECT_TRUE(readFile(settingsPath()).contains("<key>KtFormatValue</key>\n  <integer>3</integer>"));
+
+    writeFile(settingsPath(), "<plist><dict><key>KtFormatValue</key><integer>12</integer></dict></plist>");
+    Main window;
+    window.SubConfigRead();
+    EXPECT_EQ(KtFormat::Settings(), 8);
 }
 
 TEST_F(MainSettingsTest, EmptyFileIsNoFirstRun)

@@ -56,7 +56,7 @@ TEST_F(TempHomeTest, EmptyBaseNamesAreRecovered)
     const QString second = home.file(QStringLiteral("  .vellumrydb"));
     writeFile(second, "2");
     const QString renamed = ArchiveFiles::recoverEmptyName(second);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Recovery \\(\\d{1,4}\\)\\.vellumrydb$")).match(renamed).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Recovery \\(\\d{4}\\)\\.vellumrydb$")).match(renamed).hasMatch())
         << qPrintable(renamed);
     EXPECT_EQ(readFile(renamed), QByteArray("2"));
     EXPECT_EQ(readFile(home.file(QStringLiteral("Recovery.vellumrydb"))), QByteArray("1"));

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -451,4 +452,26 @@ TEST_F(MainStoreTest, WaitWindowClosesAQuarterSecondAfterOneSecond)
     // The next use makes a fresh hidden window.
     EXPECT_FALSE(KtUpdateDB::instance()->isVisible());
     delete KtUpdateDB::instance();
+}
+
+TEST_F(MainStoreTest, WaitWindowSpeaksTheInterfaceLanguage)
+{
+    const struct
+    {
+        const char *lang;
+        QString update;
+        QString message;
+    } cases[] = {
+        {"FR", QStringLiteral("Mise à jour de la base de données"), QStringLiteral("merci de patienter...")},
+        {"EN", QStringLiteral("Updating the database"), QStringLiteral("please wait...")},
+        {"DE", QStringLiteral("Datenbank wird aktualisiert"), QStringLiteral("bitte warten...")},
+    };
+    for (const auto &c : cases) {
+        Languages::setLanguage(QString::fromLatin1(c.lang));
+        KtUpdateDB *w = KtUpdateDB::instance();
+        EXPECT_EQ(w->Label1->text(), c.update) << c.lang;
+        EXPECT_EQ(w->Label2->text(), c.message) << c.lang;
+        delete w;
+    }
+    Languages::setLanguage(QString());
 }

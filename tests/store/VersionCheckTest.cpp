@@ -198,12 +198,45 @@ TEST_F(VersionCheckTest, FailedStepKeepsTheLastCompleteVersion)
     RecordingStoreUi ui;
     EXPECT_FALSE(VersionCheck::check(path, &ui).usable);
     ASSERT_EQ(ui.errors.size(), 1);
-    EXPECT_EQ(ui.errors[0], StoreText::errorText() + QStringLiteral("\ndisk full"));
+    // The failed text repair is told under its own title.
+    EXPECT_EQ(ui.errors[0], QStringLiteral("Update OCRdata error:\ndisk full"));
     Database db;
     ASSERT_TRUE(db.open(path, Database::Mode::ReadOnly));
     // The version moves only together with its step's rewrite.
     EXPECT_EQ(configValue(db, QStringLiteral("DBVersion")), QStringLiteral("5.0"));
     EXPECT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM DocIndex WHERE OCR LIKE ' = %'")).toInt(), 0);
+}
+
+TEST_F(VersionCheckTest, FailedRoutineOfAStepIsToldUnderItsOwnTitle)
+{
+    const struct
+    {
+        Layout layout;
+        const char *trigger;
+        QString title;
+        QString versionAfter;
+    } cases[] = {
+        {Layout::V502, "CREATE TRIGGER t BEFORE UPDATE OF Search ON Item BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+         QStringLiteral("Update Index error:"), QStringLiteral("5.0.2")},
+        {Layout::V41, "CREATE TRIGGER t BEFORE UPDATE ON DocIndex BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+         QStringLiteral("Update KeyWords error:"), QStringLiteral("4.1")},
+    };
+    for (const auto &c : cases) {
+        const QString path = make(c.layout);
+        {
+            Database db;
+            ASSERT_TRUE(db.open(path));
+            ASSERT_TRUE(db.exec(QString::fromLatin1(c.trigger)));
+        }
+        RecordingStoreUi ui;
+        EXPECT_FALSE(VersionCheck::check(path, &ui).usable);
+        ASSERT_EQ(ui.errors.size(), 1);
+        EXPECT_EQ(ui.errors[0], c.title + QStringLiteral("\ndisk full"));
+        EXPECT_EQ(ui.waitShown, ui.waitClosed);
+        Database db;
+        ASSERT_TRUE(db.open(path, Database::Mode::ReadOnly));
+        EXPECT_EQ(configValue(db, QStringLiteral("DBVersion")), c.versionAfter);
+    }
 }
 
 TEST_F(VersionCheckTest, MissingVersionRowIsAddedOnce)
