@@ -1,5 +1,7 @@
 #include "store/IndexRepair.h"
 
+#include "store/StorePass.h"
+
 #include "platform/Database.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
@@ -136,16 +138,7 @@ bool runPass(Database &db, StoreUi *ui, const QString &message,
         return true;
     if (!db.scalar(QStringLiteral("SELECT rowid FROM DocIndex LIMIT 1")).isValid())
         return true;
-    QString text;
-    Transaction tx(db);
-    if (tx.isActive() && pass(db, ui, &text) && tx.commit())
-        return true;
-    if (text.isEmpty())
-        text = db.errorMessage();
-    tx.rollback();
-    if (ui)
-        ui->error(message, text);
-    return false;
+    return StorePass::runInTransaction(db, ui, message, pass);
 }
 
 } // namespace

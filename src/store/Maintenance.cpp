@@ -1,5 +1,7 @@
 #include "store/Maintenance.h"
 
+#include "store/StorePass.h"
+
 #include "app/KtModuleText.h"
 #include "platform/Database.h"
 #include "store/SearchText.h"
@@ -79,19 +81,10 @@ bool run(Database &db, StoreUi *ui)
 {
     if (!db.isOpen() || !db.tableExists(QStringLiteral("Item")))
         return true;
-    using StepFn = std::function<bool(Database &, StoreUi *, QString *)>;
-    const QList<StepFn> steps = {warrantyStep, SearchText::rewriteRows, trashStep, pageTypeStep};
-    for (const StepFn &step : steps) {
-        QString message;
-        Transaction tx(db, true);
-        if (tx.isActive() && step(db, ui, &message) && tx.commit())
-            continue;
-        if (message.isEmpty())
-            message = db.errorMessage();
-        tx.rollback();
-        if (ui)
-            ui->error(QStringLiteral("Update Index error:"), message);
-        return false;
+    const QList<StorePass::Fn> steps = {warrantyStep, SearchText::rewriteRows, trashStep, pageTypeStep};
+    for (const StorePass::Fn &step : steps) {
+        if (!StorePass::runInTransaction(db, ui, QStringLiteral("Update Index error:"), step, true))
+            return false;
     }
     return true;
 }

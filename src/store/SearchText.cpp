@@ -1,5 +1,7 @@
 #include "store/SearchText.h"
 
+#include "store/StorePass.h"
+
 #include "platform/Database.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
@@ -169,16 +171,7 @@ bool rebuild(Database &db, StoreUi *ui)
     const QVariant any = db.scalar(QStringLiteral("SELECT ID FROM Item LIMIT 1"));
     if (!any.isValid())
         return true;   // no table, or no row: nothing to do
-    QString message;
-    Transaction tx(db);
-    if (tx.isActive() && rewriteRows(db, ui, &message) && tx.commit())
-        return true;
-    if (message.isEmpty())
-        message = db.errorMessage();
-    tx.rollback();
-    if (ui)
-        ui->error(QStringLiteral("Update Index error:"), message);
-    return false;
+    return StorePass::runInTransaction(db, ui, QStringLiteral("Update Index error:"), rewriteRows);
 }
 
 } // namespace SearchText

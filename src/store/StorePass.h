@@ -1,0 +1,19 @@
+#pragma once
+// Runs one write pass over an archive as a single transaction: on the first
+// failure everything the pass wrote is rolled back and the database's own
+// message (or the pass's) is told under the pass's title.
+
+#include <QString>
+#include <functional>
+
+class Database;
+class StoreUi;
+
+namespace StorePass {
+
+// A pass: does its writes, answers false on failure and may explain why.
+using Fn = std::function<bool(Database &, StoreUi *, QString *)>;
+
+bool runInTransaction(Database &db, StoreUi *ui, const QString &title, const Fn &pass, bool immediate = false);
+
+} // namespace StorePass
