@@ -4,7 +4,8 @@
 # The window-level folders sit above the main window, which they extend with
 # their Main:: methods; the main window sits above the controls, the shared
 # services of app, the texts and the platform layer. Prints every include
-# that points up or sideways and fails when there is one.
+# that points up or sideways, and every file of the main window built outside
+# its library, and fails when there is one.
 #
 # Usage: check-arrows.sh [source folder]   (default: src beside this script)
 set -euo pipefail
@@ -53,5 +54,24 @@ while IFS=: read -r file line text; do
   echo "src/$rel:$line: $from (layer ${layer[$from]}) includes $to (layer ${layer[$to]}): ${text#"${text%%[![:space:]]*}"}"
   status=1
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$src" --include='*.h' --include='*.cpp' || true)
+
+# Files that include Main.h extend the main window: they belong to the window
+# library, which only the program and the window's tests link.
+window_sources() {
+  awk '/target_sources\(vellumry_window/ { on = 1 }
+       on { line = $0; sub(/#.*/, "", line); n = split(line, w, /[[:space:]()]+/)
+            for (i = 1; i <= n; i++) print w[i]
+            if (line ~ /\)/) on = 0 }' "$1"
+}
+while read -r file; do
+  rel="${file#"$src"/}"
+  folder="${rel%%/*}"
+  [ "$rel" = app/main.cpp ] && continue
+  [[ "$rel" == *.cpp ]] || continue
+  if ! window_sources "$src/$folder/CMakeLists.txt" | grep -qxF "${rel#*/}"; then
+    echo "src/$rel: includes mainwindow/Main.h but is not a source of vellumry_window"
+    status=1
+  fi
+done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"mainwindow/Main\.h"' "$src" --include='*.cpp' || true)
 
 exit "$status"
