@@ -57,7 +57,6 @@ QImage renderSheet(const QPalette &palette)
 {
     const ScopedPalette scoped(palette);
     KtModule::AppActive = true;
-    KtBeta::setReleaseStage(2);
 
     QWidget sheet;
     sheet.resize(720, 430);
@@ -202,13 +201,12 @@ QImage renderSheet(const QPalette &palette)
     auto *badge2 = new KtToolBadge(&sheet);
     badge2->move(120, 336);
     enter(badge2);
-    auto *beta = new KtBeta(&sheet);
+    auto *beta = new KtBeta(2, &sheet);
     beta->move(624, 0);
 
     QImage img(sheet.size(), QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     sheet.render(&img);
-    KtBeta::setReleaseStage(3);
     KtModule::AppActive = false;
     return img;
 }
