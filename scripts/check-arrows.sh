@@ -16,11 +16,13 @@ declare -A layer=(
   [texts]=1
   [app]=2
   [controls]=3
-  [mainwindow]=4
-  [settings]=5 [doclist]=5 [textindex]=5 [filing]=5 [tags]=5 [datepicker]=5
-  [commands]=5 [viewer]=5 [output]=5 [databases]=5 [prefs]=5
-  [store]=6
-  [sourcelist]=7
+  # The document list and the date picker are controls the window places.
+  [doclist]=4 [datepicker]=4
+  [mainwindow]=5
+  [settings]=6 [textindex]=6 [filing]=6 [tags]=6
+  [commands]=6 [viewer]=6 [output]=6 [databases]=6 [prefs]=6
+  [store]=7
+  [sourcelist]=8
 )
 # Files allowed to reach higher, with the folders they may reach.
 declare -A exception=(
