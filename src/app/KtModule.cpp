@@ -2,7 +2,7 @@
 
 #include "app/KtColor.h"
 #include "mainwindow/Main.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Main.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 #include "app/App.h"
 #include "app/KtModuleServices.h"
 #include "app/WinAbout.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 
 #include <QTimer>

@@ -9,6 +9,7 @@
 #include "app/KtMsgDialog.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -22,7 +22,8 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 #include "store/VersionCheck.h"
-#include "texts/Languages.h"
+#include "store/BackupTexts.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QDate>

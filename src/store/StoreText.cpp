@@ -3,6 +3,7 @@
 #include "app/KtDate.h"
 #include "app/KtModuleText.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 
 // The shared normal form and keyword list of the application module.

@@ -12,7 +12,9 @@
 #include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
 #include "store/StoreUi.h"
+#include "store/BackupTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <cerrno>
