@@ -2,6 +2,7 @@
 
 #include "app/KtColor.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QEventLoop>
