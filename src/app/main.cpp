@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "databases/WinDBpathError.h"
 #include "mainwindow/Main.h"
 #include "platform/DocumentChannel.h"
 #include "platform/SignalQuit.h"
@@ -40,10 +41,23 @@ int main(int argc, char *argv[])
 
         window = std::make_unique<Main>();
         Main *w = window.get();
+        SignalQuit::install([w]() {
+            // While start-up waits in the missing-folder dialog, a request
+            // to end is that dialog's Quit.
+            if (WinDBpathError::exists() && WinDBpathError::instance()->isVisible()) {
+                WinDBpathError::instance()->ButtonQuit_Action();
+                return;
+            }
+            w->close();
+            QApplication::quit();
+        });
         w->SubConfigRead();
+        // Quit in the missing-folder dialog: the program ends before any
+        // archive is opened, and the settings stay as they were.
+        if (w->QuitAtStartUp)
+            return 0;
         // Settings are written when the program quits, however it was asked to.
         QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() { w->SubConfigWrite(); });
-        SignalQuit::install([w]() { w->close(); QApplication::quit(); });
         window->show();
         window->TimerOpen->start();
         for (const QString &file : documents)
