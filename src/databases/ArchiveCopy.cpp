@@ -157,13 +157,21 @@ Outcome Copier::run(const QList<Row> &rows)
         // the first free user code "01" to "63" with the book's row copied
         // there; empty for no known book or when every code is taken.
         auto targetCode = [&](const QString &code) -> QString {
-            if (code.isEmpty() || !m_books.contains(code))
+            if (code.isEmpty())
                 return QString();
             if (const auto given = s.bookCodesGiven.constFind(code); given != s.bookCodesGiven.cend())
                 return *given;
+            // Book codes are keys whatever their letter case.
+            auto book = m_books.constFind(code);
+            for (auto it = m_books.cbegin(); book == m_books.cend() && it != m_books.cend(); ++it) {
+                if (it.key().compare(code, Qt::CaseInsensitive) == 0)
+                    book = it;
+            }
+            if (book == m_books.cend())
+                return QString();
             QString found;
             s.bookByName.reset();
-            s.bookByName.bind(1, m_books.value(code));
+            s.bookByName.bind(1, book.value());
             if (s.bookByName.next() && !s.bookByName.text(0).isEmpty())
                 found = s.bookByName.text(1);
             s.bookByName.reset();

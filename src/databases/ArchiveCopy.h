@@ -40,8 +40,8 @@ struct Outcome
 class Copier
 {
 public:
-    // books: the source archive's book names by code; a code that is no key
-    // is no known book, and its documents arrive without a book. start: the
+    // books: the source archive's book names by code (keys match whatever
+    // their letter case); a code that is no key is no known book, and its documents arrive without a book. start: the
     // moment the copy began; it stands in for a missing filing date and
     // document date, and becomes the target's change stamp. ui (optional)
     // gets a yield now and then while rows stream.

@@ -7,13 +7,14 @@
 #include "databases/WinDBpathError.h"
 #include "databases/WinSQL.h"
 
-#include <QPointer>
+#include <QDialog>
+
 
 void Main::SubDBpathError()
 {
-    QPointer<WinDBpathError> dialog = WinDBpathError::instance();
-    dialog->exec();
-    QuitAtStartUp = dialog && dialog->quitChosen();
+    // The dialog closes by accepting once a folder is there to use; it
+    // rejects only through Quit (also its close box and Escape).
+    QuitAtStartUp = WinDBpathError::instance()->exec() != QDialog::Accepted;
 }
 
 void Main::OpenWinAddDB(int mode)

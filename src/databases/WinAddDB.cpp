@@ -71,10 +71,8 @@ WinAddDB::WinAddDB()
 
     LabelTitle = new QLabel(Languages::Cons_CreateNewDB(), this);
     LabelTitle->setGeometry(150, 20, 350, 30);
-    QFont title = LabelTitle->font();
-    title.setPointSize(18);
-    title.setBold(true);
-    LabelTitle->setFont(title);
+    LabelTitle->setFont(DatabaseWindows::boldFont(font()));
+    DatabaseWindows::fitText(LabelTitle, 18);
 
     const QFont small = DatabaseWindows::smallFont(font());
     LabelInfo = new QLabel(Cons_AddDBinfo().replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
@@ -133,11 +131,13 @@ void WinAddDB::prepare(int mode)
     if (mode == 1) {
         EditMode = true;
         LabelTitle->setText(Cons_DBedit());
+        DatabaseWindows::fitText(LabelTitle, 18);
         const Main *main = Main::instance();
         FieldName->setText(ArchiveFiles::baseName(main ? main->LastOpenDB : QString()));
     } else if (mode == 0) {
         EditMode = false;
         LabelTitle->setText(Languages::Cons_CreateNewDB());
+        DatabaseWindows::fitText(LabelTitle, 18);
     }
     RecError->hide();
     SubCheckOK();
@@ -204,7 +204,9 @@ void WinAddDB::ButtonOK_Action()
         main->db.close();
         emit main->databaseClosed();
         int error = 0;
-        if (!ArchiveFiles::renameNoReplace(oldPath, newPath, &error)) {
+        const bool renamed = renameFile ? renameFile(oldPath, newPath, &error)
+                                        : ArchiveFiles::renameNoReplace(oldPath, newPath, &error);
+        if (!renamed) {
             main->SubDBOpen(main->LastOpenDB);
             SubFileError(DatabaseNames::renameErrorCode(error, QFileInfo::exists(oldPath)));
             SubCheckOK();

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +52,10 @@ public:
     QLabel *LabelError = nullptr;
     QPushButton *ButtonCancel = nullptr;
     QPushButton *ButtonOK = nullptr;
+
+    // Renames a file without replacing another; false with the error
+    // number. Default: ArchiveFiles::renameNoReplace. Tests make it fail.
+    static inline std::function<bool(const QString &from, const QString &to, int *error)> renameFile;
 
     static QString Cons_AddDBinfo();
     static QString Cons_DBedit();

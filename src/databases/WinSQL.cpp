@@ -135,7 +135,8 @@ WinSQL::WinSQL() : QWidget(nullptr, Qt::Window)
     ListSQLQuery->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListSQLQuery->setSelectionMode(QAbstractItemView::SingleSelection);
     ListSQLQuery->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListSQLQuery->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A table has more columns than the window is wide.
+    ListSQLQuery->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListSQLQuery->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ListSQLQuery->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     ListSQLQuery->verticalHeader()->hide();
@@ -361,7 +362,7 @@ void WinSQL::ButtonVacuum_Action()
     Main *main = Main::instance();
     if (!main || !main->db.isOpen())
         return;
-    SqlConsole::Guard guard(main->db);
+    // A fixed statement: not watched (VACUUM attaches a database of its own).
     if (!main->db.exec(QStringLiteral("VACUUM")))
         tell(main->db.errorMessage());
 }

@@ -115,6 +115,7 @@ TEST_F(ArchiveCopyTest, BooksMapOntoTheTargetByNameOrTheFirstFreeCode)
         {QStringLiteral("D"), QStringLiteral("07"), QStringLiteral("09")}, // apostrophe in the name
         {QStringLiteral("E"), QString(), QString()},                     // no book
         {QStringLiteral("F"), QStringLiteral("42"), QString()},          // no known book
+        {QStringLiteral("G"), QStringLiteral("in"), QStringLiteral("IN")}, // a code in other letter case
     };
     QList<Row> rows;
     for (const Doc &d : docs)
