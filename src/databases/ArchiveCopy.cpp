@@ -6,8 +6,12 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
 #include <QTime>
+
+#include <algorithm>
+#include <vector>
 
 namespace ArchiveCopy {
 
@@ -30,19 +34,138 @@ const char *const kItemInsert =
     "WRDate,ContractTyp,ContractDate,ToDel,Detail,Search,Tags,ItemDate2) "
     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-// The duplicate test looks at the target's documents by company,
-// reference, document date and amount. Item has no index on them, so a
-// copy of the four keys with one lives in the connection's temporary
-// schema for the run; its columns have the same declared types as Item's,
-// so values compare exactly as they would in Item itself.
-const char *const kKeys = "temp.vellumry_copy_keys";
-
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 
-QVariant orNull(const QString &text)
+// The duplicate test looks at the target's documents by company,
+// reference, document date and amount, and Item has no index on them. The
+// run keeps a hash of company and reference for every target document (16
+// bytes each), so a document is looked for among the few that share them;
+// the exact test, with all four values compared as SQLite compares them,
+// runs on those few only.
+class DuplicateIndex
 {
-    return text.isEmpty() ? QVariant() : QVariant(text);
+public:
+    bool build(Database &target)
+    {
+        Statement st = target.prepare(
+            QStringLiteral("SELECT ID,Name,Info FROM Item WHERE Name IS NOT NULL AND Info IS NOT NULL"));
+        if (!st.isValid())
+            return false;
+        while (st.next())
+            m_sorted.emplace_back(key(st.text(1), st.text(2)), st.int64(0));
+        if (st.hasError())
+            return false;
+        std::sort(m_sorted.begin(), m_sorted.end());
+        m_verify = target.prepare(QStringLiteral(
+            "SELECT ID FROM Item WHERE ID=? AND Name=? AND Info=? AND ItemDate=? AND Amount=?"));
+        return m_verify.isValid();
+    }
+
+    // The lowest ID of a target document whose four values equal these.
+    bool find(const QString &name, const QString &info, const QString &date, const QVariant &amount, qint64 *id)
+    {
+        const quint64 k = key(name, info);
+        std::vector<qint64> candidates;
+        auto range = std::equal_range(m_sorted.begin(), m_sorted.end(), std::make_pair(k, qint64(0)),
+                                      [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto it = range.first; it != range.second; ++it)
+            candidates.push_back(it->second);
+        for (auto it = m_added.constFind(k); it != m_added.cend() && it.key() == k; ++it)
+            candidates.push_back(it.value());
+        std::sort(candidates.begin(), candidates.end());
+        for (const qint64 candidate : candidates) {
+            m_verify.reset();
+            m_verify.bindAll({candidate, name, info, date, amount});
+            const bool same = m_verify.next() && !m_verify.text(0).isEmpty();
+            m_verify.reset();
+            if (same) {
+                *id = candidate;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A document this run added to the target.
+    void add(const QString &name, const QString &info, qint64 id) { m_added.insert(key(name, info), id); }
+
+private:
+    static quint64 key(const QString &name, const QString &info) { return quint64(qHashMulti(0, name, info)); }
+
+    std::vector<std::pair<quint64, qint64>> m_sorted;
+    QMultiHash<quint64, qint64> m_added;
+    Statement m_verify;
+};
+
+// Reads one document's rows of the source in one read transaction, unless
+// the connection has one open already: one lock instead of one per query.
+class SourceRead
+{
+public:
+    SourceRead(Database &source, Statement &begin, Statement &commit) : m_commit(commit)
+    {
+        m_began = !source.inTransaction() && begin.reset() && begin.exec();
+    }
+    ~SourceRead()
+    {
+        if (m_began && m_commit.reset())
+            m_commit.exec();
+    }
+    SourceRead(const SourceRead &) = delete;
+    SourceRead &operator=(const SourceRead &) = delete;
+
+private:
+    Statement &m_commit;
+    bool m_began = false;
+};
+
+// A text column carried as SQLite holds it (no conversion on the way);
+// NULL arrives as the empty text, as the typed read gives it.
+bool bindText(Statement &to, int index, const Statement &from, int column)
+{
+    return from.isNull(column) ? to.bind(index, QString()) : to.bindColumn(index, from, column);
+}
+
+bool bindDate(Statement &to, int index, const QString &date)
+{
+    return date.isEmpty() ? to.bindNull(index) : to.bind(index, date);
+}
+
+} // namespace
+
+namespace {
+
+// Digits of a fixed-format text: the number, or -1 when a character is no
+// digit. (Read by hand: this runs for every date of every document.)
+int digits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd" at the start of the text, as a valid date.
+QDate sqlDate(QStringView text)
+{
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return QDate();
+    const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
+    return (y < 0 || m < 0 || d < 0) ? QDate() : QDate(y, m, d);
+}
+
+// "HH:mm:ss" at the start of the text, as a valid time.
+QTime sqlTime(QStringView text)
+{
+    if (text.size() < 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
+        return QTime();
+    const int h = digits(text, 0, 2), m = digits(text, 3, 2), sec = digits(text, 6, 2);
+    return (h < 0 || m < 0 || sec < 0) ? QTime() : QTime(h, m, sec);
 }
 
 } // namespace
@@ -51,27 +174,26 @@ QString dateRule(const QString &stored)
 {
     if (stored.size() != 10)
         return QString();
-    const QDate date = QDate::fromString(stored, kDateFormat);
-    return date.isValid() ? date.toString(kDateFormat) : QString();
+    return sqlDate(stored).isValid() ? stored : QString();
 }
 
 QString dateTimeRule(const QString &stored)
 {
     if (stored.size() < 10)
         return QString();
-    const QDate date = QDate::fromString(stored.left(10), kDateFormat);
+    const QDate date = sqlDate(stored);
     if (!date.isValid())
         return QString();
     QTime time(0, 0);
-    const QString rest = stored.mid(10);
+    const QStringView rest = QStringView(stored).mid(10);
     if (rest.size() >= 9 && (rest.at(0) == QLatin1Char(' ') || rest.at(0) == QLatin1Char('T'))) {
-        const QTime t = QTime::fromString(rest.mid(1, 8), kTimeFormat);
+        const QTime t = sqlTime(rest.mid(1));
         if (t.isValid())
             time = t;
     }
     // Date and time are written apart: a local time that a clock change
     // skipped is still a valid stored text.
-    return date.toString(kDateFormat) + QLatin1Char(' ') + time.toString(kTimeFormat);
+    return stored.left(10) + QLatin1Char(' ') + time.toString(kTimeFormat);
 }
 
 struct Copier::State
@@ -82,11 +204,11 @@ struct Copier::State
     QString error;
     PassYield yield;
 
-    Statement sourceItem, sourceScan, sourceIndex, sourceBook;
-    Statement findKey, dropKey, addKey;
+    Statement sourceItem, sourceScan, sourceIndex, sourceBook, sourceBegin, sourceCommit;
     Statement update, insert, deleteScan, addScan, deleteIndex, addIndex;
     Statement bookByName, bookCodes, addBook;
-    bool keysMade = false;
+    DuplicateIndex duplicates;
+    bool duplicatesBuilt = false;
     // The target code each source code was given in this run.
     QHash<QString, QString> bookCodesGiven;
 
@@ -134,6 +256,8 @@ Outcome Copier::run(const QList<Row> &rows)
         prepare(m_source, s.sourceIndex, QStringLiteral("SELECT ItemID,OCR,KeyWords FROM DocIndex WHERE ItemID=?"));
         prepare(m_source, s.sourceBook,
                 QStringLiteral("SELECT ID,Name,Option,Total,Color FROM Book WHERE Typ=? ORDER BY rowid LIMIT 1"));
+        prepare(m_source, s.sourceBegin, QStringLiteral("BEGIN"));
+        prepare(m_source, s.sourceCommit, QStringLiteral("COMMIT"));
         prepare(m_target, s.update, QStringLiteral("UPDATE Item SET %1 WHERE ID=?").arg(QLatin1String(kItemSet)));
         prepare(m_target, s.insert, QString::fromLatin1(kItemInsert));
         prepare(m_target, s.deleteScan, QStringLiteral("DELETE FROM Scan WHERE ItemID=?"));
@@ -204,26 +328,14 @@ Outcome Copier::run(const QList<Row> &rows)
             return found;
         };
 
-        auto makeKeys = [&]() {
-            if (s.keysMade || !s.ok)
+        auto buildDuplicates = [&]() {
+            if (s.duplicatesBuilt || !s.ok)
                 return;
-            s.keysMade = true;
-            const QString keys = QString::fromLatin1(kKeys);
-            s.check(m_target.exec(QStringLiteral("CREATE TEMP TABLE vellumry_copy_keys "
-                                                 "(Name VarChar, Info VarChar, ItemDate Date, Amount Double, ID Integer);"
-                                                 "INSERT INTO %1 SELECT Name,Info,ItemDate,Amount,ID FROM main.Item;"
-                                                 "CREATE INDEX temp.vellumry_copy_key ON vellumry_copy_keys "
-                                                 "(Name,Info,ItemDate,Amount,ID)")
-                                      .arg(keys)),
-                    m_target);
-            prepare(m_target, s.findKey,
-                    QStringLiteral("SELECT ID FROM %1 WHERE Name=? AND Info=? AND ItemDate=? AND Amount=? "
-                                   "ORDER BY ID LIMIT 1")
-                        .arg(keys));
-            prepare(m_target, s.dropKey, QStringLiteral("DELETE FROM %1 WHERE ID=?").arg(keys));
-            prepare(m_target, s.addKey,
-                    QStringLiteral("INSERT INTO %1 SELECT Name,Info,ItemDate,Amount,ID FROM main.Item WHERE ID=?")
-                        .arg(keys));
+            s.duplicatesBuilt = true;
+            if (!s.duplicates.build(m_target)) {
+                s.ok = false;
+                s.error = m_target.errorMessage();
+            }
         };
 
         // One document: its Item row updated or added, then its pages and
@@ -233,6 +345,7 @@ Outcome Copier::run(const QList<Row> &rows)
             const qint64 sourceId = idText.trimmed().toLongLong(&numeric);
             if (!numeric)
                 return;
+            const SourceRead read(m_source, s.sourceBegin, s.sourceCommit);
             Statement &src = s.sourceItem;
             src.reset();
             src.bind(1, sourceId);
@@ -240,58 +353,43 @@ Outcome Copier::run(const QList<Row> &rows)
                 src.reset();
                 return;
             }
-            makeKeys();
-            bool duplicate = false;
+            buildDuplicates();
             qint64 targetId = 0;
-            if (s.keysMade && s.findKey.isValid()) {
-                s.findKey.reset();
-                s.findKey.bindAll({src.text(cName), src.text(cInfo), src.text(cItemDate), src.value(cAmount)});
-                if (s.findKey.next() && !s.findKey.text(0).isEmpty()) {
-                    duplicate = true;
-                    targetId = s.findKey.int64(0);
-                }
-                s.findKey.reset();
+            const bool duplicate = s.duplicates.find(src.text(cName), src.text(cInfo), src.text(cItemDate),
+                                                             src.value(cAmount), &targetId);
+            const QString name = src.text(cName);
+            const QString info = src.text(cInfo);
+            QString saveDate = dateTimeRule(src.text(cSaveDate));
+            QString itemDate = dateRule(src.text(cItemDate));
+            if (!duplicate) {
+                // A new document is filed now and dated today when it has
+                // no moment of its own.
+                if (saveDate.isEmpty())
+                    saveDate = startDateTime;
+                if (itemDate.isEmpty())
+                    itemDate = startDate;
             }
-            const QString saveDate = dateTimeRule(src.text(cSaveDate));
-            const QString itemDate = dateRule(src.text(cItemDate));
-            QVariantList values = {code,
-                                   duplicate ? orNull(saveDate) : QVariant(saveDate.isEmpty() ? startDateTime : saveDate),
-                                   src.text(cName),
-                                   src.text(cInfo),
-                                   src.text(cCategory),
-                                   duplicate ? orNull(itemDate) : QVariant(itemDate.isEmpty() ? startDate : itemDate),
-                                   src.real(cAmount),
-                                   src.text(cCurrency),
-                                   src.boolean(cWarranty),
-                                   src.int64(cWarrantyTime),
-                                   orNull(dateRule(src.text(cWRDate))),
-                                   src.int64(cContractTyp),
-                                   orNull(dateRule(src.text(cContractDate))),
-                                   src.boolean(cToDel),
-                                   src.text(cDetail),
-                                   src.text(cSearch),
-                                   src.text(cTags),
-                                   orNull(dateRule(src.text(cItemDate2)))};
+            Statement &write = duplicate ? s.update : s.insert;
+            write.reset();
+            bool written = write.bind(1, code) && bindDate(write, 2, saveDate) && write.bind(3, name)
+                           && write.bind(4, info) && bindText(write, 5, src, cCategory) && bindDate(write, 6, itemDate)
+                           && write.bind(7, src.real(cAmount)) && bindText(write, 8, src, cCurrency)
+                           && write.bind(9, src.boolean(cWarranty)) && write.bind(10, src.int64(cWarrantyTime))
+                           && bindDate(write, 11, dateRule(src.text(cWRDate)))
+                           && write.bind(12, src.int64(cContractTyp))
+                           && bindDate(write, 13, dateRule(src.text(cContractDate)))
+                           && write.bind(14, src.boolean(cToDel)) && bindText(write, 15, src, cDetail)
+                           && bindText(write, 16, src, cSearch) && bindText(write, 17, src, cTags)
+                           && bindDate(write, 18, dateRule(src.text(cItemDate2)));
+            if (duplicate)
+                written = written && write.bind(19, targetId);
             src.reset();
-            if (duplicate) {
-                values << targetId;
-                s.update.reset();
-                s.check(s.update.bindAll(values) && s.update.exec(), m_target);
-            } else {
-                s.insert.reset();
-                const bool written = s.insert.bindAll(values) && s.insert.exec();
+            written = written && write.exec();
+            if (!duplicate)
                 targetId = m_target.lastInsertRowId();
-                s.check(written, m_target);
-            }
-            // The key copy follows the row as it now stands.
-            if (s.ok) {
-                s.dropKey.reset();
-                s.dropKey.bind(1, targetId);
-                s.check(s.dropKey.exec(), m_target);
-                s.addKey.reset();
-                s.addKey.bind(1, targetId);
-                s.check(s.addKey.exec(), m_target);
-            }
+            s.check(written, m_target);
+            if (s.ok && !duplicate)
+                s.duplicates.add(name, info, targetId);
             if (!s.ok)
                 return;
 
@@ -302,13 +400,15 @@ Outcome Copier::run(const QList<Row> &rows)
             // before the next is read.
             s.sourceScan.reset();
             s.sourceScan.bind(1, sourceId);
+            // Stored files and texts go from row to row as SQLite holds them.
             while (s.sourceScan.next()) {
                 s.addScan.reset();
-                s.check(s.addScan.bindAll({targetId, s.sourceScan.int64(1), s.sourceScan.value(2),
-                                           s.sourceScan.text(3), s.sourceScan.text(4), s.sourceScan.value(5)})
+                const Statement &page = s.sourceScan;
+                s.check(s.addScan.bind(1, targetId) && s.addScan.bind(2, page.int64(1))
+                            && s.addScan.bindColumn(3, page, 2) && bindText(s.addScan, 4, page, 3)
+                            && bindText(s.addScan, 5, page, 4) && s.addScan.bindColumn(6, page, 5)
                             && s.addScan.exec(),
                         m_target);
-                s.yield();
             }
             s.sourceScan.reset();
 
@@ -319,10 +419,10 @@ Outcome Copier::run(const QList<Row> &rows)
             s.sourceIndex.bind(1, sourceId);
             while (s.sourceIndex.next()) {
                 s.addIndex.reset();
-                s.check(s.addIndex.bindAll({targetId, s.sourceIndex.text(1), s.sourceIndex.text(2)})
-                            && s.addIndex.exec(),
+                const Statement &text = s.sourceIndex;
+                s.check(s.addIndex.bind(1, targetId) && bindText(s.addIndex, 2, text, 1)
+                            && bindText(s.addIndex, 3, text, 2) && s.addIndex.exec(),
                         m_target);
-                s.yield();
             }
             s.sourceIndex.reset();
         };
@@ -360,7 +460,6 @@ Outcome Copier::run(const QList<Row> &rows)
     } else {
         tx.rollback();
     }
-    m_target.exec(QStringLiteral("DROP TABLE IF EXISTS temp.vellumry_copy_keys"));
     return outcome;
 }
 

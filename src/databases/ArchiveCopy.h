@@ -5,8 +5,9 @@
 // reference, document date and amount) is updated there instead of added,
 // and its pages and texts are replaced.
 //
-// The copier only reads the source connection and writes through the
-// target connection; both are opened by the caller. Every value travels as
+// The copier only reads the source connection (each document's rows in one
+// short read transaction, when the connection has none open) and writes
+// through the target connection; both are opened by the caller. Every value travels as
 // a bound parameter. A failed write does not stop the walk: the remaining
 // documents are still visited (without their pages once a write failed),
 // and the whole run is rolled back at the end, leaving the target as it was.
