@@ -93,6 +93,14 @@ TEST_F(ArchiveCopyTest, CarriesTheDocumentWithItsPagesAndTexts)
     EXPECT_EQ(rowsOf(target, pages), rowsOf(source, pages));
     EXPECT_EQ(rowsOf(target, QStringLiteral("SELECT ItemID,OCR,KeyWords FROM DocIndex")),
               QStringList{QStringLiteral("1|texte extrait|mot|clé")});
+
+    // Missing values: a text column arrives empty, a missing file stays missing.
+    ASSERT_TRUE(source.exec(QStringLiteral("UPDATE Scan SET Preview=NULL, FileName=NULL WHERE Page=1;"
+                                           "UPDATE DocIndex SET KeyWords=NULL")));
+    ASSERT_TRUE(copy({row(id)}).ok);
+    EXPECT_EQ(rowsOf(target, QStringLiteral("SELECT Page,Preview,FileName FROM Scan WHERE Page=1")),
+              QStringList{QStringLiteral("1|<null>|")});
+    EXPECT_EQ(rowsOf(target, QStringLiteral("SELECT KeyWords FROM DocIndex")), QStringList{QString()});
 }
 
 TEST_F(ArchiveCopyTest, BooksMapOntoTheTargetByNameOrTheFirstFreeCode)
