@@ -19,6 +19,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     TimerOpen->setSingleShot(true);
     TimerOpen->setInterval(200);
     connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
+    SubListOpen();   // the document list's controls (mainwindow/MainList.cpp)
 
     MainMenu::instance()->installOn(this);
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));

@@ -13,6 +13,9 @@
 
 #include "platform/Database.h"
 #include "textindex/KtExtractOCR.h"
+#include "mainwindow/ListTypes.h"
+
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -21,6 +24,20 @@
 class KtRename;
 class QTimer;
 class StoreUi;
+// document list query, search and totals
+class ControlCanvas;
+class KtInfoList;
+class KtListBox;
+class KtSearchField;
+class ListLoader;
+class MenuButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QPainter;
+class QTreeView;
+class SourceListModel;
+struct SqlFilter;
 
 class Main : public QMainWindow
 {
@@ -175,6 +192,63 @@ public:
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
 
+    // ---- mainwindow/MainList*.cpp (document list query, search and totals)
+    // The list's controls, made hidden by SubListOpen until the window's
+    // design places them.
+    KtListBox *KtListItems = nullptr;           // the document list
+    QTreeView *ListDB = nullptr;                // the source list, over ListDBRows
+    SourceListModel *ListDBRows = nullptr;
+    KtSearchField *KtSearchField1 = nullptr;
+    QTimer *TimerUpdateSearch = nullptr;        // 5 ms: the next slice of the list
+    QLabel *LabelInfo = nullptr;                // the status line under the list
+    ControlCanvas *PopupCurrencyInfo = nullptr; // the icon beside it: totals per currency
+    KtInfoList *KtInfoList1 = nullptr;          // the bubble of that icon
+    MenuButton *ButtonViewDoc = nullptr;
+    MenuButton *ButtonEdit = nullptr;
+    MenuButton *ButtonDelete = nullptr;
+    MenuButton *ButtonPrint = nullptr;
+    MenuButton *ButtonShare = nullptr;
+    QLabel *TextPage = nullptr;                 // page counter of the preview pane
+    QLabel *TextPageView = nullptr;             // page counter of the document view
+    void SubListOpen();
+
+    ListSort UserItemsSort;                     // a column header's order; empty: the default order
+    CurrencyTotals CurrencyTotal;               // totals of the listed documents of counting books
+    CurrencyTotals CurrencySel;                 // totals of the selected documents
+    QString myItemIndex;                        // ID of the current row before a reload
+    QSet<QString> myItemSelected;               // IDs of the selected rows, when several were
+    int SearchOffset = 0;                       // position of the next slice; 0 once loaded
+    bool duplicateData = false;                 // the list shows possible duplicates
+
+    // Reloads the list from the source list, the search words and the sort;
+    // with a condition, lists the first 100 documents it selects instead.
+    void SubReadItem();
+    void SubReadItem(const SqlFilter &condition);
+    void TimerUpdateSearch_Action();
+    QString SubDefaultSort() const;
+    void SubCurrencyTotal();
+    void SubListTotalItems();
+    void KtSearchField1_Search();
+    void KtSearchField1_Delete();
+    void KtSearchField1_Menu();
+    void PopupCurrencyInfo_MouseEnter();
+    void PopupCurrencyInfo_MouseExit();
+    void PopupCurrencyInfo_Paint(QPainter &g);
+    // Shows a pop-up menu at a screen position and returns the chosen entry
+    // (none when dismissed). Unset: QMenu::exec. Tests choose by script.
+    std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
+    // Sees the statements of the list (text and values) before they run.
+    void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
+    // Raised after a reload while the tag window is open: it recomputes its
+    // check marks from the selected documents.
+    Q_SIGNAL void tagWindowRefreshRequested();
+    // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
+    void SubReadPreview();
+    void KtListItems_Change();
+
+    // ---- databases/ (database files, copying between databases)
+    bool SubReadOtherDB(const QString &name);
+
     // ---- textindex/ (text extraction, suggestions)
     KtExtractOCR KtExtractOCR1;        // the main window's text extractor
 
@@ -201,4 +275,8 @@ private:
     static Main *s_instance;
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
+    // mainwindow/MainList*.cpp
+    struct ListState;
+    std::shared_ptr<ListState> m_list;   // made by SubListOpen
+    void listReport(const QString &message);
 };

@@ -1,0 +1,183 @@
+#include "mainwindow/ListLoader.h"
+
+#include "app/KtDate.h"
+#include "doclist/ListRowStore.h"
+#include "platform/Database.h"
+
+bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
+{
+    clear();
+    if (trace)
+        trace(ids.text, ids.values);
+    Statement st = db.prepare(ids.text);
+    if (!st.isValid() || !st.bindAll(ids.values)) {
+        if (error)
+            *error = db.errorMessage();
+        return false;
+    }
+    while (st.next())
+        m_ids.push_back(st.int64(0));
+    if (st.hasError()) {
+        if (error)
+            *error = db.errorMessage();
+        m_ids.clear();
+        return false;
+    }
+    m_started = true;
+    return true;
+}
+
+void ListLoader::clear()
+{
+    m_ids.clear();
+    m_ids.shrink_to_fit();
+    m_started = false;
+}
+
+bool ListLoader::read(Database &db, int from, int count, const std::function<void(const ListRecord &)> &take,
+                      QString *error)
+{
+    if (from < 0 || count <= 0 || from >= int(m_ids.size()))
+        return true;
+    const int end = std::min(int(m_ids.size()), from + count);
+    QByteArray array;
+    array.reserve((end - from) * 8 + 2);
+    array += '[';
+    for (int i = from; i < end; ++i) {
+        if (i > from)
+            array += ',';
+        array += QByteArray::number(m_ids[size_t(i)]);
+    }
+    array += ']';
+    const QString sql = ListQuery::rowsByIdsStatement();
+    const QString ids = QString::fromLatin1(array);
+    if (trace)
+        trace(sql, {ids});
+    Statement st = db.prepare(sql);
+    if (!st.isValid() || !st.bind(1, ids)) {
+        if (error)
+            *error = db.errorMessage();
+        return false;
+    }
+    while (st.next())
+        take(ListRowMaker::read(st));
+    if (st.hasError()) {
+        if (error)
+            *error = db.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+std::array<int, 13> ListLoader::lengths(Database &db, const std::optional<ListQuery::Sql> &statement,
+                                        const QDateTime &now, bool use4Digits, QString *error)
+{
+    std::array<int, 13> len{};
+    const int date = int(KtDate::AutoDate(now.date(), use4Digits).size());
+    len[4] = len[5] = len[7] = len[8] = date;
+    if (!statement)
+        return len;
+    if (trace)
+        trace(statement->text, statement->values);
+    Statement st = db.prepare(statement->text);
+    if (st.isValid() && st.bindAll(statement->values) && st.next()) {
+        len[1] = st.integer(0);
+        len[2] = st.integer(1);
+        len[3] = st.integer(2);
+        len[6] = st.integer(3) + 1;
+    } else if (error) {
+        *error = db.errorMessage();
+    }
+    return len;
+}
+
+// ---------------------------------------------------------------- amounts
+
+void ListAmounts::clear()
+{
+    m_units.clear();
+    m_currency.clear();
+    m_codes.clear();
+    m_codeIndex.clear();
+}
+
+void ListAmounts::append(const QString &currency, KtAmount amount)
+{
+    auto found = m_codeIndex.constFind(currency);
+    quint32 code;
+    if (found == m_codeIndex.constEnd()) {
+        code = quint32(m_codes.size());
+        m_codes << currency;
+        m_codeIndex.insert(currency, code);
+    } else {
+        code = found.value();
+    }
+    m_units.push_back(amount.units());
+    m_currency.push_back(code);
+}
+
+CurrencyTotals ListAmounts::selected(const ListRowStore &store) const
+{
+    std::vector<qint64> sums(size_t(m_codes.size()), 0);
+    std::vector<bool> used(size_t(m_codes.size()), false);
+    CurrencyTotals totals;
+    const int known = std::min(count(), store.ListCount());
+    for (int row = 0; row < known && store.SelCount() > 0; ++row) {
+        if (!store.Selected(row))
+            continue;
+        const quint32 code = m_currency[size_t(row)];
+        sums[code] += m_units[size_t(row)];
+        used[code] = true;
+    }
+    for (size_t c = 0; c < sums.size(); ++c) {
+        if (used[c])
+            totals[m_codes[qsizetype(c)]] += KtAmount::fromUnits(sums[c]);
+    }
+    for (int row = known; row < store.ListCount(); ++row) {
+        if (store.Selected(row))
+            totals[store.Cell(row, 12)] += KtFormat::KtFormat(store.Cell(row, 6));
+    }
+    return totals;
+}
+
+// ---------------------------------------------------------------- appender
+
+QSet<QString> ListAppender::countingBooksOf(const QMap<QString, bool> &varTotal)
+{
+    QSet<QString> codes;
+    for (auto it = varTotal.constBegin(); it != varTotal.constEnd(); ++it) {
+        if (it.value())
+            codes.insert(it.key().toUpper());
+    }
+    return codes;
+}
+
+bool ListAppender::append(ListRowStore &store, const ListRecord &record)
+{
+    const ListRow row = ListRowMaker::make(record, now, use4Digits);
+    if (addRow)
+        addRow(row.cells[0]);
+    else
+        store.AddRow(row.cells[0]);
+    const int n = store.LastIndex();
+    for (int c = 1; c < ListRow::CellCount; ++c) {
+        if (!row.cells[size_t(c)].isEmpty())
+            store.Cell(n, c, row.cells[size_t(c)]);
+    }
+    const KtAmount amount = KtAmount::fromDouble(record.amount);
+    if (totals && countingBooks.contains(record.typ.toUpper()))
+        (*totals)[record.currency] += amount;
+    if (amounts)
+        amounts->append(record.currency, amount);
+
+    if (!rememberedSelected.isEmpty()) {
+        if (rememberedSelected.contains(record.id) || record.id == rememberedCurrent) {
+            store.Selected(n, true);
+            return true;
+        }
+    } else if (!rememberedCurrent.isEmpty() && record.id == rememberedCurrent) {
+        store.ListIndex(n);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,87 @@
+#include "mainwindow/ListRowMaker.h"
+
+#include "app/KtDate.h"
+#include "app/KtFormat.h"
+#include "mainwindow/ListQuery.h"
+#include "platform/Database.h"
+#include "store/SearchText.h"
+
+namespace ListRowMaker {
+
+ListRecord read(const Statement &st)
+{
+    using namespace ListQuery;
+    ListRecord r;
+    r.id = st.text(ColID);
+    r.typ = st.text(ColTyp);
+    r.name = st.text(ColName);
+    r.info = st.text(ColInfo);
+    r.category = st.text(ColCategory);
+    r.itemDate = st.text(ColItemDate);
+    r.itemDate2 = st.text(ColItemDate2);
+    r.amount = st.real(ColAmount);
+    r.currency = st.text(ColCurrency);
+    r.warranty = st.boolean(ColWarranty);
+    r.warrantyTime = st.int64(ColWarrantyTime);
+    r.wrDate = st.text(ColWRDate);
+    r.contractTyp = st.text(ColContractTyp);
+    r.contractDate = st.text(ColContractDate);
+    r.toDel = st.boolean(ColToDel);
+    r.tags = st.text(ColTags);
+    return r;
+}
+
+namespace {
+
+// A stored date counts only when its text is ten characters long; it is
+// then shown as the user's dates are (empty when the text is no date).
+QString shown(const QString &stored, bool use4Digits)
+{
+    if (stored.size() != 10)
+        return QString();
+    return KtDate::AutoDate(SearchText::storedDate(stored), use4Digits);
+}
+
+const QString kX = QStringLiteral("X");
+
+} // namespace
+
+ListRow make(const ListRecord &r, const QDateTime &now, bool use4Digits)
+{
+    ListRow row;
+    auto &c = row.cells;
+    c[0] = r.typ;
+    c[1] = r.name;
+    c[2] = r.info;
+    c[3] = r.category;
+    c[4] = shown(r.itemDate, use4Digits);
+    c[5] = shown(r.itemDate2, use4Digits);
+    c[6] = KtFormat::KtFormat(KtAmount::fromDouble(r.amount), false);
+    if (r.contractKind() > 0) {
+        const QString date = shown(r.contractDate, use4Digits);
+        c[8] = r.contractDate.size() == 10 ? date : QStringLiteral(" ");
+    }
+    if (r.warranty) {
+        if (r.warrantyTime == 0) {
+            c[7].clear();
+            c[10] = kX;
+        } else if (r.wrDate.size() == 10) {
+            const QDate end = SearchText::storedDate(r.wrDate);
+            c[7] = KtDate::AutoDate(end, use4Digits);
+            if (end.isValid() && end.startOfDay() > now)
+                c[10] = kX;
+        }
+        c[11] = kX;
+    }
+    c[12] = r.currency;
+    if (r.toDel)
+        c[13] = kX;
+    c[14] = r.contractTyp;
+    c[16] = r.typ;
+    if (!r.tags.isEmpty())
+        c[17] = QString(r.tags).replace(QStringLiteral("</tags>"), QStringLiteral(", "));
+    c[20] = r.id;
+    return row;
+}
+
+} // namespace ListRowMaker
