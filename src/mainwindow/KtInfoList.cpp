@@ -46,6 +46,12 @@ KtInfoList::KtInfoList(QWidget *parent) : QWidget(parent)
     CanvasInfo->setObjectName(QStringLiteral("CanvasInfo"));
     CanvasInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
     CanvasInfo->onPaint = [this](QPainter &g) { CanvasInfo_Paint(g); };
+    placeCanvas();
+}
+
+// The rows' canvas keeps its distance to every edge of the bubble.
+void KtInfoList::placeCanvas()
+{
     CanvasInfo->setGeometry(InfoBubble::CanvasLeft, InfoBubble::CanvasTop,
                             width() - InfoBubble::CanvasLeft - InfoBubble::CanvasRightGap,
                             height() - InfoBubble::CanvasTop - InfoBubble::CanvasBottomGap);
@@ -58,6 +64,7 @@ void KtInfoList::PopUp(const QString &title, const QString &info, int x, int y, 
     myInfo = info;
     arrowPos = arrow;
     setGeometry(InfoBubble::popUpFrame(info, x, y, arrow, width()));
+    placeCanvas();  // also while the window is not on screen yet
     raise();
     show();
     update();
@@ -76,9 +83,7 @@ void KtInfoList::TimerClose_Action()
 
 void KtInfoList::resizeEvent(QResizeEvent *)
 {
-    CanvasInfo->setGeometry(InfoBubble::CanvasLeft, InfoBubble::CanvasTop,
-                            width() - InfoBubble::CanvasLeft - InfoBubble::CanvasRightGap,
-                            height() - InfoBubble::CanvasTop - InfoBubble::CanvasBottomGap);
+    placeCanvas();
 }
 
 void KtInfoList::paintEvent(QPaintEvent *)
