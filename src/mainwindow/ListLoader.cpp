@@ -4,9 +4,36 @@
 #include "doclist/ListRowStore.h"
 #include "platform/Database.h"
 
-bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
+bool ListLoader::first(Database &db, const ListQuery::Sql &firstRows,
+                       const std::function<void(const ListRecord &)> &take, QString *error)
 {
     clear();
+    if (trace)
+        trace(firstRows.text, firstRows.values);
+    Statement st = db.prepare(firstRows.text);
+    if (!st.isValid() || !st.bindAll(firstRows.values)) {
+        if (error)
+            *error = db.errorMessage();
+        return false;
+    }
+    while (st.next()) {
+        const ListRecord r = ListRowMaker::read(st);
+        m_firstIds.insert(r.id.toLongLong());
+        takeLengths(st, ListQuery::RowColumnCount);
+        take(r);
+    }
+    if (st.hasError()) {
+        if (error)
+            *error = db.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
+{
+    m_ids.clear();
+    m_started = false;
     if (trace)
         trace(ids.text, ids.values);
     Statement st = db.prepare(ids.text);
@@ -15,8 +42,12 @@ bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
             *error = db.errorMessage();
         return false;
     }
-    while (st.next())
-        m_ids.push_back(st.int64(0));
+    while (st.next()) {
+        const qint64 id = st.int64(0);
+        takeLengths(st, 1);
+        if (!m_firstIds.contains(id))
+            m_ids.push_back(id);
+    }
     if (st.hasError()) {
         if (error)
             *error = db.errorMessage();
@@ -27,10 +58,18 @@ bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
     return true;
 }
 
+void ListLoader::takeLengths(const Statement &st, int firstColumn)
+{
+    for (int k = 0; k < ListQuery::RowLengthCount; ++k)
+        m_lengths[size_t(k)] = std::max(m_lengths[size_t(k)], st.integer(firstColumn + k));
+}
+
 void ListLoader::clear()
 {
     m_ids.clear();
     m_ids.shrink_to_fit();
+    m_firstIds.clear();
+    m_lengths.fill(0);
     m_started = false;
 }
 
@@ -69,25 +108,29 @@ bool ListLoader::read(Database &db, int from, int count, const std::function<voi
     return true;
 }
 
-std::array<int, 13> ListLoader::lengths(Database &db, const std::optional<ListQuery::Sql> &statement,
-                                        const QDateTime &now, bool use4Digits, QString *error)
+bool ListLoader::readLengths(Database &db, const ListQuery::Sql &statement, QString *error)
+{
+    if (trace)
+        trace(statement.text, statement.values);
+    Statement st = db.prepare(statement.text);
+    if (!st.isValid() || !st.bindAll(statement.values) || !st.next()) {
+        if (error)
+            *error = db.errorMessage();
+        return false;
+    }
+    takeLengths(st, 0);
+    return true;
+}
+
+std::array<int, 13> ListLoader::columnLengths(const Lengths &lengths, const QDateTime &now, bool use4Digits)
 {
     std::array<int, 13> len{};
     const int date = int(KtDate::AutoDate(now.date(), use4Digits).size());
     len[4] = len[5] = len[7] = len[8] = date;
-    if (!statement)
-        return len;
-    if (trace)
-        trace(statement->text, statement->values);
-    Statement st = db.prepare(statement->text);
-    if (st.isValid() && st.bindAll(statement->values) && st.next()) {
-        len[1] = st.integer(0);
-        len[2] = st.integer(1);
-        len[3] = st.integer(2);
-        len[6] = st.integer(3) + 1;
-    } else if (error) {
-        *error = db.errorMessage();
-    }
+    len[1] = lengths[ListQuery::LenName];
+    len[2] = lengths[ListQuery::LenInfo];
+    len[3] = lengths[ListQuery::LenCategory];
+    len[6] = lengths[ListQuery::LenAmount] + 1;
     return len;
 }
 
@@ -154,7 +197,7 @@ QSet<QString> ListAppender::countingBooksOf(const QMap<QString, bool> &varTotal)
 
 bool ListAppender::append(ListRowStore &store, const ListRecord &record)
 {
-    const ListRow row = ListRowMaker::make(record, now, use4Digits);
+    const ListRow row = ListRowMaker::make(record, now, use4Digits, dates);
     if (addRow)
         addRow(row.cells[0]);
     else

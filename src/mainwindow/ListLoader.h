@@ -1,11 +1,15 @@
 #pragma once
-// Loading the document list: one load reads the IDs of the listed documents
-// in list order once, at its start, and then reads their rows by position,
-// the first hundred at once and the rest slice by slice. Slices therefore
-// never repeat or skip a document, whatever their size and whatever is
-// written between two slices: a document deleted meanwhile gives no row, a
-// document changed meanwhile shows its new values at its place, and no
-// statement stays open between slices.
+// Loading the document list. The first rows come from one statement limited
+// to them, so they show at once. Then, once, the IDs of the whole list are
+// read in list order (leaving out those already listed), and the rest is
+// read from them by position, slice by slice. Slices therefore never repeat
+// or skip a document, whatever their size and whatever is written between
+// two slices: a document deleted meanwhile gives no row, a document changed
+// meanwhile shows its new values at its place, and no statement stays open
+// between slices.
+//
+// The texts' lengths come with the rows and the IDs: the longest company,
+// reference, category and amount of everything read so far.
 //
 // ListAppender turns the records into rows of a row store, adds the amounts
 // of the books that count into the currency totals, keeps each row's amount
@@ -30,31 +34,47 @@ class ListRowStore;
 class ListLoader
 {
 public:
-    // Reads the IDs of the list. false (and no IDs) with the database's
-    // message in *error when the statement fails.
+    // Longest texts, in characters as the database counts them.
+    using Lengths = std::array<int, ListQuery::RowLengthCount>;
+
+    // Reads the first rows (ListQuery::firstRowsStatement) and hands each to
+    // take, in list order. false with the database's message on failure.
+    bool first(Database &db, const ListQuery::Sql &firstRows, const std::function<void(const ListRecord &)> &take,
+               QString *error);
+    // Reads the IDs of the whole list (ListQuery::idsStatement), leaving out
+    // the documents first() read. false (and no IDs) with the database's
+    // message when the statement fails.
     bool start(Database &db, const ListQuery::Sql &ids, QString *error);
     void clear();
     bool isStarted() const { return m_started; }
+    // IDs still to read after the first rows.
     int count() const { return int(m_ids.size()); }
 
-    // Reads the documents at positions from to from + count - 1 of the list
-    // (fewer at its end) and hands each existing one to take, in list
-    // order. false with the database's message on failure.
+    // Reads the documents at positions from to from + count - 1 of the
+    // remaining IDs (fewer at their end) and hands each existing one to take,
+    // in list order. false with the database's message on failure.
     bool read(Database &db, int from, int count, const std::function<void(const ListRecord &)> &take,
               QString *error);
 
-    // The 13 text lengths of the list's columns: the longest company (1),
-    // reference (2) and category (3) of the whole result, the amount's (6,
-    // plus one), and the length of today's date for the date columns (4, 5,
-    // 7, 8). A failing statement leaves its lengths 0 and sets *error.
-    std::array<int, 13> lengths(Database &db, const std::optional<ListQuery::Sql> &statement,
-                                const QDateTime &now, bool use4Digits, QString *error);
+    // The longest texts of everything read so far.
+    Lengths lengths() const { return m_lengths; }
+    // The longest texts of a whole result (ListQuery::lengthsStatement).
+    bool readLengths(Database &db, const ListQuery::Sql &statement, QString *error);
+
+    // The 13 text lengths of the list's columns: company (1), reference (2),
+    // category (3), the amount's plus one (6), and the length of today's
+    // date for the date columns (4, 5, 7, 8).
+    static std::array<int, 13> columnLengths(const Lengths &lengths, const QDateTime &now, bool use4Digits);
 
     // Sees every statement before it runs (text and values), for measuring.
     std::function<void(const QString &sql, const QVariantList &values)> trace;
 
 private:
+    void takeLengths(const Statement &st, int firstColumn);
+
     std::vector<qint64> m_ids;
+    QSet<qint64> m_firstIds;
+    Lengths m_lengths{};
     bool m_started = false;
 };
 
@@ -88,6 +108,7 @@ public:
     QSet<QString> rememberedSelected;// IDs of the rows selected before (when several were)
     CurrencyTotals *totals = nullptr;
     ListAmounts *amounts = nullptr;
+    ListRowMaker::DateTexts *dates = nullptr; // kept for one load
     // Adds a row whose cell 0 is the text (the list control's AddRow); when
     // unset the store adds it itself.
     std::function<void(const QString &)> addRow;

@@ -58,6 +58,9 @@ QString parenthesised(const QString &sql)
 const QString kRowColumns = QStringLiteral(
     "Item.ID, Typ, Name, Info, Category, ItemDate, ItemDate2, Amount, Currency, Warranty, WarrantyTime, WRDate, "
     "ContractTyp, ContractDate, ToDel, Tags");
+// Text lengths as the database counts them (characters; a number as it
+// writes it).
+const QString kLengthColumns = QStringLiteral("LENGTH(Name), LENGTH(Info), LENGTH(Category), LENGTH(Amount)");
 
 } // namespace
 
@@ -195,12 +198,24 @@ std::optional<Sql> where(const Selection &selection)
     return out;
 }
 
+std::optional<Sql> firstRowsStatement(const Selection &selection, const QString &orderBy, int limit)
+{
+    std::optional<Sql> w = where(selection);
+    if (!w)
+        return std::nullopt;
+    w->text = QStringLiteral("SELECT ") + kRowColumns + QStringLiteral(", ") + kLengthColumns
+              + QStringLiteral(" FROM Item WHERE ") + w->text + orderBy + QStringLiteral(" LIMIT ?");
+    w->values << limit;
+    return w;
+}
+
 std::optional<Sql> idsStatement(const Selection &selection, const QString &orderBy)
 {
     std::optional<Sql> w = where(selection);
     if (!w)
         return std::nullopt;
-    w->text = QStringLiteral("SELECT Item.ID FROM Item WHERE ") + w->text + orderBy;
+    w->text = QStringLiteral("SELECT Item.ID, ") + kLengthColumns + QStringLiteral(" FROM Item WHERE ") + w->text
+              + orderBy;
     return w;
 }
 

@@ -84,7 +84,11 @@ Selection fromSourceRows(const QList<SourceRow> &rows, const QString &searchText
 // condition given).
 std::optional<Sql> where(const Selection &selection);
 
-// The IDs of the listed documents in list order.
+// The first rows of the list (at most limit, bound as the last value), in
+// list order: the columns of RowColumn, then the lengths of RowLength.
+std::optional<Sql> firstRowsStatement(const Selection &selection, const QString &orderBy, int limit);
+// The IDs of all listed documents in list order, each with the lengths of
+// RowLength (from column 1 on).
 std::optional<Sql> idsStatement(const Selection &selection, const QString &orderBy);
 // The lengths (in characters) of the longest company, reference, category
 // and amount text (the stored number as the database writes it) of the
@@ -94,8 +98,12 @@ std::optional<Sql> lengthsStatement(const Selection &selection);
 // Columns read for one row of the list, in this order.
 enum RowColumn {
     ColID, ColTyp, ColName, ColInfo, ColCategory, ColItemDate, ColItemDate2, ColAmount, ColCurrency,
-    ColWarranty, ColWarrantyTime, ColWRDate, ColContractTyp, ColContractDate, ColToDel, ColTags
+    ColWarranty, ColWarrantyTime, ColWRDate, ColContractTyp, ColContractDate, ColToDel, ColTags,
+    RowColumnCount
 };
+// The text lengths that come with the first rows and with the IDs: company,
+// reference, category and amount as text.
+enum RowLength { LenName, LenInfo, LenCategory, LenAmount, RowLengthCount };
 // The rows of a list of document IDs, bound as one JSON array text, in the
 // array's order (IDs that no longer exist give no row).
 QString rowsByIdsStatement();

@@ -35,18 +35,26 @@ namespace {
 
 // A stored date counts only when its text is ten characters long; it is
 // then shown as the user's dates are (empty when the text is no date).
-QString shown(const QString &stored, bool use4Digits)
+QString shown(const QString &stored, bool use4Digits, DateTexts *dates)
 {
     if (stored.size() != 10)
         return QString();
-    return KtDate::AutoDate(SearchText::storedDate(stored), use4Digits);
+    if (dates) {
+        const auto found = dates->constFind(stored);
+        if (found != dates->constEnd())
+            return found.value();
+    }
+    const QString text = KtDate::AutoDate(SearchText::storedDate(stored), use4Digits);
+    if (dates)
+        dates->insert(stored, text);
+    return text;
 }
 
 const QString kX = QStringLiteral("X");
 
 } // namespace
 
-ListRow make(const ListRecord &r, const QDateTime &now, bool use4Digits)
+ListRow make(const ListRecord &r, const QDateTime &now, bool use4Digits, DateTexts *dates)
 {
     ListRow row;
     auto &c = row.cells;
@@ -54,11 +62,11 @@ ListRow make(const ListRecord &r, const QDateTime &now, bool use4Digits)
     c[1] = r.name;
     c[2] = r.info;
     c[3] = r.category;
-    c[4] = shown(r.itemDate, use4Digits);
-    c[5] = shown(r.itemDate2, use4Digits);
+    c[4] = shown(r.itemDate, use4Digits, dates);
+    c[5] = shown(r.itemDate2, use4Digits, dates);
     c[6] = KtFormat::KtFormat(KtAmount::fromDouble(r.amount), false);
     if (r.contractKind() > 0) {
-        const QString date = shown(r.contractDate, use4Digits);
+        const QString date = shown(r.contractDate, use4Digits, dates);
         c[8] = r.contractDate.size() == 10 ? date : QStringLiteral(" ");
     }
     if (r.warranty) {
@@ -67,7 +75,7 @@ ListRow make(const ListRecord &r, const QDateTime &now, bool use4Digits)
             c[10] = kX;
         } else if (r.wrDate.size() == 10) {
             const QDate end = SearchText::storedDate(r.wrDate);
-            c[7] = KtDate::AutoDate(end, use4Digits);
+            c[7] = shown(r.wrDate, use4Digits, dates);
             if (end.isValid() && end.startOfDay() > now)
                 c[10] = kX;
         }

@@ -5,6 +5,7 @@
 #include "doclist/ListRowStore.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 class Statement;
@@ -40,8 +41,13 @@ namespace ListRowMaker {
 // ListQuery::RowColumn.
 ListRecord read(const Statement &st);
 
+// Date texts already written, by stored date text: a list shows the same
+// few thousand dates again and again.
+using DateTexts = QHash<QString, QString>;
+
 // The row of a record. now decides whether a warranty is still in force
-// (its end date later than now); use4Digits writes four-digit years.
-ListRow make(const ListRecord &record, const QDateTime &now, bool use4Digits);
+// (its end date later than now); use4Digits writes four-digit years. Give
+// the same dates for every row of one load (and one use4Digits).
+ListRow make(const ListRecord &record, const QDateTime &now, bool use4Digits, DateTexts *dates = nullptr);
 
 } // namespace ListRowMaker

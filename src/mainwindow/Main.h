@@ -237,7 +237,8 @@ public:
     // Shows a pop-up menu at a screen position and returns the chosen entry
     // (none when dismissed). Unset: QMenu::exec. Tests choose by script.
     std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
-    // Sees the statements of the list (text and values) before they run.
+    // Sees the statements of the list and of the counts (text and values)
+    // before they run.
     void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
     // Raised after a reload while the tag window is open: it recomputes its
     // check marks from the selected documents.

@@ -41,13 +41,14 @@ struct Main::ListState
     QWidget *holder = nullptr;     // parent of the list's controls until the design places them
     ListLoader loader;
     ListAmounts amounts;
+    ListCounts::Cache counts;
+    ListRowMaker::DateTexts dates;  // for one load
+    ListQuery::Selection selection; // what the load lists, in which order
+    QString orderBy;
     bool reported = false;         // the load's failure was told already
-    bool givenCondition = false;   // the load lists a given condition's documents only
+    bool failed = false;           // the load cannot go on
 
-    // Appends the documents at positions from … from + count - 1 of the
-    // load; true in *restored when a remembered row was selected again.
-    // false when reading failed (told once per load).
-    bool append(Main &m, int from, int count, const QDateTime &now, bool *restored)
+    ListAppender appender(Main &m, const QDateTime &now)
     {
         ListAppender a;
         a.now = now;
@@ -57,16 +58,65 @@ struct Main::ListState
         a.rememberedSelected = m.myItemSelected;
         a.totals = &m.CurrencyTotal;
         a.amounts = &amounts;
+        a.dates = &dates;
         KtListBox *list = m.KtListItems;
         a.addRow = [list](const QString &text) { list->AddRow(text); };
+        return a;
+    }
+
+    // The first rows of the load; true in *restored when a remembered row was
+    // selected again.
+    void first(Main &m, const QDateTime &now, bool *restored)
+    {
+        const auto sql = ListQuery::firstRowsStatement(selection, orderBy, FirstRows);
+        if (!sql)
+            return;
+        ListAppender a = appender(m, now);
         QString error;
-        const bool ok = loader.read(m.db, from, count, [&](const ListRecord &r) {
-            if (a.append(list->Items, r))
-                *restored = true;
-        }, &error);
-        if (!ok)
-            m.listReport(error);
-        return ok;
+        if (!loader.first(m.db, *sql, [&](const ListRecord &r) {
+                if (a.append(m.KtListItems->Items, r))
+                    *restored = true;
+            }, &error))
+            fail(m, error);
+    }
+
+    // The documents at positions from … from + count - 1 of the rest of the
+    // list, its IDs read first when this is the first slice. false when there
+    // is nothing more to read.
+    bool slice(Main &m, int from, int count, const QDateTime &now, bool *restored)
+    {
+        if (failed)
+            return false;
+        if (!loader.isStarted()) {
+            const auto ids = ListQuery::idsStatement(selection, orderBy);
+            QString error;
+            if (!ids)
+                return false;
+            if (!loader.start(m.db, *ids, &error)) {
+                fail(m, error);
+                return false;
+            }
+            const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.Use4Digits);
+            m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
+        }
+        if (from >= loader.count())
+            return false;
+        ListAppender a = appender(m, now);
+        QString error;
+        if (!loader.read(m.db, from, count, [&](const ListRecord &r) {
+                if (a.append(m.KtListItems->Items, r))
+                    *restored = true;
+            }, &error)) {
+            fail(m, error);
+            return false;
+        }
+        return true;
+    }
+
+    void fail(Main &m, const QString &error)
+    {
+        failed = true;
+        m.listReport(error);
     }
 };
 
@@ -149,9 +199,12 @@ void Main::SubListOpen()
     KtInfoList1->setObjectName(QStringLiteral("KtInfoList1"));
 
     connect(this, &Main::documentsReloadRequested, this, qOverload<>(&Main::SubReadItem));
+    // Counts kept for one connection only.
+    connect(this, &Main::databaseOpened, this, [this]() { m_list->counts.clear(); });
     // The archive behind the list was closed: nothing of it stays listed.
     connect(this, &Main::databaseClosed, this, [this]() {
         TimerUpdateSearch->stop();
+        m_list->counts.clear();
         m_list->loader.clear();
         m_list->amounts.clear();
         KtListItems->DeleteAllRows();
@@ -208,34 +261,31 @@ void Main::SubReadItem(const SqlFilter &condition)
     KtListItems->DeleteAllRows();
     m_list->amounts.clear();
     m_list->loader.clear();
+    m_list->dates.clear();
     m_list->reported = false;
-    m_list->givenCondition = !condition.isEmpty();
-
-    ListQuery::Selection selection = ListQuery::fromSourceRows(ListDBRows->sourceRows(), KtSearchField1->Text(),
-                                                               SearchAll);
-    selection.given = condition;
+    m_list->failed = false;
+    m_list->selection = ListQuery::fromSourceRows(ListDBRows->sourceRows(), KtSearchField1->Text(), SearchAll);
+    m_list->selection.given = condition;
+    m_list->orderBy = ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection);
     SearchOffset = FirstRows;
 
     bool restored = false;
     if (db.isOpen()) {
-        QString error;
-        const std::array<int, 13> lengths = m_list->loader.lengths(db, ListQuery::lengthsStatement(selection), now,
-                                                                   Use4Digits, &error);
-        KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
-        if (!error.isEmpty())
-            listReport(error);
-        const auto ids = ListQuery::idsStatement(
-            selection, ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection));
-        if (ids) {
-            if (m_list->loader.start(db, *ids, &error))
-                m_list->append(*this, 0, FirstRows, now, &restored);
-            else
-                listReport(error);
+        m_list->first(*this, now, &restored);
+        // The lengths of the rows read so far; the first slice brings those of
+        // the whole list. A given condition lists no more than these rows.
+        if (!condition.isEmpty() && KtListItems->ListCount() >= FirstRows) {
+            QString error;
+            if (const auto sql = ListQuery::lengthsStatement(m_list->selection);
+                sql && !m_list->loader.readLengths(db, *sql, &error))
+                m_list->fail(*this, error);
         }
-        if (m_list->givenCondition)
-            m_list->loader.clear();
-        else
+        const auto lengths = ListLoader::columnLengths(m_list->loader.lengths(), now, Use4Digits);
+        KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
+        if (condition.isEmpty())
             TimerUpdateSearch->start();
+        else
+            m_list->loader.clear();
     }
     if (restored)
         emit KtListItems->Change();
@@ -253,14 +303,10 @@ void Main::TimerUpdateSearch_Action()
     if (!m_list)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    bool more = false;
     bool restored = false;
-    ListLoader &loader = m_list->loader;
-    if (db.isOpen() && loader.isStarted() && SearchOffset < loader.count()) {
-        more = m_list->append(*this, SearchOffset, SliceRows, now, &restored);
-        if (more)
-            SearchOffset += SliceRows;
-    }
+    const bool more = db.isOpen() && m_list->slice(*this, SearchOffset - FirstRows, SliceRows, now, &restored);
+    if (more)
+        SearchOffset += SliceRows;
     if (restored)
         emit KtListItems->Change();
 
@@ -285,7 +331,7 @@ void Main::TimerUpdateSearch_Action()
         SubReadPreview();
     }
     SearchOffset = 0;
-    loader.clear();
+    m_list->loader.clear();
     TimerUpdateSearch->stop();
 }
 
@@ -331,8 +377,9 @@ void Main::SubListTotalItems()
         QList<std::optional<SqlFilter>> conditions;
         for (const QModelIndex &i : rows)
             conditions << ListQuery::countCondition(ListDBRows->row(i));
-        const auto counts = ListCounts::count(
-            db, conditions, ListQuery::countSearch(KtSearchField1->Text(), SearchAll, RadioTotalItems));
+        const auto counts = m_list->counts.count(
+            db, conditions, ListQuery::countSearch(KtSearchField1->Text(), SearchAll, RadioTotalItems),
+            m_list->loader.trace);
         for (int k = 0; k < rows.size(); ++k) {
             if (counts[k])
                 ListDBRows->setCell(rows[k], SourceRow::NodeCount, *counts[k]);

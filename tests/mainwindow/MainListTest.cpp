@@ -156,7 +156,10 @@ TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.documents);
         const QString name = QStringLiteral("Slices%1.vellumrydb").arg(c.documents);
-        archive(name, c.documents, {"UPDATE Item SET ToDel=0"});
+        // The longest company belongs to the document listed last.
+        archive(name, c.documents, {"UPDATE Item SET ToDel=0",
+                                    "UPDATE Item SET Name='" + QString(60, 'W') + "' WHERE ID=(SELECT ID FROM Item "
+                                    "ORDER BY ItemDate, ID LIMIT 1)"});
         open(name);
         main->SubReadItem();
         EXPECT_EQ(main->KtListItems->ListCount(), 100);
@@ -164,10 +167,8 @@ TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
         EXPECT_TRUE(main->TimerUpdateSearch->isActive());
         EXPECT_EQ(main->TimerUpdateSearch->interval(), 5);
         EXPECT_TRUE(main->KtListItems->NewWidth);
-        // Lengths of the whole result, not of the rows loaded so far.
-        EXPECT_EQ(main->KtListItems->TextLen[1], sql("SELECT MAX(LENGTH(Name)) FROM Item").value(0).toInt());
-        EXPECT_EQ(main->KtListItems->TextLen[6], sql("SELECT MAX(LENGTH(Amount)) FROM Item").value(0).toInt() + 1);
         EXPECT_EQ(main->KtListItems->TextLen[4], 8);  // "15.06.24"
+        EXPECT_EQ(main->KtListItems->TextLen[1] == 60, c.documents == 100);
         for (const Tick &t : c.ticks) {
             main->KtListItems->NewWidth = false;
             main->TimerUpdateSearch_Action();
@@ -175,6 +176,10 @@ TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
             EXPECT_EQ(main->SearchOffset, t.offset);
             EXPECT_EQ(main->KtListItems->NewWidth, t.newWidth);
             EXPECT_EQ(main->TimerUpdateSearch->isActive(), t.running);
+            // From the first slice on: the lengths of the whole result.
+            EXPECT_EQ(main->KtListItems->TextLen[1], 60);
+            EXPECT_EQ(main->KtListItems->TextLen[6],
+                      sql("SELECT MAX(LENGTH(Amount)) FROM Item").value(0).toInt() + 1);
         }
         EXPECT_EQ(listed(), sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC"));
         EXPECT_TRUE(ui->errors.isEmpty()) << ui->errors.join('\n').toStdString();
@@ -374,6 +379,34 @@ TEST_F(MainListTest, SourceListCountsAfterEveryReload)
     main->RadioTotalItems = 1;
     main->SubListTotalItems();
     EXPECT_EQ(counts().value(1), sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Search LIKE '%facture%'").value(0));
+}
+
+TEST_F(MainListTest, CountsAreKeptUntilTheArchiveChanges)
+{
+    const QString path = archive("Kept.vellumrydb", 30, {"UPDATE Item SET ToDel=0"});
+    open("Kept.vellumrydb", {sourceRow("DB", "1", "Not ToDel"), sourceRow("TR", "", "ToDel")});
+    int counted = 0;
+    main->setListTrace([&](const QString &statement, const QVariantList &) {
+        counted += statement.contains("FILTER") ? 1 : 0;
+    });
+    auto trash = [&]() { return main->ListDBRows->sourceRows().value(1).cells[SourceRow::NodeCount]; };
+    main->SubReadItem();
+    EXPECT_EQ(counted, 1);
+    main->KtSearchField1->setText("facture");   // every document counts: nothing to count again
+    main->UserItemsSort = {2, false};
+    main->SubReadItem();
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(trash(), "0");
+
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET ToDel=1 WHERE ID=3"));   // through the window
+    main->SubListTotalItems();
+    EXPECT_EQ(trash(), "1");
+    Database other;                                                        // from elsewhere
+    ASSERT_TRUE(other.open(path));
+    ASSERT_TRUE(other.execute("UPDATE Item SET ToDel=1 WHERE ID IN (4,5)"));
+    main->SubListTotalItems();
+    EXPECT_EQ(trash(), "3");
+    EXPECT_EQ(counted, 3);
 }
 
 TEST_F(MainListTest, ClearingTheFieldDropsSelectionAndSortAndReloads)
