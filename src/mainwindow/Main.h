@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class KtCalender;
 class KtRename;
 class QTimer;
 class StoreUi;
@@ -107,7 +108,6 @@ public:
     bool SliderSizeM2_Visible = false;
     bool SwitchDataAnalysis_Value = false;
     bool KtSearchField1_UseSearchPlus = false;
-    int KtCalender1_FirstDayOfWeek = 0;
     bool KtPreview1_isShow = true;
     bool KtPreview1_isAutoResizing = true;
     int KtPreview1_maxPreviewHeight = 0;
@@ -196,6 +196,12 @@ public:
     // until its PopUp places it (made in src/app/MainApp.cpp).
     KtRename *KtRename1 = makeKtRename1();
     KtRename *makeKtRename1();
+
+    // ---- datepicker/ (date picker)
+    // The entry form's date picker: hidden at 144, 492 until its PopUp
+    // places it (made in src/datepicker/MainDatePicker.cpp).
+    KtCalender *KtCalender1 = makeKtCalender1();
+    KtCalender *makeKtCalender1();
 
 private:
     static Main *s_instance;

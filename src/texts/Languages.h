@@ -40,7 +40,8 @@ public:
     // preference ("en-US", "de", …): the first one we have texts for, else "FR".
     static QString languageFor(const QStringList &uiLanguages);
 
-    // The translation table of a language (empty for "FR" and unknown codes).
+    // The translation table of a language (empty for unknown codes; for "FR"
+    // only the texts whose built-in wording is not French).
     static QHash<QString, QString> table(const QString &code);
     // Adds wordings to a language's table, replacing those of the same keys.
     static void addTranslations(const QString &code, const QHash<QString, QString> &wordings);
