@@ -24,12 +24,7 @@ QPainterPath bubblePath(int w, int h, qint64 arrowPos)
     QPainterPath path;
     path.moveTo(10, 22);
     path.arcTo(QRectF(10, 14, 16, 16), 180, -90);
-    path.lineTo(a - 15, 14);
-    path.lineTo(a - 12, 13);
-    path.lineTo(a - 1, 2);
-    path.lineTo(a + 1, 2);
-    path.lineTo(a + 12, 13);
-    path.lineTo(a + 15, 14);
+    PopupWait::addPointer(path, a, 14);
     path.lineTo(r - 8, 14);
     path.arcTo(QRectF(r - 16, 14, 16, 16), 90, -90);
     path.lineTo(r, b - 4);

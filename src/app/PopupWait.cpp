@@ -112,6 +112,16 @@ int PopupWait::opacityPercent(const QWidget *widget)
     return effect ? int(std::lround(effect->opacity() * 100)) : 100;
 }
 
+void PopupWait::addPointer(QPainterPath &path, double centre, double base)
+{
+    path.lineTo(centre - 15, base);
+    path.lineTo(centre - 12, base - 1);
+    path.lineTo(centre - 1, base - 12);
+    path.lineTo(centre + 1, base - 12);
+    path.lineTo(centre + 12, base - 1);
+    path.lineTo(centre + 15, base);
+}
+
 QImage PopupWait::softShadow(const QPainterPath &shape, const QSize &size, const QColor &colour, int radius)
 {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);

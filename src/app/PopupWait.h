@@ -56,6 +56,11 @@ public:
     // The current opacity percent (100 when no effect was ever set).
     static int opacityPercent(const QWidget *widget);
 
+    // The pointer arrow on a panel's top edge at y = base: 30 pixels wide at
+    // the base, 12 high with a flat tip 2 pixels wide centred on x = centre,
+    // drawn from left to right.
+    static void addPointer(QPainterPath &path, double centre, double base);
+
     // A soft shadow of a shape: the shape filled with colour in an image of
     // the given size and blurred by about radius pixels.
     static QImage softShadow(const QPainterPath &shape, const QSize &size, const QColor &colour, int radius);

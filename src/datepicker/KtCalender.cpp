@@ -43,12 +43,7 @@ QPainterPath panelPath(int w, int h, int arrowPos, bool band)
     QPainterPath path;
     path.moveTo(10, 31);
     path.arcTo(QRectF(10, 15, 32, 32), 180, -90);
-    path.lineTo(ax - 15, 15);
-    path.lineTo(ax - 12, 14);
-    path.lineTo(ax - 1, 3);
-    path.lineTo(ax + 1, 3);
-    path.lineTo(ax + 12, 14);
-    path.lineTo(ax + 15, 15);
+    PopupWait::addPointer(path, ax, 15);
     path.arcTo(QRectF(xr - 32, 15, 32, 32), 90, -90);
     if (band) {
         path.lineTo(xr, 67);
