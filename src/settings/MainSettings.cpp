@@ -8,6 +8,7 @@
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "datepicker/KtCalender.h"
+#include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
 

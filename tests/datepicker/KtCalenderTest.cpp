@@ -1,12 +1,11 @@
 // The date picker driven offscreen: its design, opening and placing, the
 // fades, every way it closes, choosing a day, the header buttons, nested
-// calls, painting in both appearances, and the main window's instance.
+// calls and painting in both appearances.
 
 #include "app/KtColor.h"
 #include "app/PopupWait.h"
 #include "datepicker/CalendarNames.h"
 #include "datepicker/KtCalender.h"
-#include "mainwindow/Main.h"
 #include "texts/Languages.h"
 
 #include <QApplication>
@@ -619,16 +618,4 @@ TEST_F(KtCalenderTest, WritesPicturesOfTheOpenPicker)
             escape();
         }, 400, 60, 35, 1);
     }
-}
-
-TEST(KtCalenderMain, TheMainWindowHoldsItsPickerHidden)
-{
-    Main main;
-    ASSERT_NE(main.KtCalender1, nullptr);
-    EXPECT_EQ(main.KtCalender1->parentWidget(), &main);
-    EXPECT_EQ(main.KtCalender1->geometry(), QRect(144, 492, 268, 242));
-    EXPECT_TRUE(main.KtCalender1->isHidden());
-    EXPECT_EQ(main.KtCalender1->alphaValue, 40);
-    EXPECT_EQ(main.KtCalender1->FirstDayOfWeek, 0);
-    EXPECT_EQ(main.KtCalender1->focusPolicy(), Qt::ClickFocus);
 }

@@ -7,6 +7,7 @@
 #include "app/KtMsgDialog.h"
 #include "datepicker/KtCalender.h"
 #include "platform/AppFolders.h"
+#include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 
 #include "TempHome.h"
