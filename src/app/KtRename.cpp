@@ -3,6 +3,7 @@
 #include "app/KtColor.h"
 #include "app/PopupWait.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "doclist/ListPaintMetrics.h"
 
-#include "texts/Languages.h"
+#include "doclist/DocListTexts.h"
 
 #include <QStringList>
 #include <algorithm>

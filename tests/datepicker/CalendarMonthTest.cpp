@@ -3,6 +3,7 @@
 #include "datepicker/CalendarMonth.h"
 #include "datepicker/CalendarNames.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QFile>
 #include <QLocale>

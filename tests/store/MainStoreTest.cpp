@@ -14,7 +14,9 @@
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
+#include "store/BackupTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <cerrno>
