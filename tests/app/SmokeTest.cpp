@@ -1,8 +1,11 @@
 // Starts the real program in a fresh home, lets it run, and asks it to quit.
 
+#include "SmallFileSystem.h"
 #include "TempHome.h"
 #include "platform/Database.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,6 +13,8 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using SmokeTest = TempHomeTest;
 
@@ -33,6 +38,20 @@ bool runAndQuit(const QString &exe)
         return false;
     app.terminate();
     return app.waitForFinished(15000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
+}
+
+// The program started in the current home, its output kept apart.
+std::unique_ptr<QProcess> start()
+{
+    auto app = std::make_unique<QProcess>();
+    app->setProcessEnvironment(offscreenEnvironment());
+    app->start(QStringLiteral(VELLUMRY_EXE), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    return app;
+}
+
+QString appFolder(const TempHome &home)
+{
+    return home.path() + QStringLiteral("/.local/share/TervoxSoftware/Vellumry");
 }
 
 QByteArray readAll(const QString &path)
@@ -116,4 +135,100 @@ TEST_F(SmokeTest, FirstStartCreatesTheDefaultArchive)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Typ FROM Scan WHERE ItemID=1 AND Page=1")).toString(),
               QStringLiteral("application/pdf"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+TEST_F(SmokeTest, TwoStartsAtOnceLeaveOneRunningAndItsArchive)
+{
+    // A few rounds, each in a fresh home: the race differs from run to run.
+    for (int round = 0; round < 3; ++round) {
+        TempHome fresh;
+        std::unique_ptr<QProcess> apps[] = {start(), start()};
+        ASSERT_TRUE(apps[0]->waitForStarted(10000) && apps[1]->waitForStarted(10000));
+
+        // One of them hands over to the other and ends.
+        int ended = -1;
+        const QDeadlineTimer deadline(30000);
+        while (ended < 0 && !deadline.hasExpired()) {
+            for (int i = 0; i < 2 && ended < 0; ++i) {
+                if (apps[i]->waitForFinished(100))
+                    ended = i;
+            }
+        }
+        ASSERT_GE(ended, 0) << "both starts still run";
+        EXPECT_EQ(apps[ended]->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(apps[ended]->exitCode(), 0) << apps[ended]->readAllStandardError().toStdString();
+        QProcess &running = *apps[1 - ended];
+        EXPECT_FALSE(running.waitForFinished(2000)) << running.readAllStandardError().toStdString();
+
+        running.terminate();
+        ASSERT_TRUE(running.waitForFinished(15000));
+        EXPECT_EQ(running.exitCode(), 0);
+        Database db;
+        ASSERT_TRUE(db.open(appFolder(fresh) + QStringLiteral("/DB/VellumryDB.vellumrydb"), Database::Mode::ReadOnly));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // A clean end frees the data folder.
+        EXPECT_FALSE(QFileInfo::exists(appFolder(fresh) + QStringLiteral("/Vellumry.lock")));
+    }
+}
+
+TEST_F(SmokeTest, AProgramThatWasKilledDoesNotBlockTheNextStart)
+{
+    std::unique_ptr<QProcess> first = start();
+    ASSERT_TRUE(first->waitForStarted(10000));
+    ASSERT_FALSE(first->waitForFinished(2000));
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(5000));
+    ASSERT_TRUE(QFileInfo::exists(appFolder(home) + QStringLiteral("/Vellumry.lock")));
+
+    std::unique_ptr<QProcess> next = start();
+    ASSERT_TRUE(next->waitForStarted(10000));
+    EXPECT_FALSE(next->waitForFinished(3000)) << next->readAllStandardError().toStdString();
+    next->terminate();
+    ASSERT_TRUE(next->waitForFinished(15000));
+    EXPECT_EQ(next->exitCode(), 0);
+}
+
+// Asked to quit by a signal, the program ends although its settings cannot
+// be written: it says so on standard error instead of waiting on a dialog.
+TEST_F(SmokeTest, QuitBySignalNeverWaitsOnADialog)
+{
+    // The settings file points into a folder that does not exist: nothing
+    // to read at start, nothing can be written at the end.
+    ASSERT_TRUE(QDir().mkpath(appFolder(home)));
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("missing/Configurations.plist")),
+                            appFolder(home) + QStringLiteral("/Configurations.plist")));
+    std::unique_ptr<QProcess> app = start();
+    ASSERT_TRUE(app->waitForStarted(10000));
+    ASSERT_FALSE(app->waitForFinished(2000));
+    app->terminate();
+    ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
+}
+
+// The data folder on a disk that has filled up while the program ran: the
+// settings written at the end cannot replace the file, which stays whole,
+// and the quit asked by a signal still ends.
+TEST_F(SmokeTest, FullDiskKeepsTheSettingsFileAndTheQuitEnds)
+{
+    const QString vendor = home.path() + QStringLiteral("/.local/share/TervoxSoftware");
+    SmallFileSystem disk(vendor, "2m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system may be mounted here";
+    ASSERT_TRUE(runAndQuit(QStringLiteral(VELLUMRY_EXE)));
+    const QString plist = appFolder(home) + QStringLiteral("/Configurations.plist");
+    const QByteArray before = readAll(plist);
+    ASSERT_EQ(before.count("<key>"), 41);
+
+    std::unique_ptr<QProcess> app = start();
+    ASSERT_TRUE(app->waitForStarted(10000));
+    ASSERT_FALSE(app->waitForFinished(2000));
+    ASSERT_TRUE(SmallFileSystem::fill(vendor + QStringLiteral("/filler")));
+    app->terminate();
+    ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
+    const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
+    EXPECT_TRUE(readAll(plist) == before) << readAll(plist).size() << " bytes now";
 }

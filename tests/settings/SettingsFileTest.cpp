@@ -3,6 +3,7 @@
 
 #include "settings/Settings.h"
 
+#include "SmallFileSystem.h"
 #include "TempHome.h"
 
 #include <QDir>
@@ -14,15 +15,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <climits>
 #include <functional>
 #include <string>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
@@ -244,46 +239,6 @@ TEST(SettingsFile, OtherPropertyListReadersAcceptTheFile)
 
 namespace {
 
-// A small file system of the test's own, in a mount namespace of its own so
-// that nothing outlives the test process. Not available where the test may
-// not mount one.
-class SmallFileSystem
-{
-public:
-    explicit SmallFileSystem(const QString &folder) : m_folder(folder.toLocal8Bit())
-    {
-        QDir().mkpath(folder);
-        if (::unshare(CLONE_NEWNS) == 0)
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-
-    // Writes a file until the file system holds no more.
-    bool fill(const QString &path) const
-    {
-        const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0)
-            return false;
-        const QByteArray chunk(4096, 'x');
-        qint64 written = 0;
-        while (::write(fd, chunk.constData(), chunk.size()) > 0)
-            written += chunk.size();
-        const bool full = errno == ENOSPC;
-        ::close(fd);
-        return full && written > 0;
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
-
 QByteArray contentOf(const QString &path)
 {
     QFile file(path);
@@ -296,13 +251,13 @@ TEST(SettingsFile, FullDiskKeepsTheOldFileAndSaysWhy)
 {
     TempHome home;
     const QString folder = home.file(QStringLiteral("small"));
-    SmallFileSystem disk(folder);
+    SmallFileSystem disk(folder, "256k");
     if (!disk.mounted())
         GTEST_SKIP() << "no small file system may be mounted here";
     const QString path = folder + QStringLiteral("/Configurations.plist");
     const QByteArray old = SettingsFile::compose(awkwardSettings(), "vellumry", "5.5.0 (240)");
     ASSERT_TRUE(SettingsFile::save(path, old));
-    ASSERT_TRUE(disk.fill(folder + QStringLiteral("/filler")));
+    ASSERT_TRUE(SmallFileSystem::fill(folder + QStringLiteral("/filler")));
 
     Settings changed = awkwardSettings();
     changed.lastOpenDB = QStringLiteral("Other.vellumrydb");
