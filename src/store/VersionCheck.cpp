@@ -176,6 +176,8 @@ bool convert30(Database &db, StoreUi *ui, Result &result)
         if (message.isEmpty())
             message = db.errorMessage();
         tx.rollback();
+        result.stepFailed = true;
+        result.failureCode = db.errorCode();
         if (ui)
             ui->error(title, message);
         return false;
@@ -253,6 +255,8 @@ Result check(const QString &path, StoreUi *ui)
         if (step.wait && ui)
             ui->closeUpgradeWait();
         if (!ok) {
+            result.stepFailed = true;
+            result.failureCode = db.errorCode();   // kept by the rollback
             if (ui)
                 ui->error(title, message);
             return result;
