@@ -14,6 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 using SmokeTest = TempHomeTest;
@@ -27,6 +28,40 @@ QProcessEnvironment offscreenEnvironment()
     return env;
 }
 
+// Waits until the program handles SIGTERM itself (its quit handler is in
+// place), so that terminate() asks for an orderly quit and does not simply
+// end a program that is still starting.
+bool waitForQuitHandler(QProcess &app, int timeoutMs = 30000)
+{
+    const QString status = QStringLiteral("/proc/%1/status").arg(app.processId());
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            bool ok = false;
+            const quint64 caught = line.startsWith("SigCgt:") ? line.mid(7).trimmed().toULongLong(&ok, 16) : 0;
+            if (ok && (caught & (quint64(1) << (SIGTERM - 1))))
+                return true;
+        }
+        if (app.waitForFinished(50))
+            return false;
+    }
+    return false;
+}
+
+// Waits until a file exists, while the program runs.
+bool waitForFile(QProcess &app, const QString &path, int timeoutMs = 30000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired() || app.waitForFinished(50))
+            return false;
+    }
+    return true;
+}
+
 // Runs the program until it is asked to quit; true when it quit cleanly.
 bool runAndQuit(const QString &exe)
 {
@@ -34,7 +69,7 @@ bool runAndQuit(const QString &exe)
     app.setProcessEnvironment(offscreenEnvironment());
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(exe, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
-    if (!app.waitForStarted(10000) || app.waitForFinished(1500))
+    if (!app.waitForStarted(10000) || app.waitForFinished(1500) || !waitForQuitHandler(app))
         return false;
     app.terminate();
     return app.waitForFinished(15000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
@@ -158,14 +193,17 @@ TEST_F(SmokeTest, TwoStartsAtOnceLeaveOneRunningAndItsArchive)
         EXPECT_EQ(apps[ended]->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(apps[ended]->exitCode(), 0) << apps[ended]->readAllStandardError().toStdString();
         QProcess &running = *apps[1 - ended];
-        EXPECT_FALSE(running.waitForFinished(2000)) << running.readAllStandardError().toStdString();
+        const QString archive = appFolder(fresh) + QStringLiteral("/DB/VellumryDB.vellumrydb");
+        ASSERT_TRUE(waitForFile(running, archive)) << running.readAllStandardError().toStdString();
+        EXPECT_FALSE(running.waitForFinished(1000));
 
+        ASSERT_TRUE(waitForQuitHandler(running));
         running.terminate();
         ASSERT_TRUE(running.waitForFinished(15000));
         EXPECT_EQ(running.exitCode(), 0);
         Database db;
-        ASSERT_TRUE(db.open(appFolder(fresh) + QStringLiteral("/DB/VellumryDB.vellumrydb"), Database::Mode::ReadOnly));
-        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
+        ASSERT_TRUE(db.open(archive, Database::Mode::ReadOnly));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
         EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         // A clean end frees the data folder.
         EXPECT_FALSE(QFileInfo::exists(appFolder(fresh) + QStringLiteral("/Vellumry.lock")));
@@ -184,6 +222,7 @@ TEST_F(SmokeTest, AProgramThatWasKilledDoesNotBlockTheNextStart)
     std::unique_ptr<QProcess> next = start();
     ASSERT_TRUE(next->waitForStarted(10000));
     EXPECT_FALSE(next->waitForFinished(3000)) << next->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForQuitHandler(*next));
     next->terminate();
     ASSERT_TRUE(next->waitForFinished(15000));
     EXPECT_EQ(next->exitCode(), 0);
@@ -200,7 +239,7 @@ TEST_F(SmokeTest, QuitBySignalNeverWaitsOnADialog)
                             appFolder(home) + QStringLiteral("/Configurations.plist")));
     std::unique_ptr<QProcess> app = start();
     ASSERT_TRUE(app->waitForStarted(10000));
-    ASSERT_FALSE(app->waitForFinished(2000));
+    ASSERT_TRUE(waitForQuitHandler(*app)) << app->readAllStandardError().toStdString();
     app->terminate();
     ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
@@ -224,7 +263,7 @@ TEST_F(SmokeTest, FullDiskKeepsTheSettingsFileAndTheQuitEnds)
 
     std::unique_ptr<QProcess> app = start();
     ASSERT_TRUE(app->waitForStarted(10000));
-    ASSERT_FALSE(app->waitForFinished(2000));
+    ASSERT_TRUE(waitForQuitHandler(*app)) << app->readAllStandardError().toStdString();
     ASSERT_TRUE(SmallFileSystem::fill(vendor + QStringLiteral("/filler")));
     app->terminate();
     ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
