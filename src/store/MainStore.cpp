@@ -22,6 +22,7 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 #include "store/VersionCheck.h"
+#include "textindex/KtExtractOCR.h"
 #include "texts/Languages.h"
 
 #include <QApplication>
@@ -284,7 +285,7 @@ void Main::SubAddToFirstDB()
     doc.fileName = QFileInfo(working).fileName();
     doc.preview = SubOpenScanPreview(working, true);
     doc.image = SubOpenScan(working);
-    doc.text = KtExtractOCR1.FileData(working);
+    doc.text = KtExtractOCR1->FileData(working);
     QString message;
     if (FirstDocument::add(db, doc, &message) == 0) {
         storeUi()->error(Languages::Cons_Error(), message);
