@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -289,15 +288,16 @@ bool Main::SubConfigWrite()
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QByteArray text = SettingsFile::compose(s, program, SettingsAppPaths::fullVersion());
 
-    // The new text replaces the old file only once it is complete.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+    // The new text replaces the old file only once it is complete; when it
+    // cannot be written whole the old file stays.
+    QString error;
+    if (SettingsFile::save(path, text, &error))
         return true;
 
     report(*this,
            Languages::lookup(QStringLiteral("Settings.Cons_WriteError"),
                              QStringLiteral("Les réglages n’ont pas pu être enregistrés.")),
-           QDir::toNativeSeparators(path) + QStringLiteral("\n") + file.errorString());
+           QDir::toNativeSeparators(path) + QStringLiteral("\n") + error);
     return false;
 }
 

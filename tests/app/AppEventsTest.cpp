@@ -241,4 +241,17 @@ TEST_F(AppEventsTest, UnhandledErrorOffersTheReportAndRollsBackOpenWork)
     EXPECT_TRUE(App::Event_UnhandledException(static_cast<const std::exception *>(nullptr)));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(opened.size(), 1);
+
+    // While nobody can answer (a quit asked by a signal) the error is only
+    // written to standard error; the open work is still rolled back.
+    ASSERT_TRUE(db.exec(QStringLiteral("BEGIN; INSERT INTO t VALUES (3);")));
+    KtMsgDialog::setUnattended(true);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(App::Event_UnhandledException(&error));
+    const std::string written = testing::internal::GetCapturedStderr();
+    KtMsgDialog::setUnattended(false);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_NE(written.find("std::out_of_range"), std::string::npos) << written;
 }
