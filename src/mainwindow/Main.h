@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+class KtCalender;
 class KtExtractOCR;
 class KtRename;
 class QTimer;
@@ -115,7 +116,6 @@ public:
     bool SliderSizeM2_Visible = false;
     bool SwitchDataAnalysis_Value = false;
     bool KtSearchField1_UseSearchPlus = false;
-    int KtCalender1_FirstDayOfWeek = 0;
     bool KtPreview1_isShow = true;
     bool KtPreview1_isAutoResizing = true;
     int KtPreview1_maxPreviewHeight = 0;
@@ -207,6 +207,12 @@ public:
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
     KtRename *KtRename1 = makeKtRename1();
     KtRename *makeKtRename1();
+
+    // ---- date picker (a datepicker/ control the window places)
+    // The entry form's date picker: hidden at 144, 492 until its PopUp
+    // places it (made in src/mainwindow/MainDatePicker.cpp).
+    KtCalender *KtCalender1 = makeKtCalender1();
+    KtCalender *makeKtCalender1();
 
 private:
     static Main *s_instance;

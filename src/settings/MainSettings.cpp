@@ -7,6 +7,7 @@
 
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "datepicker/KtCalender.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
@@ -201,7 +202,7 @@ void Main::SubConfigRead()
     SettingsApply(s);
 
     // Date picker.
-    KtCalender1_FirstDayOfWeek = FirstDayOfWeek;
+    KtCalender1->FirstDayOfWeek = FirstDayOfWeek;
 
     // Currency pop-up: the first code is chosen; a separator and the row
     // that opens the currency preferences follow the codes.

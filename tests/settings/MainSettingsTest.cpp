@@ -5,6 +5,7 @@
 
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "datepicker/KtCalender.h"
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
@@ -72,7 +73,7 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
         EXPECT_EQ(window.SepListV_Left, 260);
         EXPECT_EQ(window.Splitter1_Left, 254);
         EXPECT_TRUE(window.SwitchDataAnalysis_Value);
-        EXPECT_EQ(window.KtCalender1_FirstDayOfWeek, 1);
+        EXPECT_EQ(window.KtCalender1->FirstDayOfWeek, 1);
         // The pane sizes itself: its built height stays.
         EXPECT_EQ(window.KtPreview1_Height, 226);
         EXPECT_TRUE(window.PopupCurrency_Rows.isEmpty());
