@@ -1,10 +1,10 @@
 // Short dates of several locales, the four-digit form and the read-back rule.
 
+#include "QStringPrinter.h"
+
 #include "app/KtDate.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

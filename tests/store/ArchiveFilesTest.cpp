@@ -1,9 +1,9 @@
 #include "ArchiveFixture.h"
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
 
 #include "store/ArchiveFiles.h"
-#include "store/StoreUi.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 
 #include "ArchiveFixture.h"
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
 
 #include "app/KtMsgDialog.h"
@@ -11,7 +12,6 @@
 #include "store/ArchiveFiles.h"
 #include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
-#include "store/StoreUi.h"
 #include "texts/Languages.h"
 
 #include <QDir>

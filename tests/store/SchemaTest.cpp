@@ -1,11 +1,11 @@
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
 
 #include "sourcelist/BookTable.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreSchema.h"
-#include "store/StoreUi.h"
 
 #include <QDir>
 #include <QFileInfo>

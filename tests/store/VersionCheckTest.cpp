@@ -1,10 +1,10 @@
 #include "ArchiveFixture.h"
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
 
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
-#include "store/StoreUi.h"
 #include "store/VersionCheck.h"
 
 #include <QDir>
