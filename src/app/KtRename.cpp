@@ -1,5 +1,6 @@
 #include "app/KtRename.h"
 
+#include "app/BoxBlur.h"
 #include "app/KtColor.h"
 #include "texts/Languages.h"
 
@@ -41,48 +42,6 @@ QPainterPath bubblePath(int w, int h, qint64 arrowPos)
     path.arcTo(QRectF(10, b - 12, 16, 16), 270, -90);
     path.closeSubpath();
     return path;
-}
-
-// A soft shadow: the shape filled in the shadow colour and blurred.
-QImage shadowOf(const QPainterPath &path, const QSize &size, const QColor &colour, int radius)
-{
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(path, colour);
-    }
-    // Three box-blur passes approximate a gaussian of the given radius.
-    const int box = std::max(1, radius / 3);
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int dir = 0; dir < 2; ++dir) {
-            QImage out(img.size(), img.format());
-            const int w = img.width(), h = img.height();
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    int sum[4] = {0, 0, 0, 0};
-                    int n = 0;
-                    for (int k = -box; k <= box; ++k) {
-                        const int sx = dir == 0 ? x + k : x;
-                        const int sy = dir == 1 ? y + k : y;
-                        if (sx < 0 || sy < 0 || sx >= w || sy >= h)
-                            continue;
-                        const QRgb c = reinterpret_cast<const QRgb *>(img.constScanLine(sy))[sx];
-                        sum[0] += qRed(c);
-                        sum[1] += qGreen(c);
-                        sum[2] += qBlue(c);
-                        sum[3] += qAlpha(c);
-                        ++n;
-                    }
-                    reinterpret_cast<QRgb *>(out.scanLine(y))[x] =
-                        qRgba(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n);
-                }
-            }
-            img = out;
-        }
-    }
-    return img;
 }
 
 } // namespace
@@ -236,7 +195,8 @@ void KtRename::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_shadow.isNull() || m_shadowSize != size() || m_shadowArrow != arrowPos) {
-        m_shadow = shadowOf(path, size(), KtColor::grey(32, 128), 12);
+        // Three box passes of 4 pixels: a soft edge about 12 pixels wide.
+        m_shadow = BoxBlur::shadow(path, size(), KtColor::grey(32, 128), 4, 3);
         m_shadowSize = size();
         m_shadowArrow = arrowPos;
     }
