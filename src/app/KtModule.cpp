@@ -207,15 +207,6 @@ QString ResourcesPath()
     return QDir::cleanPath(exeDir.filePath(QStringLiteral("../share/vellumry")));
 }
 
-QString UserGuideFile(const QString &languageCode)
-{
-    if (languageCode == QLatin1String("FR"))
-        return QStringLiteral("UserGuideFR.pdf");
-    if (languageCode == QLatin1String("DE"))
-        return QStringLiteral("UserGuideDE.pdf");
-    return QStringLiteral("UserGuideEN.pdf");
-}
-
 void KtUserGuide()
 {
     const QString path = QDir(ResourcesPath()).filePath(UserGuideFile(Languages::Cons_Lang(QString())));

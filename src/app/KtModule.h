@@ -74,9 +74,6 @@ bool IsZoomed(const QWidget *window);
 // Opens the user guide of the interface language (FR, DE, else EN) from the
 // program's resources folder; nothing happens when it is missing.
 void KtUserGuide();
-// The guide's file name for a language code: "UserGuideFR.pdf" for "FR",
-// "UserGuideDE.pdf" for "DE", "UserGuideEN.pdf" for any other.
-QString UserGuideFile(const QString &languageCode);
 // The folder of the program's resource files (guides, catalogues): the
 // install's share/vellumry, found from the executable's folder.
 QString ResourcesPath();

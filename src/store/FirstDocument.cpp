@@ -1,5 +1,6 @@
 #include "store/FirstDocument.h"
 
+#include "app/KtModuleServices.h"
 #include "platform/Database.h"
 #include "store/IndexRepair.h"
 #include "store/SearchText.h"
@@ -11,18 +12,9 @@
 
 namespace FirstDocument {
 
-QString guideFileName(const QString &code)
-{
-    if (code == QLatin1String("FR"))
-        return QStringLiteral("UserGuideFR.pdf");
-    if (code == QLatin1String("DE"))
-        return QStringLiteral("UserGuideDE.pdf");
-    return QStringLiteral("UserGuideEN.pdf");
-}
-
 QString findGuide(const QStringList &folders, const QString &code)
 {
-    const QString name = guideFileName(code);
+    const QString name = KtModule::UserGuideFile(code);
     for (const QString &folder : folders) {
         const QString path = QDir(folder).filePath(name);
         if (QFileInfo(path).isFile())
