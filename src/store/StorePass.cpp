@@ -5,15 +5,24 @@
 
 namespace StorePass {
 
+bool inTransaction(Database &db, const std::function<bool(QString *)> &pass, QString *message, bool immediate)
+{
+    QString own;
+    QString &text = message ? *message : own;
+    Transaction tx(db, immediate);
+    if (tx.isActive() && pass(&text) && tx.commit())
+        return true;
+    if (text.isEmpty())
+        text = db.errorMessage();
+    tx.rollback();
+    return false;
+}
+
 bool runInTransaction(Database &db, StoreUi *ui, const QString &title, const Fn &pass, bool immediate)
 {
     QString message;
-    Transaction tx(db, immediate);
-    if (tx.isActive() && pass(db, ui, &message) && tx.commit())
+    if (inTransaction(db, [&](QString *error) { return pass(db, ui, error); }, &message, immediate))
         return true;
-    if (message.isEmpty())
-        message = db.errorMessage();
-    tx.rollback();
     if (ui)
         ui->error(title, message);
     return false;

@@ -4,6 +4,7 @@
 #include "store/ChangeStamp.h"
 #include "store/IndexRepair.h"
 #include "store/SearchText.h"
+#include "store/StorePass.h"
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
@@ -160,22 +161,20 @@ bool convert30(Database &db, StoreUi *ui, Result &result)
     }
     QString message;
     QString title = StoreText::errorText();
-    Transaction tx(db, true);
-    const bool ok = tx.isActive() && db.exec(StoreSchema::createConfig())
-                    && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
-                                  {QStringLiteral("DBVersion"), QStringLiteral("4.0.2")})
-                    && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
-                                  {QStringLiteral("DBLastChange"), ChangeStamp::text(stamp)})
-                    && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("Tags"),
-                                          QStringLiteral("ALTER TABLE Item ADD COLUMN Tags VarChar"))
-                    && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
-                                          QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
-                    && addIndexesIfMissing(db)
-                    && routine(SearchText::rewriteRows(db, ui, &message), kIndexTitle, &title) && tx.commit();
+    const bool ok = StorePass::inTransaction(db, [&](QString *error) {
+        return db.exec(StoreSchema::createConfig())
+               && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
+                             {QStringLiteral("DBVersion"), QStringLiteral("4.0.2")})
+               && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
+                             {QStringLiteral("DBLastChange"), ChangeStamp::text(stamp)})
+               && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("Tags"),
+                                     QStringLiteral("ALTER TABLE Item ADD COLUMN Tags VarChar"))
+               && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
+                                     QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
+               && addIndexesIfMissing(db)
+               && routine(SearchText::rewriteRows(db, ui, error), kIndexTitle, &title);
+    }, &message, true);
     if (!ok) {
-        if (message.isEmpty())
-            message = db.errorMessage();
-        tx.rollback();
         if (ui)
             ui->error(title, message);
         return false;
@@ -243,13 +242,10 @@ Result check(const QString &path, StoreUi *ui)
             ui->showUpgradeWait();
         QString message;
         QString title = StoreText::errorText();
-        Transaction tx(db, true);
-        const bool ok = tx.isActive() && step.work(db, ui, &message, &title, result)
-                        && writeVersion(db, QString::fromLatin1(step.text)) && tx.commit();
-        if (!ok && message.isEmpty())
-            message = db.errorMessage();
-        if (!ok)
-            tx.rollback();
+        const bool ok = StorePass::inTransaction(db, [&](QString *error) {
+            return step.work(db, ui, error, &title, result) && writeVersion(db, QString::fromLatin1(step.text));
+        }, &message, true);
+        // The wait window closes before a failure is told.
         if (step.wait && ui)
             ui->closeUpgradeWait();
         if (!ok) {
