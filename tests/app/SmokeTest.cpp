@@ -1,6 +1,7 @@
 // Starts the real program in a fresh home, lets it run, and asks it to quit.
 
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "platform/Database.h"
 
 #include <QFile>
@@ -33,12 +34,6 @@ bool runAndQuit(const QString &exe)
         return false;
     app.terminate();
     return app.waitForFinished(15000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -86,7 +81,7 @@ TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
     const QString plist = home.path()
                           + QStringLiteral("/.local/share/TervoxSoftware/Vellumry/Configurations.plist");
     ASSERT_TRUE(runAndQuit(exe));
-    QByteArray first = readAll(plist);
+    QByteArray first = readFile(plist);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(QString::fromUtf8(first).count(QRegularExpression(QStringLiteral("<key>"))), 41);
 
@@ -100,7 +95,7 @@ TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
     out.write(marked);
     out.close();
     ASSERT_TRUE(runAndQuit(exe));
-    EXPECT_TRUE(readAll(plist).contains("<string>smoke-#SU-</string>"));
+    EXPECT_TRUE(readFile(plist).contains("<string>smoke-#SU-</string>"));
 }
 
 TEST_F(SmokeTest, FirstStartCreatesTheDefaultArchive)

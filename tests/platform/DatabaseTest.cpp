@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -144,10 +145,7 @@ TEST_F(DatabaseTest, OpenWithoutCreateRefusesMissingFile)
 TEST_F(DatabaseTest, NotADatabaseIsReported)
 {
     const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
-    QFile f(junk);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    writeFile(junk, QByteArray(4096, 'x'));
     Database other;
     // Opening is lazy in SQLite; the first read tells.
     if (other.open(junk, Database::Mode::ReadWrite)) {

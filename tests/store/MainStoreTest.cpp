@@ -5,6 +5,7 @@
 #include "StoreTestUtil.h"
 #include "RecordingStoreUi.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "app/KtMsgDialog.h"
 #include "mainwindow/Main.h"
@@ -24,12 +25,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString shell(const QString &file, const QString &sql)
 {
