@@ -5,19 +5,6 @@
 
 namespace StorePass {
 
-bool inTransaction(Database &db, const std::function<bool(QString *)> &pass, QString *message, bool immediate)
-{
-    QString own;
-    QString &text = message ? *message : own;
-    Transaction tx(db, immediate);
-    if (tx.isActive() && pass(&text) && tx.commit())
-        return true;
-    if (text.isEmpty())
-        text = db.errorMessage();
-    tx.rollback();
-    return false;
-}
-
 bool failed(Database &db, QString *error)
 {
     if (error)
@@ -48,7 +35,7 @@ bool rewriteEach(Database &db, StoreUi *ui, QString *error, const QString &selec
 bool runInTransaction(Database &db, StoreUi *ui, const QString &title, const Fn &pass, bool immediate)
 {
     QString message;
-    if (inTransaction(db, [&](QString *error) { return pass(db, ui, error); }, &message, immediate))
+    if (Transaction::run(db, [&](QString *error) { return pass(db, ui, error); }, &message, immediate))
         return true;
     if (ui)
         ui->error(title, message);

@@ -17,11 +17,6 @@ using Fn = std::function<bool(Database &, StoreUi *, QString *)>;
 
 bool runInTransaction(Database &db, StoreUi *ui, const QString &title, const Fn &pass, bool immediate = false);
 
-// The same without the report, for callers that tell the failure later or
-// under a title the pass chooses: false after the rollback, with the pass's
-// message (else the database's) in *message.
-bool inTransaction(Database &db, const std::function<bool(QString *)> &pass, QString *message, bool immediate = false);
-
 // The end of a failing pass: the database's message into *error; false.
 bool failed(Database &db, QString *error);
 

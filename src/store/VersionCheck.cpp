@@ -4,7 +4,6 @@
 #include "store/ChangeStamp.h"
 #include "store/IndexRepair.h"
 #include "store/SearchText.h"
-#include "store/StorePass.h"
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
@@ -129,18 +128,6 @@ const QList<Step> &steps()
     return list;
 }
 
-// Writes the version text into the first "DBVersion" row, or adds the row.
-bool writeVersion(Database &db, const QString &version)
-{
-    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Config where Name='DBVersion' LIMIT 1"));
-    if (db.error())
-        return false;
-    if (rowid.isValid())
-        return db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE rowid=?"), {version, rowid});
-    return db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
-                      {QStringLiteral("DBVersion"), version});
-}
-
 // The 3.0 layout: a Config table with the version and the change time of
 // the Version table, the columns Tags and ItemDate2, the two indexes and
 // the search text, all in one transaction.
@@ -161,7 +148,7 @@ bool convert30(Database &db, StoreUi *ui, Result &result)
     }
     QString message;
     QString title = StoreText::errorText();
-    const bool ok = StorePass::inTransaction(db, [&](QString *error) {
+    const bool ok = Transaction::run(db, [&](QString *error) {
         return db.exec(StoreSchema::createConfig())
                && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
                              {QStringLiteral("DBVersion"), QStringLiteral("4.0.2")})
@@ -242,8 +229,8 @@ Result check(const QString &path, StoreUi *ui)
             ui->showUpgradeWait();
         QString message;
         QString title = StoreText::errorText();
-        const bool ok = StorePass::inTransaction(db, [&](QString *error) {
-            return step.work(db, ui, error, &title, result) && writeVersion(db, QString::fromLatin1(step.text));
+        const bool ok = Transaction::run(db, [&](QString *error) {
+            return step.work(db, ui, error, &title, result) && StoreSchema::writeConfig(db, QStringLiteral("DBVersion"), QString::fromLatin1(step.text));
         }, &message, true);
         // The wait window closes before a failure is told.
         if (step.wait && ui)

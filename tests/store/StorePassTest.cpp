@@ -65,7 +65,7 @@ TEST_F(StorePassTest, RewriteEachStopsAtTheFirstFailureWithTheDatabasesMessage)
     EXPECT_TRUE(error.contains(QStringLiteral("Nowhere"))) << qPrintable(error);
 }
 
-TEST_F(StorePassTest, TransactionsRollBackAndTellThePassOrTheDatabase)
+TEST_F(StorePassTest, TransactionsRollBackAndAreToldUnderTheTitle)
 {
     RecordingStoreUi ui;
     auto renameAll = [](Database &d, StoreUi *, QString *) {
@@ -77,17 +77,6 @@ TEST_F(StorePassTest, TransactionsRollBackAndTellThePassOrTheDatabase)
     EXPECT_EQ(ui.errors, QStringList({QStringLiteral("Title:\nfull")}));
     EXPECT_EQ(written(), 0);
     EXPECT_FALSE(db.inTransaction());
-
-    // The pass's own message goes before the database's; no report here.
-    QString message;
-    EXPECT_FALSE(StorePass::inTransaction(db, [&](QString *m) {
-        db.exec(QStringLiteral("UPDATE Item SET Name='y' WHERE ID=1"));
-        *m = QStringLiteral("own reason");
-        return false;
-    }, &message, true));
-    EXPECT_EQ(message, QStringLiteral("own reason"));
-    EXPECT_EQ(column(db, QStringLiteral("SELECT Name FROM Item WHERE ID=1")), QStringList({QStringLiteral("n1")}));
-    EXPECT_EQ(ui.errors.size(), 1);
 
     ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER t")));
     EXPECT_TRUE(StorePass::runInTransaction(db, &ui, QStringLiteral("Title:"), renameAll));
