@@ -7,7 +7,7 @@
 #include "app/WorkingFolders.h"
 #include "app/FileTypes.h"
 #include "app/KtBundleVersion.h"
-#include "mainwindow/Main.h"
+#include "app/MainWindowLink.h"
 #include "platform/AppFolders.h"
 
 #include <QDateTime>
@@ -151,29 +151,16 @@ void App::Event_OpenDocument(const QString &file)
     // Only the document types become pages; everything else is ignored.
     if (!ScanType::contains(fileTypeName(file)))
         return;
-    if (KtModule::AppStarted) {
-        Main *main = Main::instance();
-        if (!main) {
-            KtModule::StartItem.append(file);
-            return;
-        }
-        if (main->MainPage != 2)
-            main->SubAdd(false);
-        main->SubAddScanFile(QStringList{file});
-        main->DataNotSaved = true;
-    } else {
+    // Until start-up has finished, and while no main window takes them,
+    // documents wait in the queue.
+    if (!KtModule::AppStarted || !MainWindowLink::addDocuments(QStringList{file}))
         KtModule::StartItem.append(file);
-    }
 }
 
-void App::HandOverStartItem(Main *main)
+void App::HandOverStartItem()
 {
-    if (main && !KtModule::StartItem.isEmpty()) {
-        if (main->MainPage != 2)
-            main->SubAdd(false);
-        main->SubAddScanFile(KtModule::StartItem);
-        main->DataNotSaved = true;
-    }
+    if (!KtModule::StartItem.isEmpty())
+        MainWindowLink::addDocuments(KtModule::StartItem);
     KtModule::AppStarted = true;
 }
 

@@ -1,7 +1,7 @@
 #include "app/KtModule.h"
 
 #include "app/KtColor.h"
-#include "mainwindow/Main.h"
+#include "app/MainWindowLink.h"
 #include "texts/Languages.h"
 
 #include <QCache>
@@ -233,7 +233,7 @@ void KtShowWithinMain(QWidget *window, bool show)
 {
     if (!window)
         return;
-    Main *main = Main::instance();
+    const QWidget *main = MainWindowLink::window();
     if (main && main->isVisible()) {
         const QSize size = window->frameGeometry().size();
         window->move(placeWithin(main->frameGeometry(), size));

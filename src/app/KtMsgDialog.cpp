@@ -1,6 +1,6 @@
 #include "app/KtMsgDialog.h"
 
-#include "mainwindow/Main.h"
+#include "app/MainWindowLink.h"
 #include "texts/Languages.h"
 
 #include <QAbstractButton>
@@ -61,8 +61,7 @@ QString run(const Form &form, const QString &message, const QString &explanation
 {
     // Cover the main window before anything of the dialog is set or shown;
     // the main window removes the cover itself when it becomes active again.
-    if (Main *main = Main::instance())
-        main->SubHideMe(true);
+    MainWindowLink::hideMe(true);
 
     const QString action = form.question ? captionYes() : QStringLiteral("OK");
     const QString cancel = form.cancel ? captionCancel() : QString();

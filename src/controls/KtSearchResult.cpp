@@ -7,8 +7,10 @@
 #include <QCache>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -78,11 +80,8 @@ KtSearchResult::KtSearchResult(QWidget *parent) : QWidget(parent)
     m_list->setPalette(pal);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
 
-    connect(m_list, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
-        if (item)
-            emit ItemSelected(item->text(), false);
-    });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) {
         const int row = ListIndex();
         if (row != -1)
@@ -144,6 +143,31 @@ void KtSearchResult::Hide()
 
 bool KtSearchResult::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            // Only the primary button picks; the others neither pick nor
+            // move the highlight behind the owner's back.
+            if (mouse->button() != Qt::LeftButton)
+                return true;
+            // The list takes the second click of a double click on another
+            // row than the first as a fresh press.
+            QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint());
+            const bool press = type == QEvent::MouseButtonPress ||
+                               (type == QEvent::MouseButtonDblClick && item != m_list->currentItem());
+            if (item && press) {
+                // The pick is raised before the list moves its highlight, so
+                // the owner still sees the row highlighted at the press.
+                const QPointer<QListWidget> list(m_list);
+                emit ItemSelected(item->text(), false);
+                if (!list)
+                    return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const QString text = Keys::text(key->key(), key->text());

@@ -7,6 +7,7 @@
 
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
 

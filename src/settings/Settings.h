@@ -4,6 +4,8 @@
 // and bounds of each key, the start values, and the window-frame arithmetic
 // that the start-up needs. Nothing here needs a window.
 
+#include "controls/PopupRow.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRect>
@@ -17,14 +19,7 @@
 
 // One row of the currency pop-up: a code, a separator, or the row that opens
 // the currency preferences (tag "WinPrefs").
-struct SettingsCurrencyRow
-{
-    QString text;
-    QString tag;
-    bool separator = false;
-
-    bool operator==(const SettingsCurrencyRow &) const = default;
-};
+using SettingsCurrencyRow = PopupRow;
 
 // Every value the settings file holds. A default-made value holds what the
 // main window is built with; `applyStartDefaults` then gives the values that

@@ -162,6 +162,8 @@ bool convert30(Database &db, StoreUi *ui, Result &result)
                && routine(SearchText::rewriteRows(db, ui, error), kIndexTitle, &title);
     }, &message, true);
     if (!ok) {
+        result.stepFailed = true;
+        result.failureCode = db.errorCode();
         if (ui)
             ui->error(title, message);
         return false;
@@ -230,12 +232,15 @@ Result check(const QString &path, StoreUi *ui)
         QString message;
         QString title = StoreText::errorText();
         const bool ok = Transaction::run(db, [&](QString *error) {
-            return step.work(db, ui, error, &title, result) && StoreSchema::writeConfig(db, QStringLiteral("DBVersion"), QString::fromLatin1(step.text));
+            return step.work(db, ui, error, &title, result)
+                   && StoreSchema::writeConfig(db, QStringLiteral("DBVersion"), QString::fromLatin1(step.text));
         }, &message, true);
         // The wait window closes before a failure is told.
         if (step.wait && ui)
             ui->closeUpgradeWait();
         if (!ok) {
+            result.stepFailed = true;
+            result.failureCode = db.errorCode();   // kept by the rollback
             if (ui)
                 ui->error(title, message);
             return result;

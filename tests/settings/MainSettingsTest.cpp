@@ -6,6 +6,7 @@
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "platform/AppFolders.h"
+#include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 
 #include "TempHome.h"

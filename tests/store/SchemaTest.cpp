@@ -94,6 +94,10 @@ TEST_F(SchemaTest, NamesAndCreationCases)
     EXPECT_TRUE(ArchiveFiles::pathIn(folder(), QStringLiteral("a/b.vellumrydb")).isEmpty());
     EXPECT_TRUE(ArchiveFiles::pathIn(folder(), QStringLiteral("a\nb.vellumrydb")).isEmpty());
     EXPECT_FALSE(ArchiveFiles::pathIn(folder(), QStringLiteral("l'été \"2024\".vellumrydb")).isEmpty());
+    // A leading "." would hide the archive from every listing.
+    for (const char *hidden : {".x.vellumrydb", ".vellumrydb", ".", "..", "..vellumrydb"})
+        EXPECT_TRUE(ArchiveFiles::pathIn(folder(), QString::fromLatin1(hidden)).isEmpty()) << hidden;
+    EXPECT_FALSE(ArchiveFiles::pathIn(folder(), QStringLiteral("x.y.vellumrydb")).isEmpty());
 
     Database db;
     RecordingStoreUi ui;
@@ -121,7 +125,47 @@ TEST_F(SchemaTest, NamesAndCreationCases)
     // A name that is no file name, or an empty base name, is refused.
     EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral("../evil"), &ui), ArchiveFiles::CreateStatus::BadName);
     EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral(" "), &ui), ArchiveFiles::CreateStatus::BadName);
+    EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral(".x"), &ui), ArchiveFiles::CreateStatus::BadName);
     EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral(" .vellumrydb"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral(".x.vellumrydb"))));
+}
+
+TEST_F(SchemaTest, OnlyAnEmptyFileUnderTheDefaultNameGivesWayToANewArchive)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        ArchiveFiles::CreateStatus status;
+    } cases[] = {
+        {"VellumryDB.vellumrydb", QByteArray(), ArchiveFiles::CreateStatus::Created},
+        {"VellumryDB.vellumrydb", QByteArray("x"), ArchiveFiles::CreateStatus::Exists},
+        {"Other.vellumrydb", QByteArray(), ArchiveFiles::CreateStatus::Exists},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(folder()).filePath(QString::fromLatin1(c.name));
+        QFile::remove(path);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        Database db;
+        RecordingStoreUi ui;
+        EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QString::fromLatin1(c.name), &ui), c.status);
+        EXPECT_TRUE(ui.errors.isEmpty());
+        if (c.status == ArchiveFiles::CreateStatus::Created) {
+            EXPECT_EQ(db.path(), path);
+            EXPECT_EQ(configValue(db, QStringLiteral("DBVersion")), QStringLiteral("5.4.0"));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.bytes);
+        }
+        // The temporary file of the making never stays.
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".new-")), QStringList());
+    }
 }
 
 TEST_F(SchemaTest, FailedCreationLeavesNoFile)
