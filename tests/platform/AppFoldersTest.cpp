@@ -1,5 +1,6 @@
 #include "platform/AppFolders.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,9 +36,7 @@ TEST_F(AppFoldersTest, FileStandingWhereAFolderMustBeIsReportedAndKept)
     QString failed;
     EXPECT_FALSE(AppFolders::ensure(&failed));
     EXPECT_EQ(failed, AppFolders::cachesPath());
-    QFile check(AppFolders::cachesPath());
-    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
-    EXPECT_EQ(check.readAll(), QByteArray("user data"));
+    EXPECT_EQ(readFile(AppFolders::cachesPath()), QByteArray("user data"));
 }
 
 TEST_F(AppFoldersTest, MakeFolderKeepsWhatStandsInTheWayAndTellsWhy)

@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -191,11 +192,7 @@ TEST(SettingsFile, OtherPropertyListReadersAcceptTheFile)
     TempHome home;
     const Settings original = awkwardSettings();
     const QString path = home.file(QStringLiteral("Configurations.plist"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(SettingsFile::compose(original, "vellumry", "5.5.0 (240)"));
-    }
+    writeFile(path, SettingsFile::compose(original, "vellumry", "5.5.0 (240)"));
     QProcess python3;
     python3.start(python, {QStringLiteral("-c"),
                            QStringLiteral("import json, plistlib, sys\n"

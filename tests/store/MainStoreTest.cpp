@@ -232,11 +232,7 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
 
     // A refused file: no name, plain title, not connected, file unchanged.
     const QString junk = dbFile(QStringLiteral("Junk.vellumrydb"));
-    {
-        QFile f(junk);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(5000, 'j'));
-    }
+    writeFile(junk, QByteArray(5000, 'j'));
     opened.clear();
     main->SubDBOpen(QStringLiteral("Junk"));
     EXPECT_EQ(main->LastOpenDB, QString());
@@ -305,11 +301,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
 
     // Backup onto an existing file replaces it.
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
-    {
-        QFile f(backup);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("previous backup");
-    }
+    writeFile(backup, "previous backup");
     main->chooseBackupFile = [&](const QString &suggested) {
         EXPECT_EQ(suggested, QStringLiteral("VellumryDB.vellumrydb"));
         return backup;
@@ -384,11 +376,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     main->chooseRestoreFile = [&](const QString &) { return dbFile(QStringLiteral("VellumryDB.vellumrydb")); };
     main->SubRestore();
     const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
-    {
-        QFile f(junk);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("junk");
-    }
+    writeFile(junk, "junk");
     main->chooseRestoreFile = [&](const QString &) { return junk; };
     main->SubRestore();
     ASSERT_EQ(ui->errors.size(), 2);
