@@ -2,7 +2,7 @@
 
 #include "app/KtColor.h"
 #include "app/MainWindowLink.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QCache>
 #include <QCoreApplication>

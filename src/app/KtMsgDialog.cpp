@@ -2,6 +2,7 @@
 
 #include "app/MainWindowLink.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -3,6 +3,7 @@
 #include "app/BoxBlur.h"
 #include "app/KtColor.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QEventLoop>

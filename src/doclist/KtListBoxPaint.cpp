@@ -24,7 +24,7 @@
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QGuiApplication>
 #include <QPaintEngine>

@@ -1,8 +1,7 @@
 #include "doclist/ListPaintMetrics.h"
 
+#include "doclist/DocListTexts.h"
 #include "doclist/ListGeometry.h"
-
-#include "texts/Languages.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "app/KtModuleServices.h"
 #include "app/MainWindowLink.h"
 #include "app/WinAbout.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 
 #include <QTimer>

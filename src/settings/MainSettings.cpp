@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

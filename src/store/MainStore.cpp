@@ -21,8 +21,9 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 #include "store/VersionCheck.h"
+#include "store/BackupTexts.h"
 #include "textindex/KtExtractOCR.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QDate>

@@ -180,14 +180,26 @@ QHash<QString, QString> Languages::parseTable(const QString &text, QStringList *
     return result;
 }
 
+namespace {
+
+// The texts entered by BuiltInText, filled while the program starts (before
+// any thread but the main one runs) and only read afterwards.
+QList<Languages::Text> &builtInRegistry()
+{
+    static QList<Languages::Text> texts;
+    return texts;
+}
+
+} // namespace
+
 const QList<Languages::Text> &Languages::builtInTexts()
 {
-    static const QList<Text> texts = {
-#define VELLUMRY_TEXT(name, french) {QStringLiteral("Languages." #name), QStringLiteral(french)},
-#include "texts/LanguagesTable.h"
-#undef VELLUMRY_TEXT
-    };
-    return texts;
+    return builtInRegistry();
+}
+
+Languages::BuiltInText::BuiltInText(const QString &key, const QString &french)
+{
+    builtInRegistry().append({key, french});
 }
 
 QString Languages::replaceFirst(const QString &text, const QString &marker, const QString &value)
@@ -216,11 +228,3 @@ QString Languages::forDisplay(const QString &text)
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return result;
 }
-
-#define VELLUMRY_TEXT(name, french)                                                                \
-    QString Languages::name(const QString &language)                                               \
-    {                                                                                              \
-        return lookup(QStringLiteral("Languages." #name), QStringLiteral(french), language);       \
-    }
-#include "texts/LanguagesTable.h"
-#undef VELLUMRY_TEXT

@@ -3,6 +3,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QLabel>

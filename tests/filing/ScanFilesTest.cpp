@@ -6,7 +6,9 @@
 #include "app/KtMsgDialog.h"
 #include "filing/ScanFiles.h"
 #include "mainwindow/Main.h"
+#include "filing/FilingTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QImage>
 

@@ -15,7 +15,9 @@
 #include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
+#include "store/BackupTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <cerrno>
