@@ -1,5 +1,6 @@
 #include "app/KtRename.h"
 
+#include "app/BoxBlur.h"
 #include "app/KtColor.h"
 #include "app/PopupWait.h"
 #include "texts/Languages.h"
@@ -144,7 +145,8 @@ void KtRename::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_shadow.isNull() || m_shadowSize != size() || m_shadowArrow != arrowPos) {
-        m_shadow = PopupWait::softShadow(path, size(), KtColor::grey(32, 128), 12);
+        // Three box passes of 4 pixels: a soft edge about 12 pixels wide.
+        m_shadow = BoxBlur::shadow(path, size(), KtColor::grey(32, 128), 4, 3);
         m_shadowSize = size();
         m_shadowArrow = arrowPos;
     }

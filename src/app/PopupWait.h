@@ -61,9 +61,6 @@ public:
     // drawn from left to right.
     static void addPointer(QPainterPath &path, double centre, double base);
 
-    // A soft shadow of a shape: the shape filled with colour in an image of
-    // the given size and blurred by about radius pixels.
-    static QImage softShadow(const QPainterPath &shape, const QSize &size, const QColor &colour, int radius);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "datepicker/KtCalender.h"
 
+#include "app/BoxBlur.h"
 #include "app/KtColor.h"
 #include "app/PopupWait.h"
 #include "controls/ControlMath.h"
@@ -404,7 +405,8 @@ void KtCalender::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_shadow.isNull() || m_shadowSize != size() || m_shadowArrow != arrowPos) {
-        m_shadow = PopupWait::softShadow(outline, size(), KtColor::grey(32, 128), 12);
+        // Three box passes of 4 pixels: a soft edge about 12 pixels wide.
+        m_shadow = BoxBlur::shadow(outline, size(), KtColor::grey(32, 128), 4, 3);
         m_shadowSize = size();
         m_shadowArrow = arrowPos;
     }

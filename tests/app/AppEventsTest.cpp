@@ -3,6 +3,7 @@
 // last-chance handler.
 
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "app/App.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtColor.h"
@@ -47,13 +48,6 @@ protected:
     QPalette saved;
 };
 
-void putFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-}
-
 } // namespace
 
 TEST_F(AppEventsTest, OpenStepSetsTheFoldersInAFreshHome)
@@ -74,7 +68,7 @@ TEST_F(AppEventsTest, OpenStepSetsTheFoldersInAFreshHome)
 
 TEST_F(AppEventsTest, OpenStepReportsABlockedFolderWithoutMakingTheMainWindow)
 {
-    putFile(AppFolders::appPath()); // a file named "Vellumry"
+    writeFile(AppFolders::appPath()); // a file named "Vellumry"
     EXPECT_FALSE(App::Event_Open());
     auto shown = KtMsgDialog::shownDialogs();
     ASSERT_EQ(shown.size(), 1);
@@ -85,7 +79,7 @@ TEST_F(AppEventsTest, OpenStepReportsABlockedFolderWithoutMakingTheMainWindow)
 
     TempHome other;
     KtMsgDialog::clearShownDialogs();
-    putFile(AppFolders::dbPath());
+    writeFile(AppFolders::dbPath());
     EXPECT_FALSE(App::Event_Open());
     shown = KtMsgDialog::shownDialogs();
     ASSERT_EQ(shown.size(), 1);

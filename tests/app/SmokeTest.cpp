@@ -2,6 +2,7 @@
 
 #include "SmallFileSystem.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "platform/Database.h"
 
 #include <QDeadlineTimer>
@@ -89,12 +90,6 @@ QString appFolder(const TempHome &home)
     return home.path() + QStringLiteral("/.local/share/TervoxSoftware/Vellumry");
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
@@ -140,7 +135,7 @@ TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
     const QString plist = home.path()
                           + QStringLiteral("/.local/share/TervoxSoftware/Vellumry/Configurations.plist");
     ASSERT_TRUE(runAndQuit(exe));
-    QByteArray first = readAll(plist);
+    QByteArray first = readFile(plist);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(QString::fromUtf8(first).count(QRegularExpression(QStringLiteral("<key>"))), 41);
 
@@ -154,7 +149,7 @@ TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
     out.write(marked);
     out.close();
     ASSERT_TRUE(runAndQuit(exe));
-    EXPECT_TRUE(readAll(plist).contains("<string>smoke-#SU-</string>"));
+    EXPECT_TRUE(readFile(plist).contains("<string>smoke-#SU-</string>"));
 }
 
 TEST_F(SmokeTest, FirstStartCreatesTheDefaultArchive)
@@ -258,7 +253,7 @@ TEST_F(SmokeTest, FullDiskKeepsTheSettingsFileAndTheQuitEnds)
         GTEST_SKIP() << "no small file system may be mounted here";
     ASSERT_TRUE(runAndQuit(QStringLiteral(VELLUMRY_EXE)));
     const QString plist = appFolder(home) + QStringLiteral("/Configurations.plist");
-    const QByteArray before = readAll(plist);
+    const QByteArray before = readFile(plist);
     ASSERT_EQ(before.count("<key>"), 41);
 
     std::unique_ptr<QProcess> app = start();
@@ -269,5 +264,5 @@ TEST_F(SmokeTest, FullDiskKeepsTheSettingsFileAndTheQuitEnds)
     ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
     const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
     EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
-    EXPECT_TRUE(readAll(plist) == before) << readAll(plist).size() << " bytes now";
+    EXPECT_TRUE(readFile(plist) == before) << readFile(plist).size() << " bytes now";
 }

@@ -11,6 +11,7 @@
 #include "settings/SettingsAppPaths.h"
 
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,19 +41,6 @@ protected:
     }
 
     static QString settingsPath() { return AppFolders::appPath() + QStringLiteral("/Configurations.plist"); }
-
-    static void writeFile(const QString &path, const QByteArray &text)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     static void touch(const QString &path) { writeFile(path, "x"); }
 };

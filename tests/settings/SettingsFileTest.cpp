@@ -5,6 +5,7 @@
 
 #include "SmallFileSystem.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,11 +197,7 @@ TEST(SettingsFile, OtherPropertyListReadersAcceptTheFile)
     TempHome home;
     const Settings original = awkwardSettings();
     const QString path = home.file(QStringLiteral("Configurations.plist"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(SettingsFile::compose(original, "vellumry", "5.5.0 (240)"));
-    }
+    writeFile(path, SettingsFile::compose(original, "vellumry", "5.5.0 (240)"));
     QProcess python3;
     python3.start(python, {QStringLiteral("-c"),
                            QStringLiteral("import json, plistlib, sys\n"
