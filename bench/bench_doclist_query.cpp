@@ -12,12 +12,13 @@
 
 #include "ArchiveFixture.h"
 
-#include "doclist/KtListBox.h"
+#include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
-#include "sourcelist/SourceListModel.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
 
@@ -163,8 +164,8 @@ int build(const QString &file, int documents)
         return 1;
     }
     Database db;
-    RecordingStoreUi ui;
-    if (!db.open(file) || !SearchText::rebuild(db, &ui))
+    StoreUi quiet;
+    if (!db.open(file) || !SearchText::rebuild(db, &quiet))
         return 1;
     std::printf("%lld\n", static_cast<long long>(t.elapsed()));
     return 0;
@@ -204,9 +205,10 @@ QList<SourceRow> sourceRows()
 int runAll(const QString &name, const QString &workdir)
 {
     AppFolders::ensure();
+    KtMsgDialog::setUnattended(true);  // a failure is told on the way, never waited for
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
     Main main;
-    main.setStoreUi(std::make_shared<RecordingStoreUi>());
+    main.setStoreUi(std::make_shared<StoreUi>());
     main.DefaultSort = 1;
     main.InverseSortDirection = true;
     main.DefaultCurrency = QStringLiteral("CHF");

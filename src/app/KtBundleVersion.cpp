@@ -59,6 +59,9 @@ void KtBundleVersion::parse(const QString &text)
             if (parts.size() == 5 || parts.size() == 4) {
                 m_short = QStringList(parts.mid(0, 3)).join(QLatin1Char('.')).trimmed();
                 m_nonRelease = parts.at(parts.size() - 1).trimmed();
+                bool ok = false;
+                const int stage = parts.size() == 5 ? parts.at(3).trimmed().toInt(&ok) : int(Final);
+                m_releaseStage = ok && stage >= Development && stage <= Final ? stage : int(Final);
             } else {
                 m_nonRelease = value.trimmed();
             }

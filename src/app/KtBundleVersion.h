@@ -9,9 +9,13 @@
 
 // The four version texts, read once from the version keys of "Info.plist"
 // ("CFBundleVersion" with four or five parts, else
-// "CFBundleShortVersionString"). Never changed after construction.
+// "CFBundleShortVersionString"), and the build's release stage (the fourth
+// of five parts: "5.5.0.2.240" is a beta). Never changed after construction.
 class KtBundleVersion {
 public:
+    // Release stages; only a final release goes without the beta ribbon.
+    enum Stage { Development = 0, Alpha = 1, Beta = 2, Final = 3 };
+
     // Reads the program's own ":/Info.plist".
     KtBundleVersion();
 
@@ -23,6 +27,8 @@ public:
     QString FullVersion() const { return m_full; }   // 5.5.0 (240)
     QString NonRelease() const { return m_nonRelease; } // 240
     QString LightVersion() const { return m_light; } // 5.5
+    // Final unless a five-part "CFBundleVersion" names another stage (0 to 3).
+    int ReleaseStage() const { return m_releaseStage; }
 
 private:
     struct Empty {};
@@ -33,6 +39,7 @@ private:
     QString m_full;
     QString m_nonRelease;
     QString m_light;
+    int m_releaseStage = Final;
 };
 
 // A text file read on the first request and kept for the rest of the run,

@@ -10,6 +10,11 @@ namespace {
 
 const QDate ProbeDate(2034, 2, 1);
 
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
 } // namespace
 
 KtDateFormat::KtDateFormat(const QLocale &locale, const QString &shortFormat)
@@ -66,19 +71,53 @@ QString KtDateFormat::shortDate(const QDate &date) const
 
 QDate KtDateFormat::readBack(const QString &text) const
 {
-    QDate d = m_locale.toDate(text, m_format);
-    if (!d.isValid())
-        return QDate();
-    if (m_code.contains(u"yy")) {
-        // A two-digit year: the parser puts it in the 1900s; take it in the
-        // century window around today instead, as the system does.
-        const int yy = ((d.year() % 100) + 100) % 100;
-        const int base = QDate::currentDate().year() - 80;
-        int year = base - base % 100 + yy;
-        if (year < base)
-            year += 100;
-        d = QDate(year, d.month(), d.day());
+    const QDate parsed = m_locale.toDate(text, m_format);
+    if (!m_code.contains(u"yy"))
+        return parsed;
+
+    // A two-digit year: the parser puts it in the 1900s, so it refuses
+    // 29 February of a year ending in "00". Take the day, month and year
+    // it read, or else the fields in the probed order when the text is the
+    // system's own writing, and place the year in the century window
+    // around today, as the system does.
+    int day = 0, month = 0, yy = 0;
+    if (parsed.isValid()) {
+        day = parsed.day();
+        month = parsed.month();
+        yy = ((parsed.year() % 100) + 100) % 100;
+    } else {
+        QList<int> fields;
+        for (qsizetype i = 0; i < text.size();) {
+            if (!isAsciiDigit(text.at(i))) {
+                ++i;
+                continue;
+            }
+            int value = 0;
+            for (int length = 0; i < text.size() && isAsciiDigit(text.at(i)); ++i, ++length) {
+                if (length < 4)
+                    value = value * 10 + (text.at(i).unicode() - u'0');
+            }
+            fields.append(value);
+        }
+        if (!m_complete || fields.size() != 3)
+            return QDate();
+        for (int k = 0; k < 3; ++k) {
+            const QStringView code = QStringView(m_code).mid(2 * k, 2);
+            if (code == u"dd" || code == u"+d")
+                day = fields.at(k);
+            else if (code == u"mm" || code == u"+m")
+                month = fields.at(k);
+            else if (code == u"yy")
+                yy = fields.at(k) % 100;
+        }
     }
+    const int base = QDate::currentDate().year() - 80;
+    int year = base - base % 100 + yy;
+    if (year < base)
+        year += 100;
+    const QDate d(year, month, day);
+    if (!parsed.isValid() && shortDate(d) != text)
+        return QDate();
     return d;
 }
 

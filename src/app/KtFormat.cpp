@@ -75,9 +75,92 @@ KtAmount leadingNumberInCents(const QString &text)
     return KtAmount::fromCents(signedCents);
 }
 
-bool isDigit(QChar c)
+QString withoutBlanksAndMarks(const QString &text)
 {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            out += c;
+    }
+    return out;
+}
+
+// The number at the start of text in a locale's symbols: a sign (the
+// locale's, "-", "+" or the minus sign U+2212), digits of any script with
+// group separators between them, the decimal point and further digits.
+// Exact to the ten-thousandth, the fifth decimal rounding halves away from
+// zero; no number gives 0.
+KtAmount leadingNumber(const QString &text, const QString &group, const QString &point,
+                       const QString &minus, const QString &plus)
+{
+    const QList<uint> code = text.toUcs4();
+    qsizetype i = 0;
+    auto startsWith = [&](const QString &symbol) {
+        if (symbol.isEmpty())
+            return qsizetype(0);
+        const QList<uint> s = symbol.toUcs4();
+        if (i + s.size() > code.size())
+            return qsizetype(0);
+        for (qsizetype k = 0; k < s.size(); ++k) {
+            if (code.at(i + k) != s.at(k))
+                return qsizetype(0);
+        }
+        return s.size();
+    };
+    auto digitAt = [&](qsizetype at) {
+        return at < code.size() ? QChar::digitValue(char32_t(code.at(at))) : -1;
+    };
+
+    bool negative = false;
+    if (qsizetype n = startsWith(minus)) {
+        negative = true;
+        i += n;
+    } else if (qsizetype n = startsWith(plus)) {
+        i += n;
+    } else if (i < code.size() && (code.at(i) == u'-' || code.at(i) == 0x2212)) {
+        negative = true;
+        ++i;
+    } else if (i < code.size() && code.at(i) == u'+') {
+        ++i;
+    }
+
+    constexpr quint64 maxUnits = quint64(MaxUnits);
+    quint64 integer = 0;
+    bool saturated = false;
+    for (;;) {
+        if (const int d = digitAt(i); d >= 0) {
+            if (integer > (maxUnits / 10000 - d) / 10)
+                saturated = true;
+            else
+                integer = integer * 10 + d;
+            ++i;
+        } else if (qsizetype n = startsWith(group); n > 0 && i > 0 && digitAt(i - 1) >= 0 &&
+                                                    digitAt(i + n) >= 0) {
+            i += n;
+        } else {
+            break;
+        }
+    }
+    quint64 fraction = 0; // ten-thousandths
+    bool roundUp = false;
+    if (qsizetype n = startsWith(point)) {
+        i += n;
+        int places = 0;
+        for (; digitAt(i) >= 0; ++i, ++places) {
+            if (places < 4)
+                fraction = fraction * 10 + digitAt(i);
+            else if (places == 4)
+                roundUp = digitAt(i) >= 5;
+        }
+        for (; places < 4; ++places)
+            fraction *= 10;
+    }
+    quint64 units = maxUnits;
+    if (!saturated) {
+        units = qMin(integer * 10000 + fraction + (roundUp ? 1 : 0), maxUnits);
+    }
+    return KtAmount::fromUnits(negative ? -qint64(units) : qint64(units));
 }
 
 } // namespace
@@ -174,42 +257,21 @@ QString KtNumberFormat::format(KtAmount amount, bool noGroup) const
 KtAmount KtNumberFormat::parseSystem(const QString &text) const
 {
     // Blanks of any kind only ever stand between groups (a typed blank where
-    // the system groups with a narrow no-break space): leave them out.
-    QString t;
-    t.reserve(text.size());
-    for (QChar c : text) {
-        if (!c.isSpace())
-            t += c;
-    }
+    // the system groups with a narrow no-break space), and direction marks
+    // only steer how right-to-left text shows: leave both out.
+    const QString t = withoutBlanksAndMarks(text);
     bool ok = false;
-    double v = m_system.toDouble(t, &ok);
-    if (!ok) {
-        // Read the number at the start and ignore what follows ("12,50 EUR").
-        const QString group = m_system.groupSeparator();
-        const QString point = m_system.decimalPoint();
-        const QString minus = m_system.negativeSign();
-        const QString plus = m_system.positiveSign();
-        qsizetype end = 0;
-        while (end < t.size()) {
-            const QStringView rest = QStringView(t).mid(end);
-            if (isDigit(t.at(end)))
-                end += 1;
-            else if (!group.isEmpty() && rest.startsWith(group))
-                end += group.size();
-            else if (!point.isEmpty() && rest.startsWith(point))
-                end += point.size();
-            else if (end == 0 && !minus.isEmpty() && rest.startsWith(minus))
-                end += minus.size();
-            else if (end == 0 && !plus.isEmpty() && rest.startsWith(plus))
-                end += plus.size();
-            else
-                break;
-        }
-        v = m_system.toDouble(t.left(end), &ok);
-        if (!ok)
-            return KtAmount();
-    }
-    return KtAmount::fromDouble(v);
+    const double v = m_system.toDouble(t, &ok);
+    if (ok)
+        return KtAmount::fromDouble(v);
+    // The platform refuses groups it would not write itself (by threes
+    // where the system groups by two, "1.000" where it starts grouping at
+    // five digits) and stops at nothing: read the number at the start
+    // with the system's symbols and ignore what follows ("12,50 EUR").
+    return leadingNumber(t, withoutBlanksAndMarks(m_system.groupSeparator()),
+                         withoutBlanksAndMarks(m_system.decimalPoint()),
+                         withoutBlanksAndMarks(m_system.negativeSign()),
+                         withoutBlanksAndMarks(m_system.positiveSign()));
 }
 
 KtAmount KtNumberFormat::parseFixed(const QString &text) const

@@ -5,8 +5,9 @@
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "controls/KtBadges.h"
-#include "mainwindow/Main.h"
+#include "app/MainWindowLink.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/Pictures.h"
 
 #include <QDesktopServices>
@@ -125,8 +126,11 @@ WinAbout::WinAbout(QWidget *parent)
     big.setBold(true);
     TextSoftware->setFont(big);
 
-    const QString full = App::KtVersion ? App::KtVersion->FullVersion() : KtBundleVersion().FullVersion();
-    LabelVersion = makeLabel(this, "LabelVersion", QRect(220, 40, 310, 20), versionLine(full));
+    // The running build's version data: its version line and its stage.
+    const std::shared_ptr<const KtBundleVersion> version =
+        App::KtVersion ? App::KtVersion : std::make_shared<const KtBundleVersion>();
+    LabelVersion = makeLabel(this, "LabelVersion", QRect(220, 40, 310, 20),
+                             versionLine(version->FullVersion()));
 
     KtToolBadge1 = new KtToolBadge(this);
     KtToolBadge1->setObjectName(QStringLiteral("KtToolBadge1"));
@@ -151,7 +155,7 @@ WinAbout::WinAbout(QWidget *parent)
         small->setFont(f);
     }
 
-    KtBeta1 = new KtBeta(this);
+    KtBeta1 = new KtBeta(version->ReleaseStage(), this);
     KtBeta1->setObjectName(QStringLiteral("KtBeta1"));
     KtBeta1->setGeometry(444, 0, 96, 96);
 
@@ -198,8 +202,7 @@ void WinAbout::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
-            if (Main *main = Main::instance())
-                main->SubHideMe(true);
+            MainWindowLink::hideMe(true);
             WinActive = true;
         } else {
             WinActive = false;

@@ -78,14 +78,14 @@ void KtToolBadge::paintEvent(QPaintEvent *)
     g.drawImage(QRectF(0, 0, width(), height()), dark ? m_myPicINV : m_myPic);
 }
 
-KtBeta::KtBeta(QWidget *parent) : QWidget(parent)
+KtBeta::KtBeta(int releaseStage, QWidget *parent) : QWidget(parent)
 {
     resize(96, 96);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_myPic = ControlIcons::picture(QStringLiteral("beta"), 96, 96);
     // Decided once: only a build that is not a final release shows it.
-    if (!ControlMath::betaRibbonVisible(KtBeta::releaseStage()))
+    if (!ControlMath::betaRibbonVisible(releaseStage))
         hide();
 }
 

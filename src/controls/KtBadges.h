@@ -43,19 +43,15 @@ class KtBeta : public QWidget
 {
     Q_OBJECT
 public:
-    explicit KtBeta(QWidget *parent = nullptr);
+    // releaseStage: the stage of the running build's version data
+    // (KtBundleVersion::ReleaseStage, 3 = final release), decided once here.
+    explicit KtBeta(int releaseStage, QWidget *parent = nullptr);
 
     const QImage &myPic() const { return m_myPic; }
-
-    // The release stage of this build's version data (3 = final release),
-    // read when a ribbon is made.
-    static int releaseStage() { return s_releaseStage; }
-    static void setReleaseStage(int stage) { s_releaseStage = stage; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QImage m_myPic;
-    static inline int s_releaseStage = 3;
 };

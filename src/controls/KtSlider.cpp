@@ -8,10 +8,21 @@
 #include <QWheelEvent>
 #include <cmath>
 
-KtSlider::KtSlider(QWidget *parent) : QWidget(parent)
+KtSlider::KtSlider(QWidget *parent) : KtSlider(Design(), parent)
 {
-    resize(120, 16);
+}
+
+KtSlider::KtSlider(const Design &design, QWidget *parent, const Handlers &handlers)
+    : QWidget(parent)
+{
     setFocusPolicy(Qt::NoFocus);
+    resize(design.size);
+    setMaximum(design.maximum);
+    setMinimum(design.minimum);
+    setValue(design.value);
+    if (handlers)
+        handlers(*this);
+    open();
 }
 
 void KtSlider::setValue(qint64 value)
@@ -39,20 +50,10 @@ void KtSlider::setMaximum(qint64 maximum)
 
 void KtSlider::open()
 {
-    if (m_opened)
-        return;
-    m_opened = true;
     m_geometry = ControlMath::sliderGeometry(width(), height());
     m_factor = ControlMath::sliderFactor(m_minimum, m_maximum);
     setValue(0);
     emit Open();
-}
-
-bool KtSlider::event(QEvent *e)
-{
-    if (e->type() == QEvent::Polish)
-        open();
-    return QWidget::event(e);
 }
 
 void KtSlider::resizeEvent(QResizeEvent *)

@@ -6,9 +6,9 @@
 #include "app/KtModuleText.h"
 #include "controls/KtSearchField.h"
 #include "databases/OtherArchive.h"
-#include "store/ArchiveFiles.h"
-#include "store/StoreSchema.h"
+#include "mainwindow/ListSearchMenu.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 bool Main::SubReadOtherDB(const QString &name)
@@ -17,11 +17,10 @@ bool Main::SubReadOtherDB(const QString &name)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
     // Only plain names of archive files of the folder itself.
-    if (name.startsWith(QLatin1Char('.'))
-        || !name.endsWith(QLatin1String(StoreSchema::kExtension), Qt::CaseInsensitive))
+    if (!ListSearchMenu::isArchiveName(name))
         return false;
-    const QString path = ArchiveFiles::pathIn(folder, name);
-    if (path.isEmpty())
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo(path).absoluteDir() != QDir(folder))
         return false;
     const QString text = KtSearchField1 ? KtSearchField1->Text() : QString();
     return OtherArchive::hasMatch(path, KtModule::SubClearString(text, false), SearchAll);

@@ -2,11 +2,23 @@
 
 #include "mainwindow/ListQuery.h"
 #include "platform/Database.h"
-#include "store/StoreSchema.h"
 
 #include <QFileInfo>
 
 namespace OtherArchive {
+
+namespace {
+
+// The archive's own tables are there (read without writing anything; a file
+// that is no database fails here).
+bool hasArchiveTables(Database &db)
+{
+    const QVariant tables = db.scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND lower(name) IN ('item','scan','docindex')"));
+    return tables.isValid() && tables.toInt() == 3;
+}
+
+} // namespace
 
 bool hasMatch(const QString &path, const QString &normalisedText, bool searchAll)
 {
@@ -15,7 +27,7 @@ bool hasMatch(const QString &path, const QString &normalisedText, bool searchAll
     Database db;
     if (!db.open(path, Database::Mode::ReadOnly, BusyWaitMs))
         return false;
-    if (StoreSchema::detectLayout(db) == StoreSchema::Layout::NotArchive)
+    if (!hasArchiveTables(db))
         return false;
     QVariantList values;
     const QString term = ListQuery::searchTerm(ListQuery::likePattern(normalisedText), searchAll, values);

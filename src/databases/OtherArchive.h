@@ -1,7 +1,8 @@
 #pragma once
 // Looking into another archive file of the database folder without
 // touching it: opened read-only (never created, upgraded or written), and
-// refused without a word when it is not an archive, damaged or locked.
+// refused without a word when it is not an archive (its tables Item, Scan
+// and DocIndex), damaged or locked.
 
 #include <QString>
 

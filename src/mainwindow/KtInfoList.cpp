@@ -1,10 +1,11 @@
 #include "mainwindow/KtInfoList.h"
 
+#include "app/BoxBlur.h"
 #include "app/KtColor.h"
 #include "controls/ControlCanvas.h"
-#include "doclist/ShadowCache.h"
 #include "mainwindow/InfoBubble.h"
-#include "mainwindow/ListTexts.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,12 +13,6 @@
 #include <QTimer>
 
 namespace {
-
-ShadowCache &shadows()
-{
-    static ShadowCache cache;
-    return cache;
-}
 
 // Height of one line of text as the rows measure it: "USD" wrapped at 100.
 int lineHeight(const QFontMetrics &fm)
@@ -104,11 +99,13 @@ void KtInfoList::paintEvent(QPaintEvent *)
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
     const bool dark = KtColor::KtdarkMode();
-    // The shadow under the body: 4 points down, blurred by 12.
-    const int blur = 12;
-    const QImage &shadow = shadows().shadow(R - 10, B - 10, blur, KtColor::rgbt(0x20, 0x20, 0x20, 128),
-                                            devicePixelRatioF());
-    g.drawImage(QPointF(10 - ShadowCache::margin(blur), 4 + 4 - ShadowCache::margin(blur)), shadow);
+    if (m_shadow.isNull() || m_shadowSize != size() || m_shadowArrow != arrowPos) {
+        // Three box passes of 4 pixels: a soft edge about 12 pixels wide.
+        m_shadow = BoxBlur::shadow(path, size(), KtColor::rgbt(0x20, 0x20, 0x20, 128), 4, 3);
+        m_shadowSize = size();
+        m_shadowArrow = arrowPos;
+    }
+    g.drawImage(QPoint(0, 4), m_shadow);  // 4 down
     g.fillPath(path, dark ? KtColor::grey(0x10) : KtColor::grey(0xFF));
     g.setPen(QPen(dark ? KtColor::rgbt(0xAC, 0xAC, 0xAC, 128) : KtColor::rgbt(0x20, 0x20, 0x20, 128), 1));
     g.setBrush(Qt::NoBrush);
@@ -134,7 +131,7 @@ void KtInfoList::CanvasInfo_Paint(QPainter &g)
     QFontMetrics plain(font);
     const int f = lineHeight(plain) + 4;
     int y = y1 + 20;
-    for (const InfoBubble::Row &row : InfoBubble::rows(myInfo, ListText::TotalUSD())) {
+    for (const InfoBubble::Row &row : InfoBubble::rows(myInfo, Languages::Cons_TotalUSD())) {
         if (row.striped)
             g.fillRect(QRect(0, y - f + 4, wc, f + 2), KtColor::KtListAltBackColor());
         g.setPen(KtColor::KtlabelColor());

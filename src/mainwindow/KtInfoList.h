@@ -4,6 +4,7 @@
 // opened for. It hides itself 450 ms after Hide unless PopUp comes first,
 // and swallows every click on it.
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -41,4 +42,9 @@ protected:
 
 private:
     void placeCanvas();
+
+    // The bubble's shadow, made again when its size or arrow changes.
+    QImage m_shadow;
+    QSize m_shadowSize;
+    int m_shadowArrow = 0;
 };

@@ -12,7 +12,7 @@
 // documents with equal keys keep one fixed order from slice to slice.
 
 #include "mainwindow/ListTypes.h"
-#include "sourcelist/SourceRow.h"
+#include "controls/SourceRow.h"
 
 #include <QList>
 #include <QString>

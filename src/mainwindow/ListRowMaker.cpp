@@ -4,7 +4,6 @@
 #include "app/KtFormat.h"
 #include "mainwindow/ListQuery.h"
 #include "platform/Database.h"
-#include "store/SearchText.h"
 
 namespace ListRowMaker {
 
@@ -33,21 +32,29 @@ ListRecord read(const Statement &st)
 
 namespace {
 
-// A stored date counts only when its text is ten characters long; it is
-// then shown as the user's dates are (empty when the text is no date).
-QString shown(const QString &stored, bool use4Digits, DateTexts *dates)
+// A stored date counts only when its text is ten characters long: an SQL
+// date (year-month-day). It is then shown as the user's dates are; a text
+// that is no date shows nothing.
+ShownDate stored(const QString &text, bool use4Digits, DateTexts *dates)
 {
-    if (stored.size() != 10)
-        return QString();
+    if (text.size() != 10)
+        return {};
     if (dates) {
-        const auto found = dates->constFind(stored);
+        const auto found = dates->constFind(text);
         if (found != dates->constEnd())
             return found.value();
     }
-    const QString text = KtDate::AutoDate(SearchText::storedDate(stored), use4Digits);
+    ShownDate d;
+    d.date = QDate::fromString(text, Qt::ISODate);
+    d.text = KtDate::AutoDate(d.date, use4Digits);
     if (dates)
-        dates->insert(stored, text);
-    return text;
+        dates->insert(text, d);
+    return d;
+}
+
+QString shown(const QString &text, bool use4Digits, DateTexts *dates)
+{
+    return stored(text, use4Digits, dates).text;
 }
 
 const QString kX = QStringLiteral("X");
@@ -74,9 +81,9 @@ ListRow make(const ListRecord &r, const QDateTime &now, bool use4Digits, DateTex
             c[7].clear();
             c[10] = kX;
         } else if (r.wrDate.size() == 10) {
-            const QDate end = SearchText::storedDate(r.wrDate);
-            c[7] = shown(r.wrDate, use4Digits, dates);
-            if (end.isValid() && end.startOfDay() > now)
+            const ShownDate end = stored(r.wrDate, use4Digits, dates);
+            c[7] = end.text;
+            if (end.date.isValid() && end.date.startOfDay() > now)
                 c[10] = kX;
         }
         c[11] = kX;

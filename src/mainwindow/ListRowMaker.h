@@ -41,9 +41,14 @@ namespace ListRowMaker {
 // ListQuery::RowColumn.
 ListRecord read(const Statement &st);
 
-// Date texts already written, by stored date text: a list shows the same
-// few thousand dates again and again.
-using DateTexts = QHash<QString, QString>;
+// Stored dates already read and written, by stored text: a list shows the
+// same few thousand dates again and again.
+struct ShownDate
+{
+    QDate date;      // invalid when the text is no date
+    QString text;    // as the user's dates are shown
+};
+using DateTexts = QHash<QString, ShownDate>;
 
 // The row of a record. now decides whether a warranty is still in force
 // (its end date later than now); use4Digits writes four-digit years. Give

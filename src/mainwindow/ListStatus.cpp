@@ -1,6 +1,7 @@
 #include "mainwindow/ListStatus.h"
 
-#include "mainwindow/ListTexts.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 namespace ListStatus {
 
@@ -27,9 +28,9 @@ Line line(const Input &in)
     }
     QString templ;
     if (selection)
-        templ = n == 1 ? ListText::Selected() : ListText::Selecteds();
+        templ = n == 1 ? Languages::Cons_Selected() : Languages::Cons_Selecteds();
     else
-        templ = n <= 1 ? ListText::Found() : ListText::Founds();
+        templ = n <= 1 ? Languages::Cons_Found() : Languages::Cons_Founds();
     out.text = Languages::replaceFirst(templ, QStringLiteral("$$"), QString::number(n)) + QLatin1Char(' ')
                + KtFormat::KtFormat(out.amount, false) + QLatin1Char(' ') + out.currency;
     out.severalCurrencies = totals.size() >= 2;

@@ -7,17 +7,18 @@
 #include "mainwindow/Main.h"
 
 #include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/MenuButton.h"
+#include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListCounts.h"
 #include "mainwindow/ListLoader.h"
 #include "mainwindow/ListStatus.h"
-#include "mainwindow/ListTexts.h"
-#include "sourcelist/SourceListModel.h"
-#include "store/StoreUi.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -225,7 +226,7 @@ void Main::listReport(const QString &message)
     if (!m_list || m_list->reported)
         return;
     m_list->reported = true;
-    storeUi()->error(Languages::Cons_Error(), message);
+    KtMsgDialog::Error(Languages::Cons_Error(), message);
 }
 
 QString Main::SubDefaultSort() const
@@ -313,8 +314,8 @@ void Main::TimerUpdateSearch_Action()
     if (KtListItems->ListCount() == 0 || KtListItems->ListIndex() == -1) {
         for (MenuButton *b : {ButtonViewDoc, ButtonEdit, ButtonDelete, ButtonPrint, ButtonShare})
             b->setEnabled(false);
-        TextPage->setText(ListText::Page() + QStringLiteral(" 0/0"));
-        TextPageView->setText(ListText::Page() + QStringLiteral(" 0/0"));
+        TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
     }
     SubCurrencyTotal();
     if (KtListItems->ListCount() < SearchOffset) {
@@ -365,7 +366,7 @@ void Main::SubCurrencyTotal()
         PopupCurrencyInfo->setVisible(line.severalCurrencies);
     }
     if (duplicateData)
-        LabelInfo->setText(ListText::PressESC());
+        LabelInfo->setText(Languages::Cons_PressESC());
 }
 
 void Main::SubListTotalItems()

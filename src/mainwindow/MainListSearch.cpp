@@ -7,12 +7,13 @@
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
+#include "controls/SourceRow.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/InfoBubble.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListSearchMenu.h"
-#include "mainwindow/ListTexts.h"
-#include "sourcelist/SourceRow.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QAction>
 #include <QDir>
@@ -46,16 +47,16 @@ void Main::KtSearchField1_Menu()
     if (!KtSearchField1->isEnabled())
         return;
     QMenu menu(this);
-    QAction *meta = menu.addAction(ListText::SearchMetaData());
+    QAction *meta = menu.addAction(Languages::Cons_SearchMetaData());
     meta->setData(kMeta);
     meta->setCheckable(true);
     meta->setChecked(!SearchAll);
-    QAction *all = menu.addAction(ListText::SearchAll());
+    QAction *all = menu.addAction(Languages::Cons_SearchAll());
     all->setData(kAll);
     all->setCheckable(true);
     all->setChecked(SearchAll);
     menu.addSeparator();
-    QMenu *also = menu.addMenu(ListText::SearchAlsoFindIn());
+    QMenu *also = menu.addMenu(Languages::Cons_SearchAlsoFindIn());
 
     const QString folder = storeFolder();
     if (!KtSearchField1->Text().trimmed().isEmpty() && !folder.isEmpty() && QFileInfo(folder).isDir()) {
@@ -89,7 +90,7 @@ void Main::PopupCurrencyInfo_MouseEnter()
 {
     const CurrencyTotals &totals = KtListItems->SelCount() == 0 ? CurrencyTotal : CurrencySel;
     const int x = PopupCurrencyInfo->x() + PopupCurrencyInfo->width() / 2;
-    KtInfoList1->PopUp(ListText::CurrenciesValue(), InfoBubble::infoText(totals), x, PopupCurrencyInfo->y(), 0);
+    KtInfoList1->PopUp(Languages::Cons_CurrenciesValue(), InfoBubble::infoText(totals), x, PopupCurrencyInfo->y(), 0);
 }
 
 void Main::PopupCurrencyInfo_MouseExit()

@@ -6,7 +6,8 @@
 #include "mainwindow/Main.h"
 
 #include "doclist/KtListBox.h"
-#include "mainwindow/ListTexts.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QLabel>
 
@@ -14,7 +15,7 @@
 void Main::SubReadPreview()
 {
     if (TextPage)
-        TextPage->setText(ListText::Page() + QStringLiteral(" 0/0"));
+        TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
     if (TextPageView)
-        TextPageView->setText(ListText::Page() + QStringLiteral(" 0/0"));
+        TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
 }

@@ -1,10 +1,12 @@
 // Short dates of several locales, the four-digit form and the read-back rule.
 
+#include "QStringPrinter.h"
+
 #include "app/KtDate.h"
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(Qt::ISODate).toStdString(); }
 
 namespace {
 
@@ -61,6 +63,31 @@ TEST(KtDateFormat, TwoDigitYearReadsBackInTheCurrentCentury)
     EXPECT_EQ(f.autoDate(back80, false), f.shortDate(back80));
     EXPECT_EQ(f.autoDate(back81, false), back81.toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_FALSE(f.readBack(QStringLiteral("not a date")).isValid());
+}
+
+TEST(KtDateFormat, LeapDaysKeepTheTwoDigitYearInsideTheWindow)
+{
+    // 29 February of a year ending in "00" does not exist in 1900, where a
+    // two-digit year is first read: it must still read back as 2000.
+    const QString formats[] = {u"dd.MM.yy"_qs, u"d.M.yy"_qs,   u"MM/dd/yy"_qs,
+                               u"M/d/yy"_qs,   u"yy-MM-dd"_qs, u"yy. M. d."_qs};
+    const int base = QDate::currentDate().year() - 80;
+    for (const QString &format : formats) {
+        const KtDateFormat f(QLocale(QStringLiteral("de_DE")), format);
+        ASSERT_TRUE(f.isComplete()) << format.toStdString();
+        for (int year = 1904; year <= 2096; year += 4) {
+            const QDate leap(year, 2, 29);
+            const bool inWindow = year >= base && year < base + 100;
+            EXPECT_EQ(f.autoDate(leap, false), inWindow ? f.shortDate(leap) : f.fourDigitDate(leap))
+                << format.toStdString() << " " << year;
+            if (inWindow) {
+                EXPECT_EQ(f.readBack(f.shortDate(leap)), leap) << format.toStdString();
+            }
+        }
+    }
+    const KtDateFormat de(QLocale(QStringLiteral("de_DE")), QStringLiteral("dd.MM.yy"));
+    EXPECT_FALSE(de.readBack(QStringLiteral("30.02.00")).isValid());
+    EXPECT_FALSE(de.readBack(QStringLiteral("29.02.00 x")).isValid());
 }
 
 TEST(KtDate, ProcessWideProbeFollowsTheChosenLocale)

@@ -1,11 +1,12 @@
 // Amounts written and read back under every number-format choice.
 
+#include "QStringPrinter.h"
+
 #include "app/KtFormat.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const KtAmount &a, std::ostream *os) { *os << a.units() << "/10000"; }
 
 namespace {
@@ -89,6 +90,36 @@ TEST(KtFormat, EveryChoiceReadsBackWhatItWrites)
     }
 }
 
+TEST(KtFormat, EveryChoiceReadsBackUnderEveryLocale)
+{
+    // Grouping by threes must read back where the locale groups otherwise
+    // (en_IN, hi_IN), and the sign must read back where the locale's minus
+    // carries direction marks (ar_EG, fa_IR).
+    const KtAmount amounts[] = {A(0), A(0.5), A(-12), A(1000000), A(-1234567.89),
+                                A(9999999999.99)};
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 100);
+    int failures = 0;
+    for (const QLocale &locale : locales) {
+        for (int choice = 0; choice <= 8; ++choice) {
+            const KtNumberFormat f(choice, locale);
+            for (const KtAmount &a : amounts) {
+                for (bool noGroup : {false, true}) {
+                    const QString text = f.format(a, noGroup);
+                    const KtAmount back = f.parse(text);
+                    if (back != a && ++failures <= 20) {
+                        ADD_FAILURE() << locale.name().toStdString() << " choice " << choice
+                                      << " wrote " << text.toStdString() << " read "
+                                      << back.units() << " for " << a.units();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST(KtFormat, SystemChoiceFollowsTheLocale)
 {
     struct SystemCase {
@@ -116,6 +147,40 @@ TEST(KtFormat, SystemChoiceFollowsTheLocale)
     const KtNumberFormat us(0, QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(us.parse(QStringLiteral("-.50")), A(-0.5));
     EXPECT_EQ(us.parse(QStringLiteral("1,234.5")), A(1234.5));
+}
+
+TEST(KtFormat, SystemChoiceReadsGroupsAndSignsThePlatformRefuses)
+{
+    // Texts as users type them or other programs write them: groups by
+    // threes where the locale groups otherwise, minus signs with or without
+    // direction marks, the locale's own digits, text after the number.
+    struct SystemReadCase {
+        const char *locale;
+        const char16_t *text;
+        qint64 units;
+    } cases[] = {
+        {"en_IN", u"1,000,000.00", 10000000000},
+        {"en_IN", u"\u22121,234,567.89", -12345678900},
+        {"hi_IN", u"-1,234,567.89 INR", -12345678900},
+        {"ta_IN", u"10,00,000.50", 10000005000},
+        {"bn_IN", u"\u09E7,\u09E8\u09E9\u09EA.\u09EB", 12345000},
+        {"es_ES", u"1.000,5", 10005000},
+        {"ar_EG", u"\u061C-12\u066B50", -125000},
+        {"ar_EG", u"-\u0661\u0662", -120000},
+        {"fa_IR", u"\u200E\u22121\u066C234\u066B5", -12345000},
+        {"he_IL", u"\u200E-12.00", -120000},
+        {"en_IN", u"1,000,000.12345", 10000001235},
+        {"en_IN", u"-0.00005", -1},
+        {"en_IN", u"1,,000", 10000},
+        {"en_IN", u"99,999,999,999,999,999,999", std::numeric_limits<qint64>::max()},
+        {"en_IN", u"INR 5", 0},
+    };
+    for (const SystemReadCase &c : cases) {
+        const KtNumberFormat f(0, QLocale(QString::fromLatin1(c.locale)));
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(f.parse(text), KtAmount::fromUnits(c.units))
+            << c.locale << " " << text.toStdString();
+    }
 }
 
 TEST(KtFormat, ChoiceIsClampedAndKeepsTheLastSeparators)

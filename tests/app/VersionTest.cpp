@@ -1,5 +1,7 @@
 // Version texts, the currency catalogue and the file-type sets.
 
+#include "QStringPrinter.h"
+
 #include "app/FileTypes.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtModuleText.h"
@@ -7,8 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -31,19 +31,26 @@ TEST(KtBundleVersion, VersionKeys)
     struct Case {
         QString text;
         const char *shortV, *full, *nonRelease, *light;
+        int stage;
     } cases[] = {
-        {plist(key("CFBundleVersion", "5.5.0.3.240")), "5.5.0", "5.5.0 (240)", "240", "5.5"},
-        {plist(key("CFBundleVersion", "5.5.0.240")), "5.5.0", "5.5.0 (240)", "240", "5.5"},
+        {plist(key("CFBundleVersion", "5.5.0.3.240")), "5.5.0", "5.5.0 (240)", "240", "5.5", 3},
+        {plist(key("CFBundleVersion", "5.5.0.2.240")), "5.5.0", "5.5.0 (240)", "240", "5.5", 2},
+        {plist(key("CFBundleVersion", "5.5.0. 0 .240")), "5.5.0", "5.5.0 (240)", "240", "5.5", 0},
+        {plist(key("CFBundleVersion", "5.5.0.240")), "5.5.0", "5.5.0 (240)", "240", "5.5", 3},
         {plist(key("CFBundleVersion", "240") + key("CFBundleShortVersionString", "5.5.1")),
-         "5.5.1", "5.5.1 (240)", "240", "5.5"},
+         "5.5.1", "5.5.1 (240)", "240", "5.5", 3},
         {plist(key("CFBundleShortVersionString", "5.5.1") + key("CFBundleVersion", "240")),
-         "5.5.1", "5.5.1 (240)", "240", "5.5"},
-        {plist(key("CFBundleVersion", "7.2")), "7.2", "7.2", "7.2", "7.2"},
+         "5.5.1", "5.5.1 (240)", "240", "5.5", 3},
+        {plist(key("CFBundleVersion", "7.2")), "7.2", "7.2", "7.2", "7.2", 3},
         {plist(key("CFBundleShortVersionString", "4.0") + key("CFBundleVersion", "5.5.0.3.240")),
-         "5.5.0", "5.5.0 (240)", "240", "5.5"},
-        {plist(key("CFBundleVersion", " 5.5.0 . 240 ")), "5.5.0", "5.5.0 (240)", "240", "5.5"},
-        {QString(), "", "", "", "."},
-        {QStringLiteral("bplist00 binary form"), "", "", "", "."},
+         "5.5.0", "5.5.0 (240)", "240", "5.5", 3},
+        {plist(key("CFBundleVersion", " 5.5.0 . 240 ")), "5.5.0", "5.5.0 (240)", "240", "5.5", 3},
+        // A stage that names none of the four counts as the final release.
+        {plist(key("CFBundleVersion", "5.5.0.b.240")), "5.5.0", "5.5.0 (240)", "240", "5.5", 3},
+        {plist(key("CFBundleVersion", "5.5.0.7.240")), "5.5.0", "5.5.0 (240)", "240", "5.5", 3},
+        {plist(key("CFBundleVersion", "5.5.0.-1.240")), "5.5.0", "5.5.0 (240)", "240", "5.5", 3},
+        {QString(), "", "", "", ".", 3},
+        {QStringLiteral("bplist00 binary form"), "", "", "", ".", 3},
     };
     for (const Case &c : cases) {
         const KtBundleVersion v = KtBundleVersion::fromPlistText(c.text);
@@ -52,6 +59,7 @@ TEST(KtBundleVersion, VersionKeys)
         EXPECT_EQ(v.FullVersion(), QString::fromLatin1(c.full));
         EXPECT_EQ(v.NonRelease(), QString::fromLatin1(c.nonRelease));
         EXPECT_EQ(v.LightVersion(), QString::fromLatin1(c.light));
+        EXPECT_EQ(v.ReleaseStage(), c.stage);
     }
 }
 
@@ -62,6 +70,8 @@ TEST(KtBundleVersion, ProgramsOwnVersion)
     EXPECT_EQ(v.FullVersion(), QStringLiteral("5.5.0 (240)"));
     EXPECT_EQ(v.NonRelease(), QStringLiteral("240"));
     EXPECT_EQ(v.LightVersion(), QStringLiteral("5.5"));
+    // The stage the build was configured with reaches the program.
+    EXPECT_EQ(v.ReleaseStage(), VELLUMRY_RELEASE_STAGE);
     EXPECT_EQ(KtBundleVersion::fromFile(QStringLiteral("/nonexistent/Info.plist")).LightVersion(),
               QStringLiteral("."));
 }

@@ -1,9 +1,11 @@
 // The About window: its content, its link and badge, its background.
 
+#include "app/App.h"
+#include "app/KtBundleVersion.h"
 #include "app/KtColor.h"
 #include "app/WinAbout.h"
 #include "controls/KtBadges.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <QLabel>
@@ -59,6 +61,21 @@ TEST_F(WinAboutTest, ShowsNameVersionLinkAndNotice)
     EXPECT_EQ(about->KtToolBadge1->geometry(), QRect(220, 90, 100, 39));
     EXPECT_FALSE(about->KtBeta1->isVisibleTo(about));
     EXPECT_EQ(WinAbout::Cons_About(QStringLiteral("EN")), QStringLiteral("About ..."));
+}
+
+TEST(WinAboutStage, APreReleaseBuildShowsItsRibbon)
+{
+    const std::shared_ptr<const KtBundleVersion> running = App::KtVersion;
+    const QString plist = QStringLiteral(
+        "<plist><dict><key>CFBundleVersion</key><string>5.6.0.%1.251</string></dict></plist>");
+    for (int stage : {0, 1, 2, 3}) {
+        App::KtVersion =
+            std::make_shared<const KtBundleVersion>(KtBundleVersion::fromPlistText(plist.arg(stage)));
+        WinAbout about;
+        EXPECT_TRUE(about.LabelVersion->text().startsWith(QStringLiteral("Version 5.6.0 (251)")));
+        EXPECT_EQ(about.KtBeta1->isVisibleTo(&about), stage != 3) << "stage " << stage;
+    }
+    App::KtVersion = running;
 }
 
 TEST_F(WinAboutTest, LinkAndBadgeActOnlyOnAReleaseInsideWhileActive)

@@ -57,7 +57,6 @@ QImage renderSheet(const QPalette &palette)
 {
     const ScopedPalette scoped(palette);
     KtModule::AppActive = true;
-    KtBeta::setReleaseStage(2);
 
     QWidget sheet;
     sheet.resize(720, 430);
@@ -113,17 +112,11 @@ QImage renderSheet(const QPalette &palette)
     sw3->setPosX(20);
 
     caption("KtSlider", 320, 140);
-    auto *slider = new KtSlider(&sheet);
-    slider->setGeometry(320, 154, 128, 18);
-    slider->setMinimum(128);
-    slider->setMaximum(512);
-    slider->open();
+    auto *slider = new KtSlider({QSize(128, 18), 128, 512, 128}, &sheet);
+    slider->move(320, 154);
     slider->setValue(300);
-    auto *slider2 = new KtSlider(&sheet);
-    slider2->setGeometry(460, 154, 128, 18);
-    slider2->setMinimum(212);
-    slider2->setMaximum(536);
-    slider2->open();
+    auto *slider2 = new KtSlider({QSize(128, 18), 212, 536, 256}, &sheet);
+    slider2->move(460, 154);
     slider2->setValue(450);
     slider2->ActiveColor = [](QColor &c) { c = QColor(10, 110, 230); };
 
@@ -208,13 +201,12 @@ QImage renderSheet(const QPalette &palette)
     auto *badge2 = new KtToolBadge(&sheet);
     badge2->move(120, 336);
     enter(badge2);
-    auto *beta = new KtBeta(&sheet);
+    auto *beta = new KtBeta(2, &sheet);
     beta->move(624, 0);
 
     QImage img(sheet.size(), QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     sheet.render(&img);
-    KtBeta::setReleaseStage(3);
     KtModule::AppActive = false;
     return img;
 }

@@ -110,6 +110,49 @@ TEST_F(SearchResultTest, ClickIsTentativeDoubleClickConfirms)
     EXPECT_TRUE(events.contains(QStringLiteral("Item:Gamma:true")));
 }
 
+TEST_F(SearchResultTest, OnlyThePrimaryButtonPicksAndTheOwnerSeesTheHighlightOfThePress)
+{
+    QList<int> seen; // the highlighted row when the owner hears the pick
+    QObject::connect(popup, &KtSearchResult::ItemSelected,
+                     [this, &seen](const QString &, bool) { seen << popup->ListIndex(); });
+    popup->setListIndex(0);
+    QWidget *rows = popup->ListSearch()->viewport();
+    // A double click as the system delivers it: press, release, double
+    // click, release.
+    auto doubleClick = [rows](Qt::MouseButton button, QPoint at) {
+        QTest::mouseClick(rows, button, {}, at);
+        QTest::mouseDClick(rows, button, {}, at);
+        QTest::mouseRelease(rows, button, {}, at);
+    };
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton, Qt::BackButton}) {
+        QTest::mouseClick(rows, other, {}, rowCentre(2));
+        doubleClick(other, rowCentre(1));
+    }
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(popup->ListIndex(), 0);
+
+    QTest::mouseClick(rows, Qt::LeftButton, {}, rowCentre(2));
+    EXPECT_EQ(events, QStringList{"Item:Gamma:false"});
+    EXPECT_EQ(seen, QList<int>{0});
+    EXPECT_EQ(popup->ListIndex(), 2);
+
+    events.clear();
+    seen.clear();
+    doubleClick(Qt::LeftButton, rowCentre(1));
+    EXPECT_EQ(events, (QStringList{"Item:Beta:false", "Item:Beta:true"}));
+    EXPECT_EQ(seen, (QList<int>{2, 1}));
+
+    // A second click that lands on another row than the first is a fresh
+    // tentative pick, not a confirmation.
+    events.clear();
+    seen.clear();
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, rowCentre(0));
+    EXPECT_EQ(events, QStringList{"Item:Alpha:false"});
+    EXPECT_EQ(seen, QList<int>{1});
+    EXPECT_EQ(popup->ListIndex(), 0);
+}
+
 TEST_F(SearchResultTest, PanelAndRowsInTheAppearanceColours)
 {
     {

@@ -229,15 +229,14 @@ TEST(ToolBadge, PictureAndWashFollowTheAppearance)
 
 TEST(Beta, ShowsOnlyBeforeTheFinalRelease)
 {
-    const int old = KtBeta::releaseStage();
-    KtBeta::setReleaseStage(3);
     QWidget window;
-    auto *finalRibbon = new KtBeta(&window);
+    auto *finalRibbon = new KtBeta(3, &window);
     EXPECT_TRUE(finalRibbon->isHidden());
-    KtBeta::setReleaseStage(2);
-    auto *betaRibbon = new KtBeta(&window);
-    EXPECT_FALSE(betaRibbon->isHidden());
-    KtBeta::setReleaseStage(old);
+    for (int stage : {0, 1, 2}) {
+        const KtBeta ribbon(stage, &window);
+        EXPECT_FALSE(ribbon.isHidden()) << "stage " << stage;
+    }
+    auto *betaRibbon = new KtBeta(2, &window);
     const QImage img = render(betaRibbon);
     EXPECT_TRUE(sameColour(img.pixel(45, 3), QColor(242, 140, 30), 8));
     EXPECT_EQ(qAlpha(img.pixel(10, 80)), 0);

@@ -91,17 +91,15 @@ namespace {
 
 struct SliderFixture {
     SliderFixture(qint64 min, qint64 max)
+        : slider({QSize(128, 18), min, max, 50}, nullptr, [this](KtSlider &s) {
+              QObject::connect(&s, &KtSlider::ValueChanged, [this](qint64 v) { values << v; });
+          })
     {
-        slider.resize(128, 18);
-        slider.setMaximum(max);
-        slider.setMinimum(min);
-        QObject::connect(&slider, &KtSlider::ValueChanged, [this](qint64 v) { values << v; });
-        slider.open();
     }
     // x of a pointer at `hundredths` of the track.
     static int xAt(double hundredths) { return int(8 + hundredths / 100.0 * 111 + 0.5); }
+    QList<qint64> values; // before the slider: its opening step reports here
     KtSlider slider;
-    QList<qint64> values;
 };
 
 } // namespace
@@ -120,6 +118,29 @@ TEST(Slider, OpenStartsAtTheMinimumAndSetsClampAndAlwaysReport)
     f.slider.setMaximum(1000);
     EXPECT_EQ(f.slider.Value(), 256);
     EXPECT_EQ(f.slider.CursorValue(), 13);
+}
+
+TEST(Slider, OpensWhenMadeSoAValueSetBeforeTheFirstShowStays)
+{
+    // As the owner does it: designed 128..512, handlers connected, then the
+    // settings set the value before the window is shown.
+    QWidget window;
+    window.resize(200, 40);
+    QStringList log;
+    auto *slider = new KtSlider({QSize(128, 18), 128, 512, 256}, &window, [&log](KtSlider &s) {
+        QObject::connect(&s, &KtSlider::ValueChanged,
+                         [&log](qint64 v) { log << QStringLiteral("value %1").arg(v); });
+        QObject::connect(&s, &KtSlider::Open, [&log] { log << QStringLiteral("open"); });
+    });
+    EXPECT_EQ(log, (QStringList{u"value 128"_qs, u"open"_qs}));
+    EXPECT_EQ(slider->geometryOfTrack().width, 111);
+    slider->setValue(300);
+    log.clear();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(slider->Value(), 300);
+    EXPECT_EQ(slider->CursorValue(), (300 - 128) * 100 / 384);
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST(Slider, PointerSetsTheKnobInHundredths)
@@ -162,9 +183,7 @@ TEST(Slider, EmptyRangeAndNarrowControlStayDefined)
     slider.setValue(70);
     EXPECT_EQ(slider.Value(), 50);
     EXPECT_EQ(slider.CursorValue(), 0);
-    KtSlider narrow;
-    narrow.resize(10, 18);
-    narrow.open();
+    KtSlider narrow({QSize(10, 18)}, nullptr);
     QTest::mouseClick(&narrow, Qt::LeftButton, {}, QPoint(5, 9));
     EXPECT_EQ(narrow.CursorValue(), 0);
 }

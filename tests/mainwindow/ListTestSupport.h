@@ -3,10 +3,12 @@
 // failure messages, a fixed number and date format, and a small archive in
 // memory.
 
+#include "QStringPrinter.h"
+
 #include "app/KtDate.h"
 #include "app/KtFormat.h"
 #include "platform/Database.h"
-#include "sourcelist/SourceRow.h"
+#include "controls/SourceRow.h"
 #include "store/StoreSchema.h"
 #include "texts/Languages.h"
 
@@ -15,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
 inline void PrintTo(const KtAmount &a, std::ostream *os) { *os << a.units() << "/10000"; }
 

@@ -4,7 +4,9 @@
 
 #include "ArchiveFixture.h"
 #include "ListTestSupport.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
@@ -16,9 +18,8 @@
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
-#include "sourcelist/SourceListModel.h"
+#include "controls/SourceListModel.h"
 #include "store/SearchText.h"
-#include "store/StoreUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,9 +37,18 @@ namespace {
 
 QByteArray fileHash(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
+    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+}
+
+// Error dialogs shown since the test began.
+QStringList errorsShown()
+{
+    QStringList out;
+    for (const KtMsgDialog::Shown &d : KtMsgDialog::shownDialogs()) {
+        if (d.form == QLatin1String("Error"))
+            out << d.message + QLatin1Char('\n') + d.explanation;
+    }
+    return out;
 }
 
 } // namespace
@@ -182,7 +192,7 @@ TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
                       sql("SELECT MAX(LENGTH(Amount)) FROM Item").value(0).toInt() + 1);
         }
         EXPECT_EQ(listed(), sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC"));
-        EXPECT_TRUE(ui->errors.isEmpty()) << ui->errors.join('\n').toStdString();
+        EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
     }
 }
 
@@ -312,7 +322,7 @@ TEST_F(MainListTest, NoMarkedRowListsNothingAndEndsAtTheFirstTick)
     main->SubReadItem();
     EXPECT_EQ(main->KtListItems->ListCount(), 0);
     EXPECT_EQ(finishLoading(), 1);
-    EXPECT_TRUE(ui->errors.isEmpty());
+    EXPECT_TRUE(errorsShown().isEmpty());
     EXPECT_EQ(main->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 CHF");
     EXPECT_FALSE(main->LabelInfo->isHidden());
     EXPECT_TRUE(main->PopupCurrencyInfo->isHidden());
@@ -325,8 +335,9 @@ TEST_F(MainListTest, AFailingConditionIsToldOnceAndItsCountStaysEmpty)
     main->SubReadItem();
     finishLoading();
     EXPECT_EQ(main->KtListItems->ListCount(), 0);
-    ASSERT_EQ(ui->errors.size(), 1);
-    EXPECT_TRUE(ui->errors.first().contains("no such column")) << ui->errors.first().toStdString();
+    const QStringList errors = errorsShown();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("no such column")) << errors.first().toStdString();
     const auto rows = main->ListDBRows->sourceRows();
     EXPECT_EQ(rows[0].cells[SourceRow::NodeCount], "");
     EXPECT_EQ(rows[1].cells[SourceRow::NodeCount], sql("SELECT COUNT(*) FROM Item WHERE Not ToDel").value(0));
@@ -473,7 +484,7 @@ TEST_F(MainListTest, BadInputStillLoadsAndWritesNothing)
     main->KtSearchField1->setText("?%;:()");   // only punctuation: every document
     finishLoading();
     EXPECT_EQ(main->KtListItems->ListCount(), 40);
-    EXPECT_TRUE(ui->errors.isEmpty()) << ui->errors.join('\n').toStdString();
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
     main->db.close();
     EXPECT_EQ(fileHash(path), hash);
 }
@@ -486,14 +497,9 @@ TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
     archive("a.vellumrydb.vellumrydb", 3, hits);
     const QString locked = archive("Locked.vellumrydb", 3, hits);
     archive("Office.vellumrydb", 4, {"UPDATE Item SET Search='rien'"});
-    const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile f(dbFile(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    write("notes.txt", "facture");
-    write("Empty.vellumrydb", "");
-    write("Damaged.vellumrydb", QByteArray("SQLite format 3") + QByteArray(3000, '\x5a'));
+    writeFile(dbFile("notes.txt"), "facture");
+    writeFile(dbFile("Empty.vellumrydb"));
+    writeFile(dbFile("Damaged.vellumrydb"), QByteArray("SQLite format 3") + QByteArray(3000, '\x5a'));
     {
         Database foreign;
         ASSERT_TRUE(foreign.open(dbFile("Foreign.vellumrydb"), Database::Mode::ReadWriteCreate));

@@ -153,6 +153,8 @@ TEST(MenuRules, MainWindowEnabling)
     for (const char *name : {"FichierDisplay", "FichierEdit", "FichierPrint", "FichierRemove", "FichierTypeDoc"})
         EXPECT_FALSE(e.value(QLatin1String(name))) << name;
 
-    for (auto it = preferencesEnabling().cbegin(); it != preferencesEnabling().cend(); ++it)
-        EXPECT_FALSE(it.value());
+    const auto preferences = preferencesEnabling();
+    ASSERT_FALSE(preferences.isEmpty());
+    for (auto it = preferences.cbegin(); it != preferences.cend(); ++it)
+        EXPECT_FALSE(it.value()) << it.key().toStdString();
 }

@@ -1,4 +1,4 @@
-#include "sourcelist/SourceListModel.h"
+#include "controls/SourceListModel.h"
 
 SourceListModel::SourceListModel(QObject *parent) : QAbstractItemModel(parent) {}
 

@@ -4,7 +4,7 @@
 // are the nodes in depth-first order: children of a folder are rows only
 // while the folder's owner has added them (a collapsed folder removes them).
 
-#include "sourcelist/SourceRow.h"
+#include "controls/SourceRow.h"
 
 #include <QAbstractItemModel>
 #include <QList>
