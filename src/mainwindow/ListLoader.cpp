@@ -4,58 +4,45 @@
 #include "doclist/ListRowStore.h"
 #include "platform/Database.h"
 
+bool ListLoader::run(Database &db, const QString &sql, const QVariantList &values,
+                     const std::function<void(const Statement &)> &row, QString *error)
+{
+    if (trace)
+        trace(sql, values);
+    Statement st = db.prepare(sql);
+    bool ok = st.isValid() && st.bindAll(values);
+    while (ok && st.next())
+        row(st);
+    ok = ok && !st.hasError();
+    if (!ok && error)
+        *error = db.errorMessage();
+    return ok;
+}
+
 bool ListLoader::first(Database &db, const ListQuery::Sql &firstRows,
                        const std::function<void(const ListRecord &)> &take, QString *error)
 {
     clear();
-    if (trace)
-        trace(firstRows.text, firstRows.values);
-    Statement st = db.prepare(firstRows.text);
-    if (!st.isValid() || !st.bindAll(firstRows.values)) {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    }
-    while (st.next()) {
+    return run(db, firstRows.text, firstRows.values, [&](const Statement &st) {
         const ListRecord r = ListRowMaker::read(st);
         m_firstIds.insert(r.id.toLongLong());
         takeLengths(st, ListQuery::RowColumnCount);
         take(r);
-    }
-    if (st.hasError()) {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    }
-    return true;
+    }, error);
 }
 
 bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
 {
     m_ids.clear();
-    m_started = false;
-    if (trace)
-        trace(ids.text, ids.values);
-    Statement st = db.prepare(ids.text);
-    if (!st.isValid() || !st.bindAll(ids.values)) {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    }
-    while (st.next()) {
+    m_started = run(db, ids.text, ids.values, [&](const Statement &st) {
         const qint64 id = st.int64(0);
         takeLengths(st, 1);
         if (!m_firstIds.contains(id))
             m_ids.push_back(id);
-    }
-    if (st.hasError()) {
-        if (error)
-            *error = db.errorMessage();
+    }, error);
+    if (!m_started)
         m_ids.clear();
-        return false;
-    }
-    m_started = true;
-    return true;
+    return m_started;
 }
 
 void ListLoader::takeLengths(const Statement &st, int firstColumn)
@@ -88,38 +75,13 @@ bool ListLoader::read(Database &db, int from, int count, const std::function<voi
         array += QByteArray::number(m_ids[size_t(i)]);
     }
     array += ']';
-    const QString sql = ListQuery::rowsByIdsStatement();
-    const QString ids = QString::fromLatin1(array);
-    if (trace)
-        trace(sql, {ids});
-    Statement st = db.prepare(sql);
-    if (!st.isValid() || !st.bind(1, ids)) {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    }
-    while (st.next())
-        take(ListRowMaker::read(st));
-    if (st.hasError()) {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    }
-    return true;
+    return run(db, ListQuery::rowsByIdsStatement(), {QString::fromLatin1(array)},
+               [&](const Statement &st) { take(ListRowMaker::read(st)); }, error);
 }
 
 bool ListLoader::readLengths(Database &db, const ListQuery::Sql &statement, QString *error)
 {
-    if (trace)
-        trace(statement.text, statement.values);
-    Statement st = db.prepare(statement.text);
-    if (!st.isValid() || !st.bindAll(statement.values) || !st.next()) {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    }
-    takeLengths(st, 0);
-    return true;
+    return run(db, statement.text, statement.values, [&](const Statement &st) { takeLengths(st, 0); }, error);
 }
 
 std::array<int, 13> ListLoader::columnLengths(const Lengths &lengths, const QDateTime &now, bool use4Digits)

@@ -30,6 +30,7 @@
 
 class Database;
 class ListRowStore;
+class Statement;
 
 class ListLoader
 {
@@ -70,6 +71,10 @@ public:
     std::function<void(const QString &sql, const QVariantList &values)> trace;
 
 private:
+    // Runs a statement (seen by trace first) and hands each row to row.
+    // false with the database's message when it fails.
+    bool run(Database &db, const QString &sql, const QVariantList &values,
+             const std::function<void(const Statement &)> &row, QString *error);
     void takeLengths(const Statement &st, int firstColumn);
 
     std::vector<qint64> m_ids;
