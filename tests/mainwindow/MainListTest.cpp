@@ -392,6 +392,23 @@ TEST_F(MainListTest, SourceListCountsAfterEveryReload)
     EXPECT_EQ(counts().value(1), sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Search LIKE '%facture%'").value(0));
 }
 
+TEST_F(MainListTest, RowsOfAnOpenFolderAreRowsOfTheList)
+{
+    archive("Folder.vellumrydb", 80);
+    open("Folder.vellumrydb", {});
+    SourceListModel *rows = main->ListDBRows;
+    const QModelIndex folder = rows->appendRow(sourceRow("CAT", "", ""));
+    rows->appendRow(sourceRow("CA", "", "Not ToDel AND Category=?", {"Maison"}), folder);
+    const QModelIndex autos = rows->appendRow(sourceRow("CA", "1", "Not ToDel AND Category=?", {"Auto"}), folder);
+    rows->appendRow(sourceRow("TR", "1", "ToDel"));  // marked too, but after the folder's rows
+    main->SubReadItem();
+    finishLoading();
+    EXPECT_EQ(listed(), sql("SELECT ID FROM Item WHERE Not ToDel AND Category='Auto' ORDER BY ItemDate DESC, ID DESC"));
+    EXPECT_EQ(rows->row(autos).cells[SourceRow::NodeCount], QString::number(listed().size()));
+    EXPECT_EQ(rows->row(folder).cells[SourceRow::NodeCount], "");
+    EXPECT_EQ(rows->rowsInOrder().size(), 4);
+}
+
 TEST_F(MainListTest, CountsAreKeptUntilTheArchiveChanges)
 {
     const QString path = archive("Kept.vellumrydb", 30, {"UPDATE Item SET ToDel=0"});
