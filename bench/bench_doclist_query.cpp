@@ -262,7 +262,7 @@ int runAll(const QString &name, const QString &workdir)
     const double counts = measure([&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); },
                                   [&] { main.SubListTotalItems(); });
     const QStringList countSql = trace.sql;
-    line("  source-list counts, recounted", counts, shellMs(file, countSql, workdir), 1.2, 0);
+    line("  source-list counts, recounted", counts, shellMs(file, countSql, workdir), 0, 0);
     std::printf("%-34s %9.0f %%  of a reload after a change (first rows + counts)\n", "  counts' share",
                 100.0 * counts / (first + counts));
 
