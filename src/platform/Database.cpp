@@ -388,6 +388,38 @@ QVariant Statement::value(int column) const
     }
 }
 
+Statement::Type Statement::type(int column) const
+{
+    if (isNull(column))
+        return Type::Null;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Float;
+    case SQLITE_BLOB: return Type::Blob;
+    default: return Type::Text;
+    }
+}
+
+QByteArrayView Statement::bytes(int column) const
+{
+    if (isNull(column))
+        return {};
+    const int type = sqlite3_column_type(m_stmt, column);
+    const void *p = type == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, column)
+                                        : static_cast<const void *>(sqlite3_column_text(m_stmt, column));
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return QByteArrayView(static_cast<const char *>(p), p ? n : 0);
+}
+
+bool Statement::bindColumn(int index, const Statement &from, int column)
+{
+    if (!m_stmt)
+        return false;
+    if (!from.m_stmt || column < 0 || column >= from.columnCount())
+        return bindNull(index);
+    return checkBind(sqlite3_bind_value(m_stmt, index, sqlite3_column_value(from.m_stmt, column)));
+}
+
 // -------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Database &db, bool immediate) : m_db(db)
