@@ -5,6 +5,7 @@
 #include "store/SearchText.h"
 #include "store/StoreSchema.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
@@ -113,19 +114,11 @@ const Table &books()
     return t;
 }
 
-QString sqlDateTime(const QDateTime &when)
-{
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QString sqlDate(const QDate &day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // A filing date of at least ten characters, read as a date and a time of
-// day ("YYYY-MM-DD", then " HH:MM:SS" or "THH:MM:SS" when present).
-std::optional<QDateTime> readDateTime(const QString &text)
+// day ("YYYY-MM-DD", then " HH:MM:SS" or "THH:MM:SS" when present; midnight
+// otherwise), in its SQL date-time text. Read without the time zone: a
+// stored filing date is a wall-clock time.
+std::optional<QString> readDateTime(const QString &text)
 {
     if (text.size() < 10)
         return std::nullopt;
@@ -138,7 +131,7 @@ std::optional<QDateTime> readDateTime(const QString &text)
         if (t.isValid())
             time = t;
     }
-    return QDateTime(day, time);
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 // A date of exactly ten characters.
@@ -178,7 +171,9 @@ class Mirror
 {
 public:
     Mirror(Database &source, Database &destination, bool deleteMissing, const Hooks &hooks, const QDateTime &start)
-        : m_src(source), m_dst(destination), m_delete(deleteMissing), m_hooks(hooks), m_start(start)
+        : m_src(source), m_dst(destination), m_delete(deleteMissing), m_hooks(hooks),
+          m_startText(start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+          m_startDay(start.date().toString(QStringLiteral("yyyy-MM-dd")))
     {
     }
 
@@ -186,7 +181,6 @@ public:
 
 private:
     void mirror(const Table &table);
-    void deleteMissing(const Table &table);
     void changeStamp();
     bool bindColumn(Statement &to, int index, const Statement &from, int column, Kind kind, bool insert);
     bool prepareBooks();
@@ -235,7 +229,8 @@ private:
     Database &m_dst;
     const bool m_delete;
     const Hooks &m_hooks;
-    const QDateTime m_start;
+    const QString m_startText;   // the start of the run as SQL date-time text
+    const QString m_startDay;    // and its day as SQL date text
     Result m_result;
     bool m_stop = false;
 };
@@ -263,18 +258,23 @@ Result Mirror::run()
         m_result = {false, Failure::Commit, m_dst.errorMessage()};
         return m_result;
     }
+    // The source is read in one read transaction: every step sees the same
+    // source, and its many lookups take no lock of their own. Not when both
+    // connections are on one file, whose commit would wait for that lock.
+    const bool sameFile = QFileInfo(m_src.path()).canonicalFilePath() == QFileInfo(m_dst.path()).canonicalFilePath();
+    const bool reading = !sameFile && !m_src.inTransaction() && m_src.exec(QStringLiteral("BEGIN"));
     for (const Table *table : {&documents(), &pages(), &texts()}) {
         if (!m_result.ok || m_stop)
             break;
         mirror(*table);
-        if (m_delete && !m_stop)
-            deleteMissing(*table);
     }
     if (m_result.ok && !m_stop && prepareBooks())
         mirror(books());
     if (m_result.ok && !m_stop)
         changeStamp();
 
+    if (reading)
+        m_src.exec(QStringLiteral("ROLLBACK"));   // it wrote nothing
     if (m_result.ok && !tx.commit())
         m_result = {false, Failure::Commit, m_dst.errorMessage()};
     else if (!m_result.ok)
@@ -299,7 +299,7 @@ bool Mirror::bindColumn(Statement &to, int index, const Statement &from, int col
 {
     switch (kind) {
     case Kind::Text:
-        return to.bind(index, from.text(column));
+        return to.bindText(index, from.bytes(column));
     case Kind::Integer:
         return to.bind(index, from.int64(column));
     case Kind::Real:
@@ -315,22 +315,79 @@ bool Mirror::bindColumn(Statement &to, int index, const Statement &from, int col
         return to.bindBlob(index, QByteArray::fromRawData(bytes.data(), bytes.size()));
     }
     case Kind::SaveDate: {
-        const std::optional<QDateTime> when = readDateTime(from.text(column));
+        const std::optional<QString> when = readDateTime(from.text(column));
         if (when)
-            return to.bind(index, sqlDateTime(*when));
-        return insert ? to.bind(index, sqlDateTime(m_start)) : to.bindNull(index);
+            return to.bind(index, *when);
+        return insert ? to.bind(index, m_startText) : to.bindNull(index);
     }
     case Kind::ItemDate:
     case Kind::Date: {
         const QString text = from.text(column);
         const std::optional<QDate> day = text.size() == 10 ? readDate(text) : std::nullopt;
         if (day)
-            return to.bind(index, sqlDate(*day));
-        return (insert && kind == Kind::ItemDate) ? to.bind(index, sqlDate(m_start.date())) : to.bindNull(index);
+            return to.bind(index, day->toString(QStringLiteral("yyyy-MM-dd")));
+        return (insert && kind == Kind::ItemDate) ? to.bind(index, m_startDay) : to.bindNull(index);
     }
     }
     return false;
 }
+
+// The destination's keys of a table in ascending order, read in slices so
+// that rows can be written between reads and memory stays bounded.
+class DestinationKeys
+{
+public:
+    DestinationKeys(Database &db, const QString &table)
+        : m_first(db.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT %2").arg(table).arg(kSlice))),
+          m_next(db.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE rowid>? ORDER BY rowid LIMIT %2")
+                                .arg(table)
+                                .arg(kSlice)))
+    {
+        m_done = !m_first.isValid() || !m_next.isValid();
+    }
+
+    // The lowest key not yet passed; nothing when no key is left (or the
+    // keys cannot be read: then nothing more is deleted).
+    std::optional<qint64> head()
+    {
+        if (m_at == m_keys.size() && !m_done)
+            fetch();
+        if (m_at == m_keys.size())
+            return std::nullopt;
+        return m_keys[m_at];
+    }
+    void pop() { ++m_at; }
+
+private:
+    static constexpr int kSlice = 512;
+
+    // Keys above the last one read. A key written since is never among
+    // them: rows are only inserted below the lowest key not yet passed, or
+    // once the table has no more keys.
+    void fetch()
+    {
+        Statement &slice = m_last ? m_next : m_first;
+        slice.reset();
+        if (m_last)
+            slice.bind(1, *m_last);
+        m_keys.clear();
+        m_at = 0;
+        while (slice.next())
+            m_keys.push_back(slice.int64(0));
+        slice.reset();
+        if (m_keys.size() < size_t(kSlice))
+            m_done = true;
+        if (!m_keys.empty())
+            m_last = m_keys.back();
+    }
+
+    Statement m_first;
+    Statement m_next;
+    std::vector<qint64> m_keys;
+    size_t m_at = 0;
+    std::optional<qint64> m_last;
+    bool m_done = false;
+};
 
 void Mirror::mirror(const Table &table)
 {
@@ -343,7 +400,12 @@ void Mirror::mirror(const Table &table)
             compared << QLatin1String(c.name);
     }
     const QString name = QLatin1String(table.name), key = QLatin1String(table.key);
-    Statement source = m_src.prepare(QStringLiteral("SELECT %1,%2 FROM %3").arg(key, all.join(','), name));
+    // Tables whose missing rows are deleted are read in key order: the rows
+    // the source lacks are then the destination's keys it passes over.
+    const bool deleting = m_delete && table.deletion;
+    Statement source = m_src.prepare(QStringLiteral("SELECT %1,%2 FROM %3%4")
+                                         .arg(key, all.join(','), name,
+                                              deleting ? QStringLiteral(" ORDER BY ") + key : QString()));
     if (!source.isValid())
         return;   // the source has nothing to give this table
     Statement lookup = m_dst.prepare(QStringLiteral("SELECT rowid%1 FROM %2 WHERE %3=?")
@@ -355,7 +417,30 @@ void Mirror::mirror(const Table &table)
     Statement insert = m_dst.prepare(QStringLiteral("INSERT INTO %1 (%2,%3) VALUES (%4)")
                                          .arg(name, key, all.join(','), marks.join(',')));
     const QString insertError = m_dst.errorMessage();
+    Statement remove = m_dst.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(name));
+    const QString removeError = m_dst.errorMessage();
+    std::optional<DestinationKeys> keys;
+    if (deleting)
+        keys.emplace(m_dst, name);
     const int columns = int(table.columns.size());
+
+    // Deletes the destination's rows below the given key (all that are
+    // left without one): the source, read in key order, has none of them.
+    auto deleteBelow = [&](std::optional<qint64> below) {
+        while (!m_stop) {
+            const std::optional<qint64> d = keys->head();
+            if (!d || (below && *d >= *below))
+                return;
+            keys->pop();
+            if (table.progress)
+                step();
+            if (remove.isValid() && remove.bind(1, *d))
+                write(remove);
+            else
+                failWrite(remove.isValid() ? QString() : removeError);
+            yield();
+        }
+    };
 
     bool first = true;
     while (!m_stop && source.next()) {
@@ -365,6 +450,12 @@ void Mirror::mirror(const Table &table)
         first = false;
         if (table.progress)
             step();
+        if (keys) {
+            const qint64 k = source.int64(0);
+            deleteBelow(k);
+            if (keys->head() == k)
+                keys->pop();
+        }
 
         bool exists = false, differs = compared.isEmpty();
         qint64 rowid = 0;
@@ -400,72 +491,19 @@ void Mirror::mirror(const Table &table)
             else
                 failWrite(insert.isValid() ? QString() : insertError);
         }
+        // The destination's row of this key, as the deletion pass meets it.
+        if (keys && table.progress)
+            step();
         yield();
     }
-    if (source.hasError())
-        failRead(m_src.errorMessage());   // a source that breaks off is no end of its rows
-}
-
-void Mirror::deleteMissing(const Table &table)
-{
-    const QString name = QLatin1String(table.name);
-    // The destination's keys in slices, in key order: rows are deleted
-    // between reads, never under an open cursor, and memory stays bounded.
-    constexpr int kSlice = 512;
-    Statement firstSlice = m_dst.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT %2").arg(name).arg(kSlice));
-    Statement nextSlice =
-        m_dst.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE rowid>? ORDER BY rowid LIMIT %2").arg(name).arg(kSlice));
-    Statement lookup = m_src.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE rowid=?").arg(name));
-    const QString lookupError = m_src.errorMessage();
-    Statement remove = m_dst.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(name));
-    const QString removeError = m_dst.errorMessage();
-    if (!firstSlice.isValid() || !nextSlice.isValid())
-        return;   // nothing to delete
-    if (!lookup.isValid()) {
-        failRead(lookupError);
+    if (source.hasError()) {
+        // A source that breaks off is no end of its rows: nothing it did not
+        // get to is deleted.
+        failRead(m_src.errorMessage());
         return;
     }
-
-    std::vector<qint64> keys;
-    keys.reserve(kSlice);
-    std::optional<qint64> after;
-    while (!m_stop) {
-        Statement &slice = after ? nextSlice : firstSlice;
-        slice.reset();
-        if (after)
-            slice.bind(1, *after);
-        keys.clear();
-        while (slice.next())
-            keys.push_back(slice.int64(0));
-        slice.reset();
-        if (keys.empty())
-            break;
-        after = keys.back();
-        for (const qint64 key : keys) {
-            if (m_stop)
-                break;
-            if (table.progress)
-                step();
-            lookup.reset();
-            lookup.bind(1, key);
-            const bool found = lookup.next();
-            const bool failed = lookup.hasError();
-            lookup.reset();
-            if (failed) {
-                failRead(m_src.errorMessage());   // not proof that the source lacks the row
-                break;
-            }
-            if (!found) {
-                if (remove.isValid() && remove.bind(1, key))
-                    write(remove);
-                else
-                    failWrite(remove.isValid() ? QString() : removeError);
-            }
-            yield();
-        }
-        if (int(keys.size()) < kSlice)
-            break;
-    }
+    if (keys)
+        deleteBelow(std::nullopt);
 }
 
 void Mirror::changeStamp()

@@ -10,6 +10,7 @@
 #include "databases/SyncStates.h"
 #include "databases/WinSyncTexts.h"
 #include "store/ChangeStamp.h"
+#include "store/StoreUi.h"
 #include "texts/Languages.h"
 #include "texts/Pictures.h"
 
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -36,9 +36,6 @@
 namespace {
 
 QPointer<WinSync> g_instance;
-
-// The longest the window goes without repainting while a mirror runs.
-constexpr int kYieldMs = 50;
 
 // Labels are placed in the window's coordinates, also inside a group box.
 QLabel *makeLabel(QWidget *parent, const QPoint &origin, const char *name, const QRect &geometry, const QString &text)
@@ -314,13 +311,20 @@ void WinSync::paintPlate(QPainter &g, const QWidget *canvas, const std::optional
     g.setFont(font);
     drawTwice(WinSyncTexts::Cons_LastChange(), 14, 15);
 
-    font.setPixelSize(20);
+    // 20 points; a longer date and time (a long time format with its zone)
+    // is drawn smaller rather than cut at the plate's edges.
+    int size = 20;
+    font.setPixelSize(size);
     g.setFont(font);
     QString line = WinSyncTexts::Cons_NotAvailable();
     if (stamp) {
         const QDateTime when = ChangeStamp::toDateTime(*stamp);
         line = KtDate::AutoDate(when.date(), false) + QStringLiteral("  ")
                + QLocale::system().toString(when.time(), QLocale::LongFormat);
+    }
+    while (size > 10 && QFontMetrics(font).horizontalAdvance(line) > w - 8) {
+        font.setPixelSize(--size);
+        g.setFont(font);
     }
     drawTwice(line, 41, 40);
 }
@@ -453,23 +457,27 @@ bool WinSync::SubSynchronize(Database &source, Database &destination, bool delet
     setRunning(true);
 
     qint64 value = 0;
-    QElapsedTimer sinceYield;
-    sinceYield.start();
     auto showProgress = [&]() {
         ProgressSync->setValue(int(std::min(value, maximum)));
         ProgressSync->repaint();
     };
+    // Only repaints and other non-input events run meanwhile, and not more
+    // often than PassYield allows: the user cannot start anything on the
+    // open transaction.
+    struct RepaintOnly : StoreUi
+    {
+        std::function<void()> repaint;
+        void yield() override
+        {
+            repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    } ui;
+    ui.repaint = showProgress;
+    PassYield yield(&ui);
     DatabaseMirror::Hooks hooks;
     hooks.step = [&]() { ++value; };
-    // Only repaints and other non-input events run meanwhile, and at most
-    // every kYieldMs: the user cannot start anything on the open transaction.
-    hooks.yield = [&]() {
-        if (sinceYield.elapsed() < kYieldMs)
-            return;
-        showProgress();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sinceYield.restart();
-    };
+    hooks.yield = [&]() { yield(); };
     const DatabaseMirror::Result result = DatabaseMirror::run(source, destination, deleteMissing, hooks);
     showProgress();
     setRunning(false);

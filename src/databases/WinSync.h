@@ -134,10 +134,12 @@ public:
     void SubUpdateInfos();
     static QString SubDBVersion(Database &db);
 
+    // Escape and the close box: refused while a mirror runs.
+    void reject() override;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     void fillPanel(Database *db, const QString &path, bool left);

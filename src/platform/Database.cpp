@@ -231,6 +231,15 @@ bool Statement::bindBlob(int index, const QByteArray &value)
                                          sqlite3_uint64(value.size()), SQLITE_TRANSIENT));
 }
 
+bool Statement::bindText(int index, QByteArrayView utf8)
+{
+    if (!m_stmt)
+        return false;
+    // A null view still binds the empty text, not NULL.
+    return checkBind(sqlite3_bind_text64(m_stmt, index, utf8.isNull() ? "" : utf8.data(),
+                                         sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
 bool Statement::bindNull(int index)
 {
     return m_stmt && checkBind(sqlite3_bind_null(m_stmt, index));

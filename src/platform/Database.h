@@ -91,6 +91,8 @@ public:
     bool bind(int index, bool value) { return bind(index, static_cast<qint64>(value ? 1 : 0)); }
     bool bind(int index, double value);
     bool bindBlob(int index, const QByteArray &value);
+    // Binds UTF-8 bytes as a text without converting them (copied).
+    bool bindText(int index, QByteArrayView utf8);
     bool bindNull(int index);
     // Binds by the variant's type: null/invalid, bool, integers, double,
     // QByteArray as a blob, everything else as text.

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 using namespace SyncTest;
 using DatabaseMirror::Failure;
 
@@ -83,8 +85,9 @@ TEST_F(Mirror, IdenticalPairRewritesOnlyBooksAndStamp)
 // KeyWords are not compared but travel with a row that is rewritten.
 TEST_F(Mirror, ComparedColumnsDecideWhatIsRewritten)
 {
-    // A blob whose bytes differ after a NUL: a text reading would stop there.
-    const QByteArray preview("\xff\xd8\0AAAA", 7), otherPreview("\xff\xd8\0AAAB", 7);
+    // Thumbnails that differ only in bytes that read as letters of another
+    // case, after a NUL: as texts they would compare equal.
+    const QByteArray preview("\xff\xd8\0abcd", 7), otherPreview("\xff\xd8\0ABCD", 7);
     for (Database *db : {&src, &dst}) {
         const bool source = db == &src;
         addItem(*db, 1, {{QStringLiteral("Name"), source ? "ACME SA" : "Acme SA"}});
@@ -181,6 +184,28 @@ TEST_F(Mirror, EmptySourceDeletesEverythingButBooks)
               QStringLiteral("3786912100"));
 }
 
+// Keys met in both, only in the source and only in the destination, in
+// runs longer than one slice of the destination's keys: the destination
+// ends with exactly the source's keys.
+TEST_F(Mirror, DestinationEndsWithTheSourcesKeys)
+{
+    const char *fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                       "INSERT INTO Item (ID, Name) SELECT i, 'doc ' || i FROM n WHERE %1";
+    ASSERT_TRUE(src.exec(QString::fromLatin1(fill).arg(QLatin1String("i % 3 = 0 OR i > 2900"))));
+    ASSERT_TRUE(dst.exec(QString::fromLatin1(fill).arg(QLatin1String("i % 2 = 0 AND i < 2500"))));
+    logWrites(dst);
+
+    const auto result = run();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(column(dst, QStringLiteral("SELECT ID FROM Item ORDER BY ID")),
+              column(src, QStringLiteral("SELECT ID FROM Item ORDER BY ID")));
+    const QStringList log = writes(dst);
+    // Source keys 3..2900 by threes and 2901..3000; destination keys 2..2498 by twos.
+    EXPECT_EQ(log.filter(QStringLiteral("insert Item")).size(), 1066 - 416);
+    EXPECT_EQ(log.filter(QStringLiteral("delete Item")).size(), 1249 - 416);
+    EXPECT_TRUE(log.filter(QStringLiteral("update Item")).isEmpty());
+}
+
 // Keys and texts of the other file are plain data, whatever they hold.
 TEST_F(Mirror, OddKeysAndTextsArePlainData)
 {
@@ -263,25 +288,27 @@ TEST_F(Mirror, BlockedCommitFails)
     EXPECT_EQ(dump(dst), before);
 }
 
-// A source that cannot answer whether it holds a row is no proof that it
-// lacks it: nothing is deleted and the run fails.
-TEST_F(Mirror, SourceLostDuringDeletionKeepsTheDestination)
+// The destination's rows that the source lacks are known only from a whole
+// reading of the source: a source that breaks off mid-table deletes nothing
+// and fails the run.
+TEST_F(Mirror, SourceBreakingOffKeepsTheDestination)
 {
-    for (qint64 id = 1; id <= 5; ++id)
+    for (qint64 id = 1; id <= 10; ++id)
         addItem(dst, id);
-    addItem(src, 3);
+    for (qint64 id : {3, 7, 9})
+        addItem(src, id);
     const QStringList before = dump(dst);
-    bool lost = false;
+    int yields = 0;
     DatabaseMirror::Hooks hooks;
     hooks.yield = [&]() {
-        if (!lost)
-            lost = src.exec(QStringLiteral("ALTER TABLE Item RENAME TO Gone"));
+        if (++yields == 1)
+            sqlite3_interrupt(src.handle());   // the source's reading fails from here on
     };
 
     const auto result = run(true, hooks);
-    ASSERT_TRUE(lost);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failure, Failure::SourceRead);
+    EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(dump(dst), before);
 }
 

@@ -13,11 +13,15 @@
 
 #include <gtest/gtest.h>
 
-// Readable QStrings in GoogleTest messages.
+// Readable QStrings in GoogleTest messages (unless a support header of the
+// widget tests, included first, already gives them).
+#ifndef VELLUMRY_TEST_QSTRING_PRINTTO
+#define VELLUMRY_TEST_QSTRING_PRINTTO
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+#endif
 
 namespace SyncTest {
 
