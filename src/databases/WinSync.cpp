@@ -159,11 +159,16 @@ WinSync::WinSync(QWidget *parent)
         }
     }
 
-    CanvasDate1 = new ControlCanvas(this);
-    CanvasDate1->setObjectName(QStringLiteral("CanvasDate1"));
-    CanvasDate1->setGeometry(120, 266, 250, 50);
-    CanvasDate1->setAttribute(Qt::WA_TranslucentBackground);
-    CanvasDate1->onPaint = [this](QPainter &g) { CanvasDate1_Paint(g); };
+    // The last-change plates: transparent, never focused, drawn by the window.
+    auto makePlate = [this](const char *name, int left, void (WinSync::*paint)(QPainter &)) {
+        auto *plate = new ControlCanvas(this);
+        plate->setObjectName(QString::fromLatin1(name));
+        plate->setGeometry(left, 266, 250, 50);
+        plate->setAttribute(Qt::WA_TranslucentBackground);
+        plate->onPaint = [this, paint](QPainter &g) { (this->*paint)(g); };
+        return plate;
+    };
+    CanvasDate1 = makePlate("CanvasDate1", 120, &WinSync::CanvasDate1_Paint);
 
     ButtonSync = new QPushButton(WinSyncTexts::Cons_Sync(), this);
     ButtonSync->setObjectName(QStringLiteral("ButtonSync"));
@@ -177,11 +182,7 @@ WinSync::WinSync(QWidget *parent)
     ButtonCancel->setAutoDefault(false);
     connect(ButtonCancel, &QPushButton::clicked, this, &WinSync::ButtonCancel_Action);
 
-    CanvasDate2 = new ControlCanvas(this);
-    CanvasDate2->setObjectName(QStringLiteral("CanvasDate2"));
-    CanvasDate2->setGeometry(590, 266, 250, 50);
-    CanvasDate2->setAttribute(Qt::WA_TranslucentBackground);
-    CanvasDate2->onPaint = [this](QPainter &g) { CanvasDate2_Paint(g); };
+    CanvasDate2 = makePlate("CanvasDate2", 590, &WinSync::CanvasDate2_Paint);
 
     CheckSyncDel = new QCheckBox(WinSyncTexts::Cons_SyncDel(), this);
     CheckSyncDel->setObjectName(QStringLiteral("CheckSyncDel"));

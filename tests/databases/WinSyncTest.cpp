@@ -80,9 +80,7 @@ protected:
         localPath = home.file(QStringLiteral("Local.vellumrydb"));
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("elsewhere")));
         otherPath = home.file(QStringLiteral("elsewhere/Other.vellumrydb"));
-        ASSERT_TRUE(emptyArchive(localPath));
-        ASSERT_TRUE(emptyArchive(otherPath));
-        local = open(localPath);
+        freshPair();
     }
     void TearDown() override
     {
@@ -91,6 +89,17 @@ protected:
         PassYield::intervalMs = 50;
         KtMsgDialog::resetScript();
         Languages::setLanguage(QString());
+    }
+
+    // Both archives empty (again, for a test that goes through several pairs).
+    void freshPair()
+    {
+        local.close();
+        QFile::remove(localPath);
+        QFile::remove(otherPath);
+        ASSERT_TRUE(emptyArchive(localPath));
+        ASSERT_TRUE(emptyArchive(otherPath));
+        local = open(localPath);
     }
 
     void pair(int localDocs, int localPages, std::optional<qint64> localStamp, int otherDocs, int otherPages,
@@ -185,12 +194,7 @@ TEST_F(WinSyncTest, EachProposalShowsItsLook)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        local.close();
-        QFile::remove(localPath);
-        QFile::remove(otherPath);
-        ASSERT_TRUE(emptyArchive(localPath));
-        ASSERT_TRUE(emptyArchive(otherPath));
-        local = open(localPath);
+        ASSERT_NO_FATAL_FAILURE(freshPair());
         pair(c.localDocs, 20, c.localStamp, 10, 20, c.otherStamp);
         WinSync *w = openWindow();
         EXPECT_EQ(w->SyncDir, c.state);
@@ -412,12 +416,7 @@ TEST_F(WinSyncTest, PicturesOfEveryState)
                                                        : withDisabled(ControlsTest::lightPalette(), QColor(160, 160, 160)));
         for (int state : {1, 2, 3, 4, 5}) {
             SCOPED_TRACE(state);
-            local.close();
-            QFile::remove(localPath);
-            QFile::remove(otherPath);
-            ASSERT_TRUE(emptyArchive(localPath));
-            ASSERT_TRUE(emptyArchive(otherPath));
-            local = open(localPath);
+            ASSERT_NO_FATAL_FAILURE(freshPair());
             const bool later = state != 2;
             pair(state == 5 ? 7 : 12, 30, later ? kStamp + 3600 : kStamp, 12, 30, later ? kStamp : kStamp + 7200);
             if (state == 4) {
