@@ -7,6 +7,7 @@
 #include "databases/SyncStates.h"
 #include "databases/WinSync.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -45,7 +46,6 @@ void Main::SubDBSync()
         SubDBReadHideColumn();
         emit databaseOpened(true);
     };
-    window->ActivateHook = [this]() { SubHideMe(true); };
     window->SubOpen(chosen);   // returns when the window has closed
     DBSyncPath = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
 }

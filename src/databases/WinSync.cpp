@@ -3,16 +3,18 @@
 #include "app/KtColor.h"
 #include "app/KtDate.h"
 #include "app/KtModule.h"
+#include "app/MainWindowLink.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
 #include "databases/DatabaseInfo.h"
 #include "databases/DatabaseMirror.h"
 #include "databases/SyncStates.h"
-#include "databases/WinSyncTexts.h"
+#include "databases/WinSyncText.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreUi.h"
 #include "texts/Languages.h"
 #include "texts/Pictures.h"
+#include "texts/SharedTexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -85,10 +87,10 @@ WinSync::WinSync(QWidget *parent)
     setObjectName(QStringLiteral("WinSync"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
-    setWindowTitle(WinSyncTexts::Cons_Sync());
+    setWindowTitle(WinSyncText::Cons_Sync());
     setFixedSize(960, 470);
 
-    LabelInfo = makeLabel(this, {}, "LabelInfo", {20, 355, 920, 65}, Languages::forDisplay(WinSyncTexts::Cons_SyncInfo0()));
+    LabelInfo = makeLabel(this, {}, "LabelInfo", {20, 355, 920, 65}, Languages::forDisplay(WinSyncText::Cons_SyncInfo0()));
     LabelInfo->setWordWrap(true);
     LabelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -127,7 +129,7 @@ WinSync::WinSync(QWidget *parent)
     small.setPixelSize(11);
     for (int side = 0; side < 2; ++side) {
         const int offset = side * 470;
-        auto *box = new QGroupBox(side == 0 ? WinSyncTexts::Cons_DBLocal() : WinSyncTexts::Cons_DBSelected(), this);
+        auto *box = new QGroupBox(side == 0 ? WinSyncText::Cons_DBLocal() : WinSyncText::Cons_DBSelected(), this);
         box->setObjectName(side == 0 ? QStringLiteral("GroupBox1") : QStringLiteral("GroupBox2"));
         box->setGeometry(20 + offset, 14, 450, 280);
         (side == 0 ? GroupBox1 : GroupBox2) = box;
@@ -170,7 +172,7 @@ WinSync::WinSync(QWidget *parent)
     };
     CanvasDate1 = makePlate("CanvasDate1", 120, &WinSync::CanvasDate1_Paint);
 
-    ButtonSync = new QPushButton(WinSyncTexts::Cons_Sync(), this);
+    ButtonSync = new QPushButton(WinSyncText::Cons_Sync(), this);
     ButtonSync->setObjectName(QStringLiteral("ButtonSync"));
     ButtonSync->setGeometry(800, 430, 140, 20);
     ButtonSync->setDefault(true);
@@ -184,7 +186,7 @@ WinSync::WinSync(QWidget *parent)
 
     CanvasDate2 = makePlate("CanvasDate2", 590, &WinSync::CanvasDate2_Paint);
 
-    CheckSyncDel = new QCheckBox(WinSyncTexts::Cons_SyncDel(), this);
+    CheckSyncDel = new QCheckBox(WinSyncText::Cons_SyncDel(), this);
     CheckSyncDel->setObjectName(QStringLiteral("CheckSyncDel"));
     CheckSyncDel->setGeometry(20, 430, 676, 20);
     CheckSyncDel->setChecked(true);
@@ -204,7 +206,7 @@ WinSync::WinSync(QWidget *parent)
     ProgressSync->setTextVisible(false);
     ProgressSync->hide();
 
-    LabelTitre = makeLabel(this, {}, "LabelTitre", {20, 328, 384, 22}, WinSyncTexts::Cons_SyncTitle());
+    LabelTitre = makeLabel(this, {}, "LabelTitre", {20, 328, 384, 22}, WinSyncText::Cons_SyncTitle());
     QFont bold = LabelTitre->font();
     bold.setBold(true);
     LabelTitre->setFont(bold);
@@ -310,14 +312,14 @@ void WinSync::paintPlate(QPainter &g, const QWidget *canvas, const std::optional
     QFont font = canvas->font();
     font.setBold(true);
     g.setFont(font);
-    drawTwice(WinSyncTexts::Cons_LastChange(), 14, 15);
+    drawTwice(WinSyncText::Cons_LastChange(), 14, 15);
 
     // 20 points; a longer date and time (a long time format with its zone)
     // is drawn smaller rather than cut at the plate's edges.
     int size = 20;
     font.setPixelSize(size);
     g.setFont(font);
-    QString line = WinSyncTexts::Cons_NotAvailable();
+    QString line = WinSyncText::Cons_NotAvailable();
     if (stamp) {
         const QDateTime when = ChangeStamp::toDateTime(*stamp);
         line = KtDate::AutoDate(when.date(), false) + QStringLiteral("  ")
@@ -352,10 +354,10 @@ void WinSync::SubUpdateInfos()
     setInfoLook(LabelInfo, false);
     ProgressSync->hide();
     ButtonCancel->show();
-    ButtonSync->setText(WinSyncTexts::Cons_Sync());
+    ButtonSync->setText(WinSyncText::Cons_Sync());
 
     if (const std::optional<SyncStates::Look> look = SyncStates::look(SyncDir)) {
-        const QString info = WinSyncTexts::syncInfo(look->info);
+        const QString info = WinSyncText::syncInfo(look->info);
         LabelInfo->setText(Languages::forDisplay(look->errorLook ? SyncStates::errorText(info, SyncLastError) : info));
         if (look->errorLook)
             setInfoLook(LabelInfo, true);
@@ -395,7 +397,7 @@ void WinSync::CanvasSync_Action()
     SyncDir = SyncStates::afterArrow(SyncDir);
     ButtonSync->setEnabled(true);
     if (SyncDir == SyncStates::LocalToSelected || SyncDir == SyncStates::SelectedToLocal)
-        LabelInfo->setText(Languages::forDisplay(WinSyncTexts::syncInfo(SyncDir)));
+        LabelInfo->setText(Languages::forDisplay(WinSyncText::syncInfo(SyncDir)));
     CanvasSync->update();
 }
 
@@ -513,8 +515,8 @@ void WinSync::SubOpen(const QString &file)
 void WinSync::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && ActivateHook)
-        ActivateHook();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        MainWindowLink::hideMe(true);
 }
 
 void WinSync::closeEvent(QCloseEvent *event)

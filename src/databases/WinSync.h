@@ -7,8 +7,9 @@
 // Cancel and Synchronise.
 //
 // One window at a time, made by instance() and destroyed when it closes.
-// It knows nothing of the main window: the main window hands it the open
-// archive's connection and the hooks below before SubOpen.
+// It knows nothing of the main window's class: the main window hands it the
+// open archive's connection and the hooks below before SubOpen, and is
+// covered through MainWindowLink whenever this window becomes active.
 
 #include "platform/Database.h"
 
@@ -47,8 +48,6 @@ public:
     // The open archive was mirrored into: its books, tags and counts are
     // read again, as after opening it.
     std::function<void()> LocalRewrittenHook;
-    // The window became the active one (the main window covers itself).
-    std::function<void()> ActivateHook;
 
     // ---- properties
     QString CheckDBFile;                    // the chosen file

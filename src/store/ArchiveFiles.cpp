@@ -6,6 +6,7 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ArchiveFiles {
 
@@ -42,7 +45,7 @@ QString baseName(const QString &fileName)
 
 bool isPlainFileName(const QString &fileName)
 {
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+    if (fileName.isEmpty() || fileName.startsWith(QLatin1Char('.')))
         return false;
     for (const QChar c : fileName) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -62,15 +65,87 @@ QString pathIn(const QString &folder, const QString &fileName)
     return path;
 }
 
+QString defaultFileName()
+{
+    return QStringLiteral("VellumryDB") + kExt;
+}
+
+bool holdsNothing(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.fileName() == defaultFileName() && info.isFile() && !info.isSymLink() && info.size() == 0;
+}
+
+QString hiddenEmptyNameIn(const QString &folder, const QString &fileName)
+{
+    if (folder.isEmpty() || !fileName.startsWith(QLatin1Char('.')) || !baseName(fileName).trimmed().isEmpty())
+        return QString();
+    // Apart from its leading "." the name must be a plain file name.
+    if (!isPlainFileName(fileName.mid(1)))
+        return QString();
+    const QString path = QDir(folder).filePath(fileName);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 namespace {
 void removeFile(const QString &path)
 {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
 }
+
+QString tempPrefix(const QString &path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral(".") + info.fileName() + QStringLiteral(".new-");
+}
+
+// Temporary files of creations that a crash cut short: hidden, so no
+// listing shows them; removed by the next creation of the same name once
+// they are old enough to belong to no creation still running.
+void removeStaleTemps(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
+    const QStringList names =
+        dir.entryList({tempPrefix(path) + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (QFileInfo(dir.filePath(name)).lastModified() < before)
+            QFile::remove(dir.filePath(name));
+    }
+}
 } // namespace
 
-CreateStatus createFile(Database &db, const QString &folder, const QString &name, StoreUi *ui, QString *pathOut)
+bool renameNoReplace(const QString &source, const QString &target, int *code)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    int err = 0;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        err = 0;
+    else if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        err = errno;
+    else if (::link(from.constData(), to.constData()) == 0)
+        ::unlink(from.constData());   // the target is in place; a source left behind harms nothing
+    else if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+        err = errno;
+    else if (QFileInfo::exists(target))
+        err = EEXIST;
+    else
+        err = std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    if (code)
+        *code = err;
+    return err == 0;
+}
+
+NewArchive::~NewArchive()
+{
+    if (!m_temp.isEmpty() && !m_placed)
+        removeFile(m_temp);
+}
+
+CreateStatus NewArchive::begin(Database &db, const QString &folder, const QString &name, StoreUi *ui)
 {
     db.close();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -87,15 +162,24 @@ CreateStatus createFile(Database &db, const QString &folder, const QString &name
             ui->error(QStringLiteral("Create a new Database"), StoreText::badNameText(name));
         return CreateStatus::BadName;
     }
-    if (pathOut)
-        *pathOut = path;
-    if (QFileInfo::exists(path))
+    m_path = path;
+    if (QFileInfo::exists(path) && !holdsNothing(path))
         return CreateStatus::Exists;
 
-    if (!db.open(path, Database::Mode::ReadWriteCreate)) {
+    removeStaleTemps(path);
+    {
+        QTemporaryFile reserve(QDir(folder).filePath(tempPrefix(path) + QStringLiteral("XXXXXX")));
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) {
+            if (ui)
+                ui->error(QStringLiteral("Create a new Database"), reserve.errorString());
+            return CreateStatus::Failed;
+        }
+        m_temp = reserve.fileName();
+    }
+    if (!db.open(m_temp, Database::Mode::ReadWrite)) {
         if (ui)
             ui->error(QStringLiteral("Create a new Database"), db.errorMessage());
-        removeFile(path);
         return CreateStatus::Failed;
     }
     bool ok;
@@ -117,12 +201,66 @@ CreateStatus createFile(Database &db, const QString &folder, const QString &name
     if (!ok) {
         const QString message = db.errorMessage();
         db.close();
-        removeFile(path);
         if (ui)
             ui->error(StoreText::errorText(), message);
         return CreateStatus::Failed;
     }
     return CreateStatus::Created;
+}
+
+bool NewArchive::place(Database &db, StoreUi *ui)
+{
+    db.close();
+    if (m_temp.isEmpty() || m_placed)
+        return false;
+    int code = 0;
+    bool ok = false;
+    if (QFileInfo::exists(m_path) && !holdsNothing(m_path)) {
+        code = EEXIST;   // another archive took the name meanwhile: it is left alone
+    } else {
+        // A journal beside the final name belongs to a dead file; played
+        // back into the new archive it would undo it. One that cannot be
+        // removed keeps the name from being used.
+        const QString journal = m_path + QStringLiteral("-journal");
+        QFileInfo journalInfo(journal);
+        if ((journalInfo.exists() || journalInfo.isSymLink()) && !QFile::remove(journal))
+            code = EEXIST;
+        else if (holdsNothing(m_path))
+            ok = std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_path).constData()) == 0;
+        else
+            ok = renameNoReplace(m_temp, m_path, &code);
+        if (!ok && code == 0)
+            code = errno;
+    }
+    if (!ok) {
+        if (ui)
+            ui->error(QStringLiteral("Create a new Database"), QString::fromLocal8Bit(std::strerror(code)));
+        return false;
+    }
+    m_placed = true;
+    // The new name reaches the disk before anything is written into the archive.
+    const int dir = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    if (!db.open(m_path, Database::Mode::ReadWrite)) {
+        if (ui)
+            ui->error(QStringLiteral("Create a new Database"), db.errorMessage());
+        return false;
+    }
+    return true;
+}
+
+CreateStatus createFile(Database &db, const QString &folder, const QString &name, StoreUi *ui, QString *pathOut)
+{
+    NewArchive made;
+    CreateStatus status = made.begin(db, folder, name, ui);
+    if (pathOut)
+        *pathOut = made.path();
+    if (status == CreateStatus::Created && !made.place(db, ui))
+        status = CreateStatus::Failed;
+    return status;
 }
 
 QString recoverEmptyName(const QString &path)
@@ -224,9 +362,62 @@ QString keptCopyPath(const QString &livePath)
     return info.dir().filePath(baseName(info.fileName()) + QStringLiteral(".old"));
 }
 
+namespace {
+// Holds the messages of the version check back, so that a restore tells its
+// own outcome once; everything else reaches the window.
+class HeldErrorsUi : public StoreUi
+{
+public:
+    explicit HeldErrorsUi(StoreUi *ui) : m_ui(ui) {}
+    void error(const QString &message, const QString &explanation) override
+    {
+        if (title.isEmpty() && text.isEmpty()) {
+            title = message;
+            text = explanation;
+        }
+    }
+    void info(const QString &message, const QString &explanation) override
+    {
+        if (m_ui)
+            m_ui->info(message, explanation);
+    }
+    bool askYes(const QString &message, const QString &explanation) override
+    {
+        return m_ui && m_ui->askYes(message, explanation);
+    }
+    void showUpgradeWait() override
+    {
+        if (m_ui)
+            m_ui->showUpgradeWait();
+    }
+    void closeUpgradeWait() override
+    {
+        if (m_ui)
+            m_ui->closeUpgradeWait();
+    }
+    void yield() override
+    {
+        if (m_ui)
+            m_ui->yield();
+    }
+    void setBusy(bool busy) override
+    {
+        if (m_ui)
+            m_ui->setBusy(busy);
+    }
+
+    QString title;
+    QString text;
+
+private:
+    StoreUi *m_ui;
+};
+} // namespace
+
 PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, StoreUi *ui)
 {
     PreparedRestore r;
+    r.failure = PreparedRestore::Failure::Copy;
     const QFileInfo live(livePath);
     QString temp;
     {
@@ -253,12 +444,24 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
         if (probe.open(temp, Database::Mode::ReadOnly))
             sound = probe.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
     }
-    if (!sound || !VersionCheck::check(temp, ui).usable) {
+    HeldErrorsUi held(ui);
+    const VersionCheck::Result check = sound ? VersionCheck::check(temp, &held) : VersionCheck::Result();
+    if (!check.usable) {
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
-        r.notArchive = true;
+        // A sound archive whose upgrade failed is no wrong file: a full disk
+        // or a write error is told as such.
+        const Refusal why = check.stepFailed ? refusalForWrite(check.failureCode) : Refusal::NotArchive;
+        r.failure = why == Refusal::DiskFull      ? PreparedRestore::Failure::DiskFull
+                    : why == Refusal::WriteFailed ? PreparedRestore::Failure::WriteFailed
+                    : why == Refusal::NotArchive  ? PreparedRestore::Failure::NotArchive
+                                                  : PreparedRestore::Failure::UpgradeFailed;
+        r.notArchive = r.failure == PreparedRestore::Failure::NotArchive;
+        r.stepTitle = held.title;
+        r.stepMessage = held.text;
         return r;
     }
+    r.failure = PreparedRestore::Failure::None;
     r.tempPath = temp;
     r.ok = true;
     return r;
@@ -288,6 +491,100 @@ bool swapIn(const QString &tempPath, const QString &livePath, int *code)
     if (code)
         *code = 0;
     return true;
+}
+
+} // namespace ArchiveFiles
+
+namespace ArchiveFiles {
+
+namespace {
+// SQLite's primary result codes (the low byte of an extended code).
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoErr = 10;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteNotADb = 26;
+} // namespace
+
+QString restoreTargetIn(const QString &folder, const QString &chosen)
+{
+    const QFileInfo info(chosen);
+    QString base = hasExtension(info.fileName()) ? baseName(info.fileName()) : info.completeBaseName();
+    if (base.trimmed().isEmpty() || !isPlainFileName(base))
+        base.clear();
+    auto freePath = [&](const QString &fileName) {
+        const QString path = pathIn(folder, fileName);
+        if (path.isEmpty() || QFileInfo::exists(path) || QFileInfo(path).isSymLink()
+            || QFileInfo::exists(path + QStringLiteral("-journal")))
+            return QString();
+        return path;
+    };
+    QStringList names;
+    if (!base.isEmpty())
+        names << base + kExt;
+    names << defaultFileName();
+    const QString numbered = base.isEmpty() ? baseName(defaultFileName()) : base;
+    for (int n = 2; n < 100; ++n)
+        names << numbered + QStringLiteral(" (%1)").arg(n) + kExt;
+    for (const QString &name : std::as_const(names)) {
+        const QString path = freePath(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+Refusal refusalForWrite(int code)
+{
+    const int primary = code & 0xff;
+    if (primary == kSqliteFull)
+        return Refusal::DiskFull;
+    if (primary == kSqliteIoErr || primary == kSqliteReadOnly)
+        return Refusal::WriteFailed;
+    return Refusal::UpgradeFailed;
+}
+
+Refusal whyRefused(const QString &path, bool stepFailed, int failureCode)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Refusal::Missing;
+    if (!info.isFile())
+        return Refusal::NotDatabase;
+    if (info.size() == 0)
+        return Refusal::Empty;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Refusal::Unreadable;
+        if (file.read(16) != QByteArray("SQLite format 3", 16))
+            return Refusal::NotDatabase;
+    }
+    auto fromCode = [](int code) {
+        switch (code & 0xff) {
+        case kSqliteBusy:
+        case kSqliteLocked:
+            return Refusal::Busy;
+        case kSqliteCorrupt:
+            return Refusal::Damaged;
+        case kSqliteNotADb:
+            return Refusal::NotDatabase;
+        default:
+            return Refusal::Unreadable;
+        }
+    };
+    Database probe;
+    if (!probe.open(path, Database::Mode::ReadOnly))
+        return fromCode(probe.errorCode());
+    Statement st = probe.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!st.isValid() || !st.next())
+        return fromCode(probe.errorCode());
+    st = Statement();
+    if (StoreSchema::detectLayout(probe) == StoreSchema::Layout::NotArchive)
+        return probe.error() ? fromCode(probe.errorCode()) : Refusal::NotArchive;
+    return stepFailed ? refusalForWrite(failureCode) : Refusal::None;
 }
 
 } // namespace ArchiveFiles

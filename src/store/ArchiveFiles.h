@@ -18,22 +18,74 @@ bool hasExtension(const QString &name);
 QString fileNameFor(const QString &name);
 // The part of a file name before its first ".vellumrydb".
 QString baseName(const QString &fileName);
-// A name that can stand as one file of a folder: no separator, no control
-// character, not "." or "..".
+// A name that can stand as one visible file of a folder: no separator, no
+// control character, no leading "." (which would hide the file from every
+// listing, and covers "." and "..").
 bool isPlainFileName(const QString &fileName);
 // The path of a file name inside the folder, or empty when the name is not
 // a plain file name.
 QString pathIn(const QString &folder, const QString &fileName);
 
+// The archive a first start creates.
+QString defaultFileName();
+
+// True for a file under the default name that holds no byte: what a crash
+// of an older version while making the first archive left. It holds nothing
+// and may be replaced by a new archive.
+bool holdsNothing(const QString &path);
+
+// The path of a hidden file with an empty base name (".vellumrydb") in the
+// folder when it exists, so that opening can give it a visible name; empty
+// otherwise.
+QString hiddenEmptyNameIn(const QString &folder, const QString &fileName);
+
 enum class CreateStatus { Created, Exists, NoFolder, BadName, Failed };
 
-// Creates the archive file of that name in the folder with the tables, the
-// indexes and the rows "DBVersion" and "DBLastChange", in one transaction.
-// db is closed first; after Created it is connected to the new file. Any
-// failure is shown through ui; a file that could not be completed is
-// removed again.
+// A new archive is made whole under a hidden temporary name beside its
+// final name and renamed into place only once complete, so that a crash
+// while it is made never leaves a part-made archive under the final name.
+//   NewArchive made;
+//   if (made.begin(db, folder, name, ui) == CreateStatus::Created) {
+//       ... further writes through db (books, first document) ...
+//       made.place(db, ui);
+//   }
+// A NewArchive that is not placed removes its temporary file.
+class NewArchive
+{
+public:
+    NewArchive() = default;
+    ~NewArchive();
+    NewArchive(const NewArchive &) = delete;
+    NewArchive &operator=(const NewArchive &) = delete;
+
+    // Closes db, then makes the temporary file with the tables, the indexes
+    // and the rows "DBVersion" and "DBLastChange" in one transaction. After
+    // Created db is connected to the temporary file. Every failure but
+    // Exists is shown through ui.
+    CreateStatus begin(Database &db, const QString &folder, const QString &name, StoreUi *ui);
+    // Closes db, renames the temporary file to the final name (never over an
+    // archive that appeared meanwhile; only over a file that holdsNothing)
+    // and connects db to it. A failure is shown through ui.
+    bool place(Database &db, StoreUi *ui);
+
+    QString path() const { return m_path; }       // the final path
+    QString tempPath() const { return m_temp; }
+
+private:
+    QString m_path;
+    QString m_temp;
+    bool m_placed = false;
+};
+
+// begin and place in one step: creates the archive file of that name in the
+// folder; after Created db is connected to it. When path is given it
+// receives the final path (also for Exists).
 CreateStatus createFile(Database &db, const QString &folder, const QString &name, StoreUi *ui,
                         QString *path = nullptr);
+
+// Renames source to target unless target exists; false with the error
+// number in *code (EEXIST when target exists).
+bool renameNoReplace(const QString &source, const QString &target, int *code);
 
 // A file whose base name is empty or blank gets the name
 // "Recovery.vellumrydb", or "Recovery (dddd).vellumrydb" when that is taken.
@@ -69,10 +121,21 @@ QString keptCopyPath(const QString &livePath);
 
 struct PreparedRestore
 {
+    enum class Failure {
+        None,
+        Copy,          // the copy into the database folder failed (see copy)
+        NotArchive,    // the chosen file is no sound archive
+        DiskFull,      // the upgrade of the copy found the disk full
+        WriteFailed,   // the upgrade of the copy could not write (disk error)
+        UpgradeFailed  // an upgrade step of the copy failed otherwise
+    };
     bool ok = false;
     bool notArchive = false;   // the chosen file was refused by the version check
+    Failure failure = Failure::None;
     CopyResult copy;           // the copy into the database folder
     QString tempPath;          // the checked, upgraded copy waiting to be swapped in
+    QString stepTitle;         // a failed upgrade step's own title and message
+    QString stepMessage;
 };
 
 // Copies the chosen backup beside the live file under a hidden temporary
@@ -85,5 +148,39 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
 // the prepared copy takes the live name. When that last rename fails the
 // live file is put back. false with the error number in *code.
 bool swapIn(const QString &tempPath, const QString &livePath, int *code);
+
+// Where a backup is restored while no archive is open: the chosen file's
+// base name + ".vellumrydb" in the folder, else the default name, else the
+// first free "<base name> (n).vellumrydb" (n from 2). A name is free when
+// neither the file nor its journal exists. Empty when none is free.
+QString restoreTargetIn(const QString &folder, const QString &chosen);
+
+} // namespace ArchiveFiles
+
+namespace ArchiveFiles {
+
+// Why a file the opening could not use was refused.
+enum class Refusal {
+    None,          // nothing wrong found with the file itself
+    Missing,
+    Empty,         // 0 bytes
+    Unreadable,    // access rights or a read error
+    Busy,          // locked by another program
+    NotDatabase,   // not an SQLite file at all (a text, random bytes, a folder)
+    Damaged,       // an SQLite file whose pages are damaged
+    NotArchive,    // an SQLite file of another program
+    UpgradeFailed, // an archive whose upgrade failed
+    DiskFull,      // an archive whose upgrade found the disk full
+    WriteFailed    // an archive whose upgrade could not write
+};
+
+// The refusal an SQLite error code of a failed write stands for: DiskFull,
+// WriteFailed or UpgradeFailed.
+Refusal refusalForWrite(int sqliteCode);
+
+// Looks at the file without writing a byte and tells why it cannot be
+// used. When the file itself looks sound, a failed upgrade step (with the
+// database's error code) gives the reason; otherwise None.
+Refusal whyRefused(const QString &path, bool stepFailed = false, int failureCode = 0);
 
 } // namespace ArchiveFiles

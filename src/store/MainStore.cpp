@@ -8,7 +8,6 @@
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
-#include "platform/AppFolders.h"
 #include "settings/SettingsAppPaths.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
@@ -22,7 +21,9 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 #include "store/VersionCheck.h"
-#include "texts/Languages.h"
+#include "store/BackupTexts.h"
+#include "textindex/KtExtractOCR.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QDate>
@@ -30,6 +31,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -93,6 +96,89 @@ QString lightVersion()
 
 const QString kTitle = QStringLiteral("Tervox Vellumry");
 
+// The outcome of the last version check, which tells why a file was refused.
+VersionCheck::Result g_lastCheck;
+
+void reportRefused(StoreUi *ui, const QString &path)
+{
+    ArchiveFiles::Refusal why = ArchiveFiles::whyRefused(path, g_lastCheck.stepFailed, g_lastCheck.failureCode);
+    if (why == ArchiveFiles::Refusal::None)
+        why = ArchiveFiles::Refusal::Unreadable;   // the file looks sound but could not be connected
+    ui->error(StoreText::openRefusedText(), StoreText::refusedExplanation(path, why));
+}
+
+void reportRestoreFailure(StoreUi *ui, const ArchiveFiles::PreparedRestore &p, const QString &folder)
+{
+    using F = ArchiveFiles::PreparedRestore::Failure;
+    const QString title = Languages::Cons_RestoreError();
+    switch (p.failure) {
+    case F::NotArchive:
+        ui->error(title, Languages::Cons_RestoreError1());
+        return;
+    case F::DiskFull:
+        ui->error(title, StoreText::refusalReason(ArchiveFiles::Refusal::DiskFull) + QLatin1Char('\n')
+                             + QDir::toNativeSeparators(folder));
+        return;
+    case F::WriteFailed:
+    case F::UpgradeFailed: {
+        const ArchiveFiles::Refusal why =
+            p.failure == F::WriteFailed ? ArchiveFiles::Refusal::WriteFailed : ArchiveFiles::Refusal::UpgradeFailed;
+        QString text = StoreText::refusalReason(why);
+        if (!p.stepMessage.isEmpty())
+            text += QLatin1Char('\n') + p.stepTitle + QLatin1Char(' ') + p.stepMessage;
+        ui->error(title, text);
+        return;
+    }
+    case F::Copy:
+    case F::None:
+        break;
+    }
+    ui->error(title, QStringLiteral("Finder error: %1").arg(p.copy.code));
+}
+
+void restoreWithoutArchive(Main &main)
+{
+    // No archive is open (none yet, or the last one was refused): the backup
+    // comes into the database folder under a free name and is opened. No
+    // file of the folder is replaced, renamed or deleted, so nothing needs
+    // confirming.
+    const QString folder = main.storeFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        main.storeUi()->error(QStringLiteral("Open Database error:"),
+                              QStringLiteral("The Database path is not valide !\n~/.local/share/TervoxSoftware/Vellumry"));
+        return;
+    }
+    const QString chosen = main.chooseRestoreFile
+                               ? main.chooseRestoreFile(QString())
+                               : QFileDialog::getOpenFileName(&main, kTitle + QLatin1Char(' ') + Languages::Cons_Restore(),
+                                                              QDir::homePath(), QStringLiteral("Vellumry (*.vellumrydb)"));
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return;
+    const QString target = ArchiveFiles::restoreTargetIn(folder, chosen);
+    if (target.isEmpty()) {
+        main.storeUi()->error(Languages::Cons_RestoreError(), QStringLiteral("Finder error: %1").arg(EEXIST));
+        return;
+    }
+    main.storeUi()->setBusy(true);
+    const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(chosen, target, main.storeUi());
+    main.storeUi()->setBusy(false);
+    if (!prepared.ok) {
+        reportRestoreFailure(main.storeUi(), prepared, folder);
+        return;
+    }
+    int code = 0;
+    if (!ArchiveFiles::renameNoReplace(prepared.tempPath, target, &code)) {
+        QFile::remove(prepared.tempPath);
+        main.storeUi()->error(Languages::Cons_RestoreError(), QStringLiteral("Finder error: %1").arg(code));
+        return;
+    }
+    // The opening tells itself when it cannot use the file.
+    main.SubDBOpen(QFileInfo(target).fileName());
+    emit main.documentsReloadRequested();
+    if (main.db.isOpen())
+        main.storeUi()->info(Languages::Cons_Restore(), Languages::Cons_RestoreOK());
+}
+
 } // namespace
 
 QString Main::storeFolder() const
@@ -125,6 +211,7 @@ bool Main::SubDBCheckVersion(const QString &path)
     if (!guard.entered())
         return false;
     const VersionCheck::Result r = VersionCheck::check(path, storeUi());
+    g_lastCheck = r;
     if (r.searchRebuilt)
         LastIndexUpdate = today();
     return r.usable;
@@ -161,12 +248,18 @@ void Main::SubUpdateOCRdata(Database &connection)
 
 void Main::SubDBCreateNew(const QString &name)
 {
-    const ArchiveFiles::CreateStatus status = ArchiveFiles::createFile(db, storeFolder(), name, storeUi());
-    if (status != ArchiveFiles::CreateStatus::Created)
+    // The archive is made whole (schema, books and, on a first start, the
+    // user guide) under a temporary name and renamed into place at the end,
+    // so a crash on the way leaves no part-made archive behind.
+    ArchiveFiles::NewArchive made;
+    if (made.begin(db, storeFolder(), name, storeUi()) != ArchiveFiles::CreateStatus::Created)
         return;
+    const bool firstRun = FirstRun;
     SubDBCreateBook();
     if (FirstRun)
         SubAddToFirstDB();
+    if (!made.place(db, storeUi()))
+        FirstRun = firstRun;   // the guide went with the temporary file
 }
 
 void Main::SubAddToFirstDB()
@@ -174,7 +267,7 @@ void Main::SubAddToFirstDB()
     const QStringList folders = guideFolders.isEmpty() ? QStringList{KtModule::ResourcesPath()} : guideFolders;
     const QString guide = FirstDocument::findGuide(folders, Languages::Cons_Lang());
     QString working = guide;
-    const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
+    const QString caches = SettingsAppPaths::cachesPath();
     if (!guide.isEmpty() && QFileInfo(caches).isDir()) {
         const QString copy = QDir(caches).filePath(QFileInfo(guide).fileName());
         QFile::remove(copy);
@@ -192,7 +285,7 @@ void Main::SubAddToFirstDB()
     doc.fileName = QFileInfo(working).fileName();
     doc.preview = SubOpenScanPreview(working, true);
     doc.image = SubOpenScan(working);
-    doc.text = KtExtractOCR1.FileData(working);
+    doc.text = KtExtractOCR1->FileData(working);
     QString message;
     if (FirstDocument::add(db, doc, &message) == 0) {
         storeUi()->error(Languages::Cons_Error(), message);
@@ -227,23 +320,50 @@ void Main::SubDBOpen(const QString &name)
                          QStringLiteral("The Database path is not valide !\n~/.local/share/TervoxSoftware/Vellumry"));
         return failed();
     }
-    QString path = ArchiveFiles::pathIn(folder, ArchiveFiles::fileNameFor(name));
+    const QString fileName = ArchiveFiles::fileNameFor(name);
+    QString path = ArchiveFiles::pathIn(folder, fileName);
+    // A file with an empty base name is hidden: it gets a visible name below.
+    if (path.isEmpty())
+        path = ArchiveFiles::hiddenEmptyNameIn(folder, fileName);
     if (path.isEmpty()) {
         storeUi()->error(QStringLiteral("Open Database error:"), StoreText::badNameText(name));
         return failed();
     }
-    if (!QFileInfo::exists(path)) {
+    // A file under the default name that holds no byte (left by a crash)
+    // is no archive to keep: a new one takes its place.
+    auto create = [&]() {
         // The file asked for is created (a fresh start creates the default one).
-        SubDBCreateNew(name);
-        if (!db.isOpen() && (!QFileInfo(path).isFile() || !db.open(path)))
-            return failed();
-    } else {
+        SubDBCreateNew(fileName);
+        return db.isOpen();
+    };
+    auto openExisting = [&]() {
         path = ArchiveFiles::recoverEmptyName(path);
         // The version check runs before the window connects, so a refused
         // file never becomes the open database.
-        if (!SubDBCheckVersion(path) || !db.open(path))
-            return failed();
+        g_lastCheck = VersionCheck::Result();
+        if (!SubDBCheckVersion(path)) {
+            // A crash's rolled-back journal may have left the file empty.
+            if (ArchiveFiles::holdsNothing(path))
+                return create();
+            reportRefused(storeUi(), path);
+            return false;
+        }
+        if (db.open(path))
+            return true;
+        reportRefused(storeUi(), path);
+        return false;
+    };
+    bool opened;
+    if (!QFileInfo::exists(path) || ArchiveFiles::holdsNothing(path)) {
+        opened = create();
+        // Not created because a file appeared meanwhile: it is checked as any other.
+        if (!opened && QFileInfo::exists(path) && !ArchiveFiles::holdsNothing(path))
+            opened = openExisting();
+    } else {
+        opened = openExisting();
     }
+    if (!opened)
+        return failed();
     // The name of the file itself is remembered, so the next start opens
     // this very file also when its extension is written in capitals.
     const QString base = ArchiveFiles::baseName(QFileInfo(path).fileName());
@@ -324,8 +444,10 @@ void Main::SubBackupDB()
     if (g_filePass)
         return;
     const QString name = LastOpenDB;
-    if (name.isEmpty())
-        return;   // no archive open: nothing to back up
+    if (name.isEmpty()) {
+        storeUi()->error(StoreText::noArchiveOpenText(), QString());
+        return;
+    }
     const QString source = ArchiveFiles::pathIn(storeFolder(), name);
     const QString target = chooseBackupFile
                                ? chooseBackupFile(name)
@@ -353,8 +475,10 @@ void Main::SubRestore()
     if (g_filePass)
         return;
     const QString name = LastOpenDB;
-    if (name.isEmpty())
-        return;   // no archive open: nothing to replace
+    if (name.isEmpty()) {
+        restoreWithoutArchive(*this);
+        return;
+    }
     if (!storeUi()->askYes(Languages::Cons_ConfirmRestore(), Languages::Cons_Caution()))
         return;
     const QString chosen = chooseRestoreFile
@@ -374,12 +498,8 @@ void Main::SubRestore()
     storeUi()->setBusy(true);
     const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(chosen, live, storeUi());
     storeUi()->setBusy(false);
-    if (prepared.notArchive) {
-        storeUi()->error(Languages::Cons_RestoreError(), Languages::Cons_RestoreError1());
-        return;
-    }
     if (!prepared.ok) {
-        storeUi()->error(Languages::Cons_RestoreError(), QStringLiteral("Finder error: %1").arg(prepared.copy.code));
+        reportRestoreFailure(storeUi(), prepared, storeFolder());
         return;
     }
     db.close();

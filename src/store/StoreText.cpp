@@ -3,6 +3,10 @@
 #include "app/KtDate.h"
 #include "app/KtModuleText.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 
 // The shared normal form and keyword list of the application module.
@@ -44,5 +48,72 @@ QString restoreSameFileText()
 {
     return Languages::lookup(QStringLiteral("Store.Cons_RestoreSameFile"),
                              QStringLiteral("Le fichier choisi est la base de données ouverte."));
+}
+} // namespace StoreText
+
+namespace StoreText {
+QString openRefusedText()
+{
+    return Languages::lookup(QStringLiteral("Store.Cons_OpenRefused"),
+                             QStringLiteral("La base de données n’a pas pu être ouverte."));
+}
+
+QString refusalReason(ArchiveFiles::Refusal why)
+{
+    using R = ArchiveFiles::Refusal;
+    switch (why) {
+    case R::Missing:
+        return Languages::lookup(QStringLiteral("Store.Cons_RefusedMissing"), QStringLiteral("Le fichier n’existe pas."));
+    case R::Empty:
+        return Languages::lookup(QStringLiteral("Store.Cons_RefusedEmpty"), QStringLiteral("Le fichier est vide."));
+    case R::Busy:
+        return Languages::lookup(QStringLiteral("Store.Cons_RefusedBusy"),
+                                 QStringLiteral("Le fichier est utilisé par un autre programme."));
+    case R::NotDatabase:
+        return Languages::lookup(QStringLiteral("Store.Cons_RefusedNotDatabase"),
+                                 QStringLiteral("Le fichier n’est pas une base de données Tervox Vellumry."));
+    case R::Damaged:
+        return Languages::lookup(QStringLiteral("Store.Cons_RefusedDamaged"), QStringLiteral("Le fichier est endommagé."));
+    case R::NotArchive:
+        return Languages::lookup(QStringLiteral("Store.Cons_RefusedNotArchive"),
+                                 QStringLiteral("Le fichier est une base de données d’un autre programme."));
+    case R::UpgradeFailed:
+        return Languages::lookup(QStringLiteral("Store.Cons_RefusedUpgrade"),
+                                 QStringLiteral("Le fichier n’a pas pu être mis à jour vers la version actuelle."));
+    case R::DiskFull:
+        return Languages::lookup(QStringLiteral("Store.Cons_DiskFull"),
+                                 QStringLiteral("Le disque du dossier des bases de données est plein. "
+                                                "Libérez de la place puis recommencez."));
+    case R::WriteFailed:
+        return Languages::lookup(QStringLiteral("Store.Cons_WriteFailed"),
+                                 QStringLiteral("Le dossier des bases de données n’a pas pu être écrit "
+                                                "(erreur du disque ou droits d’accès)."));
+    case R::None:
+    case R::Unreadable:
+        break;
+    }
+    return Languages::lookup(QStringLiteral("Store.Cons_RefusedUnreadable"),
+                             QStringLiteral("Le fichier ne peut pas être lu (droits d’accès ou erreur du disque)."));
+}
+
+QString refusedExplanation(const QString &path, ArchiveFiles::Refusal why)
+{
+    using R = ArchiveFiles::Refusal;
+    QStringList lines{QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), refusalReason(why)};
+    // Only an upgrade writes to a file the opening refuses.
+    if (why != R::UpgradeFailed && why != R::DiskFull && why != R::WriteFailed)
+        lines << Languages::lookup(QStringLiteral("Store.Cons_RefusedKept"), QStringLiteral("Le fichier n’a pas été modifié."));
+    lines << Languages::replaceFirst(
+        Languages::lookup(QStringLiteral("Store.Cons_RefusedHint"),
+                          QStringLiteral("Vous pouvez restaurer une sauvegarde («\u00A0$$\u00A0» du menu Fichier) "
+                                         "ou ouvrir une autre base de données.")),
+        QStringLiteral("$$"), Languages::Cons_Restore());
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString noArchiveOpenText()
+{
+    return Languages::lookup(QStringLiteral("Store.Cons_NoArchiveOpen"),
+                             QStringLiteral("Aucune base de données n’est ouverte: il n’y a rien à sauvegarder."));
 }
 } // namespace StoreText

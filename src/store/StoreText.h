@@ -29,3 +29,17 @@ QString badNameText(const QString &name);
 // Explains that the chosen backup is the open database itself.
 QString restoreSameFileText();
 } // namespace StoreText
+
+#include "store/ArchiveFiles.h"
+
+namespace StoreText {
+// Title of the message that an archive could not be opened.
+QString openRefusedText();
+// The explanation of a refused archive: its path as the system writes it,
+// why it was refused and what the user can do.
+QString refusedExplanation(const QString &path, ArchiveFiles::Refusal why);
+// Why a file was refused, in one sentence.
+QString refusalReason(ArchiveFiles::Refusal why);
+// Backup asked for while no archive is open.
+QString noArchiveOpenText();
+} // namespace StoreText

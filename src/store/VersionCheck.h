@@ -18,6 +18,8 @@ struct Result
     bool converted = false;     // the 3.0 layout was converted
     bool upgraded = false;      // at least one step ran
     bool searchRebuilt = false; // a step rebuilt the search text
+    bool stepFailed = false;    // the conversion or an upgrade step failed
+    int failureCode = 0;        // then: the database's error code (SQLITE_FULL on a full disk)
 };
 
 // Checks the file and upgrades it in place. Refuses (usable false) a

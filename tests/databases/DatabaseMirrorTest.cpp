@@ -320,14 +320,14 @@ TEST_F(Mirror, RefusesWhatIsNoArchiveOrNotOpen)
         ASSERT_TRUE(plain.open(other, Database::Mode::ReadWriteCreate));
         ASSERT_TRUE(plain.exec(QStringLiteral("CREATE TABLE Notes (Text VarChar); INSERT INTO Notes VALUES ('mine')")));
     }
-    const QByteArray bytes = fileBytes(other);
+    const QByteArray bytes = readFile(other);
     addItem(src, 1);
     Database notArchive = open(other);
     auto result = DatabaseMirror::run(src, notArchive, true);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failure, Failure::NotArchive);
     notArchive.close();
-    EXPECT_EQ(fileBytes(other), bytes);
+    EXPECT_EQ(readFile(other), bytes);
 
     Database closed;
     result = DatabaseMirror::run(src, closed, true);

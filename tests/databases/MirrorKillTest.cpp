@@ -45,7 +45,7 @@ TEST_F(TempHomeTest, MirrorKilledMidRunLeavesTheDestinationAsItWas)
     ASSERT_TRUE(output.contains("paused")) << output.constData() << child.readAllStandardError().constData();
     // Mid-transaction, with rows already in the file and its journal hot.
     EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("-journal")));
-    EXPECT_NE(fileBytes(target), fileBytes(original));
+    EXPECT_NE(readFile(target), readFile(original));
 
     ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
     ASSERT_TRUE(child.waitForFinished(10000));

@@ -4,24 +4,16 @@
 // synchronisation.
 
 #include "ArchiveFixture.h"
+#include "QStringPrinter.h"
+#include "TestFiles.h"
 #include "platform/Database.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QStringList>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
-// Readable QStrings in GoogleTest messages (unless a support header of the
-// widget tests, included first, already gives them).
-#ifndef VELLUMRY_TEST_QSTRING_PRINTTO
-#define VELLUMRY_TEST_QSTRING_PRINTTO
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-#endif
 
 namespace SyncTest {
 
@@ -130,12 +122,6 @@ inline QStringList writes(Database &db)
     while (st.next())
         out << st.text(0);
     return out;
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace SyncTest

@@ -3,7 +3,7 @@
 // pictures of every state, and the road in from the File menu.
 
 #include "../controls/ControlsTestSupport.h"
-#define VELLUMRY_TEST_QSTRING_PRINTTO
+#include "RecordingStoreUi.h"
 #include "SyncTestUtil.h"
 #include "TempHome.h"
 
@@ -12,12 +12,13 @@
 #include "controls/KtButton.h"
 #include "databases/SyncStates.h"
 #include "databases/WinSync.h"
-#include "databases/WinSyncTexts.h"
+#include "databases/WinSyncText.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "store/StoreUi.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -198,7 +199,7 @@ TEST_F(WinSyncTest, EachProposalShowsItsLook)
         pair(c.localDocs, 20, c.localStamp, 10, 20, c.otherStamp);
         WinSync *w = openWindow();
         EXPECT_EQ(w->SyncDir, c.state);
-        EXPECT_EQ(w->LabelInfo->text(), display(WinSyncTexts::syncInfo(c.state)));
+        EXPECT_EQ(w->LabelInfo->text(), display(WinSyncText::syncInfo(c.state)));
         EXPECT_EQ(w->ButtonSync->text(), c.ok ? QStringLiteral("OK") : QStringLiteral("Synchronize"));
         EXPECT_EQ(w->ButtonSync->isEnabled(), c.syncEnabled);
         EXPECT_EQ(!w->ButtonCancel->isHidden(), c.cancelShown);
@@ -244,7 +245,7 @@ TEST_F(WinSyncTest, ArrowChoosesTheDirection)
     for (int expected : {1, 2, 1}) {
         QTest::mouseClick(w->CanvasSync, Qt::LeftButton, {}, middle);
         EXPECT_EQ(w->SyncDir, expected);
-        EXPECT_EQ(w->LabelInfo->text(), display(WinSyncTexts::syncInfo(expected)));
+        EXPECT_EQ(w->LabelInfo->text(), display(WinSyncText::syncInfo(expected)));
         EXPECT_TRUE(w->ButtonSync->isEnabled());
         EXPECT_FALSE(w->CheckSyncDel->isChecked());
     }
@@ -282,7 +283,7 @@ TEST_F(WinSyncTest, SynchroniseThenOK)
     ASSERT_EQ(w->SyncDir, SyncStates::LocalToSelected);
     QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
     EXPECT_EQ(w->SyncDir, SyncStates::Done);
-    EXPECT_EQ(w->LabelInfo->text(), display(WinSyncTexts::Cons_SyncInfo3()));
+    EXPECT_EQ(w->LabelInfo->text(), display(WinSyncText::Cons_SyncInfo3()));
     EXPECT_EQ(w->LabelTotalItems2->text(), QStringLiteral(": 11"));
     EXPECT_EQ(w->LastChange2, std::optional<qint64>(kStamp + 1));
     EXPECT_EQ(w->ButtonSync->text(), QStringLiteral("OK"));
@@ -323,19 +324,19 @@ TEST_F(WinSyncTest, FailedMirrorShowsTheErrorInRedAndOKCloses)
         ASSERT_TRUE(other.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Item BEGIN "
                                               "SELECT RAISE(ABORT, 'disk says no'); END")));
     }
-    const QByteArray before = fileBytes(otherPath);
+    const QByteArray before = readFile(otherPath);
     WinSync *w = openWindow();
     QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
     EXPECT_EQ(w->SyncDir, SyncStates::Failed);
     EXPECT_EQ(w->SyncLastError, QStringLiteral("disk says no"));
-    EXPECT_EQ(w->LabelInfo->text(), display(WinSyncTexts::Cons_SyncInfo4()) + QStringLiteral("\n\n<< disk says no >>"));
+    EXPECT_EQ(w->LabelInfo->text(), display(WinSyncText::Cons_SyncInfo4()) + QStringLiteral("\n\n<< disk says no >>"));
     EXPECT_TRUE(w->LabelInfo->alignment() & Qt::AlignHCenter);
     EXPECT_TRUE(w->LabelInfo->font().bold());
     EXPECT_EQ(w->LabelInfo->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(w->ButtonSync->text(), QStringLiteral("OK"));
     EXPECT_FALSE(w->CheckSyncDel->isEnabled());
     w->CheckDB.reset();
-    EXPECT_EQ(fileBytes(otherPath), before);
+    EXPECT_EQ(readFile(otherPath), before);
 
     QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
     EXPECT_EQ(w->SyncDir, SyncStates::UpToDate);
@@ -347,15 +348,15 @@ TEST_F(WinSyncTest, CancelClosesWithoutTouchingAnything)
 {
     pair(10, 20, kStamp + 1, 10, 20, kStamp);
     local.close();
-    const QByteArray localBytes = fileBytes(localPath), otherBytes = fileBytes(otherPath);
+    const QByteArray localBytes = readFile(localPath), otherBytes = readFile(otherPath);
     local = open(localPath);
     WinSync *w = openWindow();
     QTest::mouseClick(w->ButtonCancel, Qt::LeftButton);
     EXPECT_TRUE(closed());
     EXPECT_EQ(reloads, 0);
     local.close();
-    EXPECT_EQ(fileBytes(localPath), localBytes);
-    EXPECT_EQ(fileBytes(otherPath), otherBytes);
+    EXPECT_EQ(readFile(localPath), localBytes);
+    EXPECT_EQ(readFile(otherPath), otherBytes);
 }
 
 // While the mirror runs only repaints reach the window: what could start,
@@ -477,7 +478,7 @@ TEST_F(MainSyncTest, FileThatIsNoArchiveIsRefusedUntouched)
         f.write("not a database at all");
     }
     for (const QString &file : {plain, text}) {
-        const QByteArray bytes = fileBytes(file);
+        const QByteArray bytes = readFile(file);
         KtMsgDialog::clearShownDialogs();
         main->chooseSyncFile = [&](const QString &) { return file; };
         main->SubDBSync();
@@ -486,7 +487,7 @@ TEST_F(MainSyncTest, FileThatIsNoArchiveIsRefusedUntouched)
         EXPECT_EQ(shown[0].form, QStringLiteral("Error"));
         EXPECT_EQ(shown[0].message, Languages::Cons_Sync());
         EXPECT_EQ(shown[0].explanation, Languages::Cons_RestoreError1());
-        EXPECT_EQ(fileBytes(file), bytes);
+        EXPECT_EQ(readFile(file), bytes);
         EXPECT_FALSE(WinSync::exists());
         EXPECT_TRUE(main->DBSyncPath.isEmpty());
     }

@@ -1,26 +1,16 @@
 #include "ArchiveFixture.h"
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "store/ArchiveFiles.h"
-#include "store/StoreUi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -114,4 +104,34 @@ TEST_F(TempHomeTest, RestoreChecksACopyAndKeepsTheReplacedFile)
     EXPECT_EQ(readFile(live), now);
     for (const QString &name : entries(home.path()))
         EXPECT_FALSE(name.contains(QStringLiteral("restore"))) << qPrintable(name);
+}
+
+TEST_F(TempHomeTest, RestoreWithoutAnOpenArchiveTakesAFreeName)
+{
+    // The folder holds a refused default file and the journal of "Family".
+    const QString folder = home.file(QStringLiteral("db"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(QDir(folder).filePath(QStringLiteral("VellumryDB.vellumrydb")), "refused");
+    writeFile(QDir(folder).filePath(QStringLiteral("Family.vellumrydb-journal")), "journal");
+    const struct
+    {
+        const char *chosen;
+        const char *target;
+    } cases[] = {
+        {"Household 2024.vellumrydb", "Household 2024.vellumrydb"},
+        {"copy.VellumryDB", "copy.vellumrydb"},
+        {"copy.db", "copy.vellumrydb"},
+        {"VellumryDB.vellumrydb", "VellumryDB (2).vellumrydb"},   // its name and the default are taken
+        {"Family.vellumrydb", "Family (2).vellumrydb"},           // a journal takes the name as well
+        {".hidden.vellumrydb", "VellumryDB (2).vellumrydb"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ArchiveFiles::restoreTargetIn(folder, QStringLiteral("/backups/") + QString::fromLatin1(c.chosen)),
+                  QDir(folder).filePath(QString::fromLatin1(c.target)))
+            << c.chosen;
+    // The default name, when it is free.
+    QFile::remove(QDir(folder).filePath(QStringLiteral("VellumryDB.vellumrydb")));
+    EXPECT_EQ(ArchiveFiles::restoreTargetIn(folder, QStringLiteral("/backups/.vellumrydb")),
+              QDir(folder).filePath(QStringLiteral("VellumryDB.vellumrydb")));
+    EXPECT_EQ(entries(folder), QStringList({QStringLiteral("Family.vellumrydb-journal")}));
 }

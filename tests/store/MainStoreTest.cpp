@@ -2,8 +2,11 @@
 // archive of a fresh home, opening, captions, backup and restore.
 
 #include "ArchiveFixture.h"
+#include "FaultVfs.h"
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "app/KtMsgDialog.h"
 #include "mainwindow/Main.h"
@@ -11,8 +14,10 @@
 #include "store/ArchiveFiles.h"
 #include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
-#include "store/StoreUi.h"
+#include "store/StoreText.h"
+#include "store/BackupTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <cerrno>
@@ -21,14 +26,25 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QRandomGenerator>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
-QByteArray readFile(const QString &path)
+// Every file of a folder (hidden ones too) with its bytes.
+QMap<QString, QByteArray> folderState(const QString &folder)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QMap<QString, QByteArray> state;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        state.insert(name, readFile(dir.filePath(name)));
+    return state;
+}
+
+QStringList visibleFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 QString shell(const QString &file, const QString &sql)
@@ -61,6 +77,20 @@ protected:
         Languages::setLanguage(QString());
     }
     QString dbFile(const QString &name) const { return QDir(AppFolders::dbPath()).filePath(name); }
+    // A new start of the window in the same home.
+    void restart()
+    {
+        main.reset();
+        main = std::make_unique<Main>();
+        ui = std::make_shared<RecordingStoreUi>();
+        main->setStoreUi(ui);
+        main->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
+    }
+    // The message of an archive refused for that reason.
+    static QString refusal(const QString &path, ArchiveFiles::Refusal why)
+    {
+        return StoreText::openRefusedText() + QLatin1Char('\n') + StoreText::refusedExplanation(path, why);
+    }
 
     std::unique_ptr<Main> main;
     std::shared_ptr<RecordingStoreUi> ui;
@@ -204,11 +234,7 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
 
     // A refused file: no name, plain title, not connected, file unchanged.
     const QString junk = dbFile(QStringLiteral("Junk.vellumrydb"));
-    {
-        QFile f(junk);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(5000, 'j'));
-    }
+    writeFile(junk, QByteArray(5000, 'j'));
     opened.clear();
     main->SubDBOpen(QStringLiteral("Junk"));
     EXPECT_EQ(main->LastOpenDB, QString());
@@ -277,11 +303,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
 
     // Backup onto an existing file replaces it.
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
-    {
-        QFile f(backup);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("previous backup");
-    }
+    writeFile(backup, "previous backup");
     main->chooseBackupFile = [&](const QString &suggested) {
         EXPECT_EQ(suggested, QStringLiteral("VellumryDB.vellumrydb"));
         return backup;
@@ -356,11 +378,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     main->chooseRestoreFile = [&](const QString &) { return dbFile(QStringLiteral("VellumryDB.vellumrydb")); };
     main->SubRestore();
     const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
-    {
-        QFile f(junk);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("junk");
-    }
+    writeFile(junk, "junk");
     main->chooseRestoreFile = [&](const QString &) { return junk; };
     main->SubRestore();
     ASSERT_EQ(ui->errors.size(), 2);
@@ -474,4 +492,262 @@ TEST_F(MainStoreTest, WaitWindowSpeaksTheInterfaceLanguage)
         delete w;
     }
     Languages::setLanguage(QString());
+}
+
+TEST_F(MainStoreTest, ACrashWhileTheFirstArchiveIsMadeNeverLeavesADeadArchive)
+{
+    // What the folder holds before each write, sync or deletion of SQLite
+    // is what a kill at that moment leaves behind.
+    const QString folder = AppFolders::dbPath();
+    QList<QMap<QString, QByteArray>> states;
+    {
+        FaultVfs vfs;
+        vfs.beforeChange = [&](const char *) {
+            const QMap<QString, QByteArray> now = folderState(folder);
+            if (states.isEmpty() || states.last() != now)
+                states << now;
+        };
+        main->FirstRun = true;
+        main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
+    }
+    ASSERT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+    ASSERT_GT(states.size(), 5);
+    // Until the archive is whole, its name does not exist.
+    for (const auto &state : std::as_const(states))
+        EXPECT_FALSE(state.contains(QStringLiteral("VellumryDB.vellumrydb"))) << qPrintable(state.keys().join(' '));
+    EXPECT_EQ(visibleFiles(folder), QStringList({QStringLiteral("VellumryDB.vellumrydb")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no temporary file stays
+
+    // Each crash state, started on afresh (no settings were written, so it
+    // is a first start again), ends with the whole archive and its guide.
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(folder).filePath(name));
+        for (auto it = states[i].cbegin(); it != states[i].cend(); ++it)
+            writeFile(QDir(folder).filePath(it.key()), it.value());
+        restart();
+        main->FirstRun = true;
+        main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
+        EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+        ASSERT_TRUE(main->db.isOpen());
+        EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
+        EXPECT_EQ(column(main->db, QStringLiteral("SELECT FileName FROM Scan")), QStringList({QStringLiteral("UserGuideFR.pdf")}));
+        EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
+        EXPECT_EQ(visibleFiles(folder), QStringList({QStringLiteral("VellumryDB.vellumrydb")}));
+    }
+}
+
+TEST_F(MainStoreTest, AnEmptyDefaultArchiveIsMadeAfreshAnyOtherRefusedFileIsToldAndLeftAlone)
+{
+    // A 0-byte default file (with the journal of its dead creation) holds
+    // nothing: the first start makes the archive in its place.
+    writeFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")), QByteArray());
+    writeFile(dbFile(QStringLiteral("VellumryDB.vellumrydb-journal")), QByteArray(512, '\xd9'));
+    main->FirstRun = true;
+    main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
+    EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
+    main->db.close();
+    EXPECT_EQ(shell(dbFile(QStringLiteral("VellumryDB.vellumrydb")), QStringLiteral("PRAGMA integrity_check")),
+              QStringLiteral("ok"));
+    EXPECT_FALSE(QFile::exists(dbFile(QStringLiteral("VellumryDB.vellumrydb-journal"))));
+
+    // Files that are no archive: the user learns which and why; nothing of
+    // the folder changes; nothing is open.
+    QByteArray noise(6000, Qt::Uninitialized);
+    QRandomGenerator seeded(12);
+    for (char &c : noise)
+        c = char(seeded.bounded(256));
+    QByteArray damaged;
+    {
+        const QString built = home.file(QStringLiteral("built.vellumrydb"));
+        ArchiveFixture::Options o;
+        o.documents = 3;
+        ASSERT_TRUE(ArchiveFixture::build(built, o));
+        damaged = readFile(built);
+        damaged.replace(100, 200, QByteArray(200, '\xff'));   // the table of tables
+    }
+    const QString other = home.file(QStringLiteral("other.db"));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(other, Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Notes (Text)")));
+    }
+    using R = ArchiveFiles::Refusal;
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        R why;
+    } cases[] = {
+        {"Text.vellumrydb", "This is my shopping list.\n", R::NotDatabase},
+        {"Noise.vellumrydb", noise, R::NotDatabase},
+        {"Other.vellumrydb", readFile(other), R::NotArchive},
+        {"Zero.vellumrydb", QByteArray(), R::Empty},
+        {"Damaged.vellumrydb", damaged, R::Damaged},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dbFile(QString::fromLatin1(c.name));
+        writeFile(path, c.bytes);
+        const QMap<QString, QByteArray> before = folderState(AppFolders::dbPath());
+        ui->errors.clear();
+        main->SubDBOpen(QString::fromLatin1(c.name));
+        EXPECT_EQ(ui->errors, QStringList({refusal(path, c.why)}));
+        EXPECT_TRUE(ui->errors.value(0).contains(QLatin1Char('\n') + path + QLatin1Char('\n')));
+        EXPECT_EQ(folderState(AppFolders::dbPath()), before);
+        EXPECT_EQ(main->LastOpenDB, QString());
+        EXPECT_FALSE(main->db.isOpen());
+    }
+
+    // The message speaks the user's language.
+    const struct
+    {
+        const char *lang;
+        QString title;
+        QString reason;
+    } languages[] = {
+        {"FR", QStringLiteral("La base de données n’a pas pu être ouverte."),
+         QStringLiteral("Le fichier n’est pas une base de données Tervox Vellumry.")},
+        {"EN", QStringLiteral("The database could not be opened."), QStringLiteral("The file is not a Tervox Vellumry database.")},
+        {"DE", QStringLiteral("Die Datenbank konnte nicht geöffnet werden."),
+         QStringLiteral("Die Datei ist keine Tervox-Vellumry-Datenbank.")},
+    };
+    for (const auto &l : languages) {
+        Languages::setLanguage(QString::fromLatin1(l.lang));
+        ui->errors.clear();
+        main->SubDBOpen(QStringLiteral("Text"));
+        ASSERT_EQ(ui->errors.size(), 1) << l.lang;
+        const QStringList lines = ui->errors[0].split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 5) << l.lang;
+        EXPECT_EQ(lines[0], l.title);
+        EXPECT_EQ(lines[1], dbFile(QStringLiteral("Text.vellumrydb")));
+        EXPECT_EQ(lines[2], l.reason);
+        EXPECT_TRUE(lines[4].contains(Languages::Cons_Restore())) << qPrintable(lines[4]);
+    }
+}
+
+TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupInBeside)
+{
+    // The start meets a text file under the default name.
+    const QString refused = dbFile(QStringLiteral("VellumryDB.vellumrydb"));
+    writeFile(refused, "not an archive");
+    main->LastOpenDB = QStringLiteral("VellumryDB.vellumrydb");
+    main->SubDBOpen(main->LastOpenDB);
+    ASSERT_EQ(ui->errors.size(), 1);
+    ASSERT_EQ(main->LastOpenDB, QString());
+    ui->errors.clear();
+
+    bool chosen = false;
+    main->chooseBackupFile = [&](const QString &) { chosen = true; return home.file(QStringLiteral("b.vellumrydb")); };
+    main->SubBackupDB();
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(ui->errors, QStringList({StoreText::noArchiveOpenText() + QLatin1Char('\n')}));
+    ui->errors.clear();
+
+    // The backup carries the name of the refused file, as the backup
+    // dialog suggests it: it comes in beside it, asking nothing.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("saved")));
+    const QString backup = home.file(QStringLiteral("saved/VellumryDB.vellumrydb"));
+    ArchiveFixture::Options o;
+    o.documents = 3;
+    o.layout = ArchiveFixture::Layout::V50;
+    ASSERT_TRUE(ArchiveFixture::build(backup, o));
+    const QByteArray backupBytes = readFile(backup);
+    main->chooseRestoreFile = [&](const QString &suggested) {
+        EXPECT_EQ(suggested, QString());
+        return backup;
+    };
+    main->SubRestore();
+    EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+    EXPECT_TRUE(ui->questions.isEmpty());
+    EXPECT_EQ(ui->infos, QStringList({Languages::Cons_Restore() + QLatin1Char('\n') + Languages::Cons_RestoreOK()}));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB (2).vellumrydb"));
+    ASSERT_TRUE(main->db.isOpen());
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 3);
+    EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+    EXPECT_EQ(readFile(refused), QByteArray("not an archive"));
+    EXPECT_EQ(readFile(backup), backupBytes);
+    EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("VellumryDB (2).vellumrydb"), QStringLiteral("VellumryDB.vellumrydb")}));
+
+    // A file that is no archive is refused as before and brings nothing in.
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ui->errors.clear();
+    main->chooseRestoreFile = [&](const QString &) { return refused; };
+    main->SubRestore();
+    EXPECT_EQ(ui->errors, QStringList({Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1()}));
+    EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // Nothing keeps other archives from being made and opened.
+    ui->errors.clear();
+    main->SubDBOpen(QStringLiteral("Household"));
+    EXPECT_TRUE(ui->errors.isEmpty());
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Household.vellumrydb"));
+    EXPECT_TRUE(main->db.isOpen());
+}
+
+TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
+{
+    ArchiveFixture::Options o;
+    o.documents = 4;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+    const QString backup = home.file(QStringLiteral("older.vellumrydb"));
+    o.layout = ArchiveFixture::Layout::V41;   // its upgrade writes
+    o.seed = 5;
+    ASSERT_TRUE(ArchiveFixture::build(backup, o));
+    const QByteArray backupBytes = readFile(backup);
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ASSERT_TRUE(main->db.isOpen());
+    const QByteArray live = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+    main->chooseRestoreFile = [&](const QString &) { return backup; };
+
+    using R = ArchiveFiles::Refusal;
+    const struct
+    {
+        int code;
+        R why;
+    } cases[] = {{SQLITE_FULL, R::DiskFull}, {SQLITE_IOERR_WRITE, R::WriteFailed}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        ui->errors.clear();
+        {
+            // The copy fits; the upgrade of the copy finds no room.
+            FaultVfs vfs;
+            vfs.writeFault = [&](const char *path) {
+                return QString::fromUtf8(path).contains(QStringLiteral(".restore-")) ? c.code : 0;
+            };
+            main->SubRestore();
+        }
+        ASSERT_EQ(ui->errors.size(), 1);
+        EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_RestoreError() + QLatin1Char('\n')
+                                             + StoreText::refusalReason(c.why)))
+            << qPrintable(ui->errors[0]);
+        EXPECT_FALSE(ui->errors[0].contains(Languages::Cons_RestoreError1()));
+        EXPECT_TRUE(main->db.isOpen());
+        EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), live);
+        EXPECT_EQ(readFile(backup), backupBytes);
+        EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("VellumryDB.vellumrydb")}));
+    }
+
+    // Opening an older archive on a full disk: its upgrade cannot run, and
+    // the user learns that, with the file's path.
+    const QString old = dbFile(QStringLiteral("Old.vellumrydb"));
+    ASSERT_TRUE(QFile::copy(backup, old));
+    ui->errors.clear();
+    {
+        FaultVfs vfs;
+        vfs.writeFault = [](const char *) { return SQLITE_FULL; };
+        main->SubDBOpen(QStringLiteral("Old"));
+    }
+    EXPECT_FALSE(main->db.isOpen());
+    ASSERT_FALSE(ui->errors.isEmpty());
+    EXPECT_EQ(ui->errors.last(), refusal(old, R::DiskFull));
+    // Once there is room again it opens.
+    main->SubDBOpen(QStringLiteral("Old"));
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Old.vellumrydb"));
+    EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
 }

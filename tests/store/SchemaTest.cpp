@@ -1,11 +1,12 @@
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "sourcelist/BookTable.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreSchema.h"
-#include "store/StoreUi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,22 +95,20 @@ TEST_F(SchemaTest, NamesAndCreationCases)
     EXPECT_TRUE(ArchiveFiles::pathIn(folder(), QStringLiteral("a/b.vellumrydb")).isEmpty());
     EXPECT_TRUE(ArchiveFiles::pathIn(folder(), QStringLiteral("a\nb.vellumrydb")).isEmpty());
     EXPECT_FALSE(ArchiveFiles::pathIn(folder(), QStringLiteral("l'été \"2024\".vellumrydb")).isEmpty());
+    // A leading "." would hide the archive from every listing.
+    for (const char *hidden : {".x.vellumrydb", ".vellumrydb", ".", "..", "..vellumrydb"})
+        EXPECT_TRUE(ArchiveFiles::pathIn(folder(), QString::fromLatin1(hidden)).isEmpty()) << hidden;
+    EXPECT_FALSE(ArchiveFiles::pathIn(folder(), QStringLiteral("x.y.vellumrydb")).isEmpty());
 
     Database db;
     RecordingStoreUi ui;
     // Existing file: untouched, nothing shown, not connected.
     const QString existing = QDir(folder()).filePath(QStringLiteral("Keep.vellumrydb"));
-    {
-        QFile f(existing);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not touched");
-    }
+    writeFile(existing, "not touched");
     EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral("Keep"), &ui), ArchiveFiles::CreateStatus::Exists);
     EXPECT_FALSE(db.isOpen());
     EXPECT_TRUE(ui.errors.isEmpty());
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("not touched"));
+    EXPECT_EQ(readFile(existing), QByteArray("not touched"));
 
     // Missing folder: "Create Database", no file.
     const QString gone = QDir(folder()).filePath(QStringLiteral("gone"));
@@ -121,7 +120,42 @@ TEST_F(SchemaTest, NamesAndCreationCases)
     // A name that is no file name, or an empty base name, is refused.
     EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral("../evil"), &ui), ArchiveFiles::CreateStatus::BadName);
     EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral(" "), &ui), ArchiveFiles::CreateStatus::BadName);
+    EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral(".x"), &ui), ArchiveFiles::CreateStatus::BadName);
     EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral(" .vellumrydb"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral(".x.vellumrydb"))));
+}
+
+TEST_F(SchemaTest, OnlyAnEmptyFileUnderTheDefaultNameGivesWayToANewArchive)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        ArchiveFiles::CreateStatus status;
+    } cases[] = {
+        {"VellumryDB.vellumrydb", QByteArray(), ArchiveFiles::CreateStatus::Created},
+        {"VellumryDB.vellumrydb", QByteArray("x"), ArchiveFiles::CreateStatus::Exists},
+        {"Other.vellumrydb", QByteArray(), ArchiveFiles::CreateStatus::Exists},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(folder()).filePath(QString::fromLatin1(c.name));
+        QFile::remove(path);
+        writeFile(path, c.bytes);
+        Database db;
+        RecordingStoreUi ui;
+        EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QString::fromLatin1(c.name), &ui), c.status);
+        EXPECT_TRUE(ui.errors.isEmpty());
+        if (c.status == ArchiveFiles::CreateStatus::Created) {
+            EXPECT_EQ(db.path(), path);
+            EXPECT_EQ(configValue(db, QStringLiteral("DBVersion")), QStringLiteral("5.4.0"));
+        } else {
+            ASSERT_TRUE(QFileInfo::exists(path));
+            EXPECT_EQ(readFile(path), c.bytes);
+        }
+        // The temporary file of the making never stays.
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".new-")), QStringList());
+    }
 }
 
 TEST_F(SchemaTest, FailedCreationLeavesNoFile)

@@ -1,11 +1,12 @@
 #pragma once
 // The texts of the synchronisation window, each looked up under the key
 // "WinSync.<name>" with its French wording built in; the English and German
-// wordings are in lang/sync.en.tsv and lang/sync.de.tsv.
+// wordings are in lang/sync.en.tsv and lang/sync.de.tsv. (The *Texts.h
+// headers declare the "Languages." texts; these are the window's own.)
 
 #include <QString>
 
-namespace WinSyncTexts {
+namespace WinSyncText {
 
 QString Cons_TotalProjects(const QString &language = QString());
 QString Cons_TotalFilter(const QString &language = QString());
@@ -26,4 +27,4 @@ QString Cons_SyncInfo5(const QString &language = QString());
 // Cons_SyncInfo0 to Cons_SyncInfo5 by number; empty for any other.
 QString syncInfo(int number, const QString &language = QString());
 
-} // namespace WinSyncTexts
+} // namespace WinSyncText

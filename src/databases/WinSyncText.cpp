@@ -1,8 +1,8 @@
-#include "databases/WinSyncTexts.h"
+#include "databases/WinSyncText.h"
 
 #include "texts/Languages.h"
 
-namespace WinSyncTexts {
+namespace WinSyncText {
 
 #define WINSYNC_TEXT(name, french)                                                                 \
     QString name(const QString &language)                                                          \
@@ -52,4 +52,4 @@ QString syncInfo(int number, const QString &language)
     }
 }
 
-} // namespace WinSyncTexts
+} // namespace WinSyncText
