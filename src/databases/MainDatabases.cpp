@@ -1,27 +1,57 @@
-// Main window methods of the database files: looking into the other
-// archives of the database folder.
+// Main window methods of the synchronisation of the open archive with
+// another archive file: the choice of the file, its check, and the window.
 
 #include "mainwindow/Main.h"
 
-#include "app/KtModuleText.h"
-#include "controls/KtSearchField.h"
-#include "databases/OtherArchive.h"
-#include "mainwindow/ListSearchMenu.h"
+#include "app/KtMsgDialog.h"
+#include "databases/SyncStates.h"
+#include "databases/WinSync.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 
-bool Main::SubReadOtherDB(const QString &name)
+void Main::SubDBSync()
 {
-    const QString folder = storeFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return false;
-    // Only plain names of archive files of the folder itself.
-    if (!ListSearchMenu::isArchiveName(name))
-        return false;
-    const QString path = QDir(folder).filePath(name);
-    if (QFileInfo(path).absoluteDir() != QDir(folder))
-        return false;
-    const QString text = KtSearchField1 ? KtSearchField1->Text() : QString();
-    return OtherArchive::hasMatch(path, KtModule::SubClearString(text, false), SearchAll);
+    QString chosen;
+    if (chooseSyncFile) {
+        chosen = chooseSyncFile(DBSyncPath);
+    } else {
+        QFileDialog dialog(this, QStringLiteral("Tervox Vellumry ") + Languages::Cons_Sync());
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setNameFilter(QStringLiteral("Vellumry (*.vellumrydb *.VELLUMRYDB)"));
+        if (!DBSyncPath.isEmpty())
+            dialog.setDirectory(QDir::fromNativeSeparators(DBSyncPath));
+        dialog.selectFile(QStringLiteral("TervoxVellumryDB"));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        chosen = dialog.selectedFiles().value(0);
+    }
+    if (!SyncStates::acceptsChosenFile(chosen))
+        return;
+    // The version check refuses a file that is no archive without writing
+    // a byte to it.
+    if (!SubDBCheckVersion(chosen)) {
+        KtMsgDialog::Error(Languages::Cons_Sync(), Languages::Cons_RestoreError1());
+        return;
+    }
+    WinSync *window = WinSync::instance();
+    window->LocalDB = &db;
+    window->ReadItemHook = [this]() { emit documentsReloadRequested(); };
+    window->LocalRewrittenHook = [this]() {
+        SubDBReadLabel();
+        SubDBReadHideColumn();
+        emit databaseOpened(true);
+    };
+    window->SubOpen(chosen);   // returns when the window has closed
+    DBSyncPath = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
+}
+
+bool Main::_FichierSync_Action()
+{
+    SubDBSync();
+    return true;
 }

@@ -189,6 +189,18 @@ public:
     // Backup and restore ask for the document list to be reloaded (SubReadItem("")).
     Q_SIGNAL void documentsReloadRequested();
 
+    // ---- databases/ (synchronisation; definitions in src/databases/MainDatabases.cpp)
+    // Lets the user choose another archive, has it checked and shows the
+    // synchronisation window for it; remembers the chosen file's folder.
+    void SubDBSync();
+    bool _FichierSync_Action();
+    // File chooser of the synchronisation, given the folder to start in
+    // (default: a file dialog).
+    std::function<QString(const QString &folder)> chooseSyncFile;
+    // Whether another archive file of the database folder holds a document
+    // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
+    bool SubReadOtherDB(const QString &name);
+
     // ---- sourcelist/ (source list, books)
     QMap<QString, QString> Var_Book;   // book names by code
     QMap<QString, int> Var_Option;     // grouping option by code
@@ -252,9 +264,6 @@ public:
     // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
     void SubReadPreview();
     void KtListItems_Change();
-
-    // ---- databases/ (database files, copying between databases)
-    bool SubReadOtherDB(const QString &name);
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
