@@ -4,7 +4,8 @@
 // currency totals and the totals of a selection of every row. Each figure
 // is the median of five warm runs, compared with the very statements the
 // window ran (values written in) timed by the sqlite3 shell on the same
-// file, also warm.
+// file, also warm. The shell times each statement to the millisecond, so
+// the ratios of small archives (statements of a few milliseconds) are coarse.
 //
 //   bench_doclist_query [documents=100000] [folder]    runs everything
 //   bench_doclist_query build <file> <documents>       (internal steps)
