@@ -12,11 +12,13 @@
 // pop-up row are small, lower-level types held by value).
 
 #include "controls/PopupRow.h"
+#include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -24,12 +26,25 @@
 #include <functional>
 #include <memory>
 
+class KtCalender;
 class KtExtractOCR;
 class KtListBox;
 class KtRename;
 class QTimer;
 class StoreUi;
 struct Settings;
+// document list query, search and totals
+class ControlCanvas;
+class KtInfoList;
+class KtSearchField;
+class MenuButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QPainter;
+class QTreeView;
+class SourceListModel;
+struct SqlFilter;
 
 class Main : public QMainWindow
 {
@@ -116,7 +131,6 @@ public:
     bool SliderSizeM2_Visible = false;
     bool SwitchDataAnalysis_Value = false;
     bool KtSearchField1_UseSearchPlus = false;
-    int KtCalender1_FirstDayOfWeek = 0;
     bool KtPreview1_isShow = true;
     bool KtPreview1_isAutoResizing = true;
     int KtPreview1_maxPreviewHeight = 0;
@@ -175,6 +189,18 @@ public:
     // Backup and restore ask for the document list to be reloaded (SubReadItem("")).
     Q_SIGNAL void documentsReloadRequested();
 
+    // ---- databases/ (synchronisation; definitions in src/databases/MainDatabases.cpp)
+    // Lets the user choose another archive, has it checked and shows the
+    // synchronisation window for it; remembers the chosen file's folder.
+    void SubDBSync();
+    bool _FichierSync_Action();
+    // File chooser of the synchronisation, given the folder to start in
+    // (default: a file dialog).
+    std::function<QString(const QString &folder)> chooseSyncFile;
+    // Whether another archive file of the database folder holds a document
+    // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
+    bool SubReadOtherDB(const QString &name);
+
     // ---- sourcelist/ (source list, books)
     QMap<QString, QString> Var_Book;   // book names by code
     QMap<QString, int> Var_Option;     // grouping option by code
@@ -184,22 +210,74 @@ public:
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
 
-    // ---- databases/ (database files, copying between databases)
-    // Copies the documents selected in the list into the archive file of the
-    // database folder (its name as listed; a name without ".vellumrydb" gets
-    // it), in one transaction of that file. Answers "OK",
+    // ---- mainwindow/MainList*.cpp (document list query, search and totals)
+    // The list's controls, made hidden by SubListOpen until the window's
+    // design places them.
+    KtListBox *KtListItems = nullptr;           // the document list
+    QTreeView *ListDB = nullptr;                // the source list, over ListDBRows
+    SourceListModel *ListDBRows = nullptr;
+    KtSearchField *KtSearchField1 = nullptr;
+    QTimer *TimerUpdateSearch = nullptr;        // 5 ms: the next slice of the list
+    QLabel *LabelInfo = nullptr;                // the status line under the list
+    ControlCanvas *PopupCurrencyInfo = nullptr; // the icon beside it: totals per currency
+    KtInfoList *KtInfoList1 = nullptr;          // the bubble of that icon
+    MenuButton *ButtonViewDoc = nullptr;
+    MenuButton *ButtonEdit = nullptr;
+    MenuButton *ButtonDelete = nullptr;
+    MenuButton *ButtonPrint = nullptr;
+    MenuButton *ButtonShare = nullptr;
+    QLabel *TextPage = nullptr;                 // page counter of the preview pane
+    QLabel *TextPageView = nullptr;             // page counter of the document view
+    void SubListOpen();
+
+    ListSort UserItemsSort;                     // a column header's order; empty: the default order
+    CurrencyTotals CurrencyTotal;               // totals of the listed documents of counting books
+    CurrencyTotals CurrencySel;                 // totals of the selected documents
+    QString myItemIndex;                        // ID of the current row before a reload
+    QSet<QString> myItemSelected;               // IDs of the selected rows, when several were
+    int SearchOffset = 0;                       // position of the next slice; 0 once loaded
+    bool duplicateData = false;                 // the list shows possible duplicates
+
+    // Reloads the list from the source list, the search words and the sort;
+    // with a condition, lists the first 100 documents it selects instead.
+    void SubReadItem();
+    void SubReadItem(const SqlFilter &condition);
+    void TimerUpdateSearch_Action();
+    QString SubDefaultSort() const;
+    void SubCurrencyTotal();
+    void SubListTotalItems();
+    void KtSearchField1_Search();
+    void KtSearchField1_Delete();
+    void KtSearchField1_Menu();
+    void PopupCurrencyInfo_MouseEnter();
+    void PopupCurrencyInfo_MouseExit();
+    void PopupCurrencyInfo_Paint(QPainter &g);
+    // Shows a pop-up menu at a screen position and returns the chosen entry
+    // (none when dismissed). Unset: QMenu::exec. Tests choose by script.
+    std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
+    // Sees the statements of the list and of the counts (text and values)
+    // before they run.
+    void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
+    // Raised after a reload while the tag window is open: it recomputes its
+    // check marks from the selected documents.
+    Q_SIGNAL void tagWindowRefreshRequested();
+    // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
+    void SubReadPreview();
+    void KtListItems_Change();
+
+    // ---- databases/ (database files, copying between databases; src/databases/Main*.cpp)
+    // Copies the documents selected in the document list into the archive
+    // file of the database folder (its name as listed; a name without
+    // ".vellumrydb" gets it), in one transaction of that file. Answers "OK",
     // Languages::Cons_VersError() for a file that is no usable archive, or
     // the database's error text; the open archive is never a target.
-    QString SubCopyItemsTo(const QString &fileName, const KtListBox &list);
-    // The same, then its outcome shown: the success message, or the error.
-    void SubCopyItemsToAndReport(const QString &fileName, const KtListBox &list);
-    // The other archive files of the database folder, for the menus that
-    // offer them (the copy's targets, the search hits in other archives).
+    QString SubCopyItemsTo(const QString &fileName);
+    // The same, then its outcome shown: the success message, or the error
+    // (what the document list's "CopyTo" entries run).
+    void SubCopyItemsToAndReport(const QString &fileName);
+    // The other archive files of the database folder, in name order: the
+    // entries of the document list's "CopyTo" menu.
     QStringList SubOtherDBFiles() const;
-    // True when that archive file (its name with the extension) of the
-    // database folder holds documents matching the search text; the file is
-    // only read.
-    bool SubReadOtherDB(const QString &fileName, const QString &searchText);
     // The missing-folder dialog of start-up, shown by SubConfigRead: returns
     // once App::DBPath names a folder to use, or when the user chose Quit;
     // then QuitAtStartUp is set and start-up ends with exit code 0 before
@@ -238,8 +316,18 @@ public:
     KtRename *KtRename1 = makeKtRename1();
     KtRename *makeKtRename1();
 
+    // ---- date picker (a datepicker/ control the window places)
+    // The entry form's date picker: hidden at 144, 492 until its PopUp
+    // places it (made in src/mainwindow/MainDatePicker.cpp).
+    KtCalender *KtCalender1 = makeKtCalender1();
+    KtCalender *makeKtCalender1();
+
 private:
     static Main *s_instance;
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
+    // mainwindow/MainList*.cpp
+    struct ListState;
+    std::shared_ptr<ListState> m_list;   // made by SubListOpen
+    void listReport(const QString &message);
 };

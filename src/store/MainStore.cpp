@@ -8,7 +8,6 @@
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
-#include "platform/AppFolders.h"
 #include "settings/SettingsAppPaths.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
@@ -268,7 +267,7 @@ void Main::SubAddToFirstDB()
     const QStringList folders = guideFolders.isEmpty() ? QStringList{KtModule::ResourcesPath()} : guideFolders;
     const QString guide = FirstDocument::findGuide(folders, Languages::Cons_Lang());
     QString working = guide;
-    const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
+    const QString caches = SettingsAppPaths::cachesPath();
     if (!guide.isEmpty() && QFileInfo(caches).isDir()) {
         const QString copy = QDir(caches).filePath(QFileInfo(guide).fileName());
         QFile::remove(copy);

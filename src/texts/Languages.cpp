@@ -44,23 +44,29 @@ struct State {
     QReadWriteLock lock;
     QHash<QString, QString> german;
     QHash<QString, QString> english;
+    // French wordings of the few texts whose built-in wording is not French
+    // (the date picker's names, built in English).
+    QHash<QString, QString> french;
     QString systemLanguage;
     QString forcedLanguage;
 
     State()
         : german(loadResourceTables(QStringLiteral(":/texts/lang"), kGerman)),
           english(loadResourceTables(QStringLiteral(":/texts/lang"), kEnglish)),
+          french(loadResourceTables(QStringLiteral(":/texts/lang"), kFrench)),
           systemLanguage(Languages::languageFor(QLocale::system().uiLanguages()))
     {
     }
 
-    // The table of a normalised code, or null for French and unknown codes.
+    // The table of a normalised code, or null for unknown codes.
     QHash<QString, QString> *tableOf(const QString &code)
     {
         if (code == kGerman)
             return &german;
         if (code == kEnglish)
             return &english;
+        if (code == kFrench)
+            return &french;
         return nullptr;
     }
 

@@ -10,6 +10,8 @@
 // windows as "<name>.en.tsv" and "<name>.de.tsv" there, e.g.
 //   qt_add_resources(vellumry_widgets "prefs_lang" PREFIX "/texts/lang"
 //                    BASE lang FILES lang/prefs.en.tsv lang/prefs.de.tsv)
+// Texts whose built-in wording is not French (the date picker's names, built
+// in English) have their French wording in a "<name>.fr.tsv" table.
 //
 // Language codes are "FR", "DE" and "EN"; the empty code stands for the
 // language in use, which follows the system locale (French when the locale is
@@ -66,7 +68,8 @@ void setLanguage(const QString &code);
 // preference ("en-US", "de", …): the first one we have texts for, else "FR".
 QString languageFor(const QStringList &uiLanguages);
 
-// The translation table of a language (empty for "FR" and unknown codes).
+// The translation table of a language (empty for unknown codes; for "FR"
+// only the texts whose built-in wording is not French).
 QHash<QString, QString> table(const QString &code);
 // Adds wordings to a language's table, replacing those of the same keys.
 void addTranslations(const QString &code, const QHash<QString, QString> &wordings);

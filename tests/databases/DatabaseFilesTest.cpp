@@ -1,12 +1,11 @@
-// The GUI-free rules of database files: which other archives the menus
-// offer and whether one holds search hits, the name test of the name
-// dialog, the default database folder, and the texts of a failed rename.
+// The GUI-free rules of database files: whether another archive holds
+// search hits, the name test of the name dialog, the default database folder, and the texts of a failed rename.
 
 #include "DatabasesTestSupport.h"
 
 #include "databases/DatabaseFolders.h"
 #include "databases/DatabaseNames.h"
-#include "databases/OtherDatabases.h"
+#include "databases/OtherArchive.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -20,7 +19,7 @@ using namespace DatabasesTest;
 
 namespace {
 
-class OtherDatabasesTest : public ::testing::Test
+class OtherArchiveTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -40,7 +39,7 @@ protected:
     QString path;
 };
 
-TEST_F(OtherDatabasesTest, OneBoundPatternOverTheSearchTextAndOptionallyTheTexts)
+TEST_F(OtherArchiveTest, OneBoundPatternOverTheSearchTextAndOptionallyTheTexts)
 {
     struct Case { QString text; bool searchAll; bool hit; };
     const QList<Case> cases = {
@@ -57,11 +56,11 @@ TEST_F(OtherDatabasesTest, OneBoundPatternOverTheSearchTextAndOptionallyTheTexts
         {QStringLiteral("x' OR '1'='1"), true, false},       // quotes are data
     };
     for (const Case &c : cases)
-        EXPECT_EQ(OtherDatabases::hasHits(path, c.text, c.searchAll), c.hit)
+        EXPECT_EQ(OtherArchive::hasMatch(path, c.text, c.searchAll), c.hit)
             << c.text.toStdString() << " searchAll " << c.searchAll;
 }
 
-TEST_F(OtherDatabasesTest, FilesThatCannotBeSearchedAreNoHitAndStayUntouched)
+TEST_F(OtherArchiveTest, FilesThatCannotBeSearchedAreNoHitAndStayUntouched)
 {
     const QString damaged = dir.filePath(QStringLiteral("Damaged.vellumrydb"));
     QFile::copy(path, damaged);
@@ -85,7 +84,7 @@ TEST_F(OtherDatabasesTest, FilesThatCannotBeSearchedAreNoHitAndStayUntouched)
     }
     for (const QString &file : {damaged, text, foreign, dir.filePath(QStringLiteral("Missing.vellumrydb"))}) {
         const QByteArray before = fileHash(file);
-        EXPECT_FALSE(OtherDatabases::hasHits(file, QStringLiteral("rossi"), true)) << file.toStdString();
+        EXPECT_FALSE(OtherArchive::hasMatch(file, QStringLiteral("rossi"), true)) << file.toStdString();
         EXPECT_EQ(fileHash(file), before) << file.toStdString();
         EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
     }
@@ -95,24 +94,9 @@ TEST_F(OtherDatabasesTest, FilesThatCannotBeSearchedAreNoHitAndStayUntouched)
     Database writer;
     ASSERT_TRUE(writer.open(path));
     ASSERT_TRUE(writer.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-    EXPECT_FALSE(OtherDatabases::hasHits(path, QStringLiteral("rossi"), false));
+    EXPECT_FALSE(OtherArchive::hasMatch(path, QStringLiteral("rossi"), false));
     writer.exec(QStringLiteral("ROLLBACK"));
-    EXPECT_TRUE(OtherDatabases::hasHits(path, QStringLiteral("rossi"), false));
-}
-
-TEST(OtherDatabasesList, ArchivesOfTheFolderButTheOpenOne)
-{
-    QTemporaryDir dir;
-    for (const char *name : {"Maison.vellumrydb", "budget.vellumrydb", "Archives.VELLUMRYDB", "Notes.txt",
-                             ".hidden.vellumrydb", "Zeta.vellumrydb.old", "Alpha.vellumrydb.vellumrydb"}) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Folder.vellumrydb")));
-    EXPECT_EQ(OtherDatabases::list(dir.path(), QStringLiteral("Maison.vellumrydb")),
-              (QStringList{QStringLiteral("Alpha.vellumrydb.vellumrydb"), QStringLiteral("Archives.VELLUMRYDB"),
-                           QStringLiteral("budget.vellumrydb")}));
-    EXPECT_TRUE(OtherDatabases::list(dir.filePath(QStringLiteral("none")), QString()).isEmpty());
+    EXPECT_TRUE(OtherArchive::hasMatch(path, QStringLiteral("rossi"), false));
 }
 
 TEST(DatabaseNames, FilterReplacesOnlyTheFiveCharacters)

@@ -5,6 +5,7 @@
 // appearances into the build folder, for a person to look at.
 
 #include "DatabasesTestSupport.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
 
 #include "app/App.h"
@@ -14,6 +15,7 @@
 #include "databases/WinDBPath.h"
 #include "databases/WinDBpathError.h"
 #include "databases/WinSQL.h"
+#include "controls/KtSearchField.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -101,7 +103,8 @@ TEST_F(DatabaseWindowsTest, CopiesTheSelectedRowsInListOrderAndReports)
 {
     openMaison();
     archive(QStringLiteral("Budget.vellumrydb"));
-    KtListBox list;
+    KtListBox &list = *main->KtListItems;
+    list.DeleteAllRows();
     for (int id : {3, 2, 1}) {
         list.AddRow(QString());
         list.Cell(list.LastIndex(), 0, QStringLiteral("IN"));
@@ -109,7 +112,7 @@ TEST_F(DatabaseWindowsTest, CopiesTheSelectedRowsInListOrderAndReports)
     }
     list.Selected(0, true);
     list.Selected(2, true);
-    main->SubCopyItemsToAndReport(QStringLiteral("Budget.vellumrydb"), list);
+    main->SubCopyItemsToAndReport(QStringLiteral("Budget.vellumrydb"));
     ASSERT_EQ(shown().size(), 1);
     EXPECT_EQ(shown().last().form, QStringLiteral("Info"));
     EXPECT_EQ(shown().last().message, Languages::Cons_CopyToOK());
@@ -131,7 +134,8 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
         notes.write("not an archive");
     }
     archive(QStringLiteral("Budget.vellumrydb"));
-    KtListBox list;
+    KtListBox &list = *main->KtListItems;
+    list.DeleteAllRows();
     list.AddRow(QString());
     list.Cell(0, 0, QStringLiteral("IN"));
     list.Cell(0, 20, QStringLiteral("1"));
@@ -148,7 +152,7 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
     const QByteArray maison = fileHash(dbFile(QStringLiteral("Maison.vellumrydb")));
     const QByteArray notes = fileHash(dbFile(QStringLiteral("Notes.vellumrydb")));
     for (const Case &c : cases)
-        EXPECT_EQ(main->SubCopyItemsTo(c.name, list), c.result) << c.name.toStdString();
+        EXPECT_EQ(main->SubCopyItemsTo(c.name), c.result) << c.name.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_EQ(fileHash(dbFile(QStringLiteral("Notes.vellumrydb"))), notes);
     main->db.close();
@@ -156,7 +160,7 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
     main->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
 
     // The report shows the reason under the error heading.
-    main->SubCopyItemsToAndReport(QStringLiteral("Nowhere"), list);
+    main->SubCopyItemsToAndReport(QStringLiteral("Nowhere"));
     EXPECT_EQ(shown().last().form, QStringLiteral("Error"));
     EXPECT_EQ(shown().last().message, Languages::Cons_Error());
     EXPECT_EQ(shown().last().explanation, Languages::Cons_VersError());
@@ -170,14 +174,21 @@ TEST_F(DatabaseWindowsTest, OtherArchivesWithHitsForTheSearchText)
         ASSERT_TRUE(db.open(dbFile(QStringLiteral("Budget.vellumrydb"))));
         addDocument(db, {{QStringLiteral("Search"), QStringLiteral("electricite de geneve|facture 7")}});
     }
+    for (const char *name : {"notes.txt", ".hidden.vellumrydb", "Alpha.VELLUMRYDB", "Zeta.vellumrydb.old"}) {
+        QFile f(dbFile(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     openMaison();
-    EXPECT_EQ(main->SubOtherDBFiles(), QStringList{QStringLiteral("Budget.vellumrydb")});
-    // The text is normalised as the stored search text is.
-    EXPECT_TRUE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb"), QStringLiteral("  ÉLECTRICITÉ de Genève ")));
-    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb"), QStringLiteral("Rossi")));
+    EXPECT_EQ(main->SubOtherDBFiles(), (QStringList{QStringLiteral("Alpha.VELLUMRYDB"), QStringLiteral("Budget.vellumrydb")}));
+    // The search field's text, normalised as the stored search text is.
+    main->KtSearchField1->setText(QStringLiteral("  ÉLECTRICITÉ de Genève "));
+    EXPECT_TRUE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
+    main->KtSearchField1->setText(QStringLiteral("Rossi"));
+    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
     // The name is used as given.
-    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("Budget"), QStringLiteral("electricite")));
-    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("../DB/Budget.vellumrydb"), QStringLiteral("electricite")));
+    main->KtSearchField1->setText(QStringLiteral("electricite"));
+    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("Budget")));
+    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("../DB/Budget.vellumrydb")));
 }
 
 // --------------------------------------------------------------- name dialog

@@ -4,6 +4,7 @@
 // of what a file holds.
 
 #include "ArchiveFixture.h"
+#include "QStringPrinter.h"
 #include "platform/Database.h"
 
 #include <QCryptographicHash>
@@ -11,13 +12,6 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace DatabasesTest {
 
