@@ -68,8 +68,8 @@ int step(const QStringList &args)
             return 1;
         }
     } else if (what == QLatin1String("duplicates")) {
-        // The first documents of the source take the keys of documents
-        // spread over the target, so the copy finds them there.
+        // Documents of the source take the keys of documents spread over the
+        // target, so the copy finds them there.
         Database source;
         if (!source.open(args.value(2)))
             return 1;
@@ -78,11 +78,12 @@ int step(const QStringList &args)
         if (!source.execute(QStringLiteral("ATTACH DATABASE ? AS t"), {args.value(3)}))
             return 1;
         Transaction tx(source);
+        // Every tenth document of the source.
         for (int n = 1; n <= count; ++n) {
             const qint64 from = 1 + (n * 7919LL) % targets;
             if (!source.execute(QStringLiteral("UPDATE Item SET (Name,Info,ItemDate,Amount) = "
                                                "(SELECT Name,Info,ItemDate,Amount FROM t.Item WHERE ID=?) WHERE ID=?"),
-                                {from, qint64(n)}))
+                                {from, qint64(n) * 10}))
                 return 1;
         }
         if (!tx.commit())

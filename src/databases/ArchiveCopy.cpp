@@ -53,7 +53,7 @@ public:
         if (!st.isValid())
             return false;
         while (st.next())
-            m_sorted.emplace_back(key(st.text(1), st.text(2)), st.int64(0));
+            m_sorted.emplace_back(key(st.bytes(1), st.bytes(2)), st.int64(0));
         if (st.hasError())
             return false;
         std::sort(m_sorted.begin(), m_sorted.end());
@@ -91,7 +91,14 @@ public:
     void add(const QString &name, const QString &info, qint64 id) { m_added.insert(key(name, info), id); }
 
 private:
-    static quint64 key(const QString &name, const QString &info) { return quint64(qHashMulti(0, name, info)); }
+    // The texts as the statement binds them: their UTF-8 bytes, which SQLite
+    // compares with the stored bytes.
+    static quint64 key(QByteArrayView name, QByteArrayView info) { return quint64(qHashMulti(0, name, info)); }
+    static quint64 key(const QString &name, const QString &info)
+    {
+        const QByteArray n = name.toUtf8(), i = info.toUtf8();
+        return key(QByteArrayView(n), QByteArrayView(i));
+    }
 
     std::vector<std::pair<quint64, qint64>> m_sorted;
     QMultiHash<quint64, qint64> m_added;

@@ -280,13 +280,6 @@ bool Statement::bindAll(const QVariantList &values)
     return true;
 }
 
-bool Statement::bindColumn(int index, const Statement &from, int column)
-{
-    if (!m_stmt || !from.m_stmt || column < 0 || column >= from.columnCount())
-        return false;
-    return checkBind(sqlite3_bind_value(m_stmt, index, sqlite3_column_value(from.m_stmt, column)));
-}
-
 int Statement::parameterCount() const
 {
     return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0;

@@ -98,9 +98,6 @@ public:
     // QByteArray as a blob, everything else as text.
     bool bindValue(int index, const QVariant &value);
     bool bindAll(const QVariantList &values);
-    // Binds the value of a column of another statement's current row as it
-    // is stored (type and bytes), without a copy through Qt types.
-    bool bindColumn(int index, const Statement &from, int column);
     int parameterCount() const;
 
     // Advances to the next row: true while a row is there. On the end of the
