@@ -185,6 +185,9 @@ TEST_F(DatabaseWindowsTest, OtherArchivesWithHitsForTheSearchText)
     EXPECT_TRUE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
     main->KtSearchField1->setText(QStringLiteral("Rossi"));
     EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
+    // A text that normalises to nothing finds any document.
+    main->KtSearchField1->setText(QStringLiteral("%?"));
+    EXPECT_TRUE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
     // The name is used as given.
     main->KtSearchField1->setText(QStringLiteral("electricite"));
     EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("Budget")));
