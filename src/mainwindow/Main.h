@@ -28,7 +28,6 @@
 
 class KtCalender;
 class KtExtractOCR;
-class KtListBox;
 class KtRename;
 class QTimer;
 class StoreUi;
@@ -36,6 +35,7 @@ struct Settings;
 // document list query, search and totals
 class ControlCanvas;
 class KtInfoList;
+class KtListBox;
 class KtSearchField;
 class MenuButton;
 class QAction;
