@@ -175,6 +175,15 @@ public:
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
 
+    // ---- output/ (export; src/output/MainExport.cpp)
+    // Shows the export window over the selected documents; true as every
+    // menu command.
+    bool _FichierExport_Action();
+    // The selected rows of the document list, in list order: each row's
+    // index and its cells (0 to 20). The document list supplies them; while
+    // it does not, nothing is selected.
+    std::function<QList<std::pair<int, QStringList>>()> SelectedRowCells;
+
     // ---- textindex/ (text extraction, suggestions)
     KtExtractOCR KtExtractOCR1;        // the main window's text extractor
 
