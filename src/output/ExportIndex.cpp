@@ -18,45 +18,55 @@ namespace {
 class Sink
 {
 public:
-    explicit Sink(QIODevice &out) : m_out(out) {}
+    explicit Sink(QIODevice &out) : m_out(out) { m_text.reserve(Chunk + 1024); }
     ~Sink() { flush(); }
-    void add(const QString &text)
+    void add(QStringView text) { m_text += text; }
+    // Text from data, escaped for HTML.
+    void addEscaped(const QString &text)
     {
-        m_buffer += text.toUtf8();
-        if (m_buffer.size() >= 64 * 1024)
-            flush();
+        for (QChar c : text) {
+            if (c == u'<' || c == u'>' || c == u'&' || c == u'"') {
+                m_text += text.toHtmlEscaped();
+                return;
+            }
+        }
+        m_text += text;
     }
-    void line(const QString &text)
+    // Text from data with TAB, CR and LF as blanks.
+    void addField(const QString &text)
     {
-        add(text);
-        m_buffer += '\n';
+        const qsizetype from = m_text.size();
+        m_text += text;
+        for (qsizetype i = from; i < m_text.size(); ++i) {
+            const QChar c = m_text.at(i);
+            if (c == u'\t' || c == u'\r' || c == u'\n')
+                m_text[i] = u' ';
+        }
+    }
+    void endLine()
+    {
+        m_text += u'\n';
+        if (m_text.size() >= Chunk)
+            flush();
     }
     bool flush()
     {
-        if (!m_failed && !m_buffer.isEmpty() && m_out.write(m_buffer) != m_buffer.size())
-            m_failed = true;
-        m_buffer.clear();
+        if (!m_failed && !m_text.isEmpty()) {
+            const QByteArray bytes = m_text.toUtf8();
+            if (m_out.write(bytes) != bytes.size())
+                m_failed = true;
+        }
+        m_text.truncate(0); // keeps the buffer for the next piece
         return !m_failed;
     }
-    Result end(Result result)
-    {
-        return flush() ? result : Result::Failed;
-    }
+    Result end(Result result) { return flush() ? result : Result::Failed; }
 
 private:
+    static constexpr qsizetype Chunk = 32 * 1024;
     QIODevice &m_out;
-    QByteArray m_buffer;
+    QString m_text;
     bool m_failed = false;
 };
-
-QString textField(QString value)
-{
-    for (QChar &c : value) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return value;
-}
 
 QString amountField(const ExportRow &row)
 {
@@ -90,12 +100,17 @@ QString stampText(const QDateTime &now, bool use4Digits)
 Result writeText(QIODevice &out, const Input &in, const std::function<bool()> &cancelled)
 {
     Sink sink(out);
-    const Headings &h = in.headings;
-    auto line = [&](QStringList fields) {
-        for (QString &f : fields)
-            f = textField(f);
-        sink.line(fields.join(u'\t'));
+    auto line = [&](std::initializer_list<QString> fields) {
+        bool first = true;
+        for (const QString &f : fields) {
+            if (!first)
+                sink.add(u"\t");
+            first = false;
+            sink.addField(f);
+        }
+        sink.endLine();
     };
+    const Headings &h = in.headings;
     line({h.typeDoc, h.company, h.reference, h.category, h.date, h.date2, h.amount, h.warrantyEnd, h.contracts,
           h.folderExport, h.fileName});
     for (const ExportRow &row : in.rows) {
@@ -127,20 +142,29 @@ Result writeHtml(QIODevice &out, const Input &in, const std::function<bool()> &c
         "  <thead>\r"
         "    <tr>\r");
     sink.add(QString(head).replace(QStringLiteral("$date$"), in.stamp.toHtmlEscaped()));
+    auto line = [&](QStringView text) {
+        sink.add(text);
+        sink.endLine();
+    };
     const Headings &h = in.headings;
     for (const QString *text : {&h.company, &h.reference, &h.category, &h.date, &h.date2, &h.amount,
-                                &h.warrantyEnd, &h.contracts, &h.folderExport, &h.fileName})
-        sink.line(QStringLiteral("      <td><b>") + text->toHtmlEscaped() + QStringLiteral("</b></td>"));
-    sink.line(QStringLiteral("    </tr>"));
-    sink.line(QStringLiteral("  </thead>"));
-    sink.line(QStringLiteral("<tbody>"));
+                                &h.warrantyEnd, &h.contracts, &h.folderExport, &h.fileName}) {
+        sink.add(u"      <td><b>");
+        sink.addEscaped(*text);
+        line(u"</b></td>");
+    }
+    line(u"    </tr>");
+    line(u"  </thead>");
+    line(u"<tbody>");
     auto cell = [&](const QString &text) {
-        sink.line(QStringLiteral("      <td>") + text.toHtmlEscaped() + QStringLiteral("</td>"));
+        sink.add(u"      <td>");
+        sink.addEscaped(text);
+        line(u"</td>");
     };
     for (const ExportRow &row : in.rows) {
         if (cancelled && cancelled())
             return sink.end(Result::Cancelled);
-        sink.line(QStringLiteral("     <tr>"));
+        line(u"     <tr>");
         for (const QString &text : {row.company, row.reference, row.category, row.date, row.date2})
             cell(text);
         cell(amountField(row));
@@ -149,8 +173,8 @@ Result writeHtml(QIODevice &out, const Input &in, const std::function<bool()> &c
         cell(in.layout == LayoutAllInOne ? QStringLiteral("/") : ExportNames::folderName(row, in.layout));
         cell(in.fileNames.value(row.listRow));
     }
-    for (const char *closing : {"    </tr>", "  </tbody>", "</table>", "</body>", "</html>"})
-        sink.line(QLatin1String(closing));
+    for (const char16_t *closing : {u"    </tr>", u"  </tbody>", u"</table>", u"</body>", u"</html>"})
+        line(closing);
     return sink.end(Result::Written);
 }
 

@@ -15,22 +15,33 @@ namespace ExportNames {
 
 namespace {
 
-QString replaceEach(QString text, QStringView characters, QChar by)
+QString replaceEach(const QString &text, QStringView characters, QChar by)
 {
-    for (QChar &c : text) {
-        if (characters.contains(c))
-            c = by;
+    qsizetype i = 0;
+    while (i < text.size() && !characters.contains(text.at(i)))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString out = text;
+    for (; i < out.size(); ++i) {
+        if (characters.contains(out.at(i)))
+            out[i] = by;
     }
-    return text;
+    return out;
 }
 
-bool blank(const QString &text)
+bool blank(QStringView text)
 {
-    return text.trimmed().isEmpty();
+    for (QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
 }
 
-// The text cut to at most maxBytes bytes of UTF-8, never inside a character.
-QString cutToBytes(const QString &text, int maxBytes)
+// The length of the longest start of text that takes at most maxBytes bytes
+// of UTF-8, never ending inside a character.
+qsizetype fitsInBytes(QStringView text, int maxBytes)
 {
     int bytes = 0;
     qsizetype i = 0;
@@ -43,7 +54,17 @@ QString cutToBytes(const QString &text, int maxBytes)
         bytes += width;
         i += pair ? 2 : 1;
     }
-    return text.left(i);
+    return i;
+}
+
+int utf8Length(QStringView text)
+{
+    int bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : QChar::isSurrogate(c) ? 2 : 3;
+    }
+    return bytes;
 }
 
 QString twoDigits(int n)
@@ -66,16 +87,20 @@ QString SubClearFilename(const QString &name)
 QString safeName(const QString &name, int maxBytes)
 {
     QString s = name;
-    for (QChar &c : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            c = u'_';
+            s[i] = u'_';
     }
     if (blank(s) || s == u"." || s == u"..")
         s = QStringLiteral("Export");
     if (s.startsWith(u'.'))
         s[0] = u'_';
-    s = cutToBytes(s, std::max(maxBytes, 1));
-    return blank(s) ? QStringLiteral("Export").left(std::max(maxBytes, 1)) : s;
+    maxBytes = std::max(maxBytes, 1);
+    const qsizetype fits = fitsInBytes(s, maxBytes);
+    if (fits < s.size())
+        s.truncate(fits);
+    return blank(s) ? QStringLiteral("Export").left(maxBytes) : s;
 }
 
 bool insideFolder(const QString &path, const QString &folder)
@@ -216,43 +241,53 @@ QString ExportNamer::baseName(const ExportRow &row, const QString &storedName) c
 }
 
 QString ExportNamer::targetFile(const ExportRow &row, const QString &storedName, const QString &typeName,
-                                const QByteArray &image, const QString &folder)
+                                QByteArrayView image, const QString &folder)
 {
-    QString extension = ScanType::SubExtension(typeName);
+    if (typeName != m_lastType) {
+        m_lastType = typeName;
+        m_lastExtension = ScanType::SubExtension(typeName);
+    }
+    QString extension = m_lastExtension;
     if (extension.isEmpty())
-        extension = ScanType::SubFindExtension(image.left(25));
+        extension = ScanType::SubFindExtension(image.first(std::min<qsizetype>(25, image.size())).toByteArray());
     QString base = baseName(row, storedName);
     const qsizetype cut = base.indexOf(extension, 0, Qt::CaseInsensitive);
     if (cut >= 0)
         base.truncate(cut);
-    if (base.trimmed().isEmpty())
+    if (ExportNames::blank(base))
         base = QStringLiteral("Export");
 
-    const QDir dir(folder);
-    auto pathOf = [&](const QString &tail) {
-        const QString name = ExportNames::safeName(base, 200 - int(tail.toUtf8().size())) + tail;
-        const QString path = dir.filePath(name);
-        return ExportNames::insideFolder(path, folder) ? path : QString();
+    // A bare name (no separator, not "." or "..") joined to the folder lies
+    // inside it.
+    // The names given in this run, per folder, letter case folded.
+    if (folder != m_lastFolder || !m_counts) {
+        m_lastFolder = folder;
+        m_counts = &m_pathCount[folder];
+    }
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    auto nameOf = [&](const QString &tail) {
+        const QString name = ExportNames::safeName(base, 200 - ExportNames::utf8Length(tail)) + tail;
+        return (name.contains(u'/') || name == u"." || name == u"..") ? QString() : name;
     };
-    const QString first = pathOf(extension);
+    const QString first = nameOf(extension);
     if (first.isEmpty())
         return QString();
     const QString key = first.toCaseFolded();
-    auto found = m_pathCount.find(key);
-    if (found == m_pathCount.end()) {
-        m_pathCount.insert(key, 1);
-        return first;
+    auto found = m_counts->find(key);
+    if (found == m_counts->end()) {
+        m_counts->insert(key, 1);
+        return prefix + first;
     }
-    // Taken earlier in the run: the next number whose path is free too.
+    // Taken earlier in the run: the next number whose name is free too.
     for (int n = found.value();; ++n) {
-        const QString numbered = pathOf(u'_' + QString::number(n) + extension);
+        const QString numbered = nameOf(u'_' + QString::number(n) + extension);
         if (numbered.isEmpty())
             return QString();
         const QString numberedKey = numbered.toCaseFolded();
-        if (!m_pathCount.contains(numberedKey)) {
-            m_pathCount[key] = n + 1;
-            m_pathCount.insert(numberedKey, 1);
-            return numbered;
+        if (!m_counts->contains(numberedKey)) {
+            (*m_counts)[key] = n + 1;
+            m_counts->insert(numberedKey, 1);
+            return prefix + numbered;
         }
     }
 }

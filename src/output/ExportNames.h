@@ -6,7 +6,7 @@
 
 #include "output/ExportRow.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -105,7 +105,10 @@ public:
     // of the run never gets a path given before: the next free "_n" is
     // added instead.
     QString targetFile(const ExportRow &row, const QString &storedName, const QString &typeName,
-                       const QByteArray &image, const QString &folder);
+                       QByteArrayView image, const QString &folder);
+
+    // Makes room for about count names in folder (a hint).
+    void expect(const QString &folder, qsizetype count) { m_pathCount[folder].reserve(count); }
 
     // The base name by the scheme, before the extension is cut off.
     QString baseName(const ExportRow &row, const QString &storedName) const;
@@ -113,5 +116,10 @@ public:
 private:
     int m_scheme;
     QString m_pattern;
-    QHash<QString, int> m_pathCount;
+    // Per folder: the names handed out (letter case folded) and how many
+    // times each was asked for.
+    QHash<QString, QHash<QString, int>> m_pathCount;
+    QString m_lastFolder;
+    QHash<QString, int> *m_counts = nullptr;
+    QString m_lastType, m_lastExtension;
 };

@@ -11,76 +11,111 @@
 #include <QSet>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Opens a new file of an unused name in folder for writing.
-bool openTemporary(QFile &file, const QString &folder, QString *error)
+// A name for a new file in folder that nothing uses yet (tried with O_EXCL).
+QByteArray temporaryName(const QByteArray &folder)
 {
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        file.setFileName(QDir(folder).filePath(
-            QStringLiteral(".vellumry-export-%1.part").arg(QRandomGenerator::global()->generate64(), 0, 36)));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return true;
-        const QFileInfo taken(file.fileName());
-        if (!taken.exists() && !taken.isSymLink())
-            break;
-    }
-    *error = file.errorString();
-    return false;
+    return folder + "/.vellumry-export-"
+           + QByteArray::number(quint64(QRandomGenerator::global()->generate64()), 36) + ".part";
+}
+
+// Whether anything bears the name: a file, a folder or a link (dangling too).
+bool entryExists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 // Puts the finished temporary file in the place of whatever bears the name.
-bool replaceWith(QFile &temporary, const QString &path, QString *error)
+// rename() replaces a file or a link itself, never what a link points to.
+bool moveInto(const QByteArray &temporary, const QString &path, QString *error)
 {
-    const QFileInfo target(path);
-    if (target.exists() || target.isSymLink()) {
-        QFile old(path);
-        if (!old.remove()) {
-            *error = old.errorString();
-            temporary.remove();
-            return false;
-        }
-    }
-    if (!temporary.rename(path)) {
-        *error = temporary.errorString();
-        temporary.remove();
-        return false;
-    }
-    return true;
-}
-
-bool closeChecked(QFile &file, QString *error)
-{
-    if (!file.flush()) {
-        *error = file.errorString();
-        file.close();
-        file.remove();
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        file.remove();
-        return false;
-    }
-    return true;
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    *error = qt_error_string(errno);
+    ::unlink(temporary.constData());
+    return false;
 }
 
 } // namespace
 
-bool ExportRun::writeFile(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+// Writes all bytes to fd and closes it; false with the system's reason.
+bool writeAndClose(int fd, QByteArrayView bytes, QString *error)
 {
-    QFile file;
-    if (!openTemporary(file, QFileInfo(path).path(), error))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.close();
-        file.remove();
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = qt_error_string(n < 0 ? errno : ENOSPC);
+            ::close(fd);
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0) {
+        *error = qt_error_string(errno);
         return false;
     }
-    return closeChecked(file, error) && replaceWith(file, path, error);
+    return true;
+}
+
+// Creates a file that must not exist yet. O_EXCL refuses any entry at the
+// name, a link (even a dangling one) included, so nothing is written through.
+int createNew(const QByteArray &path)
+{
+    return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+} // namespace
+
+ExportRun::Placed ExportRun::writeNewFile(const QString &path, QByteArrayView bytes, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = createNew(name);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return Placed::Exists;
+        *error = qt_error_string(errno);
+        return Placed::Failed;
+    }
+    if (!writeAndClose(fd, bytes, error)) {
+        ::unlink(name.constData());
+        return Placed::Failed;
+    }
+    return Placed::Written;
+}
+
+bool ExportRun::replaceFile(const QString &path, QByteArrayView bytes, QString *error)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
+        temporary = temporaryName(folder);
+        fd = createNew(temporary);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+    if (!writeAndClose(fd, bytes, error)) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return moveInto(temporary, path, error);
 }
 
 ExportIndex::Result ExportRun::writeIndexFile(const QString &folder, const QString &name,
@@ -93,16 +128,27 @@ ExportIndex::Result ExportRun::writeIndexFile(const QString &folder, const QStri
     if (!existing.isSymLink() && existing.isFile() && !existing.isWritable())
         return ExportIndex::Result::Written;
     QFile file;
-    if (!openTemporary(file, folder, error))
-        return ExportIndex::Result::Failed;
-    const ExportIndex::Result result = writer(file);
-    if (result == ExportIndex::Result::Failed) {
-        *error = file.errorString();
-        file.close();
-        file.remove();
-        return result;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        file.setFileName(QFile::decodeName(temporaryName(QFile::encodeName(folder))));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !entryExists(file.fileName()))
+            break;
     }
-    if (!closeChecked(file, error) || !replaceWith(file, *path, error))
+    if (!file.isOpen()) {
+        *error = file.errorString();
+        return ExportIndex::Result::Failed;
+    }
+    const ExportIndex::Result result = writer(file);
+    const bool flushed = result != ExportIndex::Result::Failed && file.flush();
+    if (!flushed)
+        *error = file.errorString();
+    file.close();
+    if (!flushed || file.error() != QFileDevice::NoError) {
+        if (flushed)
+            *error = file.errorString();
+        file.remove();
+        return ExportIndex::Result::Failed;
+    }
+    if (!moveInto(QFile::encodeName(file.fileName()), *path, error))
         return ExportIndex::Result::Failed;
     return result;
 }
@@ -142,6 +188,9 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
     }
 
     const int maximum = int(rows.size());
+    m_fileNames.reserve(maximum);
+    if (o.choices.layout == LayoutAllInOne)
+        namer.expect(root, 2 * qsizetype(maximum));
     if (h.progress)
         h.progress(0, maximum);
     bool complete = connected;
@@ -184,22 +233,27 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
         scan.bind(1, id);
         bool first = true;
         while (scan.next()) {
-            const QByteArray image = scan.blob(0);
+            // The stored file is written straight from the row, one at a time.
+            const QByteArrayView image = scan.blobView(0);
             if (first && image.isEmpty())
                 break;
             first = false;
             const QString target = namer.targetFile(row, scan.text(3), scan.text(2), image, folder);
             if (target.isEmpty())
                 continue;
-            const QFileInfo existing(target);
-            if ((existing.exists() || existing.isSymLink()) && !o.choices.replaceExisting
-                && !(h.confirmReplace && h.confirmReplace(existing.fileName())))
-                return End::Stopped;
+            const QString name = QFileInfo(target).fileName();
             QString why;
-            if (!writeFile(target, image, &why))
+            const Placed placed = writeNewFile(target, image, &why);
+            if (placed == Placed::Failed)
                 return fail(target, why);
+            if (placed == Placed::Exists) {
+                if (!o.choices.replaceExisting && !(h.confirmReplace && h.confirmReplace(name)))
+                    return End::Stopped;
+                if (!replaceFile(target, image, &why))
+                    return fail(target, why);
+            }
             QString &names = m_fileNames[row.listRow];
-            names += names.isEmpty() ? existing.fileName() : QStringLiteral(", ") + existing.fileName();
+            names += names.isEmpty() ? name : QStringLiteral(", ") + name;
         }
         if (scan.hasError())
             return archiveFail();

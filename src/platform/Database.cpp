@@ -375,6 +375,15 @@ QByteArray Statement::blob(int column) const
     return QByteArray(static_cast<const char *>(p), n);
 }
 
+QByteArrayView Statement::blobView(int column) const
+{
+    if (isNull(column))
+        return QByteArrayView();
+    const void *p = sqlite3_column_blob(m_stmt, column);
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return QByteArrayView(static_cast<const char *>(p), n);
+}
+
 QVariant Statement::value(int column) const
 {
     if (!m_stmt || column < 0 || column >= columnCount())

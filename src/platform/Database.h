@@ -4,6 +4,7 @@
 // parameters, never inside SQL text.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -117,6 +118,9 @@ public:
     double real(int column) const;
     bool boolean(int column) const { return int64(column) != 0; }
     QByteArray blob(int column) const;
+    // The blob without a copy: valid until the statement steps, resets or
+    // is finalised.
+    QByteArrayView blobView(int column) const;
     QVariant value(int column) const;
 
     QString text(const QString &column) const { return text(columnIndex(column)); }
