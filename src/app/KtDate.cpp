@@ -26,9 +26,8 @@ int windowYear(int yy)
     return year;
 }
 
-// The runs of digits of a text as numbers (at most four digits counted);
-// *lengths gets the length of each run.
-QList<int> digitRuns(const QString &text, QList<int> *lengths = nullptr)
+// The runs of digits of a text as numbers (at most four digits counted).
+QList<int> digitRuns(const QString &text)
 {
     QList<int> fields;
     for (qsizetype i = 0; i < text.size();) {
@@ -37,16 +36,35 @@ QList<int> digitRuns(const QString &text, QList<int> *lengths = nullptr)
             continue;
         }
         int value = 0;
-        int length = 0;
-        for (; i < text.size() && isAsciiDigit(text.at(i)); ++i, ++length) {
+        for (int length = 0; i < text.size() && isAsciiDigit(text.at(i)); ++i, ++length) {
             if (length < 4)
                 value = value * 10 + (text.at(i).unicode() - u'0');
         }
         fields.append(value);
-        if (lengths)
-            lengths->append(length);
     }
     return fields;
+}
+
+struct DayMonthYear
+{
+    int day = 0, month = 0, year = 0;
+};
+
+// Three numbers taken as day, month and year in the order of a probed code
+// ("+d+myy" …); the year as written.
+DayMonthYear inCodeOrder(QStringView code, const QList<int> &numbers)
+{
+    DayMonthYear d;
+    for (int k = 0; k < 3 && k < numbers.size(); ++k) {
+        const QStringView part = code.mid(2 * k, 2);
+        if (part == u"dd" || part == u"+d")
+            d.day = numbers.at(k);
+        else if (part == u"mm" || part == u"+m")
+            d.month = numbers.at(k);
+        else if (part == u"yy" || part == u"+y")
+            d.year = numbers.at(k);
+    }
+    return d;
 }
 
 } // namespace
@@ -123,15 +141,10 @@ QDate KtDateFormat::readBack(const QString &text) const
         const QList<int> fields = digitRuns(text);
         if (!m_complete || fields.size() != 3)
             return QDate();
-        for (int k = 0; k < 3; ++k) {
-            const QStringView code = QStringView(m_code).mid(2 * k, 2);
-            if (code == u"dd" || code == u"+d")
-                day = fields.at(k);
-            else if (code == u"mm" || code == u"+m")
-                month = fields.at(k);
-            else if (code == u"yy")
-                yy = fields.at(k) % 100;
-        }
+        const DayMonthYear f = inCodeOrder(m_code, fields);
+        day = f.day;
+        month = f.month;
+        yy = f.year % 100;
     }
     const QDate d(windowYear(yy), month, day);
     if (!parsed.isValid() && shortDate(d) != text)
@@ -146,20 +159,10 @@ QDate KtDateFormat::readAutoDate(const QString &text) const
     // The four-digit form: the three numbers in the probed order, taken only
     // when writing that date again gives the very same text.
     if (m_complete) {
-        QList<int> lengths;
-        const QList<int> fields = digitRuns(text, &lengths);
+        const QList<int> fields = digitRuns(text);
         if (fields.size() == 3) {
-            int day = 0, month = 0, year = 0;
-            for (int k = 0; k < 3; ++k) {
-                const QStringView code = QStringView(m_code).mid(2 * k, 2);
-                if (code == u"dd" || code == u"+d")
-                    day = fields.at(k);
-                else if (code == u"mm" || code == u"+m")
-                    month = fields.at(k);
-                else if (lengths.at(k) == 4)
-                    year = fields.at(k);
-            }
-            const QDate d(year, month, day);
+            const DayMonthYear f = inCodeOrder(m_code, fields);
+            const QDate d(f.year, f.month, f.day);
             if (d.isValid() && fourDigitDate(d) == text)
                 return d;
         }

@@ -2,9 +2,11 @@
 // A small archive of chosen documents for the export tests, and the rows the
 // document list would hand to the export for them.
 
+#include "app/KtDate.h"
 #include "output/ExportRow.h"
 #include "platform/Database.h"
 #include "store/StoreSchema.h"
+#include "texts/Languages.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +16,23 @@
 #include <gtest/gtest.h>
 
 namespace ExportArchive {
+
+// French texts and German short dates ("05.03.21") while it lives.
+struct FrenchTextsGermanDates
+{
+    FrenchTextsGermanDates()
+    {
+        Languages::setLanguage(QStringLiteral("FR"));
+        KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
+    }
+    ~FrenchTextsGermanDates()
+    {
+        KtDate::setSystemLocale(QLocale::system());
+        Languages::setLanguage(QString());
+    }
+    FrenchTextsGermanDates(const FrenchTextsGermanDates &) = delete;
+    FrenchTextsGermanDates &operator=(const FrenchTextsGermanDates &) = delete;
+};
 
 struct Page
 {

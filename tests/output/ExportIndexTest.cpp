@@ -1,5 +1,7 @@
 // The two index files, line by line.
 
+#include "ExportArchive.h"
+
 #include "output/ExportIndex.h"
 #include "output/ExportNames.h"
 #include "texts/Languages.h"
@@ -93,8 +95,7 @@ std::pair<QStringList, QStringList> htmlParts(const QByteArray &bytes)
 class ExportIndexTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Languages::setLanguage(QStringLiteral("FR")); }
-    void TearDown() override { Languages::setLanguage(QString()); }
+    ExportArchive::FrenchTextsGermanDates texts;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // Names of exported files and sub-folders, the pattern's tokens and example,
 // the saved choices and the done page's shrinking.
 
+#include "ExportArchive.h"
+
 #include "app/KtDate.h"
 #include "output/ContractState.h"
 #include "output/ExportNames.h"
@@ -40,16 +42,7 @@ QString nameOf(const QString &path)
 class ExportNames_ : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Languages::setLanguage(QStringLiteral("FR"));
-        KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
-    }
-    void TearDown() override
-    {
-        KtDate::setSystemLocale(QLocale::system());
-        Languages::setLanguage(QString());
-    }
+    ExportArchive::FrenchTextsGermanDates texts;
     const QString folder = QStringLiteral("/export/target");
 };
 
@@ -245,7 +238,7 @@ TEST(ExportShrink, DonePageShrinksInStepsOfForty)
 
 TEST(ContractState, TextOfEachKind)
 {
-    Languages::setLanguage(QStringLiteral("FR"));
+    const ExportArchive::FrenchTextsGermanDates texts;
     const struct {
         const char16_t *date, *kind, *expected;
     } cases[] = {
@@ -261,5 +254,4 @@ TEST(ContractState, TextOfEachKind)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ContractState(QString::fromUtf16(c.date), QString::fromUtf16(c.kind)), QString::fromUtf16(c.expected));
-    Languages::setLanguage(QString());
 }

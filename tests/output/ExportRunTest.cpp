@@ -26,8 +26,6 @@ class ExportRunTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Languages::setLanguage(QStringLiteral("FR"));
-        KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
         const Page pdf{u"application/pdf"_qs, u"scan.pdf"_qs, pdfBytes()};
         const Page jpeg{u"image/jpeg"_qs, u"photo.jpeg"_qs, jpegBytes()};
         const Page unnamedPdf{u"application/pdf"_qs, u""_qs, pdfBytes() + "third"};
@@ -38,12 +36,6 @@ protected:
                       {u"01"_qs, u"Vide"_qs, u"R3"_qs, u"Maison"_qs, u""_qs, {}},
                       {u"RE"_qs, u"Blanc"_qs, u"R4"_qs, u"Auto"_qs, u""_qs, {{u"image/jpeg"_qs, u"x.jpg"_qs, {}}}}});
     }
-    void TearDown() override
-    {
-        KtDate::setSystemLocale(QLocale::system());
-        Languages::setLanguage(QString());
-    }
-
     ExportRun::Options options(int layout, int scheme, bool replace = true,
                                const QString &pattern = u"#SU_#YYYY-#MM-#DD"_qs) const
     {
@@ -70,6 +62,7 @@ protected:
         return h;
     }
 
+    FrenchTextsGermanDates texts;
     QTemporaryDir archive;
     Database db;
     QList<ExportRow> rows;

@@ -53,8 +53,7 @@ bool save(QWidget *w, const QString &folder, const QString &view, bool dark)
 
 TEST(ExportScreenshots, OptionsDonePageAndHtmlIndex)
 {
-    Languages::setLanguage(QStringLiteral("FR"));
-    KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
+    const FrenchTextsGermanDates texts;
     const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/export");
     QDir().mkpath(folder);
 
@@ -116,8 +115,6 @@ TEST(ExportScreenshots, OptionsDonePageAndHtmlIndex)
     }
     QApplication::setPalette(light);
     KtColor::setDarkModeForTest(false);
-    KtDate::setSystemLocale(QLocale::system());
-    Languages::setLanguage(QString());
 }
 
 int main(int argc, char **argv)

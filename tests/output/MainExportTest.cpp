@@ -21,8 +21,7 @@ using namespace ExportArchive;
 
 TEST(MainExport, FileMenuExportsTheSelectedRows)
 {
-    Languages::setLanguage(QStringLiteral("FR"));
-    KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
+    const FrenchTextsGermanDates texts;
     QTemporaryDir archive, target;
     Main main;
     const QList<ExportRow> rows =
@@ -62,6 +61,4 @@ TEST(MainExport, FileMenuExportsTheSelectedRows)
     const QList<QByteArray> text = bytesOf(QDir(target.path()).filePath(ExportIndex::TextFile)).split('\n');
     ASSERT_GE(text.size(), 2);
     EXPECT_EQ(text[1].split('\t').value(10), QByteArray("b.jpg"));
-    KtDate::setSystemLocale(QLocale::system());
-    Languages::setLanguage(QString());
 }

@@ -35,8 +35,6 @@ class WinExportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Languages::setLanguage(QStringLiteral("FR"));
-        KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
         KtMsgDialog::resetScript();
         window = new WinExport;
         window->showFolder = [this](const QString &folder) { shownFolders << folder; };
@@ -45,8 +43,6 @@ protected:
     {
         delete window;
         KtMsgDialog::resetScript();
-        KtDate::setSystemLocale(QLocale::system());
-        Languages::setLanguage(QString());
     }
 
     WinExport::Source source(const QString &settings = QString(), const QString &format = u"myExport-#SU-#RF-"_qs)
@@ -85,6 +81,7 @@ protected:
 
     QRect inWindow(QWidget *w) const { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
 
+    FrenchTextsGermanDates texts;
     QTemporaryDir archive;
     Database db;
     QList<ExportRow> rows;
