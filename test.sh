@@ -4,7 +4,8 @@ set -euo pipefail
 VELLUMRY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$VELLUMRY_ROOT/scripts/deps.sh"
 vellumry_install_deps
-vellumry_build "$VELLUMRY_ROOT/build/test" RelWithDebInfo
+# Warnings fail the build: their count stays at zero.
+vellumry_build "$VELLUMRY_ROOT/build/test" RelWithDebInfo -DVELLUMRY_WERROR=ON
 
 # Every test runs headless in a throw-away home.
 tmp_home="$(mktemp -d)"

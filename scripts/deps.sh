@@ -37,15 +37,15 @@ vellumry_install_deps() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds the tree in $1 with build type $2.
+# Configures and builds the tree in $1 with build type $2; further arguments
+# go to CMake. The configure step runs every time (it takes a moment once
+# the tree exists), so options given here hold for a tree configured before.
 vellumry_build() {
   local dir="$1" type="$2"
   shift 2
   export CCACHE_BASEDIR="$VELLUMRY_ROOT"
   export CCACHE_NOHASHDIR=1
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$VELLUMRY_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return 1
-  fi
+  cmake -S "$VELLUMRY_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return 1
   # Make the moc step rescan its headers: after a merge that adds headers with
   # Q_OBJECT, a stale autogen stamp can leave their meta-object code missing.
   find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true

@@ -7,7 +7,7 @@
 #include "app/WorkingFolders.h"
 #include "app/FileTypes.h"
 #include "app/KtBundleVersion.h"
-#include "mainwindow/Main.h"
+#include "app/MainWindowLink.h"
 #include "platform/AppFolders.h"
 
 #include <QDateTime>
@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cxxabi.h>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -151,29 +152,16 @@ void App::Event_OpenDocument(const QString &file)
     // Only the document types become pages; everything else is ignored.
     if (!ScanType::contains(fileTypeName(file)))
         return;
-    if (KtModule::AppStarted) {
-        Main *main = Main::instance();
-        if (!main) {
-            KtModule::StartItem.append(file);
-            return;
-        }
-        if (main->MainPage != 2)
-            main->SubAdd(false);
-        main->SubAddScanFile(QStringList{file});
-        main->DataNotSaved = true;
-    } else {
+    // Until start-up has finished, and while no main window takes them,
+    // documents wait in the queue.
+    if (!KtModule::AppStarted || !MainWindowLink::addDocuments(QStringList{file}))
         KtModule::StartItem.append(file);
-    }
 }
 
-void App::HandOverStartItem(Main *main)
+void App::HandOverStartItem()
 {
-    if (main && !KtModule::StartItem.isEmpty()) {
-        if (main->MainPage != 2)
-            main->SubAdd(false);
-        main->SubAddScanFile(KtModule::StartItem);
-        main->DataNotSaved = true;
-    }
+    if (!KtModule::StartItem.isEmpty())
+        MainWindowLink::addDocuments(KtModule::StartItem);
     KtModule::AppStarted = true;
 }
 
@@ -209,7 +197,12 @@ bool App::Event_UnhandledException(const QString &errorClass, const QStringList 
     const QString question = QStringLiteral("An error occurred during the last operation!\n\n"
                                             "Do you want to send the report to Tervox support?");
     bool send = false;
-    if (askToSendReport) {
+    if (KtMsgDialog::isUnattended()) {
+        // Nobody is there to answer: the error is only written down.
+        std::fprintf(stderr, "An error occurred during the last operation: %s\n",
+                     errorClass.toLocal8Bit().constData());
+        std::fflush(stderr);
+    } else if (askToSendReport) {
         send = askToSendReport(question);
     } else {
         QMessageBox box(QMessageBox::Critical, QString(), question, QMessageBox::Yes | QMessageBox::No);

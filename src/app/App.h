@@ -18,7 +18,6 @@
 #include <memory>
 
 class KtBundleVersion;
-class Main;
 
 class App : public QApplication
 {
@@ -53,10 +52,11 @@ public:
     static void Event_OpenDocument(const QString &file);
     // The end of start-up, run by the main window's start-up timer once the
     // last database is open: the documents queued in KtModule::StartItem go
-    // to one new entry (or to the entry already shown) and the form is marked
-    // changed; from then on Event_OpenDocument adds documents at once
-    // (KtModule::AppStarted). The queue itself is left as it is.
-    static void HandOverStartItem(Main *main);
+    // to one new entry (or to the entry already shown) of the linked main
+    // window (MainWindowLink) and the form is marked changed; from then on
+    // Event_OpenDocument adds documents at once (KtModule::AppStarted). The
+    // queue itself is left as it is.
+    static void HandOverStartItem();
     // The last-chance handler: offers the debug report; always true (handled).
     static bool Event_UnhandledException(const std::exception *error);
     // The same for an error that is not a std::exception.

@@ -5,8 +5,9 @@
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "controls/KtBadges.h"
-#include "mainwindow/Main.h"
+#include "app/MainWindowLink.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/Pictures.h"
 
 #include <QDesktopServices>
@@ -201,8 +202,7 @@ void WinAbout::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
-            if (Main *main = Main::instance())
-                main->SubHideMe(true);
+            MainWindowLink::hideMe(true);
             WinActive = true;
         } else {
             WinActive = false;

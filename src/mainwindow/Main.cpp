@@ -1,8 +1,9 @@
 #include "mainwindow/Main.h"
 #include "app/App.h"
 #include "app/KtModuleServices.h"
+#include "app/MainWindowLink.h"
 #include "app/WinAbout.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 
 #include <QTimer>
@@ -19,6 +20,18 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     TimerOpen->setSingleShot(true);
     TimerOpen->setInterval(200);
     connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
+
+    // The shared services (message dialogs, floating windows, documents
+    // handed over by the system) reach the window through its link.
+    MainWindowLink::Hooks hooks;
+    hooks.hideMe = [this](bool show) { SubHideMe(show); };
+    hooks.addDocuments = [this](const QStringList &files) {
+        if (MainPage != 2)
+            SubAdd(false);
+        SubAddScanFile(files);
+        DataNotSaved = true;
+    };
+    MainWindowLink::link(this, std::move(hooks));
 
     MainMenu::instance()->installOn(this);
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
@@ -42,6 +55,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
 Main::~Main()
 {
+    MainWindowLink::unlink(this);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -58,5 +72,5 @@ void Main::TimerOpen_Action()
     SubDBOpen(LastOpenDB);
     KtModule::AppActive = true;
     // Documents handed over while the program was starting join one new entry.
-    App::HandOverStartItem(this);
+    App::HandOverStartItem();
 }

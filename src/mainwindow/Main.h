@@ -3,24 +3,33 @@
 // every other window and module reads and writes. Its methods live in the
 // folder of the part of the program they belong to; each section below is
 // kept by that folder.
+//
+// Many files include this header, so it stays light: controls, threads and
+// helpers are held by pointer to a class declared here only by name, each
+// made by a make… method that its own folder defines; the folders' headers
+// are included by the files that use them, never here. Folders include
+// this header; it includes none of theirs (the database layer and the
+// pop-up row are small, lower-level types held by value).
 
-#include "settings/Settings.h"
+#include "controls/PopupRow.h"
+#include "platform/Database.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/Database.h"
-#include "textindex/KtExtractOCR.h"
-
 #include <array>
 #include <functional>
 #include <memory>
 
+class KtCalender;
+class KtExtractOCR;
 class KtRename;
 class QTimer;
 class StoreUi;
+struct Settings;
 
 class Main : public QMainWindow
 {
@@ -107,7 +116,6 @@ public:
     bool SliderSizeM2_Visible = false;
     bool SwitchDataAnalysis_Value = false;
     bool KtSearchField1_UseSearchPlus = false;
-    int KtCalender1_FirstDayOfWeek = 0;
     bool KtPreview1_isShow = true;
     bool KtPreview1_isAutoResizing = true;
     int KtPreview1_maxPreviewHeight = 0;
@@ -115,7 +123,7 @@ public:
     int KtPreview1_Top = 430;
     int ListDB_Top = 75;
     int ListDB_Height = 357;
-    QList<SettingsCurrencyRow> PopupCurrency_Rows;
+    QList<PopupRow> PopupCurrency_Rows;
     int PopupCurrency_ListIndex = -1;
 
     // ---- store/ (document database; definitions in src/store/MainStore.cpp)
@@ -185,7 +193,9 @@ public:
     std::function<QList<std::pair<int, QStringList>>()> SelectedRowCells;
 
     // ---- textindex/ (text extraction, suggestions)
-    KtExtractOCR KtExtractOCR1;        // the main window's text extractor
+    // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
+    KtExtractOCR *KtExtractOCR1 = makeKtExtractOCR1();
+    KtExtractOCR *makeKtExtractOCR1();
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
@@ -194,17 +204,24 @@ public:
     // ---- app/ (application object, shared services)
     // Stand-ins for what the application object and the message dialogs need
     // of the main window until its own folders build them (definitions in
-    // src/app/MainAppStandIns.cpp; the folder that builds one moves it into
-    // its own section and deletes the stand-in).
+    // src/mainwindow/MainAppStandIns.cpp; the folder that builds one moves it
+    // into its own section and deletes the stand-in). The main window links
+    // them to the shared services through MainWindowLink.
     void SubHideMe(bool show);                  // cover the window while a dialog shows
     int MainPage = 0;                           // 0 list, 1 document view, 2 entry form
     bool DataNotSaved = false;                  // the entry form holds unsaved changes
     void SubAdd(bool selectFirst);              // start a new entry
     void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
     // The rename bubble of the document list's header menu: hidden at 144, 71
-    // until its PopUp places it (made in src/app/MainApp.cpp).
+    // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
     KtRename *KtRename1 = makeKtRename1();
     KtRename *makeKtRename1();
+
+    // ---- date picker (a datepicker/ control the window places)
+    // The entry form's date picker: hidden at 144, 492 until its PopUp
+    // places it (made in src/mainwindow/MainDatePicker.cpp).
+    KtCalender *KtCalender1 = makeKtCalender1();
+    KtCalender *makeKtCalender1();
 
 private:
     static Main *s_instance;

@@ -1,10 +1,11 @@
 #include "output/ExportIndex.h"
 
 #include "app/KtDate.h"
-#include "output/ContractState.h"
+#include "doclist/ContractState.h"
 #include "output/ExportNames.h"
 #include "output/ExportTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QIODevice>
 #include <QLocale>

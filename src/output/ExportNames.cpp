@@ -4,6 +4,7 @@
 #include "app/KtDate.h"
 #include "output/ExportTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "output/ExportTexts.h"
 #include "platform/Database.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,7 +25,6 @@ bool Main::_FichierExport_Action()
         ExportSettings = settings;
         ExportFormat = format;
     };
-    source.coverMain = [this] { SubHideMe(true); };
     WinExport *window = WinExport::instance();
     window->Event_Open(source);
     window->exec();

@@ -3,9 +3,11 @@
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
+#include "app/MainWindowLink.h"
 #include "output/ExportNames.h"
 #include "output/ShowInFileManager.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/Pictures.h"
 
 #include <QApplication>
@@ -320,8 +322,8 @@ void WinExport::Event_Open(const Source &source)
 void WinExport::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_source.coverMain)
-        m_source.coverMain();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        MainWindowLink::hideMe(true);
 }
 
 void WinExport::RadioFileName_Action(int index)

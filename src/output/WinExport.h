@@ -5,9 +5,10 @@
 // then a done page onto which the window shrinks; its button shows the
 // folder in the file manager.
 //
-// The window knows nothing of the main window: its opener hands it the
-// selected rows, the open archive, the captions and the remembered choices
-// (Source), and learns through saveChoices what to remember.
+// The window knows nothing of the main window's class: its opener hands it
+// the selected rows, the open archive, the captions and the remembered
+// choices (Source), and learns through saveChoices what to remember; it
+// covers the main window through MainWindowLink while it is active.
 
 #include "output/ExportRow.h"
 #include "output/ExportRun.h"
@@ -55,8 +56,6 @@ public:
         QString exportFormat;           // remembered pattern
         // Keeps the choices and the pattern once a folder has been chosen.
         std::function<void(const QString &settings, const QString &format)> saveChoices;
-        // Covers the main window while this one is active.
-        std::function<void()> coverMain;
     };
 
     // The opening step: captions, remembered choices, pattern, example,

@@ -153,6 +153,24 @@ public:
     bool commit();
     void rollback();
 
+    // Runs `work` (bool(QString *message)) as one transaction: committed
+    // when it answers true; otherwise rolled back, false, with the work's own
+    // message or else the database's in *message.
+    template <typename Work>
+    static bool run(Database &db, Work &&work, QString *message, bool immediate = false)
+    {
+        QString own;
+        QString &text = message ? *message : own;
+        text.clear();
+        Transaction tx(db, immediate);
+        if (tx.isActive() && work(&text) && tx.commit())
+            return true;
+        if (text.isEmpty())
+            text = db.errorMessage();
+        tx.rollback();
+        return false;
+    }
+
 private:
     Database &m_db;
     bool m_active = false;

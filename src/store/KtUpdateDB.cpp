@@ -1,7 +1,7 @@
 #include "store/KtUpdateDB.h"
 
 #include "controls/KtSpinner.h"
-#include "mainwindow/Main.h"
+#include "app/MainWindowLink.h"
 #include "texts/Languages.h"
 
 #include <QEvent>
@@ -63,7 +63,7 @@ KtUpdateDB::KtUpdateDB()
     KtSpinner1->ON();
 
     // Placed over the main window when it is on screen.
-    if (Main *main = Main::instance(); main && main->isVisible()) {
+    if (const QWidget *main = MainWindowLink::window(); main && main->isVisible()) {
         const QRect f = main->geometry();
         move(f.left() + (f.width() - width()) / 2, qMax(35, f.top() - 100 + (f.height() - height()) / 2));
     }
@@ -100,8 +100,7 @@ void KtUpdateDB::paintEvent(QPaintEvent *)
 void KtUpdateDB::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (Main *main = Main::instance())
-            main->SubHideMe(true);
+        MainWindowLink::hideMe(true);
     }
     QWidget::changeEvent(event);
 }

@@ -3,12 +3,13 @@
 // last-chance handler.
 
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "app/App.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
-#include "mainwindow/Main.h"
+#include "app/MainWindowLink.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <QUrlQuery>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -46,13 +48,6 @@ protected:
     QPalette saved;
 };
 
-void putFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-}
-
 } // namespace
 
 TEST_F(AppEventsTest, OpenStepSetsTheFoldersInAFreshHome)
@@ -68,23 +63,23 @@ TEST_F(AppEventsTest, OpenStepSetsTheFoldersInAFreshHome)
     ASSERT_TRUE(App::KtVersion);
     EXPECT_EQ(App::KtVersion->FullVersion(), QStringLiteral("5.5.0 (240)"));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
-    EXPECT_EQ(Main::instance(), nullptr);
+    EXPECT_EQ(MainWindowLink::window(), nullptr);
 }
 
 TEST_F(AppEventsTest, OpenStepReportsABlockedFolderWithoutMakingTheMainWindow)
 {
-    putFile(AppFolders::appPath()); // a file named "Vellumry"
+    writeFile(AppFolders::appPath()); // a file named "Vellumry"
     EXPECT_FALSE(App::Event_Open());
     auto shown = KtMsgDialog::shownDialogs();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].form, QStringLiteral("Error"));
     EXPECT_EQ(shown[0].message, QStringLiteral("Error creating woring folder:"));
     EXPECT_EQ(shown[0].explanation, QStringLiteral("~/.local/share/TervoxSoftware/Vellumry"));
-    EXPECT_EQ(Main::instance(), nullptr);
+    EXPECT_EQ(MainWindowLink::window(), nullptr);
 
     TempHome other;
     KtMsgDialog::clearShownDialogs();
-    putFile(AppFolders::dbPath());
+    writeFile(AppFolders::dbPath());
     EXPECT_FALSE(App::Event_Open());
     shown = KtMsgDialog::shownDialogs();
     ASSERT_EQ(shown.size(), 1);
@@ -133,51 +128,74 @@ TEST_F(AppEventsTest, ActivationRefreshesTheFlagButNotTheIcons)
     App::WinRefresh(); // no window open: nothing happens
 }
 
+namespace {
+
+// A main window as the application object sees it: what it was handed.
+struct LinkedWindow
+{
+    QWidget widget;
+    QList<QStringList> handed;
+    LinkedWindow()
+    {
+        MainWindowLink::Hooks hooks;
+        hooks.addDocuments = [this](const QStringList &files) { handed.append(files); };
+        MainWindowLink::link(&widget, std::move(hooks));
+    }
+    ~LinkedWindow() { MainWindowLink::unlink(&widget); }
+};
+
+} // namespace
+
 TEST_F(AppEventsTest, HandedOverDocumentsAreQueuedUntilStartUpHasFinished)
 {
     KtModule::AppStarted = false;
+    LinkedWindow main;
     for (const char *name : {"/tmp/a.pdf", "/tmp/b.PDF", "/tmp/c.jpg", "/tmp/archive.vellumrydb", "/tmp/notes.txt",
                              "/tmp/noextension"})
         App::Event_OpenDocument(QString::fromLatin1(name));
     App::Event_OpenDocument(QString());
     EXPECT_EQ(KtModule::StartItem, (QStringList{"/tmp/a.pdf", "/tmp/b.PDF", "/tmp/c.jpg"}));
+    EXPECT_TRUE(main.handed.isEmpty());
 
     KtModule::StartItem.clear();
     KtModule::AppStarted = true;
-    Main main;
-    main.MainPage = 0;
     App::Event_OpenDocument(QStringLiteral("/tmp/notes.txt"));
-    EXPECT_FALSE(main.DataNotSaved);
-    EXPECT_EQ(main.MainPage, 0);
     App::Event_OpenDocument(QStringLiteral("/tmp/scan.jpeg"));
-    EXPECT_TRUE(main.DataNotSaved);
-    EXPECT_EQ(main.MainPage, 2); // a new entry was started
+    EXPECT_EQ(main.handed, (QList<QStringList>{{"/tmp/scan.jpeg"}}));
     EXPECT_TRUE(KtModule::StartItem.isEmpty());
 }
 
-TEST_F(AppEventsTest, EndOfStartUpHandsTheQueueToOneEntryAndLaterDocumentsGoStraightIn)
+TEST_F(AppEventsTest, DocumentsWaitWhileNoMainWindowTakesThem)
+{
+    KtModule::AppStarted = true;
+    App::Event_OpenDocument(QStringLiteral("/tmp/early.pdf"));
+    EXPECT_EQ(KtModule::StartItem, QStringList{"/tmp/early.pdf"});
+    {
+        LinkedWindow gone;
+    }
+    App::Event_OpenDocument(QStringLiteral("/tmp/late.pdf"));
+    EXPECT_EQ(KtModule::StartItem, (QStringList{"/tmp/early.pdf", "/tmp/late.pdf"}));
+}
+
+TEST_F(AppEventsTest, EndOfStartUpHandsTheQueueOverAtOnceAndLaterDocumentsOneByOne)
 {
     for (const char *name : {"/tmp/a.pdf", "/tmp/b.pdf", "/tmp/c.pdf"})
         App::Event_OpenDocument(QString::fromLatin1(name));
-    Main main;
-    main.MainPage = 0;
-    App::HandOverStartItem(&main);
+    LinkedWindow main;
+    App::HandOverStartItem();
     EXPECT_TRUE(KtModule::AppStarted);
-    EXPECT_EQ(main.MainPage, 2); // one new entry for the three
-    EXPECT_TRUE(main.DataNotSaved);
+    EXPECT_EQ(main.handed, (QList<QStringList>{{"/tmp/a.pdf", "/tmp/b.pdf", "/tmp/c.pdf"}}));
 
-    // Nothing queued: no entry is started and the form is left alone.
+    // Nothing queued: nothing is handed over.
     KtModule::AppStarted = false;
     KtModule::StartItem.clear();
-    Main idle;
-    idle.MainPage = 0;
-    App::HandOverStartItem(&idle);
+    main.handed.clear();
+    App::HandOverStartItem();
     EXPECT_TRUE(KtModule::AppStarted);
-    EXPECT_EQ(idle.MainPage, 0);
-    EXPECT_FALSE(idle.DataNotSaved);
+    EXPECT_TRUE(main.handed.isEmpty());
     App::Event_OpenDocument(QStringLiteral("/tmp/later.png"));
     EXPECT_TRUE(KtModule::StartItem.isEmpty());
-    EXPECT_TRUE(idle.DataNotSaved);
+    EXPECT_EQ(main.handed, (QList<QStringList>{{"/tmp/later.png"}}));
 }
 
 TEST_F(AppEventsTest, UnhandledErrorOffersTheReportAndRollsBackOpenWork)
@@ -217,4 +235,17 @@ TEST_F(AppEventsTest, UnhandledErrorOffersTheReportAndRollsBackOpenWork)
     EXPECT_TRUE(App::Event_UnhandledException(static_cast<const std::exception *>(nullptr)));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(opened.size(), 1);
+
+    // While nobody can answer (a quit asked by a signal) the error is only
+    // written to standard error; the open work is still rolled back.
+    ASSERT_TRUE(db.exec(QStringLiteral("BEGIN; INSERT INTO t VALUES (3);")));
+    KtMsgDialog::setUnattended(true);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(App::Event_UnhandledException(&error));
+    const std::string written = testing::internal::GetCapturedStderr();
+    KtMsgDialog::setUnattended(false);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_NE(written.find("std::out_of_range"), std::string::npos) << written;
 }

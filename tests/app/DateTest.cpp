@@ -1,10 +1,11 @@
 // Short dates of several locales, the four-digit form and the read-back rule.
 
+#include "QStringPrinter.h"
+
 #include "app/KtDate.h"
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(Qt::ISODate).toStdString(); }
 
 namespace {

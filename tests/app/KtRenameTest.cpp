@@ -1,7 +1,6 @@
 // The rename bubble: how each way of closing it answers.
 
 #include "app/KtRename.h"
-#include "mainwindow/Main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,15 +141,4 @@ TEST_F(KtRenameTest, PlacesItsArrowOnThePointAndLimitsTheName)
         shot.copy(100, 20, 400, 140).save(QStringLiteral(VELLUMRY_BINARY_DIR "/shots/rename-bubble.png"));
         QTest::keyClick(bubble->FieldName, Qt::Key_Return);
     }, 5, QStringLiteral("Old"), 20);
-}
-
-TEST(KtRenameMain, TheMainWindowHoldsItsBubbleHidden)
-{
-    Main main;
-    ASSERT_NE(main.KtRename1, nullptr);
-    EXPECT_EQ(main.KtRename1->parentWidget(), &main);
-    EXPECT_EQ(main.KtRename1->geometry(), QRect(144, 71, 260, 90));
-    EXPECT_TRUE(main.KtRename1->isHidden());
-    EXPECT_EQ(main.KtRename1->myID, -1);
-    EXPECT_TRUE(main.KtRename1->newName.isEmpty());
 }

@@ -1,5 +1,7 @@
 // Version texts, the currency catalogue and the file-type sets.
 
+#include "QStringPrinter.h"
+
 #include "app/FileTypes.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtModuleText.h"
@@ -7,8 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Shared services that work with windows.
 
 #include "app/KtModule.h"
-#include "mainwindow/Main.h"
+#include "app/KtMsgDialog.h"
+#include "app/MainWindowLink.h"
 #include "texts/Languages.h"
 
 #include <QDialog>
@@ -15,7 +16,8 @@ TEST(WindowServicesTest, WindowsArePlacedOverAVisibleMainWindowOnly)
     window.resize(300, 200);
     window.move(7, 9);
     {
-        Main main;
+        QWidget main;
+        MainWindowLink::link(&main, {});
         main.hide();
         KtModule::KtShowWithinMain(&window, false);
         EXPECT_EQ(window.pos(), QPoint(7, 9)); // main window hidden: left where it is
@@ -27,6 +29,7 @@ TEST(WindowServicesTest, WindowsArePlacedOverAVisibleMainWindowOnly)
         const QRect frame = main.frameGeometry();
         EXPECT_EQ(window.pos(), KtModule::placeWithin(frame, window.frameGeometry().size()));
         EXPECT_FALSE(window.isVisible());
+        MainWindowLink::unlink(&main);
     }
 
     // With show, a dialog is shown modally and the call returns once it closes.
@@ -42,6 +45,38 @@ TEST(WindowServicesTest, WindowsArePlacedOverAVisibleMainWindowOnly)
 
     EXPECT_FALSE(KtModule::IsZoomed(nullptr));
     EXPECT_FALSE(KtModule::IsZoomed(&window));
+}
+
+TEST(WindowServicesTest, DialogsCoverTheLinkedMainWindowFirst)
+{
+    QList<bool> covered;
+    qsizetype shownWhenCovered = -1;
+    MainWindowLink::Hooks hooks;
+    hooks.hideMe = [&](bool show) {
+        covered.append(show);
+        shownWhenCovered = KtMsgDialog::shownDialogs().size();
+    };
+    KtMsgDialog::resetScript();
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    {
+        QWidget main;
+        MainWindowLink::link(&main, hooks);
+        EXPECT_EQ(MainWindowLink::window(), &main);
+        EXPECT_EQ(KtMsgDialog::Ask(QStringLiteral("Sure?"), QString()), QStringLiteral("yes"));
+        EXPECT_EQ(covered, QList<bool>{true});
+        EXPECT_EQ(shownWhenCovered, 0); // covered before anything of the dialog
+
+        // Unlinking another window leaves the link alone.
+        QWidget other;
+        MainWindowLink::unlink(&other);
+        EXPECT_EQ(MainWindowLink::window(), &main);
+    }
+    // A window destroyed without unlinking is no longer reached.
+    EXPECT_EQ(MainWindowLink::window(), nullptr);
+    KtMsgDialog::Info(QStringLiteral("Done"), QString());
+    EXPECT_EQ(covered, QList<bool>{true});
+    EXPECT_FALSE(MainWindowLink::addDocuments({QStringLiteral("/tmp/a.pdf")}));
+    KtMsgDialog::resetScript();
 }
 
 TEST(WindowServicesTest, UserGuideFollowsTheLanguageCode)

@@ -1,7 +1,10 @@
 #include "app/App.h"
 #include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
+#include "app/KtRename.h"
+#include "app/MainWindowLink.h"
 #include "app/WinAbout.h"
+#include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "texts/MainMenu.h"
@@ -86,4 +89,60 @@ TEST_F(MainWindowTest, FileMenuShowsTheTagsEntryAndTheArchiveCategoryCaption)
     window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     EXPECT_EQ(menu->entry(QStringLiteral("FichierCategory"))->text(), QStringLiteral("Rubrique && co"));
     KtMsgDialog::resetScript();
+}
+
+TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
+{
+    KtModule::AppStarted = false;
+    for (const char *name : {"/tmp/a.pdf", "/tmp/b.pdf", "/tmp/c.pdf"})
+        App::Event_OpenDocument(QString::fromLatin1(name));
+    {
+        Main main;
+        EXPECT_EQ(MainWindowLink::window(), &main);
+        main.MainPage = 0;
+        App::HandOverStartItem();
+        EXPECT_EQ(main.MainPage, 2); // one new entry for the three
+        EXPECT_TRUE(main.DataNotSaved);
+    }
+    EXPECT_EQ(MainWindowLink::window(), nullptr);
+
+    // Nothing queued: no entry is started and the form is left alone; a
+    // later document goes straight in.
+    KtModule::AppStarted = false;
+    KtModule::StartItem.clear();
+    Main idle;
+    idle.MainPage = 0;
+    App::HandOverStartItem();
+    EXPECT_EQ(idle.MainPage, 0);
+    EXPECT_FALSE(idle.DataNotSaved);
+    App::Event_OpenDocument(QStringLiteral("/tmp/notes.txt")); // not a document type
+    EXPECT_FALSE(idle.DataNotSaved);
+    App::Event_OpenDocument(QStringLiteral("/tmp/later.png"));
+    EXPECT_TRUE(KtModule::StartItem.isEmpty());
+    EXPECT_EQ(idle.MainPage, 2);
+    EXPECT_TRUE(idle.DataNotSaved);
+    KtModule::AppStarted = false;
+}
+
+TEST_F(MainWindowTest, HoldsItsRenameBubbleHidden)
+{
+    Main main;
+    ASSERT_NE(main.KtRename1, nullptr);
+    EXPECT_EQ(main.KtRename1->parentWidget(), &main);
+    EXPECT_EQ(main.KtRename1->geometry(), QRect(144, 71, 260, 90));
+    EXPECT_TRUE(main.KtRename1->isHidden());
+    EXPECT_EQ(main.KtRename1->myID, -1);
+    EXPECT_TRUE(main.KtRename1->newName.isEmpty());
+}
+
+TEST_F(MainWindowTest, HoldsItsDatePickerHidden)
+{
+    Main main;
+    ASSERT_NE(main.KtCalender1, nullptr);
+    EXPECT_EQ(main.KtCalender1->parentWidget(), &main);
+    EXPECT_EQ(main.KtCalender1->geometry(), QRect(144, 492, 268, 242));
+    EXPECT_TRUE(main.KtCalender1->isHidden());
+    EXPECT_EQ(main.KtCalender1->alphaValue, 40);
+    EXPECT_EQ(main.KtCalender1->FirstDayOfWeek, 0); // until the settings are read
+    EXPECT_EQ(main.KtCalender1->focusPolicy(), Qt::ClickFocus);
 }

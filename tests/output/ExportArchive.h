@@ -8,6 +8,9 @@
 #include "store/StoreSchema.h"
 #include "texts/Languages.h"
 
+#include "QStringPrinter.h"
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -125,12 +128,6 @@ inline QSet<QString> tree(const QString &root)
         out.insert(it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? rel + u'/' : rel);
     }
     return out;
-}
-
-inline QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace ExportArchive

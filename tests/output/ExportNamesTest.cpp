@@ -4,15 +4,16 @@
 #include "ExportArchive.h"
 
 #include "app/KtDate.h"
-#include "output/ContractState.h"
+#include "doclist/ContractState.h"
 #include "output/ExportNames.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringPrinter.h"
 
 namespace {
 

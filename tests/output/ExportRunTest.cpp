@@ -3,6 +3,7 @@
 // an empty selection and folders that cannot be written.
 
 #include "ExportArchive.h"
+#include "SmallFileSystem.h"
 
 #include "app/KtDate.h"
 #include "output/ExportRun.h"
@@ -13,9 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "QStringPrinter.h"
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include <unistd.h>
 
 using namespace ExportArchive;
 
@@ -113,7 +114,7 @@ TEST_F(ExportRunTest, WhereEachFileLandsUnderEveryLayoutAndScheme)
                 for (const QString &name : names.split(QStringLiteral(", "))) {
                     const QString rel = sub.isEmpty() ? name : sub + u'/' + name;
                     expected.insert(rel);
-                    pagesSeen << bytesOf(QDir(target.path()).filePath(rel));
+                    pagesSeen << readFile(QDir(target.path()).filePath(rel));
                 }
             }
             EXPECT_EQ(tree(target.path()), expected);
@@ -152,45 +153,35 @@ TEST_F(ExportRunTest, ReplaceRule)
     }
 
     // Not ticked, answered Yes for every file: all replaced, index files anew.
-    for (const QString &name : tree(target.path())) {
-        QFile f(QDir(target.path()).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("old");
-    }
+    for (const QString &name : tree(target.path()))
+        writeFile(QDir(target.path()).filePath(name), "old");
     answers = {true, true, true, true, true};
     ASSERT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany, false), hooks(target.path())),
               ExportRun::End::Done);
     EXPECT_EQ(asked, (QStringList{u"Dupont.pdf"_qs, u"Dupont.jpg"_qs, u"Dupont_1.pdf"_qs, u"Dupont_1.jpg"_qs,
                                   u"A_B_ C.pdf"_qs}));
-    EXPECT_EQ(bytesOf(first), pdfBytes());
-    EXPECT_NE(bytesOf(QDir(target.path()).filePath(ExportIndex::TextFile)), QByteArray("old"));
+    EXPECT_EQ(readFile(first), pdfBytes());
+    EXPECT_NE(readFile(QDir(target.path()).filePath(ExportIndex::TextFile)), QByteArray("old"));
 
     // Answered Yes, then Cancel: the first file is replaced, the run stops
     // before the second, and the index files stay as they were.
-    for (const QString &name : {u"Dupont.pdf"_qs, u"Dupont.jpg"_qs, ExportIndex::TextFile}) {
-        QFile f(QDir(target.path()).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("old");
-    }
+    for (const QString &name : {u"Dupont.pdf"_qs, u"Dupont.jpg"_qs, ExportIndex::TextFile})
+        writeFile(QDir(target.path()).filePath(name), "old");
     asked.clear();
     answers = {true, false};
     EXPECT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany, false), hooks(target.path())),
               ExportRun::End::Stopped);
     EXPECT_EQ(asked, (QStringList{u"Dupont.pdf"_qs, u"Dupont.jpg"_qs}));
-    EXPECT_EQ(bytesOf(first), pdfBytes());
-    EXPECT_EQ(bytesOf(QDir(target.path()).filePath(u"Dupont.jpg"_qs)), QByteArray("old"));
-    EXPECT_EQ(bytesOf(QDir(target.path()).filePath(ExportIndex::TextFile)), QByteArray("old"));
+    EXPECT_EQ(readFile(first), pdfBytes());
+    EXPECT_EQ(readFile(QDir(target.path()).filePath(u"Dupont.jpg"_qs)), QByteArray("old"));
+    EXPECT_EQ(readFile(QDir(target.path()).filePath(ExportIndex::TextFile)), QByteArray("old"));
 }
 
 TEST_F(ExportRunTest, LinksAtTheNamesAreReplacedNotWrittenThrough)
 {
     QTemporaryDir target, elsewhere;
     const QString outsideFile = QDir(elsewhere.path()).filePath(u"precious.txt"_qs);
-    {
-        QFile f(outsideFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("keep me");
-    }
+    writeFile(outsideFile, "keep me");
     const QDir dir(target.path());
     ASSERT_TRUE(QFile::link(outsideFile, dir.filePath(u"Dupont.pdf"_qs)));
     ASSERT_TRUE(QFile::link(dir.filePath(u"gone"_qs), dir.filePath(u"Dupont.jpg"_qs))); // dangling
@@ -205,13 +196,13 @@ TEST_F(ExportRunTest, LinksAtTheNamesAreReplacedNotWrittenThrough)
     ASSERT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany, false), hooks(target.path())),
               ExportRun::End::Done);
     EXPECT_EQ(asked, (QStringList{u"Dupont.pdf"_qs, u"Dupont.jpg"_qs}));
-    EXPECT_EQ(bytesOf(outsideFile), QByteArray("keep me"));
+    EXPECT_EQ(readFile(outsideFile), QByteArray("keep me"));
     for (const QString &name : {u"Dupont.pdf"_qs, u"Dupont.jpg"_qs, ExportIndex::HtmlFile}) {
         const QFileInfo info(dir.filePath(name));
         EXPECT_FALSE(info.isSymLink()) << name.toStdString();
         EXPECT_TRUE(info.isFile()) << name.toStdString();
     }
-    EXPECT_EQ(bytesOf(dir.filePath(u"Dupont.pdf"_qs)), pdfBytes());
+    EXPECT_EQ(readFile(dir.filePath(u"Dupont.pdf"_qs)), pdfBytes());
     // A sub-folder that is a link leading out of the chosen folder is not used.
     QTemporaryDir second;
     ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(second.path()).filePath(u"Factures"_qs)));
@@ -243,7 +234,7 @@ TEST_F(ExportRunTest, FolderDialogCancelledOrNothingSelected)
 
     ASSERT_EQ(run.run(&db, {}, options(LayoutBook, SchemeCompany), hooks(target.path())), ExportRun::End::Done);
     EXPECT_EQ(tree(target.path()), (QSet<QString>{ExportIndex::TextFile, ExportIndex::HtmlFile}));
-    EXPECT_EQ(bytesOf(QDir(target.path()).filePath(ExportIndex::TextFile)).count('\n'), 1);
+    EXPECT_EQ(readFile(QDir(target.path()).filePath(ExportIndex::TextFile)).count('\n'), 1);
     EXPECT_TRUE(run.fileNames().isEmpty());
     EXPECT_EQ(progress.last(), u"0/0"_qs);
 }
@@ -263,10 +254,7 @@ TEST_F(ExportRunTest, FoldersThatCannotBeWrittenAreTold)
 {
     // A file where a sub-folder should be made.
     QTemporaryDir target;
-    {
-        QFile blocker(QDir(target.path()).filePath(u"Factures"_qs));
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
+    writeFile(QDir(target.path()).filePath(u"Factures"_qs));
     ExportRun run;
     EXPECT_EQ(run.run(&db, rows, options(LayoutBook, SchemeCompany), hooks(target.path())), ExportRun::End::Failed);
     ASSERT_EQ(errors.size(), 2);
@@ -291,20 +279,45 @@ TEST_F(ExportRunTest, FoldersThatCannotBeWrittenAreTold)
     QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+TEST_F(ExportRunTest, FullDiskIsToldAndLeavesNothingHalfWritten)
+{
+    QTemporaryDir base;
+    const QString folder = QDir(base.path()).filePath(u"small"_qs);
+    SmallFileSystem disk(folder, "256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system may be mounted here";
+    const QString old = QDir(folder).filePath(u"Dupont.jpg"_qs);
+    writeFile(old, "old");
+    ASSERT_TRUE(SmallFileSystem::fill(folder + u"/filler"_qs));
+    ExportRun run;
+    EXPECT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany), hooks(folder)), ExportRun::End::Failed);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].startsWith(QDir(folder).filePath(u"Dupont.pdf\n"_qs))) << errors[1].toStdString();
+    EXPECT_EQ(tree(folder), (QSet<QString>{u"Dupont.jpg"_qs, u"filler"_qs}));
+
+    // With room for one more file (one memory page): the new file is
+    // written, the one to replace keeps its content when its replacement
+    // does not fit.
+    errors.clear();
+    const qint64 filled = QFileInfo(folder + u"/filler"_qs).size();
+    ASSERT_TRUE(QFile::resize(folder + u"/filler"_qs, filled / 4096 * 4096 - 4096));
+    EXPECT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany), hooks(folder)), ExportRun::End::Failed);
+    EXPECT_EQ(readFile(QDir(folder).filePath(u"Dupont.pdf"_qs)), pdfBytes());
+    EXPECT_EQ(readFile(old), QByteArray("old"));
+    EXPECT_TRUE(errors.value(1).startsWith(old + u'\n')) << errors.value(1).toStdString();
+    EXPECT_EQ(tree(folder), (QSet<QString>{u"Dupont.pdf"_qs, u"Dupont.jpg"_qs, u"filler"_qs}));
+}
+
 TEST_F(ExportRunTest, ReadOnlyIndexFileIsLeftAlone)
 {
     QTemporaryDir target;
     const QString text = QDir(target.path()).filePath(ExportIndex::TextFile);
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("mine");
-    }
+    writeFile(text, "mine");
     QFile::setPermissions(text, QFileDevice::ReadOwner);
     ExportRun run;
     ASSERT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany), hooks(target.path())), ExportRun::End::Done);
     if (geteuid() != 0) {
-        EXPECT_EQ(bytesOf(text), QByteArray("mine"));
+        EXPECT_EQ(readFile(text), QByteArray("mine"));
     }
     EXPECT_TRUE(QFileInfo::exists(QDir(target.path()).filePath(ExportIndex::HtmlFile)));
 }

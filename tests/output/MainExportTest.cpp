@@ -58,7 +58,7 @@ TEST(MainExport, FileMenuExportsTheSelectedRows)
     EXPECT_EQ(main.ExportFormat, u"#SU"_qs);
     EXPECT_EQ(tree(target.path()),
               (QSet<QString>{u"Rossi/"_qs, u"Rossi/b.jpg"_qs, ExportIndex::TextFile, ExportIndex::HtmlFile}));
-    const QList<QByteArray> text = bytesOf(QDir(target.path()).filePath(ExportIndex::TextFile)).split('\n');
+    const QList<QByteArray> text = readFile(QDir(target.path()).filePath(ExportIndex::TextFile)).split('\n');
     ASSERT_GE(text.size(), 2);
     EXPECT_EQ(text[1].split('\t').value(10), QByteArray("b.jpg"));
 }

@@ -22,9 +22,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "QStringPrinter.h"
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include <unistd.h>
 
 using namespace ExportArchive;
 

@@ -1,6 +1,7 @@
 // The immediate text extraction of PDF files.
 
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "textindex/KtExtractOCR.h"
 
@@ -21,11 +22,7 @@ TEST_F(TempHomeTest, FileDataReadsEveryPageOfAPdfOnly)
     ASSERT_TRUE(QFile::copy(guide, copy));
     EXPECT_EQ(extractor.FileData(copy), QString());
     const QString fake = home.file(QStringLiteral("fake.pdf"));
-    {
-        QFile f(fake);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a pdf");
-    }
+    writeFile(fake, "not a pdf");
     EXPECT_EQ(extractor.FileData(fake), QString());
     EXPECT_EQ(extractor.FileData(home.file(QStringLiteral("missing.pdf"))), QString());
 }

@@ -1,6 +1,6 @@
-#include "output/ContractState.h"
+#include "doclist/ContractState.h"
 
-#include "texts/Languages.h"
+#include "doclist/DocListTexts.h"
 
 QString ContractState(const QString &contractDate, const QString &kind)
 {
