@@ -217,7 +217,7 @@ int main(int argc, char *argv[])
             QList<qint64> ours, floor, oursCpu, floorCpu;
             long kb = 0;
             int written = 0;
-            for (int round = 0; round < 5; ++round) {
+            for (int round = 0; round < 7; ++round) {
                 const QString a = dir + QStringLiteral("/a%1").arg(round), b = dir + QStringLiteral("/b%1").arg(round);
                 QDir().mkpath(a);
                 QDir().mkpath(b);

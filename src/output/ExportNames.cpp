@@ -242,7 +242,7 @@ QString ExportNamer::baseName(const ExportRow &row, const QString &storedName) c
 }
 
 QString ExportNamer::targetFile(const ExportRow &row, const QString &storedName, const QString &typeName,
-                                QByteArrayView image, const QString &folder)
+                                QByteArrayView image, const QString &folder, QString *name)
 {
     if (typeName != m_lastType) {
         m_lastType = typeName;
@@ -267,8 +267,13 @@ QString ExportNamer::targetFile(const ExportRow &row, const QString &storedName,
     }
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     auto nameOf = [&](const QString &tail) {
-        const QString name = ExportNames::safeName(base, 200 - ExportNames::utf8Length(tail)) + tail;
-        return (name.contains(u'/') || name == u"." || name == u"..") ? QString() : name;
+        const QString n = ExportNames::safeName(base, 200 - ExportNames::utf8Length(tail)) + tail;
+        return (n.contains(u'/') || n == u"." || n == u"..") ? QString() : n;
+    };
+    auto given = [&](const QString &n) {
+        if (name)
+            *name = n;
+        return prefix + n;
     };
     const QString first = nameOf(extension);
     if (first.isEmpty())
@@ -277,7 +282,7 @@ QString ExportNamer::targetFile(const ExportRow &row, const QString &storedName,
     auto found = m_counts->find(key);
     if (found == m_counts->end()) {
         m_counts->insert(key, 1);
-        return prefix + first;
+        return given(first);
     }
     // Taken earlier in the run: the next number whose name is free too.
     for (int n = found.value();; ++n) {
@@ -288,7 +293,7 @@ QString ExportNamer::targetFile(const ExportRow &row, const QString &storedName,
         if (!m_counts->contains(numberedKey)) {
             (*m_counts)[key] = n + 1;
             m_counts->insert(numberedKey, 1);
-            return prefix + numbered;
+            return given(numbered);
         }
     }
 }

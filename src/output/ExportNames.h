@@ -104,8 +104,9 @@ public:
     // path handed out is remembered (letter case ignored), so a later file
     // of the run never gets a path given before: the next free "_n" is
     // added instead.
+    // *name, when given, gets the file's name alone.
     QString targetFile(const ExportRow &row, const QString &storedName, const QString &typeName,
-                       QByteArrayView image, const QString &folder);
+                       QByteArrayView image, const QString &folder, QString *name = nullptr);
 
     // Makes room for about count names in folder (a hint).
     void expect(const QString &folder, qsizetype count) { m_pathCount[folder].reserve(count); }

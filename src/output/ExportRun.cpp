@@ -1,6 +1,7 @@
 #include "output/ExportRun.h"
 
 #include "output/ExportTexts.h"
+#include "output/FolderFiles.h"
 #include "platform/Database.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
@@ -8,151 +9,71 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+
 #include <QSet>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <map>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
-// A name for a new file in folder that nothing uses yet (tried with O_EXCL).
-QByteArray temporaryName(const QByteArray &folder)
+// The open folders of a run, kept while the run goes on. Few folders stay
+// open at once, so a run over many sub-folders never runs out of handles.
+class OpenFolders
 {
-    return folder + "/.vellumry-export-"
-           + QByteArray::number(quint64(QRandomGenerator::global()->generate64()), 36) + ".part";
-}
-
-// Whether anything bears the name: a file, a folder or a link (dangling too).
-bool entryExists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-// Puts the finished temporary file in the place of whatever bears the name.
-// rename() replaces a file or a link itself, never what a link points to.
-bool moveInto(const QByteArray &temporary, const QString &path, QString *error)
-{
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
-    *error = qt_error_string(errno);
-    ::unlink(temporary.constData());
-    return false;
-}
-
-} // namespace
-
-namespace {
-
-// Writes all bytes to fd and closes it; false with the system's reason.
-bool writeAndClose(int fd, QByteArrayView bytes, QString *error)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *error = qt_error_string(n < 0 ? errno : ENOSPC);
-            ::close(fd);
-            return false;
-        }
-        data += n;
-        left -= n;
+public:
+    FolderFiles &get(const QString &folder)
+    {
+        auto found = m_open.find(folder);
+        if (found != m_open.end())
+            return *found->second;
+        if (m_open.size() >= 32)
+            m_open.clear();
+        return *m_open.emplace(folder, std::make_unique<FolderFiles>(folder)).first->second;
     }
-    if (::close(fd) != 0) {
-        *error = qt_error_string(errno);
-        return false;
-    }
-    return true;
-}
 
-// Creates a file that must not exist yet. O_EXCL refuses any entry at the
-// name, a link (even a dangling one) included, so nothing is written through.
-int createNew(const QByteArray &path)
+private:
+    std::map<QString, std::unique_ptr<FolderFiles>> m_open;
+};
+
+// Writes one index file into the folder: a read-only file of that name keeps
+// its content (Written, nothing done); otherwise the file is written whole
+// beside it and takes its name, also when the writer was cancelled part way.
+ExportIndex::Result writeIndexFile(FolderFiles &folder, const QString &name,
+                                   const std::function<ExportIndex::Result(QIODevice &)> &writer, QString *error)
 {
-    return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-
-} // namespace
-
-ExportRun::Placed ExportRun::writeNewFile(const QString &path, QByteArrayView bytes, QString *error)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = createNew(name);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return Placed::Exists;
-        *error = qt_error_string(errno);
-        return Placed::Failed;
-    }
-    if (!writeAndClose(fd, bytes, error)) {
-        ::unlink(name.constData());
-        return Placed::Failed;
-    }
-    return Placed::Written;
-}
-
-bool ExportRun::replaceFile(const QString &path, QByteArrayView bytes, QString *error)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
-        temporary = temporaryName(folder);
-        fd = createNew(temporary);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        *error = qt_error_string(errno);
-        return false;
-    }
-    if (!writeAndClose(fd, bytes, error)) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    return moveInto(temporary, path, error);
-}
-
-ExportIndex::Result ExportRun::writeIndexFile(const QString &folder, const QString &name,
-                                              const std::function<ExportIndex::Result(QIODevice &)> &writer,
-                                              QString *path, QString *error)
-{
-    *path = QDir(folder).filePath(name);
-    const QFileInfo existing(*path);
-    // A file the user has made read-only keeps its content.
-    if (!existing.isSymLink() && existing.isFile() && !existing.isWritable())
+    if (folder.isReadOnlyFile(name))
         return ExportIndex::Result::Written;
+    QByteArray temporary;
+    const int fd = folder.createTemporary(&temporary, error);
+    if (fd < 0)
+        return ExportIndex::Result::Failed;
     QFile file;
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        file.setFileName(QFile::decodeName(temporaryName(QFile::encodeName(folder))));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !entryExists(file.fileName()))
-            break;
-    }
-    if (!file.isOpen()) {
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         *error = file.errorString();
+        ::close(fd);
+        folder.discard(temporary);
         return ExportIndex::Result::Failed;
     }
     const ExportIndex::Result result = writer(file);
-    const bool flushed = result != ExportIndex::Result::Failed && file.flush();
-    if (!flushed)
+    bool written = result != ExportIndex::Result::Failed && file.flush();
+    if (!written)
         *error = file.errorString();
     file.close();
-    if (!flushed || file.error() != QFileDevice::NoError) {
-        if (flushed)
-            *error = file.errorString();
-        file.remove();
+    if (written && file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        written = false;
+    }
+    if (!written) {
+        folder.discard(temporary);
         return ExportIndex::Result::Failed;
     }
-    if (!moveInto(QFile::encodeName(file.fileName()), *path, error))
-        return ExportIndex::Result::Failed;
-    return result;
+    return folder.moveInto(temporary, name, error) ? result : ExportIndex::Result::Failed;
 }
+
+} // namespace
 
 ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const Options &o, const Hooks &h)
 {
@@ -194,8 +115,8 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
         namer.expect(root, 2 * qsizetype(maximum));
     if (h.progress)
         h.progress(0, maximum);
-    bool complete = connected;
-    QSet<QString> folders;   // sub-folders already there or made in this run
+    OpenFolders open;
+    QSet<QString> made;      // sub-folders already there or made in this run
     QSet<QString> outside;   // sub-folders that are links leading out of the chosen folder
     int begun = 0;
     for (const ExportRow &row : rows) {
@@ -207,21 +128,19 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
         QString folder = root;
         if (o.choices.layout != LayoutAllInOne) {
             folder = QDir(root).filePath(ExportNames::folderName(row, o.choices.layout));
-            if (!ExportNames::insideFolder(folder, root))
+            if (!ExportNames::insideFolder(folder, root) || outside.contains(folder))
                 continue;
-            if (!folders.contains(folder) && !outside.contains(folder)) {
+            if (!made.contains(folder)) {
                 const QFileInfo info(folder);
                 if (!info.isDir()) {
                     if (!QDir(root).mkdir(info.fileName()))
                         return fail(folder, qt_error_string(errno));
                 } else if (info.isSymLink() && !ExportNames::insideFolder(info.canonicalFilePath(), canonicalRoot)) {
                     outside.insert(folder);
+                    continue;
                 }
-                if (!outside.contains(folder))
-                    folders.insert(folder);
+                made.insert(folder);
             }
-            if (outside.contains(folder))
-                continue;
         }
         if (!connected)
             continue;
@@ -239,19 +158,21 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
             if (first && image.isEmpty())
                 break;
             first = false;
-            const QString target = namer.targetFile(row, scan.text(3), scan.text(2), image, folder);
-            if (target.isEmpty())
+            QString name;
+            if (namer.targetFile(row, scan.text(3), scan.text(2), image, folder, &name).isEmpty())
                 continue;
-            const QString name = QFileInfo(target).fileName();
+            FolderFiles &files = open.get(folder);
+            if (!files.isOpen())
+                return fail(folder, files.openError());
             QString why;
-            const Placed placed = writeNewFile(target, image, &why);
-            if (placed == Placed::Failed)
-                return fail(target, why);
-            if (placed == Placed::Exists) {
+            const FolderFiles::Placed placed = files.writeNew(name, image, &why);
+            if (placed == FolderFiles::Placed::Failed)
+                return fail(files.pathOf(name), why);
+            if (placed == FolderFiles::Placed::Exists) {
                 if (!o.choices.replaceExisting && !(h.confirmReplace && h.confirmReplace(name)))
                     return End::Stopped;
-                if (!replaceFile(target, image, &why))
-                    return fail(target, why);
+                if (!files.replace(name, image, &why))
+                    return fail(files.pathOf(name), why);
             }
             QString &names = m_fileNames[row.listRow];
             names += names.isEmpty() ? name : QStringLiteral(", ") + name;
@@ -259,7 +180,7 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
         if (scan.hasError())
             return archiveFail();
     }
-    if (!complete)
+    if (!connected)
         return End::Stopped;
 
     ExportIndex::Input input;
@@ -268,18 +189,21 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
     input.fileNames = m_fileNames;
     input.headings = o.headings;
     input.stamp = ExportIndex::stampText(o.now.isValid() ? o.now : QDateTime::currentDateTime(), o.use4Digits);
-    QString path, why;
+    FolderFiles &files = open.get(root);
+    if (!files.isOpen())
+        return fail(root, files.openError());
+    QString why;
     const ExportIndex::Result text = writeIndexFile(
-        root, ExportIndex::TextFile,
-        [&](QIODevice &out) { return ExportIndex::writeText(out, input, h.cancelled); }, &path, &why);
+        files, ExportIndex::TextFile, [&](QIODevice &out) { return ExportIndex::writeText(out, input, h.cancelled); },
+        &why);
     if (text == ExportIndex::Result::Failed)
-        return fail(path, why);
+        return fail(files.pathOf(ExportIndex::TextFile), why);
     if (text == ExportIndex::Result::Cancelled)
         return End::Done;
     const ExportIndex::Result html = writeIndexFile(
-        root, ExportIndex::HtmlFile,
-        [&](QIODevice &out) { return ExportIndex::writeHtml(out, input, h.cancelled); }, &path, &why);
+        files, ExportIndex::HtmlFile, [&](QIODevice &out) { return ExportIndex::writeHtml(out, input, h.cancelled); },
+        &why);
     if (html == ExportIndex::Result::Failed)
-        return fail(path, why);
+        return fail(files.pathOf(ExportIndex::HtmlFile), why);
     return End::Done;
 }

@@ -5,11 +5,9 @@
 // the open archive and what it must ask of the user; it only reads the
 // archive.
 //
-// Files are never written through what stands at their name: a new name is
-// created exclusively (no entry of any kind may be there); a name that is
-// taken is replaced by writing a new temporary file beside it whole and
-// renaming it over whatever entry bears the name (a file, or a link, even a
-// dangling one), which is gone then, not written into.
+// Files are written by bare name through a handle on their folder
+// (FolderFiles), so none leaves it and none is written through what already
+// bears its name.
 
 #include "output/ExportIndex.h"
 #include "output/ExportNames.h"
@@ -65,19 +63,6 @@ public:
     const QHash<int, QString> &fileNames() const { return m_fileNames; }
     // The folder chosen in the last run ("" when the dialog was cancelled).
     QString folder() const { return m_folder; }
-
-    // Writes bytes as a new file at path. Exists, and nothing written, when
-    // anything bears the name already; Failed with the system's reason.
-    enum class Placed { Written, Exists, Failed };
-    static Placed writeNewFile(const QString &path, QByteArrayView bytes, QString *error);
-    // Writes bytes whole to a new file beside path, then puts it in the
-    // place of whatever bears the name (see above).
-    static bool replaceFile(const QString &path, QByteArrayView bytes, QString *error);
-    // Writes one index file into folder; a regular file of that name that
-    // cannot be written is left alone (Written, nothing done).
-    static ExportIndex::Result writeIndexFile(const QString &folder, const QString &name,
-                                              const std::function<ExportIndex::Result(QIODevice &)> &writer,
-                                              QString *path, QString *error);
 
 private:
     QHash<int, QString> m_fileNames;
