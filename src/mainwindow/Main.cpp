@@ -20,6 +20,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     TimerOpen->setSingleShot(true);
     TimerOpen->setInterval(200);
     connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
+    SubListOpen();   // the document list's controls (mainwindow/MainList.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.
@@ -47,6 +48,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         return true;
     });
     MainMenu::instance()->bind(this, QStringLiteral("FichierExport"), [this]() { return _FichierExport_Action(); });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierSync"), [this]() { return _FichierSync_Action(); });
     MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
         WinAbout::instance()->exec();
         return true;

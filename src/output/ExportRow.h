@@ -3,8 +3,9 @@
 // document list, taken once when the export starts, so the run and the
 // index files never go back to the list.
 
+#include "doclist/ListRowStore.h"
+
 #include <QString>
-#include <QStringList>
 
 struct ExportRow
 {
@@ -23,6 +24,6 @@ struct ExportRow
     QString currency;       // cell 12
     QString contractKind;   // cell 14
 
-    // A row from the list's cells (0 to 20; missing cells read as empty).
-    static ExportRow fromCells(int listRow, const QStringList &cells, const QString &bookName);
+    // The export's copy of a row of the list.
+    static ExportRow fromListRow(int listRow, const ListRow &row, const QString &bookName);
 };

@@ -154,7 +154,7 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
         bool first = true;
         while (scan.next()) {
             // The stored file is written straight from the row, one at a time.
-            const QByteArrayView image = scan.blobView(0);
+            const QByteArrayView image = scan.bytes(0);
             if (first && image.isEmpty())
                 break;
             first = false;

@@ -1,16 +1,21 @@
-// The main window's export command: hands the selected rows, the open
-// archive, the captions and the remembered choices to the export window and
-// keeps the choices it records.
+// The main window's export command: hands the selected rows of the
+// document list, the open archive, the captions and the remembered choices to
+// the export window and keeps the choices it records.
 
 #include "mainwindow/Main.h"
+
+#include "doclist/KtListBox.h"
 #include "output/WinExport.h"
 
 bool Main::_FichierExport_Action()
 {
     WinExport::Source source;
-    if (SelectedRowCells) {
-        for (const auto &[row, cells] : SelectedRowCells())
-            source.rows << ExportRow::fromCells(row, cells, SubFolderText(cells.value(0)));
+    if (KtListItems) {
+        const ListRowStore &items = KtListItems->Items;
+        for (int row = 0; row < items.ListCount(); ++row) {
+            if (items.Selected(row))
+                source.rows << ExportRow::fromListRow(row, items.Row(row), SubFolderText(items.Cell(row, 0)));
+        }
     }
     source.db = &db;
     source.company = Var_Company;

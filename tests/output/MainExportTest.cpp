@@ -5,6 +5,7 @@
 #include "ExportArchive.h"
 
 #include "app/KtDate.h"
+#include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "output/WinExport.h"
 #include "texts/Languages.h"
@@ -29,17 +30,17 @@ TEST(MainExport, FileMenuExportsTheSelectedRows)
               {{u"IN"_qs, u"Dupont"_qs, u"F 1"_qs, u"Maison"_qs, u"05.03.21"_qs,
                 {{u"application/pdf"_qs, u"a.pdf"_qs, pdfBytes()}}},
                {u"RE"_qs, u"Rossi"_qs, u"F 2"_qs, u"Auto"_qs, u""_qs, {{u"image/jpeg"_qs, u"b.jpg"_qs, jpegBytes()}}}});
-    // The list's second row alone is selected.
-    main.SelectedRowCells = [&rows] {
-        QStringList cells(21);
-        const ExportRow &r = rows[1];
-        cells[0] = r.bookCode;
-        cells[1] = r.company;
-        cells[2] = r.reference;
-        cells[3] = r.category;
-        cells[20] = r.documentId;
-        return QList<std::pair<int, QStringList>>{{7, cells}};
-    };
+    // The list holds the two documents behind a third row; the second alone
+    // is selected.
+    ListRowStore &items = main.KtListItems->Items;
+    for (const ExportRow &r : {rows[0], rows[0], rows[1]}) {
+        const int at = items.AddRow(r.bookCode);
+        items.Cell(at, 1, r.company);
+        items.Cell(at, 2, r.reference);
+        items.Cell(at, 3, r.category);
+        items.Cell(at, ListRow::KeyColumn, r.documentId);
+    }
+    items.Selected(2, true);
     main.ExportSettings = QStringLiteral("1|2|0");
     main.ExportFormat = QStringLiteral("#SU");
 

@@ -43,7 +43,6 @@ TEST_F(DatabaseTest, BindsAndReadsEveryType)
     EXPECT_EQ(sel.text(QStringLiteral("name")), QStringLiteral("O'Brien; DROP TABLE Item; -- Müller"));
     EXPECT_DOUBLE_EQ(sel.real(2), 12.5);
     EXPECT_EQ(sel.blob(3), blob);
-    EXPECT_EQ(sel.blobView(3), blob);
     EXPECT_TRUE(sel.boolean(4));
     // NULL reads as the empty value of each type.
     EXPECT_TRUE(sel.isNull(5));
@@ -52,8 +51,6 @@ TEST_F(DatabaseTest, BindsAndReadsEveryType)
     EXPECT_DOUBLE_EQ(sel.real(5), 0.0);
     EXPECT_FALSE(sel.boolean(5));
     EXPECT_TRUE(sel.blob(5).isEmpty());
-    EXPECT_TRUE(sel.blobView(5).isEmpty());
-    EXPECT_TRUE(sel.blobView(42).isEmpty());
     EXPECT_FALSE(sel.next());
     EXPECT_FALSE(sel.hasError());
     // Out-of-range columns read as empty too.
