@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,11 +28,18 @@
 
 namespace {
 
+// The process's peak resident size (VmHWM: that of this program alone; the
+// rusage figure would carry the parent's from before the start).
 long peakKb()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
 }
 
 // Processor time (user and system) of this process or of its finished
@@ -94,6 +102,7 @@ int step(const QStringList &args)
     const QString folder = args.value(3);
     // The list holds its rows before the export starts: only the run is timed.
     const QList<ExportRow> rows = listRows(db);
+    const long rowsKb = peakKb();
     QElapsedTimer t;
     t.start();
     const qint64 cpuStart = cpuMs(RUSAGE_SELF);
@@ -105,11 +114,8 @@ int step(const QStringList &args)
                                                     QStringLiteral("Date 2"));
     ExportRun::Hooks h;
     h.chooseFolder = [folder] { return folder; };
-    int cancelTests = 0;
-    h.cancelled = [&cancelTests] {
-        ++cancelTests;
-        return false;
-    };
+    int yields = 0;
+    h.yield = [&yields] { ++yields; };
     bool failed = false;
     h.error = [&failed](const QString &m, const QString &e) {
         std::fprintf(stderr, "error: %s %s\n", qPrintable(m), qPrintable(e));
@@ -118,8 +124,8 @@ int step(const QStringList &args)
     ExportRun run;
     if (run.run(&db, rows, o, h) != ExportRun::End::Done || failed)
         return 1;
-    std::printf("%lld %ld %d %lld\n", static_cast<long long>(t.elapsed()), peakKb(), cancelTests,
-                static_cast<long long>(cpuMs(RUSAGE_SELF) - cpuStart));
+    std::printf("%lld %ld %d %lld %ld\n", static_cast<long long>(t.elapsed()), peakKb(), yields,
+                static_cast<long long>(cpuMs(RUSAGE_SELF) - cpuStart), rowsKb);
     return 0;
 }
 
@@ -128,6 +134,7 @@ struct Figures
     qint64 ms = -1;
     long kb = 0;
     qint64 cpu = -1;
+    long rowsKb = 0;
 };
 
 Figures runSelf(const QStringList &args)
@@ -144,6 +151,7 @@ Figures runSelf(const QStringList &args)
     f.ms = parts.value(0).toLongLong();
     f.kb = parts.value(1).toLong();
     f.cpu = parts.value(3).toLongLong();
+    f.rowsKb = parts.value(4).toLong();
     return f;
 }
 
@@ -215,7 +223,7 @@ int main(int argc, char *argv[])
                     bytes / 1048576.0);
         for (const auto &r : runs) {
             QList<qint64> ours, floor, oursCpu, floorCpu;
-            long kb = 0;
+            long kb = 0, rowsKb = 0;
             int written = 0;
             for (int round = 0; round < 7; ++round) {
                 const QString a = dir + QStringLiteral("/a%1").arg(round), b = dir + QStringLiteral("/b%1").arg(round);
@@ -226,6 +234,7 @@ int main(int argc, char *argv[])
                 ours << f.ms;
                 oursCpu << f.cpu;
                 kb = std::max(kb, f.kb);
+                rowsKb = std::max(rowsKb, f.rowsKb);
                 const Figures shell = runShell(archive, b);
                 floor << shell.ms;
                 floorCpu << shell.cpu;
@@ -235,10 +244,10 @@ int main(int argc, char *argv[])
             }
             const qint64 o = median(ours), s = median(floor), oc = median(oursCpu), sc = median(floorCpu);
             std::printf("%-26s wall %5lld ms (sqlite3 writefile %5lld ms, ratio %.2f)  processor %5lld ms (%5lld ms, "
-                        "ratio %.2f)  peak %6ld KB  files %d\n",
+                        "ratio %.2f)  peak %6ld KB (%6ld KB before the run)  files %d\n",
                         r.name, static_cast<long long>(o), static_cast<long long>(s), s > 0 ? double(o) / double(s) : 0.0,
                         static_cast<long long>(oc), static_cast<long long>(sc), sc > 0 ? double(oc) / double(sc) : 0.0,
-                        kb, written);
+                        kb, rowsKb, written);
             std::fflush(stdout);
         }
     }

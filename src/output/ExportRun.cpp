@@ -7,6 +7,7 @@
 #include "texts/SharedTexts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -73,6 +74,34 @@ ExportIndex::Result writeIndexFile(FolderFiles &folder, const QString &name,
     return folder.moveInto(temporary, name, error) ? result : ExportIndex::Result::Failed;
 }
 
+// Reads of the archive grouped into short read transactions: one shared lock
+// for the documents of a stretch instead of one for each. The run ends each
+// stretch before it lets events run or asks a question, so writers on other
+// connections wait for no more than a stretch and nothing else the window
+// does runs inside it.
+class ReadStretch
+{
+public:
+    explicit ReadStretch(Database *db) : m_db(db && db->isOpen() && !db->inTransaction() ? db : nullptr) {}
+    ~ReadStretch() { end(); }
+    ReadStretch(const ReadStretch &) = delete;
+    ReadStretch &operator=(const ReadStretch &) = delete;
+    void begin()
+    {
+        if (m_db && !m_open)
+            m_open = m_db->exec(QStringLiteral("BEGIN"));
+    }
+    void end()
+    {
+        if (m_open && m_db->exec(QStringLiteral("COMMIT")))
+            m_open = false;
+    }
+
+private:
+    Database *m_db;
+    bool m_open = false;
+};
+
 } // namespace
 
 ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const Options &o, const Hooks &h)
@@ -101,6 +130,8 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
     };
 
     const bool connected = db && db->isOpen();
+    // Made before the statement so that it ends after the statement is gone.
+    ReadStretch stretch(connected ? db : nullptr);
     Statement scan;
     if (connected) {
         scan = db->prepare(
@@ -116,11 +147,25 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
     if (h.progress)
         h.progress(0, maximum);
     OpenFolders open;
+    QElapsedTimer sinceYield;
+    // Events run every 50 ms, outside any read of the archive.
+    auto pause = [&] {
+        if (sinceYield.isValid() && sinceYield.elapsed() < 50)
+            return;
+        stretch.end();
+        if (h.yield)
+            h.yield();
+        sinceYield.restart();
+    };
+    auto cancelled = [&] {
+        pause();
+        return h.cancelled && h.cancelled();
+    };
     QSet<QString> made;      // sub-folders already there or made in this run
     QSet<QString> outside;   // sub-folders that are links leading out of the chosen folder
     int begun = 0;
     for (const ExportRow &row : rows) {
-        if (h.cancelled && h.cancelled())
+        if (cancelled())
             return End::Stopped;
         if (h.progress)
             h.progress(++begun, maximum);
@@ -149,12 +194,15 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
         const qint64 id = row.documentId.trimmed().toLongLong(&isNumber);
         if (!isNumber)
             continue;
+        stretch.begin();
         scan.reset();
         scan.bind(1, id);
         bool first = true;
+        int consumed = 0; // records of the document read so far
         while (scan.next()) {
+            ++consumed;
             // The stored file is written straight from the row, one at a time.
-            const QByteArrayView image = scan.bytes(0);
+            QByteArrayView image = scan.bytes(0);
             if (first && image.isEmpty())
                 break;
             first = false;
@@ -169,8 +217,22 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
             if (placed == FolderFiles::Placed::Failed)
                 return fail(files.pathOf(name), why);
             if (placed == FolderFiles::Placed::Exists) {
-                if (!o.choices.replaceExisting && !(h.confirmReplace && h.confirmReplace(name)))
-                    return End::Stopped;
+                if (!o.choices.replaceExisting) {
+                    // The question waits for the user: the archive is let go
+                    // first, and the document's records are read again after.
+                    scan.reset();
+                    stretch.end();
+                    if (!(h.confirmReplace && h.confirmReplace(name)))
+                        return End::Stopped;
+                    stretch.begin();
+                    scan.bind(1, id);
+                    bool again = true;
+                    for (int k = 0; k < consumed && again; ++k)
+                        again = scan.next();
+                    if (!again)
+                        break; // the document changed meanwhile
+                    image = scan.bytes(0);
+                }
                 if (!files.replace(name, image, &why))
                     return fail(files.pathOf(name), why);
             }
@@ -182,6 +244,7 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
     }
     if (!connected)
         return End::Stopped;
+    stretch.end();
 
     ExportIndex::Input input;
     input.rows = rows;
@@ -194,14 +257,14 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
         return fail(root, files.openError());
     QString why;
     const ExportIndex::Result text = writeIndexFile(
-        files, ExportIndex::TextFile, [&](QIODevice &out) { return ExportIndex::writeText(out, input, h.cancelled); },
+        files, ExportIndex::TextFile, [&](QIODevice &out) { return ExportIndex::writeText(out, input, cancelled); },
         &why);
     if (text == ExportIndex::Result::Failed)
         return fail(files.pathOf(ExportIndex::TextFile), why);
     if (text == ExportIndex::Result::Cancelled)
         return End::Done;
     const ExportIndex::Result html = writeIndexFile(
-        files, ExportIndex::HtmlFile, [&](QIODevice &out) { return ExportIndex::writeHtml(out, input, h.cancelled); },
+        files, ExportIndex::HtmlFile, [&](QIODevice &out) { return ExportIndex::writeHtml(out, input, cancelled); },
         &why);
     if (html == ExportIndex::Result::Failed)
         return fail(files.pathOf(ExportIndex::HtmlFile), why);

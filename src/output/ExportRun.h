@@ -33,8 +33,12 @@ public:
         std::function<void(const QString &choices, const QString &pattern)> recordChoices;
         // Asked for an existing file when replacing is not ticked: true replaces it.
         std::function<bool(const QString &fileName)> confirmReplace;
-        // The cancel key test, asked once per document and per index line.
+        // Whether the cancel key was pressed; asked once per document and
+        // per index line.
         std::function<bool()> cancelled;
+        // Lets the window handle its events (the cancel key among them);
+        // called every 50 ms or so, never while the run holds the archive.
+        std::function<void()> yield;
         // The progress: documents begun so far, of maximum.
         std::function<void(int value, int maximum)> progress;
         // A file error or an error of the archive (message, explanation).

@@ -372,7 +372,8 @@ void WinExport::SubExport()
     m_running = true;
     m_cancel = false;
     m_closeAfterRun = false;
-    m_sinceEvents.invalidate();
+    // The cancel key (Escape or Ctrl+.) reaches the window while the run
+    // lets events through.
     qApp->installEventFilter(this);
 
     ExportRun::Options o;
@@ -391,7 +392,8 @@ void WinExport::SubExport()
     h.confirmReplace = [](const QString &name) {
         return KtMsgDialog::Ask2(Cons_EraseConfirm(), name) == u"yes";
     };
-    h.cancelled = [this] { return cancelKeyPressed(); };
+    h.cancelled = [this] { return m_cancel; };
+    h.yield = [] { QCoreApplication::processEvents(); };
     h.progress = [this](int value, int maximum) {
         if (value == 0) {
             ButtonExport->setEnabled(false);
@@ -431,17 +433,6 @@ void WinExport::restoreOptions()
     GroupFile->setEnabled(true);
     ProgressExport->hide();
     ButtonExport->setEnabled(true);
-}
-
-// The cancel key (Escape or Ctrl+.) reaches the window while the run lets
-// events through, at most every 50 ms so the run keeps its pace.
-bool WinExport::cancelKeyPressed()
-{
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 50) {
-        QCoreApplication::processEvents();
-        m_sinceEvents.restart();
-    }
-    return m_cancel;
 }
 
 bool WinExport::eventFilter(QObject *watched, QEvent *event)

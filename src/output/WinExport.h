@@ -15,7 +15,6 @@
 #include "output/ExportTexts.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 
@@ -126,7 +125,6 @@ private:
     void createControls();
     void placeBottomRow();
     void restoreOptions();
-    bool cancelKeyPressed();
 
     Source m_source;
     std::array<QRadioButton *, 5> m_radioFolder{};
@@ -137,5 +135,4 @@ private:
     bool m_running = false;
     bool m_cancel = false;
     bool m_closeAfterRun = false;
-    QElapsedTimer m_sinceEvents;
 };

@@ -212,6 +212,41 @@ TEST_F(ExportRunTest, LinksAtTheNamesAreReplacedNotWrittenThrough)
     EXPECT_EQ(run.fileNames().value(1), u"Dupont.jpg"_qs);
 }
 
+TEST_F(ExportRunTest, ArchiveIsLetGoWheneverEventsRunOrTheUserIsAsked)
+{
+    // Another connection (a worker's) writes whenever the window gets its
+    // turn and while the replace question is shown: with the run holding the
+    // archive it would find it locked.
+    Database other;
+    ASSERT_TRUE(other.open(db.path(), Database::Mode::ReadWrite, 0));
+    int writes = 0, refused = 0;
+    auto write = [&] {
+        other.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES ('Worker', 'x')")) ? ++writes : ++refused;
+    };
+    QTemporaryDir target;
+    writeFile(QDir(target.path()).filePath(u"A_B_ C.pdf"_qs), "old");
+    ExportRun::Hooks h = hooks(target.path());
+    h.yield = write;
+    h.confirmReplace = [&](const QString &) {
+        write();
+        return true;
+    };
+    ExportRun run;
+    EXPECT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany, false), h), ExportRun::End::Done);
+    EXPECT_GE(writes, 2);
+    EXPECT_EQ(refused, 0);
+    EXPECT_FALSE(db.inTransaction());
+
+    // Stopped in the middle of a document's pages: nothing stays open either.
+    answers = {false};
+    h.confirmReplace = [](const QString &) { return false; };
+    EXPECT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany, false), hooks(target.path())),
+              ExportRun::End::Stopped);
+    EXPECT_FALSE(db.inTransaction());
+    write();
+    EXPECT_EQ(refused, 0);
+}
+
 TEST_F(ExportRunTest, CancelKeyStopsBeforeTheNextDocument)
 {
     QTemporaryDir target;
