@@ -4,6 +4,7 @@
 // <build>/export/<view>-light.png and -dark.png. Runs with its own main: the
 // web view needs shared OpenGL contexts before the application exists.
 
+#include "../controls/ControlsTestSupport.h"
 #include "ExportArchive.h"
 
 #include "app/KtColor.h"
@@ -27,21 +28,6 @@
 using namespace ExportArchive;
 
 namespace {
-
-QPalette darkPalette(QPalette p)
-{
-    p.setColor(QPalette::Window, QColor(40, 40, 40));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(30, 30, 30));
-    p.setColor(QPalette::AlternateBase, QColor(50, 50, 50));
-    p.setColor(QPalette::Text, QColor(230, 230, 230));
-    p.setColor(QPalette::Button, QColor(60, 60, 60));
-    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
-    return p;
-}
 
 bool save(QWidget *w, const QString &folder, const QString &view, bool dark)
 {
@@ -70,10 +56,8 @@ TEST(ExportScreenshots, OptionsDonePageAndHtmlIndex)
     rows[1].warrantyEnd = QStringLiteral("12.04.26");
     rows[2].contractDate = QStringLiteral("31.12.24");
 
-    const QPalette light = QApplication::palette();
     for (const bool dark : {false, true}) {
-        KtColor::setDarkModeForTest(dark);
-        QApplication::setPalette(dark ? darkPalette(light) : light);
+        const ControlsTest::ScopedPalette palette(dark ? ControlsTest::darkPalette() : ControlsTest::lightPalette());
         KtModule::AppIcon();
 
         WinExport window;
@@ -113,8 +97,6 @@ TEST(ExportScreenshots, OptionsDonePageAndHtmlIndex)
         QTest::qWait(500);
         EXPECT_TRUE(save(&view, folder, QStringLiteral("index"), dark));
     }
-    QApplication::setPalette(light);
-    KtColor::setDarkModeForTest(false);
 }
 
 int main(int argc, char **argv)
