@@ -265,6 +265,11 @@ public:
     void SubReadPreview();
     void KtListItems_Change();
 
+    // ---- output/ (export; src/output/MainExport.cpp)
+    // Shows the export window over the selected documents of the list; true
+    // as every menu command.
+    bool _FichierExport_Action();
+
     // ---- databases/ (database files, copying between databases; src/databases/Main*.cpp)
     // Copies the documents selected in the document list into the archive
     // file of the database folder (its name as listed; a name without
