@@ -53,6 +53,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         WinAbout::instance()->exec();
         return true;
     });
+    AddPrefsHandlers();
 }
 
 Main::~Main()

@@ -296,6 +296,19 @@ public:
     void OpenWinDBPath();
     void OpenWinSQL();
 
+    // ---- prefs/ (preferences window; src/prefs/MainPrefs.cpp)
+    // The Preferences command and the Window menu's "WindowPrefs" while this
+    // window is in front: the preferences window, made when none is open,
+    // comes to the front; true as every menu command.
+    bool _EditPrefs_Action();
+    bool _WindowPrefs_Action();
+    // The preferences window on a page (1 currencies, 2 scanner, 3
+    // database), made when none is open.
+    void WinPrefsMenuAction(int page);
+    // Binds the two commands above; an archive opened while the preferences
+    // are open shows their database page.
+    void AddPrefsHandlers();
+
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
     KtExtractOCR *KtExtractOCR1 = makeKtExtractOCR1();
