@@ -5,6 +5,7 @@
 
 #include "prefs/WinPrefs.h"
 
+#include "app/KtColor.h"
 #include "app/KtFormat.h"
 #include "controls/KtSearchField.h"
 #include "controls/PrefButton.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,7 +68,8 @@ QLabel *label(QWidget *page, const char *name, const QRect &rect, const QString 
 {
     auto *l = place(new QLabel(Languages::forDisplay(text), page), name, rect, font);
     l->setTextFormat(Qt::PlainText);
-    l->setAlignment(align | Qt::AlignTop);
+    // A one-line caption stands level with the control beside it.
+    l->setAlignment(align | (multiLine ? Qt::AlignTop : Qt::AlignVCenter));
     l->setWordWrap(multiLine);
     return l;
 }
@@ -91,12 +94,23 @@ QComboBox *popup(QWidget *page, const char *name, const QRect &rect)
     return place(new QComboBox(page), name, rect);
 }
 
+// A horizontal line in the separator colour of the appearance in use.
+class Separator : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter g(this);
+        g.fillRect(QRect(0, height() / 2 - 1, width(), 1), KtColor::KtseparatorColor());
+    }
+};
+
 QFrame *separator(QWidget *page, const char *name, const QRect &rect)
 {
-    auto *f = place(new QFrame(page), name, rect);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
+    return place(new Separator(page), name, rect);
 }
 
 QPushButton *pushButton(QWidget *page, const char *name, const QRect &rect, const QString &text)
