@@ -26,7 +26,10 @@
 
 class KtCalender;
 class KtExtractOCR;
+class KtListBox;
 class KtRename;
+class MenuButton;
+class QDrag;
 class QTimer;
 class StoreUi;
 struct Settings;
@@ -191,6 +194,31 @@ public:
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+
+    // ---- output/ (sharing, mailing and printing; src/output/MainOutput.cpp)
+    // Empty the temporary output folders under the caches folder, or create
+    // them when missing: "Print", "VellumryFiles" (with true, first every
+    // zip archive lying in the caches folder) and a folder given.
+    void SubDelPrint();
+    void SubDelVellumryFiles(bool withArchives);
+    void SubDelFolder(const QString &folder);
+    // The share menu's command ("Email", "ShowDoc" or "ShowZip") on the
+    // documents: their stored files written into "VellumryFiles", then shown,
+    // zipped and shown, or mailed.
+    void SubShare(const QString &tag, const QStringList &documentIds);
+    // A new message with the file attached (none: without attachment).
+    void SubSendEmail(const QString &file);
+    // Dragging the selected documents out of a list: their files written
+    // into "Tervox Export", then dragged (the one file, else the folder);
+    // above 64 documents only a picture that points to the export.
+    void KtListItems_DragDocument(KtListBox *list, int x, int y);
+    // True while a drag out of the document list runs.
+    bool SelfDraged = false;
+    // Runs a prepared drag; unset: QDrag::exec with the copy action.
+    std::function<void(QDrag *drag)> startDrag;
+    // The page picture the preview pane shows, drawn on the drag picture;
+    // unset: none (a white page).
+    std::function<QImage()> previewPicture;
 
     // ---- app/ (application object, shared services)
     // Stand-ins for what the application object and the message dialogs need

@@ -4,6 +4,8 @@
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
+#include <QSaveFile>
+
 namespace ListingPage {
 
 namespace {
@@ -137,6 +139,17 @@ std::optional<QString> html(const Page &page, const std::function<bool()> &cance
     line(QStringLiteral("</body>"));
     line(QStringLiteral("</html>"));
     return out;
+}
+
+bool writeFile(const QString &path, const QString &html, QString *error)
+{
+    QSaveFile out(path);
+    const QByteArray bytes = html.toUtf8();
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return true;
+    if (error)
+        *error = out.errorString();
+    return false;
 }
 
 } // namespace ListingPage

@@ -71,4 +71,8 @@ QList<Total> totals(const QList<DocumentRow> &rows, const std::function<KtAmount
 // every document row; when it answers true there is no page.
 std::optional<QString> html(const Page &page, const std::function<bool()> &cancelled = {});
 
+// Replaces the page file whole (UTF-8); false with the system's message in
+// *error (a full disk, a file the user may not replace).
+bool writeFile(const QString &path, const QString &html, QString *error = nullptr);
+
 } // namespace ListingPage

@@ -1,0 +1,213 @@
+// What the main window does with the stored files of its documents outside
+// the program: the temporary output folders, sharing and mailing, and
+// dragging documents out of the list.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/KtMsgDialog.h"
+#include "doclist/KtListBox.h"
+#include "output/CancelKeyWatch.h"
+#include "output/DragPictures.h"
+#include "output/OutputFolders.h"
+#include "output/OutputOpen.h"
+#include "output/ShareCommands.h"
+#include "output/StoredFiles.h"
+#include "texts/SharedTexts.h"
+
+#include <QDir>
+#include <QDrag>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPixmap>
+
+namespace {
+
+QString cachesChild(const QString &name)
+{
+    return App::CachesPath.isEmpty() ? QString() : QDir(App::CachesPath).filePath(name);
+}
+
+void tellWriteError(const StoredFiles::WriteError &error)
+{
+    KtMsgDialog::Warning(Languages::Cons_Error(), error.path + QLatin1Char('\n') + error.message);
+}
+
+// Hands one file to the mail program chosen in the preferences; a program
+// that fails is told with what it wrote.
+void mailWithClient(int mailClient, const QString &file)
+{
+    QString output;
+    if (!MailHandOff::run(MailHandOff::command(false, mailClient, file, Languages::Cons_EmailSubject()), &output))
+        KtMsgDialog::Warning(output, Languages::Cons_MailError());
+}
+
+// Documents a drag writes out at most; more drag only the advice picture.
+constexpr int DragLimit = 64;
+
+} // namespace
+
+void Main::SubDelPrint()
+{
+    OutputFolders::emptyFolder(cachesChild(QString::fromUtf16(OutputFolders::PrintFolder)));
+}
+
+void Main::SubDelVellumryFiles(bool withArchives)
+{
+    if (App::CachesPath.isEmpty())
+        return;
+    if (withArchives)
+        OutputFolders::removeZipFiles(App::CachesPath);
+    OutputFolders::emptyFolder(cachesChild(QString::fromUtf16(OutputFolders::ShareFolder)));
+}
+
+void Main::SubDelFolder(const QString &folder)
+{
+    OutputFolders::emptyFolder(folder);
+}
+
+void Main::SubSendEmail(const QString &file)
+{
+    QString output;
+    if (!MailHandOff::run(MailHandOff::command(true, MailClient, file, Languages::Cons_EmailSubject()), &output))
+        KtMsgDialog::Warning(output, Languages::Cons_MailError());
+}
+
+void Main::SubShare(const QString &tag, const QStringList &documentIds)
+{
+    if (App::CachesPath.isEmpty())
+        return;
+    SubDelVellumryFiles(true);
+    const QString share = cachesChild(QString::fromUtf16(OutputFolders::ShareFolder));
+    QStringList written;
+    if (db.isOpen()) {
+        CancelKeyWatch cancel;
+        StoredFileWriter writer(db, share, StoredFileWriter::Scheme::Named);
+        for (const QString &cell : documentIds) {
+            if (cancel.pressed())
+                return;
+            const std::optional<qint64> id = StoredFiles::documentId(cell);
+            if (id && writer.writeDocument(*id) == StoredFileWriter::Outcome::WriteFailed) {
+                tellWriteError(*writer.error());
+                return;
+            }
+        }
+        written = writer.paths();
+    }
+
+    if (tag == u"ShowDoc") {
+        OutputOpen::showInFileManager(written, share);
+        return;
+    }
+    if (tag == u"Email" && written.size() == 1) {
+        if (UseSystemShare)
+            SubSendEmail(written.first());
+        else
+            mailWithClient(MailClient, written.first());
+        return;
+    }
+    if (tag != u"ShowZip" && !(tag == u"Email" && written.size() > 1))
+        return;
+
+    const QString archive = ShareArchive::archivePath(App::CachesPath, written.size());
+    const CommandResult zipped = ShareArchive::zip(archive, share);
+    if (!zipped.ok()) {
+        QString output = QString::fromUtf8(zipped.output + zipped.errorOutput).trimmed();
+        if (output.isEmpty())
+            output = zipped.errorString;
+        KtMsgDialog::Warning(Languages::Cons_Error(), output);
+        return;
+    }
+    SubDelVellumryFiles(false);
+    const QString moved = QDir(share).filePath(QFileInfo(archive).fileName());
+    QFile::rename(archive, moved);
+    if (tag == u"ShowZip") {
+        OutputOpen::showInFileManager({moved}, share);
+        return;
+    }
+    if (!QFileInfo(moved).isFile()) {
+        KtMsgDialog::Warning(Languages::Cons_Error(), QStringLiteral("No Zip file in App.CachesPath.Child(VellumryFiles)!"));
+        return;
+    }
+    if (UseSystemShare)
+        SubSendEmail(moved);
+    else
+        mailWithClient(MailClient, moved);
+}
+
+void Main::KtListItems_DragDocument(KtListBox *list, int x, int y)
+{
+    // Every way out of the drag clears the flag and gives the list its
+    // arrow back.
+    SelfDraged = true;
+    struct Done
+    {
+        Main *window;
+        KtListBox *list;
+        ~Done()
+        {
+            if (list)
+                list->unsetCursor();
+            window->SelfDraged = false;
+        }
+    } done{this, list};
+    if (!list)
+        return;
+
+    const auto run = [this](QDrag *drag) {
+        if (startDrag)
+            startDrag(drag);
+        else
+            drag->exec(Qt::CopyAction);
+    };
+
+    if (list->SelCount() > DragLimit) {
+        const QImage picture = DragPictures::overLimitPicture();
+        auto *drag = new QDrag(list);
+        auto *data = new QMimeData;
+        data->setImageData(picture);
+        drag->setMimeData(data);
+        drag->setPixmap(QPixmap::fromImage(picture));
+        // The picture's frame starts at the pointer.
+        drag->setHotSpot(QPoint(0, 0));
+        run(drag);
+        return;
+    }
+
+    const QString folder = cachesChild(QString::fromUtf16(OutputFolders::DragFolder));
+    if (folder.isEmpty())
+        return;
+    SubDelFolder(folder);
+    if (!QFileInfo(folder).isDir() || !db.isOpen() || list->SelCount() < 1)
+        return;
+
+    StoredFileWriter writer(db, folder, StoredFileWriter::Scheme::Drag);
+    bool anyFiles = false;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->ListIndex() != row && !list->Selected(row))
+            continue;
+        const std::optional<qint64> id = StoredFiles::documentId(list->Cell(row, 20));
+        if (!id)
+            continue;
+        const StoredFileWriter::Outcome outcome = writer.writeDocument(*id);
+        if (outcome == StoredFileWriter::Outcome::WriteFailed) {
+            tellWriteError(*writer.error());
+            return;
+        }
+        anyFiles = anyFiles || outcome == StoredFileWriter::Outcome::Written;
+    }
+
+    const QStringList files = writer.paths();
+    const QImage preview = anyFiles && previewPicture ? previewPicture() : QImage();
+    const QImage picture = DragPictures::documentPicture(preview, files.size(), writer.currentExtension());
+    auto *drag = new QDrag(list);
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(files.size() == 1 ? files.first() : folder)});
+    drag->setMimeData(data);
+    drag->setPixmap(QPixmap::fromImage(picture));
+    // The picture's frame: its left edge at the pointer, its top 10 points
+    // above it in the list mode, 32 in the table and grid modes.
+    const QPoint frame(x, y - (list->DisplayMode == 0 ? 10 : 32));
+    drag->setHotSpot(QPoint(x, y) - frame);
+    run(drag);
+}
