@@ -223,7 +223,8 @@ public:
     void KtListItems_DragDocument(KtListBox *list, int x, int y);
     // True while a drag out of the document list runs.
     bool SelfDraged = false;
-    // Runs a prepared drag; unset: QDrag::exec with the copy action.
+    // Runs a prepared drag and disposes of it; unset: QDrag::exec with the
+    // copy action.
     std::function<void(QDrag *drag)> startDrag;
     // The page picture the preview pane shows, drawn on the drag picture;
     // unset: none (a white page).

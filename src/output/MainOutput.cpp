@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -155,10 +156,14 @@ void Main::KtListItems_DragDocument(KtListBox *list, int x, int y)
         return;
 
     const auto run = [this](QDrag *drag) {
-        if (startDrag)
+        if (startDrag) {
             startDrag(drag);
-        else
-            drag->exec(Qt::CopyAction);
+            return;
+        }
+        const QPointer<QDrag> running(drag);
+        drag->exec(Qt::CopyAction);
+        if (running)
+            running->deleteLater();
     };
 
     if (list->SelCount() > DragLimit) {
