@@ -284,6 +284,18 @@ public:
     void SubDelPrint();
     void SubDelVellumryFiles(bool withArchives);
     void SubDelFolder(const QString &folder);
+    // Wires the share and print buttons, the list's drag and the File
+    // menu's print commands (run once the list's controls exist).
+    void SubOutputOpen();
+    // The share button: its menu at the button, then the chosen command on
+    // the selected documents. A disabled button does nothing.
+    void ButtonShare_Action(MenuButton *button);
+    // The print window over the selected documents (print button, File
+    // menu, the list's context menu).
+    void ButtonPrint_Action();
+    // Writes every row of the document list, once it is wholly loaded, into
+    // "listing.html" in the caches folder and opens it.
+    void SubPrintList();
     // The share menu's command ("Email", "ShowDoc" or "ShowZip") on the
     // documents: their stored files written into "VellumryFiles", then shown,
     // zipped and shown, or mailed.

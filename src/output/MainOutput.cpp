@@ -5,22 +5,35 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "app/KtDate.h"
+#include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/MenuButton.h"
+#include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "output/CancelKeyWatch.h"
 #include "output/DragPictures.h"
+#include "output/ListingPage.h"
 #include "output/OutputFolders.h"
 #include "output/OutputOpen.h"
 #include "output/ShareCommands.h"
+#include "output/ShareMenu.h"
 #include "output/StoredFiles.h"
+#include "output/WinPrint.h"
+#include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +59,37 @@ void mailWithClient(int mailClient, const QString &file)
 // Documents a drag writes out at most; more drag only the advice picture.
 constexpr int DragLimit = 64;
 
+// The document IDs of the selected rows, top to bottom.
+QStringList selectedIds(const KtListBox *list)
+{
+    QStringList ids;
+    if (!list)
+        return ids;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->Selected(row))
+            ids.append(list->Cell(row, 20));
+    }
+    return ids;
+}
+
+// The cells of a list row the printed list shows.
+ListingPage::DocumentRow listingRow(const KtListBox &list, int row)
+{
+    ListingPage::DocumentRow r;
+    r.company = list.Cell(row, 1);
+    r.reference = list.Cell(row, 2);
+    r.category = list.Cell(row, 3);
+    r.date = list.Cell(row, 4);
+    r.date2 = list.Cell(row, 5);
+    r.amount = list.Cell(row, 6);
+    r.warrantyEnd = list.Cell(row, 7);
+    r.contractDate = list.Cell(row, 8);
+    r.currency = list.Cell(row, 12);
+    r.contractKind = list.Cell(row, 14);
+    r.tags = list.Cell(row, 17);
+    return r;
+}
+
 } // namespace
 
 void Main::SubDelPrint()
@@ -65,6 +109,103 @@ void Main::SubDelVellumryFiles(bool withArchives)
 void Main::SubDelFolder(const QString &folder)
 {
     OutputFolders::emptyFolder(folder);
+}
+
+void Main::SubOutputOpen()
+{
+    if (ButtonShare)
+        connect(ButtonShare, &MenuButton::Action, this, &Main::ButtonShare_Action);
+    if (ButtonPrint)
+        connect(ButtonPrint, &MenuButton::Action, this, [this]() { ButtonPrint_Action(); });
+    if (KtListItems)
+        connect(KtListItems, &KtListBox::DragDocument, this,
+                [this](int x, int y) { KtListItems_DragDocument(KtListItems, x, y); });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierPrint"), [this]() {
+        ButtonPrint_Action();
+        return true;
+    });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierPrintList"), [this]() {
+        if (KtListItems && KtListItems->ListCount() > 0)
+            SubPrintList();
+        return true;
+    });
+}
+
+void Main::ButtonShare_Action(MenuButton *button)
+{
+    // The button raises its action also while disabled.
+    if (!button || !button->isEnabled())
+        return;
+    QMenu menu(this);
+    ShareMenu::build(menu, MailHandOff::offered(UseSystemShare, MailClient));
+    const QPoint at = mapToGlobal(button->mapTo(this, QPoint(-10, 40)));
+    const QString tag = ShareMenu::tagOf(popUpMenu ? popUpMenu(menu, at) : menu.exec(at));
+    if (tag.isEmpty())
+        return;
+    SubShare(tag, selectedIds(KtListItems));
+}
+
+void Main::ButtonPrint_Action()
+{
+    WinPrint::Context context;
+    context.documentIds = selectedIds(KtListItems);
+    context.db = &db;
+    context.autoFitToPrint = &AutoFitToPrint;
+    context.appPath = App::AppPath;
+    context.printFolder = cachesChild(QString::fromUtf16(OutputFolders::PrintFolder));
+    context.delPrint = [this]() { SubDelPrint(); };
+    context.hideMe = [this](bool show) { SubHideMe(show); };
+    WinPrint window(std::move(context), this);
+    KtModule::KtShowWithinMain(&window, true);
+}
+
+void Main::SubPrintList()
+{
+    if (!KtListItems || App::CachesPath.isEmpty())
+        return;
+    const QString path = cachesChild(QString::fromUtf16(OutputFolders::ListingFile));
+    // A page the user locked stays as it is.
+    if (QFileInfo(path).exists() && !QFileInfo(path).isWritable())
+        return;
+    // Every row of the list, not the part loaded so far.
+    while (TimerUpdateSearch && TimerUpdateSearch->isActive())
+        TimerUpdateSearch_Action();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    ListingPage::Page page;
+    page.databaseName = ListingPage::databaseName(LastOpenDB);
+    QList<ListingPage::SourceRow> sources;
+    if (ListDBRows) {
+        for (const SourceRow &row : ListDBRows->sourceRows())
+            sources.append({row.cell(SourceRow::Caption), row.cell(SourceRow::NodeKind),
+                            row.cell(SourceRow::FilterMark), row.cell(SourceRow::MenuKind)});
+    }
+    page.criteria = ListingPage::criteria(sources, KtSearchField1 ? KtSearchField1->Text() : QString());
+    page.date = KtDate::AutoDate(now.date(), Use4Digits);
+    page.time = QLocale::system().toString(now.time(), QLocale::ShortFormat);
+    page.company = Var_Company;
+    page.reference = Var_Reference;
+    page.category = Var_Category;
+    page.dateCaption = Var_Date;
+    page.date2Caption = Var_Date2;
+    for (int row = 0; row < KtListItems->ListCount(); ++row)
+        page.rows.append(listingRow(*KtListItems, row));
+
+    // The cancel key is looked at every 64 rows: a long list is written
+    // without a pass of the event loop per row.
+    CancelKeyWatch cancel;
+    int asked = 0;
+    const std::optional<QString> html =
+        ListingPage::html(page, [&cancel, &asked]() { return asked++ % 64 == 0 && cancel.pressed(); });
+    if (!html)
+        return;
+    QString error;
+    if (!ListingPage::writeFile(path, *html, &error)) {
+        KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path) + QLatin1Char('\n') + error);
+        return;
+    }
+    if (!OutputOpen::openUrl(QUrl::fromLocalFile(path)))
+        KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path));
 }
 
 void Main::SubSendEmail(const QString &file)

@@ -2,23 +2,38 @@
 
 #include "mainwindow/Main.h"
 
+#include "../mainwindow/ListTestSupport.h"
+#include "ArchiveFixture.h"
 #include "QStringPrinter.h"
+#include "RecordingStoreUi.h"
 #include "SmallFileSystem.h"
 #include "StubPrograms.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/MenuButton.h"
+#include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "output/WinPrint.h"
 #include "output/OutputOpen.h"
 #include "platform/AppFolders.h"
 #include "platform/CommandRunner.h"
 #include "store/ArchiveFiles.h"
+#include "store/SearchText.h"
+#include "texts/MainMenu.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QDrag>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -189,6 +204,138 @@ TEST_F(MainOutputTest, TheCancelKeyStopsBeforeTheNextDocument)
     EXPECT_TRUE(entries(share).isEmpty());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QDir(caches).entryList({QStringLiteral("*.zip")}).isEmpty());
+}
+
+TEST_F(MainOutputTest, ShareButtonOffersItsMenuAndSharesTheSelectedRows)
+{
+    addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("one.pdf"));
+    addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("two.pdf"));
+    addFile(3, pdf, QStringLiteral("application/pdf"), QStringLiteral("three.pdf"));
+    for (const char *id : {"3", "2", "1"}) {
+        window->KtListItems->AddRow(QStringLiteral("B"));
+        window->KtListItems->Cell(window->KtListItems->LastIndex(), 20, QLatin1String(id));
+    }
+    window->KtListItems->Selected(0, true);
+    window->KtListItems->Selected(2, true);
+    writeFile(share + QStringLiteral("/last.pdf"), "from the last share");
+
+    QStringList offered;
+    QString choose;
+    int menus = 0;
+    window->popUpMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
+        ++menus;
+        offered.clear();
+        QAction *chosen = nullptr;
+        for (QAction *a : menu.actions()) {
+            offered.append(a->isSeparator() ? QStringLiteral("-") : a->data().toString());
+            if (!choose.isEmpty() && a->data().toString() == choose)
+                chosen = a;
+        }
+        return chosen;
+    };
+    // The button raises its action also while disabled: nothing happens then.
+    window->ButtonShare->setEnabled(false);
+    emit window->ButtonShare->Action(window->ButtonShare);
+    EXPECT_EQ(menus, 0);
+
+    window->ButtonShare->setEnabled(true);
+    window->UseSystemShare = false;
+    window->MailClient = -1;
+    emit window->ButtonShare->Action(window->ButtonShare); // dismissed
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("ShowDoc"), QStringLiteral("ShowZip")}));
+    EXPECT_EQ(entries(share), QStringList{QStringLiteral("last.pdf")});
+
+    window->MailClient = 1;
+    choose = QStringLiteral("ShowDoc");
+    emit window->ButtonShare->Action(window->ButtonShare);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Email"), QStringLiteral("-"), QStringLiteral("ShowDoc"),
+                                    QStringLiteral("ShowZip")}));
+    EXPECT_EQ(entries(share), (QStringList{QStringLiteral("one.pdf"), QStringLiteral("three.pdf")}));
+    EXPECT_EQ(opened, QStringList{share});
+}
+
+TEST_F(MainOutputTest, PrintButtonAndMenuOpenThePrintWindowOnTheSelection)
+{
+    for (int i = 0; i < 3; ++i) {
+        window->KtListItems->AddRow(QStringLiteral("B"));
+        window->KtListItems->Cell(i, 20, QString::number(i + 1));
+        window->KtListItems->Selected(i, i != 1);
+    }
+    writeFile(caches + QStringLiteral("/Print/old.pdf"), "x");
+    QStringList messages;
+    const auto closeWhenShown = [&messages]() {
+        QTimer::singleShot(100, [&messages]() {
+            auto *print = qobject_cast<WinPrint *>(QApplication::activeModalWidget());
+            ASSERT_NE(print, nullptr);
+            messages.append(print->LabelMsg->text());
+            print->ButtonCancel->click();
+        });
+    };
+    window->show();
+    closeWhenShown();
+    emit window->ButtonPrint->Action(window->ButtonPrint);
+    closeWhenShown();
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierPrint"), window.get()));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.at(0).startsWith(QStringLiteral("les 2 documents sélectionnés")));
+    EXPECT_EQ(messages.at(1), messages.at(0));
+    EXPECT_TRUE(entries(caches + QStringLiteral("/Print")).isEmpty());
+}
+
+class PrintListTest : public MainOutputTest
+{
+protected:
+    ListFormatScope format;
+};
+
+TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
+{
+    window.reset();
+    window = std::make_unique<Main>();
+    window->setStoreUi(std::make_shared<RecordingStoreUi>());
+    ArchiveFixture::Options o;
+    o.documents = 250;
+    o.textChars = 20;
+    const QString path = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Maison.vellumrydb"));
+    ASSERT_TRUE(ArchiveFixture::build(path, o));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        RecordingStoreUi quiet;
+        ASSERT_TRUE(SearchText::rebuild(db, &quiet));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Item SET ToDel=0")));
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Item SET Name=? WHERE ID=(SELECT MIN(ID) FROM Item)"),
+                               {QStringLiteral("<b>R&D</b>")}));
+    }
+    window->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+    ASSERT_TRUE(window->db.isOpen());
+    window->ListDBRows->clear();
+    SourceRow all = sourceRow(QStringLiteral("DB"), QStringLiteral("1"), QStringLiteral("Not ToDel"), {},
+                              QStringLiteral("Toutes les données"));
+    all.cells[SourceRow::MenuKind] = QStringLiteral("NEW");
+    window->ListDBRows->appendRow(all);
+    window->ListDBRows->appendRow(sourceRow(QStringLiteral("OP"), QStringLiteral("2"), QStringLiteral("ItemDate>=?"),
+                                            {QStringLiteral("1900-01-01")}, QStringLiteral("Année en cours")));
+    window->SubReadItem();
+    ASSERT_EQ(window->KtListItems->ListCount(), 100); // the rest comes in slices
+    window->KtListItems->Selected(0, true);
+    {
+        // The page quotes the field's text; the list stays as it was loaded.
+        const QSignalBlocker quiet(window->KtSearchField1);
+        window->KtSearchField1->setText(QStringLiteral("  <x>  "));
+    }
+
+    opened.clear();
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierPrintList"), window.get()));
+    const QString listing = caches + QStringLiteral("/listing.html");
+    ASSERT_EQ(opened, QStringList{listing}) << shown().join(u'\n').toStdString();
+    const QString page = QString::fromUtf8(readFile(listing));
+    EXPECT_EQ(page.count(QStringLiteral("\n     <tr>\n")), 250);
+    EXPECT_TRUE(page.contains(QStringLiteral("<h2>Tervox Vellumry :  Maison</h2>")));
+    EXPECT_TRUE(page.contains(QStringLiteral(" Toutes les données / Année en cours / '&lt;x&gt;'</p>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>&lt;b&gt;R&amp;D&lt;/b&gt;</td>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>R&D")));
+    EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>")));
 }
 
 class DragOutTest : public MainOutputTest
