@@ -1,6 +1,6 @@
 #include "output/ListingPage.h"
 
-#include "output/ContractState.h"
+#include "doclist/ContractState.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 

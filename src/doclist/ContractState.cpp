@@ -1,4 +1,4 @@
-#include "output/ContractState.h"
+#include "doclist/ContractState.h"
 
 #include "doclist/DocListTexts.h"
 

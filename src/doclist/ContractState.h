@@ -1,8 +1,8 @@
 #pragma once
 // The contract text of a document-list row, as the export index files, the
-// printed list and the preview write it: from the row's contract date as
-// displayed (cell 8, a single blank when the document has none) and its
-// contract kind (cell 14).
+// printed list, the preview and the list's table view write it: from the
+// row's contract date as displayed (cell 8, a single blank when the document
+// has none) and its contract kind (cell 14).
 
 #include <QString>
 
