@@ -10,9 +10,14 @@
 #include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
 #include "output/OutputOpen.h"
+#include "output/PageSetupDialog.h"
 #include "texts/Languages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -151,6 +156,29 @@ TEST_F(WinPrintTest, PageSetupIsSavedOnlyWhenConfirmed)
     EXPECT_EQ(saved.printer, QStringLiteral("Front_Desk"));
     EXPECT_EQ(saved.scaling, QStringLiteral("0.5"));
     EXPECT_FALSE(readFile(file).contains("<string>Lab</string>"));
+}
+
+TEST_F(WinPrintTest, PageSetupDialogGivesWhatTheUserChose)
+{
+    PageSetupDialog dialog({QStringLiteral("Office_Laser"), QStringLiteral("Front_Desk")});
+    dialog.PopupPrinter->setCurrentText(QStringLiteral("Front_Desk"));
+    dialog.PopupPaper->setCurrentText(QStringLiteral("Letter"));
+    dialog.RadioLandscape->setChecked(true);
+    dialog.FieldScale->setValue(50);
+    const PrintSetup::PageSetup s = dialog.setup();
+    EXPECT_EQ(s.printer, QStringLiteral("Front_Desk"));
+    EXPECT_EQ(s.paper, QStringLiteral("Letter"));
+    EXPECT_EQ(s.orientation, QStringLiteral("2"));
+    EXPECT_EQ(s.scaling, QStringLiteral("0.5"));
+    // Every paper offered is a name the print command takes.
+    for (const QString &paper : PageSetupDialog::paperNames())
+        EXPECT_TRUE(PrintSetup::isPaperName(paper)) << paper.toStdString();
+    dialog.FieldScale->setValue(100);
+    EXPECT_EQ(dialog.setup().scaling, QStringLiteral("1"));
+
+    // Without a queue there is nothing to confirm.
+    PageSetupDialog none(QStringList{});
+    EXPECT_FALSE(none.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
 TEST_F(WinPrintTest, FitToPageIsWrittenAtOnceAndKeptOnCancel)
