@@ -290,9 +290,9 @@ public:
     // The share button: its menu at the button, then the chosen command on
     // the selected documents. A disabled button does nothing.
     void ButtonShare_Action(MenuButton *button);
-    // The print window over the selected documents (print button, File
-    // menu, the list's context menu).
-    void ButtonPrint_Action();
+    // The print window over the selected documents (the print button, the
+    // File menu and the list's context menu; the button may be null).
+    void ButtonPrint_Action(MenuButton *button);
     // Writes every row of the document list, once it is wholly loaded, into
     // "listing.html" in the caches folder and opens it.
     void SubPrintList();

@@ -116,12 +116,12 @@ void Main::SubOutputOpen()
     if (ButtonShare)
         connect(ButtonShare, &MenuButton::Action, this, &Main::ButtonShare_Action);
     if (ButtonPrint)
-        connect(ButtonPrint, &MenuButton::Action, this, [this]() { ButtonPrint_Action(); });
+        connect(ButtonPrint, &MenuButton::Action, this, &Main::ButtonPrint_Action);
     if (KtListItems)
         connect(KtListItems, &KtListBox::DragDocument, this,
                 [this](int x, int y) { KtListItems_DragDocument(KtListItems, x, y); });
     MainMenu::instance()->bind(this, QStringLiteral("FichierPrint"), [this]() {
-        ButtonPrint_Action();
+        ButtonPrint_Action(nullptr);
         return true;
     });
     MainMenu::instance()->bind(this, QStringLiteral("FichierPrintList"), [this]() {
@@ -145,7 +145,7 @@ void Main::ButtonShare_Action(MenuButton *button)
     SubShare(tag, selectedIds(KtListItems));
 }
 
-void Main::ButtonPrint_Action()
+void Main::ButtonPrint_Action(MenuButton *)
 {
     WinPrint::Context context;
     context.documentIds = selectedIds(KtListItems);
