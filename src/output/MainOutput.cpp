@@ -145,8 +145,11 @@ void Main::ButtonShare_Action(MenuButton *button)
     SubShare(tag, selectedIds(KtListItems));
 }
 
-void Main::ButtonPrint_Action(MenuButton *)
+void Main::ButtonPrint_Action(MenuButton *button)
 {
+    // The button raises its action also while disabled (no row selected).
+    if (button && !button->isEnabled())
+        return;
     WinPrint::Context context;
     context.documentIds = selectedIds(KtListItems);
     context.db = &db;

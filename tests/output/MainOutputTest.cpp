@@ -272,6 +272,10 @@ TEST_F(MainOutputTest, PrintButtonAndMenuOpenThePrintWindowOnTheSelection)
         });
     };
     window->show();
+    window->ButtonPrint->setEnabled(false);
+    emit window->ButtonPrint->Action(window->ButtonPrint); // nothing while disabled
+    EXPECT_TRUE(messages.isEmpty());
+    window->ButtonPrint->setEnabled(true);
     closeWhenShown();
     emit window->ButtonPrint->Action(window->ButtonPrint);
     closeWhenShown();
