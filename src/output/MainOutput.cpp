@@ -19,6 +19,7 @@
 #include "output/OutputOpen.h"
 #include "output/ShareCommands.h"
 #include "output/ShareMenu.h"
+#include "output/ShowInFileManager.h"
 #include "output/StoredFiles.h"
 #include "output/WinPrint.h"
 #include "texts/MainMenu.h"
@@ -241,7 +242,7 @@ void Main::SubShare(const QString &tag, const QStringList &documentIds)
     }
 
     if (tag == u"ShowDoc") {
-        OutputOpen::showInFileManager(written, share);
+        ShowInFileManager::showItems(written, share);
         return;
     }
     if (tag == u"Email" && written.size() == 1) {
@@ -267,7 +268,7 @@ void Main::SubShare(const QString &tag, const QStringList &documentIds)
     const QString moved = QDir(share).filePath(QFileInfo(archive).fileName());
     QFile::rename(archive, moved);
     if (tag == u"ShowZip") {
-        OutputOpen::showInFileManager({moved}, share);
+        ShowInFileManager::showItems({moved}, share);
         return;
     }
     if (!QFileInfo(moved).isFile()) {

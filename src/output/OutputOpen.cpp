@@ -1,7 +1,5 @@
 #include "output/OutputOpen.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDesktopServices>
 
 namespace OutputOpen {
@@ -20,25 +18,6 @@ bool openUrl(const QUrl &url)
 void setOpenerForTest(std::function<bool(const QUrl &)> opener)
 {
     g_opener = std::move(opener);
-}
-
-bool showInFileManager(const QStringList &items, const QString &folder)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        QStringList uris;
-        for (const QString &item : items.isEmpty() ? QStringList{folder} : items)
-            uris.append(QUrl::fromLocalFile(item).toString(QUrl::FullyEncoded));
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"),
-            items.isEmpty() ? QStringLiteral("ShowFolders") : QStringLiteral("ShowItems"));
-        call << uris << QString();
-        const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            return true;
-    }
-    return openUrl(QUrl::fromLocalFile(folder));
 }
 
 } // namespace OutputOpen

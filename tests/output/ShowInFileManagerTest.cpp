@@ -1,6 +1,8 @@
 // Showing written files in the file manager over D-Bus, and opening the
 // folder where no file manager answers.
 
+#include "output/ShowInFileManager.h"
+
 #include "output/OutputOpen.h"
 
 #include "QStringPrinter.h"
@@ -47,7 +49,7 @@ private:
     QStringList m_calls;
 };
 
-class OutputOpenTest : public TempHomeTest
+class ShowInFileManagerTest : public TempHomeTest
 {
 protected:
     void TearDown() override
@@ -91,7 +93,7 @@ protected:
     FakeFileManager m_manager;
 };
 
-TEST_F(OutputOpenTest, FilesAreShownByTheFileManagerOnTheSessionBus)
+TEST_F(ShowInFileManagerTest, FilesAreShownByTheFileManagerOnTheSessionBus)
 {
     ASSERT_TRUE(startBus());
     QList<QUrl> opened;
@@ -103,20 +105,25 @@ TEST_F(OutputOpenTest, FilesAreShownByTheFileManagerOnTheSessionBus)
     const QString file = folder + QStringLiteral("/a b#1.pdf");
 
     // A bus without a file manager: the folder opens instead.
-    EXPECT_TRUE(OutputOpen::showInFileManager({file}, folder));
+    EXPECT_TRUE(ShowInFileManager::showItems({file}, folder));
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
 
     startFileManager();
     opened.clear();
-    EXPECT_TRUE(OutputOpen::showInFileManager({file}, folder));
-    EXPECT_TRUE(OutputOpen::showInFileManager({}, folder));
+    EXPECT_TRUE(ShowInFileManager::showItems({file}, folder));
+    EXPECT_TRUE(ShowInFileManager::showItems({}, folder));
+    ShowInFileManager::showFile(file);
+    ShowInFileManager::showFolder(folder);
     EXPECT_TRUE(opened.isEmpty());
+    const QString fileUri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    const QString folderUri = QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(fileUri.endsWith(QLatin1String("/a%20b%231.pdf")));
     EXPECT_EQ(m_manager.calls(),
-              (QStringList{QStringLiteral("ShowItems ") + QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded),
-                           QStringLiteral("ShowFolders ") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)}));
+              (QStringList{QStringLiteral("ShowItems ") + fileUri, QStringLiteral("ShowFolders ") + folderUri,
+                           QStringLiteral("ShowItems ") + fileUri, QStringLiteral("ShowFolders ") + folderUri}));
 }
 
-TEST_F(OutputOpenTest, WithoutABusTheFolderOpens)
+TEST_F(ShowInFileManagerTest, WithoutABusTheFolderOpens)
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(home.file(QStringLiteral("no-bus"))));
     QList<QUrl> opened;
@@ -125,10 +132,10 @@ TEST_F(OutputOpenTest, WithoutABusTheFolderOpens)
         return false;
     });
     const QString folder = home.file(QStringLiteral("Caches/VellumryFiles"));
-    EXPECT_FALSE(OutputOpen::showInFileManager({folder + QStringLiteral("/x.pdf")}, folder));
+    EXPECT_FALSE(ShowInFileManager::showItems({folder + QStringLiteral("/x.pdf")}, folder));
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
 }
 
 } // namespace
 
-#include "OutputOpenTest.moc"
+#include "ShowInFileManagerTest.moc"
