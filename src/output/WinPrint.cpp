@@ -223,7 +223,6 @@ void WinPrint::SubPrint()
 {
     ButtonOpen->setEnabled(false);
     ButtonPrint->setEnabled(false);
-    const QStringList ids = m_context.documentIds;
     const QByteArray text = PrintSetup::readFile(setupPath());
     if (text.isEmpty())
         return;
@@ -232,43 +231,24 @@ void WinPrint::SubPrint()
         KtMsgDialog::Warning(Cons_BadSetup(), options.invalid);
         return;
     }
-    const int count = int(ids.size());
-    showProgress(0, count);
-    if (!databaseReady())
-        return;
-
-    CancelKeyWatch cancel;
-    StoredFileWriter writer(*m_context.db, m_context.printFolder, StoredFileWriter::Scheme::Numbered);
-    QStringList failures;
-    const auto report = [&failures]() {
-        if (!failures.isEmpty())
-            KtMsgDialog::Warning(Cons_PrintFailed(), failures.join(QLatin1Char('\n')));
-    };
-    for (int i = 0; i < count; ++i) {
-        if (cancel.pressed())
-            break;
-        showProgress(i, count);
-        const std::optional<qint64> id = StoredFiles::documentId(ids.at(i));
-        if (!id)
-            continue;
-        const auto outcome = writer.writeDocument(*id, [&](const QString &path) {
-            showProgress(i, count);
-            const CommandResult r = CommandRunner::run(QStringLiteral("lp"), options.arguments + QStringList{path}, 120000);
-            if (!r.ok()) {
-                const QString why = QString::fromUtf8(r.errorOutput + r.output).trimmed();
-                failures.append(failureLine(path, why.isEmpty() ? r.errorString : why));
-            }
-        });
-        if (outcome == StoredFileWriter::Outcome::WriteFailed) {
-            report();
-            KtMsgDialog::Warning(Languages::Cons_Error(), writer.error()->path + QStringLiteral("\n") + writer.error()->message);
-            return;
-        }
-    }
-    report();
+    handOver(StoredFileWriter::Scheme::Numbered, Cons_PrintFailed(), [&options](const QString &path) {
+        const CommandResult r = CommandRunner::run(QStringLiteral("lp"), options.arguments + QStringList{path}, 120000);
+        if (r.ok())
+            return QString();
+        const QString why = QString::fromUtf8(r.errorOutput + r.output).trimmed();
+        return failureLine(path, why.isEmpty() ? r.errorString : why);
+    });
 }
 
 void WinPrint::SubOpenDoc()
+{
+    handOver(StoredFileWriter::Scheme::Named, Cons_OpenFailed(), [](const QString &path) {
+        return OutputOpen::openUrl(QUrl::fromLocalFile(path)) ? QString() : QFileInfo(path).fileName();
+    });
+}
+
+void WinPrint::handOver(StoredFileWriter::Scheme scheme, const QString &failedMessage,
+                        const std::function<QString(const QString &path)> &take)
 {
     const QStringList ids = m_context.documentIds;
     const int count = int(ids.size());
@@ -277,12 +257,8 @@ void WinPrint::SubOpenDoc()
         return;
 
     CancelKeyWatch cancel;
-    StoredFileWriter writer(*m_context.db, m_context.printFolder, StoredFileWriter::Scheme::Named);
+    StoredFileWriter writer(*m_context.db, m_context.printFolder, scheme);
     QStringList failures;
-    const auto report = [&failures]() {
-        if (!failures.isEmpty())
-            KtMsgDialog::Warning(Cons_OpenFailed(), failures.join(QLatin1Char('\n')));
-    };
     for (int i = 0; i < count; ++i) {
         if (cancel.pressed())
             break;
@@ -292,14 +268,17 @@ void WinPrint::SubOpenDoc()
             continue;
         const auto outcome = writer.writeDocument(*id, [&](const QString &path) {
             showProgress(i, count);
-            if (!OutputOpen::openUrl(QUrl::fromLocalFile(path)))
-                failures.append(QFileInfo(path).fileName());
+            const QString failed = take(path);
+            if (!failed.isEmpty())
+                failures.append(failed);
         });
         if (outcome == StoredFileWriter::Outcome::WriteFailed) {
-            report();
-            KtMsgDialog::Warning(Languages::Cons_Error(), writer.error()->path + QStringLiteral("\n") + writer.error()->message);
+            if (!failures.isEmpty())
+                KtMsgDialog::Warning(failedMessage, failures.join(QLatin1Char('\n')));
+            KtMsgDialog::Warning(Languages::Cons_Error(), writer.error()->path + QLatin1Char('\n') + writer.error()->message);
             return;
         }
     }
-    report();
+    if (!failures.isEmpty())
+        KtMsgDialog::Warning(failedMessage, failures.join(QLatin1Char('\n')));
 }

@@ -11,6 +11,7 @@
 
 #include "output/PrintSetup.h"
 #include "output/PrintTexts.h"
+#include "output/StoredFiles.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -79,6 +80,11 @@ private:
     // Progress from three documents on: the bar shows the document index.
     void showProgress(int index, int count);
     bool databaseReady() const;
+    // Writes the documents' stored files into the print folder and hands
+    // each to take, which answers what failed (empty: nothing). The
+    // failures are told in one warning under failedMessage.
+    void handOver(StoredFileWriter::Scheme scheme, const QString &failedMessage,
+                  const std::function<QString(const QString &path)> &take);
 
     Context m_context;
 };

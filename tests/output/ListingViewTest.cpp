@@ -1,5 +1,6 @@
 // The printed document list as the program's web view shows it: the page
-// written from sample rows, loaded and drawn offscreen.
+// written from sample rows, loaded and drawn offscreen. Runs in the
+// screenshot program of this folder, whose main sets up the web view.
 
 #include "output/ListingPage.h"
 
@@ -8,9 +9,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -60,17 +61,12 @@ TEST(ListingViewTest, Screenshots)
         const ControlsTest::ScopedPalette palette(dark ? ControlsTest::darkPalette() : ControlsTest::lightPalette());
         QWebEngineView view;
         view.resize(1100, 560);
-        view.show();
-        QEventLoop loop;
-        bool loaded = false;
-        QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool ok) {
-            loaded = ok;
-            QTimer::singleShot(1000, &loop, &QEventLoop::quit); // let it paint
-        });
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         view.load(QUrl::fromLocalFile(file));
-        loop.exec();
-        ASSERT_TRUE(loaded);
+        view.show();
+        ASSERT_TRUE(loaded.wait(20000));
+        EXPECT_TRUE(loaded.first().first().toBool());
+        QTest::qWait(500); // let it paint
         const QImage shot = view.grab().toImage();
         EXPECT_TRUE(shot.save(shots + (dark ? QStringLiteral("/listing-dark.png") : QStringLiteral("/listing-light.png"))));
     }
@@ -78,15 +74,3 @@ TEST(ListingViewTest, Screenshots)
 }
 
 } // namespace
-
-// The web view needs shared graphics contexts, set before the application.
-int main(int argc, char **argv)
-{
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

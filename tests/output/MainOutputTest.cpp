@@ -5,6 +5,7 @@
 #include "../mainwindow/ListTestSupport.h"
 #include "ArchiveFixture.h"
 #include "QStringPrinter.h"
+#include "StoredFileRows.h"
 #include "RecordingStoreUi.h"
 #include "SmallFileSystem.h"
 #include "StubPrograms.h"
@@ -44,8 +45,8 @@
 
 namespace {
 
-const QByteArray pdf = "%PDF-1.4 page";
-const QByteArray jpeg = "\xFF\xD8\xFF\xE0 jpeg";
+const QByteArray &pdf = samplePdf;
+const QByteArray &jpeg = sampleJpeg;
 
 class MainOutputTest : public TempHomeTest
 {
@@ -78,9 +79,7 @@ protected:
     }
     void addFile(qint64 id, const QByteArray &image, const QString &typ, const QString &name = QString())
     {
-        ASSERT_TRUE(window->db.execute(
-            QStringLiteral("INSERT INTO Scan (ItemID, Page, Image, Typ, FileName) VALUES (?, 0, ?, ?, ?)"),
-            {id, image, typ, name}));
+        addStoredFile(window->db, id, image, typ, name);
     }
     static QStringList entries(const QString &folder)
     {

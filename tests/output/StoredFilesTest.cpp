@@ -2,6 +2,7 @@
 
 #include "FreshArchive.h"
 #include "QStringPrinter.h"
+#include "StoredFileRows.h"
 #include "SmallFileSystem.h"
 #include "TestFiles.h"
 
@@ -11,8 +12,8 @@
 
 namespace {
 
-const QByteArray pdf = "%PDF-1.4 page";
-const QByteArray jpeg = "\xFF\xD8\xFF\xE0 jpeg";
+const QByteArray &pdf = samplePdf;
+const QByteArray &jpeg = sampleJpeg;
 
 class StoredFilesTest : public FreshArchiveTest
 {
@@ -25,9 +26,7 @@ protected:
     }
     void addFile(qint64 id, const QByteArray &image, const QString &typ, const QString &name = QString())
     {
-        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page, Image, Typ, FileName) VALUES (?, 0, ?, ?, ?)"),
-                               {id, image, typ, name}))
-            << db.errorMessage().toStdString();
+        addStoredFile(db, id, image, typ, name);
     }
     QStringList names(const StoredFileWriter &writer) const
     {

@@ -5,6 +5,7 @@
 
 #include "../controls/ControlsTestSupport.h"
 #include "FreshArchive.h"
+#include "StoredFileRows.h"
 #include "StubPrograms.h"
 #include "TestFiles.h"
 #include "app/KtModuleServices.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-const QByteArray pdf = "%PDF-1.4 page";
-const QByteArray jpeg = "\xFF\xD8\xFF\xE0 jpeg";
+const QByteArray &pdf = samplePdf;
+const QByteArray &jpeg = sampleJpeg;
 
 class WinPrintTest : public FreshArchiveTest
 {
@@ -71,8 +72,7 @@ protected:
     }
     void addFile(qint64 id, const QByteArray &image, const QString &typ, const QString &name = QString())
     {
-        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page, Image, Typ, FileName) VALUES (?, 0, ?, ?, ?)"),
-                               {id, image, typ, name}));
+        addStoredFile(db, id, image, typ, name);
     }
     void saveSetup(const PrintSetup::PageSetup &setup)
     {
