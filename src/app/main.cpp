@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
 #include "platform/InstanceLock.h"
+#include "platform/ModeTimer.h"
 #include "platform/SignalQuit.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(0);
         });
         window->show();
-        window->TimerOpen->start();
+        window->TimerOpen->setRunMode(ModeTimer::Single);
         for (const QString &file : documents)
             App::Event_OpenDocument(file);
     } catch (const std::exception &error) {

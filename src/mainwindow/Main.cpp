@@ -5,35 +5,30 @@
 #include "app/WinAbout.h"
 #include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
+#include "platform/ModeTimer.h"
 
-#include <QTimer>
+#include <QStackedWidget>
 
 Main *Main::s_instance = nullptr;
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
     s_instance = this;
-    setWindowTitle(QStringLiteral("Vellumry"));
-    resize(1100, 700);
-    TimerOpen = new QTimer(this);
-    TimerOpen->setObjectName(QStringLiteral("TimerOpen"));
-    TimerOpen->setSingleShot(true);
-    TimerOpen->setInterval(200);
-    connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
+    Layout();
+    CreateControls();
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.
     MainWindowLink::Hooks hooks;
     hooks.hideMe = [this](bool show) { SubHideMe(show); };
     hooks.addDocuments = [this](const QStringList &files) {
-        if (MainPage != 2)
+        if (MainPage->currentIndex() != 2)
             SubAdd(false);
         SubAddScanFile(files);
         DataNotSaved = true;
     };
     MainWindowLink::link(this, std::move(hooks));
 
-    MainMenu::instance()->installOn(this);
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
     // The File menu's category entry carries the archive's category caption.
     connect(this, &Main::captionsChanged, this,

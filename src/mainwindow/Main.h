@@ -6,29 +6,43 @@
 //
 // Many files include this header, so it stays light: controls, threads and
 // helpers are held by pointer to a class declared here only by name, each
-// made by a make… method that its own folder defines; the folders' headers
-// are included by the files that use them, never here. Folders include
-// this header; it includes none of theirs (the database layer and the
-// pop-up row are small, lower-level types held by value).
+// made in design order by Main::CreateControls (a control whose class lives
+// in a folder above this one by a make… method that its folder defines);
+// the folders' headers are included by the files that use them, never here.
+// Folders include this header; it includes none of theirs (the database
+// layer, the pop-up row and the ordered map are small, lower-level types
+// held by value).
 
 #include "controls/PopupRow.h"
 #include "platform/Database.h"
+#include "platform/OrderedMap.h"
 
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class AnchorKeeper;
 class KtCalender;
 class KtExtractOCR;
 class KtRename;
+class ModeTimer;
+class QStackedWidget;
 class QTimer;
 class StoreUi;
+struct KtFieldMemo;
 struct Settings;
 
 class Main : public QMainWindow
@@ -42,10 +56,46 @@ public:
     static Main *instance();
 
     // ---- mainwindow/ (window design, pages, life cycle)
+    // Construction, run once by the constructor: the menu bar and the frame
+    // as designed (Layout), then the window's 125 controls in design order
+    // (CreateControls): each is made, registered under its name, given its
+    // texts and picture, its design values, then bound to its handlers. An
+    // error while building stops the building and reaches the caller.
+    void Layout();
+    void CreateControls();
+
+    // The control registry, filled once in design order and never changed:
+    // every control under its name. The typed accessors are the pointers
+    // below, each named like its control.
+    QObject *control(const QString &name) const;
+    template <class T>
+    T *control(const QString &name) const
+    {
+        return qobject_cast<T *>(control(name));
+    }
+    const QStringList &controlNames() const { return m_controlNames; }
+
+    // The page panel: 0 the list page, 1 the document view page, 2 the entry
+    // page (the page number of a control is the panel value + 1).
+    QStackedWidget *MainPage = nullptr;
+    void MainPage_Change(QStackedWidget *panel);
+
     // Finishes start-up 200 ms after the window opens: the maintenance pass
-    // when none was ever recorded, then the last database.
-    QTimer *TimerOpen = nullptr;
+    // when none was ever recorded, then the last database. While it is armed
+    // (its mode is not 0) start-up is pending. Timer handlers are reached
+    // with no argument: the timer is its accessor.
+    ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
+
+    // Window state.
+    bool SpaceKeyUsed = false;      // Escape and Space do not leave the document view yet
+    QColor myAccentColor;           // the accent colour, or the inactive one in the background
+    int hideValue = 0;              // transparency of the cover (0 opaque … 255 clear)
+    bool MovableBackground = true;  // the window moves by dragging its background
+    // Keeps the flag: does nothing when it equals b, else stores b.
+    void MoveByBackground(bool b);
+    // Covers the window (dimming it while a dialog shows) or uncovers it.
+    void SubHideMe(bool show);
 
     // ---- settings/ (settings file)
     // Reads "Configurations.plist" at start-up and applies it; writes it on
@@ -116,15 +166,16 @@ public:
     bool SliderSizeM2_Visible = false;
     bool SwitchDataAnalysis_Value = false;
     bool KtSearchField1_UseSearchPlus = false;
+    int ListDB_Top = 75;
+    int ListDB_Height = 357;
+    QList<PopupRow> PopupCurrency_Rows;
+    int PopupCurrency_ListIndex = -1;
+    // Values of the preview pane, held here until the pane keeps them.
     bool KtPreview1_isShow = true;
     bool KtPreview1_isAutoResizing = true;
     int KtPreview1_maxPreviewHeight = 0;
     int KtPreview1_Height = 226;
     int KtPreview1_Top = 430;
-    int ListDB_Top = 75;
-    int ListDB_Height = 357;
-    QList<PopupRow> PopupCurrency_Rows;
-    int PopupCurrency_ListIndex = -1;
 
     // ---- store/ (document database; definitions in src/store/MainStore.cpp)
     Database db;                    // the open archive; closed while none is open
@@ -175,22 +226,61 @@ public:
     Q_SIGNAL void documentsReloadRequested();
 
     // ---- sourcelist/ (source list, books)
-    QMap<QString, QString> Var_Book;   // book names by code
+    OrderedMap<QString, QString> Var_Book; // book names by code, in the order read
     QMap<QString, int> Var_Option;     // grouping option by code
     QMap<QString, bool> Var_Total;     // counted in totals, by code
+    QHash<QString, QColor> Var_Color;  // book colours by code
+    QHash<QString, QImage> Var_Icon;   // book icons by code, light appearance
+    QHash<QString, QImage> Var_IconDark; // … and dark appearance
+    int DragedOnFolder = -1;           // source-list row under a drag of documents, -1 none
+    // The colour of a book's colour number: below 127 the hue number / 100 at
+    // full saturation and brightness 0.85, from 127 on the grey of brightness
+    // (number - 127) / 100.
+    static QColor SubBookColor(int number);
     void SubDBCreateBook();
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
 
+    // ---- tags/ (tags and the book editor)
+    QSet<QString> Var_Tags;            // the tags in use in the open archive
+
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
-    KtExtractOCR *KtExtractOCR1 = makeKtExtractOCR1();
+    KtExtractOCR *KtExtractOCR1 = nullptr;
     KtExtractOCR *makeKtExtractOCR1();
+    // Progress of the index rebuild in percent, written by its thread.
+    std::atomic<int> ThreadIndexValue{0};
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+
+    // The document in the entry form.
+    QString DocType;                    // its book code
+    QColor DocColor;                    // that book's colour
+    bool RecordEdit = false;            // a stored document is edited
+    QString RecordID;                   // the document a command works on
+    bool RecordGroup = false;           // documents were merged into this one
+    bool ChangeRecordScan = false;      // the edited document's pages changed
+    bool DataNotSaved = false;          // the entry form holds unsaved changes
+    bool DataManuelChanged = false;     // category, book or tags changed by hand
+    bool AutoCompleteInUse = false;     // the company suggestion fills the form
+    QString FieldType;                  // the suggesting field that had the focus last
+    std::optional<QDateTime> InvoiceDate, InvoiceDate2, ContractDate; // the dates as read
+    int ScrollPos = 0;                  // scroll offset of the form, in pixels
+    bool TextAreaDetailHasFocus = false;
+    QHash<QString, std::shared_ptr<KtFieldMemo>> DicFieldAdd; // typed values by page file ("NoFile")
+    // The page list of the entry page.
+    QHash<QString, QString> DicScanPath; // extracted text by page file
+    int MouseOverListScan = -1;         // row whose page the preview shows, -1 none
+    int TotalSelectedScan = 0;          // ticked rows
+    QString LastSelectedScan;           // page whose text the suggestion used last
+    QString LastSelectedView;           // page shown last in the entry page's viewer
+    bool ListScanManualSort = false;
+    bool ListScanManualSelect = false;
+    bool FileNameEdit = false;          // a file name is edited in place
+    QString FileNameValue;              // … and its name before
 
     // ---- app/ (application object, shared services)
     // Stand-ins for what the application object and the message dialogs need
@@ -198,24 +288,53 @@ public:
     // src/mainwindow/MainAppStandIns.cpp; the folder that builds one moves it
     // into its own section and deletes the stand-in). The main window links
     // them to the shared services through MainWindowLink.
-    void SubHideMe(bool show);                  // cover the window while a dialog shows
-    int MainPage = 0;                           // 0 list, 1 document view, 2 entry form
-    bool DataNotSaved = false;                  // the entry form holds unsaved changes
     void SubAdd(bool selectFirst);              // start a new entry
     void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
-    KtRename *KtRename1 = makeKtRename1();
+    KtRename *KtRename1 = nullptr;
     KtRename *makeKtRename1();
+
+    // ---- viewer/ (document viewer and preview pane)
+    int ActualPage = 0;                 // page of the selected document shown, from 1; 0 none
+    int TotalPage = 0;                  // its number of pages
+    QString ViewName;                   // the temporary copy shown on the document view page
+    bool AcrobatInstalled = false;
+    QString AdobePluginsPath;
+    QString DragObj;                    // file dragged over the web view
+
+    // ---- output/ (sharing, mailing, printing)
+    bool SelfDraged = false;            // documents are dragged out of the document list
 
     // ---- date picker (a datepicker/ control the window places)
     // The entry form's date picker: hidden at 144, 492 until its PopUp
     // places it (made in src/mainwindow/MainDatePicker.cpp).
-    KtCalender *KtCalender1 = makeKtCalender1();
+    KtCalender *KtCalender1 = nullptr;
     KtCalender *makeKtCalender1();
 
 private:
     static Main *s_instance;
+    // mainwindow/: the registry, the control being built, and the keepers of
+    // the containers' anchored children.
+    using Makers = QHash<QString, std::function<void()>>;
+    QHash<QString, QObject *> m_controls;
+    QStringList m_controlNames;
+    const void *m_building = nullptr;
+    QHash<QWidget *, AnchorKeeper *> m_anchors;
+    // The makers of the controls by name, one group per part of the design.
+    Makers windowMakers();
+    Makers frameMakers();
+    Makers floatingMakers();
+    void designControl(QObject *control);
+    template <class T>
+    T *designed(T *made)
+    {
+        designControl(made);
+        return made;
+    }
+    QWidget *designParent(const QString &parentName, int page) const;
+    void designTabOrder();
+    void designOpen();
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
 };

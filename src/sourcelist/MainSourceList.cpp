@@ -7,6 +7,9 @@
 #include "store/StoreUi.h"
 #include "sourcelist/SourceListTexts.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString defaultBookName(const QString &anyCase)
@@ -79,4 +82,12 @@ bool Main::SubFolderOption(const QString &code) const
 int Main::SubFolderValue(const QString &code) const
 {
     return Var_Option.value(keyFor(Var_Option, code), 0);
+}
+
+QColor Main::SubBookColor(int number)
+{
+    // Hue is a turn: numbers from 100 to 126 go round again from red.
+    if (number < 127)
+        return QColor::fromHsvF(std::fmod(std::max(number, 0) / 100.0, 1.0), 1.0, 0.85);
+    return QColor::fromHsvF(0.0, 0.0, std::clamp((number - 127) / 100.0, 0.0, 1.0));
 }

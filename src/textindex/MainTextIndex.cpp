@@ -6,7 +6,5 @@
 
 KtExtractOCR *Main::makeKtExtractOCR1()
 {
-    auto *extractor = new KtExtractOCR(this);
-    extractor->setObjectName(QStringLiteral("KtExtractOCR1"));
-    return extractor;
+    return designed(new KtExtractOCR(this));
 }
