@@ -6,6 +6,7 @@
 #include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 #include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
 
 #include <QStackedWidget>
 
@@ -49,6 +50,11 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
 Main::~Main()
 {
+    // The index rebuild writes into the window: it ends before the window goes.
+    if (ThreadDocIndex) {
+        ThreadDocIndex->Stop();
+        ThreadDocIndex->wait();
+    }
     MainWindowLink::unlink(this);
     if (s_instance == this)
         s_instance = nullptr;

@@ -35,11 +35,15 @@
 #include <optional>
 
 class AnchorKeeper;
+class ControlCanvas;
 class KtCalender;
+class KtDragInfo;
 class KtExtractOCR;
 class KtRename;
 class ModeTimer;
+class QPainter;
 class QStackedWidget;
+class WorkerThread;
 class QTimer;
 class StoreUi;
 struct KtFieldMemo;
@@ -86,6 +90,22 @@ public:
     // with no argument: the timer is its accessor.
     ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
+
+    // Timers, the index rebuild thread and the cover (the floating controls
+    // are made by their folders). Every timer is off when the window is
+    // built, but TimerSpace, which ticks once 200 ms later.
+    ModeTimer *TimerViewKeyDown = nullptr;      // 100 ms: Escape or Space leave the document view
+    ModeTimer *TimerOpenWinAddFolder = nullptr; // 20 ms: opens the add-book sheet
+    ModeTimer *TimerSpace = nullptr;            // 200 ms, once: Escape and Space act again
+    ModeTimer *TimerHide = nullptr;             // 20 ms: darkens the cover step by step
+    ControlCanvas *CanvasHide = nullptr;        // the cover over the whole window
+    void TimerViewKeyDown_Action();
+    void TimerOpenWinAddFolder_Action();
+    void TimerSpace_Action();
+    void TimerHide_Action();
+    void CanvasHide_Paint(ControlCanvas *canvas, QPainter &g);
+    bool CanvasHide_MouseDown(ControlCanvas *canvas, int x, int y);
+    bool CanvasHide_KeyDown(ControlCanvas *canvas, const QString &key);
 
     // Window state.
     bool SpaceKeyUsed = false;      // Escape and Space do not leave the document view yet
@@ -233,6 +253,10 @@ public:
     QHash<QString, QImage> Var_Icon;   // book icons by code, light appearance
     QHash<QString, QImage> Var_IconDark; // … and dark appearance
     int DragedOnFolder = -1;           // source-list row under a drag of documents, -1 none
+    // The label beside the pointer while documents are dragged over the
+    // source list (made in src/sourcelist/MainSourceList.cpp).
+    KtDragInfo *KtDragInfo1 = nullptr;
+    KtDragInfo *makeKtDragInfo1();
     // The colour of a book's colour number: below 127 the hue number / 100 at
     // full saturation and brightness 0.85, from 127 on the grey of brightness
     // (number - 127) / 100.
@@ -249,8 +273,25 @@ public:
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
     KtExtractOCR *KtExtractOCR1 = nullptr;
     KtExtractOCR *makeKtExtractOCR1();
-    // Progress of the index rebuild in percent, written by its thread.
+    void KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text);
+    void KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy);
+    // The index rebuild thread. Its run works on a connection of its own to
+    // the archive file named by DocIndexArchive (set by SubStartDocIndex on
+    // the main thread, read by the run), publishes its progress in
+    // ThreadIndexValue, stops at its stop flag and ends by raising
+    // docIndexEnded, which arms TimerThreadEnd on the main thread.
+    WorkerThread *ThreadDocIndex = nullptr;
     std::atomic<int> ThreadIndexValue{0};
+    QString DocIndexArchive;
+    bool SubStartDocIndex();
+    void ThreadDocIndex_Run(WorkerThread *thread);
+    Q_SIGNAL void docIndexEnded();
+    ModeTimer *TimerStartIndex = nullptr;   // 750 ms: queues the import folder's files
+    ModeTimer *TimerAutoComplete = nullptr; // 20 ms: the company suggestion
+    ModeTimer *TimerThreadEnd = nullptr;    // 50 ms: after the index rebuild
+    void TimerStartIndex_Action();
+    void TimerAutoComplete_Action();
+    void TimerThreadEnd_Action();
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
@@ -273,6 +314,8 @@ public:
     QHash<QString, std::shared_ptr<KtFieldMemo>> DicFieldAdd; // typed values by page file ("NoFile")
     // The page list of the entry page.
     QHash<QString, QString> DicScanPath; // extracted text by page file
+    ModeTimer *TimerScan = nullptr;     // 5 s: the import folder listed again
+    void TimerScan_Action();
     int MouseOverListScan = -1;         // row whose page the preview shows, -1 none
     int TotalSelectedScan = 0;          // ticked rows
     QString LastSelectedScan;           // page whose text the suggestion used last

@@ -8,3 +8,11 @@ void Main::MainPage_Change(QStackedWidget *panel)
 {
     Q_UNUSED(panel);
 }
+
+void Main::TimerViewKeyDown_Action()
+{
+}
+
+void Main::TimerOpenWinAddFolder_Action()
+{
+}

@@ -4,6 +4,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "sourcelist/BookTable.h"
+#include "sourcelist/KtDragInfo.h"
 #include "store/StoreUi.h"
 #include "sourcelist/SourceListTexts.h"
 
@@ -90,4 +91,10 @@ QColor Main::SubBookColor(int number)
     if (number < 127)
         return QColor::fromHsvF(std::fmod(std::max(number, 0) / 100.0, 1.0), 1.0, 0.85);
     return QColor::fromHsvF(0.0, 0.0, std::clamp((number - 127) / 100.0, 0.0, 1.0));
+}
+
+KtDragInfo *Main::makeKtDragInfo1()
+{
+    // Hidden wholly outside the window until InfoText places it.
+    return designed(new KtDragInfo);
 }
