@@ -35,7 +35,18 @@
 #include <optional>
 
 class AnchorKeeper;
+class ComboBox;
 class ControlCanvas;
+class KtButton;
+class KtEditLabel;
+class KtSearchResult;
+class KtTags;
+class PopupMenu;
+class QCheckBox;
+class QLabel;
+class QScrollBar;
+class TextArea;
+class TextField;
 class KtCalender;
 class KtDragInfo;
 class KtExtractOCR;
@@ -90,6 +101,51 @@ public:
     // with no argument: the timer is its accessor.
     ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
+
+    // The entry page's form: a panel, the canvas that carries its rows and
+    // scrolls them together, its scroll bar and foot line, and the title band
+    // with its close button.
+    ControlCanvas *RoundRectangleAdd = nullptr;
+    ControlCanvas *CanvasScroll = nullptr;
+    ControlCanvas *CanvasAddTitle = nullptr;
+    QLabel *TextTitle = nullptr;
+    QLabel *LabelAmount = nullptr;
+    PopupMenu *PopupCurrency = nullptr;
+    TextField *FieldAmount = nullptr;
+    ComboBox *FieldDate = nullptr;
+    TextField *FieldReference = nullptr;
+    TextField *FieldCompany = nullptr;
+    ComboBox *FieldCategory = nullptr;
+    PopupMenu *PopupType = nullptr;
+    QLabel *LabelMonth = nullptr;
+    ComboBox *FieldWarranty = nullptr;
+    QLabel *TextIsWarranty1 = nullptr;
+    QCheckBox *CheckWarranty = nullptr;
+    ComboBox *FieldDateContract = nullptr;
+    PopupMenu *PopupContract = nullptr;
+    TextArea *TextAreaDetail = nullptr;
+    ControlCanvas *DateContractOK = nullptr;
+    ControlCanvas *DateInvoiceOK = nullptr;
+    ControlCanvas *DateInvoiceOK2 = nullptr;
+    ComboBox *FieldDate2 = nullptr;
+    KtEditLabel *LabelDate2 = nullptr;
+    KtEditLabel *LabelDate = nullptr;
+    KtEditLabel *LabelReference = nullptr;
+    KtEditLabel *LabelCompany = nullptr;
+    KtEditLabel *LabelCategory = nullptr;
+    KtEditLabel *LabelTyp = nullptr;
+    KtEditLabel *LabelTags = nullptr;
+    KtEditLabel *LabelAmount2 = nullptr;
+    KtEditLabel *LabelIsWarranty = nullptr;
+    KtEditLabel *LabelIsWarranty2 = nullptr;
+    KtEditLabel *LabelDetail = nullptr;
+    QLabel *LabelDateInvoiceWarning = nullptr;
+    QLabel *LabelDateInvoiceWarning2 = nullptr;
+    KtSearchResult *KtSearchResult1 = nullptr;
+    QScrollBar *ScrollAdd = nullptr;
+    ControlCanvas *CanvasLineDetail = nullptr;
+    ControlCanvas *CanvasFondAdd = nullptr;
+    KtButton *ButtonAddClose = nullptr;
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
@@ -268,6 +324,9 @@ public:
 
     // ---- tags/ (tags and the book editor)
     QSet<QString> Var_Tags;            // the tags in use in the open archive
+    // The entry form's tag field (made in src/tags/MainTags.cpp).
+    KtTags *KtTags1 = nullptr;
+    KtTags *makeKtTags1();
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
@@ -312,6 +371,98 @@ public:
     int ScrollPos = 0;                  // scroll offset of the form, in pixels
     bool TextAreaDetailHasFocus = false;
     QHash<QString, std::shared_ptr<KtFieldMemo>> DicFieldAdd; // typed values by page file ("NoFile")
+    // Handlers of the form's controls (the control first, then the event's
+    // arguments; a Boolean result true takes the event).
+    void RoundRectangleAdd_Paint(ControlCanvas *canvas, QPainter &g);
+    bool RoundRectangleAdd_MouseDown(ControlCanvas *canvas, int x, int y);
+    bool CanvasScroll_MouseWheel(ControlCanvas *canvas, int x, int y, int deltaX, int deltaY);
+    void CanvasAddTitle_Paint(ControlCanvas *canvas, QPainter &g);
+    void PopupCurrency_Change(PopupMenu *menu);
+    void FieldAmount_GotFocus(TextField *field);
+    bool FieldAmount_KeyDown(TextField *field, const QString &key);
+    void FieldAmount_TextChange(TextField *field);
+    void FieldDate_LostFocus(ComboBox *field);
+    void FieldDate_GotFocus(ComboBox *field);
+    bool FieldDate_KeyDown(ComboBox *field, const QString &key);
+    void FieldDate_TextChanged(ComboBox *field);
+    bool FieldDate_MouseDown(ComboBox *field, int x, int y);
+    void FieldReference_GotFocus(TextField *field);
+    void FieldReference_LostFocus(TextField *field);
+    bool FieldReference_KeyDown(TextField *field, const QString &key);
+    void FieldReference_TextChange(TextField *field);
+    void FieldCompany_GotFocus(TextField *field);
+    bool FieldCompany_KeyDown(TextField *field, const QString &key);
+    void FieldCompany_LostFocus(TextField *field);
+    void FieldCompany_TextChange(TextField *field);
+    void FieldCategory_GotFocus(ComboBox *field);
+    bool FieldCategory_KeyDown(ComboBox *field, const QString &key);
+    void FieldCategory_LostFocus(ComboBox *field);
+    void FieldCategory_TextChanged(ComboBox *field);
+    bool FieldCategory_MouseDown(ComboBox *field, int x, int y);
+    void PopupType_Change(PopupMenu *menu);
+    void FieldWarranty_GotFocus(ComboBox *field);
+    bool FieldWarranty_MouseDown(ComboBox *field, int x, int y);
+    void FieldWarranty_TextChanged(ComboBox *field);
+    void CheckWarranty_Action(QCheckBox *box);
+    void FieldDateContract_LostFocus(ComboBox *field);
+    void FieldDateContract_GotFocus(ComboBox *field);
+    bool FieldDateContract_KeyDown(ComboBox *field, const QString &key);
+    void FieldDateContract_TextChanged(ComboBox *field);
+    bool FieldDateContract_MouseDown(ComboBox *field, int x, int y);
+    void PopupContract_Change(PopupMenu *menu);
+    void PopupContract_Open(PopupMenu *menu);
+    void TextAreaDetail_TextChange(TextArea *area);
+    bool TextAreaDetail_MouseWheel(TextArea *area, int x, int y, int deltaX, int deltaY);
+    void TextAreaDetail_GotFocus(TextArea *area);
+    void TextAreaDetail_LostFocus(TextArea *area);
+    bool TextAreaDetail_KeyDown(TextArea *area, const QString &key);
+    void DateContractOK_Paint(ControlCanvas *canvas, QPainter &g);
+    void DateInvoiceOK_Paint(ControlCanvas *canvas, QPainter &g);
+    void KtTags1_Resizing(KtTags *tags);
+    void KtTags1_GotFocus(KtTags *tags);
+    void KtTags1_TextChange(KtTags *tags, const QString &text);
+    bool KtTags1_KeyDown(KtTags *tags, const QString &key);
+    void KtTags1_ContextualMenu(KtTags *tags);
+    void KtTags1_ActiveColor(KtTags *tags, QColor &colour);
+    void KtTags1_MouseClick(KtTags *tags, int x, int y);
+    void KtTags1_LostFocus(KtTags *tags);
+    void DateInvoiceOK2_Paint(ControlCanvas *canvas, QPainter &g);
+    void FieldDate2_GotFocus(ComboBox *field);
+    bool FieldDate2_KeyDown(ComboBox *field, const QString &key);
+    void FieldDate2_TextChanged(ComboBox *field);
+    bool FieldDate2_MouseDown(ComboBox *field, int x, int y);
+    void FieldDate2_LostFocus(ComboBox *field);
+    void LabelDate2_Action(KtEditLabel *label);
+    void LabelDate2_Edit(KtEditLabel *label);
+    void LabelDate_Action(KtEditLabel *label);
+    void LabelDate_Edit(KtEditLabel *label);
+    void LabelReference_Action(KtEditLabel *label);
+    void LabelReference_Edit(KtEditLabel *label);
+    void LabelCompany_Action(KtEditLabel *label);
+    void LabelCompany_Edit(KtEditLabel *label);
+    void LabelCategory_Action(KtEditLabel *label);
+    void LabelCategory_Edit(KtEditLabel *label);
+    void LabelTyp_Action(KtEditLabel *label);
+    void LabelTyp_Edit(KtEditLabel *label);
+    void LabelTags_Action(KtEditLabel *label);
+    void LabelTags_Edit(KtEditLabel *label);
+    void LabelAmount2_Action(KtEditLabel *label);
+    void LabelAmount2_Edit(KtEditLabel *label);
+    void LabelIsWarranty_Action(KtEditLabel *label);
+    void LabelIsWarranty_Edit(KtEditLabel *label);
+    void LabelIsWarranty2_Action(KtEditLabel *label);
+    void LabelIsWarranty2_Edit(KtEditLabel *label);
+    void LabelDetail_Action(KtEditLabel *label);
+    void LabelDetail_Edit(KtEditLabel *label);
+    void KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed);
+    void KtSearchResult1_Tab(KtSearchResult *popup);
+    void KtSearchResult1_LostFocus(KtSearchResult *popup);
+    bool KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key);
+    void ScrollAdd_ValueChanged(QScrollBar *bar);
+    void CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonAddClose_Paint(KtButton *button, QPainter &g);
+    void ButtonAddClose_Action(KtButton *button);
     // The page list of the entry page.
     QHash<QString, QString> DicScanPath; // extracted text by page file
     ModeTimer *TimerScan = nullptr;     // 5 s: the import folder listed again
@@ -367,6 +518,7 @@ private:
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();
+    Makers entryFormMakers();
     Makers floatingMakers();
     void designControl(QObject *control);
     template <class T>

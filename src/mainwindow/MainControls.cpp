@@ -5,6 +5,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "controls/WindowControls.h"
 #include "mainwindow/MainDesign.h"
 #include "texts/MainMenu.h"
 
@@ -84,7 +85,7 @@ void Main::Layout()
 Main::Makers Main::windowMakers()
 {
     Makers makers;
-    for (const Makers &part : {frameMakers(), floatingMakers()})
+    for (const Makers &part : {frameMakers(), entryFormMakers(), floatingMakers()})
         makers.insert(part);
     return makers;
 }
@@ -240,4 +241,8 @@ void Main::designOpen()
 {
     // The open events of the controls whose kind raises one once the window
     // is built (the controls of their own class open by themselves).
+    for (const QString &name : std::as_const(m_controlNames)) {
+        if (auto *menu = qobject_cast<PopupMenu *>(m_controls.value(name)))
+            emit menu->Open();
+    }
 }
