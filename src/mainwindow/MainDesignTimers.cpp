@@ -6,7 +6,6 @@
 #include "controls/ControlCanvas.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
-#include "textindex/KtExtractOCR.h"
 
 Main::Makers Main::floatingMakers()
 {
@@ -38,14 +37,7 @@ Main::Makers Main::floatingMakers()
          }},
         // Designed running: it ticks once, 200 ms after the window is built.
         {QStringLiteral("TimerSpace"), timer(TimerSpace, 200, ModeTimer::Single, &Main::TimerSpace_Action)},
-        {QStringLiteral("KtExtractOCR1"), [this]() {
-             KtExtractOCR1 = makeKtExtractOCR1();
-             connect(KtExtractOCR1, &KtExtractOCR::Finish, this, [this](const QString &path, const QString &text) {
-                 KtExtractOCR1_Finish(KtExtractOCR1, path, text);
-             });
-             connect(KtExtractOCR1, &KtExtractOCR::StatusChanged, this,
-                     [this](bool busy) { KtExtractOCR1_StatusChanged(KtExtractOCR1, busy); });
-         }},
+        {QStringLiteral("KtExtractOCR1"), [this]() { KtExtractOCR1 = makeKtExtractOCR1(); }},
         {QStringLiteral("TimerStartIndex"),
          timer(TimerStartIndex, 750, ModeTimer::Off, &Main::TimerStartIndex_Action)},
         {QStringLiteral("TimerAutoComplete"),

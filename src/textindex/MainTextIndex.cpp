@@ -6,5 +6,11 @@
 
 KtExtractOCR *Main::makeKtExtractOCR1()
 {
-    return designed(new KtExtractOCR(this));
+    auto *extractor = designed(new KtExtractOCR(this));
+    connect(extractor, &KtExtractOCR::Finish, this, [this, extractor](const QString &path, const QString &text) {
+        KtExtractOCR1_Finish(extractor, path, text);
+    });
+    connect(extractor, &KtExtractOCR::StatusChanged, this,
+            [this, extractor](bool busy) { KtExtractOCR1_StatusChanged(extractor, busy); });
+    return extractor;
 }
