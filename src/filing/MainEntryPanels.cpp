@@ -75,3 +75,13 @@ void Main::PopupContract_Open(PopupMenu *menu)
         menu->AddRow(kind);
     menu->setListIndex(0);
 }
+
+void Main::RoundRectangleScanFiles_Paint(ControlCanvas *canvas, QPainter &g)
+{
+    paintPanel(g, canvas->rect(), KtColor::KtpanelBackColor());
+}
+
+void Main::RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g)
+{
+    paintPanel(g, canvas->rect(), KtColor::KtsecondarypanelBackColor());
+}

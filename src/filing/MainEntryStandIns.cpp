@@ -363,6 +363,144 @@ void Main::ButtonAddClose_Action(KtButton *)
 
 // ---- the page list
 
+bool Main::ListScan_CellBackgroundPaint(ListBox *, QPainter &, int, int)
+{
+    return false;
+}
+
+void Main::ListScan_Change(ListBox *)
+{
+}
+
+void Main::ListScan_CellAction(ListBox *, int, int)
+{
+}
+
+bool Main::ListScan_KeyDown(ListBox *, const QString &)
+{
+    return false;
+}
+
+bool Main::ListScan_CellTextPaint(ListBox *, QPainter &, int, int, int, int)
+{
+    return false;
+}
+
+void Main::ListScan_GotFocus(ListBox *)
+{
+}
+
+bool Main::ListScan_ConstructContextualMenu(ListBox *, QMenu *, int, int)
+{
+    return false;
+}
+
+bool Main::ListScan_ContextualMenuAction(ListBox *, QAction *)
+{
+    return false;
+}
+
+bool Main::ListScan_DragReorderRows(ListBox *, int, int)
+{
+    return false;
+}
+
+void Main::ListScan_MouseMove(ListBox *, int, int)
+{
+}
+
+void Main::ListScan_MouseExit(ListBox *)
+{
+}
+
+bool Main::ListScan_CellClick(ListBox *, int, int, int, int)
+{
+    return false;
+}
+
+void Main::ListScan_CellLostFocus(ListBox *, int, int)
+{
+}
+
+void Main::ListScan_DoubleClick(ListBox *)
+{
+}
+
+void Main::ButtonAddScan_Action(PushButton *)
+{
+}
+
+void Main::ButtonOpenScan_Action(PushButton *)
+{
+}
+
+void Main::CanvasPicImport_Paint(ControlCanvas *, QPainter &)
+{
+}
+
+void Main::SwitchDataAnalysis_ActiveColor(KtSwitch *, QColor &)
+{
+}
+
+void Main::ButtonDataInfo_Action(MenuButton *)
+{
+}
+
+void Main::ButtonScanFolder_Action(MenuButton *)
+{
+}
+
+void Main::KtCheckNoFile_Action(KtCheckBox *)
+{
+}
+
+// ---- the save area
+
+void Main::CanvasFloppy_MouseEnter(ControlCanvas *)
+{
+}
+
+void Main::CanvasFloppy_MouseExit(ControlCanvas *)
+{
+}
+
+void Main::CanvasFloppy_Paint(ControlCanvas *, QPainter &)
+{
+}
+
+void Main::ButtonSave_Action(PushButton *)
+{
+}
+
+void Main::ButtonCancel_Action(PushButton *)
+{
+}
+
+bool Main::ButtonCancel_MouseDown(PushButton *, int, int)
+{
+    return false;
+}
+
+void Main::CanvasSaveInfo_Paint(ControlCanvas *, QPainter &)
+{
+}
+
+void Main::CanvasSaveInfo1_Paint(ControlCanvas *, QPainter &)
+{
+}
+
+void Main::CanvasSaveInfo2_Paint(ControlCanvas *, QPainter &)
+{
+}
+
+void Main::CanvasSaveInfo3_Paint(ControlCanvas *, QPainter &)
+{
+}
+
+void Main::CanvasSaveInfo4_Paint(ControlCanvas *, QPainter &)
+{
+}
+
 void Main::TimerScan_Action()
 {
 }

@@ -40,8 +40,16 @@ class ControlCanvas;
 class KtButton;
 class KtEditLabel;
 class KtSearchResult;
+class KtCheckBox;
+class KtSpinner;
+class KtSwitch;
 class KtTags;
+class ListBox;
+class MenuButton;
 class PopupMenu;
+class PushButton;
+class QAction;
+class QMenu;
 class QCheckBox;
 class QLabel;
 class QScrollBar;
@@ -146,6 +154,35 @@ public:
     ControlCanvas *CanvasLineDetail = nullptr;
     ControlCanvas *CanvasFondAdd = nullptr;
     KtButton *ButtonAddClose = nullptr;
+
+    // The entry page's pages panel, save panel and save-check panel.
+    ControlCanvas *RoundRectangleScanFiles = nullptr;
+    ListBox *ListScan = nullptr;
+    PushButton *ButtonAddScan = nullptr;
+    PushButton *ButtonOpenScan = nullptr;
+    QLabel *TextAddScan = nullptr;
+    ControlCanvas *CanvasPicImport = nullptr;
+    QLabel *LabelSearchFor = nullptr;
+    KtSwitch *SwitchDataAnalysis = nullptr;
+    KtSpinner *ProgressOCR = nullptr;
+    MenuButton *ButtonDataInfo = nullptr;
+    MenuButton *ButtonScanFolder = nullptr;
+    ControlCanvas *RoundRectangleSave = nullptr;
+    ControlCanvas *CanvasFloppy = nullptr;
+    QLabel *TextAddScan1 = nullptr;
+    PushButton *ButtonSave = nullptr;     // the entry page's default button (Return)
+    PushButton *ButtonCancel = nullptr;   // … and its cancel button (Escape)
+    KtCheckBox *KtCheckNoFile = nullptr;
+    ControlCanvas *CanvasSaveInfo = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *LabelCheckCompagny = nullptr;
+    QLabel *LabelCheckReference = nullptr;
+    QLabel *LabelCheckDate = nullptr;
+    QLabel *Label5 = nullptr;
+    ControlCanvas *CanvasSaveInfo1 = nullptr;
+    ControlCanvas *CanvasSaveInfo2 = nullptr;
+    ControlCanvas *CanvasSaveInfo3 = nullptr;
+    ControlCanvas *CanvasSaveInfo4 = nullptr;
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
@@ -467,6 +504,41 @@ public:
     QHash<QString, QString> DicScanPath; // extracted text by page file
     ModeTimer *TimerScan = nullptr;     // 5 s: the import folder listed again
     void TimerScan_Action();
+    // Handlers of the pages panel and the save area.
+    void RoundRectangleScanFiles_Paint(ControlCanvas *canvas, QPainter &g);
+    bool ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
+    void ListScan_Change(ListBox *list);
+    void ListScan_CellAction(ListBox *list, int row, int column);
+    bool ListScan_KeyDown(ListBox *list, const QString &key);
+    bool ListScan_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
+    void ListScan_GotFocus(ListBox *list);
+    bool ListScan_ConstructContextualMenu(ListBox *list, QMenu *base, int x, int y);
+    bool ListScan_ContextualMenuAction(ListBox *list, QAction *hit);
+    bool ListScan_DragReorderRows(ListBox *list, int newPosition, int oldPosition);
+    void ListScan_MouseMove(ListBox *list, int x, int y);
+    void ListScan_MouseExit(ListBox *list);
+    bool ListScan_CellClick(ListBox *list, int row, int column, int x, int y);
+    void ListScan_CellLostFocus(ListBox *list, int row, int column);
+    void ListScan_DoubleClick(ListBox *list);
+    void ButtonAddScan_Action(PushButton *button);
+    void ButtonOpenScan_Action(PushButton *button);
+    void CanvasPicImport_Paint(ControlCanvas *canvas, QPainter &g);
+    void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
+    void ButtonDataInfo_Action(MenuButton *button);
+    void ButtonScanFolder_Action(MenuButton *button);
+    void KtCheckNoFile_Action(KtCheckBox *box);
+    void RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasFloppy_MouseEnter(ControlCanvas *canvas);
+    void CanvasFloppy_MouseExit(ControlCanvas *canvas);
+    void CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonSave_Action(PushButton *button);
+    void ButtonCancel_Action(PushButton *button);
+    bool ButtonCancel_MouseDown(PushButton *button, int x, int y);
+    void CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo1_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo2_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo3_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g);
     int MouseOverListScan = -1;         // row whose page the preview shows, -1 none
     int TotalSelectedScan = 0;          // ticked rows
     QString LastSelectedScan;           // page whose text the suggestion used last
@@ -519,6 +591,7 @@ private:
     Makers windowMakers();
     Makers frameMakers();
     Makers entryFormMakers();
+    Makers entryPagesMakers();
     Makers floatingMakers();
     void designControl(QObject *control);
     template <class T>

@@ -5,6 +5,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "controls/KtSpinner.h"
 #include "platform/WorkerThread.h"
 
 void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text)
@@ -16,8 +17,13 @@ void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, co
 
 void Main::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
 {
+    // The busy wheel of the pages panel turns while the extractor works.
     Q_UNUSED(extractor);
-    Q_UNUSED(busy);
+    ProgressOCR->setVisible(busy);
+    if (busy)
+        ProgressOCR->ON();
+    else
+        ProgressOCR->OFF();
 }
 
 bool Main::SubStartDocIndex()
