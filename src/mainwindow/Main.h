@@ -46,6 +46,7 @@ class KtSwitch;
 class KtTags;
 class ListBox;
 class MenuButton;
+class MenuSplitter;
 class PopupMenu;
 class PushButton;
 class QAction;
@@ -183,6 +184,39 @@ public:
     ControlCanvas *CanvasSaveInfo2 = nullptr;
     ControlCanvas *CanvasSaveInfo3 = nullptr;
     ControlCanvas *CanvasSaveInfo4 = nullptr;
+
+    // The toolbar: the database button, the four view switches, the action,
+    // print and share buttons, their separators and the captions under them.
+    QLabel *LabelAction = nullptr;
+    QLabel *LabelPrint = nullptr;
+    QLabel *LabelDBOption = nullptr;
+    MenuButton *ButtonAdd = nullptr;
+    MenuButton *ButtonDBOption = nullptr;
+    MenuButton *ButtonDelete = nullptr;
+    MenuButton *ButtonEdit = nullptr;
+    MenuButton *ButtonPrint = nullptr;
+    MenuButton *ButtonViewDoc = nullptr;
+    MenuButton *ButtonViewlist = nullptr;
+    MenuButton *ButtonViewTable = nullptr;
+    MenuButton *ButtonViewGrid = nullptr;
+    MenuSplitter *MenuSplitter2 = nullptr;
+    MenuSplitter *MenuSplitter1 = nullptr;
+    MenuButton *ButtonShare = nullptr;
+    QLabel *LabelShare = nullptr;
+    QLabel *LabelList = nullptr;
+    void ButtonAdd_Action(MenuButton *button);
+    void ButtonDBOption_Action(MenuButton *button);
+    void ButtonDelete_Action(MenuButton *button);
+    void ButtonEdit_Action(MenuButton *button);
+    void ButtonPrint_Action(MenuButton *button);
+    void ButtonViewDoc_Action(MenuButton *button);
+    void ButtonViewDoc_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonViewlist_Action(MenuButton *button);
+    void ButtonViewlist_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonViewTable_Action(MenuButton *button);
+    void ButtonViewTable_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonViewGrid_Action(MenuButton *button);
+    void ButtonViewGrid_ButtonColor(MenuButton *button, QColor &colour);
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
@@ -571,6 +605,7 @@ public:
 
     // ---- output/ (sharing, mailing, printing)
     bool SelfDraged = false;            // documents are dragged out of the document list
+    void ButtonShare_Action(MenuButton *button);
 
     // ---- date picker (a datepicker/ control the window places)
     // The entry form's date picker: hidden at 144, 492 until its PopUp
@@ -592,6 +627,7 @@ private:
     Makers frameMakers();
     Makers entryFormMakers();
     Makers entryPagesMakers();
+    Makers toolbarMakers();
     Makers floatingMakers();
     void designControl(QObject *control);
     template <class T>

@@ -85,7 +85,7 @@ void Main::Layout()
 Main::Makers Main::windowMakers()
 {
     Makers makers;
-    for (const Makers &part : {frameMakers(), entryFormMakers(), entryPagesMakers(), floatingMakers()})
+    for (const Makers &part : {frameMakers(), entryFormMakers(), entryPagesMakers(), toolbarMakers(), floatingMakers()})
         makers.insert(part);
     return makers;
 }
