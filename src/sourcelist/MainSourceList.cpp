@@ -7,6 +7,7 @@
 #include "sourcelist/KtDragInfo.h"
 #include "store/StoreUi.h"
 #include "sourcelist/SourceListTexts.h"
+#include "texts/SharedTexts.h"
 
 #include <algorithm>
 #include <cmath>
