@@ -39,6 +39,7 @@ class ComboBox;
 class ControlCanvas;
 class KtButton;
 class KtEditLabel;
+class KtPreview;
 class KtSearchResult;
 class KtCheckBox;
 class KtSpinner;
@@ -51,11 +52,13 @@ class PopupMenu;
 class PushButton;
 class QAction;
 class QMenu;
+class QMimeData;
 class QCheckBox;
 class QLabel;
 class QScrollBar;
 class TextArea;
 class TextField;
+class WebView;
 class KtCalender;
 class KtDragInfo;
 class KtExtractOCR;
@@ -217,6 +220,24 @@ public:
     void ButtonViewTable_ButtonColor(MenuButton *button, QColor &colour);
     void ButtonViewGrid_Action(MenuButton *button);
     void ButtonViewGrid_ButtonColor(MenuButton *button, QColor &colour);
+
+    // The document view page: its title band with the close button and its
+    // bottom band with the page arrows and the page position (the web view
+    // between them is the viewer's).
+    ControlCanvas *CanvasFondView = nullptr;
+    KtButton *BouttonViewClose = nullptr;
+    ControlCanvas *CanvasBottomView = nullptr;
+    QLabel *TextPageView = nullptr;
+    MenuButton *ButtonPLeft = nullptr;
+    MenuButton *ButtonPRight = nullptr;
+    void CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g);
+    void BouttonViewClose_Paint(KtButton *button, QPainter &g);
+    void BouttonViewClose_Action(KtButton *button);
+    void CanvasBottomView_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonPLeft_Action(MenuButton *button);
+    void ButtonPLeft_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonPRight_Action(MenuButton *button);
+    void ButtonPRight_ButtonColor(MenuButton *button, QColor &colour);
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
@@ -605,6 +626,28 @@ public:
     KtRename *makeKtRename1();
 
     // ---- viewer/ (document viewer and preview pane)
+    // The preview pane under the source list and the web view that shows a
+    // document on the document view page and the entry page (made in
+    // src/viewer/MainViewer.cpp; the web view's page, and the web engine,
+    // only at its first load).
+    KtPreview *KtPreview1 = nullptr;
+    KtPreview *makeKtPreview1();
+    WebView *HTMLScan = nullptr;
+    WebView *makeHTMLScan();
+    void BouttonPrevious_Action(MenuButton *button);
+    void BouttonNext_Action(MenuButton *button);
+    void KtPreview1_Action(KtPreview *pane);
+    void KtPreview1_AutoSize(KtPreview *pane);
+    void KtPreview1_DisplayAction(KtPreview *pane, bool show);
+    void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);
+    bool HTMLScan_KeyDown(WebView *view, const QString &key);
+    void HTMLScan_Open(WebView *view);
+    bool HTMLScan_CancelLoad(WebView *view, const QString &address);
+    void HTMLScan_DocumentComplete(WebView *view, const QString &address);
+    WebView *HTMLScan_NewWindow(WebView *view, const QString &address);
+    void HTMLScan_DragExit(WebView *view, const QMimeData *data, int action);
+    bool HTMLScan_DragEnter(WebView *view, const QMimeData *data, int action);
+    void HTMLScan_StatusChanged(WebView *view, const QString &status);
     int ActualPage = 0;                 // page of the selected document shown, from 1; 0 none
     int TotalPage = 0;                  // its number of pages
     QString ViewName;                   // the temporary copy shown on the document view page
@@ -637,6 +680,7 @@ private:
     Makers entryFormMakers();
     Makers entryPagesMakers();
     Makers toolbarMakers();
+    Makers viewPageMakers();
     Makers floatingMakers();
     void designControl(QObject *control);
     template <class T>

@@ -5,7 +5,6 @@
 
 #include "mainwindow/Main.h"
 
-#include "controls/WindowControls.h"
 #include "mainwindow/MainDesign.h"
 #include "texts/MainMenu.h"
 
@@ -85,7 +84,8 @@ void Main::Layout()
 Main::Makers Main::windowMakers()
 {
     Makers makers;
-    for (const Makers &part : {frameMakers(), entryFormMakers(), entryPagesMakers(), toolbarMakers(), floatingMakers()})
+    for (const Makers &part :
+         {frameMakers(), entryFormMakers(), entryPagesMakers(), toolbarMakers(), viewPageMakers(), floatingMakers()})
         makers.insert(part);
     return makers;
 }
@@ -242,7 +242,8 @@ void Main::designOpen()
     // The open events of the controls whose kind raises one once the window
     // is built (the controls of their own class open by themselves).
     for (const QString &name : std::as_const(m_controlNames)) {
-        if (auto *menu = qobject_cast<PopupMenu *>(m_controls.value(name)))
-            emit menu->Open();
+        QObject *made = m_controls.value(name);
+        if (made->inherits("PopupMenu") || made->inherits("ListBox") || made->inherits("WebView"))
+            QMetaObject::invokeMethod(made, "Open");
     }
 }

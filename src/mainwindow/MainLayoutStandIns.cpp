@@ -68,3 +68,11 @@ void Main::ButtonViewGrid_Action(MenuButton *)
 void Main::ButtonViewGrid_ButtonColor(MenuButton *, QColor &)
 {
 }
+
+void Main::ButtonPLeft_Action(MenuButton *)
+{
+}
+
+void Main::ButtonPRight_Action(MenuButton *)
+{
+}
