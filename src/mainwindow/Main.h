@@ -239,6 +239,53 @@ public:
     void ButtonPRight_Action(MenuButton *button);
     void ButtonPRight_ButtonColor(MenuButton *button, QColor &colour);
 
+    // The named entries of the window's menu bar, one accessor each: the four
+    // menus (their title entries, whose menu() is the menu), the items and
+    // the separators; the about, preferences and quit items and the two
+    // application-menu entries carry their menu roles.
+    QAction *HelpMenu() const;
+    QAction *HelpUserGuide() const;
+    QAction *HelpOnWeb() const;
+    QAction *HelpSep() const;
+    QAction *HelpResetMSG() const;
+    QAction *HelpAbout() const;
+    QAction *WindowMenu() const;
+    QAction *WindowMain() const;
+    QAction *UntitledSeparator3() const;
+    QAction *WindowFullScreen() const;
+    QAction *UntitledSeparator2() const;
+    QAction *WindowZoom() const;
+    QAction *WindowDock() const;
+    QAction *EditMenu() const;
+    QAction *EditPrefs() const;
+    QAction *EditSelectAll() const;
+    QAction *UntitledMenu0() const;
+    QAction *EditClear() const;
+    QAction *EditPaste() const;
+    QAction *EditCopy() const;
+    QAction *EditCut() const;
+    QAction *FileMenu() const;
+    QAction *FileQuit() const;
+    QAction *WindowClose() const;
+    QAction *FichierPrintList() const;
+    QAction *FichierPrint() const;
+    QAction *UntitledSeparator1() const;
+    QAction *FichierEmptyTrash() const;
+    QAction *FichierExport() const;
+    QAction *FichierSync() const;
+    QAction *FichierRestore() const;
+    QAction *FichierBackup() const;
+    QAction *UntitledSeparator0() const;
+    QAction *FichierGroup() const;
+    QAction *FichierTags() const;
+    QAction *FichierCategory() const;
+    QAction *FichierTypeDoc() const;
+    QAction *FichierRemove() const;
+    QAction *FichierEdit() const;
+    QAction *FichierDisplay() const;
+    QAction *UntitledSeparator() const;
+    QAction *FichierAdd() const;
+
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
     // built, but TimerSpace, which ticks once 200 ms later.
