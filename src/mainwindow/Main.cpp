@@ -17,6 +17,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     s_instance = this;
     Layout();
     CreateControls();
+    SubListOpen();   // the document list's state (mainwindow/MainList.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.

@@ -14,6 +14,7 @@
 // held by value).
 
 #include "controls/PopupRow.h"
+#include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
 #include "platform/OrderedMap.h"
 
@@ -48,6 +49,7 @@ class KtTags;
 class ListBox;
 class MenuButton;
 class MenuSplitter;
+class KtSlider;
 class PopupMenu;
 class PushButton;
 class QAction;
@@ -58,6 +60,8 @@ class QLabel;
 class QScrollBar;
 class TextArea;
 class TextField;
+class Splitter;
+class VSplit;
 class WebView;
 class KtCalender;
 class KtDragInfo;
@@ -71,6 +75,12 @@ class QTimer;
 class StoreUi;
 struct KtFieldMemo;
 struct Settings;
+// document list query, search and totals
+class KtInfoList;
+class KtListBox;
+class KtSearchField;
+class SourceListModel;
+struct SqlFilter;
 
 class Main : public QMainWindow
 {
@@ -113,6 +123,38 @@ public:
     // with no argument: the timer is its accessor.
     ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
+
+    // The list page, the left column, the search field and the bottom bar:
+    // the document list, the source list (showing the rows of ListDBRows),
+    // the separator and its grip, the page arrows and counter of the preview,
+    // the status text with the currency icon and its bubble, and the two
+    // size sliders (the preview pane is the viewer's).
+    KtListBox *KtListItems = nullptr;
+    ListBox *ListDB = nullptr;
+    QLabel *LabelSearch = nullptr;
+    QLabel *TextPage = nullptr;
+    QLabel *LabelInfo = nullptr;
+    Splitter *Splitter1 = nullptr;
+    ModeTimer *TimerUpdateSearch = nullptr;     // 5 ms: the next slice of the list
+    MenuButton *BouttonPrevious = nullptr;
+    MenuButton *BouttonNext = nullptr;
+    VSplit *SepListV = nullptr;
+    KtSearchField *KtSearchField1 = nullptr;
+    ControlCanvas *PopupCurrencyInfo = nullptr;
+    KtSlider *SliderSizeM2 = nullptr;           // tile size of the grid view
+    KtSlider *SliderSizeM1 = nullptr;           // row height of the table view
+    KtInfoList *KtInfoList1 = nullptr;          // the currency totals bubble
+    void Splitter1_Open(Splitter *grip);
+    void Splitter1_Moved(Splitter *grip);
+    void Splitter1_Finisch(Splitter *grip);
+    void SepListV_Moved(VSplit *separator);
+    void SepListV_Open(VSplit *separator);
+    void SepListV_Finisch(VSplit *separator);
+    void SliderSizeM2_ValueChanged(KtSlider *slider, qint64 value);
+    void SliderSizeM2_Open(KtSlider *slider);
+    void SliderSizeM2_ActiveColor(KtSlider *slider, QColor &colour);
+    void SliderSizeM1_ValueChanged(KtSlider *slider, qint64 value);
+    void SliderSizeM1_ActiveColor(KtSlider *slider, QColor &colour);
 
     // The entry page's form: a panel, the canvas that carries its rows and
     // scrolls them together, its scroll bar and foot line, and the title band
@@ -369,22 +411,6 @@ public:
     QString ScannerAppPath;   // native path, empty for none
     QString ScanPath;         // native path, empty for none
     std::array<bool, 8> PreviewMode{};
-    // Values of controls that later parts of the window own; held here until
-    // those controls exist.
-    int SepListV_Left = 290;
-    int Splitter1_Left = 285;
-    int KtListItems_DisplayMode = 0;
-    int KtListItems_DefaultRowHeight = 0;
-    int SliderSizeM1_Value = 128;
-    int SliderSizeM2_Value = 256;
-    bool SliderSizeM1_Visible = false;
-    bool SliderSizeM2_Visible = false;
-    bool SwitchDataAnalysis_Value = false;
-    bool KtSearchField1_UseSearchPlus = false;
-    int ListDB_Top = 75;
-    int ListDB_Height = 357;
-    QList<PopupRow> PopupCurrency_Rows;
-    int PopupCurrency_ListIndex = -1;
     // Values of the preview pane, held here until the pane keeps them.
     bool KtPreview1_isShow = true;
     bool KtPreview1_isAutoResizing = true;
@@ -448,6 +474,9 @@ public:
     // File chooser of the synchronisation, given the folder to start in
     // (default: a file dialog).
     std::function<QString(const QString &folder)> chooseSyncFile;
+    // Whether another archive file of the database folder holds a document
+    // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
+    bool SubReadOtherDB(const QString &name);
 
     // ---- sourcelist/ (source list, books)
     OrderedMap<QString, QString> Var_Book; // book names by code, in the order read
@@ -465,6 +494,21 @@ public:
     // full saturation and brightness 0.85, from 127 on the grey of brightness
     // (number - 127) / 100.
     static QColor SubBookColor(int number);
+    bool ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
+    bool ListDB_CellClick(ListBox *list, int row, int column, int x, int y);
+    bool ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
+    void ListDB_ExpandRow(ListBox *list, int row);
+    void ListDB_CollapseRow(ListBox *list, int row);
+    void ListDB_DoubleClick(ListBox *list);
+    void ListDB_Change(ListBox *list);
+    bool ListDB_KeyDown(ListBox *list, const QString &key);
+    void ListDB_CellAction(ListBox *list, int row, int column);
+    bool ListDB_DragOverRow(ListBox *list, int x, int y, const QMimeData *data, int action, int &row, int &parentRow, int &location);
+    void ListDB_DropObjectOnRow(ListBox *list, int x, int y, const QMimeData *data, int action, int row, int parentRow, int location);
+    void ListDB_Open(ListBox *list);
+    bool ListDB_DragEnter(ListBox *list, const QMimeData *data, int action);
+    void ListDB_DragExit(ListBox *list, const QMimeData *data, int action);
+    void ListDB_MouseDrag(ListBox *list, int x, int y);
     void SubDBCreateBook();
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
@@ -475,6 +519,62 @@ public:
     // The entry form's tag field (made in src/tags/MainTags.cpp).
     KtTags *KtTags1 = nullptr;
     KtTags *makeKtTags1();
+
+    // ---- mainwindow/MainList*.cpp (document list query, search and totals)
+    // The list's controls are the window's (the list page and the status
+    // bar); the source list's rows are kept in ListDBRows, the model that
+    // ListDB shows. SubListOpen makes the list's state.
+    SourceListModel *ListDBRows = nullptr;
+    void SubListOpen();
+
+    ListSort UserItemsSort;                     // a column header's order; empty: the default order
+    CurrencyTotals CurrencyTotal;               // totals of the listed documents of counting books
+    CurrencyTotals CurrencySel;                 // totals of the selected documents
+    QString myItemIndex;                        // ID of the current row before a reload
+    QSet<QString> myItemSelected;               // IDs of the selected rows, when several were
+    int SearchOffset = 0;                       // position of the next slice; 0 once loaded
+    bool duplicateData = false;                 // the list shows possible duplicates
+
+    // Reloads the list from the source list, the search words and the sort;
+    // with a condition, lists the first 100 documents it selects instead.
+    void SubReadItem();
+    void SubReadItem(const SqlFilter &condition);
+    void TimerUpdateSearch_Action();
+    QString SubDefaultSort() const;
+    void SubCurrencyTotal();
+    void SubListTotalItems();
+    void KtSearchField1_Search();
+    void KtSearchField1_Delete();
+    void KtSearchField1_Menu();
+    void PopupCurrencyInfo_MouseEnter();
+    void PopupCurrencyInfo_MouseExit();
+    void PopupCurrencyInfo_Paint(QPainter &g);
+    // Shows a pop-up menu at a screen position and returns the chosen entry
+    // (none when dismissed). Unset: QMenu::exec. Tests choose by script.
+    std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
+    // Sees the statements of the list and of the counts (text and values)
+    // before they run.
+    void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
+    // Raised after a reload while the tag window is open: it recomputes its
+    // check marks from the selected documents.
+    Q_SIGNAL void tagWindowRefreshRequested();
+    // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
+    void SubReadPreview();
+    void KtListItems_Change();
+
+    // ---- commands/ (commands on selected documents)
+    void KtListItems_DoubleClick(KtListBox *list, int row);
+    void KtListItems_CellClick(KtListBox *list, int row);
+    void KtListItems_EnableMenuItems(KtListBox *list);
+    bool KtListItems_KeyDown(KtListBox *list, const QString &key);
+    void KtListItems_HeaderPressed(KtListBox *list, int column, bool descending);
+    QString KtListItems_GetRowDetail(KtListBox *list, const QString &rowKey);
+    QImage KtListItems_GetRowPicture(KtListBox *list, const QString &rowKey);
+    int KtListItems_GetRowDoc(KtListBox *list, const QString &rowKey);
+    void KtListItems_ModeChanged(KtListBox *list);
+    void KtListItems_HeaderMenu(KtListBox *list, int column, int x, int y);
+    void KtListItems_AccentColor(KtListBox *list, QColor &colour);
+    QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
@@ -704,6 +804,7 @@ public:
 
     // ---- output/ (sharing, mailing, printing)
     bool SelfDraged = false;            // documents are dragged out of the document list
+    void KtListItems_DragDocument(KtListBox *list, int x, int y);
     void ButtonShare_Action(MenuButton *button);
 
     // ---- date picker (a datepicker/ control the window places)
@@ -728,6 +829,7 @@ private:
     Makers entryPagesMakers();
     Makers toolbarMakers();
     Makers viewPageMakers();
+    Makers listPageMakers();
     Makers floatingMakers();
     void designControl(QObject *control);
     template <class T>
@@ -741,4 +843,8 @@ private:
     void designOpen();
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
+    // mainwindow/MainList*.cpp
+    struct ListState;
+    std::shared_ptr<ListState> m_list;   // made by SubListOpen
+    void listReport(const QString &message);
 };

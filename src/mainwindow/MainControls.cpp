@@ -85,7 +85,8 @@ Main::Makers Main::windowMakers()
 {
     Makers makers;
     for (const Makers &part :
-         {frameMakers(), entryFormMakers(), entryPagesMakers(), toolbarMakers(), viewPageMakers(), floatingMakers()})
+         {frameMakers(), entryFormMakers(), entryPagesMakers(), listPageMakers(), toolbarMakers(), viewPageMakers(),
+          floatingMakers()})
         makers.insert(part);
     return makers;
 }
@@ -241,6 +242,8 @@ void Main::designOpen()
 {
     // The open events of the controls whose kind raises one once the window
     // is built (the controls of their own class open by themselves).
+    Splitter1_Open(Splitter1);
+    SepListV_Open(SepListV);
     for (const QString &name : std::as_const(m_controlNames)) {
         QObject *made = m_controls.value(name);
         if (made->inherits("PopupMenu") || made->inherits("ListBox") || made->inherits("WebView"))

@@ -7,3 +7,7 @@
 void Main::ButtonShare_Action(MenuButton *)
 {
 }
+
+void Main::KtListItems_DragDocument(KtListBox *, int, int)
+{
+}
