@@ -36,6 +36,17 @@ public:
     std::function<bool(QPoint, int dx, int dy)> onWheel;
     std::function<bool(const QString &key)> onKey;
 
+    // Moves every child control by dy (downwards positive) together with the
+    // canvas's drawing, shown or not.
+    void scrollContents(int dy)
+    {
+        if (dy == 0)
+            return;
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->move(child->x(), child->y() + dy);
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {

@@ -62,7 +62,7 @@ void Main::ScrollAdd_ValueChanged(QScrollBar *bar)
     // The rows move with their canvas, 8 points per step of the bar; the
     // panel, the bar and the foot line stay.
     const int offset = bar->value() * 8;
-    CanvasScroll->scroll(0, ScrollPos - offset);
+    CanvasScroll->scrollContents(ScrollPos - offset);
     ScrollPos = offset;
 }
 

@@ -119,7 +119,7 @@ void Main::CreateControls()
     for (const MainDesign::Control &row : MainDesign::controls()) {
         const auto maker = makers.constFind(row.name);
         if (maker == makers.constEnd())
-            continue;
+            throw std::logic_error("the design names a control that nothing makes: " + row.name.toStdString());
         m_building = &row;
         (*maker)();
         m_building = nullptr;
