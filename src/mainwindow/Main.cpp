@@ -7,7 +7,10 @@
 #include "texts/MainMenu.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
+#include "controls/KtEditLabel.h"
+#include "doclist/KtListBox.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 
 Main *Main::s_instance = nullptr;
@@ -32,9 +35,13 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     MainWindowLink::link(this, std::move(hooks));
 
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
-    // The File menu's category entry carries the archive's category caption.
-    connect(this, &Main::captionsChanged, this,
-            [this]() { MainMenu::instance()->setText(QStringLiteral("FichierCategory"), Var_Category); });
+    // The archive's field captions show on the File menu's category entry,
+    // the document list's headings, the entry form's renamable captions and
+    // the save-check lines.
+    connect(this, &Main::captionsChanged, this, [this]() {
+        MainMenu::instance()->setText(QStringLiteral("FichierCategory"), Var_Category);
+        SubShowCaptions();
+    });
     MainMenu::instance()->bind(this, QStringLiteral("FichierBackup"), [this]() {
         SubBackupDB();
         return true;
@@ -60,6 +67,28 @@ Main::~Main()
     MainWindowLink::unlink(this);
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void Main::SubShowCaptions()
+{
+    // Nine list columns: a blank one, the five captions, amount, warranty
+    // end and contracts; the amount right-aligned.
+    const QStringList headings = {QStringLiteral(" "), Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2,
+                                  Languages::Cons_Amount(), Languages::Cons_WarrantyEnd(), Languages::Cons_Contracts()};
+    KtListItems->ColumnCount(int(headings.size()));
+    for (int c = 0; c < headings.size(); ++c)
+        KtListItems->SetHeading(c, headings[c]);
+    KtListItems->ColumnAlignment(6, 3);
+    KtListItems->NewWidth = true;
+    KtListItems->update();
+    LabelCompany->setValue(Var_Company);
+    LabelReference->setValue(Var_Reference);
+    LabelCategory->setValue(Var_Category);
+    LabelDate->setValue(Var_Date);
+    LabelDate2->setValue(Var_Date2);
+    LabelCheckCompagny->setText(Var_Company);
+    LabelCheckReference->setText(Var_Reference);
+    LabelCheckDate->setText(Var_Date);
 }
 
 Main *Main::instance()

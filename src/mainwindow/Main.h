@@ -353,6 +353,10 @@ public:
     void MoveByBackground(bool b);
     // Covers the window (dimming it while a dialog shows) or uncovers it.
     void SubHideMe(bool show);
+    // Shows the archive's field captions on the controls that carry them:
+    // the document list's nine headings, the entry form's renamable
+    // captions and the save-check lines (after every reading of them).
+    void SubShowCaptions();
 
     // ---- settings/ (settings file)
     // Reads "Configurations.plist" at start-up and applies it; writes it on

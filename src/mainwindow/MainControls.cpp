@@ -123,9 +123,14 @@ void Main::CreateControls()
         m_building = &row;
         (*maker)();
         m_building = nullptr;
-        if (!m_controls.contains(row.name))
+        QObject *made = m_controls.value(row.name);
+        if (!made)
             throw std::logic_error("a control of the design was made without being registered: "
                                    + row.name.toStdString());
+        // Shown or hidden last: showing polishes a control, and some take
+        // their picture then.
+        if (auto *widget = qobject_cast<QWidget *>(made); widget && row.isVisual())
+            widget->setVisible(row.visible);
     }
     designTabOrder();
     designOpen();
@@ -179,7 +184,6 @@ void Main::designControl(QObject *made)
     if (!row->tabStop)
         widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
     widget->setEnabled(row->enabled);
-    widget->setVisible(row->visible);
 }
 
 namespace {
