@@ -420,3 +420,40 @@ TEST_F(MainSettingsTest, FrameOffEveryScreenComesBackIntoView)
     EXPECT_EQ(window.pos(), QPoint(window.WinLeftMemo, window.WinTopMemo));
     EXPECT_EQ(window.size(), QSize(window.WinWidthMemo, window.WinHeightMemo));
 }
+
+// Values outside the design reach the window's controls within it.
+TEST_F(MainSettingsTest, ControlsTakeTheSettingsWithinTheirDesign)
+{
+    writeFile(settingsPath(), "<plist><dict>"
+                              "<key>SliderSizeM1</key><integer>999</integer>"
+                              "<key>SliderSizeM2</key><integer>10</integer>"
+                              "<key>DisplayMode</key><integer>1</integer>"
+                              "<key>PreviewOption</key><string>true,true</string>"
+                              "<key>MailClient</key><integer>7</integer>"
+                              "<key>DataAnalysis</key><false/>"
+                              "<key>MainSepV</key><integer>300</integer>"
+                              "</dict></plist>");
+    Main window;
+    window.SubConfigRead();
+    EXPECT_EQ(window.SliderSizeM1->Value(), 512);
+    EXPECT_EQ(window.SliderSizeM2->Value(), 212);
+    EXPECT_FALSE(window.SliderSizeM1->isHidden());
+    EXPECT_TRUE(window.SliderSizeM2->isHidden());
+    EXPECT_EQ(window.KtListItems->DisplayMode, KtListBox::ViewModeTable);
+    EXPECT_EQ(window.KtListItems->RowHeight, 512);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(window.PreviewMode[size_t(i)], i < 2) << i;
+    EXPECT_EQ(window.MailClient, 0);
+    EXPECT_FALSE(window.SwitchDataAnalysis->Value());
+    EXPECT_EQ(window.SepListV->x(), 300);
+    EXPECT_EQ(window.Splitter1->x(), 294);
+
+    // Written back from the controls.
+    window.SwitchDataAnalysis->setValue(true);
+    window.SliderSizeM2->setValue(400);
+    ASSERT_TRUE(window.SubConfigWrite());
+    const QByteArray text = readFile(settingsPath());
+    EXPECT_TRUE(text.contains("<key>SliderSizeM2</key>\n  <integer>400</integer>"));
+    EXPECT_TRUE(text.contains("<key>DataAnalysis</key>\n  <true/>"));
+    EXPECT_TRUE(text.contains("<key>DisplayMode</key>\n  <integer>1</integer>"));
+}
