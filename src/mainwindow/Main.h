@@ -580,6 +580,11 @@ public:
     void KtListItems_AccentColor(KtListBox *list, QColor &colour);
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
 
+    // ---- output/ (export; src/output/MainExport.cpp)
+    // Shows the export window over the selected documents of the list; true
+    // as every menu command.
+    bool _FichierExport_Action();
+
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
     KtExtractOCR *KtExtractOCR1 = nullptr;
