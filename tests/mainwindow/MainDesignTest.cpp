@@ -30,7 +30,9 @@
 #include "sourcelist/KtDragInfo.h"
 #include "tags/KtTags.h"
 #include "textindex/KtExtractOCR.h"
+#include "texts/Languages.h"
 #include "texts/MainMenu.h"
+#include "texts/Pictures.h"
 #include "viewer/KtPreview.h"
 #include "viewer/WebView.h"
 #include "TempHome.h"
@@ -563,4 +565,26 @@ TEST_F(MainDesignTest, MenuAccessorsAnswerTheEntriesOfTheirNamesWithTheirRoles)
     // The entries are the shared menu bar's: a caption set through one is
     // the caption every window shows.
     EXPECT_EQ(window.FichierTags(), MainMenu::instance()->entry(QStringLiteral("FichierTags")));
+}
+
+// Pictures that cannot be had and a language without its texts leave
+// buttons without picture and captions in French, in a window built whole.
+TEST_F(MainDesignTest, MissingPicturesAndTextsLeaveTheWindowWhole)
+{
+    const QString pictures = Pictures::folder();
+    Pictures::setFolder(home.file(QStringLiteral("no-pictures")));
+    Languages::setLanguage(QStringLiteral("XX"));
+    {
+        Main bare;
+        bare.show();
+        EXPECT_EQ(bare.controlNames().size(), 125);
+        EXPECT_TRUE(bare.ButtonAdd->myPic().isNull());
+        EXPECT_TRUE(bare.ButtonPLeft->myPic().isNull());
+        EXPECT_EQ(bare.LabelDBOption->text(), QStringLiteral("Base de données"));
+        EXPECT_EQ(bare.ButtonSave->text(), QStringLiteral("Sauvegarder"));
+    }
+    Languages::setLanguage(QString());
+    Pictures::setFolder(pictures);
+    window.show();
+    EXPECT_FALSE(window.ButtonAdd->myPic().isNull());
 }
