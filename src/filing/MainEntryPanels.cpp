@@ -7,6 +7,7 @@
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
+#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "doclist/DocListTexts.h"
 #include "texts/SharedTexts.h"
@@ -43,7 +44,14 @@ void Main::CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g)
 
 void Main::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
 {
+    // The band, and the name of the file chosen in the pages list.
     g.fillRect(canvas->rect(), KtColor::grey(32));
+    const int row = ListScan ? ListScan->ListIndex() : -1;
+    if (row < 0)
+        return;
+    g.setPen(KtColor::grey(230));
+    g.drawText(canvas->rect(), Qt::AlignCenter,
+               g.fontMetrics().elidedText(ListScan->Cell(row, 0), Qt::ElideMiddle, canvas->width() - 80));
 }
 
 void Main::ButtonAddClose_Paint(KtButton *button, QPainter &g)

@@ -8,13 +8,21 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
 #include "controls/MenuButton.h"
+#include "doclist/KtListBox.h"
 
 #include <QPainter>
 #include <QStackedWidget>
 
 void Main::CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g)
 {
+    // The band, and the company of the document chosen in the list.
     g.fillRect(canvas->rect(), KtColor::grey(32));
+    const int row = KtListItems ? KtListItems->ListIndex() : -1;
+    if (row < 0)
+        return;
+    g.setPen(KtColor::grey(230));
+    g.drawText(canvas->rect(), Qt::AlignCenter,
+               g.fontMetrics().elidedText(KtListItems->Cell(row, 1), Qt::ElideRight, canvas->width() - 80));
 }
 
 void Main::BouttonViewClose_Paint(KtButton *button, QPainter &g)
