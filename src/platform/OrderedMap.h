@@ -5,11 +5,22 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
+
+#include <initializer_list>
+#include <utility>
 
 template <typename Key, typename Value>
 class OrderedMap
 {
 public:
+    OrderedMap() = default;
+    OrderedMap(std::initializer_list<std::pair<Key, Value>> entries)
+    {
+        for (const auto &[key, value] : entries)
+            insert(key, value);
+    }
+
     int size() const { return int(m_keys.size()); }
     int count() const { return size(); }
     bool isEmpty() const { return m_keys.isEmpty(); }
@@ -70,6 +81,15 @@ public:
     {
         const qsizetype at = m_values.contains(key) ? m_keys.indexOf(key) : m_keys.size();
         return const_iterator(this, at);
+    }
+
+    // The same entries in a map sorted by key.
+    QMap<Key, Value> toMap() const
+    {
+        QMap<Key, Value> sorted;
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            sorted.insert(it.key(), it.value());
+        return sorted;
     }
 
     bool operator==(const OrderedMap &other) const { return m_keys == other.m_keys && m_values == other.m_values; }
