@@ -1,6 +1,6 @@
 // The main window as built from its design: the control registry and its
 // accessors, the frame, the pages, the places and anchors of the controls,
-// the design values that the Parts' edge cases name, the timers, the cover,
+// the design values the window is known to start with, the timers, the cover,
 // the index rebuild thread and the menu-bar accessors.
 
 #include "app/KtColor.h"
