@@ -22,6 +22,7 @@
 #include "output/ShowInFileManager.h"
 #include "output/StoredFiles.h"
 #include "output/WinPrint.h"
+#include "platform/ModeTimer.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
@@ -114,13 +115,8 @@ void Main::SubDelFolder(const QString &folder)
 
 void Main::SubOutputOpen()
 {
-    if (ButtonShare)
-        connect(ButtonShare, &MenuButton::Action, this, &Main::ButtonShare_Action);
-    if (ButtonPrint)
-        connect(ButtonPrint, &MenuButton::Action, this, &Main::ButtonPrint_Action);
-    if (KtListItems)
-        connect(KtListItems, &KtListBox::DragDocument, this,
-                [this](int x, int y) { KtListItems_DragDocument(KtListItems, x, y); });
+    // The window's design binds the share and print buttons and the list's
+    // drag; the File menu's two print commands are bound here.
     MainMenu::instance()->bind(this, QStringLiteral("FichierPrint"), [this]() {
         ButtonPrint_Action(nullptr);
         return true;
