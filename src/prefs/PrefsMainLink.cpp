@@ -4,21 +4,14 @@
 
 #include "prefs/PrefsMainLink.h"
 
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "platform/WorkerThread.h"
 
-#include <QAbstractScrollArea>
-#include <QTreeView>
-
-#include <atomic>
-
-namespace {
-
-// Stand-in for Main::ThreadIndexValue until the index thread exists: the
-// progress of a rebuild that ends as soon as it starts.
-std::atomic<int> g_indexProgress{0};
-
-} // namespace
+#include <QSignalBlocker>
+#include <QStackedWidget>
 
 PrefsMainLink PrefsMainLink::forMain(Main &main)
 {
@@ -27,42 +20,51 @@ PrefsMainLink PrefsMainLink::forMain(Main &main)
     l.reloadList = [m]() { m->SubReadItem(); };
     l.recountSources = [m]() { m->SubListTotalItems(); };
     l.redrawSources = [m]() {
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(m->ListDB))
-            area->viewport()->update();
-        else if (QWidget *list = m->ListDB)
-            list->update();
+        if (m->ListDB)
+            m->ListDB->viewport()->update();
     };
     l.setCalendarFirstDay = [m](int day) {
         if (m->KtCalender1)
             m->KtCalender1->FirstDayOfWeek = day;
     };
-    l.mainPage = [m]() { return m->MainPage; };
-    // Stand-in for Main::SubSortListScan (the page list is not built yet).
+    l.mainPage = [m]() { return m->MainPage ? m->MainPage->currentIndex() : 0; };
+    // Stand-in for Main::SubSortListScan (the page list's sort is not built yet).
     l.sortPageList = []() {};
-    // Stand-in for Main::ListScan's row count.
-    l.pageRowCount = []() { return 0; };
-    // Stand-in for clearing Main::ListScanManualSelect.
-    l.clearManualSelect = []() {};
-    // Stand-in for selecting row 0 of Main::ListScan, ticking its column 0
-    // and Main::SubSetPreview.
-    l.selectFirstPage = []() {};
-    // Stand-in for Main::SubPopupType (the book pop-up is not built yet).
-    l.rebuildBookPopup = []() {};
-    // The currency pop-up as the main window holds it until its control
-    // exists: rows and the selected row; nothing runs on a change.
-    l.currencyRows = [m]() { return m->PopupCurrency_Rows; };
-    l.currencyIndex = [m]() { return m->PopupCurrency_ListIndex; };
-    l.setCurrencyPopup = [m](const QList<PopupRow> &rows, int index) {
-        m->PopupCurrency_Rows = rows;
-        m->PopupCurrency_ListIndex = index;
+    l.pageRowCount = [m]() { return m->ListScan ? m->ListScan->ListCount() : 0; };
+    l.clearManualSelect = [m]() { m->ListScanManualSelect = false; };
+    l.selectFirstPage = [m]() {
+        if (!m->ListScan || m->ListScan->ListCount() < 1)
+            return;
+        m->ListScan->setListIndex(0);
+        m->ListScan->setCellCheck(0, 0, true);
+        // Stand-in for Main::SubSetPreview (the entry page's preview is not
+        // built yet): nothing more.
     };
-    // Stand-ins for Main::ThreadDocIndex and Main::ThreadIndexValue: no
-    // thread runs, and a start ends at once at 100.
-    l.indexBusy = []() { return false; };
-    l.stopIndex = []() {};
-    l.startIndex = []() { g_indexProgress = 100; };
-    l.indexProgress = []() { return g_indexProgress.load(); };
-    l.setIndexProgress = [](int percent) { g_indexProgress = percent; };
+    // Stand-in for Main::SubPopupType (the book pop-up's filling is not
+    // built yet).
+    l.rebuildBookPopup = []() {};
+    l.currencyRows = [m]() { return m->PopupCurrency ? m->PopupCurrency->rows() : QList<PopupRow>(); };
+    l.currencyIndex = [m]() { return m->PopupCurrency ? m->PopupCurrency->ListIndex() : -1; };
+    l.setCurrencyPopup = [m](const QList<PopupRow> &rows, int index) {
+        if (!m->PopupCurrency)
+            return;
+        const QSignalBlocker quiet(m->PopupCurrency);
+        m->PopupCurrency->setRows(rows);
+        m->PopupCurrency->setListIndex(index);
+    };
+    l.indexBusy = [m]() {
+        return m->ThreadDocIndex && m->ThreadDocIndex->ThreadState() != WorkerThread::NotRunning;
+    };
+    // Never killed: asked to stop, then waited for.
+    l.stopIndex = [m]() {
+        if (!m->ThreadDocIndex)
+            return;
+        m->ThreadDocIndex->Stop();
+        m->ThreadDocIndex->wait();
+    };
+    l.startIndex = [m]() { m->SubStartDocIndex(); };
+    l.indexProgress = [m]() { return m->ThreadIndexValue.load(); };
+    l.setIndexProgress = [m](int percent) { m->ThreadIndexValue = percent; };
     l.updateIndex = [m]() -> std::optional<QString> {
         m->db.clearError();
         m->SubUpdateDBIndex(true);

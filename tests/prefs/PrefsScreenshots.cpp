@@ -9,6 +9,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
+#include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "prefs/WinPrefs.h"
@@ -78,9 +79,9 @@ TEST(PrefsScreenshots, FourPagesAndARun)
         for (int id = 1; id <= 3; ++id)
             ASSERT_TRUE(main.db.execute(QStringLiteral("INSERT INTO Item (ID, Name, ToDel) VALUES (?, ?, ?)"),
                                         {id, QStringLiteral("Doc %1").arg(id), id == 3}));
-        main.PopupCurrency_Rows = {{"CHF", "", false}, {"EUR", "", false}, {"USD", "", false},
-                                   {"", "", true}, {"Autres", "WinPrefs", false}};
-        main.PopupCurrency_ListIndex = 0;
+        main.PopupCurrency->setRows({{"CHF", "", false}, {"EUR", "", false}, {"USD", "", false},
+                                     {"", "", true}, {"Autres", "WinPrefs", false}});
+        main.PopupCurrency->setListIndex(0);
         main.Var_Date = QStringLiteral("Date");
         main.ScanPath = scans;
         main.UseSystemShare = false;

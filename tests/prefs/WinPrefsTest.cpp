@@ -12,11 +12,13 @@
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
 #include "controls/PrefButton.h"
+#include "controls/WindowControls.h"
 #include "databases/WinDBPath.h"
 #include "databases/WinSQL.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/WorkerThread.h"
 #include "prefs/CurrencyLists.h"
 #include "prefs/WinPrefs.h"
 #include "settings/SettingsAppPaths.h"
@@ -441,8 +443,8 @@ TEST_F(WinPrefsTest, MenuBarWhileThePreferencesAreInFront)
 
 TEST_F(WinPrefsTest, CurrenciesAreDroppedFilteredAndRemoved)
 {
-    main->PopupCurrency_Rows = {{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}};
-    main->PopupCurrency_ListIndex = 0;
+    main->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
+    main->PopupCurrency->setListIndex(0);
     WinPrefs *w = open();
     CurrencyPersonalList *list = w->ListCurrency;
     EXPECT_EQ(list->codes(), QStringList{"EUR"});
@@ -497,13 +499,16 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
 {
     const QList<PopupRow> rows = {{"EUR", "", false}, {"USD", "", false}, {"", "", true},
                                   {"Autres", "WinPrefs", false}};
-    main->PopupCurrency_Rows = rows;
-    main->PopupCurrency_ListIndex = 1; // the entry form shows a document in USD
+    main->PopupCurrency->setRows(rows);
+    main->PopupCurrency->setListIndex(1); // the entry form shows a document in USD
     main->DefaultCurrency = QStringLiteral("EUR");
+    main->DataNotSaved = false;
+    int changes = 0;
+    QObject::connect(main->PopupCurrency, &PopupMenu::Change, [&] { ++changes; });
 
     open()->close();
-    EXPECT_EQ(main->PopupCurrency_Rows, rows);
-    EXPECT_EQ(main->PopupCurrency_ListIndex, 1);
+    EXPECT_EQ(main->PopupCurrency->rows(), rows);
+    EXPECT_EQ(main->PopupCurrency->ListIndex(), 1);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 
     // CHF dragged in and moved to the top.
@@ -513,12 +518,13 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     EXPECT_FALSE(w->ListCurrency_DragReorderRows()); // the list moves the rows itself
     main->close(); // the main window closes the preferences first
     EXPECT_FALSE(WinPrefs::exists());
-    EXPECT_EQ(main->PopupCurrency_Rows, (QList<PopupRow>{{"CHF", "", false}, {"EUR", "", false},
-                                                         {"USD", "", false}, {"", "", true},
-                                                         {"Autres", "WinPrefs", false}}));
+    EXPECT_EQ(main->PopupCurrency->rows(), (QList<PopupRow>{{"CHF", "", false}, {"EUR", "", false},
+                                                            {"USD", "", false}, {"", "", true},
+                                                            {"Autres", "WinPrefs", false}}));
     EXPECT_EQ(main->DefaultCurrency, QStringLiteral("CHF"));
-    EXPECT_EQ(main->PopupCurrency_ListIndex, 2); // still USD
+    EXPECT_EQ(main->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
     EXPECT_FALSE(main->DataNotSaved);
+    EXPECT_EQ(changes, 0);
     QFile file(settingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("CHF,EUR,USD"));
@@ -734,4 +740,50 @@ TEST_F(WinPrefsTest, OpeningDuringARebuildOnlyFollowsIt)
     EXPECT_FALSE(w->TimerUpdate->isActive());
     EXPECT_TRUE(w->ButtonVacuum->isEnabled());
     EXPECT_TRUE(w->ProgressBar1->isHidden());
+}
+
+// ---- the entry page's ways in
+
+TEST_F(WinPrefsTest, TheEntryPageOpensTheCurrencyAndScannerPages)
+{
+    main->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
+    main->PopupCurrency->setListIndex(0);
+    main->DataNotSaved = false;
+    main->PopupCurrency->setListIndex(2);
+    ASSERT_TRUE(WinPrefs::exists());
+    WinPrefs *w = WinPrefs::instance();
+    EXPECT_EQ(w->MainPage->currentIndex(), 1);
+    EXPECT_EQ(main->PopupCurrency->ListIndex(), 0); // the row "Autres" does not stay chosen
+    w->close();
+
+    // No scanner application, or one that has gone: the scanner page.
+    for (const QString &app : {QString(), home.file(QStringLiteral("gone"))}) {
+        main->ScannerAppPath = app;
+        main->ButtonOpenScan_Action(nullptr);
+        ASSERT_TRUE(WinPrefs::exists());
+        EXPECT_EQ(WinPrefs::instance()->MainPage->currentIndex(), 2);
+        WinPrefs::instance()->close();
+    }
+}
+
+TEST_F(WinPrefsTest, TheRunStartsTheMainWindowsOwnIndexThread)
+{
+    WinPrefs::makeLink = {};
+    openArchive();
+    WinPrefs *w = open();
+    w->CheckDocIndex->setChecked(true);
+    w->ButtonVacuum->click();
+    w->TimerUpdate->stop();
+    for (int tick = 0; tick < 7; ++tick)
+        w->TimerUpdate_Action();
+    EXPECT_EQ(w->myIndexCount(), 100);
+    // The thread works on its own connection and ends at 100.
+    ASSERT_TRUE(main->ThreadDocIndex->wait(10000));
+    EXPECT_EQ(main->ThreadIndexValue.load(), 100);
+    w->TimerUpdate_Action();
+    w->TimerUpdate_Action();
+    EXPECT_FALSE(w->run().running());
+    EXPECT_TRUE(w->ButtonVacuum->isEnabled());
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().first().form, QStringLiteral("Info"));
 }
