@@ -356,6 +356,8 @@ public:
     void MoveByBackground(bool b);
     // Covers the window (dimming it while a dialog shows) or uncovers it.
     void SubHideMe(bool show);
+    // The window came to the front: its cover goes.
+    void Event_Activate();
     // Shows the archive's field captions on the controls that carry them:
     // the document list's nine headings, the entry form's renamable
     // captions and the save-check lines (after every reading of them).
@@ -896,6 +898,9 @@ public:
     // places it (made in src/mainwindow/MainDatePicker.cpp).
     KtCalender *KtCalender1 = nullptr;
     KtCalender *makeKtCalender1();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     static Main *s_instance;

@@ -11,6 +11,7 @@
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
+#include "controls/ControlCanvas.h"
 #include "controls/PrefButton.h"
 #include "controls/WindowControls.h"
 #include "databases/WinDBPath.h"
@@ -786,4 +787,21 @@ TEST_F(WinPrefsTest, TheRunStartsTheMainWindowsOwnIndexThread)
     EXPECT_TRUE(w->ButtonVacuum->isEnabled());
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().first().form, QStringLiteral("Info"));
+}
+
+TEST_F(WinPrefsTest, ThePreferencesInFrontCoverTheMainWindow)
+{
+    main->show();
+    WinPrefs *w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(main->CanvasHide->isHidden());
+    // A key no control takes goes nowhere.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(w, &key);
+    EXPECT_TRUE(key.isAccepted());
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_TRUE(main->CanvasHide->isHidden());
+    EXPECT_TRUE(WinPrefs::exists());
 }
