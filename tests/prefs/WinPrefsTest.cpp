@@ -805,3 +805,13 @@ TEST_F(WinPrefsTest, ThePreferencesInFrontCoverTheMainWindow)
     EXPECT_TRUE(main->CanvasHide->isHidden());
     EXPECT_TRUE(WinPrefs::exists());
 }
+
+TEST_F(WinPrefsTest, CtrlCommaOpensThePreferences)
+{
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(WinPrefs::exists());
+    EXPECT_TRUE(WinPrefs::instance()->isVisible());
+}
