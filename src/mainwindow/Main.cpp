@@ -54,6 +54,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
 Main::~Main()
 {
+    SubStopTextWorkers();
     MainWindowLink::unlink(this);
     if (s_instance == this)
         s_instance = nullptr;
@@ -72,4 +73,5 @@ void Main::TimerOpen_Action()
     KtModule::AppActive = true;
     // Documents handed over while the program was starting join one new entry.
     App::HandOverStartItem();
+    TimerStartIndex->start();
 }

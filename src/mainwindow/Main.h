@@ -14,6 +14,7 @@
 #include "controls/PopupRow.h"
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -21,13 +22,19 @@
 #include <QVariant>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
+class CompanySuggester;
 class KtExtractOCR;
 class KtRename;
+class KtSearchResult;
+class KtSpinner;
+class QThread;
 class QTimer;
 class StoreUi;
+class SuggestionForm;
 struct Settings;
 
 class Main : public QMainWindow
@@ -183,14 +190,81 @@ public:
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
 
-    // ---- textindex/ (text extraction, suggestions)
-    // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
+    // ---- textindex/ (text extraction, suggestions; made and defined in
+    // src/textindex/MainTextIndex.cpp and MainSuggestions.cpp)
+    // The text extractor; its results land in DicScanPath.
     KtExtractOCR *KtExtractOCR1 = makeKtExtractOCR1();
     KtExtractOCR *makeKtExtractOCR1();
+    // Page file path -> its normalised extracted text ("" while pending).
+    // A file enters it through SubRegisterScanText; Finish updates only the
+    // paths found here.
+    QHash<QString, QString> DicScanPath;
+    // Registers a page file (when new) and queues it for extraction.
+    void SubRegisterScanText(const QString &path);
+    void KtExtractOCR1_Finish(const QString &path, const QString &text);
+    void KtExtractOCR1_StatusChanged(bool busy);
+    // Busy wheel of the entry page, hidden at start; the entry form places it.
+    KtSpinner *ProgressOCR = makeProgressOCR();
+    KtSpinner *makeProgressOCR();
+    // One-shot 750 ms, armed at the end of start-up: queues the import
+    // folder's PDF files (SubReadScanList).
+    QTimer *TimerStartIndex = makeTimerStartIndex();
+    QTimer *makeTimerStartIndex();
+    void TimerStartIndex_Action();
+
+    // Company suggestion for the selected page (one-shot 20 ms, armed by a
+    // page selection and by the arrival of that page's text).
+    QTimer *TimerAutoComplete = makeTimerAutoComplete();
+    QTimer *makeTimerAutoComplete();
+    void TimerAutoComplete_Action();
+    // True when it wrote the form (emptied, restored or filled it).
+    bool SubAutoCompleteSupplier();
+    // Fills reference, book, tags, category and warranty from a document
+    // (its ID as text) or from the company's documents ("").
+    void SubAutoCompleteCategory(const QString &id);
+    // Rebuilds the suggestion popup for the field FieldType names.
+    void SubSearchField(bool show);
+    // The suggestion popup (366 by 168, hidden at start).
+    KtSearchResult *KtSearchResult1 = makeKtSearchResult1();
+    KtSearchResult *makeKtSearchResult1();
+    QString LastSelectedScan;    // page last analysed by the company suggestion
+    QString FieldType;           // "Company", "Reference", "Category" or "Tags"
+    bool AutoCompleteInUse = false; // true only while SubAutoCompleteCategory writes
+    // State of the entry form that the suggestions read.
+    bool DataManuelChanged = false; // the user changed a field a suggestion fills
+    bool RecordEdit = false;        // the form edits a stored document
+    bool FileNameEdit = false;      // a page's file name is being edited
+    // The entry form as the suggestions see it (default: none, see
+    // SuggestionForm); the entry form puts its own in place.
+    SuggestionForm *suggestionForm();
+    void setSuggestionForm(std::shared_ptr<SuggestionForm> form);
+    // The suggestion's in-memory indexes of the open archive.
+    CompanySuggester *companySuggester();
+
+    // Rebuild of the text index on a thread of its own, with its own
+    // connection to the open archive. ThreadIndexValue is its progress: 10
+    // at the start, exactly 100 once it has ended; ThreadDocIndexCancel
+    // stops it (the old index stays).
+    QThread *ThreadDocIndex = makeThreadDocIndex();
+    QThread *makeThreadDocIndex();
+    std::atomic<int> ThreadIndexValue{0};
+    std::atomic<bool> ThreadDocIndexCancel{false};
+    // Starts the rebuild of the open archive; false when it runs already,
+    // or when no archive is open (the progress is then 100).
+    bool ThreadDocIndex_Start();
+    void ThreadDocIndex_Run();
+    // One-shot 50 ms after the rebuild: empties the caches, reloads the list.
+    QTimer *TimerThreadEnd = makeTimerThreadEnd();
+    QTimer *makeTimerThreadEnd();
+    void TimerThreadEnd_Action();
+    // Stops the extractor and the rebuild and waits for them (window closing).
+    void SubStopTextWorkers();
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+    // Registers and queues the import folder's PDF files for extraction.
+    void SubReadScanList();
 
     // ---- app/ (application object, shared services)
     // Stand-ins for what the application object and the message dialogs need
@@ -203,6 +277,7 @@ public:
     bool DataNotSaved = false;                  // the entry form holds unsaved changes
     void SubAdd(bool selectFirst);              // start a new entry
     void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
+    void SubDelCaches();                        // empty the caches folder
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
     KtRename *KtRename1 = makeKtRename1();
@@ -212,4 +287,8 @@ private:
     static Main *s_instance;
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
+    // textindex/
+    std::shared_ptr<SuggestionForm> m_suggestionForm;
+    std::shared_ptr<CompanySuggester> m_companySuggester;
+    QString m_docIndexFile; // the archive the rebuild works on
 };

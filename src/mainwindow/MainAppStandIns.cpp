@@ -19,3 +19,7 @@ void Main::SubAddScanFile(const QStringList &files)
 {
     Q_UNUSED(files);
 }
+
+void Main::SubDelCaches()
+{
+}
