@@ -49,6 +49,7 @@ struct KeywordRow {
     qint64 id = 0;
     QString name;
     int share = 0;
+    bool operator==(const KeywordRow &o) const = default;
 };
 
 struct Stage1 {
