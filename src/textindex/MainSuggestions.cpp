@@ -193,7 +193,7 @@ void Main::SubSearchField(bool show)
 {
     SuggestionForm *form = suggestionForm();
     KtSearchResult *popup = KtSearchResult1;
-    const bool keep = show && popup->isVisible() && FieldType != kTags;
+    const bool keep = show && !popup->isHidden() && FieldType != kTags;
     if (!keep) {
         popup->DeleteAllRows();
         QStringList rows;
