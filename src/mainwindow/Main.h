@@ -199,7 +199,8 @@ public:
     // A file enters it through SubRegisterScanText; Finish updates only the
     // paths found here.
     QHash<QString, QString> DicScanPath;
-    // Registers a page file (when new) and queues it for extraction.
+    // Registers a page file and queues it for extraction; a file already
+    // registered keeps its entry and is not read again.
     void SubRegisterScanText(const QString &path);
     void KtExtractOCR1_Finish(const QString &path, const QString &text);
     void KtExtractOCR1_StatusChanged(bool busy);

@@ -68,5 +68,8 @@ CompanySuggestion::Outcome CompanySuggester::suggest(Database &db, const QString
     const QString page = pageText.left(CompanySuggestion::kPageChars);
     const QStringList keys = page.isEmpty() ? QStringList() : KtModule::SubKeyWordDic(page);
     return CompanySuggestion::suggest(
-        page, keys, [this](const QStringList &k) { return m_index.match(k); }, [this]() { return m_names; });
+        page, keys,
+        // Rows of 12 % or less neither enter nor stop the reading.
+        [this](const QStringList &k) { return m_index.match(k, CompanySuggestion::kLowestShare); },
+        [this]() { return m_names; });
 }

@@ -1,5 +1,6 @@
 #include "textindex/CompanySuggestion.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -82,19 +83,26 @@ int fieldCount(const QString &part, const QString &text, Qt::CaseSensitivity cs)
 Stage1 stage1(const QList<KeywordRow> &rows)
 {
     Stage1 s;
+    // The list holds one entry per company (names compared without case).
+    QHash<QString, qsizetype> entryOf;    // by folded name
+    QHash<QString, qsizetype> entryOfName; // by the name as read, saves folding it again
     for (const KeywordRow &row : rows) {
-        if (row.share > 12) {
+        if (row.share > kLowestShare) {
             const Candidate entry{row.share, Kind::Keywords, row.name, row.id};
-            bool known = false;
-            for (Candidate &e : s.list) {
-                if (e.kind == Kind::Keywords && sameName(e.name, row.name)) {
-                    known = true;
-                    if (e.score < row.share)
-                        e = entry;
+            auto known = entryOfName.constFind(row.name);
+            if (known == entryOfName.constEnd()) {
+                const QString folded = row.name.toCaseFolded();
+                auto k = entryOf.constFind(folded);
+                if (k == entryOf.constEnd()) {
+                    k = entryOf.insert(folded, s.list.size());
+                    s.list.append(entry);
                 }
+                known = entryOfName.insert(row.name, *k);
+                if (s.list.at(*known).score < row.share)
+                    s.list[*known] = entry;
+            } else if (s.list.at(*known).score < row.share) {
+                s.list[*known] = entry;
             }
-            if (!known)
-                s.list.append(entry);
         }
         if (row.share == 100)
             break;

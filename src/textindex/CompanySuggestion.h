@@ -58,6 +58,9 @@ struct Stage1 {
     bool decided = false;  // a clear winner: the list holds it alone
 };
 
+// The highest share that does not enter the list.
+inline constexpr int kLowestShare = 12;
+
 // Shares above 12 enter, one entry per company (its highest share, the
 // first among equal ones); a share of 100 ends the reading. Decided: a
 // single entry above 32, or a best entry whose three quarters exceed the

@@ -3,6 +3,12 @@
 #include "app/KtModuleText.h"
 #include "platform/Database.h"
 
+#include <QElapsedTimer>
+
+#include <sqlite3.h>
+
+#include <optional>
+
 #include <limits>
 
 namespace DocIndexRebuild {
@@ -40,6 +46,8 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
     if (!db.tableExists(QStringLiteral("Scan")) || !db.tableExists(QStringLiteral("DocIndex")))
         return failed(db, QStringLiteral("not an archive"));
 
+    // Commits of other connections from here on change this number.
+    const QVariant startVersion = db.scalar(QStringLiteral("PRAGMA data_version"));
     const QVariant counted = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Scan WHERE Typ LIKE ?"), {kPdf});
     if (!counted.isValid())
         return failed(db);
@@ -50,7 +58,10 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
         return r;
     }
 
-    if (!db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.DocIndexNew"))
+    // The gathered rows are this connection's own: no journal to sync.
+    if (!db.exec(QStringLiteral("PRAGMA temp.journal_mode=MEMORY"))
+        || !db.exec(QStringLiteral("PRAGMA temp.cache_size=-256"))
+        || !db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.DocIndexNew"))
         || !db.exec(QStringLiteral(
             "CREATE TEMP TABLE DocIndexNew (ScanRow Integer, ItemID Integer, OCR VarChar, KeyWords VarChar)")))
         return failed(db);
@@ -65,6 +76,8 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
 
     qint64 last = std::numeric_limits<qint64>::min();
     qint64 handled = 0;
+    qint64 writeNs = 0;
+    QElapsedTimer writing;
     for (;;) {
         // Every page of the archive, newer ones filed meanwhile included.
         for (;;) {
@@ -90,18 +103,34 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
             progress = int(std::min<qint64>(99, handled * 100 / total));
             const QString text = KtModule::SubClearString(textOf ? textOf(pdf) : QString(), true);
             const QString keyWords = KtModule::SubKeyWordList(text.left(kKeyWordChars));
+            writing.start();
             gather.reset();
             if (!gather.bind(1, rowid) || !gather.bind(2, itemId) || !gather.bind(3, text)
                 || !gather.bind(4, keyWords) || !gather.exec())
                 return failed(db);
+            writeNs += writing.nsecsElapsed();
             last = rowid;
             ++handled;
         }
 
         // The swap, in one short transaction. Pages filed after the last
         // one read send the loop round once more.
-        Transaction tx(db, true);
-        if (!tx.isActive())
+        writing.start();
+        // The window may be writing for a while (filing a large document):
+        // wait for it rather than give the rebuild up.
+        std::optional<Transaction> tx;
+        for (int tries = 0; tries < 12 && !cancel; ++tries) {
+            tx.emplace(db, true);
+            if (tx->isActive() || db.errorCode() != SQLITE_BUSY)
+                break;
+            tx.reset();
+        }
+        if (cancel) {
+            Result r;
+            r.outcome = Outcome::Cancelled;
+            return r;
+        }
+        if (!tx || !tx->isActive())
             return failed(db);
         newerPage.reset();
         if (!newerPage.bind(1, last) || !newerPage.bind(2, kPdf))
@@ -111,7 +140,7 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
             return failed(db);
         newerPage.reset();
         if (newer) {
-            tx.rollback();
+            tx->rollback();
             continue;
         }
         if (cancel) {
@@ -119,15 +148,20 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
             r.outcome = Outcome::Cancelled;
             return r;
         }
+        // Pages can only have gone when another connection wrote meanwhile.
+        const bool othersWrote = db.scalar(QStringLiteral("PRAGMA data_version")) != startVersion;
         if (!db.exec(QStringLiteral("DELETE FROM DocIndex"))
-            || !db.exec(QStringLiteral(
-                "INSERT INTO DocIndex (ItemID, OCR, KeyWords) SELECT n.ItemID, n.OCR, n.KeyWords "
-                "FROM temp.DocIndexNew n WHERE EXISTS "
-                "(SELECT 1 FROM Scan s WHERE s.rowid = n.ScanRow AND s.ItemID IS n.ItemID) ORDER BY n.rowid")))
+            || !db.exec(othersWrote ? QStringLiteral(
+                                          "INSERT INTO DocIndex (ItemID, OCR, KeyWords) SELECT n.ItemID, n.OCR, n.KeyWords "
+                                          "FROM temp.DocIndexNew n WHERE EXISTS (SELECT 1 FROM Scan s WHERE "
+                                          "s.rowid = n.ScanRow AND s.ItemID IS n.ItemID) ORDER BY n.rowid")
+                                    : QStringLiteral("INSERT INTO DocIndex (ItemID, OCR, KeyWords) "
+                                                     "SELECT ItemID, OCR, KeyWords FROM temp.DocIndexNew ORDER BY rowid")))
             return failed(db);
         const int written = db.changes();
-        if (!tx.commit())
+        if (!tx->commit())
             return failed(db);
+        writeNs += writing.nsecsElapsed();
         nextPage = Statement();
         newerPage = Statement();
         gather = Statement();
@@ -135,6 +169,7 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
         Result r;
         r.outcome = Outcome::Replaced;
         r.rows = written;
+        r.writeNs = writeNs;
         return r;
     }
 }

@@ -35,6 +35,7 @@ struct Result {
     Outcome outcome = Outcome::Failed;
     int rows = 0;    // rows written into DocIndex
     QString message; // the database's message when it failed
+    qint64 writeNs = 0; // time spent writing rows (gathering and the swap)
 };
 
 // Runs the rebuild on the archive file. progress is 10 at the start, then

@@ -21,6 +21,59 @@ QString folded(const QString &s)
     return out;
 }
 
+// The distinct words met while building, by their exact text: an open
+// hash table over one buffer, so a lookup makes no string object.
+class WordTable
+{
+public:
+    // The word's number, a new one when it was not met before.
+    uint32_t id(QStringView word, bool *isNew)
+    {
+        if ((m_lengths.size() + 1) * 2 > m_slots.size())
+            grow();
+        size_t at = qHash(word) & (m_slots.size() - 1);
+        for (;;) {
+            const uint32_t slot = m_slots[at];
+            if (slot == 0) {
+                const uint32_t id = uint32_t(m_lengths.size());
+                m_slots[at] = id + 1;
+                m_starts.push_back(uint32_t(m_text.size()));
+                m_lengths.push_back(uint32_t(word.size()));
+                m_text.insert(m_text.end(), word.utf16(), word.utf16() + word.size());
+                *isNew = true;
+                return id;
+            }
+            if (this->word(slot - 1) == word) {
+                *isNew = false;
+                return slot - 1;
+            }
+            at = (at + 1) & (m_slots.size() - 1);
+        }
+    }
+    QStringView word(uint32_t id) const
+    {
+        return QStringView(m_text.data() + m_starts[id], qsizetype(m_lengths[id]));
+    }
+
+private:
+    void grow()
+    {
+        std::vector<uint32_t> table(std::max<size_t>(1024, m_slots.size() * 2), 0);
+        for (uint32_t id = 0; id < m_lengths.size(); ++id) {
+            size_t at = qHash(word(id)) & (table.size() - 1);
+            while (table[at] != 0)
+                at = (at + 1) & (table.size() - 1);
+            table[at] = id + 1;
+        }
+        m_slots.swap(table);
+    }
+
+    std::vector<uint32_t> m_slots; // word number + 1, 0 for a free slot
+    std::vector<char16_t> m_text;
+    std::vector<uint32_t> m_starts;
+    std::vector<uint32_t> m_lengths;
+};
+
 } // namespace
 
 void KeywordIndex::clear()
@@ -46,7 +99,7 @@ bool KeywordIndex::build(Database &db)
         return false;
 
     QHash<QString, uint32_t> nameIds;
-    QHash<QString, uint32_t> wordIds;
+    WordTable words;
     // The words of each row, gathered first; the postings are laid out
     // word by word afterwards.
     std::vector<uint32_t> rowWords;
@@ -67,26 +120,36 @@ bool KeywordIndex::build(Database &db)
         }
         m_rowName.push_back(*n);
         rowWordStart.push_back(uint32_t(rowWords.size()));
-        for (const QStringView piece : QStringView(list).split(u'|', Qt::SkipEmptyParts)) {
-            const QString word = piece.toString();
-            auto w = wordIds.constFind(word);
-            if (w == wordIds.constEnd()) {
-                const uint32_t id = uint32_t(m_wordStart.size());
-                w = wordIds.insert(word, id);
+        const QStringView all(list);
+        qsizetype from = 0;
+        while (from < all.size()) {
+            qsizetype end = all.indexOf(u'|', from);
+            if (end < 0)
+                end = all.size();
+            const QStringView piece = all.mid(from, end - from);
+            from = end + 1;
+            if (piece.isEmpty())
+                continue;
+            bool isNew = false;
+            const uint32_t w = words.id(piece, &isNew);
+            if (isNew) {
                 m_wordStart.push_back(uint32_t(m_text.size()));
-                const QString f = folded(word);
-                for (QChar c : f)
-                    m_text.push_back(c.unicode());
+                bool differs = false;
+                for (const QChar c : piece) {
+                    const char16_t f = fold(c.unicode());
+                    differs = differs || f != c.unicode();
+                    m_text.push_back(f);
+                }
                 m_text.push_back(0);
-                if (f != word)
-                    m_exact.insert(id, word);
+                if (differs)
+                    m_exact.insert(w, piece.toString());
                 wordRows.push_back(0);
                 wordLastRow.push_back(0);
             }
-            if (wordLastRow[*w] != row + 1) {
-                wordLastRow[*w] = row + 1;
-                rowWords.push_back(*w);
-                ++wordRows[*w];
+            if (wordLastRow[w] != row + 1) {
+                wordLastRow[w] = row + 1;
+                rowWords.push_back(w);
+                ++wordRows[w];
             }
         }
     }
@@ -129,7 +192,7 @@ bool KeywordIndex::build(Database &db)
     return true;
 }
 
-QList<CompanySuggestion::KeywordRow> KeywordIndex::match(const QStringList &keys) const
+QList<CompanySuggestion::KeywordRow> KeywordIndex::match(const QStringList &keys, int aboveShare) const
 {
     QList<CompanySuggestion::KeywordRow> out;
     if (keys.isEmpty() || m_rowItem.empty())
@@ -185,8 +248,11 @@ QList<CompanySuggestion::KeywordRow> KeywordIndex::match(const QStringList &keys
         }
     }
     for (size_t r = 0; r < rowCount; ++r) {
-        if (chosen[r])
-            out.append({m_rowItem[r], m_names.at(m_rowName[r]), int(qint64(held[r]) * 100 / keys.size())});
+        if (!chosen[r])
+            continue;
+        const int share = int(qint64(held[r]) * 100 / keys.size());
+        if (share > aboveShare)
+            out.append({m_rowItem[r], m_names.at(m_rowName[r]), share});
     }
     return out;
 }

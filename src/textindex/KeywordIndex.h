@@ -39,8 +39,9 @@ public:
     void clear();
     bool isEmpty() const { return m_rowItem.empty(); }
 
-    // The stage-1 rows for the keywords, in DocIndex order.
-    QList<CompanySuggestion::KeywordRow> match(const QStringList &keys) const;
+    // The stage-1 rows for the keywords, in DocIndex order; only those
+    // whose share is above aboveShare (all of them with -1).
+    QList<CompanySuggestion::KeywordRow> match(const QStringList &keys, int aboveShare = -1) const;
 
     // The same rows read by the SQL statement above (the reference the
     // index is tested against); an empty list when the statement fails.

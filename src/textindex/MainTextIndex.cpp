@@ -68,10 +68,9 @@ QThread *Main::makeThreadDocIndex()
 
 void Main::SubRegisterScanText(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || DicScanPath.contains(path))
         return;
-    if (!DicScanPath.contains(path))
-        DicScanPath.insert(path, QString());
+    DicScanPath.insert(path, QString());
     KtExtractOCR1->AddFile(path);
 }
 

@@ -206,7 +206,7 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
     const QString folder = home.file(QStringLiteral("scans"));
     QDir().mkpath(folder);
     const QByteArray pdf = pdfBytes({QStringLiteral("Rechnung Swisscom")});
-    for (const char *name : {"a.pdf", "B.PDF", "c.jpg", ".hidden.pdf", "notes.pdf.txt"}) {
+    for (const char *name : {"a.pdf", "B.PDF", "c.jpg", ".hidden.pdf", "notes.pdf.txt", "C.pdf"}) {
         QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(pdf);
@@ -215,15 +215,20 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
     const QString b = QDir(folder).filePath(QStringLiteral("B.PDF"));
     w.main.ScanPath = folder;
     w.main.DicScanPath.insert(QStringLiteral("/dropped/x.pdf"), QStringLiteral("dropped text"));
+    // Listed before (say, as a dropped file) with its text: not read again.
+    const QString c = QDir(folder).filePath(QStringLiteral("C.pdf"));
+    w.main.DicScanPath.insert(c, QStringLiteral("known text"));
     w.main.TimerStartIndex->start();
     w.main.TimerStartIndex_Action();
     EXPECT_FALSE(w.main.TimerStartIndex->isActive());
+    EXPECT_FALSE(w.main.KtExtractOCR1->queuedPaths().contains(c));
     QStringList keys = w.main.DicScanPath.keys();
     keys.sort();
-    EXPECT_EQ(keys, QStringList({QStringLiteral("/dropped/x.pdf"), b, a}));
+    EXPECT_EQ(keys, QStringList({QStringLiteral("/dropped/x.pdf"), b, c, a}));
     ASSERT_TRUE(waitFor([&]() { return !w.main.DicScanPath.value(a).isEmpty() && !w.main.DicScanPath.value(b).isEmpty(); }));
     EXPECT_EQ(w.main.DicScanPath.value(a), QStringLiteral("rechnung swisscom"));
     EXPECT_EQ(w.main.DicScanPath.value(QStringLiteral("/dropped/x.pdf")), QStringLiteral("dropped text"));
+    EXPECT_EQ(w.main.DicScanPath.value(c), QStringLiteral("known text"));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 
     // An import folder that cannot be read is told, once.

@@ -283,6 +283,10 @@ TEST(KeywordIndexTest, GivesExactlyTheRowsOfTheSelect)
         SCOPED_TRACE(keys.join(QLatin1Char(' ')).toStdString());
         const QList<KeywordRow> expected = KeywordIndex::sqlRows(db, keys);
         EXPECT_EQ(index.match(keys), expected);
+        QList<KeywordRow> above;
+        std::copy_if(expected.begin(), expected.end(), std::back_inserter(above),
+                     [](const KeywordRow &r) { return r.share > 12; });
+        EXPECT_EQ(index.match(keys, 12), above);
     }
     EXPECT_FALSE(KeywordIndex::sqlRows(db, {"rechnung", "montant"}).isEmpty());
 }
