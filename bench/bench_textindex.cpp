@@ -273,13 +273,9 @@ int queueStep(const QString &folder)
         p.end();
         files << path;
     }
-    QElapsedTimer t;
-    t.start();
-    qint64 direct = 0;
-    for (const QString &f : files)
-        direct += KtExtractOCR::pdfText(f).size();
-    const qint64 directMs = t.elapsed();
-
+    // Three rounds each, in turn (the machine may be busy); the best of each.
+    qint64 directMs = -1, queueMs = -1;
+    bool same = true;
     KtExtractOCR extractor;
     int finished = 0;
     qint64 queued = 0;
@@ -287,14 +283,28 @@ int queueStep(const QString &folder)
         ++finished;
         queued += text.size();
     });
-    t.restart();
-    for (const QString &f : files)
-        extractor.AddFile(f);
-    while (finished < files.size())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const qint64 queueMs = t.elapsed();
-    std::printf("%lld %lld %d\n", static_cast<long long>(directMs), static_cast<long long>(queueMs),
-                direct == queued ? 1 : 0);
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        qint64 direct = 0;
+        for (const QString &f : files)
+            direct += KtExtractOCR::pdfText(f).size();
+        const qint64 d = t.elapsed();
+        directMs = directMs < 0 ? d : std::min(directMs, d);
+
+        finished = 0;
+        queued = 0;
+        t.restart();
+        for (const QString &f : files)
+            extractor.AddFile(f);
+        // Blocks between events, as the window's own loop does.
+        while (finished < files.size())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 q = t.elapsed();
+        queueMs = queueMs < 0 ? q : std::min(queueMs, q);
+        same = same && direct == queued;
+    }
+    std::printf("%lld %lld %d\n", static_cast<long long>(directMs), static_cast<long long>(queueMs), same ? 1 : 0);
     return 0;
 }
 
@@ -444,7 +454,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(pdfs);
     const QList<QByteArray> q = runSelf({QStringLiteral("queue"), pdfs});
     if (q.size() >= 3)
-        std::printf("\n200 PDFs of 6 pages: getAllText alone %lld ms, through AddFile/Finish %lld ms, ratio %.2f%s\n",
+        std::printf("\n200 PDFs of 6 pages (best of 3): getAllText alone %lld ms, through AddFile/Finish %lld ms, ratio %.2f%s\n",
                     q[0].toLongLong(), q[1].toLongLong(), q[0].toDouble() > 0 ? q[1].toDouble() / q[0].toDouble() : 0.0,
                     q[2].toInt() ? "" : " (texts differ!)");
     return 0;

@@ -278,7 +278,9 @@ public:
     bool DataNotSaved = false;                  // the entry form holds unsaved changes
     void SubAdd(bool selectFirst);              // start a new entry
     void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
-    void SubDelCaches();                        // empty the caches folder
+    // Empties the caches folder (the text index rebuild calls it at its end
+    // and leaves no files there itself).
+    void SubDelCaches();
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
     KtRename *KtRename1 = makeKtRename1();
