@@ -1,6 +1,7 @@
 // Cost of a text lookup, which paint handlers make for every row they draw.
 
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

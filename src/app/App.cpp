@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cxxabi.h>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -196,7 +197,12 @@ bool App::Event_UnhandledException(const QString &errorClass, const QStringList 
     const QString question = QStringLiteral("An error occurred during the last operation!\n\n"
                                             "Do you want to send the report to Tervox support?");
     bool send = false;
-    if (askToSendReport) {
+    if (KtMsgDialog::isUnattended()) {
+        // Nobody is there to answer: the error is only written down.
+        std::fprintf(stderr, "An error occurred during the last operation: %s\n",
+                     errorClass.toLocal8Bit().constData());
+        std::fflush(stderr);
+    } else if (askToSendReport) {
         send = askToSendReport(question);
     } else {
         QMessageBox box(QMessageBox::Critical, QString(), question, QMessageBox::Yes | QMessageBox::No);

@@ -2,8 +2,9 @@
 
 #include "app/KtColor.h"
 #include "app/MainWindowLink.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
+#include <QCache>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -53,16 +54,7 @@ QSizeF logicalSize(const QPainter *g)
 
 void drawTinted(QPainter *g, const QImage &picture, const QColor &colour, const QPointF &at)
 {
-    const QImage mask = maskOf(picture);
-    QImage layer(picture.size(), QImage::Format_ARGB32);
-    const QRgb base = colour.rgb();
-    const int alpha = colour.alpha();
-    for (int y = 0; y < layer.height(); ++y) {
-        const uchar *m = mask.constScanLine(y);
-        auto *out = reinterpret_cast<QRgb *>(layer.scanLine(y));
-        for (int x = 0; x < layer.width(); ++x)
-            out[x] = qRgba(qRed(base), qGreen(base), qBlue(base), m[x] * alpha / 255);
-    }
+    const QImage layer = tinted(picture, colour);
     const QSizeF size = logicalSize(g);
     g->save();
     g->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -138,6 +130,29 @@ QImage maskOf(const QImage &picture)
     return mask;
 }
 
+QImage tinted(const QImage &picture, const QColor &colour)
+{
+    if (picture.isNull())
+        return {};
+    // Controls tint the same few icons in the same few colours at every paint.
+    static QCache<QPair<qint64, QRgb>, QImage> cache(64);
+    const QPair<qint64, QRgb> key(picture.cacheKey(), colour.rgba());
+    if (const QImage *hit = cache.object(key))
+        return *hit;
+    const QImage mask = maskOf(picture);
+    QImage layer(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb base = colour.rgb();
+    const int alpha = colour.alpha();
+    for (int y = 0; y < layer.height(); ++y) {
+        const uchar *m = mask.constScanLine(y);
+        auto *out = reinterpret_cast<QRgb *>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x)
+            out[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), m[x] * alpha / 255));
+    }
+    cache.insert(key, new QImage(layer));
+    return layer;
+}
+
 void KtDrawIcon(QPainter *g, const QImage &picture, int x, int y)
 {
     if (picture.isNull() || !g)
@@ -205,15 +220,6 @@ QString ResourcesPath()
 {
     const QDir exeDir(QCoreApplication::applicationDirPath());
     return QDir::cleanPath(exeDir.filePath(QStringLiteral("../share/vellumry")));
-}
-
-QString UserGuideFile(const QString &languageCode)
-{
-    if (languageCode == QLatin1String("FR"))
-        return QStringLiteral("UserGuideFR.pdf");
-    if (languageCode == QLatin1String("DE"))
-        return QStringLiteral("UserGuideDE.pdf");
-    return QStringLiteral("UserGuideEN.pdf");
 }
 
 void KtUserGuide()

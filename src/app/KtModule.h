@@ -63,9 +63,13 @@ QImage KtSwitchIcon(bool on, int size);
 // 600 x 36 pixels (300 x 18 points).
 QImage KtDragPic(const QString &text);
 
-// The mask the two tinting helpers apply: per pixel, how much of the colour
+// The mask the tinting helpers apply: per pixel, how much of the colour
 // shows (255 fully), from the picture's darkness over a white backdrop.
 QImage maskOf(const QImage &picture);
+// The picture's shape in one colour (premultiplied): each pixel the colour
+// with maskOf's share of the colour's alpha. Cached per picture and colour.
+// Null for a null picture.
+QImage tinted(const QImage &picture, const QColor &colour);
 
 // ---- shared services with windows
 
@@ -74,9 +78,6 @@ bool IsZoomed(const QWidget *window);
 // Opens the user guide of the interface language (FR, DE, else EN) from the
 // program's resources folder; nothing happens when it is missing.
 void KtUserGuide();
-// The guide's file name for a language code: "UserGuideFR.pdf" for "FR",
-// "UserGuideDE.pdf" for "DE", "UserGuideEN.pdf" for any other.
-QString UserGuideFile(const QString &languageCode);
 // The folder of the program's resource files (guides, catalogues): the
 // install's share/vellumry, found from the executable's folder.
 QString ResourcesPath();

@@ -19,6 +19,15 @@ void SHdelete(const QString &path)
     QFile::remove(path);
 }
 
+QString UserGuideFile(const QString &languageCode)
+{
+    if (languageCode == QLatin1String("FR"))
+        return QStringLiteral("UserGuideFR.pdf");
+    if (languageCode == QLatin1String("DE"))
+        return QStringLiteral("UserGuideDE.pdf");
+    return QStringLiteral("UserGuideEN.pdf");
+}
+
 QPoint placeWithin(const QRect &mainFrame, const QSize &windowSize)
 {
     const double left = mainFrame.left() + (mainFrame.width() - windowSize.width()) / 2.0;

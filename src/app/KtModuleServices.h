@@ -28,6 +28,10 @@ inline QStringList StartItem;
 // be deleted stays. An empty path does nothing.
 void SHdelete(const QString &path);
 
+// The user guide's file name for a language code: "UserGuideFR.pdf" for
+// "FR", "UserGuideDE.pdf" for "DE", "UserGuideEN.pdf" for any other.
+QString UserGuideFile(const QString &languageCode);
+
 // Where a window of the given size goes over the main window's frame:
 // centred horizontally, 100 points above the vertical centre, never above 35.
 QPoint placeWithin(const QRect &mainFrame, const QSize &windowSize);

@@ -2,10 +2,12 @@
 
 #include "app/MainWindowLink.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 #include <deque>
 
 namespace KtMsgDialog {
@@ -32,6 +34,7 @@ struct Form
 
 struct Script
 {
+    bool unattended = false;
     bool active = false;
     std::deque<QString> answers;
     QList<Shown> shown;
@@ -57,8 +60,24 @@ QString displayText(const QString &text)
     return Languages::forDisplay(text);
 }
 
+// A dialog nobody can answer goes to standard error.
+void writeUnattended(const Form &form, const QString &message, const QString &explanation)
+{
+    QString text = QString::fromLatin1(form.name) + QStringLiteral(": ") + displayText(message);
+    if (!explanation.isEmpty())
+        text += u'\n' + displayText(explanation);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 QString run(const Form &form, const QString &message, const QString &explanation)
 {
+    if (script().unattended) {
+        writeUnattended(form, message, explanation);
+        record(Shown{QString::fromLatin1(form.name), message, explanation, {}, {}});
+        return {};
+    }
+
     // Cover the main window before anything of the dialog is set or shown;
     // the main window removes the cover itself when it becomes active again.
     MainWindowLink::hideMe(true);
@@ -178,6 +197,16 @@ QString AskDuplicate(const QString &message, const QString &explanation)
 QString Ask2(const QString &message, const QString &explanation)
 {
     return run(Form{"Ask2", Icon::Caution, true, {}, {}, true}, message, explanation);
+}
+
+void setUnattended(bool unattended)
+{
+    script().unattended = unattended;
+}
+
+bool isUnattended()
+{
+    return script().unattended;
 }
 
 void queueAnswers(const QStringList &answers)

@@ -24,6 +24,13 @@ QString Ask(const QString &message, const QString &explanation);
 QString AskDuplicate(const QString &message, const QString &explanation);
 QString Ask2(const QString &message, const QString &explanation);
 
+// Nobody is there to answer (the program quits because a signal asked it
+// to): while set, every dialog is written to standard error instead of being
+// shown, and answers at once as a box closed through no button would (the
+// empty text). Scripted answers are not used meanwhile.
+void setUnattended(bool unattended);
+bool isUnattended();
+
 // ---- test seam
 
 // One dialog as it was asked for.

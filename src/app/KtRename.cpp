@@ -1,18 +1,17 @@
 #include "app/KtRename.h"
 
+#include "app/BoxBlur.h"
 #include "app/KtColor.h"
+#include "app/PopupWait.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -27,12 +26,7 @@ QPainterPath bubblePath(int w, int h, qint64 arrowPos)
     QPainterPath path;
     path.moveTo(10, 22);
     path.arcTo(QRectF(10, 14, 16, 16), 180, -90);
-    path.lineTo(a - 15, 14);
-    path.lineTo(a - 12, 13);
-    path.lineTo(a - 1, 2);
-    path.lineTo(a + 1, 2);
-    path.lineTo(a + 12, 13);
-    path.lineTo(a + 15, 14);
+    PopupWait::addPointer(path, a, 14);
     path.lineTo(r - 8, 14);
     path.arcTo(QRectF(r - 16, 14, 16, 16), 90, -90);
     path.lineTo(r, b - 4);
@@ -41,48 +35,6 @@ QPainterPath bubblePath(int w, int h, qint64 arrowPos)
     path.arcTo(QRectF(10, b - 12, 16, 16), 270, -90);
     path.closeSubpath();
     return path;
-}
-
-// A soft shadow: the shape filled in the shadow colour and blurred.
-QImage shadowOf(const QPainterPath &path, const QSize &size, const QColor &colour, int radius)
-{
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(path, colour);
-    }
-    // Three box-blur passes approximate a gaussian of the given radius.
-    const int box = std::max(1, radius / 3);
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int dir = 0; dir < 2; ++dir) {
-            QImage out(img.size(), img.format());
-            const int w = img.width(), h = img.height();
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    int sum[4] = {0, 0, 0, 0};
-                    int n = 0;
-                    for (int k = -box; k <= box; ++k) {
-                        const int sx = dir == 0 ? x + k : x;
-                        const int sy = dir == 1 ? y + k : y;
-                        if (sx < 0 || sy < 0 || sx >= w || sy >= h)
-                            continue;
-                        const QRgb c = reinterpret_cast<const QRgb *>(img.constScanLine(sy))[sx];
-                        sum[0] += qRed(c);
-                        sum[1] += qGreen(c);
-                        sum[2] += qBlue(c);
-                        sum[3] += qAlpha(c);
-                        ++n;
-                    }
-                    reinterpret_cast<QRgb *>(out.scanLine(y))[x] =
-                        qRgba(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n);
-                }
-            }
-            img = out;
-        }
-    }
-    return img;
 }
 
 } // namespace
@@ -109,22 +61,18 @@ KtRename::KtRename(QWidget *owner) : QWidget(owner)
 
     setTabOrder(FieldName, Label1);
     hide();
+
+    // A click outside and the window or the application losing activation
+    // give up.
+    m_wait = new PopupWait(this);
+    m_wait->closeRequested = [this]() { closeBubble(); };
 }
 
-KtRename::~KtRename()
-{
-    if (m_loop)
-        m_loop->quit();
-}
+KtRename::~KtRename() = default;
 
 void KtRename::setAlphaValue(int percent)
 {
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(effect);
-    }
-    effect->setOpacity(std::clamp(percent, 0, 100) / 100.0);
+    PopupWait::setOpacityPercent(this, percent);
 }
 
 QString KtRename::PopUp(qint64 id, const QString &name, int x, int y, int arrowOffset)
@@ -140,24 +88,10 @@ QString KtRename::PopUp(qint64 id, const QString &name, int x, int y, int arrowO
     FieldName->selectAll();
     myClose = false;
 
-    // Clicks and activation changes anywhere in the application can close
-    // the bubble while it is open.
-    qApp->installEventFilter(this);
-    QPointer<KtRename> self(this);
-    QEventLoop loop;
-    m_loop = &loop;
-    while (!myClose) {
-        loop.exec();
-        if (!self)
-            break;
-    }
-    // The caller may have lost its window while the loop ran: the answer is
-    // built from what is left.
-    const QString answer = QString::number(id) + QLatin1Char('|') + (self ? newName : name);
-    if (!self)
-        return answer;
-    m_loop = nullptr;
-    qApp->removeEventFilter(this);
+    // The caller may lose its window while the wait runs: the answer is then
+    // the name passed in.
+    if (m_wait->wait() == PopupWait::End::Gone)
+        return QString::number(id) + QLatin1Char('|') + name;
     hide();
     emit Closed();
     return QString::number(myID) + QLatin1Char('|') + newName;
@@ -166,8 +100,7 @@ QString KtRename::PopUp(qint64 id, const QString &name, int x, int y, int arrowO
 void KtRename::closeBubble()
 {
     myClose = true;
-    if (m_loop)
-        m_loop->quit();
+    m_wait->finish();
 }
 
 bool KtRename::eventFilter(QObject *watched, QEvent *event)
@@ -196,30 +129,6 @@ bool KtRename::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     }
 
-    if (!m_loop || myClose)
-        return QWidget::eventFilter(watched, event);
-
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        auto *press = static_cast<QMouseEvent *>(event);
-        QWidget *owner = parentWidget();
-        const QPoint p = owner ? owner->mapFromGlobal(press->globalPosition().toPoint())
-                               : press->globalPosition().toPoint();
-        const QRect r = geometry();
-        const bool outside = p.x() < r.left() || p.x() > r.left() + r.width() || p.y() < r.top()
-                             || p.y() > r.top() + r.height();
-        if (outside) {
-            // Closed after the press has been delivered: when it moves the
-            // focus away from the field, that counts first (typed text).
-            QTimer::singleShot(0, this, [this]() {
-                if (!myClose)
-                    closeBubble();
-            });
-        }
-    } else if (event->type() == QEvent::WindowDeactivate && watched == window()) {
-        closeBubble();
-    } else if (event->type() == QEvent::ApplicationDeactivate) {
-        closeBubble();
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -236,7 +145,8 @@ void KtRename::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_shadow.isNull() || m_shadowSize != size() || m_shadowArrow != arrowPos) {
-        m_shadow = shadowOf(path, size(), KtColor::grey(32, 128), 12);
+        // Three box passes of 4 pixels: a soft edge about 12 pixels wide.
+        m_shadow = BoxBlur::shadow(path, size(), KtColor::grey(32, 128), 4, 3);
         m_shadowSize = size();
         m_shadowArrow = arrowPos;
     }

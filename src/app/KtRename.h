@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QEventLoop;
+class PopupWait;
 class QLabel;
 class QLineEdit;
 
@@ -50,7 +50,7 @@ protected:
 private:
     void closeBubble();
 
-    QEventLoop *m_loop = nullptr;
+    PopupWait *m_wait = nullptr;
     // The blurred shadow, made again only when the size or the arrow moves.
     QImage m_shadow;
     QSize m_shadowSize;

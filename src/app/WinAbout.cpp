@@ -7,6 +7,7 @@
 #include "controls/KtBadges.h"
 #include "app/MainWindowLink.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/Pictures.h"
 
 #include <QDesktopServices>

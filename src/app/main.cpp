@@ -1,10 +1,15 @@
 #include "app/App.h"
+#include "app/KtMsgDialog.h"
 #include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
+#include "platform/InstanceLock.h"
 #include "platform/SignalQuit.h"
 
+#include <QDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -15,35 +20,63 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral("5.5"));
     QApplication::setDesktopFileName(QStringLiteral("vellumry"));
 
-    // Documents opened with the program: when it already runs, they go to
-    // the running one and this launch ends.
+    // One program per data folder, settled before anything of the folder is
+    // read or written: a later start hands its documents to the running one
+    // and ends. The running one may still be starting, so the later one
+    // waits a while for it to answer.
     const QStringList documents = DocumentChannel::pathsFromArguments(QApplication::arguments().mid(1));
     DocumentChannel channel;
-    if (channel.forwardToRunning(documents, 2000))
+    QDir().mkpath(AppFolders::appPath());
+    InstanceLock instance(QDir(AppFolders::appPath()).filePath(QString::fromLatin1(InstanceLock::FileName)));
+    const auto handOver = [&channel](const QStringList &files) { return channel.forwardToRunning(files, 2000); };
+    switch (instance.claim(documents, handOver, 20000)) {
+    case InstanceLock::Outcome::Holder:
+        break;
+    case InstanceLock::Outcome::HandedOver:
         return 0;
+    case InstanceLock::Outcome::NoAnswer:
+        std::fprintf(stderr, "Vellumry already runs for %s but does not answer; this start ends.\n",
+                     QDir::toNativeSeparators(AppFolders::appPath()).toLocal8Bit().constData());
+        return 1;
+    case InstanceLock::Outcome::Unavailable:
+        // No lock can be had here; the open step reports the folder if it
+        // cannot be used. A running program that answers still gets the
+        // documents.
+        std::fprintf(stderr, "%s\n", instance.errorText().toLocal8Bit().constData());
+        if (channel.forwardToRunning(documents, 2000))
+            return 0;
+        break;
+    }
+
+    QObject::connect(&channel, &DocumentChannel::documentsReceived, [](const QStringList &files) {
+        for (const QString &file : files)
+            App::Event_OpenDocument(file);
+        if (Main *main = Main::instance()) {
+            main->show();
+            main->raise();
+            main->activateWindow();
+        }
+    });
+    channel.listen();
 
     std::unique_ptr<Main> window;
     try {
         if (!App::Event_Open())
             return 0; // the folder error has been shown
 
-        channel.listen();
-        QObject::connect(&channel, &DocumentChannel::documentsReceived, [](const QStringList &files) {
-            for (const QString &file : files)
-                App::Event_OpenDocument(file);
-            if (Main *main = Main::instance()) {
-                main->show();
-                main->raise();
-                main->activateWindow();
-            }
-        });
-
         window = std::make_unique<Main>();
         Main *w = window.get();
         w->SubConfigRead();
         // Settings are written when the program quits, however it was asked to.
         QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() { w->SubConfigWrite(); });
-        SignalQuit::install([w]() { w->close(); QApplication::quit(); });
+        // A quit asked by a signal (log-out, a service stopping the program)
+        // may have nobody at the screen: it never waits on a dialog, what
+        // would be shown goes to standard error.
+        SignalQuit::install([w]() {
+            KtMsgDialog::setUnattended(true);
+            w->close();
+            QCoreApplication::exit(0);
+        });
         window->show();
         window->TimerOpen->start();
         for (const QString &file : documents)

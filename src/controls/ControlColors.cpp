@@ -1,6 +1,6 @@
 #include "controls/ControlColors.h"
 
-#include "controls/ControlIcons.h"
+#include "app/KtModule.h"
 
 #include <QPainter>
 
@@ -12,7 +12,7 @@ void drawWithColor(QPainter &painter, const QImage &mask, const QColor &colour, 
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, ControlIcons::tinted(mask, colour));
+    painter.drawImage(target, KtModule::tinted(mask, colour));
     painter.restore();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The controls' own artwork (SVG in the resources) made into pictures, and the
-// template-icon helpers: a picture made into a mask over white, and a mask
-// filled with a colour.
+// The controls' own artwork (SVG in the resources) made into pictures, and a
+// picture made into a template mask over white (KtModule::tinted fills a
+// mask with a colour).
 
 #include <QColor>
 #include <QImage>
@@ -16,9 +16,5 @@ QImage picture(const QString &name, int width, int height);
 // The template picture drawn over opaque white: its dark pixels stay dark,
 // its transparent ground becomes white. Null for a null picture.
 QImage newMask(const QImage &picture);
-
-// A picture of the mask's size filled with `colour`, the mask deciding the
-// transparency (black opaque, white clear). Cached per mask and colour.
-QImage tinted(const QImage &mask, const QColor &colour);
 
 } // namespace ControlIcons

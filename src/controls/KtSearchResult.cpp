@@ -1,5 +1,6 @@
 #include "controls/KtSearchResult.h"
 
+#include "app/BoxBlur.h"
 #include "app/KtColor.h"
 #include "controls/KeyCodes.h"
 
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -46,39 +48,11 @@ QImage shadowImage(QSize panel, int blur, const QColor &colour)
     if (QImage *hit = cache.object(key))
         return *hit;
     const int margin = blur * 2;
-    QImage img(panel.width() + 2 * margin, panel.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawRoundedRect(QRectF(margin, margin, panel.width(), panel.height()), 8, 8);
-    }
-    // Two box-blur passes in each direction approximate a Gaussian.
-    const int radius = std::max(1, blur / 2);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int horizontal = 0; horizontal < 2; ++horizontal) {
-            QImage src = img.copy();
-            const int w = img.width(), h = img.height();
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    int sum[4] = {0, 0, 0, 0};
-                    int n = 0;
-                    for (int k = -radius; k <= radius; ++k) {
-                        const int sx = horizontal ? x + k : x, sy = horizontal ? y : y + k;
-                        if (sx < 0 || sy < 0 || sx >= w || sy >= h)
-                            continue;
-                        const QRgb c = reinterpret_cast<const QRgb *>(src.constScanLine(sy))[sx];
-                        sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), sum[3] += qAlpha(c);
-                        ++n;
-                    }
-                    reinterpret_cast<QRgb *>(img.scanLine(y))[x] =
-                        qRgba(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n);
-                }
-            }
-        }
-    }
+    QPainterPath panelPath;
+    panelPath.addRoundedRect(QRectF(margin, margin, panel.width(), panel.height()), 8, 8);
+    // Two box passes each way approximate a Gaussian.
+    const QImage img = BoxBlur::shadow(panelPath, QSize(panel.width() + 2 * margin, panel.height() + 2 * margin),
+                                       colour, std::max(1, blur / 2), 2);
     cache.insert(key, new QImage(img));
     return img;
 }

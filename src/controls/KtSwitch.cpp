@@ -1,7 +1,7 @@
 #include "controls/KtSwitch.h"
 
 #include "app/KtColor.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "controls/ControlMath.h"
 
 #include <QMouseEvent>

@@ -48,13 +48,6 @@ void resetTimer(QTimer *t)
         t->start();
 }
 
-int truncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- WorkList
@@ -379,7 +372,7 @@ void KtListBox::ScrollResfresh()
 
 void KtListBox::SubScrollAlpha(double alpha)
 {
-    Scroll.Alpha = truncToInt(alpha);
+    Scroll.Alpha = truncInt(alpha);
     if (alpha == 255)
         Scroll.Visible = false;
     else if (!Scroll.Visible)
@@ -470,7 +463,7 @@ bool KtListBox::CanvasList_MouseDown(const ListPointer &p)
         const int yThumb = p.y + headerShift;
         if (Scroll.Top <= yThumb && yThumb <= Scroll.Top + Scroll.Height)
             return true;
-        int top = truncToInt(p.y - Scroll.Height / 2.0) + headerShift;
+        int top = truncInt(p.y - Scroll.Height / 2.0) + headerShift;
         top = clampThumbTop(top, CanvasList->y(), CanvasList->height(), Scroll.Height);
         Scroll.Top = top;
         moveByThumb(top);

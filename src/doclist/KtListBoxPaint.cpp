@@ -24,7 +24,7 @@
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QGuiApplication>
 #include <QPaintEngine>
@@ -34,15 +34,9 @@
 #include <cmath>
 
 using namespace ListPaintMetrics;
+using ListGeometry::truncInt;
 
 namespace {
-
-int toInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
 
 // A rounded rectangle given by its arc width and height (the corner is a
 // quarter of an ellipse of that size).
@@ -335,7 +329,7 @@ void Paint::pageBadge(const QString &key, int left, int top, const PictureFit &f
     const int cs = curlSide(fit.width, fit.height);
     if (cs > 0) {
         const QRectF pictureRect(left, top, fit.width, fit.height);
-        const QRectF curlRect(toInt(left + fit.width - cs), toInt(top + fit.height - cs), cs, cs);
+        const QRectF curlRect(truncInt(left + fit.width - cs), truncInt(top + fit.height - cs), cs, cs);
         const QRectF shown = curlRect & pictureRect;
         const QPixmap &curl = cache.curl(KtModule::PicCurl, cs, ratio);
         if (!curl.isNull() && !shown.isEmpty()) {
@@ -366,7 +360,7 @@ void Paint::tableMode()
     l.NewWidth = false;
     bool fetched = false;
     setFont(12, false);
-    const int labelWidth = toInt(cache.metrics(12, false).horizontalAdvance(Languages::Cons_TypeDoc()) + 6);
+    const int labelWidth = truncInt(cache.metrics(12, false).horizontalAdvance(Languages::Cons_TypeDoc()) + 6);
     const int t = badgeTextSize(l.RowHeight);
     const int c = tableShadowStep(l.RowHeight);
     const int rh = l.RowHeight;
@@ -409,8 +403,8 @@ void Paint::tableMode()
                               true);
             } else {
                 const PictureFit fit = fitPicture(pic.width(), pic.height(), rh);
-                const int px = toInt((rh - fit.width) / 2);
-                const int py = toInt((rh - fit.height) / 2);
+                const int px = truncInt((rh - fit.width) / 2);
+                const int py = truncInt((rh - fit.height) / 2);
                 const QColor shadow = sel ? QColor() : l.raiseTypeColor(l.Items.Cell(i, 0));
                 picture(key, pic, px, y + py, fit, !sel, shadow, c);
                 g.setRenderHint(QPainter::Antialiasing, false);
@@ -437,12 +431,12 @@ void Paint::tableText(int i, int y, int labelWidth)
 
     setFont(18, true);
     const QString amount = rows.Cell(i, 12) + QStringLiteral("  ") + rows.Cell(i, 6);
-    const int aw = toInt(cache.metrics(18, true).horizontalAdvance(amount) + 16);
+    const int aw = truncInt(cache.metrics(18, true).horizontalAdvance(amount) + 16);
     setFont(24, true);
     const QFontMetricsF &fm24 = cache.metrics(24, true);
     const QString company = rows.Cell(i, 1);
-    const int nameWidth = toInt(W - x - aw - 32);
-    const int amountX = toInt(std::min(W - aw, fm24.horizontalAdvance(company) + x + 42));
+    const int nameWidth = truncInt(W - x - aw - 32);
+    const int amountX = truncInt(std::min(W - aw, fm24.horizontalAdvance(company) + x + 42));
 
     const bool sel = selected(i);
     const QColor first = sel ? QColor(255, 255, 255) : KtColor::KtlabelColor();
@@ -524,22 +518,22 @@ void Paint::gridMode()
             const auto entry = l.RowPicture.constFind(key);
             if (!visible || !drawn) {
                 if (entry == l.RowPicture.cend())
-                    l.QueueGridTile(j, y, toInt(H));
+                    l.QueueGridTile(j, y, truncInt(H));
                 else if (visible)
                     passSelection(j);
                 continue;
             }
             if (entry == l.RowPicture.cend()) {
                 strokeRounded(g, QRectF(x + 20, y + 5, rh - 40, rh - 10), 12, 12, frame, 2, true);
-                l.QueueGridTile(j, y, toInt(H));
+                l.QueueGridTile(j, y, truncInt(H));
                 continue;
             }
             const bool sel = selected(j);
             if (entry->isNull()) {
                 // The document has no thumbnail: the outline of a page.
                 const double s = (rh - 16) / 520.0;
-                const int px = toInt(x + (gw - 420 * s) / 2);
-                const int top = y + toInt((rh - 520 * s) / 2);
+                const int px = truncInt(x + (gw - 420 * s) / 2);
+                const int top = y + truncInt((rh - 520 * s) / 2);
                 const QRectF r(px + 6, top + 6, 420 * s - 12, 520 * s - 12);
                 if (sel)
                     strokeRounded(g, r, 12, 12, settleSelection(j), 6, false);
@@ -549,8 +543,8 @@ void Paint::gridMode()
             }
             const QImage &pic = *entry;
             const PictureFit fit = fitPicture(pic.width(), pic.height(), rh);
-            const int px = toInt(x + (gw - fit.width) / 2);
-            const int top = y + toInt((rh - fit.height) / 2);
+            const int px = truncInt(x + (gw - fit.width) / 2);
+            const int top = y + truncInt((rh - fit.height) / 2);
             if (sel) {
                 fillRounded(g, QRectF(px - 8, top - 8, fit.width + 16, fit.height + 16), 12, 12,
                             settleSelection(j));
@@ -607,7 +601,7 @@ void KtListBox::CanvasList_Paint(QPainter &g, int width, int height)
 
     PaintSetUp(width, height);
     if (DisplayMode == ViewModeGrid)
-        p.rowOffset = toInt(ScrollValue - std::floor(double(startPos) * RowHeight /
+        p.rowOffset = truncInt(ScrollValue - std::floor(double(startPos) * RowHeight /
                                                      std::max(1, GridDivision)));
     else
         p.rowOffset = ScrollValue - startPos * RowHeight;

@@ -30,9 +30,9 @@ int toInt(int64_t v)
                                    std::numeric_limits<int>::max()));
 }
 
-int truncInt(double v) { return toInt(trunc64(v)); }
-
 } // namespace
+
+int truncInt(double v) { return toInt(trunc64(v)); }
 
 int64_t contentHeight(int mode, int count, int rowHeight, int gridDivision)
 {

@@ -13,6 +13,10 @@
 
 namespace ListGeometry {
 
+// A real value truncated toward zero into an int: NaN gives 0, values
+// beyond the int range give its ends.
+int truncInt(double v);
+
 // View modes of the document list.
 enum ViewModeValue : int { ViewModeList = 0, ViewModeTable = 1, ViewModeGrid = 2 };
 

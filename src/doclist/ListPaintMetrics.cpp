@@ -1,22 +1,16 @@
 #include "doclist/ListPaintMetrics.h"
 
-#include "texts/Languages.h"
+#include "doclist/ContractState.h"
+#include "doclist/DocListTexts.h"
+#include "doclist/ListGeometry.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 namespace ListPaintMetrics {
-namespace {
 
-int trunc(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
-} // namespace
+using ListGeometry::truncInt;
 
 std::array<int, ListColumns> listColumnWidths(const ColumnInputs &in)
 {
@@ -24,21 +18,21 @@ std::array<int, ListColumns> listColumnWidths(const ColumnInputs &in)
     const auto &a = in.textLen;
     std::array<int, ListColumns> c{};
     c[0] = 32;
-    c[1] = trunc(a[1] * u + 32);
-    c[2] = trunc(a[2] * u + 16);
-    c[3] = trunc(a[3] * u + 16);
-    c[4] = trunc(a[4] * u + 16);
-    c[5] = trunc(a[5] * u + 16);
-    c[6] = trunc(a[6] * u + 48);
-    c[7] = trunc(a[7] * u + 48);
-    c[8] = trunc(a[8] * u + 48);
+    c[1] = truncInt(a[1] * u + 32);
+    c[2] = truncInt(a[2] * u + 16);
+    c[3] = truncInt(a[3] * u + 16);
+    c[4] = truncInt(a[4] * u + 16);
+    c[5] = truncInt(a[5] * u + 16);
+    c[6] = truncInt(a[6] * u + 48);
+    c[7] = truncInt(a[7] * u + 48);
+    c[8] = truncInt(a[8] * u + 48);
 
     // The category never takes more than 240 points of its texts; a longer
     // heading may still widen it below.
     c[3] = std::min(c[3], 240);
 
     for (size_t k = 1; k < ListColumns; ++k) {
-        c[k] = trunc(std::max(double(c[k]), in.headingWidth[k] + 24));
+        c[k] = truncInt(std::max(double(c[k]), in.headingWidth[k] + 24));
         if (in.hide[k])
             c[k] = 0;
     }
@@ -49,7 +43,7 @@ std::array<int, ListColumns> listColumnWidths(const ColumnInputs &in)
 
     const double w = in.canvasWidth;
     auto freeWidth = [&] {
-        return trunc(w - c[0] - c[3] - c[4] - c[5] - c[6] - c[7] - c[8]);
+        return truncInt(w - c[0] - c[3] - c[4] - c[5] - c[6] - c[7] - c[8]);
     };
     int s = freeWidth();
     if (s < c[3]) {
@@ -59,7 +53,7 @@ std::array<int, ListColumns> listColumnWidths(const ColumnInputs &in)
     }
 
     if (c[1] + c[2] < s) {
-        c[2] = trunc(std::max(1.0, w - c[0] - c[1] - c[3] - c[4] - c[5] - c[6] - c[7] - c[8]));
+        c[2] = truncInt(std::max(1.0, w - c[0] - c[1] - c[3] - c[4] - c[5] - c[6] - c[7] - c[8]));
     } else if (s < c[1] + c[2]) {
         const double half = s / 2.0;
         if (half > c[1]) {
@@ -67,8 +61,8 @@ std::array<int, ListColumns> listColumnWidths(const ColumnInputs &in)
         } else if (half > c[2]) {
             c[1] = s - c[2];
         } else {
-            c[1] = trunc(half);
-            c[2] = trunc(half);
+            c[1] = truncInt(half);
+            c[2] = truncInt(half);
         }
     }
 
@@ -91,7 +85,7 @@ QString columnWidthsText(const std::array<int, ListColumns> &widths)
 
 int listBaseline(double lineHeight, int rowHeight)
 {
-    return trunc((lineHeight + rowHeight) / 2.0 - 2);
+    return truncInt((lineHeight + rowHeight) / 2.0 - 2);
 }
 
 ContractCell listContractCell(const QString &contractDate, const QString &kind)
@@ -133,7 +127,7 @@ PictureFit fitPicture(int pixelWidth, int pixelHeight, int rowHeight)
 
 int curlSide(double drawnWidth, double drawnHeight)
 {
-    return std::max(0, trunc(std::min(drawnWidth, drawnHeight) * 242.0 / 380.0));
+    return std::max(0, truncInt(std::min(drawnWidth, drawnHeight) * 242.0 / 380.0));
 }
 
 int badgeTextSize(int rowHeight)
@@ -155,11 +149,11 @@ Badge pageBadge(int left, int top, double drawnWidth, double drawnHeight, int te
                 double textWidth, double textHeight)
 {
     Badge b;
-    b.height = trunc(textHeight);
-    b.width = trunc(std::max(2.0 * textSize, 1.5 * textWidth));
-    const int inset = trunc(1 + (b.width - textWidth) / 2);
-    b.x = trunc(left + drawnWidth - b.width + 6);
-    b.y = trunc(top + drawnHeight - b.height - 6);
+    b.height = truncInt(textHeight);
+    b.width = truncInt(std::max(2.0 * textSize, 1.5 * textWidth));
+    const int inset = truncInt(1 + (b.width - textWidth) / 2);
+    b.x = truncInt(left + drawnWidth - b.width + 6);
+    b.y = truncInt(top + drawnHeight - b.height - 6);
     b.textX = b.x + inset;
     return b;
 }
@@ -181,20 +175,11 @@ TableLayout tableLayout(int rowHeight)
 
 QString tableContractText(const QString &contractDate, const QString &kind)
 {
-    if (contractDate.isEmpty())
-        return {};
-    if (kind == u"1")
-        return Languages::Cons_Ongoing();
-    if (kind == u"2")
-        return Languages::Cons_OngoingUntil() + u' ' + contractDate;
-    if (kind == u"3")
-        return Languages::Cons_ToCancel() + u' ' + contractDate;
-    if (kind == u"4") {
-        if (!contractDate.trimmed().isEmpty())
-            return Languages::Cons_ExpiredOn() + u' ' + contractDate;
-        return Languages::Cons_Expired();
-    }
-    return {};
+    // The table names the day an expired contract ended; otherwise it reads
+    // as the export and the printed list write it.
+    if (kind == u"4" && !contractDate.trimmed().isEmpty())
+        return Languages::Cons_ExpiredOn() + u' ' + contractDate;
+    return ContractState(contractDate, kind);
 }
 
 } // namespace ListPaintMetrics

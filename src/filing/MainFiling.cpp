@@ -4,7 +4,8 @@
 
 #include "app/KtMsgDialog.h"
 #include "filing/ScanFiles.h"
-#include "texts/Languages.h"
+#include "filing/FilingTexts.h"
+#include "texts/SharedTexts.h"
 
 #include <QFileInfo>
 

@@ -6,6 +6,7 @@
 #include "app/FileTypes.h"
 #include "app/KtMsgDialog.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

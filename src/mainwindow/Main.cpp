@@ -3,7 +3,7 @@
 #include "app/KtModuleServices.h"
 #include "app/MainWindowLink.h"
 #include "app/WinAbout.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 
 #include <QTimer>
@@ -20,6 +20,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     TimerOpen->setSingleShot(true);
     TimerOpen->setInterval(200);
     connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
+    SubListOpen();   // the document list's controls (mainwindow/MainList.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.
@@ -46,6 +47,8 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         SubRestore();
         return true;
     });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierExport"), [this]() { return _FichierExport_Action(); });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierSync"), [this]() { return _FichierSync_Action(); });
     MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
         WinAbout::instance()->exec();
         return true;

@@ -12,12 +12,14 @@
 // pop-up row are small, lower-level types held by value).
 
 #include "controls/PopupRow.h"
+#include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -27,6 +29,7 @@
 #include <memory>
 
 class CompanySuggester;
+class KtCalender;
 class KtExtractOCR;
 class KtRename;
 class KtSearchResult;
@@ -36,6 +39,19 @@ class QTimer;
 class StoreUi;
 class SuggestionForm;
 struct Settings;
+// document list query, search and totals
+class ControlCanvas;
+class KtInfoList;
+class KtListBox;
+class KtSearchField;
+class MenuButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QPainter;
+class QTreeView;
+class SourceListModel;
+struct SqlFilter;
 
 class Main : public QMainWindow
 {
@@ -122,7 +138,6 @@ public:
     bool SliderSizeM2_Visible = false;
     bool SwitchDataAnalysis_Value = false;
     bool KtSearchField1_UseSearchPlus = false;
-    int KtCalender1_FirstDayOfWeek = 0;
     bool KtPreview1_isShow = true;
     bool KtPreview1_isAutoResizing = true;
     int KtPreview1_maxPreviewHeight = 0;
@@ -181,6 +196,18 @@ public:
     // Backup and restore ask for the document list to be reloaded (SubReadItem("")).
     Q_SIGNAL void documentsReloadRequested();
 
+    // ---- databases/ (synchronisation; definitions in src/databases/MainDatabases.cpp)
+    // Lets the user choose another archive, has it checked and shows the
+    // synchronisation window for it; remembers the chosen file's folder.
+    void SubDBSync();
+    bool _FichierSync_Action();
+    // File chooser of the synchronisation, given the folder to start in
+    // (default: a file dialog).
+    std::function<QString(const QString &folder)> chooseSyncFile;
+    // Whether another archive file of the database folder holds a document
+    // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
+    bool SubReadOtherDB(const QString &name);
+
     // ---- sourcelist/ (source list, books)
     QMap<QString, QString> Var_Book;   // book names by code
     QMap<QString, int> Var_Option;     // grouping option by code
@@ -189,6 +216,66 @@ public:
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
+
+    // ---- mainwindow/MainList*.cpp (document list query, search and totals)
+    // The list's controls, made hidden by SubListOpen until the window's
+    // design places them.
+    KtListBox *KtListItems = nullptr;           // the document list
+    QTreeView *ListDB = nullptr;                // the source list, over ListDBRows
+    SourceListModel *ListDBRows = nullptr;
+    KtSearchField *KtSearchField1 = nullptr;
+    QTimer *TimerUpdateSearch = nullptr;        // 5 ms: the next slice of the list
+    QLabel *LabelInfo = nullptr;                // the status line under the list
+    ControlCanvas *PopupCurrencyInfo = nullptr; // the icon beside it: totals per currency
+    KtInfoList *KtInfoList1 = nullptr;          // the bubble of that icon
+    MenuButton *ButtonViewDoc = nullptr;
+    MenuButton *ButtonEdit = nullptr;
+    MenuButton *ButtonDelete = nullptr;
+    MenuButton *ButtonPrint = nullptr;
+    MenuButton *ButtonShare = nullptr;
+    QLabel *TextPage = nullptr;                 // page counter of the preview pane
+    QLabel *TextPageView = nullptr;             // page counter of the document view
+    void SubListOpen();
+
+    ListSort UserItemsSort;                     // a column header's order; empty: the default order
+    CurrencyTotals CurrencyTotal;               // totals of the listed documents of counting books
+    CurrencyTotals CurrencySel;                 // totals of the selected documents
+    QString myItemIndex;                        // ID of the current row before a reload
+    QSet<QString> myItemSelected;               // IDs of the selected rows, when several were
+    int SearchOffset = 0;                       // position of the next slice; 0 once loaded
+    bool duplicateData = false;                 // the list shows possible duplicates
+
+    // Reloads the list from the source list, the search words and the sort;
+    // with a condition, lists the first 100 documents it selects instead.
+    void SubReadItem();
+    void SubReadItem(const SqlFilter &condition);
+    void TimerUpdateSearch_Action();
+    QString SubDefaultSort() const;
+    void SubCurrencyTotal();
+    void SubListTotalItems();
+    void KtSearchField1_Search();
+    void KtSearchField1_Delete();
+    void KtSearchField1_Menu();
+    void PopupCurrencyInfo_MouseEnter();
+    void PopupCurrencyInfo_MouseExit();
+    void PopupCurrencyInfo_Paint(QPainter &g);
+    // Shows a pop-up menu at a screen position and returns the chosen entry
+    // (none when dismissed). Unset: QMenu::exec. Tests choose by script.
+    std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
+    // Sees the statements of the list and of the counts (text and values)
+    // before they run.
+    void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
+    // Raised after a reload while the tag window is open: it recomputes its
+    // check marks from the selected documents.
+    Q_SIGNAL void tagWindowRefreshRequested();
+    // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
+    void SubReadPreview();
+    void KtListItems_Change();
+
+    // ---- output/ (export; src/output/MainExport.cpp)
+    // Shows the export window over the selected documents of the list; true
+    // as every menu command.
+    bool _FichierExport_Action();
 
     // ---- textindex/ (text extraction, suggestions; made and defined in
     // src/textindex/MainTextIndex.cpp and MainSuggestions.cpp)
@@ -286,10 +373,20 @@ public:
     KtRename *KtRename1 = makeKtRename1();
     KtRename *makeKtRename1();
 
+    // ---- date picker (a datepicker/ control the window places)
+    // The entry form's date picker: hidden at 144, 492 until its PopUp
+    // places it (made in src/mainwindow/MainDatePicker.cpp).
+    KtCalender *KtCalender1 = makeKtCalender1();
+    KtCalender *makeKtCalender1();
+
 private:
     static Main *s_instance;
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
+    // mainwindow/MainList*.cpp
+    struct ListState;
+    std::shared_ptr<ListState> m_list;   // made by SubListOpen
+    void listReport(const QString &message);
     // textindex/
     std::shared_ptr<SuggestionForm> m_suggestionForm;
     std::shared_ptr<CompanySuggester> m_companySuggester;

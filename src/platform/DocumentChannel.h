@@ -2,7 +2,8 @@
 // Documents handed over by the system: the program is started with file
 // paths on its command line. When it is already running, the new launch
 // hands its paths to the running one through a local socket and ends; the
-// running one receives them as documentsReceived().
+// running one receives them as documentsReceived(). Which launch runs is
+// settled by the InstanceLock of the data folder.
 //
 // The socket lives in the user's runtime folder and is named after the
 // application folder, so separate homes (and tests) never meet.
@@ -36,7 +37,8 @@ public:
     bool forwardToRunning(const QStringList &paths, int timeoutMs = 3000);
 
     // Starts taking paths from later launches. A socket left behind by a
-    // program that ended without cleaning up is replaced.
+    // program that ended without cleaning up is replaced. Only the program
+    // that holds the data folder's InstanceLock listens.
     bool listen();
     bool isListening() const;
 

@@ -10,10 +10,19 @@
 namespace {
 int g_signalFds[2] = {-1, -1};
 
+const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 void onUnixSignal(int)
 {
+    // Only async-signal-safe work here. The first signal wakes the event
+    // loop for an orderly quit; from then on the signals have their default
+    // effect, so a second one ends the program even when the quit is stuck.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    for (const int signal : kSignals)
+        sigaction(signal, &fallback, nullptr);
     const char c = 1;
-    // Only async-signal-safe work here: wake the event loop.
     [[maybe_unused]] const auto n = ::write(g_signalFds[0], &c, 1);
 }
 } // namespace
@@ -39,7 +48,6 @@ void SignalQuit::install(std::function<void()> onSignal)
     sa.sa_handler = onUnixSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
+    for (const int signal : kSignals)
+        sigaction(signal, &sa, nullptr);
 }

@@ -7,16 +7,17 @@
 
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "datepicker/KtCalender.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -201,7 +202,7 @@ void Main::SubConfigRead()
     SettingsApply(s);
 
     // Date picker.
-    KtCalender1_FirstDayOfWeek = FirstDayOfWeek;
+    KtCalender1->FirstDayOfWeek = FirstDayOfWeek;
 
     // Currency pop-up: the first code is chosen; a separator and the row
     // that opens the currency preferences follow the codes.
@@ -287,15 +288,16 @@ bool Main::SubConfigWrite()
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QByteArray text = SettingsFile::compose(s, program, SettingsAppPaths::fullVersion());
 
-    // The new text replaces the old file only once it is complete.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+    // The new text replaces the old file only once it is complete; when it
+    // cannot be written whole the old file stays.
+    QString error;
+    if (SettingsFile::save(path, text, &error))
         return true;
 
     report(*this,
            Languages::lookup(QStringLiteral("Settings.Cons_WriteError"),
                              QStringLiteral("Les réglages n’ont pas pu être enregistrés.")),
-           QDir::toNativeSeparators(path) + QStringLiteral("\n") + file.errorString());
+           QDir::toNativeSeparators(path) + QStringLiteral("\n") + error);
     return false;
 }
 

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
+#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -30,36 +32,63 @@ const char *const kKeys[] = {
     "DontDisplayMSG"};
 
 // The leading decimal number of a text: optional blanks, a sign, digits and
-// one decimal point; 0 when no digit comes.
-double leadingNumber(const QString &text)
+// one decimal point. The digits are kept as text, so a number of any length
+// reads without passing through a floating-point value.
+struct LeadingNumber
 {
+    bool negative = false;
+    QString whole;      // digits before the point, without leading zeros
+    QString fraction;   // digits after the point, without trailing zeros
+    bool found = false; // false: the text does not begin with a number
+};
+
+LeadingNumber leadingNumber(const QString &text)
+{
+    LeadingNumber number;
     qsizetype i = 0;
     const qsizetype n = text.size();
+    auto digit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    const qsizetype start = i;
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        number.negative = text[i++] == u'-';
+    const qsizetype wholeStart = i;
+    while (digit(i))
         ++i;
-    bool digits = false;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        ++i;
-        digits = true;
-    }
+    number.whole = text.mid(wholeStart, i - wholeStart);
+    number.found = i > wholeStart;
     if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        const qsizetype fractionStart = ++i;
+        while (digit(i))
             ++i;
-            digits = true;
-        }
+        number.fraction = text.mid(fractionStart, i - fractionStart);
+        number.found = number.found || i > fractionStart;
     }
-    if (!digits)
-        return 0.0;
-    QString number = text.mid(start, i - start);
-    if (number.endsWith(u'.'))
-        number.chop(1);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
-    return ok ? value : 0.0;
+    qsizetype zeros = 0;
+    while (zeros < number.whole.size() && number.whole[zeros] == u'0')
+        ++zeros;
+    number.whole.remove(0, zeros);
+    while (number.fraction.endsWith(u'0'))
+        number.fraction.chop(1);
+    if (number.whole.isEmpty() && number.fraction.isEmpty())
+        number.negative = false; // "-0" is 0
+    return number;
+}
+
+// The whole part of a number, held at the ends of the range of int.
+int wholeOf(const LeadingNumber &number)
+{
+    if (!number.found)
+        return 0;
+    qint64 value = 0;
+    for (const QChar c : number.whole) {
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > qint64(INT_MAX) + 1)
+            break; // beyond either end: further digits change nothing
+    }
+    if (number.negative)
+        return value > qint64(INT_MAX) ? INT_MIN : int(-value);
+    return value > INT_MAX ? INT_MAX : int(value);
 }
 
 int toInt(double value)
@@ -74,12 +103,16 @@ int toInt(double value)
     return int(value);
 }
 
-// A number as the reader turns it into text: whole numbers without a point.
-QString numberText(double value)
+// A number as the reader turns it into text: its decimal digits as they
+// stand, without a point when it is whole ("260", "-1.5", "0").
+QString numberText(const QString &stored)
 {
-    if (std::trunc(value) == value && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    const LeadingNumber number = leadingNumber(stored);
+    QString text = number.negative ? QStringLiteral("-") : QString();
+    text += number.whole.isEmpty() ? QStringLiteral("0") : number.whole;
+    if (!number.fraction.isEmpty())
+        text += u'.' + number.fraction;
+    return text;
 }
 
 bool flag(const QString &text)
@@ -117,6 +150,139 @@ QString escaped(const QString &text)
     return out;
 }
 
+// Whether an "&" at `at` starts a reference an XML reader takes: one of the
+// five named entities, or a character reference to a character XML allows.
+bool startsReference(const QByteArray &text, qsizetype at, qsizetype end)
+{
+    const qsizetype semicolon = text.indexOf(';', at);
+    if (semicolon < 0 || semicolon >= end)
+        return false;
+    const QByteArray name = text.mid(at + 1, semicolon - at - 1);
+    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
+        return true;
+    if (!name.startsWith('#') || name.size() < 2 || name.size() > 9)
+        return false;
+    const bool hex = name[1] == 'x';
+    const QByteArray digits = name.mid(hex ? 2 : 1);
+    bool ok = !digits.isEmpty();
+    for (const char c : digits)
+        ok = ok && (hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)));
+    if (!ok)
+        return false;
+    const uint code = digits.toUInt(&ok, hex ? 16 : 10);
+    return ok
+           && (code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+               || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF));
+}
+
+// Text values as earlier writers left them: those wrote every text exactly
+// as held, so a value may hold a bare "&", "<" or ">" that makes the file no
+// valid XML. Inside each "<string>" value such a character is escaped, so the
+// reader gives it back as itself: an "&" that starts no reference, and a "<"
+// that starts no comment, character section or processing instruction (no
+// writer of this file puts elements inside a text). Characters XML cannot
+// hold at all are left out, as the writer leaves them out, and a bare
+// carriage return is kept as one rather than becoming a line feed.
+// The end of a comment, character section or processing instruction that
+// starts at `at` and that an XML reader takes as such; -1 otherwise.
+qsizetype markupEnd(const QByteArray &text, qsizetype at)
+{
+    const QByteArrayView rest = QByteArrayView(text).sliced(at);
+    if (rest.startsWith("<![CDATA[")) {
+        const qsizetype stop = text.indexOf("]]>", at + 9);
+        return stop < 0 ? -1 : stop + 3;
+    }
+    if (rest.startsWith("<!--")) {
+        const qsizetype stop = text.indexOf("--", at + 4);
+        return stop >= 0 && text.mid(stop, 3) == "-->" ? stop + 3 : -1;
+    }
+    if (rest.startsWith("<?")) {
+        // A target name, not "xml" in any letter case, then a blank or the end.
+        qsizetype i = at + 2;
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'
+                                   || text[i] == '-' || text[i] == '.' || text[i] == ':'
+                                   || static_cast<unsigned char>(text[i]) >= 0x80))
+            ++i;
+        const QByteArray target = text.mid(at + 2, i - at - 2);
+        if (target.isEmpty() || std::isdigit(static_cast<unsigned char>(target[0])) || target[0] == '-'
+            || target[0] == '.' || target.toLower() == "xml")
+            return -1;
+        if (i >= text.size() || !(text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'
+                                  || text.mid(i, 2) == "?>"))
+            return -1;
+        const qsizetype stop = text.indexOf("?>", i);
+        return stop < 0 ? -1 : stop + 2;
+    }
+    return -1;
+}
+
+QByteArray withPlainTextValues(const QByteArray &text)
+{
+    static const QByteArray open = "<string>", close = "</string>";
+    QByteArray out;
+    out.reserve(text.size() + 64);
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype lt = text.indexOf('<', pos);
+        if (lt < 0)
+            break;
+        // Markup outside the values is passed over whole, so that a
+        // "<string>" inside a comment does not count.
+        if (const qsizetype past = markupEnd(text, lt); past >= 0) {
+            out += text.mid(pos, past - pos);
+            pos = past;
+            continue;
+        }
+        if (!QByteArrayView(text).sliced(lt).startsWith(open)) {
+            out += text.mid(pos, lt + 1 - pos);
+            pos = lt + 1;
+            continue;
+        }
+        // The value ends at the first "</string>" that stands outside markup.
+        const qsizetype valueStart = lt + open.size();
+        qsizetype valueEnd = valueStart;
+        while (valueEnd < text.size() && !QByteArrayView(text).sliced(valueEnd).startsWith(close)) {
+            const qsizetype past = text[valueEnd] == '<' ? markupEnd(text, valueEnd) : -1;
+            valueEnd = past >= 0 ? past : valueEnd + 1;
+        }
+        if (valueEnd >= text.size()) {
+            // Never closed: the text breaks off, and the reader says so.
+            break;
+        }
+        out += text.mid(pos, valueStart - pos);
+        for (qsizetype i = valueStart; i < valueEnd; ++i) {
+            const char c = text[i];
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '<') {
+                const qsizetype past = markupEnd(text, i);
+                if (past >= 0) {
+                    out += text.mid(i, past - i);
+                    i = past - 1;
+                } else {
+                    out += "&lt;";
+                }
+            } else if (c == '&') {
+                out += startsReference(text, i, valueEnd) ? "&" : "&amp;";
+            } else if (c == '>') {
+                out += "&gt;";
+            } else if (c == '\r') {
+                out += "&#13;";
+            } else if (u < 0x20 && c != '\t' && c != '\n') {
+                // not a character of XML
+            } else if (u == 0xEF && i + 2 < valueEnd && static_cast<unsigned char>(text[i + 1]) == 0xBF
+                       && (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+                i += 2; // U+FFFE, U+FFFF
+            } else {
+                out += c;
+            }
+        }
+        out += close;
+        pos = valueEnd + close.size();
+    }
+    out += text.mid(pos);
+    return out;
+}
+
 // A comment may hold neither "--" nor end in "-".
 QString commentText(QString text)
 {
@@ -128,9 +294,12 @@ QString commentText(QString text)
     return text;
 }
 
+// A name that stays a visible file of the folder it is joined to: no folder
+// separator, no control character and no leading "." (which also rules out
+// "." and "..").
 bool isBareFileName(const QString &name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..")
+    if (name.isEmpty() || name.startsWith(u'.'))
         return false;
     for (const QChar c : name) {
         if (c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -155,7 +324,11 @@ void applyEntry(Settings &s, const QString &key, const QString &value, PreviewSt
     using namespace SettingsBounds;
     if (key == u"MainFrame") {
         const QStringList fields = value.split(u' ');
-        auto field = [&](int i) { return i < fields.size() ? settingsNumber(fields[i]) : 0; };
+        // Held within the largest extent a window can have, so that the frame's
+        // edges can be computed without overflow.
+        auto field = [&](int i) {
+            return i < fields.size() ? std::clamp(settingsNumber(fields[i]), -MaxFrameExtent, MaxFrameExtent) : 0;
+        };
         s.winLeft = field(0);
         s.winTop = field(1);
         s.winWidth = std::max(field(2), MinWindowWidth);
@@ -234,7 +407,7 @@ void applyEntry(Settings &s, const QString &key, const QString &value, PreviewSt
             s.dbPath = value;
     } else if (key == u"LastOpenDB") {
         // The name becomes a child of the database folder: only a bare file
-        // name is taken.
+        // name that makes no hidden file is taken.
         if (isBareFileName(value))
             s.lastOpenDB = value;
     } else if (key == u"DBSyncPath") {
@@ -287,7 +460,7 @@ QVariant settingsCheck(const QVariant &value)
 
 int settingsNumber(const QString &text)
 {
-    return toInt(leadingNumber(text));
+    return wholeOf(leadingNumber(text));
 }
 
 QString settingsNativePath(const QString &stored)
@@ -533,7 +706,7 @@ SettingsReadResult SettingsFile::read(const QByteArray &text, Settings &s)
                 continue;
             switch (kind) {
             case Integer:
-            case Double: value = numberText(leadingNumber(*found[kind])); break;
+            case Double: value = numberText(*found[kind]); break;
             case True: value = QStringLiteral("True"); break;
             case False: value = QStringLiteral("False"); break;
             default: value = found[kind]; break;
@@ -548,7 +721,7 @@ SettingsReadResult SettingsFile::read(const QByteArray &text, Settings &s)
     };
 
     if (!text.trimmed().isEmpty()) {
-        QXmlStreamReader xml(text);
+        QXmlStreamReader xml(withPlainTextValues(text));
         int depth = 0;        // elements open
         int dictDepth = 0;    // depth of the top-level dictionary, 0 before it
         while (!xml.atEnd()) {
@@ -619,6 +792,29 @@ SettingsReadResult SettingsFile::read(const QByteArray &text, Settings &s)
     s.autoResizingPreview = preview.hiding ? preview.setAside : preview.autoNow;
     result.restorePreviewSize = preview.shownAtStart && !preview.autoNow;
     return result;
+}
+
+bool SettingsFile::save(const QString &path, const QByteArray &text, QString *error)
+{
+    // Written unbuffered, so that a failing write (a full disk) shows in the
+    // write itself. Through a buffer the failure would only come when the
+    // buffer is flushed at commit, where some Qt versions lose it and put the
+    // short file in place of the old one.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    ok = ok && file.write(text) == text.size() && file.flush();
+    if (!ok) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 std::optional<QString> settingsReplacementDatabase(const QString &folder, const QString &name)

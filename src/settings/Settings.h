@@ -81,6 +81,9 @@ inline constexpr int SliderM1Min = 128, SliderM1Max = 512;
 inline constexpr int SliderM2Min = 212, SliderM2Max = 536;
 inline constexpr int MinWindowWidth = 1096, MinWindowHeight = 680;
 inline constexpr int MaxWindowHeight = 32000;
+// The largest position or size of a remembered frame (the largest size a
+// window may take).
+inline constexpr int MaxFrameExtent = 16777215;
 inline constexpr int MinPreviewHeight = 18;
 }
 
@@ -161,8 +164,15 @@ QByteArray compose(const Settings &settings, const QString &executableName,
 
 // Applies the entries of a file's text onto `settings`, in file order, each
 // by the rule of its key; unknown keys and entries without a value are passed
-// over, a key given twice is applied twice.
+// over, a key given twice is applied twice. Text values that earlier writers
+// left unescaped are read as they stand: a bare "&" or "<" is that character.
 SettingsReadResult read(const QByteArray &text, Settings &settings);
+
+// Puts `text` in place as the file at `path`: it is written to a temporary
+// file of the same folder, which replaces the file only once the whole text
+// has been written. On failure (a full disk, no folder) the old file stays as
+// it was and `error`, when given, receives the file system's message.
+bool save(const QString &path, const QByteArray &text, QString *error = nullptr);
 }
 
 // The database file to open instead of the remembered one, when the

@@ -24,6 +24,11 @@ void SettingsAppPaths::setDBPath(const QString &path)
     App::DBPath = path;
 }
 
+QString SettingsAppPaths::cachesPath()
+{
+    return App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
+}
+
 QString SettingsAppPaths::fullVersion()
 {
     return App::KtVersion ? App::KtVersion->FullVersion() : QCoreApplication::applicationVersion();

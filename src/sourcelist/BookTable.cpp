@@ -29,12 +29,12 @@ const QStringList &defaultCodes()
 bool createDefault(Database &db, const QMap<QString, QString> &names, const QMap<QString, bool> &totals,
                    QString *error)
 {
-    Transaction tx(db);
-    bool ok = tx.isActive() && db.exec(createStatement());
-    if (ok) {
+    return Transaction::run(db, [&](QString *) {
+        if (!db.exec(createStatement()))
+            return false;
         Statement insert = db.prepare(
             QStringLiteral("INSERT INTO Book (ID, Name, Typ, Option, Total, Color) VALUES (?, ?, ?, ?, ?, ?)"));
-        ok = insert.isValid();
+        bool ok = insert.isValid();
         for (const DefaultBook &b : defaultBooks()) {
             if (!ok)
                 break;
@@ -44,13 +44,8 @@ bool createDefault(Database &db, const QMap<QString, QString> &names, const QMap
                  && insert.bind(4, b.option) && insert.bind(5, totals.value(b.code, b.total))
                  && insert.bind(6, QString::number(b.color)) && insert.exec();
         }
-    }
-    if (ok && tx.commit())
-        return true;
-    if (error)
-        *error = db.errorMessage();
-    tx.rollback();
-    return false;
+        return ok;
+    }, error);
 }
 
 Hsv colorOf(int n)

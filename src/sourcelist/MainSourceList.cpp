@@ -5,7 +5,8 @@
 #include "app/KtMsgDialog.h"
 #include "sourcelist/BookTable.h"
 #include "store/StoreUi.h"
-#include "texts/Languages.h"
+#include "sourcelist/SourceListTexts.h"
+#include "texts/SharedTexts.h"
 
 namespace {
 

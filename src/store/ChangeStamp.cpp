@@ -1,6 +1,7 @@
 #include "store/ChangeStamp.h"
 
 #include "platform/Database.h"
+#include "store/StoreSchema.h"
 
 namespace ChangeStamp {
 
@@ -34,31 +35,14 @@ QDateTime toDateTime(qint64 value)
 
 bool write(Database &db, qint64 value, QString *error)
 {
-    auto fail = [&]() {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    };
     if (!db.isOpen()) {
         if (error)
             *error = QStringLiteral("The database is not open.");
         return false;
     }
-    Transaction tx(db);
-    if (!tx.isActive())
-        return fail();
-    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Config where Name='DBLastChange' LIMIT 1"));
-    if (db.error())
-        return fail();
-    bool ok;
-    if (rowid.isValid())
-        ok = db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE rowid=?"), {text(value), rowid});
-    else
-        ok = db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
-                        {QStringLiteral("DBLastChange"), text(value)});
-    if (!ok || !tx.commit())
-        return fail();
-    return true;
+    return Transaction::run(db, [&](QString *) {
+        return StoreSchema::writeConfig(db, QStringLiteral("DBLastChange"), text(value));
+    }, error);
 }
 
 } // namespace ChangeStamp

@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 
 #include "platform/Database.h"
+#include "store/StoreSchema.h"
 
 #include <QStringList>
 
@@ -47,19 +48,16 @@ Captions read(Database &db, const Captions &defaults)
 
 bool save(Database &db, const Captions &values, const Captions &defaults, QString *error)
 {
-    Transaction tx(db);
-    bool ok = tx.isActive();
-    for (int i = 0; ok && i < 5; ++i) {
-        ok = db.execute(QStringLiteral("DELETE from Config where Name=?"), {rowNames()[i]});
-        const QString text = values[i].trimmed();
-        if (ok && !text.isEmpty() && text != defaults[i])
-            ok = db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"), {rowNames()[i], text});
-    }
-    if (ok && tx.commit())
-        return true;
-    if (error)
-        *error = db.errorMessage();
-    return false;
+    return Transaction::run(db, [&](QString *) {
+        bool ok = true;
+        for (int i = 0; ok && i < 5; ++i) {
+            ok = db.execute(QStringLiteral("DELETE from Config where Name=?"), {rowNames()[i]});
+            const QString text = values[i].trimmed();
+            if (ok && !text.isEmpty() && text != defaults[i])
+                ok = db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"), {rowNames()[i], text});
+        }
+        return ok;
+    }, error);
 }
 
 // The same on/off words as the settings file.
@@ -93,24 +91,9 @@ bool saveHidden(Database &db, const HiddenFlags &flags, QString *error)
     for (bool f : flags)
         words << flagText(f);
     const QString value = words.join(QLatin1Char(','));
-    Transaction tx(db);
-    bool ok = tx.isActive();
-    QVariant rowid;
-    if (ok) {
-        rowid = db.scalar(QStringLiteral("SELECT rowid FROM Config where Name='#HideColumn' LIMIT 1"));
-        ok = !db.error();
-    }
-    if (ok) {
-        ok = rowid.isValid()
-                 ? db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE rowid=?"), {value, rowid})
-                 : db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
-                              {QStringLiteral("#HideColumn"), value});
-    }
-    if (ok && tx.commit())
-        return true;
-    if (error)
-        *error = db.errorMessage();
-    return false;
+    return Transaction::run(db, [&](QString *) {
+        return StoreSchema::writeConfig(db, QStringLiteral("#HideColumn"), value);
+    }, error);
 }
 
 } // namespace FieldCaptions

@@ -1,5 +1,6 @@
 #include "store/FirstDocument.h"
 
+#include "app/KtModuleServices.h"
 #include "platform/Database.h"
 #include "store/IndexRepair.h"
 #include "store/SearchText.h"
@@ -11,18 +12,9 @@
 
 namespace FirstDocument {
 
-QString guideFileName(const QString &code)
-{
-    if (code == QLatin1String("FR"))
-        return QStringLiteral("UserGuideFR.pdf");
-    if (code == QLatin1String("DE"))
-        return QStringLiteral("UserGuideDE.pdf");
-    return QStringLiteral("UserGuideEN.pdf");
-}
-
 QString findGuide(const QStringList &folders, const QString &code)
 {
-    const QString name = guideFileName(code);
+    const QString name = KtModule::UserGuideFile(code);
     for (const QString &folder : folders) {
         const QString path = QDir(folder).filePath(name);
         if (QFileInfo(path).isFile())
@@ -43,27 +35,23 @@ qint64 add(Database &db, const Document &doc, QString *error)
     f.currency = QStringLiteral("CHF");
     const QString ocr = StoreText::clear(doc.text, true);
 
-    Transaction tx(db, true);
-    bool ok = tx.isActive()
-              && db.execute(QStringLiteral("INSERT INTO Item (Typ, SaveDate, Category, Name, Info, ItemDate, Amount, "
-                                           "Warranty, WarrantyTime, Currency, ContractTyp, ContractDate, ToDel, "
-                                           "Detail, Search) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                            {QStringLiteral("DO"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                             doc.category, doc.company, doc.reference, today, 0.0, false, 0,
-                             QStringLiteral("CHF"), 0, QVariant(), false, QString(), SearchText::build(f)});
-    const qint64 id = ok ? db.lastInsertRowId() : 0;
-    ok = ok
-         && db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, Image, Typ, FileName) "
-                                      "VALUES (?,?,?,?,?,?)"),
-                       {id, 1, doc.preview, doc.image, QStringLiteral("application/pdf"), doc.fileName})
-         && db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR, KeyWords) VALUES (?,?,?)"),
-                       {id, ocr, IndexRepair::keyWordsOf(ocr)})
-         && tx.commit();
-    if (ok)
-        return id;
-    if (error)
-        *error = db.errorMessage();
-    return 0;
+    qint64 id = 0;
+    const bool ok = Transaction::run(db, [&](QString *) {
+        if (!db.execute(QStringLiteral("INSERT INTO Item (Typ, SaveDate, Category, Name, Info, ItemDate, Amount, "
+                                       "Warranty, WarrantyTime, Currency, ContractTyp, ContractDate, ToDel, "
+                                       "Detail, Search) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                        {QStringLiteral("DO"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                         doc.category, doc.company, doc.reference, today, 0.0, false, 0,
+                         QStringLiteral("CHF"), 0, QVariant(), false, QString(), SearchText::build(f)}))
+            return false;
+        id = db.lastInsertRowId();
+        return db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, Image, Typ, FileName) "
+                                         "VALUES (?,?,?,?,?,?)"),
+                          {id, 1, doc.preview, doc.image, QStringLiteral("application/pdf"), doc.fileName})
+               && db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR, KeyWords) VALUES (?,?,?)"),
+                             {id, ocr, IndexRepair::keyWordsOf(ocr)});
+    }, error, true);
+    return ok ? id : 0;
 }
 
 } // namespace FirstDocument

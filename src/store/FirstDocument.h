@@ -1,7 +1,7 @@
 #pragma once
-// The user guide filed as the first document of a new archive: its file
-// name by interface language, where it is found, and the rows written for
-// it (document, page and index, in one transaction).
+// The user guide filed as the first document of a new archive: where the
+// guide of the interface language is found, and the rows written for it
+// (document, page and index, in one transaction).
 
 #include <QByteArray>
 #include <QString>
@@ -11,10 +11,8 @@ class Database;
 
 namespace FirstDocument {
 
-// "UserGuideFR.pdf" for "FR", "UserGuideDE.pdf" for "DE", else the English one.
-QString guideFileName(const QString &languageCode);
-// The guide of that language in the first of the folders that has it;
-// empty when none does.
+// The guide of that language (named by KtModule::UserGuideFile) in the
+// first of the folders that has it; empty when none does.
 QString findGuide(const QStringList &folders, const QString &languageCode);
 
 struct Document

@@ -103,32 +103,21 @@ namespace {
 bool rewriteColumn(Database &db, StoreUi *ui, QString *error, const QString &column,
                    const std::function<QString(const QString &)> &compute)
 {
-    auto fail = [&]() {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    };
     const bool sameColumn = column == QLatin1String("OCR");
-    Statement rows = db.prepare(sameColumn ? QStringLiteral("SELECT rowid, OCR FROM DocIndex")
-                                           : QStringLiteral("SELECT rowid, OCR, %1 FROM DocIndex").arg(column));
-    if (!rows.isValid())
-        return fail();
-    Statement update = db.prepare(QStringLiteral("UPDATE DocIndex SET %1=? WHERE rowid=?").arg(column));
-    if (!update.isValid())
-        return fail();
-    PassYield yield(ui);
-    while (rows.next()) {
-        const QString old = rows.text(1);
+    return StorePass::rewriteEach(db, ui, error,
+                                  sameColumn ? QStringLiteral("SELECT rowid, OCR FROM DocIndex")
+                                             : QStringLiteral("SELECT rowid, OCR, %1 FROM DocIndex").arg(column),
+                                  QStringLiteral("UPDATE DocIndex SET %1=? WHERE rowid=?").arg(column),
+                                  [&](const Statement &row, Statement &update) {
+        const QString old = row.text(1);
         const QString value = compute(old);
-        const bool unchanged = sameColumn ? (!rows.isNull(1) && old == value) : (!rows.isNull(2) && rows.text(2) == value);
-        if (!unchanged) {
-            update.reset();
-            if (!update.bind(1, value) || !update.bind(2, rows.int64(0)) || !update.exec())
-                return fail();
-        }
-        yield();
-    }
-    return rows.hasError() ? fail() : true;
+        const bool unchanged = sameColumn ? (!row.isNull(1) && old == value) : (!row.isNull(2) && row.text(2) == value);
+        if (unchanged)
+            return false;
+        update.bind(1, value);
+        update.bind(2, row.int64(0));
+        return true;
+    });
 }
 
 bool runPass(Database &db, StoreUi *ui, const QString &message,

@@ -8,7 +8,6 @@
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
-#include "platform/AppFolders.h"
 #include "settings/SettingsAppPaths.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
@@ -22,8 +21,9 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 #include "store/VersionCheck.h"
+#include "store/BackupTexts.h"
 #include "textindex/KtExtractOCR.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QDate>
@@ -267,7 +267,7 @@ void Main::SubAddToFirstDB()
     const QStringList folders = guideFolders.isEmpty() ? QStringList{KtModule::ResourcesPath()} : guideFolders;
     const QString guide = FirstDocument::findGuide(folders, Languages::Cons_Lang());
     QString working = guide;
-    const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
+    const QString caches = SettingsAppPaths::cachesPath();
     if (!guide.isEmpty() && QFileInfo(caches).isDir()) {
         const QString copy = QDir(caches).filePath(QFileInfo(guide).fileName());
         QFile::remove(copy);

@@ -23,56 +23,41 @@ QString fileType(const QByteArray &firstBytes)
 
 namespace {
 
-bool failWith(Database &db, QString *error)
-{
-    if (error)
-        *error = db.errorMessage();
-    return false;
-}
-
 bool warrantyStep(Database &db, StoreUi *ui, QString *error)
 {
-    Statement rows = db.prepare(QStringLiteral("SELECT rowid, ItemDate, WarrantyTime, WRDate FROM Item where Warranty"));
-    Statement update = db.prepare(QStringLiteral("UPDATE Item SET WRDate=? WHERE rowid=?"));
-    if (!rows.isValid() || !update.isValid())
-        return failWith(db, error);
-    PassYield yield(ui);
-    while (rows.next()) {
-        const QDate date = SearchText::storedDate(rows.text(1));
-        if (date.isValid()) {
-            const QString end = warrantyEnd(date, rows.integer(2)).toString(QStringLiteral("yyyy-MM-dd"));
-            if (rows.isNull(3) || rows.text(3) != end) {
-                update.reset();
-                if (!update.bind(1, end) || !update.bind(2, rows.int64(0)) || !update.exec())
-                    return failWith(db, error);
-            }
-        }
-        yield();
-    }
-    return rows.hasError() ? failWith(db, error) : true;
+    return StorePass::rewriteEach(db, ui, error,
+                                  QStringLiteral("SELECT rowid, ItemDate, WarrantyTime, WRDate FROM Item where Warranty"),
+                                  QStringLiteral("UPDATE Item SET WRDate=? WHERE rowid=?"),
+                                  [](const Statement &row, Statement &update) {
+        const QDate date = SearchText::storedDate(row.text(1));
+        if (!date.isValid())
+            return false;
+        const QString end = warrantyEnd(date, row.integer(2)).toString(QStringLiteral("yyyy-MM-dd"));
+        if (!row.isNull(3) && row.text(3) == end)
+            return false;
+        update.bind(1, end);
+        update.bind(2, row.int64(0));
+        return true;
+    });
 }
 
 bool trashStep(Database &db, StoreUi *, QString *error)
 {
     // Only the rows without a flag are written.
-    return db.exec(QStringLiteral("UPDATE Item SET ToDel=0 WHERE ToDel IS NULL OR ToDel=''")) || failWith(db, error);
+    return db.exec(QStringLiteral("UPDATE Item SET ToDel=0 WHERE ToDel IS NULL OR ToDel=''"))
+           || StorePass::failed(db, error);
 }
 
 bool pageTypeStep(Database &db, StoreUi *ui, QString *error)
 {
     // Only the first 25 bytes of each file are read.
-    Statement rows = db.prepare(QStringLiteral("SELECT rowid, substr(Image,1,25) FROM Scan where Typ=''"));
-    Statement update = db.prepare(QStringLiteral("UPDATE Scan SET Typ=? WHERE rowid=?"));
-    if (!rows.isValid() || !update.isValid())
-        return failWith(db, error);
-    PassYield yield(ui);
-    while (rows.next()) {
-        update.reset();
-        if (!update.bind(1, fileType(rows.blob(1))) || !update.bind(2, rows.int64(0)) || !update.exec())
-            return failWith(db, error);
-        yield();
-    }
-    return rows.hasError() ? failWith(db, error) : true;
+    return StorePass::rewriteEach(db, ui, error, QStringLiteral("SELECT rowid, substr(Image,1,25) FROM Scan where Typ=''"),
+                                  QStringLiteral("UPDATE Scan SET Typ=? WHERE rowid=?"),
+                                  [](const Statement &row, Statement &update) {
+        update.bind(1, fileType(row.blob(1)));
+        update.bind(2, row.int64(0));
+        return true;
+    });
 }
 
 } // namespace

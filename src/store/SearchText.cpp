@@ -115,53 +115,39 @@ DateValue storedFormOf(const DateValue &v, bool nullOtherwise)
 
 bool rewriteRows(Database &db, StoreUi *ui, QString *error)
 {
-    auto fail = [&]() {
-        if (error)
-            *error = db.errorMessage();
-        return false;
-    };
-    Statement rows = db.prepare(QStringLiteral(
-        "SELECT rowid, SaveDate, ItemDate, ItemDate2, WRDate, Category, Tags, Name, Info, Amount, Currency, "
-        "ContractDate, Detail, Search FROM Item"));
-    if (!rows.isValid())
-        return fail();
-    Statement update = db.prepare(QStringLiteral(
-        "UPDATE Item SET SaveDate=?, ItemDate=?, ItemDate2=?, WRDate=?, Search=? WHERE rowid=?"));
-    if (!update.isValid())
-        return fail();
-    PassYield yield(ui);
     QHash<qint64, QString> dateTexts;   // the dates of a pass repeat a lot
-    while (rows.next()) {
-        const DateValue saveDate = readDate(rows, 1), itemDate = readDate(rows, 2), itemDate2 = readDate(rows, 3),
-                        wrDate = readDate(rows, 4);
+    return StorePass::rewriteEach(db, ui, error, QStringLiteral(
+        "SELECT rowid, SaveDate, ItemDate, ItemDate2, WRDate, Category, Tags, Name, Info, Amount, Currency, "
+        "ContractDate, Detail, Search FROM Item"), QStringLiteral(
+        "UPDATE Item SET SaveDate=?, ItemDate=?, ItemDate2=?, WRDate=?, Search=? WHERE rowid=?"),
+        [&](const Statement &row, Statement &update) {
+        const DateValue saveDate = readDate(row, 1), itemDate = readDate(row, 2), itemDate2 = readDate(row, 3),
+                        wrDate = readDate(row, 4);
         const DateValue newSave = storedFormOf(saveDate, false), newItem = storedFormOf(itemDate, false),
                         newItem2 = storedFormOf(itemDate2, true), newWr = storedFormOf(wrDate, true);
         Fields f;
-        f.category = rows.text(5);
-        f.tags = rows.text(6);
-        f.company = rows.text(7);
-        f.reference = rows.text(8);
+        f.category = row.text(5);
+        f.tags = row.text(6);
+        f.company = row.text(7);
+        f.reference = row.text(8);
         f.itemDate = newItem.text;
         f.itemDate2 = newItem2.text;
-        f.amount = rows.real(9);
-        f.currency = rows.text(10);
-        f.contractDate = rows.text(11);
-        f.detail = rows.text(12);
+        f.amount = row.real(9);
+        f.currency = row.text(10);
+        f.contractDate = row.text(11);
+        f.detail = row.text(12);
         const QString search = build(f, &dateTexts);
-        const bool unchanged = saveDate == newSave && itemDate == newItem && itemDate2 == newItem2
-                               && wrDate == newWr && !rows.isNull(13) && rows.text(13) == search;
-        if (!unchanged) {
-            update.reset();
-            if (!update.bindValue(1, newSave.variant()) || !update.bindValue(2, newItem.variant())
-                || !update.bindValue(3, newItem2.variant()) || !update.bindValue(4, newWr.variant())
-                || !update.bind(5, search) || !update.bind(6, rows.int64(0)) || !update.exec())
-                return fail();
-        }
-        yield();
-    }
-    if (rows.hasError())
-        return fail();
-    return true;
+        if (saveDate == newSave && itemDate == newItem && itemDate2 == newItem2 && wrDate == newWr
+            && !row.isNull(13) && row.text(13) == search)
+            return false;
+        update.bindValue(1, newSave.variant());
+        update.bindValue(2, newItem.variant());
+        update.bindValue(3, newItem2.variant());
+        update.bindValue(4, newWr.variant());
+        update.bind(5, search);
+        update.bind(6, row.int64(0));
+        return true;
+    });
 }
 
 bool rebuild(Database &db, StoreUi *ui)

@@ -5,15 +5,38 @@
 
 namespace StorePass {
 
+bool failed(Database &db, QString *error)
+{
+    if (error)
+        *error = db.errorMessage();
+    return false;
+}
+
+bool rewriteEach(Database &db, StoreUi *ui, QString *error, const QString &select, const QString &update,
+                 const RowChange &change)
+{
+    Statement rows = db.prepare(select);
+    if (!rows.isValid())
+        return failed(db, error);
+    Statement writer = db.prepare(update);
+    if (!writer.isValid())
+        return failed(db, error);
+    PassYield yield(ui);
+    while (rows.next()) {
+        writer.reset();
+        // A value that could not be bound fails the statement (hasError).
+        if (change(rows, writer) && (writer.hasError() || !writer.exec()))
+            return failed(db, error);
+        yield();
+    }
+    return rows.hasError() ? failed(db, error) : true;
+}
+
 bool runInTransaction(Database &db, StoreUi *ui, const QString &title, const Fn &pass, bool immediate)
 {
     QString message;
-    Transaction tx(db, immediate);
-    if (tx.isActive() && pass(db, ui, &message) && tx.commit())
+    if (Transaction::run(db, [&](QString *error) { return pass(db, ui, error); }, &message, immediate))
         return true;
-    if (message.isEmpty())
-        message = db.errorMessage();
-    tx.rollback();
     if (ui)
         ui->error(title, message);
     return false;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Database;
+class Statement;
 class StoreUi;
 
 namespace StorePass {
@@ -15,5 +16,17 @@ namespace StorePass {
 using Fn = std::function<bool(Database &, StoreUi *, QString *)>;
 
 bool runInTransaction(Database &db, StoreUi *ui, const QString &title, const Fn &pass, bool immediate = false);
+
+// The end of a failing pass: the database's message into *error; false.
+bool failed(Database &db, QString *error);
+
+// A whole-table pass that rewrites rows one by one: streams the rows of
+// `select`; for each, `change` binds the row's new values into `update`
+// (reset for every row) and answers true, or answers false to leave the row
+// as it is. Yields to the window now and then; false on the first failure,
+// with the database's message in *error.
+using RowChange = std::function<bool(const Statement &row, Statement &update)>;
+bool rewriteEach(Database &db, StoreUi *ui, QString *error, const QString &select, const QString &update,
+                 const RowChange &change);
 
 } // namespace StorePass

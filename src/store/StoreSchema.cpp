@@ -69,6 +69,16 @@ bool hasIndex(Database &db, const QString &name)
                .toLongLong() > 0;
 }
 
+bool writeConfig(Database &db, const QString &name, const QString &value)
+{
+    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Config where Name=? LIMIT 1"), {name});
+    if (db.error())
+        return false;
+    if (rowid.isValid())
+        return db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE rowid=?"), {value, rowid});
+    return db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"), {name, value});
+}
+
 Layout detectLayout(Database &db)
 {
     if (!db.isOpen())

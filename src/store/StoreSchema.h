@@ -31,6 +31,11 @@ QStringList columns(Database &db, const QString &table);
 bool hasColumn(Database &db, const QString &table, const QString &column);
 bool hasIndex(Database &db, const QString &name);
 
+// Writes the value into the first Config row of that name, or adds the row
+// (a file may hold a name twice: only the first counts). False on a
+// database error, with the database's message on the connection.
+bool writeConfig(Database &db, const QString &name, const QString &value);
+
 enum class Layout {
     NotArchive,  // no archive tables, or not an SQLite file at all
     Old30,       // the oldest layout: table Version with the 3.0 product row

@@ -3,6 +3,7 @@
 #include "app/KtDate.h"
 #include "app/KtModuleText.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

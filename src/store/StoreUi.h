@@ -1,7 +1,8 @@
 #pragma once
 // What the document database asks of the window while it works: messages,
 // the upgrade wait window and a chance to keep the window responsive during
-// long passes. The main window gives the real one; tests record the calls.
+// long passes. The main window gives the real one; this base answers nothing
+// (no messages, "no" to every question) for headless use.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -24,36 +25,6 @@ public:
     // Lets the window handle its pending events (never user input).
     virtual void yield() {}
     virtual void setBusy(bool busy) { Q_UNUSED(busy) }
-};
-
-// A StoreUi that remembers what it was asked; the default for headless use.
-class RecordingStoreUi : public StoreUi
-{
-public:
-    void error(const QString &message, const QString &explanation) override
-    {
-        errors << message + QLatin1Char('\n') + explanation;
-    }
-    void info(const QString &message, const QString &explanation) override
-    {
-        infos << message + QLatin1Char('\n') + explanation;
-    }
-    bool askYes(const QString &message, const QString &explanation) override
-    {
-        questions << message + QLatin1Char('\n') + explanation;
-        return answerYes;
-    }
-    void showUpgradeWait() override { ++waitShown; }
-    void closeUpgradeWait() override { ++waitClosed; }
-    void yield() override { ++yields; }
-
-    QStringList errors;
-    QStringList infos;
-    QStringList questions;
-    bool answerYes = true;
-    int waitShown = 0;
-    int waitClosed = 0;
-    int yields = 0;
 };
 
 // Calls StoreUi::yield at most every 50 ms while a pass streams its rows, so

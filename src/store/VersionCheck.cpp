@@ -128,18 +128,6 @@ const QList<Step> &steps()
     return list;
 }
 
-// Writes the version text into the first "DBVersion" row, or adds the row.
-bool writeVersion(Database &db, const QString &version)
-{
-    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM Config where Name='DBVersion' LIMIT 1"));
-    if (db.error())
-        return false;
-    if (rowid.isValid())
-        return db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE rowid=?"), {version, rowid});
-    return db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
-                      {QStringLiteral("DBVersion"), version});
-}
-
 // The 3.0 layout: a Config table with the version and the change time of
 // the Version table, the columns Tags and ItemDate2, the two indexes and
 // the search text, all in one transaction.
@@ -160,22 +148,20 @@ bool convert30(Database &db, StoreUi *ui, Result &result)
     }
     QString message;
     QString title = StoreText::errorText();
-    Transaction tx(db, true);
-    const bool ok = tx.isActive() && db.exec(StoreSchema::createConfig())
-                    && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
-                                  {QStringLiteral("DBVersion"), QStringLiteral("4.0.2")})
-                    && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
-                                  {QStringLiteral("DBLastChange"), ChangeStamp::text(stamp)})
-                    && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("Tags"),
-                                          QStringLiteral("ALTER TABLE Item ADD COLUMN Tags VarChar"))
-                    && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
-                                          QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
-                    && addIndexesIfMissing(db)
-                    && routine(SearchText::rewriteRows(db, ui, &message), kIndexTitle, &title) && tx.commit();
+    const bool ok = Transaction::run(db, [&](QString *error) {
+        return db.exec(StoreSchema::createConfig())
+               && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
+                             {QStringLiteral("DBVersion"), QStringLiteral("4.0.2")})
+               && db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"),
+                             {QStringLiteral("DBLastChange"), ChangeStamp::text(stamp)})
+               && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("Tags"),
+                                     QStringLiteral("ALTER TABLE Item ADD COLUMN Tags VarChar"))
+               && addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
+                                     QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
+               && addIndexesIfMissing(db)
+               && routine(SearchText::rewriteRows(db, ui, error), kIndexTitle, &title);
+    }, &message, true);
     if (!ok) {
-        if (message.isEmpty())
-            message = db.errorMessage();
-        tx.rollback();
         result.stepFailed = true;
         result.failureCode = db.errorCode();
         if (ui)
@@ -245,13 +231,11 @@ Result check(const QString &path, StoreUi *ui)
             ui->showUpgradeWait();
         QString message;
         QString title = StoreText::errorText();
-        Transaction tx(db, true);
-        const bool ok = tx.isActive() && step.work(db, ui, &message, &title, result)
-                        && writeVersion(db, QString::fromLatin1(step.text)) && tx.commit();
-        if (!ok && message.isEmpty())
-            message = db.errorMessage();
-        if (!ok)
-            tx.rollback();
+        const bool ok = Transaction::run(db, [&](QString *error) {
+            return step.work(db, ui, error, &title, result)
+                   && StoreSchema::writeConfig(db, QStringLiteral("DBVersion"), QString::fromLatin1(step.text));
+        }, &message, true);
+        // The wait window closes before a failure is told.
         if (step.wait && ui)
             ui->closeUpgradeWait();
         if (!ok) {

@@ -1,7 +1,7 @@
 #include "textindex/CompanyFill.h"
 
+#include "mainwindow/ListQuery.h"
 #include "platform/Database.h"
-#include "textindex/LikePattern.h"
 
 namespace CompanyFill {
 
@@ -10,11 +10,11 @@ namespace {
 // The company's documents (narrowed by reference), most recent first.
 QString companyCondition(const QString &company, const QString &reference, QVariantList &values)
 {
-    values << LikePattern::containing(company.trimmed());
+    values << ListQuery::likePattern(company.trimmed());
     QString where = QStringLiteral("Name LIKE ? ESCAPE '\\'");
     if (!reference.trimmed().isEmpty()) {
         where += QStringLiteral(" AND Info LIKE ? ESCAPE '\\'");
-        values << LikePattern::containing(reference.trimmed());
+        values << ListQuery::likePattern(reference.trimmed());
     }
     return where + QStringLiteral(" ORDER BY SaveDate DESC, ID DESC LIMIT 1");
 }

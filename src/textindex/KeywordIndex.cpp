@@ -1,8 +1,8 @@
 #include "textindex/KeywordIndex.h"
 
 #include "app/KtModuleText.h"
+#include "mainwindow/ListQuery.h"
 #include "platform/Database.h"
-#include "textindex/LikePattern.h"
 
 #include <algorithm>
 
@@ -266,7 +266,7 @@ QList<CompanySuggestion::KeywordRow> KeywordIndex::sqlRows(Database &db, const Q
     QVariantList values;
     for (const QString &k : keys) {
         terms << QStringLiteral("DocIndex.KeyWords LIKE ? ESCAPE '\\'");
-        values << LikePattern::containing(k);
+        values << ListQuery::likePattern(k);
     }
     Statement st = db.prepare(QStringLiteral("SELECT Item.ID, Item.Name, DocIndex.KeyWords FROM Item "
                                              "JOIN DocIndex ON Item.ID = DocIndex.ItemID WHERE (%1) "

@@ -1,8 +1,8 @@
 #include "textindex/TypingSuggestions.h"
 
 #include "app/KtModuleText.h"
+#include "mainwindow/ListQuery.h"
 #include "platform/Database.h"
-#include "textindex/LikePattern.h"
 
 #include <QSet>
 
@@ -29,7 +29,7 @@ QStringList categories(Database &db, const QString &typed)
 {
     return firstColumn(db,
                        QStringLiteral("SELECT Category FROM Item WHERE Category LIKE ? ESCAPE '\\' GROUP BY Category"),
-                       {LikePattern::containing(typed.trimmed())});
+                       {ListQuery::likePattern(typed.trimmed())});
 }
 
 QStringList companies(Database &db, const QString &typed)
@@ -38,7 +38,7 @@ QStringList companies(Database &db, const QString &typed)
     return firstColumn(db,
                        QStringLiteral("SELECT Name FROM Item WHERE (Name LIKE ? ESCAPE '\\' "
                                       "OR Search LIKE ? ESCAPE '\\') GROUP BY Name"),
-                       {LikePattern::containing(t), LikePattern::containing(KtModule::SubClearString(t, false))});
+                       {ListQuery::likePattern(t), ListQuery::likePattern(KtModule::SubClearString(t, false))});
 }
 
 QStringList references(Database &db, const QString &company, const QString &typed)
@@ -47,8 +47,8 @@ QStringList references(Database &db, const QString &company, const QString &type
     return firstColumn(db,
                        QStringLiteral("SELECT Info FROM Item WHERE Name = ? AND (Info LIKE ? ESCAPE '\\' "
                                       "OR Search LIKE ? ESCAPE '\\') GROUP BY Info"),
-                       {company.trimmed(), LikePattern::containing(t),
-                        LikePattern::containing(KtModule::SubClearString(t, false))});
+                       {company.trimmed(), ListQuery::likePattern(t),
+                        ListQuery::likePattern(KtModule::SubClearString(t, false))});
 }
 
 QStringList tags(const QStringList &known, const QStringList &inField, const QString &typed)

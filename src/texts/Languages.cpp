@@ -44,23 +44,29 @@ struct State {
     QReadWriteLock lock;
     QHash<QString, QString> german;
     QHash<QString, QString> english;
+    // French wordings of the few texts whose built-in wording is not French
+    // (the date picker's names, built in English).
+    QHash<QString, QString> french;
     QString systemLanguage;
     QString forcedLanguage;
 
     State()
         : german(loadResourceTables(QStringLiteral(":/texts/lang"), kGerman)),
           english(loadResourceTables(QStringLiteral(":/texts/lang"), kEnglish)),
+          french(loadResourceTables(QStringLiteral(":/texts/lang"), kFrench)),
           systemLanguage(Languages::languageFor(QLocale::system().uiLanguages()))
     {
     }
 
-    // The table of a normalised code, or null for French and unknown codes.
+    // The table of a normalised code, or null for unknown codes.
     QHash<QString, QString> *tableOf(const QString &code)
     {
         if (code == kGerman)
             return &german;
         if (code == kEnglish)
             return &english;
+        if (code == kFrench)
+            return &french;
         return nullptr;
     }
 
@@ -180,14 +186,26 @@ QHash<QString, QString> Languages::parseTable(const QString &text, QStringList *
     return result;
 }
 
+namespace {
+
+// The texts entered by BuiltInText, filled while the program starts (before
+// any thread but the main one runs) and only read afterwards.
+QList<Languages::Text> &builtInRegistry()
+{
+    static QList<Languages::Text> texts;
+    return texts;
+}
+
+} // namespace
+
 const QList<Languages::Text> &Languages::builtInTexts()
 {
-    static const QList<Text> texts = {
-#define VELLUMRY_TEXT(name, french) {QStringLiteral("Languages." #name), QStringLiteral(french)},
-#include "texts/LanguagesTable.h"
-#undef VELLUMRY_TEXT
-    };
-    return texts;
+    return builtInRegistry();
+}
+
+Languages::BuiltInText::BuiltInText(const QString &key, const QString &french)
+{
+    builtInRegistry().append({key, french});
 }
 
 QString Languages::replaceFirst(const QString &text, const QString &marker, const QString &value)
@@ -216,11 +234,3 @@ QString Languages::forDisplay(const QString &text)
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return result;
 }
-
-#define VELLUMRY_TEXT(name, french)                                                                \
-    QString Languages::name(const QString &language)                                               \
-    {                                                                                              \
-        return lookup(QStringLiteral("Languages." #name), QStringLiteral(french), language);       \
-    }
-#include "texts/LanguagesTable.h"
-#undef VELLUMRY_TEXT

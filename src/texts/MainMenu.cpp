@@ -1,7 +1,7 @@
 #include "texts/MainMenu.h"
 
 #include "platform/Database.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QAction>
 #include <QApplication>

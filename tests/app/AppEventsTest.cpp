@@ -3,6 +3,7 @@
 // last-chance handler.
 
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "app/App.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtColor.h"
@@ -47,13 +48,6 @@ protected:
     QPalette saved;
 };
 
-void putFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-}
-
 } // namespace
 
 TEST_F(AppEventsTest, OpenStepSetsTheFoldersInAFreshHome)
@@ -74,7 +68,7 @@ TEST_F(AppEventsTest, OpenStepSetsTheFoldersInAFreshHome)
 
 TEST_F(AppEventsTest, OpenStepReportsABlockedFolderWithoutMakingTheMainWindow)
 {
-    putFile(AppFolders::appPath()); // a file named "Vellumry"
+    writeFile(AppFolders::appPath()); // a file named "Vellumry"
     EXPECT_FALSE(App::Event_Open());
     auto shown = KtMsgDialog::shownDialogs();
     ASSERT_EQ(shown.size(), 1);
@@ -85,7 +79,7 @@ TEST_F(AppEventsTest, OpenStepReportsABlockedFolderWithoutMakingTheMainWindow)
 
     TempHome other;
     KtMsgDialog::clearShownDialogs();
-    putFile(AppFolders::dbPath());
+    writeFile(AppFolders::dbPath());
     EXPECT_FALSE(App::Event_Open());
     shown = KtMsgDialog::shownDialogs();
     ASSERT_EQ(shown.size(), 1);
@@ -241,4 +235,17 @@ TEST_F(AppEventsTest, UnhandledErrorOffersTheReportAndRollsBackOpenWork)
     EXPECT_TRUE(App::Event_UnhandledException(static_cast<const std::exception *>(nullptr)));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(opened.size(), 1);
+
+    // While nobody can answer (a quit asked by a signal) the error is only
+    // written to standard error; the open work is still rolled back.
+    ASSERT_TRUE(db.exec(QStringLiteral("BEGIN; INSERT INTO t VALUES (3);")));
+    KtMsgDialog::setUnattended(true);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(App::Event_UnhandledException(&error));
+    const std::string written = testing::internal::GetCapturedStderr();
+    KtMsgDialog::setUnattended(false);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_NE(written.find("std::out_of_range"), std::string::npos) << written;
 }

@@ -1,6 +1,7 @@
 // Documents handed from a later launch to the running one.
 
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "platform/DocumentChannel.h"
 
 #include <QFile>
@@ -70,9 +71,7 @@ TEST_F(DocumentChannelTest, WithoutARunningProgramNothingIsForwarded)
 
     // A socket file left behind by a program that ended abruptly is replaced.
     const QString stale = home.file(QStringLiteral("stale-socket"));
-    QFile f(stale);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    writeFile(stale);
     DocumentChannel fresh(stale);
     EXPECT_FALSE(fresh.forwardToRunning({}, 500));
     EXPECT_TRUE(fresh.listen());

@@ -1,11 +1,12 @@
 // Amounts written and read back under every number-format choice.
 
+#include "QStringPrinter.h"
+
 #include "app/KtFormat.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const KtAmount &a, std::ostream *os) { *os << a.units() << "/10000"; }
 
 namespace {

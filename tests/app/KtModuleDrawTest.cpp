@@ -93,6 +93,35 @@ TEST_F(KtModuleDrawTest, TintingKeepsOnlyTheDarknessOfTheIcon)
     EXPECT_EQ(big.pixelColor(6, 1), QColor(Qt::white));
 }
 
+TEST_F(KtModuleDrawTest, TintedShareOfTheColourFollowsDarknessAndTheColoursAlpha)
+{
+    // Black, mid grey, white and half-transparent black: the template masks
+    // of the controls are opaque over white, the icon set has transparency.
+    QImage icon(4, 1, QImage::Format_ARGB32);
+    icon.setPixelColor(0, 0, Qt::black);
+    icon.setPixelColor(1, 0, QColor(102, 102, 102));
+    icon.setPixelColor(2, 0, Qt::white);
+    icon.setPixelColor(3, 0, QColor(0, 0, 0, 128));
+    struct Case { QColor colour; int alphas[4]; };
+    const Case cases[] = {{QColor(200, 10, 10), {255, 153, 0, 128}},
+                          {QColor(200, 10, 10, 100), {100, 60, 0, 50}}};
+    for (const Case &c : cases) {
+        const QImage t = KtModule::tinted(icon, c.colour);
+        ASSERT_EQ(t.size(), icon.size());
+        for (int x = 0; x < 4; ++x) {
+            const QColor &k = c.colour;
+            EXPECT_EQ(t.pixel(x, 0), qPremultiply(qRgba(k.red(), k.green(), k.blue(), c.alphas[x]))) << x;
+        }
+        // Asked again: the same picture, not a new one.
+        EXPECT_EQ(KtModule::tinted(icon, c.colour).cacheKey(), t.cacheKey());
+    }
+    // A changed picture is tinted afresh.
+    QImage changed = icon;
+    changed.setPixelColor(2, 0, Qt::black);
+    EXPECT_EQ(qAlpha(KtModule::tinted(changed, Qt::red).pixel(2, 0)), 255);
+    EXPECT_TRUE(KtModule::tinted(QImage(), Qt::red).isNull());
+}
+
 TEST_F(KtModuleDrawTest, SwitchPictureShowsItsStateOnlyAtSize48)
 {
     for (bool dark : {false, true}) {

@@ -3,6 +3,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -147,6 +148,39 @@ TEST_F(KtMsgDialogTest, ScriptedAnswersAreGivenInOrderAndOnlyWhenPossible)
     EXPECT_EQ(shown[3].buttons, QStringList{"OK"});
     EXPECT_EQ(shown[4].buttons, (QStringList{"Oui", "Afficher", "Annuler"}));
     EXPECT_EQ(shown[5].buttons, (QStringList{"Oui", "Annuler"}));
+}
+
+TEST_F(KtMsgDialogTest, UnattendedDialogsGoToStandardErrorAndAnswerAtOnce)
+{
+    // A box that opened all the same is closed, so the test ends either way.
+    bool boxOpened = false;
+    QTimer guard;
+    guard.setInterval(20);
+    QObject::connect(&guard, &QTimer::timeout, [&]() {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxOpened = true;
+            box->done(-1);
+        }
+    });
+    guard.start();
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    KtMsgDialog::setUnattended(true);
+    testing::internal::CaptureStderr();
+    KtMsgDialog::Error(QStringLiteral("Les réglages n’ont pas pu être enregistrés."),
+                       QStringLiteral("/data/Configurations.plist\rNo space left on device"));
+    const QString answer = KtMsgDialog::Ask(QStringLiteral("Enregistrer les modifications ?"), QString());
+    const QString written = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    KtMsgDialog::setUnattended(false);
+
+    EXPECT_FALSE(boxOpened);
+    EXPECT_EQ(answer, QString());
+    EXPECT_EQ(KtMsgDialog::pendingAnswers(), 1);
+    EXPECT_TRUE(written.contains(QStringLiteral("Les réglages n’ont pas pu être enregistrés.\n"
+                                                "/data/Configurations.plist\nNo space left on device")))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("Enregistrer les modifications ?")));
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 2);
+    EXPECT_EQ(KtMsgDialog::shownDialogs()[0].form, QStringLiteral("Error"));
 }
 
 TEST_F(KtMsgDialogTest, CaptionsFollowTheInterfaceLanguageExceptOk)

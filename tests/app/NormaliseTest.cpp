@@ -1,5 +1,7 @@
 // Search normal form, keywords and keyword score.
 
+#include "QStringPrinter.h"
+
 #include "app/KtModuleText.h"
 
 #include <QRandomGenerator>
@@ -9,9 +11,6 @@
 #include <gtest/gtest.h>
 
 using KtModule::SubClearString;
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,8 +1,12 @@
 // Starts the real program in a fresh home, lets it run, and asks it to quit.
 
+#include "SmallFileSystem.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "platform/Database.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,6 +14,9 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
 
 using SmokeTest = TempHomeTest;
 
@@ -22,6 +29,40 @@ QProcessEnvironment offscreenEnvironment()
     return env;
 }
 
+// Waits until the program handles SIGTERM itself (its quit handler is in
+// place), so that terminate() asks for an orderly quit and does not simply
+// end a program that is still starting.
+bool waitForQuitHandler(QProcess &app, int timeoutMs = 30000)
+{
+    const QString status = QStringLiteral("/proc/%1/status").arg(app.processId());
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            bool ok = false;
+            const quint64 caught = line.startsWith("SigCgt:") ? line.mid(7).trimmed().toULongLong(&ok, 16) : 0;
+            if (ok && (caught & (quint64(1) << (SIGTERM - 1))))
+                return true;
+        }
+        if (app.waitForFinished(50))
+            return false;
+    }
+    return false;
+}
+
+// Waits until a file exists, while the program runs.
+bool waitForFile(QProcess &app, const QString &path, int timeoutMs = 30000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired() || app.waitForFinished(50))
+            return false;
+    }
+    return true;
+}
+
 // Runs the program until it is asked to quit; true when it quit cleanly.
 bool runAndQuit(const QString &exe)
 {
@@ -29,16 +70,24 @@ bool runAndQuit(const QString &exe)
     app.setProcessEnvironment(offscreenEnvironment());
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(exe, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
-    if (!app.waitForStarted(10000) || app.waitForFinished(1500))
+    if (!app.waitForStarted(10000) || app.waitForFinished(1500) || !waitForQuitHandler(app))
         return false;
     app.terminate();
     return app.waitForFinished(15000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
 }
 
-QByteArray readAll(const QString &path)
+// The program started in the current home, its output kept apart.
+std::unique_ptr<QProcess> start()
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    auto app = std::make_unique<QProcess>();
+    app->setProcessEnvironment(offscreenEnvironment());
+    app->start(QStringLiteral(VELLUMRY_EXE), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    return app;
+}
+
+QString appFolder(const TempHome &home)
+{
+    return home.path() + QStringLiteral("/.local/share/TervoxSoftware/Vellumry");
 }
 
 } // namespace
@@ -86,7 +135,7 @@ TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
     const QString plist = home.path()
                           + QStringLiteral("/.local/share/TervoxSoftware/Vellumry/Configurations.plist");
     ASSERT_TRUE(runAndQuit(exe));
-    QByteArray first = readAll(plist);
+    QByteArray first = readFile(plist);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(QString::fromUtf8(first).count(QRegularExpression(QStringLiteral("<key>"))), 41);
 
@@ -100,7 +149,7 @@ TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
     out.write(marked);
     out.close();
     ASSERT_TRUE(runAndQuit(exe));
-    EXPECT_TRUE(readAll(plist).contains("<string>smoke-#SU-</string>"));
+    EXPECT_TRUE(readFile(plist).contains("<string>smoke-#SU-</string>"));
 }
 
 TEST_F(SmokeTest, FirstStartCreatesTheDefaultArchive)
@@ -116,4 +165,104 @@ TEST_F(SmokeTest, FirstStartCreatesTheDefaultArchive)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Typ FROM Scan WHERE ItemID=1 AND Page=1")).toString(),
               QStringLiteral("application/pdf"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+TEST_F(SmokeTest, TwoStartsAtOnceLeaveOneRunningAndItsArchive)
+{
+    // A few rounds, each in a fresh home: the race differs from run to run.
+    for (int round = 0; round < 3; ++round) {
+        TempHome fresh;
+        std::unique_ptr<QProcess> apps[] = {start(), start()};
+        ASSERT_TRUE(apps[0]->waitForStarted(10000) && apps[1]->waitForStarted(10000));
+
+        // One of them hands over to the other and ends.
+        int ended = -1;
+        const QDeadlineTimer deadline(30000);
+        while (ended < 0 && !deadline.hasExpired()) {
+            for (int i = 0; i < 2 && ended < 0; ++i) {
+                if (apps[i]->waitForFinished(100))
+                    ended = i;
+            }
+        }
+        ASSERT_GE(ended, 0) << "both starts still run";
+        EXPECT_EQ(apps[ended]->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(apps[ended]->exitCode(), 0) << apps[ended]->readAllStandardError().toStdString();
+        QProcess &running = *apps[1 - ended];
+        const QString archive = appFolder(fresh) + QStringLiteral("/DB/VellumryDB.vellumrydb");
+        ASSERT_TRUE(waitForFile(running, archive)) << running.readAllStandardError().toStdString();
+        EXPECT_FALSE(running.waitForFinished(1000));
+
+        ASSERT_TRUE(waitForQuitHandler(running));
+        running.terminate();
+        ASSERT_TRUE(running.waitForFinished(15000));
+        EXPECT_EQ(running.exitCode(), 0);
+        Database db;
+        ASSERT_TRUE(db.open(archive, Database::Mode::ReadOnly));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // A clean end frees the data folder.
+        EXPECT_FALSE(QFileInfo::exists(appFolder(fresh) + QStringLiteral("/Vellumry.lock")));
+    }
+}
+
+TEST_F(SmokeTest, AProgramThatWasKilledDoesNotBlockTheNextStart)
+{
+    std::unique_ptr<QProcess> first = start();
+    ASSERT_TRUE(first->waitForStarted(10000));
+    ASSERT_FALSE(first->waitForFinished(2000));
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(5000));
+    ASSERT_TRUE(QFileInfo::exists(appFolder(home) + QStringLiteral("/Vellumry.lock")));
+
+    std::unique_ptr<QProcess> next = start();
+    ASSERT_TRUE(next->waitForStarted(10000));
+    EXPECT_FALSE(next->waitForFinished(3000)) << next->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForQuitHandler(*next));
+    next->terminate();
+    ASSERT_TRUE(next->waitForFinished(15000));
+    EXPECT_EQ(next->exitCode(), 0);
+}
+
+// Asked to quit by a signal, the program ends although its settings cannot
+// be written: it says so on standard error instead of waiting on a dialog.
+TEST_F(SmokeTest, QuitBySignalNeverWaitsOnADialog)
+{
+    // The settings file points into a folder that does not exist: nothing
+    // to read at start, nothing can be written at the end.
+    ASSERT_TRUE(QDir().mkpath(appFolder(home)));
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("missing/Configurations.plist")),
+                            appFolder(home) + QStringLiteral("/Configurations.plist")));
+    std::unique_ptr<QProcess> app = start();
+    ASSERT_TRUE(app->waitForStarted(10000));
+    ASSERT_TRUE(waitForQuitHandler(*app)) << app->readAllStandardError().toStdString();
+    app->terminate();
+    ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
+}
+
+// The data folder on a disk that has filled up while the program ran: the
+// settings written at the end cannot replace the file, which stays whole,
+// and the quit asked by a signal still ends.
+TEST_F(SmokeTest, FullDiskKeepsTheSettingsFileAndTheQuitEnds)
+{
+    const QString vendor = home.path() + QStringLiteral("/.local/share/TervoxSoftware");
+    SmallFileSystem disk(vendor, "2m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system may be mounted here";
+    ASSERT_TRUE(runAndQuit(QStringLiteral(VELLUMRY_EXE)));
+    const QString plist = appFolder(home) + QStringLiteral("/Configurations.plist");
+    const QByteArray before = readFile(plist);
+    ASSERT_EQ(before.count("<key>"), 41);
+
+    std::unique_ptr<QProcess> app = start();
+    ASSERT_TRUE(app->waitForStarted(10000));
+    ASSERT_TRUE(waitForQuitHandler(*app)) << app->readAllStandardError().toStdString();
+    ASSERT_TRUE(SmallFileSystem::fill(vendor + QStringLiteral("/filler")));
+    app->terminate();
+    ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
+    const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
+    EXPECT_TRUE(readFile(plist) == before) << readFile(plist).size() << " bytes now";
 }

@@ -5,7 +5,7 @@
 #include "app/KtColor.h"
 #include "app/WinAbout.h"
 #include "controls/KtBadges.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <QLabel>

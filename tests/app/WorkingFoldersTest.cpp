@@ -1,6 +1,7 @@
 // The folder tree made at start, in a fresh home and with blocked folders.
 
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "app/WorkingFolders.h"
 #include "platform/AppFolders.h"
 
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void putFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a folder");
-}
 
 using WorkingFoldersTest = TempHomeTest;
 
@@ -35,7 +28,7 @@ TEST_F(WorkingFoldersTest, FreshHomeGetsTheWholeTreeAndASecondRunChangesNothing)
         EXPECT_TRUE(QFileInfo(root + QLatin1Char('/') + QLatin1String(sub)).isDir()) << sub;
 
     // Something stored in the tree survives a second start.
-    putFile(root + QStringLiteral("/DB/keep.vellumrydb"));
+    writeFile(root + QStringLiteral("/DB/keep.vellumrydb"));
     const WorkingFolders again = WorkingFolders::create();
     EXPECT_EQ(again.dbPath, f.dbPath);
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/DB/keep.vellumrydb")));
@@ -69,7 +62,7 @@ TEST_F(WorkingFoldersTest, AFileWhereAFolderMustBeIsKeptAndReported)
         const QString blocked = QString::fromLatin1(c.blocked).isEmpty()
                                     ? root
                                     : root + QLatin1Char('/') + QLatin1String(c.blocked);
-        putFile(blocked);
+        writeFile(blocked, "not a folder");
         const WorkingFolders f = WorkingFolders::create();
         EXPECT_EQ(!f.appPath.isEmpty(), c.app) << c.blocked;
         EXPECT_EQ(!f.cachesPath.isEmpty(), c.caches) << c.blocked;

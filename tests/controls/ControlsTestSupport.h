@@ -3,6 +3,8 @@
 // rendering a widget into a picture, and pointer events sent straight to a
 // widget (enter, leave, hover moves).
 
+#include "QStringPrinter.h"
+
 #include "app/KtColor.h"
 
 #include <QApplication>
@@ -12,13 +14,6 @@
 #include <QPalette>
 #include <QWidget>
 
-#include <ostream>
-
-// Readable QStrings in GoogleTest messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace ControlsTest {
 

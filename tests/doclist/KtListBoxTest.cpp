@@ -1,3 +1,5 @@
+#include "QStringPrinter.h"
+
 #include "doclist/KtListBox.h"
 
 #include <QImage>
@@ -8,11 +10,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 #include <vector>
-
-// Readable failure messages.
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace ListGeometry;
@@ -15,6 +17,17 @@ TEST(ListGeometry, ContentHeightCountsWholeTileLines)
     EXPECT_EQ(contentHeight(ViewModeGrid, 0, 256, 4), 0);
     EXPECT_EQ(maxOffset(ViewModeGrid, 10, 256, 4, 600), 168);
     EXPECT_EQ(maxOffset(ViewModeList, 5, 20, 1, 400), -300);
+}
+
+TEST(ListGeometry, RealsTruncateTowardZeroWithinTheIntRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, int> cases[] = {
+        {2.9, 2}, {-2.9, -2}, {-0.9, 0}, {0.0, 0}, {2147483647.9, 2147483647}, {2147483648.0, 2147483647},
+        {-2147483648.9, -2147483647 - 1}, {1e300, 2147483647}, {-1e300, -2147483647 - 1},
+        {inf, 2147483647}, {-inf, -2147483647 - 1}, {std::nan(""), 0}};
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(truncInt(in), out) << in;
 }
 
 TEST(ListGeometry, RowUnderThePointer)

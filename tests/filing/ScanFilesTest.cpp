@@ -1,13 +1,15 @@
 // Reading stored page files: whole bytes and thumbnails.
 
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "app/KtMsgDialog.h"
 #include "filing/ScanFiles.h"
 #include "mainwindow/Main.h"
+#include "filing/FilingTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
-#include <QFile>
 #include <QImage>
 
 TEST(ScanFiles, ThumbnailsFitAndAreNeverEnlarged)
@@ -38,11 +40,7 @@ TEST_F(TempHomeTest, PicturesPdfsAndOtherFiles)
     EXPECT_EQ(thumb.height(), 520);
 
     const QString text = home.file(QStringLiteral("notes.txt"));
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("plain text");
-    }
+    writeFile(text, "plain text");
     const QByteArray placeholder = ScanFiles::preview(text, &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(placeholder, ScanFiles::placeholder());
@@ -63,11 +61,7 @@ TEST_F(TempHomeTest, MainWarnsAboutFilesItCannotRead)
     KtMsgDialog::queueAnswers({});
     Main main;
     const QString text = home.file(QStringLiteral("notes.txt"));
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-    }
+    writeFile(text, "x");
     main.SubOpenScanPreview(text, false);
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
     main.SubOpenScanPreview(text, true);

@@ -4,6 +4,7 @@
 #include "app/KtRename.h"
 #include "app/MainWindowLink.h"
 #include "app/WinAbout.h"
+#include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "texts/MainMenu.h"
@@ -132,4 +133,16 @@ TEST_F(MainWindowTest, HoldsItsRenameBubbleHidden)
     EXPECT_TRUE(main.KtRename1->isHidden());
     EXPECT_EQ(main.KtRename1->myID, -1);
     EXPECT_TRUE(main.KtRename1->newName.isEmpty());
+}
+
+TEST_F(MainWindowTest, HoldsItsDatePickerHidden)
+{
+    Main main;
+    ASSERT_NE(main.KtCalender1, nullptr);
+    EXPECT_EQ(main.KtCalender1->parentWidget(), &main);
+    EXPECT_EQ(main.KtCalender1->geometry(), QRect(144, 492, 268, 242));
+    EXPECT_TRUE(main.KtCalender1->isHidden());
+    EXPECT_EQ(main.KtCalender1->alphaValue, 40);
+    EXPECT_EQ(main.KtCalender1->FirstDayOfWeek, 0); // until the settings are read
+    EXPECT_EQ(main.KtCalender1->focusPolicy(), Qt::ClickFocus);
 }

@@ -1,9 +1,11 @@
 #include "platform/AppFolders.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using AppFoldersTest = TempHomeTest;
@@ -34,7 +36,30 @@ TEST_F(AppFoldersTest, FileStandingWhereAFolderMustBeIsReportedAndKept)
     QString failed;
     EXPECT_FALSE(AppFolders::ensure(&failed));
     EXPECT_EQ(failed, AppFolders::cachesPath());
-    QFile check(AppFolders::cachesPath());
-    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
-    EXPECT_EQ(check.readAll(), QByteArray("user data"));
+    EXPECT_EQ(readFile(AppFolders::cachesPath()), QByteArray("user data"));
+}
+
+TEST_F(AppFoldersTest, MakeFolderKeepsWhatStandsInTheWayAndTellsWhy)
+{
+    const QString base = home.file(QStringLiteral("f"));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/there")));
+    QFile file(base + QStringLiteral("/file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/nowhere"), base + QStringLiteral("/dangling")));
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/there"), base + QStringLiteral("/linked")));
+
+    struct Case { const char *name; bool made; int error; };
+    const Case cases[] = {{"new", true, 0},          {"there", true, 0},     {"linked", true, 0},
+                          {"file", false, ENOTDIR},  {"dangling", false, ENOTDIR},
+                          {"missing/child", false, ENOENT}};
+    for (const Case &c : cases) {
+        const QString path = base + QLatin1Char('/') + QLatin1String(c.name);
+        int error = 0;
+        EXPECT_EQ(AppFolders::makeFolder(path, &error), c.made) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(QFileInfo(path).isDir(), c.made) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/dangling")).isSymLink());
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/file")).isFile());
 }

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -119,6 +120,41 @@ TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Item")).toString(), QStringLiteral("kept"));
 }
 
+TEST_F(DatabaseTest, TransactionRunCommitsOrRollsBackWithTheReason)
+{
+    auto insert = [&](const QVariant &name) {
+        return db.execute(QStringLiteral("INSERT INTO Item (Name) VALUES (?)"), {name});
+    };
+    QString message = QStringLiteral("stale");
+    // A failing statement: rolled back, the database's message.
+    EXPECT_FALSE(Transaction::run(db, [&](QString *) { return insert(QStringLiteral("a")) && insert(QVariant()); },
+                                  &message));
+    EXPECT_TRUE(message.contains(QStringLiteral("NOT NULL"))) << qPrintable(message);
+    // The work's own reason goes before the database's.
+    EXPECT_FALSE(Transaction::run(db, [&](QString *m) {
+        insert(QStringLiteral("b"));
+        *m = QStringLiteral("own reason");
+        return false;
+    }, &message, true));
+    EXPECT_EQ(message, QStringLiteral("own reason"));
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 0);
+
+    // Success commits and leaves no message; no message asked for is fine.
+    EXPECT_TRUE(Transaction::run(db, [&](QString *) { return insert(QStringLiteral("c")); }, &message));
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_FALSE(Transaction::run(db, [&](QString *) { return insert(QVariant()); }, nullptr));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(Name) FROM Item")).toString(), QStringLiteral("c"));
+    EXPECT_FALSE(db.inTransaction());
+
+    // Inside another transaction none can begin: nothing runs.
+    Transaction outer(db);
+    bool ran = false;
+    EXPECT_FALSE(Transaction::run(db, [&](QString *) { return ran = true; }, &message));
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(message.isEmpty());
+}
+
 TEST_F(DatabaseTest, ReadOnlyConnectionRefusesWrites)
 {
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (Name) VALUES ('x')")));
@@ -144,10 +180,7 @@ TEST_F(DatabaseTest, OpenWithoutCreateRefusesMissingFile)
 TEST_F(DatabaseTest, NotADatabaseIsReported)
 {
     const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
-    QFile f(junk);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    writeFile(junk, QByteArray(4096, 'x'));
     Database other;
     // Opening is lazy in SQLite; the first read tells.
     if (other.open(junk, Database::Mode::ReadWrite)) {

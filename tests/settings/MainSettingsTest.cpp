@@ -5,17 +5,22 @@
 
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "datepicker/KtCalender.h"
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -37,19 +42,6 @@ protected:
 
     static QString settingsPath() { return AppFolders::appPath() + QStringLiteral("/Configurations.plist"); }
 
-    static void writeFile(const QString &path, const QByteArray &text)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     static void touch(const QString &path) { writeFile(path, "x"); }
 };
 
@@ -69,7 +61,7 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
         EXPECT_EQ(window.SepListV_Left, 260);
         EXPECT_EQ(window.Splitter1_Left, 254);
         EXPECT_TRUE(window.SwitchDataAnalysis_Value);
-        EXPECT_EQ(window.KtCalender1_FirstDayOfWeek, 1);
+        EXPECT_EQ(window.KtCalender1->FirstDayOfWeek, 1);
         // The pane sizes itself: its built height stays.
         EXPECT_EQ(window.KtPreview1_Height, 226);
         EXPECT_TRUE(window.PopupCurrency_Rows.isEmpty());
@@ -179,6 +171,42 @@ TEST_F(MainSettingsTest, DamagedFileIsReportedAndKeptAside)
     EXPECT_EQ(readFile(settingsPath() + QStringLiteral(".damaged")), damaged);
 }
 
+TEST_F(MainSettingsTest, TextsEarlierWritersLeftUnescapedAreReadWithoutComplaint)
+{
+    writeFile(settingsPath(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                              "  <key>ExportSettings</key>\n  <string>R&D</string>\n"
+                              "  <key>ExportFormat</key>\n  <string>a<b</string>\n"
+                              "  <key>DBSyncPath</key>\n  <string>&amp;</string>\n"
+                              "  <key>LastIndexUpdate</key>\n  <string>&#13;</string>\n"
+                              "  <key>DefaultSort</key>\n  <integer>4</integer>\n"
+                              "</dict>\n</plist>\n");
+    Main window;
+    window.SubConfigRead();
+    EXPECT_EQ(window.ExportSettings, QStringLiteral("R&D"));
+    EXPECT_EQ(window.ExportFormat, QStringLiteral("a<b"));
+    EXPECT_EQ(window.DBSyncPath, QStringLiteral("&"));
+    EXPECT_EQ(window.LastIndexUpdate, QStringLiteral("\r"));
+    EXPECT_EQ(window.DefaultSort, 4);
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(settingsPath() + QStringLiteral(".damaged")));
+
+    // Written back escaped, and read back the same.
+    ASSERT_TRUE(window.SubConfigWrite());
+    EXPECT_TRUE(readFile(settingsPath()).contains("<string>R&amp;D</string>"));
+    Main again;
+    again.SubConfigRead();
+    EXPECT_EQ(again.ExportFormat, QStringLiteral("a<b"));
+    EXPECT_EQ(again.LastIndexUpdate, QStringLiteral("\r"));
+}
+
+TEST_F(MainSettingsTest, HiddenRememberedDatabaseNameIsNotTaken)
+{
+    writeFile(settingsPath(), "<plist><dict><key>LastOpenDB</key><string>.x.vellumrydb</string></dict></plist>");
+    Main window;
+    window.SubConfigRead();
+    EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
+}
+
 TEST_F(MainSettingsTest, ZoomedWindowKeepsItsRememberedFrame)
 {
     Main window;
@@ -214,6 +242,38 @@ TEST_F(MainSettingsTest, WriteErrorIsReportedAndTheOldFileKept)
     EXPECT_FALSE(window.SubConfigWrite());
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs()[0].form, QStringLiteral("Error"));
+}
+
+// The file system refuses the write part-way, as a full disk does: the
+// process may write no file beyond a few hundred bytes.
+TEST_F(MainSettingsTest, FailedWriteKeepsTheOldFileAndTellsTheUser)
+{
+    const QByteArray old = SettingsFile::compose(Settings(), "vellumry", "1");
+    writeFile(settingsPath(), old);
+    Main window;
+    window.ExportFormat = QStringLiteral("changed");
+    QStringList reported;
+    window.SettingsErrorHook = [&](const QString &message, const QString &explanation) {
+        reported << message << explanation;
+    };
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 300;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = window.SubConfigWrite();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported[0], QStringLiteral("Les réglages n’ont pas pu être enregistrés."));
+    EXPECT_TRUE(reported[1].contains(QStringLiteral("Configurations.plist")));
+    EXPECT_TRUE(readFile(settingsPath()) == old);
+    EXPECT_EQ(QDir(AppFolders::appPath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Configurations.plist")});
 }
 
 TEST_F(MainSettingsTest, CustomDatabaseFolderIsTakenOrReported)
@@ -327,7 +387,8 @@ TEST_F(MainSettingsTest, OnlyDatabaseFilesOfTheFolderAreCandidates)
 {
     const QString db = AppFolders::dbPath();
     touch(db + QStringLiteral("/.vellumrydb"));
-    // The empty name is looked up as ".vellumrydb", which is there.
+    // The empty name would be ".vellumrydb", a hidden file: there is no
+    // visible database file to take instead.
     EXPECT_FALSE(settingsReplacementDatabase(db, QString()));
     // Only hidden files, copies and folders: no candidate.
     touch(db + QStringLiteral("/Old.vellumrydb.old"));

@@ -3,16 +3,22 @@
 
 #include "settings/Settings.h"
 
+#include "SmallFileSystem.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <climits>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -191,11 +197,7 @@ TEST(SettingsFile, OtherPropertyListReadersAcceptTheFile)
     TempHome home;
     const Settings original = awkwardSettings();
     const QString path = home.file(QStringLiteral("Configurations.plist"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(SettingsFile::compose(original, "vellumry", "5.5.0 (240)"));
-    }
+    writeFile(path, SettingsFile::compose(original, "vellumry", "5.5.0 (240)"));
     QProcess python3;
     python3.start(python, {QStringLiteral("-c"),
                            QStringLiteral("import json, plistlib, sys\n"
@@ -232,6 +234,54 @@ TEST(SettingsFile, OtherPropertyListReadersAcceptTheFile)
     EXPECT_EQ(composed(back), composed(expected));
 }
 
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+} // namespace
+
+TEST(SettingsFile, FullDiskKeepsTheOldFileAndSaysWhy)
+{
+    TempHome home;
+    const QString folder = home.file(QStringLiteral("small"));
+    SmallFileSystem disk(folder, "256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system may be mounted here";
+    const QString path = folder + QStringLiteral("/Configurations.plist");
+    const QByteArray old = SettingsFile::compose(awkwardSettings(), "vellumry", "5.5.0 (240)");
+    ASSERT_TRUE(SettingsFile::save(path, old));
+    ASSERT_TRUE(SmallFileSystem::fill(folder + QStringLiteral("/filler")));
+
+    Settings changed = awkwardSettings();
+    changed.lastOpenDB = QStringLiteral("Other.vellumrydb");
+    const QByteArray text = SettingsFile::compose(changed, "vellumry", "5.5.0 (240)");
+    QString error;
+    EXPECT_FALSE(SettingsFile::save(path, text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(contentOf(path) == old) << "now " << contentOf(path).size() << " bytes";
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Configurations.plist"), QStringLiteral("filler")}));
+
+    // With room again the file is replaced whole.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/filler")));
+    EXPECT_TRUE(SettingsFile::save(path, text, &error)) << error.toStdString();
+    EXPECT_TRUE(contentOf(path) == text);
+}
+
+TEST(SettingsFile, SaveIntoAMissingFolderFails)
+{
+    TempHome home;
+    QString error;
+    EXPECT_FALSE(SettingsFile::save(home.file(QStringLiteral("missing/Configurations.plist")), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("missing"))));
+}
+
 TEST(SettingsFile, CheckConvertsBetweenFlagsAndTexts)
 {
     for (const char *yes : {"1", "true", "TRUE", "True"})
@@ -257,6 +307,37 @@ TEST(SettingsFile, NumbersReadTheirLeadingDecimalPart)
     EXPECT_EQ(settingsNumber("-99999999999999999999"), INT_MIN);
 }
 
+TEST(SettingsFile, LongNumbersReadAsWholeNumbersHeldAtTheEndsOfInt)
+{
+    const std::string nines(400, '9');
+    const struct
+    {
+        std::string text;
+        int expected;
+    } cases[] = {
+        {"1000000000000000", INT_MAX},
+        {"999999999999999", INT_MAX},
+        {"-1000000000000000", INT_MIN},
+        {nines, INT_MAX},
+        {"-" + nines, INT_MIN},
+        {"-" + nines + ".5", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483647", -2147483647},
+        {"-2147483649", INT_MIN},
+        {"000000000000000000000000000042", 42},
+        {"+12", 12},
+        {" 42x", 42},
+        {"-0.5", 0},
+        {".9", 0},
+        {"1e15", 1},
+        {"- 5", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(settingsNumber(QString::fromStdString(c.text)), c.expected) << c.text.substr(0, 30);
+}
+
 // One entry of a file read over the start values, and what it leaves.
 struct ReadCase
 {
@@ -268,7 +349,36 @@ struct ReadCase
 TEST(SettingsFile, ReaderAppliesEachKeysRuleAndBounds)
 {
     const auto frame = [](const Settings &s) { return s.winLeft * 1000000 + s.winTop * 10000 + s.winWidth; };
+    const auto entry = [](const char *key, const std::string &value) {
+        return "<key>" + std::string(key) + "</key><integer>" + value + "</integer>";
+    };
+    // Numbers too long for a floating-point value to carry every digit.
+    const std::string big = "1000000000000000", huge = "-" + std::string(400, '9');
+    const std::string longEntries[] = {
+        entry("DisplayMode", big),   entry("DisplayMode", huge),  entry("MailClient", big),
+        entry("MailClient", huge),   entry("SliderSizeM1", big),  entry("SliderSizeM2", huge),
+        entry("KtFormatValue", big), entry("KtFormatValue", huge), entry("DefaultSort", big),
+        entry("MainSepV", huge),     entry("PreviewSize", "-" + big),
+        "<key>MainFrame</key><string>" + big + " " + huge + " " + big + " " + huge + "</string>",
+    };
     const ReadCase cases[] = {
+        {longEntries[0].c_str(), &Settings::displayMode, 2},
+        {longEntries[1].c_str(), &Settings::displayMode, 0},
+        {longEntries[2].c_str(), &Settings::mailClient, 0},
+        {longEntries[3].c_str(), &Settings::mailClient, -1},
+        {longEntries[4].c_str(), &Settings::sliderSizeM1, 512},
+        {longEntries[5].c_str(), &Settings::sliderSizeM2, 212},
+        {longEntries[6].c_str(), &Settings::ktFormatValue, 8},
+        {longEntries[7].c_str(), &Settings::ktFormatValue, 0},
+        {longEntries[8].c_str(), &Settings::defaultSort, INT_MAX},
+        {longEntries[9].c_str(), &Settings::mainSepV, INT_MIN},
+        {longEntries[10].c_str(), &Settings::previewSize, INT_MIN},
+        // A frame is held within the largest extent a window may have.
+        {longEntries[11].c_str(), &Settings::winLeft, SettingsBounds::MaxFrameExtent},
+        {longEntries[11].c_str(), &Settings::winTop, -SettingsBounds::MaxFrameExtent},
+        {longEntries[11].c_str(), &Settings::winWidth, SettingsBounds::MaxFrameExtent},
+        {longEntries[11].c_str(), &Settings::winHeight, SettingsBounds::MinWindowHeight},
+        {"<key>IconAndText</key><integer>01.0</integer>", &Settings::iconAndText, 1},
         {"<key>DisplayMode</key><integer>7</integer>", &Settings::displayMode, 2},
         {"<key>DisplayMode</key><integer>-3</integer>", &Settings::displayMode, 0},
         {"<key>DisplayMode</key><integer>1.9</integer>", &Settings::displayMode, 1},
@@ -342,6 +452,30 @@ TEST(SettingsFile, ReaderAppliesTextAndPathRules)
     EXPECT_EQ(t.scanPath, QString());
 }
 
+TEST(SettingsFile, RememberedDatabaseNameMustBeAVisibleFileOfTheFolder)
+{
+    const struct
+    {
+        const char *stored;
+        bool taken;
+    } cases[] = {
+        {".x.vellumrydb", false},
+        {".vellumrydb", false},
+        {"..", false},
+        {".", false},
+        {"sub/x.vellumrydb", false},
+        {"x&#10;y.vellumrydb", false},
+        {"x&#127;.vellumrydb", false},
+        {"Ménage 2024 &amp; co.vellumrydb", true},
+        {"x..y.vellumrydb", true},
+    };
+    for (const auto &c : cases) {
+        Settings s = startSettings();
+        SettingsFile::read(fileOf(QStringLiteral("<key>LastOpenDB</key><string>%1</string>").arg(QString::fromUtf8(c.stored))), s);
+        EXPECT_EQ(!s.lastOpenDB.isEmpty(), c.taken) << c.stored;
+    }
+}
+
 TEST(SettingsFile, LaterEntriesOfOneKeyWin)
 {
     Settings s = startSettings();
@@ -373,11 +507,12 @@ TEST(SettingsFile, EmptyFileLeavesEveryStartValue)
 
 TEST(SettingsFile, TextThatBreaksOffKeepsWhatCameBefore)
 {
-    // A hand-edited file with a bare "&": the entries before it stand.
+    // A hand-edited file whose text value lost its end tag: the entries
+    // before it stand.
     Settings s = startSettings();
     const SettingsReadResult result = SettingsFile::read(
         fileOf(QStringLiteral("<key>DefaultSort</key><integer>4</integer>"
-                              "<key>ExportFormat</key><string>a & b</string>"
+                              "<key>ExportFormat</key><string>a b</strin>"
                               "<key>DefaultSortScan</key><integer>7</integer>")),
         s);
     EXPECT_FALSE(result.wellFormed);
@@ -390,6 +525,72 @@ TEST(SettingsFile, TextThatBreaksOffKeepsWhatCameBefore)
     Settings t = startSettings();
     EXPECT_FALSE(SettingsFile::read("not a property list", t).wellFormed);
     EXPECT_TRUE(t == startSettings());
+
+    // A file cut off inside a value.
+    Settings u = startSettings();
+    const SettingsReadResult cut = SettingsFile::read("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                      "<plist version=\"1.0\">\n<dict>\n"
+                                                      "<key>DefaultSort</key><integer>4</integer>"
+                                                      "<key>ExportFormat</key><string>R&D",
+                                                      u);
+    EXPECT_FALSE(cut.wellFormed);
+    EXPECT_EQ(u.defaultSort, 4);
+    EXPECT_EQ(u.exportFormat, QStringLiteral("myExport-#SU-#RF-"));
+}
+
+TEST(SettingsFile, TextsThatEarlierWritersLeftUnescapedReadAsTheyStand)
+{
+    // The four kinds together, the bare "&" in the first entry, after a
+    // comment that itself holds a "<string>".
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!--Tervox Software configuration file-->\n<!-- old <string> -->\n"
+                            "<plist version=\"1.0\">\n<dict>\n"
+                            "  <key>ExportSettings</key>\n  <string>R&D</string>\n"
+                            "  <key>ExportFormat</key>\n  <string>a<b</string>\n"
+                            "  <key>DBSyncPath</key>\n  <string>&amp;</string>\n"
+                            "  <key>LastIndexUpdate</key>\n  <string>&#13;</string>\n"
+                            "  <key>DefaultSort</key>\n  <integer>4</integer>\n"
+                            "</dict>\n</plist>\n";
+    Settings s = startSettings();
+    const SettingsReadResult result = SettingsFile::read(file, s);
+    EXPECT_TRUE(result.wellFormed) << result.error.toStdString();
+    EXPECT_EQ(result.entries, 5);
+    EXPECT_EQ(s.exportSettings, QStringLiteral("R&D"));
+    EXPECT_EQ(s.exportFormat, QStringLiteral("a<b"));
+    EXPECT_EQ(s.dbSyncPath, QStringLiteral("&"));
+    EXPECT_EQ(s.lastIndexUpdate, QStringLiteral("\r"));
+    EXPECT_EQ(s.defaultSort, 4);
+
+    // One value at a time, each followed by an entry that must still be read.
+    const struct
+    {
+        const char *stored;
+        const char *read;
+    } cases[] = {
+        {"5 < 6 && 7 > 3", "5 < 6 && 7 > 3"},
+        {"<b>bold</b> <br/>", "<b>bold</b> <br/>"},
+        {"a</key><key>DefaultSort</key>b", "a</key><key>DefaultSort</key>b"},
+        {"a]]>b", "a]]>b"},
+        {"&foo; &#0; &#xD800; &#; &#x; &", "&foo; &#0; &#xD800; &#; &#x; &"},
+        {"&lt;&gt;&quot;&apos;&#x41;&#233;&#x1F600;", "<>\"'Aé\U0001F600"},
+        {"ü&ü<ü", "ü&ü<ü"},
+        {"x<!-- note -->y", "xy"},
+        {"<![CDATA[a<b&c</string>]]>", "a<b&c</string>"},
+        {"<? yes ?> <?xml v?> <!-- a -- b -->", "<? yes ?> <?xml v?> <!-- a -- b -->"},
+        {"raw\rreturn", "raw\rreturn"},
+        {"control\x01\x1f gone", "control gone"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        Settings t = startSettings();
+        const SettingsReadResult one = SettingsFile::read(
+            fileOf(QStringLiteral("<key>ExportFormat</key><string>%1</string><key>DefaultSort</key><integer>4</integer>")
+                       .arg(QString::fromUtf8(c.stored))),
+            t);
+        EXPECT_TRUE(one.wellFormed) << c.stored << ": " << one.error.toStdString();
+        EXPECT_EQ(t.exportFormat, QString::fromUtf8(c.read)) << c.stored;
+        EXPECT_EQ(t.defaultSort, 4) << c.stored;
+    }
 }
 
 TEST(SettingsFile, HiddenPaneAndItsSizingFlagDependOnTheirOrder)
@@ -473,6 +674,9 @@ TEST(SettingsFrame, RememberedFrameIsBroughtOntoAScreen)
     // window's minimum size.
     EXPECT_EQ(settingsPlaceFrame(QRect(0, 30, 3000, 2000), {main}), QRect(0, 25, 1440, 875));
     EXPECT_EQ(settingsPlaceFrame(QRect(0, 30, 3000, 2000), {QRect(0, 0, 1024, 600)}), QRect(0, 0, 1096, 680));
+    // The largest frame a file can give.
+    const int most = SettingsBounds::MaxFrameExtent;
+    EXPECT_EQ(settingsPlaceFrame(QRect(most, -most, most, most), {main, left}), main);
     // Reaching past the right edge of the screen it starts on is kept.
     EXPECT_EQ(settingsPlaceFrame(QRect(600, 100, 1300, 700), {main}), QRect(600, 100, 1300, 700));
 }

@@ -3,9 +3,9 @@
 
 #include "mainwindow/Main.h"
 #include "platform/Database.h"
-#include "store/StoreUi.h"
 #include "texts/Languages.h"
 
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,24 +1,17 @@
 #include "StoreTestUtil.h"
-#include "TempHome.h"
+#include "FreshArchive.h"
 
-#include "store/ArchiveFiles.h"
 #include "store/FieldCaptions.h"
 
 using FieldCaptions::Captions;
 
-class CaptionsTest : public TempHomeTest
+class CaptionsTest : public FreshArchiveTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(ArchiveFiles::createFile(db, home.path(), QStringLiteral("L"), nullptr),
-                  ArchiveFiles::CreateStatus::Created);
-    }
     QStringList rows()
     {
         return column(db, QStringLiteral("SELECT Name || '=' || Value FROM Config WHERE Name LIKE '#%' ORDER BY rowid"));
     }
-    Database db;
     const Captions defaults{QStringLiteral("Fournisseur"), QStringLiteral("Libellé"), QStringLiteral("Catégorie"),
                             QStringLiteral("Date"), QStringLiteral("Date 2")};
 };

@@ -1,7 +1,6 @@
 #include "StoreTestUtil.h"
-#include "TempHome.h"
+#include "FreshArchive.h"
 
-#include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 
 TEST(ChangeStamp, SecondsSince1904LocalTime)
@@ -14,10 +13,10 @@ TEST(ChangeStamp, SecondsSince1904LocalTime)
     EXPECT_EQ(ChangeStamp::toDateTime(3786912001), QDateTime(QDate(2024, 1, 1), QTime(0, 0, 1)));
 }
 
-TEST_F(TempHomeTest, StampRowIsInsertedOnceThenEditedInPlace)
+using ChangeStampTest = FreshArchiveTest;
+
+TEST_F(ChangeStampTest, StampRowIsInsertedOnceThenEditedInPlace)
 {
-    Database db;
-    ASSERT_EQ(ArchiveFiles::createFile(db, home.path(), QStringLiteral("C"), nullptr), ArchiveFiles::CreateStatus::Created);
     ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Config WHERE Name='DBLastChange'")));
     ASSERT_TRUE(ChangeStamp::write(db, 100));
     ASSERT_TRUE(ChangeStamp::write(db, 200));

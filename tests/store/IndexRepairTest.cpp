@@ -1,10 +1,9 @@
+#include "FreshArchive.h"
+#include "RecordingStoreUi.h"
 #include "StoreTestUtil.h"
-#include "TempHome.h"
 
-#include "store/ArchiveFiles.h"
 #include "store/IndexRepair.h"
 #include "store/StoreText.h"
-#include "store/StoreUi.h"
 
 TEST(IndexRepair, OldTextsAreCleaned)
 {
@@ -32,16 +31,7 @@ TEST(IndexRepair, KeyWordsComeFromTheFirst16384Characters)
     EXPECT_FALSE(IndexRepair::keyWordsOf(text).contains(QStringLiteral("mehrwertsteuer")));
 }
 
-class IndexRepairPassTest : public TempHomeTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(ArchiveFiles::createFile(db, home.path(), QStringLiteral("R"), nullptr),
-                  ArchiveFiles::CreateStatus::Created);
-    }
-    Database db;
-};
+using IndexRepairPassTest = FreshArchiveTest;
 
 TEST_F(IndexRepairPassTest, PassesRewriteEveryRowInOneTransaction)
 {

@@ -4,7 +4,9 @@
 #include "ArchiveFixture.h"
 #include "FaultVfs.h"
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "app/KtMsgDialog.h"
 #include "mainwindow/Main.h"
@@ -13,8 +15,9 @@
 #include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
-#include "store/StoreUi.h"
+#include "store/BackupTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
 #include <cerrno>
@@ -28,19 +31,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Every file of a folder (hidden ones too) with its bytes.
 QMap<QString, QByteArray> folderState(const QString &folder)
@@ -244,11 +234,7 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
 
     // A refused file: no name, plain title, not connected, file unchanged.
     const QString junk = dbFile(QStringLiteral("Junk.vellumrydb"));
-    {
-        QFile f(junk);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(5000, 'j'));
-    }
+    writeFile(junk, QByteArray(5000, 'j'));
     opened.clear();
     main->SubDBOpen(QStringLiteral("Junk"));
     EXPECT_EQ(main->LastOpenDB, QString());
@@ -317,11 +303,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
 
     // Backup onto an existing file replaces it.
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
-    {
-        QFile f(backup);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("previous backup");
-    }
+    writeFile(backup, "previous backup");
     main->chooseBackupFile = [&](const QString &suggested) {
         EXPECT_EQ(suggested, QStringLiteral("VellumryDB.vellumrydb"));
         return backup;
@@ -396,11 +378,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     main->chooseRestoreFile = [&](const QString &) { return dbFile(QStringLiteral("VellumryDB.vellumrydb")); };
     main->SubRestore();
     const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
-    {
-        QFile f(junk);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("junk");
-    }
+    writeFile(junk, "junk");
     main->chooseRestoreFile = [&](const QString &) { return junk; };
     main->SubRestore();
     ASSERT_EQ(ui->errors.size(), 2);

@@ -1,19 +1,13 @@
 #include "ArchiveFixture.h"
+#include "FreshArchive.h"
+#include "RecordingStoreUi.h"
 #include "StoreTestUtil.h"
-#include "TempHome.h"
 
-#include "store/ArchiveFiles.h"
 #include "store/Maintenance.h"
-#include "store/StoreUi.h"
 
-class MaintenanceTest : public TempHomeTest
+class MaintenanceTest : public FreshArchiveTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(ArchiveFiles::createFile(db, home.path(), QStringLiteral("M"), nullptr),
-                  ArchiveFiles::CreateStatus::Created);
-    }
     qint64 addItem(const QString &itemDate, const QVariant &months, const QVariant &wrDate, bool warranty,
                    const QVariant &toDel = 0)
     {
@@ -26,7 +20,6 @@ protected:
     {
         return column(db, QStringLiteral("SELECT WRDate FROM Item WHERE ID=?"), {id}).value(0);
     }
-    Database db;
 };
 
 TEST_F(MaintenanceTest, WarrantyEndsDatesTrashFlagsAndPageTypes)

@@ -1,11 +1,12 @@
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "sourcelist/BookTable.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreSchema.h"
-#include "store/StoreUi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,17 +104,11 @@ TEST_F(SchemaTest, NamesAndCreationCases)
     RecordingStoreUi ui;
     // Existing file: untouched, nothing shown, not connected.
     const QString existing = QDir(folder()).filePath(QStringLiteral("Keep.vellumrydb"));
-    {
-        QFile f(existing);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not touched");
-    }
+    writeFile(existing, "not touched");
     EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QStringLiteral("Keep"), &ui), ArchiveFiles::CreateStatus::Exists);
     EXPECT_FALSE(db.isOpen());
     EXPECT_TRUE(ui.errors.isEmpty());
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("not touched"));
+    EXPECT_EQ(readFile(existing), QByteArray("not touched"));
 
     // Missing folder: "Create Database", no file.
     const QString gone = QDir(folder()).filePath(QStringLiteral("gone"));
@@ -146,11 +141,7 @@ TEST_F(SchemaTest, OnlyAnEmptyFileUnderTheDefaultNameGivesWayToANewArchive)
         SCOPED_TRACE(c.name);
         const QString path = QDir(folder()).filePath(QString::fromLatin1(c.name));
         QFile::remove(path);
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.bytes);
-        }
+        writeFile(path, c.bytes);
         Database db;
         RecordingStoreUi ui;
         EXPECT_EQ(ArchiveFiles::createFile(db, folder(), QString::fromLatin1(c.name), &ui), c.status);
@@ -159,9 +150,8 @@ TEST_F(SchemaTest, OnlyAnEmptyFileUnderTheDefaultNameGivesWayToANewArchive)
             EXPECT_EQ(db.path(), path);
             EXPECT_EQ(configValue(db, QStringLiteral("DBVersion")), QStringLiteral("5.4.0"));
         } else {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), c.bytes);
+            ASSERT_TRUE(QFileInfo::exists(path));
+            EXPECT_EQ(readFile(path), c.bytes);
         }
         // The temporary file of the making never stays.
         EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".new-")), QStringList());

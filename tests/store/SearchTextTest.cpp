@@ -1,11 +1,10 @@
+#include "FreshArchive.h"
+#include "RecordingStoreUi.h"
 #include "StoreTestUtil.h"
-#include "TempHome.h"
 
 #include "app/KtDate.h"
-#include "store/ArchiveFiles.h"
 #include "store/SearchText.h"
 #include "store/StoreText.h"
-#include "store/StoreUi.h"
 
 TEST(SearchText, AmountsAreWrittenWithoutGroupingAndTwoDecimals)
 {
@@ -53,16 +52,7 @@ TEST(SearchText, StoredDateForms)
     EXPECT_EQ(SearchText::storedForm(QStringLiteral("abcdefghij"), true), QVariant(QStringLiteral("abcdefghij")));
 }
 
-class SearchRebuildTest : public TempHomeTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(ArchiveFiles::createFile(db, home.path(), QStringLiteral("S"), nullptr),
-                  ArchiveFiles::CreateStatus::Created);
-    }
-    Database db;
-};
+using SearchRebuildTest = FreshArchiveTest;
 
 TEST_F(SearchRebuildTest, RebuildRewritesDatesAndSearchOfEveryRow)
 {

@@ -1,10 +1,11 @@
 #include "ArchiveFixture.h"
 #include "StoreTestUtil.h"
+#include "RecordingStoreUi.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
-#include "store/StoreUi.h"
 #include "store/VersionCheck.h"
 
 #include <QDir>
@@ -133,11 +134,7 @@ TEST_F(VersionCheckTest, FilesThatAreNoArchiveAreRefusedByteForByte)
     }
     paths << other;
     const QString text = home.file(QStringLiteral("notes.vellumrydb"));
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("Just some notes, not a database at all.\n").repeated(200));
-    }
+    writeFile(text, QByteArray("Just some notes, not a database at all.\n").repeated(200));
     paths << text;
     const QString empty = home.file(QStringLiteral("empty.vellumrydb"));
     {

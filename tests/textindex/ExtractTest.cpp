@@ -1,7 +1,9 @@
 // The text extractor: the queue worked off by its worker thread, the
 // immediate extraction, and the reading of real PDF files.
 
+#include "QStringPrinter.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "textindex/KtExtractOCR.h"
 
@@ -14,13 +16,6 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
-
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -254,11 +249,7 @@ TEST_F(TempHomeTest, RealPdfsGiveEveryPageFromFileOrMemory)
 
     // Damaged, empty, missing: no text.
     const QString damaged = home.file(QStringLiteral("damaged.pdf"));
-    {
-        QFile d(damaged);
-        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-        d.write("%PDF-1.4\nnot really");
-    }
+    writeFile(damaged, "%PDF-1.4\nnot really");
     EXPECT_EQ(KtExtractOCR::pdfText(damaged), QString());
     EXPECT_EQ(KtExtractOCR::pdfText(QByteArray("%PDF-1.4\nnot really")), QString());
     EXPECT_EQ(KtExtractOCR::pdfText(QByteArray()), QString());
@@ -291,11 +282,7 @@ TEST_F(TempHomeTest, FileDataReadsEveryPageOfAPdfOnly)
     ASSERT_TRUE(QFile::copy(guide, copy));
     EXPECT_EQ(extractor.FileData(copy), QString());
     const QString fake = home.file(QStringLiteral("fake.pdf"));
-    {
-        QFile f(fake);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a pdf");
-    }
+    writeFile(fake, "not a pdf");
     EXPECT_EQ(extractor.FileData(fake), QString());
     EXPECT_EQ(extractor.FileData(home.file(QStringLiteral("missing.pdf"))), QString());
 }

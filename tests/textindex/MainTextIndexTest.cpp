@@ -3,8 +3,9 @@
 // rebuild thread, and the suggestions reaching the entry form (through a
 // recording stand-in of the form).
 
-#include "TextArchive.h"
 #include "TempHome.h"
+#include "TestFiles.h"
+#include "TextArchive.h"
 
 #include "app/KtColor.h"
 #include "app/KtModuleText.h"
@@ -14,7 +15,7 @@
 #include "mainwindow/Main.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
-#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -206,11 +207,8 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
     const QString folder = home.file(QStringLiteral("scans"));
     QDir().mkpath(folder);
     const QByteArray pdf = pdfBytes({QStringLiteral("Rechnung Swisscom")});
-    for (const char *name : {"a.pdf", "B.PDF", "c.jpg", ".hidden.pdf", "notes.pdf.txt", "C.pdf"}) {
-        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(pdf);
-    }
+    for (const char *name : {"a.pdf", "B.PDF", "c.jpg", ".hidden.pdf", "notes.pdf.txt", "C.pdf"})
+        writeFile(QDir(folder).filePath(QString::fromLatin1(name)), pdf);
     const QString a = QDir(folder).filePath(QStringLiteral("a.pdf"));
     const QString b = QDir(folder).filePath(QStringLiteral("B.PDF"));
     w.main.ScanPath = folder;
@@ -330,11 +328,7 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
 
     // A new page from the same sender, still waiting for its text.
     const QString page = home.file(QStringLiteral("swisscom-feb.pdf"));
-    {
-        QFile f(page);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(pdfBytes({kSwisscomFeb}));
-    }
+    writeFile(page, pdfBytes({kSwisscomFeb}));
     w.main.DicScanPath.insert(page, QString());
     w.form->path = page;
     w.main.DataManuelChanged = true; // set by typing before; a new page selection clears it

@@ -145,9 +145,20 @@ TEST(RebuildTest, FilingMeanwhileSucceedsAndIsIndexed)
     };
     DocIndexRebuild::Result result;
     std::thread worker([&]() { result = r.run(a.path); });
-    ASSERT_TRUE(reading.tryAcquire(1, 5000));
+    // However the filing below ends, the rebuild is let go on.
+    struct LetGo {
+        QSemaphore &gate;
+        std::thread &worker;
+        ~LetGo()
+        {
+            gate.release();
+            worker.join();
+        }
+    };
     qint64 added = 0;
     {
+        LetGo letGo{filed, worker};
+        ASSERT_TRUE(reading.tryAcquire(1, 5000));
         Transaction tx(a.db, true);
         ASSERT_TRUE(tx.isActive()) << qPrintable(a.db.errorMessage());
         added = a.addItem(QStringLiteral("Fnac"));
@@ -156,8 +167,6 @@ TEST(RebuildTest, FilingMeanwhileSucceedsAndIsIndexed)
         ASSERT_TRUE(a.db.execute(QStringLiteral("DELETE FROM Scan WHERE rowid = ?"), {gone}));
         EXPECT_TRUE(tx.commit()) << qPrintable(a.db.errorMessage());
     }
-    filed.release();
-    worker.join();
 
     EXPECT_EQ(result.outcome, DocIndexRebuild::Outcome::Replaced);
     EXPECT_EQ(a.indexRows(), QStringList({indexRow(first, QStringLiteral("erste Seite")),

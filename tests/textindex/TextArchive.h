@@ -1,31 +1,25 @@
 #pragma once
 // A small archive for the tests of the text index and the suggestions:
-// made with the program's own table statements, filled row by row.
+// made the way the program makes one, filled row by row. Several may live
+// in one test.
+
+#include "QStringPrinter.h"
 
 #include "platform/Database.h"
-#include "store/StoreSchema.h"
+#include "store/ArchiveFiles.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class TextArchive
 {
 public:
     TextArchive()
     {
-        path = dir.filePath(QStringLiteral("Text.vellumrydb"));
-        EXPECT_TRUE(db.open(path, Database::Mode::ReadWriteCreate));
-        for (const QString &sql : StoreSchema::createStatements())
-            EXPECT_TRUE(db.exec(sql)) << qPrintable(db.errorMessage());
+        EXPECT_EQ(ArchiveFiles::createFile(db, dir.path(), QStringLiteral("Text"), nullptr, &path),
+                  ArchiveFiles::CreateStatus::Created);
     }
 
     struct Doc {

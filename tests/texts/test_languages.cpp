@@ -1,8 +1,12 @@
 // Text lookup, built-in French wordings, translation tables and placeholders.
 
+#include "doclist/DocListTexts.h"
+#include "store/BackupTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -99,6 +103,53 @@ TEST_F(LanguagesTest, BuiltInTableIsWellFormed)
             ++withLineBreak;
     }
     EXPECT_EQ(withLineBreak, 1); // only the backup error has two lines
+}
+
+// Texts are declared in the folders that show them; each enters the list
+// while the program starts, also when the program never calls it (this one
+// calls no text of the source list or of filing).
+TEST_F(LanguagesTest, UncalledTextsAreListed)
+{
+    QHash<QString, QString> french;
+    for (const auto &t : Languages::builtInTexts())
+        french.insert(t.key, t.french);
+    const struct {
+        const char *key;
+        QString french;
+    } cases[] = {
+        {"Languages.Cons_NewFolder", QStringLiteral("Nouveau dossier")},
+        {"Languages.Cons_PreviewError1", QString::fromUtf8("Aucun aper\u00e7u sera cr\u00e9\u00e9 pour cet enregistrement.")},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(french.contains(QLatin1String(c.key))) << c.key;
+        EXPECT_EQ(french.value(QLatin1String(c.key)).toStdString(), c.french.toStdString()) << c.key;
+    }
+}
+
+// Every accessor declared in a folder's texts header ("…Texts.h") has its
+// definition: a declared text without one would only fail once called.
+TEST_F(LanguagesTest, EveryDeclaredTextIsDefined)
+{
+    QSet<QString> listed;
+    for (const auto &t : Languages::builtInTexts())
+        listed.insert(t.key);
+    const QRegularExpression declaration(QStringLiteral("^QString (Cons_\\w+)\\(const QString &language"),
+                                         QRegularExpression::MultilineOption);
+    QSet<QString> declared;
+    QDirIterator it(QStringLiteral(VELLUMRY_SOURCE_DIR "/src"), {QStringLiteral("*Texts.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = declaration.globalMatch(text); m.hasNext();) {
+            const QString key = QStringLiteral("Languages.") + m.next().captured(1);
+            EXPECT_TRUE(listed.contains(key)) << key.toStdString() << " in " << file.fileName().toStdString();
+            EXPECT_FALSE(declared.contains(key)) << "declared twice: " << key.toStdString();
+            declared.insert(key);
+        }
+    }
+    EXPECT_EQ(declared, listed);
 }
 
 TEST_F(LanguagesTest, LanguageInUseSelectsTheTable)

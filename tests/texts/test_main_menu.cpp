@@ -1,7 +1,9 @@
 // The shared menu bar: entries by name with captions and key equivalents,
 // per-window commands, the menu update, and the generated submenus.
 
+#include "sourcelist/SourceListTexts.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 
 #include "TempHome.h"

@@ -1,16 +1,14 @@
-// The shared interface texts of the application with their built-in French
-// wording, one line per text: VELLUMRY_TEXT(name, "French wording").
-//
-// This file is the single table from which Languages.h declares one accessor
-// per text (Languages::Cons_About() …) and Languages.cpp defines them; the key
-// of each text is "Languages." followed by its name. English and German
-// wordings live in lang/en.tsv and lang/de.tsv under the same keys.
+// The built-in French wording of each shared text, one line per text:
+// VELLUMRY_TEXT(name, "French wording"). English and German wordings live
+// in lang/en.tsv and lang/de.tsv under the key "Languages." + name.
 //
 // The wording is exact: typographic apostrophes (’), the ellipsis character
 // (…), the no-break space (\u00A0) and full stops are kept as the program
 // shows them; a line break inside a text is a single carriage return (\r).
-//
-// No include guard: the includer defines VELLUMRY_TEXT before each use.
+
+#include "texts/SharedTexts.h"
+
+#include "texts/Languages.h"
 
 // Menu bar captions
 VELLUMRY_TEXT(Cons_About, "A propos de Tervox Vellumry")
@@ -41,11 +39,6 @@ VELLUMRY_TEXT(Cons_Display, "Afficher")
 VELLUMRY_TEXT(Cons_Delete, "Supprimer")
 
 // Database messages
-VELLUMRY_TEXT(Cons_BackupError, "Une erreur s'est produite lors de la sauvegarde!\rVeuillez vérifier que vous possédez les droits d'écriture à cet emplacement.")
-VELLUMRY_TEXT(Cons_BackupOK, "La sauvegarde de la base de données a été effectuée avec succès.")
-VELLUMRY_TEXT(Cons_ConfirmRestore, "Voulez-vous réellement remplacer la base de données actuelle par une autre?")
-VELLUMRY_TEXT(Cons_RestoreError, "Une erreur s'est produite lors de la restauration!")
-VELLUMRY_TEXT(Cons_RestoreOK, "La restauration de la base de données a été effectuée avec succès.")
 VELLUMRY_TEXT(Cons_Error, "L'erreur suivante s'est produite lors de la dernière opération:")
 
 // Main window toolbar
@@ -109,19 +102,7 @@ VELLUMRY_TEXT(Cons_TwelveMonth, "12 derniers mois")
 VELLUMRY_TEXT(Cons_LastMonth, "Dernier mois")
 VELLUMRY_TEXT(Cons_ActualMonth, "Mois en cours")
 
-// Default book names
-VELLUMRY_TEXT(Cons_Invoices, "Factures")
-VELLUMRY_TEXT(Cons_Receipts, "Quittances")
-VELLUMRY_TEXT(Cons_Warranty, "Bons de garantie")
-VELLUMRY_TEXT(Cons_Documents, "Documents")
-VELLUMRY_TEXT(Cons_Option, "Options")
-VELLUMRY_TEXT(Cons_NewFolder, "Nouveau dossier")
-
 // Contract states and document fields
-VELLUMRY_TEXT(Cons_Ongoing, "En cours")
-VELLUMRY_TEXT(Cons_OngoingUntil, "En cours jusqu'au")
-VELLUMRY_TEXT(Cons_ToCancel, "À résilier avant le")
-VELLUMRY_TEXT(Cons_Expired, "Expiré")
 VELLUMRY_TEXT(Cons_WarrantyEnd, "Fin de garantie")
 VELLUMRY_TEXT(Cons_TypeDoc, "Type de documents")
 
@@ -196,7 +177,6 @@ VELLUMRY_TEXT(Cons_Detail, "Détail")
 VELLUMRY_TEXT(Cons_Month, "mois")
 VELLUMRY_TEXT(Cons_Years, "ans")
 VELLUMRY_TEXT(Cons_Undetermined, "Indéterminée")
-VELLUMRY_TEXT(Cons_ExpiredOn, "Expiré le")
 VELLUMRY_TEXT(Cons_Paste, "Coller")
 VELLUMRY_TEXT(Cons_Other, "Autres")
 
@@ -216,8 +196,6 @@ VELLUMRY_TEXT(Cons_ShowOCRdata, "Afficher les données OCR")
 VELLUMRY_TEXT(Cons_ReAnalyze, "Réanalyser les données")
 VELLUMRY_TEXT(Cons_DataAnalysis, "Analyse des données")
 VELLUMRY_TEXT(Cons_DataAnalysisMsg, "Cette fonction analyse les données OCR (si disponible) à partir du fichier PDF sélectionné et y recherche les $$ déjà enregistrés. Si un $$ est trouvé, les champs Type, ## et $$ seront remplis avec les dernières données trouvées pour ce $$.")
-VELLUMRY_TEXT(Cons_PreviewError, "Le fichier est soit protégé par un mot de passe, soit d'un type non compatible !")
-VELLUMRY_TEXT(Cons_PreviewError1, "Aucun aperçu sera créé pour cet enregistrement.")
 VELLUMRY_TEXT(Cons_RemoveError, "Le fichier n'a pas pu être supprimé, veuillez vérifier qu'il n'est pas ouvert dans une autre application.")
 VELLUMRY_TEXT(Cons_AccessError, "Autorisation d'accéder au dossier des documents numérisés")
 VELLUMRY_TEXT(Cons_AccessErrorMsg, "Vous n'avez pas autorisé xxx à accéder au dossier que vous avez défini dans les préférences. Vous pouvez modifier vos paramètres de confidentialité dans la sous-fenêtre Confidentialité des préférences Sécurité et confidentialité de macOS.")
@@ -256,11 +234,12 @@ VELLUMRY_TEXT(Cons_PersoExport, "Créez votre propre nom de fichier avec les com
 VELLUMRY_TEXT(Cons_CreateNewDB, "Créer une nouvelle base de données")
 VELLUMRY_TEXT(Cons_DefaultPath, "Emplacement par défaut")
 VELLUMRY_TEXT(Cons_VersError, "Version error: Veuillez ouvrir la base de données de déstination afin de la mettre à jour.")
-VELLUMRY_TEXT(Cons_RestoreError1, "le fichier sélectionné ne correspond pas à une base de données 'Tervox Vellumry’. Veuillez sélectionner un fichier créé à partir de la commande 'Backup'.")
 VELLUMRY_TEXT(Cons_Version, "Version")
 VELLUMRY_TEXT(Cons_Size, "Taille")
 VELLUMRY_TEXT(Cons_TotalItems, "Entrées")
 VELLUMRY_TEXT(Cons_Location, "Emplacement")
+VELLUMRY_TEXT(Cons_Documents, "Documents")
+VELLUMRY_TEXT(Cons_RestoreError1, "le fichier sélectionné ne correspond pas à une base de données 'Tervox Vellumry’. Veuillez sélectionner un fichier créé à partir de la commande 'Backup'.")
 
 // Preferences
 VELLUMRY_TEXT(Cons_DoubleClick, "Double-cliquez sur un document")

@@ -1,0 +1,12 @@
+// The French wordings of the document list's texts; their English and German
+// wordings are in texts/lang/en.tsv and de.tsv.
+
+#include "doclist/DocListTexts.h"
+
+#include "texts/Languages.h"
+
+VELLUMRY_TEXT(Cons_Expired, "Expiré")
+VELLUMRY_TEXT(Cons_ExpiredOn, "Expiré le")
+VELLUMRY_TEXT(Cons_Ongoing, "En cours")
+VELLUMRY_TEXT(Cons_OngoingUntil, "En cours jusqu'au")
+VELLUMRY_TEXT(Cons_ToCancel, "À résilier avant le")

@@ -1,0 +1,59 @@
+#pragma once
+// A small file system of the test's own (a tmpfs), for running into a full
+// disk for real. It is mounted in a mount namespace of the test process's
+// own, so nothing outlives the process; programs the test starts afterwards
+// see it too. Where the test may not mount one, mounted() is false and the
+// test is skipped.
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const QString &folder, const char *size) : m_folder(folder.toLocal8Bit())
+    {
+        QDir().mkpath(folder);
+        if (::unshare(CLONE_NEWNS) == 0)
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        const QByteArray options = QByteArray("size=") + size;
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+    // Writes a file until the file system holds no more; true when it ended
+    // full.
+    static bool fill(const QString &path)
+    {
+        const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray chunk(4096, 'x');
+        qint64 written = 0;
+        ssize_t n = 0;
+        while ((n = ::write(fd, chunk.constData(), chunk.size())) > 0)
+            written += n;
+        const bool full = n < 0 && errno == ENOSPC;
+        ::close(fd);
+        return full && written > 0;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
