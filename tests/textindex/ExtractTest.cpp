@@ -90,18 +90,35 @@ QString writePdf(const QString &path, const QStringList &pages)
     return path;
 }
 
+// An extractor reading through the fake source, with its events logged.
+class ExtractQueueTest : public ::testing::Test
+{
+protected:
+    ExtractQueueTest() { x.setTextSource(fake.source()); }
+    // A test that stopped early must not leave the worker waiting.
+    ~ExtractQueueTest() override { fake.open.release(100); }
+    // Queues the gate file and waits until the worker holds on it, so that
+    // files queued next wait behind it.
+    ::testing::AssertionResult holdWorkerOn(const QString &gate)
+    {
+        fake.gate = gate;
+        x.AddFile(gate);
+        if (!fake.entered.tryAcquire(1, 5000))
+            return ::testing::AssertionFailure() << "the worker never took " << gate.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    FakeSource fake;
+    KtExtractOCR x;
+    EventLog log{x};
+};
+
 } // namespace
 
-TEST(ExtractQueueTest, ThreeFilesArriveInQueueOrderWithTheBusyWheelBetween)
+TEST_F(ExtractQueueTest, ThreeFilesArriveInQueueOrderWithTheBusyWheelBetween)
 {
-    FakeSource fake;
-    fake.gate = QStringLiteral("/in/a.pdf");
-    KtExtractOCR x;
-    x.setTextSource(fake.source());
-    EventLog log(x);
     // The first file holds the worker, so all three wait before any hand-over.
-    x.AddFile(QStringLiteral("/in/a.pdf"));
-    ASSERT_TRUE(fake.entered.tryAcquire(1, 5000));
+    ASSERT_TRUE(holdWorkerOn(QStringLiteral("/in/a.pdf")));
     x.AddFile(QStringLiteral("/in/b.pdf"));
     x.AddFile(QStringLiteral("/in/c.pdf"));
     fake.open.release();
@@ -118,15 +135,9 @@ TEST(ExtractQueueTest, ThreeFilesArriveInQueueOrderWithTheBusyWheelBetween)
     EXPECT_EQ(log.events, QStringList({QStringLiteral("Finish /in/d.pdf text of d.pdf"), QStringLiteral("Status false")}));
 }
 
-TEST(ExtractQueueTest, APathQueuedTwiceIsReadOnceAndAgainAfterItsFinish)
+TEST_F(ExtractQueueTest, APathQueuedTwiceIsReadOnceAndAgainAfterItsFinish)
 {
-    FakeSource fake;
-    fake.gate = QStringLiteral("/in/hold.pdf");
-    KtExtractOCR x;
-    x.setTextSource(fake.source());
-    EventLog log(x);
-    x.AddFile(fake.gate);
-    ASSERT_TRUE(fake.entered.tryAcquire(1, 5000));
+    ASSERT_TRUE(holdWorkerOn(QStringLiteral("/in/hold.pdf")));
     x.AddFile(QStringLiteral("/in/twice.pdf"));
     x.AddFile(QStringLiteral("/in/twice.pdf"));
     EXPECT_EQ(x.queuedPaths(), QStringList({fake.gate, QStringLiteral("/in/twice.pdf")}));
@@ -142,15 +153,9 @@ TEST(ExtractQueueTest, APathQueuedTwiceIsReadOnceAndAgainAfterItsFinish)
     EXPECT_EQ(log.events.filter(QStringLiteral("Finish /in/twice.pdf")).size(), 1);
 }
 
-TEST(ExtractQueueTest, FileDataTakesAFileOutOfTheQueueWaitingOrInWork)
+TEST_F(ExtractQueueTest, FileDataTakesAFileOutOfTheQueueWaitingOrInWork)
 {
-    FakeSource fake;
-    fake.gate = QStringLiteral("/in/work.pdf");
-    KtExtractOCR x;
-    x.setTextSource(fake.source());
-    EventLog log(x);
-    x.AddFile(fake.gate);
-    ASSERT_TRUE(fake.entered.tryAcquire(1, 5000));
+    ASSERT_TRUE(holdWorkerOn(QStringLiteral("/in/work.pdf")));
     x.AddFile(QStringLiteral("/in/waiting.pdf"));
     x.AddFile(QStringLiteral("/in/last.pdf"));
 
@@ -165,15 +170,9 @@ TEST(ExtractQueueTest, FileDataTakesAFileOutOfTheQueueWaitingOrInWork)
     EXPECT_EQ(fake.callsOf(QStringLiteral("/in/waiting.pdf")), 1);
 }
 
-TEST(ExtractQueueTest, FileDataOnTheOnlyWaitingFileEndsTheBusyPeriod)
+TEST_F(ExtractQueueTest, FileDataOnTheOnlyWaitingFileEndsTheBusyPeriod)
 {
-    FakeSource fake;
-    fake.gate = QStringLiteral("/in/first.pdf");
-    KtExtractOCR x;
-    x.setTextSource(fake.source());
-    EventLog log(x);
-    x.AddFile(fake.gate);
-    ASSERT_TRUE(fake.entered.tryAcquire(1, 5000));
+    ASSERT_TRUE(holdWorkerOn(QStringLiteral("/in/first.pdf")));
     x.AddFile(QStringLiteral("/in/second.pdf"));
     EXPECT_EQ(x.FileData(fake.gate), QStringLiteral("text of first.pdf"));
     EXPECT_EQ(x.FileData(QStringLiteral("/in/second.pdf")), QStringLiteral("text of second.pdf"));
@@ -182,12 +181,8 @@ TEST(ExtractQueueTest, FileDataOnTheOnlyWaitingFileEndsTheBusyPeriod)
     EXPECT_EQ(log.events, QStringList({QStringLiteral("Status false")}));
 }
 
-TEST(ExtractQueueTest, OnlyPdfNamesAreReadWhateverTheirCase)
+TEST_F(ExtractQueueTest, OnlyPdfNamesAreReadWhateverTheirCase)
 {
-    FakeSource fake;
-    KtExtractOCR x;
-    x.setTextSource(fake.source());
-    EventLog log(x);
     x.AddFile(QStringLiteral("/in/SCAN.PDF"));
     x.AddFile(QStringLiteral("/in/photo.jpg"));
     x.AddFile(QStringLiteral("/in/notes.pdf.txt"));
@@ -201,31 +196,25 @@ TEST(ExtractQueueTest, OnlyPdfNamesAreReadWhateverTheirCase)
     EXPECT_EQ(fake.calls.size(), 1);
 }
 
-TEST(ExtractQueueTest, ClosingStopsTheWorkerAndDropsWhatIsLeft)
+TEST_F(ExtractQueueTest, ClosingStopsTheWorkerAndDropsWhatIsLeft)
 {
-    FakeSource fake;
-    fake.gate = QStringLiteral("/in/long.pdf");
-    auto x = std::make_unique<KtExtractOCR>();
-    x->setTextSource(fake.source());
-    EventLog log(*x);
-    x->AddFile(fake.gate);
-    ASSERT_TRUE(fake.entered.tryAcquire(1, 5000));
-    x->AddFile(QStringLiteral("/in/never.pdf"));
+    ASSERT_TRUE(holdWorkerOn(QStringLiteral("/in/long.pdf")));
+    x.AddFile(QStringLiteral("/in/never.pdf"));
     // The gate opens a moment after the close has begun.
     QThread *opener = QThread::create([&]() {
         QThread::msleep(50);
         fake.open.release();
     });
     opener->start();
-    x->close();
+    x.close();
     ASSERT_TRUE(opener->wait(5000));
     delete opener;
     QCoreApplication::processEvents();
     EXPECT_TRUE(log.events.isEmpty());
     EXPECT_EQ(fake.callsOf(QStringLiteral("/in/never.pdf")), 0);
-    x->AddFile(QStringLiteral("/in/after.pdf")); // ignored once closed
-    EXPECT_TRUE(x->queuedPaths().contains(QStringLiteral("/in/never.pdf")));
-    EXPECT_FALSE(x->queuedPaths().contains(QStringLiteral("/in/after.pdf")));
+    x.AddFile(QStringLiteral("/in/after.pdf")); // ignored once closed
+    EXPECT_TRUE(x.queuedPaths().contains(QStringLiteral("/in/never.pdf")));
+    EXPECT_FALSE(x.queuedPaths().contains(QStringLiteral("/in/after.pdf")));
 }
 
 TEST_F(TempHomeTest, RealPdfsGiveEveryPageFromFileOrMemory)
