@@ -90,7 +90,6 @@ int rebuildStep(const QString &file, bool cached)
         }
     }
     std::atomic<int> progress{0};
-    std::atomic<bool> cancel{false};
     QElapsedTimer t;
     t.start();
     const auto r = DocIndexRebuild::run(
@@ -99,7 +98,7 @@ int rebuildStep(const QString &file, bool cached)
             return cached ? texts.value(QCryptographicHash::hash(pdf, QCryptographicHash::Sha1))
                           : KtExtractOCR::pdfText(pdf);
         },
-        progress, cancel);
+        progress, DocIndexRebuild::Cancelled());
     if (r.outcome != DocIndexRebuild::Outcome::Replaced) {
         std::fprintf(stderr, "rebuild failed: %s\n", qPrintable(r.message));
         return 1;

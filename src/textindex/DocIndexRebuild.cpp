@@ -34,8 +34,9 @@ Result failed(Database &db, const QString &message = QString())
 } // namespace
 
 Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &progress,
-           const std::atomic<bool> &cancel)
+           const Cancelled &cancelled)
 {
+    const auto cancel = [&cancelled]() { return cancelled && cancelled(); };
     progress = 10;
     ProgressEnd end{progress};
 
@@ -81,7 +82,7 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
     for (;;) {
         // Every page of the archive, newer ones filed meanwhile included.
         for (;;) {
-            if (cancel) {
+            if (cancel()) {
                 Result r;
                 r.outcome = Outcome::Cancelled;
                 return r;
@@ -119,13 +120,13 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
         // The window may be writing for a while (filing a large document):
         // wait for it rather than give the rebuild up.
         std::optional<Transaction> tx;
-        for (int tries = 0; tries < 12 && !cancel; ++tries) {
+        for (int tries = 0; tries < 12 && !cancel(); ++tries) {
             tx.emplace(db, true);
             if (tx->isActive() || db.errorCode() != SQLITE_BUSY)
                 break;
             tx.reset();
         }
-        if (cancel) {
+        if (cancel()) {
             Result r;
             r.outcome = Outcome::Cancelled;
             return r;
@@ -143,7 +144,7 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
             tx->rollback();
             continue;
         }
-        if (cancel) {
+        if (cancel()) {
             Result r;
             r.outcome = Outcome::Cancelled;
             return r;

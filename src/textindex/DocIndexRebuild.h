@@ -38,12 +38,15 @@ struct Result {
     qint64 writeNs = 0; // time spent writing rows (gathering and the swap)
 };
 
+// Whether the rebuild is to stop (asked before each page and before the swap).
+using Cancelled = std::function<bool()>;
+
 // Runs the rebuild on the archive file. progress is 10 at the start, then
 // the share of pages handled in per cent (0 for the first page, never 100
 // while pages are read), and exactly 100 when it returns, whatever the
-// outcome. cancel is tested before each page.
+// outcome.
 Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &progress,
-           const std::atomic<bool> &cancel);
+           const Cancelled &cancelled);
 
 // The number of characters of a text that its keyword list is taken from.
 inline constexpr int kKeyWordChars = 16384;

@@ -7,13 +7,13 @@
 
 #include "app/KtModuleText.h"
 #include "controls/KtSearchResult.h"
+#include "controls/KtSwitch.h"
+#include "platform/ModeTimer.h"
 #include "textindex/CompanyFill.h"
 #include "textindex/CompanySuggester.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
 #include "textindex/TypingSuggestions.h"
-
-#include <QTimer>
 
 using Field = SuggestionForm::Field;
 
@@ -25,37 +25,6 @@ const QString kCategory = QStringLiteral("Category");
 const QString kTags = QStringLiteral("Tags");
 
 } // namespace
-
-QTimer *Main::makeTimerAutoComplete()
-{
-    auto *timer = new QTimer(this);
-    timer->setObjectName(QStringLiteral("TimerAutoComplete"));
-    timer->setSingleShot(true);
-    timer->setInterval(20);
-    connect(timer, &QTimer::timeout, this, &Main::TimerAutoComplete_Action);
-    return timer;
-}
-
-KtSearchResult *Main::makeKtSearchResult1()
-{
-    auto *popup = new KtSearchResult(this);
-    popup->setObjectName(QStringLiteral("KtSearchResult1"));
-    popup->resize(366, 168);
-    popup->hide();
-    return popup;
-}
-
-SuggestionForm *Main::suggestionForm()
-{
-    if (!m_suggestionForm)
-        m_suggestionForm = std::make_shared<SuggestionForm>();
-    return m_suggestionForm.get();
-}
-
-void Main::setSuggestionForm(std::shared_ptr<SuggestionForm> form)
-{
-    m_suggestionForm = std::move(form);
-}
 
 CompanySuggester *Main::companySuggester()
 {
@@ -74,7 +43,7 @@ void Main::TimerAutoComplete_Action()
     // Unsaved typing survives a run that left the form alone.
     if (SubAutoCompleteSupplier())
         DataNotSaved = false;
-    TimerAutoComplete->stop();
+    TimerAutoComplete->setRunMode(ModeTimer::Off);
 }
 
 bool Main::SubAutoCompleteSupplier()
@@ -91,7 +60,7 @@ bool Main::SubAutoCompleteSupplier()
         form->focus(form->text(Field::Reference).isEmpty() ? Field::Company : Field::Reference);
         return true;
     }
-    if (form->selectedPageSource() == QLatin1String("CACHE") || !SwitchDataAnalysis_Value)
+    if (form->selectedPageSource() == QLatin1String("CACHE") || !SwitchDataAnalysis->Value())
         return true;
     if (LastSelectedScan == path)
         return true;

@@ -1,4 +1,4 @@
-// What the main window holds of the text extraction: the extractor and its
+// What the main window does with the text extraction: the extractor and its
 // registry of page texts, the busy wheel, the start-up queueing of the
 // import folder, and the rebuild of the text index on its own thread.
 
@@ -6,64 +6,23 @@
 
 #include "app/KtModuleText.h"
 #include "controls/KtSpinner.h"
+#include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
 #include "textindex/DocIndexRebuild.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
-#include "textindex/WorkerThread.h"
 
-#include <QTimer>
-
-namespace {
-
-QTimer *oneShot(Main *owner, const char *name, int ms)
-{
-    auto *timer = new QTimer(owner);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setSingleShot(true);
-    timer->setInterval(ms);
-    return timer;
-}
-
-} // namespace
+#include <QStackedWidget>
 
 KtExtractOCR *Main::makeKtExtractOCR1()
 {
-    auto *extractor = new KtExtractOCR(this);
-    extractor->setObjectName(QStringLiteral("KtExtractOCR1"));
-    connect(extractor, &KtExtractOCR::Finish, this, &Main::KtExtractOCR1_Finish);
-    connect(extractor, &KtExtractOCR::StatusChanged, this, &Main::KtExtractOCR1_StatusChanged);
+    auto *extractor = designed(new KtExtractOCR(this));
+    connect(extractor, &KtExtractOCR::Finish, this, [this, extractor](const QString &path, const QString &text) {
+        KtExtractOCR1_Finish(extractor, path, text);
+    });
+    connect(extractor, &KtExtractOCR::StatusChanged, this,
+            [this, extractor](bool busy) { KtExtractOCR1_StatusChanged(extractor, busy); });
     return extractor;
-}
-
-KtSpinner *Main::makeProgressOCR()
-{
-    auto *wheel = new KtSpinner(this);
-    wheel->setObjectName(QStringLiteral("ProgressOCR"));
-    wheel->hide();
-    return wheel;
-}
-
-QTimer *Main::makeTimerStartIndex()
-{
-    QTimer *timer = oneShot(this, "TimerStartIndex", 750);
-    connect(timer, &QTimer::timeout, this, &Main::TimerStartIndex_Action);
-    return timer;
-}
-
-QTimer *Main::makeTimerThreadEnd()
-{
-    QTimer *timer = oneShot(this, "TimerThreadEnd", 50);
-    connect(timer, &QTimer::timeout, this, &Main::TimerThreadEnd_Action);
-    return timer;
-}
-
-QThread *Main::makeThreadDocIndex()
-{
-    auto *thread = new WorkerThread([this]() { ThreadDocIndex_Run(); }, this);
-    thread->setObjectName(QStringLiteral("ThreadDocIndex"));
-    // The end reaches the window's thread as a queued call.
-    connect(thread, &QThread::finished, this, [this]() { TimerThreadEnd->start(); });
-    return thread;
 }
 
 void Main::SubRegisterScanText(const QString &path)
@@ -74,20 +33,24 @@ void Main::SubRegisterScanText(const QString &path)
     KtExtractOCR1->AddFile(path);
 }
 
-void Main::KtExtractOCR1_Finish(const QString &path, const QString &text)
+void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text)
 {
+    Q_UNUSED(extractor);
     // A file that has left the page list meanwhile stays forgotten.
     auto it = DicScanPath.find(path);
     if (it == DicScanPath.end())
         return;
     *it = KtModule::SubClearString(text, true);
-    if (MainPage == 2 && !path.isEmpty()
+    // Only the selected page's text wakes the suggestion.
+    if (MainPage->currentIndex() == 2 && !path.isEmpty()
         && suggestionForm()->selectedPagePath().compare(path, Qt::CaseInsensitive) == 0)
-        TimerAutoComplete->start();
+        TimerAutoComplete->setRunMode(ModeTimer::Single);
 }
 
-void Main::KtExtractOCR1_StatusChanged(bool busy)
+void Main::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
 {
+    // The busy wheel of the pages panel turns while files wait.
+    Q_UNUSED(extractor);
     ProgressOCR->setVisible(busy);
     if (busy)
         ProgressOCR->ON();
@@ -98,44 +61,33 @@ void Main::KtExtractOCR1_StatusChanged(bool busy)
 void Main::TimerStartIndex_Action()
 {
     SubReadScanList();
-    TimerStartIndex->stop();
+    TimerStartIndex->setRunMode(ModeTimer::Off);
 }
 
-bool Main::ThreadDocIndex_Start()
+bool Main::SubStartDocIndex()
 {
     if (ThreadDocIndex->isRunning())
         return false;
-    if (!db.isOpen()) {
-        ThreadIndexValue = 100;
-        return false;
-    }
+    // Without an open archive the run ends at once, at 100.
+    DocIndexArchive = db.isOpen() ? db.path() : QString();
     ThreadIndexValue = 10;
-    ThreadDocIndexCancel = false;
-    m_docIndexFile = db.path();
-    ThreadDocIndex->start();
-    return true;
+    return ThreadDocIndex->Start();
 }
 
-void Main::ThreadDocIndex_Run()
+void Main::ThreadDocIndex_Run(WorkerThread *thread)
 {
-    // Its own connection, its own PDF reader (from memory): nothing here
-    // touches the window's connection or its controls.
+    // Its own connection and its own PDF reader (from memory): nothing here
+    // touches the window's connection or its controls. A stop keeps the old
+    // index whole.
     DocIndexRebuild::run(
-        m_docIndexFile,
-        [this](const QByteArray &pdf) { return KtExtractOCR::pdfText(pdf, &ThreadDocIndexCancel); },
-        ThreadIndexValue, ThreadDocIndexCancel);
+        DocIndexArchive, [](const QByteArray &pdf) { return KtExtractOCR::pdfText(pdf); }, ThreadIndexValue,
+        [thread]() { return thread->stopRequested(); });
+    emit docIndexEnded();
 }
 
 void Main::TimerThreadEnd_Action()
 {
     SubDelCaches();
     emit documentsReloadRequested();
-    TimerThreadEnd->stop();
-}
-
-void Main::SubStopTextWorkers()
-{
-    KtExtractOCR1->close();
-    ThreadDocIndexCancel = true;
-    ThreadDocIndex->wait();
+    TimerThreadEnd->setRunMode(ModeTimer::Off);
 }

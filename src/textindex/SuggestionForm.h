@@ -1,9 +1,9 @@
 #pragma once
 // What the suggestions need of the entry form: the page list's selected
-// row, the fields they read and fill, the page memos and the tags. The
-// entry form gives the main window an implementation of it; until it does,
-// the plain one answers "no page selected", reads empty fields and changes
-// nothing.
+// row, the fields they read and fill, the page memos and the tags. The main
+// window answers it with its own controls; tests put a recording one in
+// place. This plain one answers "no page selected", reads empty fields and
+// changes nothing.
 
 #include <QRect>
 #include <QString>
@@ -52,7 +52,7 @@ public:
     }
     // Gives the field the focus and selects all its text.
     virtual void focus(Field field) { Q_UNUSED(field); }
-    // The field's frame in the main window's coordinates.
+    // The field's frame in the coordinates of the suggestion popup's parent.
     virtual QRect geometry(Field field) const
     {
         Q_UNUSED(field);

@@ -12,7 +12,11 @@
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSpinner.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
+#include "platform/ModeTimer.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
 #include "texts/SharedTexts.h"
@@ -25,6 +29,7 @@
 #include <QPalette>
 #include <QPdfWriter>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
 
@@ -145,8 +150,8 @@ struct Window {
     Window()
     {
         main.setSuggestionForm(form);
-        main.SwitchDataAnalysis_Value = true;
-        main.MainPage = 2;
+        main.SwitchDataAnalysis->setValue(true);
+        main.MainPage->setCurrentIndex(2);
     }
 };
 
@@ -165,7 +170,7 @@ TEST_F(TempHomeTest, FinishStoresTextsOfRegisteredPagesAndWakesTheSuggestionForT
 {
     Window w;
     w.main.DicScanPath.insert(QStringLiteral("/scan/a.pdf"), QString());
-    w.main.KtExtractOCR1_Finish(QStringLiteral("/scan/gone.pdf"), QStringLiteral("text"));
+    w.main.KtExtractOCR1_Finish(w.main.KtExtractOCR1, QStringLiteral("/scan/gone.pdf"), QStringLiteral("text"));
     EXPECT_FALSE(w.main.DicScanPath.contains(QStringLiteral("/scan/gone.pdf")));
 
     struct Case {
@@ -182,20 +187,20 @@ TEST_F(TempHomeTest, FinishStoresTextsOfRegisteredPagesAndWakesTheSuggestionForT
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        w.main.TimerAutoComplete->stop();
-        w.main.MainPage = c.page;
+        w.main.TimerAutoComplete->setRunMode(ModeTimer::Off);
+        w.main.MainPage->setCurrentIndex(c.page);
         w.form->path = c.selected;
-        w.main.KtExtractOCR1_Finish(QStringLiteral("/scan/a.pdf"), QStringLiteral("Rechnung: SWISSCOM\n(Kopie)"));
+        w.main.KtExtractOCR1_Finish(w.main.KtExtractOCR1, QStringLiteral("/scan/a.pdf"), QStringLiteral("Rechnung: SWISSCOM\n(Kopie)"));
         EXPECT_EQ(w.main.DicScanPath.value(QStringLiteral("/scan/a.pdf")), QStringLiteral("rechnung swisscom kopie"));
         EXPECT_EQ(w.main.TimerAutoComplete->isActive(), c.armed);
     }
 
     // The busy wheel follows the extractor.
     EXPECT_TRUE(w.main.ProgressOCR->isHidden());
-    w.main.KtExtractOCR1_StatusChanged(true);
+    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
     EXPECT_FALSE(w.main.ProgressOCR->isHidden());
     EXPECT_TRUE(w.main.ProgressOCR->isOn());
-    w.main.KtExtractOCR1_StatusChanged(false);
+    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, false);
     EXPECT_TRUE(w.main.ProgressOCR->isHidden());
     EXPECT_FALSE(w.main.ProgressOCR->isOn());
 }
@@ -216,7 +221,7 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
     // Listed before (say, as a dropped file) with its text: not read again.
     const QString c = QDir(folder).filePath(QStringLiteral("C.pdf"));
     w.main.DicScanPath.insert(c, QStringLiteral("known text"));
-    w.main.TimerStartIndex->start();
+    w.main.TimerStartIndex->setRunMode(ModeTimer::Single);
     w.main.TimerStartIndex_Action();
     EXPECT_FALSE(w.main.TimerStartIndex->isActive());
     EXPECT_FALSE(w.main.KtExtractOCR1->queuedPaths().contains(c));
@@ -254,7 +259,7 @@ TEST_F(TempHomeTest, SuggestionLeavesTheFormAloneOrOnlyEmptiesIt)
         {"a file name is edited", [](Window &w) { w.main.FileNameEdit = true; }, {}, false},
         {"the user changed the form", [](Window &w) { w.main.DataManuelChanged = true; }, {}, false},
         {"a page of the edited document", [](Window &w) { w.form->source = QStringLiteral("CACHE"); }, {"clear"}, false},
-        {"suggestions switched off", [](Window &w) { w.main.SwitchDataAnalysis_Value = false; }, {"clear"}, false},
+        {"suggestions switched off", [](Window &w) { w.main.SwitchDataAnalysis->setValue(false); }, {"clear"}, false},
         {"the page analysed last", [&](Window &w) { w.main.LastSelectedScan = page; }, {"clear"}, true},
     };
     for (const Case &c : cases) {
@@ -265,7 +270,7 @@ TEST_F(TempHomeTest, SuggestionLeavesTheFormAloneOrOnlyEmptiesIt)
         w.main.DicScanPath.insert(page, QStringLiteral("coop kassenbon"));
         w.main.DataNotSaved = true;
         c.arrange(w);
-        w.main.TimerAutoComplete->start();
+        w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
         w.main.TimerAutoComplete_Action();
         EXPECT_EQ(w.form->log, c.log);
         EXPECT_FALSE(w.main.TimerAutoComplete->isActive());
@@ -320,8 +325,8 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
     QSignalSpy reloads(&w.main, &Main::documentsReloadRequested);
-    ASSERT_TRUE(w.main.ThreadDocIndex_Start());
-    EXPECT_FALSE(w.main.ThreadDocIndex_Start()); // one rebuild at a time
+    ASSERT_TRUE(w.main.SubStartDocIndex());
+    EXPECT_FALSE(w.main.SubStartDocIndex()); // one rebuild at a time
     ASSERT_TRUE(waitFor([&]() { return w.main.ThreadIndexValue == 100 && reloads.size() == 1; }));
     EXPECT_EQ(w.main.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocIndex")).toInt(), 2);
     EXPECT_EQ(w.main.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocIndex WHERE KeyWords LIKE '%outdated%'")).toInt(), 0);
@@ -363,12 +368,13 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     EXPECT_EQ(w.form->log, QStringList({QStringLiteral("store")}));
 }
 
-TEST_F(TempHomeTest, RebuildNeedsAnOpenArchive)
+TEST_F(TempHomeTest, RebuildWithoutAnOpenArchiveEndsAtOnce)
 {
     Window w;
+    QSignalSpy reloads(&w.main, &Main::documentsReloadRequested);
     w.main.ThreadIndexValue = 0;
-    EXPECT_FALSE(w.main.ThreadDocIndex_Start());
-    EXPECT_EQ(w.main.ThreadIndexValue, 100);
+    EXPECT_TRUE(w.main.SubStartDocIndex());
+    ASSERT_TRUE(waitFor([&]() { return w.main.ThreadIndexValue == 100 && reloads.size() == 1; }));
 }
 
 namespace {
@@ -440,7 +446,7 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     for (const bool dark : {false, true})
         savePicture(popup, QStringLiteral("popup-candidates"), themed(dark));
     // The busy wheel, as it turns while import files are read.
-    w.main.KtExtractOCR1_StatusChanged(true);
+    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
     for (int i = 0; i < 3; ++i)
         w.main.ProgressOCR->TimerAction();
     for (const bool dark : {false, true})
@@ -498,4 +504,48 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
     EXPECT_FALSE(popup->isHidden());
     EXPECT_EQ(popup->ListCount(), 0);
     EXPECT_EQ(popup->y(), 360);
+}
+
+TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
+{
+    TextArchive a;
+    TextArchive::Doc swisscom;
+    swisscom.name = QStringLiteral("Swisscom (Schweiz) AG");
+    swisscom.info = QStringLiteral("Mobile Januar");
+    swisscom.category = QStringLiteral("Téléphone");
+    swisscom.typ = QStringLiteral("RE");
+    const qint64 id = a.addItem(swisscom);
+    a.addIndex(id, QString(), KtModule::SubKeyWordList(kSwisscomJan));
+    a.db.close();
+
+    const QPalette before = QApplication::palette();
+    Main main; // the suggestions reach the window's own controls
+    ASSERT_TRUE(main.db.open(a.path));
+    main.MainPage->setCurrentIndex(2);
+    main.SwitchDataAnalysis->setValue(true);
+    main.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+    main.PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
+    main.PopupType->setListIndex(0);
+    main.FieldAmount->setText(QStringLiteral("12.50")); // from the page selected before
+    const QString page = QStringLiteral("/scan/swisscom-feb.pdf");
+    main.ListScan->AddRow(QStringLiteral("swisscom-feb.pdf"));
+    main.ListScan->setCell(0, 1, page);
+    main.ListScan->setCell(0, 2, QStringLiteral("DRAG"));
+    main.ListScan->setListIndex(0);
+    main.DicScanPath.insert(page, KtModule::SubClearString(kSwisscomFeb, true));
+
+    EXPECT_TRUE(main.SubAutoCompleteSupplier());
+    EXPECT_EQ(main.FieldCompany->text(), swisscom.name);
+    EXPECT_EQ(main.FieldReference->text(), swisscom.info);
+    EXPECT_EQ(main.FieldCategory->Text(), swisscom.category);
+    EXPECT_EQ(main.PopupType->RowTag(main.PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
+    EXPECT_TRUE(main.FieldAmount->text().isEmpty()); // the form was emptied first
+    EXPECT_TRUE(main.KtSearchResult1->isHidden());
+
+    main.show();
+    QApplication::processEvents();
+    for (const bool dark : {false, true})
+        savePicture(&main, QStringLiteral("form-after-suggestion"), themed(dark));
+    QApplication::setPalette(before);
+    KtColor::KtdarkMode(KtColor::Refresh);
 }

@@ -28,7 +28,10 @@ struct FakeReader {
             return QString::fromUtf8(pdf);
         };
     }
-    DocIndexRebuild::Result run(const QString &path) { return DocIndexRebuild::run(path, textOf(), progress, cancel); }
+    DocIndexRebuild::Result run(const QString &path)
+    {
+        return DocIndexRebuild::run(path, textOf(), progress, [this]() { return cancel.load(); });
+    }
 };
 
 // The row the rebuild writes for a page of that text.
