@@ -298,6 +298,8 @@ bool WinPrefs::eventFilter(QObject *watched, QEvent *event)
 
 void WinPrefs::MenuAction(int page)
 {
+    if (page < 0 || page >= PrefsLayout::PageCount)
+        return;
     for (int i = 0; i < PrefsLayout::PageCount; ++i)
         if (i != page)
             ToolbarMenu(i)->Reset();
