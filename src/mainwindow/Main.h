@@ -822,6 +822,8 @@ public:
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
     void KtPreview1_Action(KtPreview *pane);
+    // Shows the document of this ID at page ActualPage on the document view page.
+    void SubReadView(const QString &id);
     void KtPreview1_AutoSize(KtPreview *pane);
     void KtPreview1_DisplayAction(KtPreview *pane, bool show);
     void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);

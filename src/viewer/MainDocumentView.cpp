@@ -1,0 +1,182 @@
+// The document view page: a stored page of the selected document shown at
+// full size in the web view, page by page, and the preview pane's page
+// arrows that turn the page there and in the pane.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/KtColor.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/MenuButton.h"
+#include "doclist/KtListBox.h"
+#include "platform/Database.h"
+#include "texts/SharedTexts.h"
+#include "viewer/ViewerPages.h"
+#include "viewer/WebView.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStackedWidget>
+
+namespace {
+
+// The web view under a page's header band, down to the bottom of the page
+// container less the bottom band when one is shown.
+void placeWebView(WebView *view, const QWidget *band, const QWidget *container, int bottomBand)
+{
+    const int top = band->y() + band->height();
+    const int height = container->y() + container->height() - top - bottomBand;
+    view->setGeometry(band->x(), top, band->width(), std::max(0, height));
+}
+
+void fileError(const QString &explanation, int code)
+{
+    KtMsgDialog::Error(Languages::Cons_Error(), explanation + QString::number(code));
+}
+
+// The blank page, written once into the caches folder and loaded from there.
+void showBlankPage(WebView *view, const QString &explanation)
+{
+    if (App::CachesPath.isEmpty() || view->width() <= 0 || view->height() <= 0)
+        return;
+    const QString path = QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"));
+    if (!QFileInfo::exists(path)) {
+        int code = 0;
+        if (!ViewerPages::writeText(path, ViewerPages::htmlFile(QString(), KtColor::KtdarkMode()), &code))
+            fileError(explanation, code);
+    }
+    if (QFileInfo::exists(path))
+        view->LoadURL(QUrl::fromLocalFile(path));
+}
+
+// A picture through the picture page; the second page file when the first
+// cannot be written, one error when neither can.
+void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation)
+{
+    const QString url = QUrl::fromLocalFile(pictureFile).toString(QUrl::FullyEncoded);
+    const QString text = ViewerPages::htmlFile(url, KtColor::KtdarkMode());
+    QString page = ViewerPages::checkFileName(App::CachesPath, QStringLiteral("ScanView.html"));
+    if (page.isEmpty())
+        return;
+    int code = 0;
+    if (!ViewerPages::writeText(page, text, &code)) {
+        page = ViewerPages::checkFileName(App::CachesPath, QStringLiteral("ScanView2.html"));
+        if (!ViewerPages::writeText(page, text, &code))
+            fileError(explanation, code);
+    }
+    if (QFileInfo::exists(page))
+        view->LoadURL(QUrl::fromLocalFile(page));
+}
+
+// A PDF straight into the web engine's PDF viewer; anything else as a
+// picture.
+void showFile(WebView *view, const QString &file, const QString &extension, const QString &explanation)
+{
+    if (extension.compare(QStringLiteral(".pdf"), Qt::CaseInsensitive) == 0)
+        view->LoadURL(QUrl::fromLocalFile(file));
+    else
+        showPicturePage(view, file, explanation);
+}
+
+qint64 pageCopyNumber()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    static qint64 last = 0;
+    // Microseconds since start, never the same twice.
+    last = std::max(last + 1, clock.nsecsElapsed() / 1000);
+    return last;
+}
+
+} // namespace
+
+void Main::SubReadView(const QString &id)
+{
+    if (!HTMLScan || !MainPage)
+        return;
+    const bool bottom = TotalPage >= 2;
+    if (CanvasBottomView)
+        CanvasBottomView->setVisible(bottom);
+    placeWebView(HTMLScan, CanvasFondView, MainPage, bottom && CanvasBottomView ? CanvasBottomView->height() : 0);
+
+    bool ok = false;
+    const qint64 itemId = id.trimmed().toLongLong(&ok);
+    if (db.isOpen()) {
+        Statement st = db.prepare(QStringLiteral("SELECT Image, Typ, FileName FROM Scan WHERE ItemID=? AND Page=?"));
+        st.bind(1, ok ? itemId : qint64(0));
+        st.bind(2, ActualPage);
+        const bool found = ok && itemId > 0 && st.next();
+        const QByteArray image = found ? st.blob(0) : QByteArray();
+        if (image.isEmpty()) {
+            showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+        } else {
+            QString extension = ScanType::SubExtension(st.text(1));
+            if (extension.isEmpty())
+                extension = ScanType::SubFindExtension(image.left(25));
+            // A copy of its own for every showing; the caches folder only.
+            const QString copy = App::CachesPath.isEmpty()
+                                     ? QString()
+                                     : ViewerPages::checkFileName(
+                                           App::CachesPath,
+                                           QStringLiteral("File_") + QString::number(pageCopyNumber()) + extension);
+            QFile file(copy);
+            if (copy.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(image) != image.size()) {
+                fileError(QStringLiteral("IOException in class ReadView: "), int(file.error()));
+                showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+            } else {
+                file.close();
+                ViewName = QDir::toNativeSeparators(copy);
+                showFile(HTMLScan, copy, extension, QStringLiteral("IOException in class ReadView: "));
+                if (TotalPage > 1) {
+                    if (ButtonPLeft) {
+                        ButtonPLeft->setEnabled(ActualPage > 1);
+                        ButtonPLeft->update();
+                    }
+                    if (ButtonPRight) {
+                        ButtonPRight->setEnabled(ActualPage < TotalPage);
+                        ButtonPRight->update();
+                    }
+                }
+            }
+        }
+    }
+
+    if (MainPage->currentIndex() != 1)
+        MainPage->setCurrentIndex(1);
+    HTMLScan->setVisible(true);
+    HTMLScan->setEnabled(true);
+    HTMLScan->update();
+    HTMLScan->setFocus();
+    if (CanvasFondView)
+        CanvasFondView->update();
+    if (CanvasBottomView)
+        CanvasBottomView->update();
+    DataNotSaved = false;
+}
+
+void Main::BouttonPrevious_Action(MenuButton *)
+{
+    if (ActualPage <= 1)
+        return;
+    --ActualPage;
+    SubReadPreview();
+    if (MainPage && MainPage->currentIndex() == 1 && KtListItems && KtListItems->ListIndex() >= 0)
+        SubReadView(KtListItems->Cell(KtListItems->ListIndex(), 20));
+}
+
+void Main::BouttonNext_Action(MenuButton *)
+{
+    if (ActualPage >= TotalPage)
+        return;
+    ++ActualPage;
+    SubReadPreview();
+    if (MainPage && MainPage->currentIndex() == 1 && KtListItems && KtListItems->ListIndex() >= 0)
+        SubReadView(KtListItems->Cell(KtListItems->ListIndex(), 20));
+}
