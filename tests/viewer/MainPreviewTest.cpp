@@ -10,10 +10,12 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
+#include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "output/OutputOpen.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "store/SearchText.h"
@@ -23,6 +25,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -261,4 +266,93 @@ TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
     main->SubReadView(QString());
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     EXPECT_TRUE(errorsNone());
+}
+
+TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
+{
+    const QDir caches(App::CachesPath);
+    QTemporaryDir import;
+    ASSERT_TRUE(import.isValid());
+    // Names with a quote, "<", "#", "%" and blanks still show.
+    const QString jpeg = QDir(import.path()).filePath(QStringLiteral("a \"b<c#d%e.jpg"));
+    const QString pdf = QDir(import.path()).filePath(QStringLiteral("page.pdf"));
+    for (const auto &[path, bytes] : {std::pair{jpeg, ArchiveFixture::smallJpeg()}, std::pair{pdf, ArchiveFixture::smallPdf()}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ListBox *list = main->ListScan;
+    list->DeleteAllRows();
+    for (const QString &path : {jpeg, pdf, QDir(import.path()).filePath(QStringLiteral("gone.jpg"))}) {
+        list->AddRow(QFileInfo(path).fileName());
+        list->setCell(list->ListCount() - 1, 1, path);
+    }
+
+    // A picture: a copy of the same name in the caches folder, and the
+    // picture page refers to the copy.
+    list->setListIndex(0);
+    main->SubReadScanView();
+    EXPECT_EQ(main->LastSelectedView, jpeg);
+    EXPECT_TRUE(QFile::exists(caches.filePath(QFileInfo(jpeg).fileName())));
+    QFile page(caches.filePath(QStringLiteral("ScanView.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const QString url = QUrl::fromLocalFile(caches.filePath(QFileInfo(jpeg).fileName())).toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"") + url.toHtmlEscaped() + QLatin1Char('"'))) << html.toStdString();
+    EXPECT_FALSE(html.contains(import.path()));
+
+    // A PDF is shown from its own folder: nothing is copied.
+    list->setListIndex(1);
+    main->SubReadScanView();
+    EXPECT_FALSE(QFile::exists(caches.filePath(QStringLiteral("page.pdf"))));
+
+    // A file gone since it was listed: its path is remembered, no dialog.
+    list->setListIndex(2);
+    main->SubReadScanView();
+    EXPECT_TRUE(main->LastSelectedView.endsWith(QStringLiteral("gone.jpg")));
+    EXPECT_TRUE(errorsNone());
+
+    // No selection: the blank page and nothing remembered.
+    list->setListIndex(-1);
+    main->SubReadScanView();
+    EXPECT_TRUE(main->LastSelectedView.isEmpty());
+    EXPECT_TRUE(QFile::exists(caches.filePath(QStringLiteral("Nil.html"))));
+}
+
+TEST_F(MainPreviewTest, OpeningWritesEveryFileIntoTheCachesFolderUnderAFreeName)
+{
+    QStringList opened;
+    OutputOpen::setOpenerForTest([&opened](const QUrl &url) {
+        opened << QFileInfo(url.toLocalFile()).fileName();
+        return true;
+    });
+    const QString id = setPages(0, {QString(), QString(), QString()});
+    ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Scan SET Image=?, Typ='image/jpeg' WHERE ItemID=?"),
+                                 {ArchiveFixture::smallJpeg(), id}));
+    main->SubOpenInPreview(id);
+    main->SubOpenInPreview(id); // earlier copies stay
+    EXPECT_EQ(opened, (QStringList{"Preview_1.jpg", "Preview_2.jpg", "Preview_3.jpg", "Preview_4.jpg",
+                                   "Preview_5.jpg", "Preview_6.jpg"}));
+
+    // A stored name that tries to leave the folder lands inside it, with the
+    // extension of its type; the same name twice in one call is numbered.
+    opened.clear();
+    const QString other = setPages(1, {QStringLiteral("../x.desktop"), QStringLiteral("../x.desktop")});
+    ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Scan SET Image=?, Typ='image/jpeg' WHERE ItemID=?"),
+                                 {ArchiveFixture::smallJpeg(), other}));
+    main->SubOpenInPreview(other);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], opened[1]);
+    for (const QString &name : opened) {
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".jpg"))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(name)));
+    }
+
+    // No stored bytes in the first file, or an ID that is no number: nothing.
+    opened.clear();
+    main->SubOpenInPreview(setPages(2, {QStringLiteral("a.pdf")}));
+    main->SubOpenInPreview(QStringLiteral("1 OR 1=1"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(errorsNone());
+    OutputOpen::setOpenerForTest({});
 }
