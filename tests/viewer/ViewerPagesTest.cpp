@@ -46,7 +46,7 @@ TEST(ViewerPages, BlankAndPicturePagesInBothAppearances)
     EXPECT_FALSE(url.contains(QLatin1Char('<')));
 }
 
-TEST(ViewerPages, FileNamesStayInTheFolderAndLockedFilesGetANumberedName)
+TEST(ViewerPages, FileNamesStayInTheFolderAndAreFreedForWriting)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -58,7 +58,13 @@ TEST(ViewerPages, FileNamesStayInTheFolderAndLockedFilesGetANumberedName)
     // An existing file is removed so the name can be written anew.
     EXPECT_EQ(ViewerPages::checkFileName(dir.path(), QStringLiteral("ScanView.html")), page);
     EXPECT_FALSE(QFile::exists(page));
+}
 
+TEST(ViewerPages, AFileThatCannotBeWrittenGivesItsErrorCode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int code = 0;
     // A folder that cannot be written: the write fails with a code.
     const QString locked = QDir(dir.path()).filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(locked));
