@@ -849,6 +849,17 @@ public:
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
     void KtPreview1_Action(KtPreview *pane);
+    // Shows the document of this ID at page ActualPage on the document view page.
+    void SubReadView(const QString &id);
+    // The web view's picture page for a picture's URL; the blank page for "".
+    QString SubHTMLfile(const QString &path) const;
+    // The entry page's web view shows the blank page.
+    void SubClearScanView();
+    // The entry page's web view shows the file of the page list's selected row.
+    void SubReadScanView();
+    // Writes the stored files of a document into the caches folder and opens
+    // them in their default applications.
+    void SubOpenInPreview(const QString &id);
     void KtPreview1_AutoSize(KtPreview *pane);
     void KtPreview1_DisplayAction(KtPreview *pane, bool show);
     void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);
