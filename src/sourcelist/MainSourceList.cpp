@@ -6,6 +6,7 @@
 #include "sourcelist/BookTable.h"
 #include "store/StoreUi.h"
 #include "sourcelist/SourceListTexts.h"
+#include "texts/SharedTexts.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 VELLUMRY_TEXT(Cons_Documents, "Documents")
 VELLUMRY_TEXT(Cons_Invoices, "Factures")
-VELLUMRY_TEXT(Cons_NewFolder, "Nouveau dossier")
 VELLUMRY_TEXT(Cons_Option, "Options")
 VELLUMRY_TEXT(Cons_Receipts, "Quittances")
 VELLUMRY_TEXT(Cons_Warranty, "Bons de garantie")
