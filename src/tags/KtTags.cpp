@@ -209,11 +209,12 @@ void KtTags::mousePressEvent(QMouseEvent *e)
 
 void KtTags::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    const QPoint at = e->position().toPoint();
-    if (Keys::isContextClick(e->button())) {
-        mousePressEvent(e);
+    // The second press of a double-click is a press as well (it selects the
+    // chip under the pointer); then the selected chip gives its text back.
+    mousePressEvent(e);
+    if (Keys::isContextClick(e->button()))
         return;
-    }
+    const QPoint at = e->position().toPoint();
     const TagEntryModel::Outcome out = m.doubleClick(at.x(), at.y());
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);

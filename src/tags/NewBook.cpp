@@ -36,15 +36,15 @@ bool nameTaken(const QString &name, const QStringList &names)
     return false;
 }
 
-QStringList storedCodes(Database &db)
+QList<Stored> storedBooks(Database &db)
 {
-    QStringList codes;
+    QList<Stored> books;
     if (!db.isOpen())
-        return codes;
-    Statement st = db.prepare(QStringLiteral("SELECT Typ FROM Book"));
+        return books;
+    Statement st = db.prepare(QStringLiteral("SELECT Typ, Name FROM Book"));
     while (st.isValid() && st.next())
-        codes << st.text(0);
-    return codes;
+        books << Stored{st.text(0), st.text(1)};
+    return books;
 }
 
 bool insert(Database &db, const Book &book, QString *error)

@@ -23,9 +23,14 @@ int idOf(const QString &code);
 // case (Unicode: "été" is "Été").
 bool nameTaken(const QString &name, const QStringList &names);
 
-// The codes of the Book table (Typ), for codes that the books read into the
-// window may not hold yet. Empty on failure.
-QStringList storedCodes(Database &db);
+// The code (Typ) and name of every row of the Book table, for books that
+// the main window may not have read yet. Empty on failure.
+struct Stored
+{
+    QString code;
+    QString name;
+};
+QList<Stored> storedBooks(Database &db);
 
 struct Book
 {

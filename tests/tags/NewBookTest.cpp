@@ -132,7 +132,10 @@ TEST_F(NewBookStoreTest, InsertBindsEveryValueAndLeavesNothingOnFailure)
     EXPECT_EQ(st.int64(3), 2);
     EXPECT_FALSE(st.boolean(4));
     EXPECT_EQ(st.int64(5), 147);
-    EXPECT_EQ(NewBook::storedCodes(db), QStringList({"03"}));
+    const QList<NewBook::Stored> stored = NewBook::storedBooks(db);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].code, QStringLiteral("03"));
+    EXPECT_EQ(stored[0].name, QStringLiteral("L'été '); DROP TABLE Book; --"));
 
     ASSERT_TRUE(db.exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON Book BEGIN SELECT RAISE(ABORT, 'no more books'); END")));
