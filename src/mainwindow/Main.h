@@ -182,6 +182,46 @@ public:
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
+    // Reads every Book row into Var_Book, Var_Option and Var_Total, then
+    // tells the source list and the entry form's book pop-up to follow.
+    void SubDBReadBook();
+    Q_SIGNAL void booksChanged();
+
+    // ---- tags/ (tags, the tag window, the add-book window; src/tags/MainTags.cpp)
+    // The tag list of the open archive: every tag in use, trash included,
+    // ascending without case, one form per tag (see tags/TagText.h).
+    QStringList Var_Tags;
+    void SubDBReadTags();
+    // Give the selected documents exactly this tag text (the tag window's Apply).
+    void SubUpdateTag(const QString &tagText);
+    // Put the tag first on the selected documents that lack it (a drop on a tag row).
+    void SubAddTag(const QString &tag);
+    // Rename a tag in every document. False, after a beep and nothing
+    // changed, when the new name cannot be a tag: the caller shows the old
+    // name again.
+    bool SubDBTagRename(const QString &newName, const QString &oldName);
+    // Remove a tag from every document, after the user confirmed it.
+    void SubDeleteTAG(const QString &tag);
+    // Rebuild the source list's tag rows from Var_Tags; the filter row stays,
+    // or (with selectTagsFolder, or when it is gone) the Tags folder row
+    // becomes the only filter row (see tags/TagRows.h).
+    void SubRefreshTAG(bool selectTagsFolder);
+    Q_SIGNAL void tagRowsRefreshRequested(bool selectTagsFolder);
+    // The IDs of the documents selected in the document list, in list order.
+    QList<qint64> SubSelectedIDs() const;
+    // Shows the tag window (File menu, the document list's "TAG" command).
+    void FichierTags_Action();
+    // Opens the add-book window and returns when it has closed (the entry
+    // form's book pop-up arms TimerOpenWinAddFolder for it).
+    void TimerOpenWinAddFolder_Action();
+    // After a book was added (code, name) the source list marks its row and,
+    // on the entry page, the book pop-up chooses it; after a cancel on the
+    // entry page the pop-up goes back to the marked book.
+    Q_SIGNAL void bookAdded(const QString &code, const QString &name);
+    Q_SIGNAL void addBookCancelled();
+    // Wires the tags to the window: the tag match function and the tag list
+    // at every open, the File menu's tag window, the tag window's close.
+    void linkTags();
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).

@@ -81,3 +81,20 @@ int Main::SubFolderValue(const QString &code) const
 {
     return Var_Option.value(keyFor(Var_Option, code), 0);
 }
+
+void Main::SubDBReadBook()
+{
+    // The books as stored; the source list and the book pop-up follow the signal.
+    Var_Book.clear();
+    Var_Option.clear();
+    Var_Total.clear();
+    if (db.isOpen()) {
+        Statement st = db.prepare(QStringLiteral("SELECT Typ, Name, Option, Total FROM Book ORDER BY ID"));
+        while (st.isValid() && st.next()) {
+            Var_Book.insert(st.text(0), st.text(1));
+            Var_Option.insert(st.text(0), st.integer(2));
+            Var_Total.insert(st.text(0), st.boolean(3));
+        }
+    }
+    emit booksChanged();
+}

@@ -1,0 +1,160 @@
+// Main window methods of the tags: the tag list, the tag changes on stored
+// documents, the tag window and the add-book window. Each change runs in
+// one transaction (tags/TagStore); the change stamp is written only after a
+// commit that changed a document.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtMsgDialog.h"
+#include "tags/TagSql.h"
+#include "tags/TagStore.h"
+#include "tags/TagText.h"
+#include "tags/WinAddFolder.h"
+#include "tags/WinTags.h"
+#include "texts/MainMenu.h"
+#include "texts/SharedTexts.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+
+// Closes the tag window when the main window closes.
+class CloseWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close && watched == parent()) {
+            if (WinTags *window = WinTags::instance())
+                window->close();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void Main::linkTags()
+{
+    // Every connection the window opens answers the tag match condition.
+    connect(this, &Main::databaseOpened, this, [this](bool ok) {
+        if (ok)
+            TagSql::registerFunctions(db);
+        SubDBReadTags();
+    });
+    connect(this, &Main::databaseClosed, this, [this]() { Var_Tags.clear(); });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierTags"), [this]() {
+        FichierTags_Action();
+        return true;
+    });
+    installEventFilter(new CloseWatch(this));
+}
+
+void Main::SubDBReadTags()
+{
+    Var_Tags = TagStore::readTagList(db);
+}
+
+QList<qint64> Main::SubSelectedIDs() const
+{
+    return {};
+}
+
+namespace {
+
+// The document list follows a change (SubReadItem with an empty condition).
+void reloadDocuments(Main &m)
+{
+    emit m.documentsReloadRequested();
+}
+
+// Reports a failed change; true when the change was committed.
+bool committed(const TagStore::Result &r)
+{
+    if (!r.ok)
+        KtMsgDialog::Error(Languages::Cons_Error(), r.error);
+    return r.ok;
+}
+
+} // namespace
+
+void Main::SubUpdateTag(const QString &tagText)
+{
+    if (db.isOpen()) {
+        const TagStore::Result r = TagStore::setTags(db, SubSelectedIDs(), tagText);
+        if (committed(r) && r.written > 0)
+            SubDBChanged();
+    }
+    SubDBReadTags();
+    SubRefreshTAG(false);
+    reloadDocuments(*this);
+}
+
+void Main::SubAddTag(const QString &tag)
+{
+    if (db.isOpen()) {
+        const TagStore::Result r = TagStore::addTag(db, SubSelectedIDs(), tag);
+        if (r.refused)
+            QApplication::beep();
+        else if (committed(r) && r.written > 0)
+            SubDBChanged();
+    }
+    reloadDocuments(*this);
+}
+
+bool Main::SubDBTagRename(const QString &newName, const QString &oldName)
+{
+    if (TagText::cleanTag(newName).isEmpty()) {
+        QApplication::beep();
+        return false;
+    }
+    if (!db.isOpen())
+        return true;
+    const TagStore::Result r = TagStore::renameTag(db, newName, oldName);
+    if (r.ok && r.found == 0)
+        return true;
+    const bool ok = committed(r);
+    SubDBReadTags();
+    SubRefreshTAG(true);
+    if (ok && r.written > 0)
+        SubDBChanged();
+    reloadDocuments(*this);
+    return true;
+}
+
+void Main::SubDeleteTAG(const QString &tag)
+{
+    if (KtMsgDialog::Delete(Languages::Cons_ConfirmDelTAG(), Languages::Cons_ConfirmDelTAGMsg())
+        != QLatin1String("yes"))
+        return;
+    if (!db.isOpen())
+        return;
+    const TagStore::Result r = TagStore::deleteTag(db, tag);
+    if (r.ok && r.found == 0)
+        return;
+    const bool ok = committed(r);
+    SubDBReadTags();
+    SubRefreshTAG(true);
+    if (ok && r.written > 0)
+        SubDBChanged();
+    reloadDocuments(*this);
+}
+
+void Main::SubRefreshTAG(bool selectTagsFolder)
+{
+    emit tagRowsRefreshRequested(selectTagsFolder);
+}
+
+void Main::FichierTags_Action()
+{
+    WinTags::Show(this);
+}
+
+void Main::TimerOpenWinAddFolder_Action()
+{
+    WinAddFolder::AddFolder(this);
+}
