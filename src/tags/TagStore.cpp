@@ -142,7 +142,7 @@ QStringList readTagList(Database &db)
         return {};
     TagText::ListBuilder builder;
     while (st.next())
-        builder.addTagText(st.text(0));
+        builder.addUtf8(st.utf8(0));
     if (st.hasError())
         return {};
     return builder.result();
@@ -150,7 +150,8 @@ QStringList readTagList(Database &db)
 
 QSet<QString> keysOf(Database &db, const QList<qint64> &ids, bool *ok)
 {
-    QSet<QString> keys;
+    // The tags of many documents repeat: each distinct field is folded once.
+    TagText::ListBuilder builder;
     bool fine = db.isOpen();
     const QList<qint64> wanted = unique(ids);
     for (qsizetype from = 0; fine && from < wanted.size(); from += ChunkSize) {
@@ -163,14 +164,15 @@ QSet<QString> keysOf(Database &db, const QList<qint64> &ids, bool *ok)
         }
         for (qsizetype i = 0; i < n; ++i)
             st.bind(int(i + 1), wanted.at(from + i));
-        while (st.next()) {
-            for (const QString &tag : TagText::split(st.text(0)))
-                keys.insert(TagText::key(tag));
-        }
+        while (st.next())
+            builder.addUtf8(st.utf8(0));
         fine = !st.hasError();
     }
     if (ok)
         *ok = fine;
+    QSet<QString> keys;
+    for (const QString &tag : builder.result())
+        keys.insert(TagText::key(tag));
     return keys;
 }
 

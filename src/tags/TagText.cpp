@@ -60,14 +60,34 @@ QString left(const QString &text, int characters)
     return text;
 }
 
-QString cleanEntry(const QString &text)
+namespace {
+
+bool holdsControl(const QString &text)
 {
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+QString blanked(const QString &text)
+{
+    if (!holdsControl(text))
+        return text;
     QString out = text;
     for (QChar &c : out) {
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
     }
-    return left(out, MaxLength);
+    return out;
+}
+
+} // namespace
+
+QString cleanEntry(const QString &text)
+{
+    return left(blanked(text), MaxLength);
 }
 
 QString cleanTag(const QString &text, Refusal *why)
@@ -76,15 +96,11 @@ QString cleanTag(const QString &text, Refusal *why)
     QString out;
     // The separator is looked for before the cut, so that a long text that
     // holds it is refused as a whole instead of being stored in part.
-    QString blanked = text;
-    for (QChar &c : blanked) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    }
-    if (blanked.contains(Separator, Qt::CaseInsensitive)) {
+    const QString plain = blanked(text);
+    if (plain.contains(Separator, Qt::CaseInsensitive)) {
         reason = Refusal::HoldsSeparator;
     } else {
-        out = left(blanked, MaxLength).trimmed();
+        out = left(plain, MaxLength).trimmed();
         if (out.isEmpty())
             reason = Refusal::Blank;
     }
@@ -106,16 +122,16 @@ bool same(const QString &a, const QString &b)
 QString normalise(const QString &tagText)
 {
     QStringList kept;
-    QSet<QString> seen;
     for (const QString &field : split(tagText)) {
         const QString tag = cleanTag(field);
         if (tag.isEmpty())
             continue;
-        const QString k = key(tag);
-        if (seen.contains(k))
-            continue;
-        seen.insert(k);
-        kept << tag;
+        // Documents hold a few tags: a plain comparison beats a hash here.
+        const bool seen = std::any_of(kept.cbegin(), kept.cend(), [&](const QString &k) {
+            return k.compare(tag, Qt::CaseInsensitive) == 0;
+        });
+        if (!seen)
+            kept << tag;
     }
     return join(kept);
 }
@@ -146,22 +162,136 @@ QString searchField(const QString &tagText)
 
 QString rewriteSearch(const QString &search, const QString &tagText)
 {
-    const QStringList fields = search.split(QLatin1Char('|'));
-    QString out = fields.value(0) + QLatin1Char('|') + searchField(tagText);
-    for (qsizetype i = 2; i < fields.size(); ++i)
-        out += QLatin1Char('|') + fields.at(i);
+    const qsizetype first = search.indexOf(QLatin1Char('|'));
+    const qsizetype second = first < 0 ? -1 : search.indexOf(QLatin1Char('|'), first + 1);
+    const QStringView head = first < 0 ? QStringView(search) : QStringView(search).left(first);
+    const QStringView rest = second < 0 ? QStringView() : QStringView(search).mid(second);
+    QString out;
+    out.reserve(search.size() + tagText.size() + 1);
+    out.append(head).append(QLatin1Char('|')).append(searchField(tagText)).append(rest);
     return KtModule::SubClearString(out, false);
+}
+
+namespace {
+
+// The next code point of UTF-8 text at *i; U+FFFD for a broken sequence.
+char32_t nextCodePoint(QByteArrayView s, qsizetype *i)
+{
+    const auto b = [&](qsizetype k) { return static_cast<unsigned char>(s.at(k)); };
+    const unsigned char c = b(*i);
+    int extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+        ++*i;
+        return c;
+    } else if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        ++*i;
+        return 0xFFFD;
+    }
+    if (*i + extra >= s.size()) {
+        *i = s.size();
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char n = b(*i + k);
+        if ((n & 0xC0) != 0x80) {
+            *i += k;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (n & 0x3F);
+    }
+    *i += extra + 1;
+    return cp;
+}
+
+} // namespace
+
+Matcher::Matcher(const QString &tag)
+{
+    const QString t = tag.trimmed();
+    for (const char32_t cp : t.toUcs4())
+        m_folded.push_back(QChar::toCaseFolded(cp));
+}
+
+bool Matcher::inUtf8(QByteArrayView tagText) const
+{
+    if (m_folded.empty())
+        return false;
+    const QByteArrayView sep(Separator.data(), Separator.size());
+    qsizetype from = 0;
+    while (from <= tagText.size()) {
+        qsizetype at = tagText.indexOf(sep, from);
+        if (at < 0)
+            at = tagText.size();
+        // The field's code points against the tag's, blanks at both ends
+        // passed over, without building a string.
+        const QByteArrayView field = tagText.sliced(from, at - from);
+        qsizetype i = 0;
+        char32_t cp = 0;
+        bool more = false;
+        while ((more = i < field.size()) && QChar::isSpace(cp = nextCodePoint(field, &i))) {
+        }
+        size_t k = 0;
+        bool same = more;
+        while (same && k < m_folded.size()) {
+            same = QChar::toCaseFolded(cp) == m_folded[k++];
+            if (same && k < m_folded.size()) {
+                same = i < field.size();
+                if (same)
+                    cp = nextCodePoint(field, &i);
+            }
+        }
+        while (same && i < field.size())
+            same = QChar::isSpace(nextCodePoint(field, &i));
+        if (same)
+            return true;
+        from = at + sep.size();
+    }
+    return false;
+}
+
+void ListBuilder::addTag(const QString &tag)
+{
+    const QString k = key(tag);
+    auto found = m_forms.find(k);
+    if (found == m_forms.end())
+        m_forms.insert(k, tag);
+    else if (tag.compare(found.value(), Qt::CaseSensitive) < 0)
+        found.value() = tag;
 }
 
 void ListBuilder::addTagText(const QString &tagText)
 {
-    for (const QString &tag : split(tagText)) {
-        const QString k = key(tag);
-        auto found = m_forms.find(k);
-        if (found == m_forms.end())
-            m_forms.insert(k, tag);
-        else if (tag.compare(found.value(), Qt::CaseSensitive) < 0)
-            found.value() = tag;
+    for (const QString &tag : split(tagText))
+        addTag(tag);
+}
+
+void ListBuilder::addUtf8(QByteArrayView tagText)
+{
+    const QByteArrayView sep(Separator.data(), Separator.size());
+    qsizetype from = 0;
+    while (from <= tagText.size()) {
+        qsizetype at = tagText.indexOf(sep, from);
+        if (at < 0)
+            at = tagText.size();
+        const std::string_view raw(tagText.data() + from, size_t(at - from));
+        if (!raw.empty() && !m_rawSeen.contains(raw)) {
+            m_rawStore.emplace_back(raw);
+            m_rawSeen.insert(m_rawStore.back());
+            const QString tag = QString::fromUtf8(raw.data(), qsizetype(raw.size())).trimmed();
+            if (!tag.isEmpty())
+                addTag(tag);
+        }
+        from = at + sep.size();
     }
 }
 

@@ -9,9 +9,15 @@
 // Tags are compared without regard to letter case (Unicode case folding)
 // and after trimming: "Tax" and " TAX" are one tag, "Tax" and "Taxes" two.
 
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace TagText {
 
@@ -55,6 +61,19 @@ QSet<QString> keys(const QString &tagText);
 // Whether the tag text holds the tag as a whole tag.
 bool holds(const QString &tagText, const QString &tag);
 
+// The same test for one tag against many stored tag texts, read as the
+// UTF-8 bytes the database holds, without building a string per text.
+class Matcher
+{
+public:
+    explicit Matcher(const QString &tag);
+    bool isEmpty() const { return m_folded.empty(); }
+    bool inUtf8(QByteArrayView tagText) const;
+
+private:
+    std::u32string m_folded;   // the trimmed tag, case-folded code points
+};
+
 // The tag text as it stands in the tag field of the search text: a "|"
 // there would start a new field, so it becomes a blank.
 QString searchField(const QString &tagText);
@@ -71,10 +90,16 @@ class ListBuilder
 {
 public:
     void addTagText(const QString &tagText);
+    // The same from the UTF-8 bytes the database holds; a field met before
+    // byte for byte costs one hash lookup.
+    void addUtf8(QByteArrayView tagText);
     QStringList result() const;
 
 private:
+    void addTag(const QString &tag);
     QHash<QString, QString> m_forms; // key -> chosen form
+    std::deque<std::string> m_rawStore;
+    std::unordered_set<std::string_view> m_rawSeen;
 };
 
 // Whether the tag list (as ListBuilder makes it) holds the tag, without case.

@@ -188,8 +188,12 @@ TEST_F(TagStoreTest, TagListAndTheTagsOfASelection)
 
     // More IDs than one statement binds.
     QList<qint64> ids{a};
-    for (int i = 0; i < 1200; ++i)
-        ids << add(i == 1100 ? QStringLiteral("Late") : QString());
+    {
+        Transaction many(db);
+        for (int i = 0; i < 1200; ++i)
+            ids << add(i == 1100 ? QStringLiteral("Late") : QString());
+        ASSERT_TRUE(many.commit());
+    }
     bool ok = false;
     EXPECT_EQ(TagStore::keysOf(db, ids, &ok), QSet<QString>({"home", "car", "late"}));
     EXPECT_TRUE(ok);

@@ -96,11 +96,23 @@ TEST(TagTextTest, WholeTagsMatchWithoutCaseAndOnlyThemselves)
         {"axxb", "a%_b", false},
         {"l'été", "L'ÉTÉ", true},
         {"Tax", "", false},
+        {"\xC2\xA0Tax\xC2\xA0</tags>b", "tax", true},   // no-break spaces are trimmed too
+        {"Ta</tags>x", "Tax", false},
+        {"Tax </tags>", "Ta", false},
+        {"\xF0\x9F\x98\x80 ok", "\xF0\x9F\x98\x80 OK", true},
+        {"", "a", false},
+        {"</tags></tags>", "a", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.tag);
-        EXPECT_EQ(TagText::holds(QString::fromUtf8(c.text), QString::fromUtf8(c.tag)), c.holds);
+        const QString text = QString::fromUtf8(c.text), tag = QString::fromUtf8(c.tag);
+        EXPECT_EQ(TagText::holds(text, tag), c.holds);
+        // The matcher over stored bytes answers the same.
+        EXPECT_EQ(TagText::Matcher(tag).inUtf8(text.toUtf8()), c.holds);
     }
+    // Broken UTF-8 is no reason to fail.
+    EXPECT_FALSE(TagText::Matcher(QStringLiteral("a")).inUtf8(QByteArrayView("\xC3")));
+    EXPECT_TRUE(TagText::Matcher(QStringLiteral("a")).inUtf8(QByteArrayView("\xE2\x82</tags>a")));
     EXPECT_EQ(TagText::keys(QStringLiteral("Tax</tags> HOME </tags>tax")),
               QSet<QString>({QStringLiteral("tax"), QStringLiteral("home")}));
     EXPECT_EQ(TagText::normalise(QStringLiteral(" Tax </tags></tags>tax</tags>a\tb</tags>x</tags>X")),
