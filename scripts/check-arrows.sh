@@ -20,9 +20,11 @@ declare -A layer=(
   [doclist]=4 [datepicker]=4
   [mainwindow]=5
   [settings]=6 [textindex]=6 [filing]=6 [tags]=6
-  [commands]=6 [viewer]=6 [output]=6 [databases]=6 [prefs]=6
+  [commands]=6 [viewer]=6 [output]=6 [prefs]=6
   [store]=7
   [sourcelist]=8
+  # Synchronising archives works on the store's files and the source list's books.
+  [databases]=9
 )
 # Files allowed to reach higher, with the folders they may reach.
 declare -A exception=(

@@ -46,6 +46,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         SubRestore();
         return true;
     });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierSync"), [this]() { return _FichierSync_Action(); });
     MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
         WinAbout::instance()->exec();
         return true;

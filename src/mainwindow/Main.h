@@ -174,6 +174,15 @@ public:
     // Backup and restore ask for the document list to be reloaded (SubReadItem("")).
     Q_SIGNAL void documentsReloadRequested();
 
+    // ---- databases/ (synchronisation; definitions in src/databases/MainDatabases.cpp)
+    // Lets the user choose another archive, has it checked and shows the
+    // synchronisation window for it; remembers the chosen file's folder.
+    void SubDBSync();
+    bool _FichierSync_Action();
+    // File chooser of the synchronisation, given the folder to start in
+    // (default: a file dialog).
+    std::function<QString(const QString &folder)> chooseSyncFile;
+
     // ---- sourcelist/ (source list, books)
     QMap<QString, QString> Var_Book;   // book names by code
     QMap<QString, int> Var_Option;     // grouping option by code

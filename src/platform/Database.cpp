@@ -231,6 +231,15 @@ bool Statement::bindBlob(int index, const QByteArray &value)
                                          sqlite3_uint64(value.size()), SQLITE_TRANSIENT));
 }
 
+bool Statement::bindText(int index, QByteArrayView utf8)
+{
+    if (!m_stmt)
+        return false;
+    // A null view still binds the empty text, not NULL.
+    return checkBind(sqlite3_bind_text64(m_stmt, index, utf8.isNull() ? "" : utf8.data(),
+                                         sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
 bool Statement::bindNull(int index)
 {
     return m_stmt && checkBind(sqlite3_bind_null(m_stmt, index));
@@ -394,6 +403,38 @@ QVariant Statement::value(int column) const
     case SQLITE_NULL: return QVariant();
     default: return QVariant(text(column));
     }
+}
+
+Statement::Type Statement::type(int column) const
+{
+    if (isNull(column))
+        return Type::Null;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Float;
+    case SQLITE_BLOB: return Type::Blob;
+    default: return Type::Text;
+    }
+}
+
+QByteArrayView Statement::bytes(int column) const
+{
+    if (isNull(column))
+        return {};
+    const int type = sqlite3_column_type(m_stmt, column);
+    const void *p = type == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, column)
+                                        : static_cast<const void *>(sqlite3_column_text(m_stmt, column));
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return QByteArrayView(static_cast<const char *>(p), p ? n : 0);
+}
+
+bool Statement::bindColumn(int index, const Statement &from, int column)
+{
+    if (!m_stmt)
+        return false;
+    if (!from.m_stmt || column < 0 || column >= from.columnCount())
+        return bindNull(index);
+    return checkBind(sqlite3_bind_value(m_stmt, index, sqlite3_column_value(from.m_stmt, column)));
 }
 
 // -------------------------------------------------------------- Transaction

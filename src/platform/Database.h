@@ -91,6 +91,8 @@ public:
     bool bind(int index, bool value) { return bind(index, static_cast<qint64>(value ? 1 : 0)); }
     bool bind(int index, double value);
     bool bindBlob(int index, const QByteArray &value);
+    // Binds UTF-8 bytes as a text without converting them (copied).
+    bool bindText(int index, QByteArrayView utf8);
     bool bindNull(int index);
     // Binds by the variant's type: null/invalid, bool, integers, double,
     // QByteArray as a blob, everything else as text.
@@ -122,6 +124,19 @@ public:
     bool boolean(int column) const { return int64(column) != 0; }
     QByteArray blob(int column) const;
     QVariant value(int column) const;
+
+    // The storage class of a column of the current row, as SQLite holds it.
+    enum class Type { Null, Integer, Float, Text, Blob };
+    Type type(int column) const;
+    // The bytes of a column of the current row without a copy: a text as
+    // UTF-8 (numbers converted to text), a blob as it is stored; empty for
+    // NULL. Valid until the statement steps, resets or reads the column in
+    // another form. Ask type() first: this read may change it.
+    QByteArrayView bytes(int column) const;
+    // Binds the value of a column of another statement's current row, with
+    // its storage class and bytes, as a copy (the other statement may belong
+    // to another connection).
+    bool bindColumn(int index, const Statement &from, int column);
 
     QString text(const QString &column) const { return text(columnIndex(column)); }
     qint64 int64(const QString &column) const { return int64(columnIndex(column)); }

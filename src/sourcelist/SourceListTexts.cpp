@@ -5,7 +5,6 @@
 
 #include "texts/Languages.h"
 
-VELLUMRY_TEXT(Cons_Documents, "Documents")
 VELLUMRY_TEXT(Cons_Invoices, "Factures")
 VELLUMRY_TEXT(Cons_Option, "Options")
 VELLUMRY_TEXT(Cons_Receipts, "Quittances")

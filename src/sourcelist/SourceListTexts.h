@@ -6,7 +6,6 @@
 
 namespace Languages {
 
-QString Cons_Documents(const QString &language = QString());
 QString Cons_Invoices(const QString &language = QString());
 QString Cons_Option(const QString &language = QString());
 QString Cons_Receipts(const QString &language = QString());

@@ -9,5 +9,4 @@ VELLUMRY_TEXT(Cons_BackupError, "Une erreur s'est produite lors de la sauvegarde
 VELLUMRY_TEXT(Cons_BackupOK, "La sauvegarde de la base de données a été effectuée avec succès.")
 VELLUMRY_TEXT(Cons_ConfirmRestore, "Voulez-vous réellement remplacer la base de données actuelle par une autre?")
 VELLUMRY_TEXT(Cons_RestoreError, "Une erreur s'est produite lors de la restauration!")
-VELLUMRY_TEXT(Cons_RestoreError1, "le fichier sélectionné ne correspond pas à une base de données 'Tervox Vellumry’. Veuillez sélectionner un fichier créé à partir de la commande 'Backup'.")
 VELLUMRY_TEXT(Cons_RestoreOK, "La restauration de la base de données a été effectuée avec succès.")

@@ -10,7 +10,6 @@ QString Cons_BackupError(const QString &language = QString());
 QString Cons_BackupOK(const QString &language = QString());
 QString Cons_ConfirmRestore(const QString &language = QString());
 QString Cons_RestoreError(const QString &language = QString());
-QString Cons_RestoreError1(const QString &language = QString());
 QString Cons_RestoreOK(const QString &language = QString());
 
 } // namespace Languages

@@ -239,6 +239,8 @@ VELLUMRY_TEXT(Cons_Version, "Version")
 VELLUMRY_TEXT(Cons_Size, "Taille")
 VELLUMRY_TEXT(Cons_TotalItems, "Entrées")
 VELLUMRY_TEXT(Cons_Location, "Emplacement")
+VELLUMRY_TEXT(Cons_Documents, "Documents")
+VELLUMRY_TEXT(Cons_RestoreError1, "le fichier sélectionné ne correspond pas à une base de données 'Tervox Vellumry’. Veuillez sélectionner un fichier créé à partir de la commande 'Backup'.")
 
 // Preferences
 VELLUMRY_TEXT(Cons_DoubleClick, "Double-cliquez sur un document")

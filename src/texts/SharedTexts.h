@@ -237,6 +237,8 @@ QString Cons_Version(const QString &language = QString());
 QString Cons_Size(const QString &language = QString());
 QString Cons_TotalItems(const QString &language = QString());
 QString Cons_Location(const QString &language = QString());
+QString Cons_Documents(const QString &language = QString());
+QString Cons_RestoreError1(const QString &language = QString());
 
 // Preferences
 QString Cons_DoubleClick(const QString &language = QString());

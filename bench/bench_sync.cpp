@@ -1,0 +1,173 @@
+// Mirroring a large archive into an empty one, then the same pair again
+// (nothing differs), each in a process of its own for its peak memory. The
+// floor is the same rows copied by the sqlite3 shell with INSERT … SELECT
+// from the attached source in one transaction, on a copy of the same empty
+// archive. Two sizes show whether the peak memory grows with the archive.
+//
+//   bench_sync [documents=100000] [folder]     runs everything
+//   bench_sync build <file> <documents>        (internal steps)
+//   bench_sync mirror <source> <destination>
+
+#include "ArchiveFixture.h"
+
+#include "databases/DatabaseMirror.h"
+#include "platform/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+int step(const QStringList &args)
+{
+    const QString what = args.value(1);
+    QElapsedTimer t;
+    t.start();
+    long yields = 0;
+    if (what == QLatin1String("build")) {
+        ArchiveFixture::Options o;
+        o.documents = args.value(3).toInt();
+        QString error;
+        if (!ArchiveFixture::build(args.value(2), o, &error)) {
+            std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
+            return 1;
+        }
+    } else if (what == QLatin1String("mirror")) {
+        Database source, destination;
+        if (!source.open(args.value(2)) || !destination.open(args.value(3)))
+            return 1;
+        DatabaseMirror::Hooks hooks;
+        hooks.yield = [&]() { ++yields; };
+        const DatabaseMirror::Result r = DatabaseMirror::run(source, destination, true, hooks);
+        if (!r.ok) {
+            std::fprintf(stderr, "mirror failed: %s\n", qPrintable(r.message));
+            return 1;
+        }
+    } else {
+        return 2;
+    }
+    std::printf("%lld %ld %ld\n", static_cast<long long>(t.elapsed()), peakKb(), yields);
+    return 0;
+}
+
+struct Figures
+{
+    qint64 ms = -1;
+    long kb = 0;
+};
+
+Figures runSelf(const QStringList &args)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), args);
+    p.waitForFinished(-1);
+    Figures f;
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.join(' ')), p.readAllStandardError().constData());
+        return f;
+    }
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    f.ms = parts.value(0).toLongLong();
+    f.kb = parts.value(1).toLong();
+    return f;
+}
+
+qint64 runShell(const QString &file, const QString &sql)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {file});
+    p.waitForStarted();
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const QByteArray err = p.readAllStandardError();
+    if (p.exitCode() != 0 || !err.isEmpty()) {
+        std::fprintf(stderr, "sqlite3 failed: %s\n", err.constData());
+        return -1;
+    }
+    return t.elapsed();
+}
+
+// The source's rows, keys included, copied as they are.
+QString floorSql(const QString &source)
+{
+    QString quoted = source;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("ATTACH '%1' AS s;\nBEGIN;\n"
+                          "INSERT INTO Item SELECT * FROM s.Item;\n"
+                          "INSERT INTO Scan (rowid,ItemID,Page,Preview,Image,Typ,FileName) "
+                          "SELECT rowid,ItemID,Page,Preview,Image,Typ,FileName FROM s.Scan;\n"
+                          "INSERT INTO DocIndex (rowid,ItemID,OCR,KeyWords) SELECT rowid,ItemID,OCR,KeyWords FROM s.DocIndex;\n"
+                          "COMMIT;\n")
+        .arg(quoted);
+}
+
+bool copy(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    QFile::remove(to + QStringLiteral("-journal"));
+    return QFile::copy(from, to);
+}
+
+void report(const char *name, const Figures &ours, qint64 floor, double goal)
+{
+    const double ratio = floor > 0 ? double(ours.ms) / double(floor) : 0.0;
+    std::printf("%-22s %9lld ms  (floor %9lld ms, ratio %.2f, goal %.1f: %s)  peak %7ld KB\n", name,
+                static_cast<long long>(ours.ms), static_cast<long long>(floor), ratio, goal,
+                ratio <= goal ? "met" : "MISSED", ours.kb);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() > 2 && !args[1].at(0).isDigit())
+        return step(args);
+
+    const QList<int> sizes = {10000, args.size() > 1 ? args[1].toInt() : 100000};
+    QTemporaryDir tmp(args.size() > 2 ? args[2] + QStringLiteral("/bench-XXXXXX")
+                                      : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
+    const QString dir = tmp.path();
+    const QString empty = dir + QStringLiteral("/empty.vellumrydb");
+    if (runSelf({QStringLiteral("build"), empty, QStringLiteral("0")}).ms < 0)
+        return 1;
+    for (const int n : sizes) {
+        const QString source = dir + QStringLiteral("/source.vellumrydb");
+        const QString a = dir + QStringLiteral("/a.vellumrydb"), b = dir + QStringLiteral("/b.vellumrydb");
+        QFile::remove(source);
+        const Figures built = runSelf({QStringLiteral("build"), source, QString::number(n)});
+        if (built.ms < 0)
+            return 1;
+        std::printf("\n%d documents: archive %.0f MB built in %lld ms\n", n, QFileInfo(source).size() / 1048576.0,
+                    static_cast<long long>(built.ms));
+
+        copy(empty, b);
+        const qint64 floor = runShell(b, floorSql(source));
+        copy(empty, a);
+        report("first mirror", runSelf({QStringLiteral("mirror"), source, a}), floor, 2.0);
+        report("second mirror (same)", runSelf({QStringLiteral("mirror"), source, a}), floor, 0.5);
+        std::fflush(stdout);
+        QFile::remove(a);
+        QFile::remove(b);
+    }
+    return 0;
+}
