@@ -26,6 +26,7 @@
 
 class KtCalender;
 class KtExtractOCR;
+class KtListBox;
 class KtRename;
 class QTimer;
 class StoreUi;
@@ -216,6 +217,8 @@ public:
     // becomes the only filter row (see tags/TagRows.h).
     void SubRefreshTAG(bool selectTagsFolder);
     Q_SIGNAL void tagRowsRefreshRequested(bool selectTagsFolder);
+    // The document list (made by the window's design; null until then).
+    KtListBox *KtListItems = nullptr;
     // The IDs of the documents selected in the document list, in list order.
     QList<qint64> SubSelectedIDs() const;
     // Shows the tag window (File menu, the document list's "TAG" command).

@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 
 #include "app/KtMsgDialog.h"
+#include "doclist/KtListBox.h"
 #include "tags/TagSql.h"
 #include "tags/TagStore.h"
 #include "tags/TagText.h"
@@ -61,7 +62,20 @@ void Main::SubDBReadTags()
 
 QList<qint64> Main::SubSelectedIDs() const
 {
-    return {};
+    QStringList keys;
+    if (KtListItems) {
+        // A single selected row is read directly, not found by a walk.
+        const int only = KtListItems->ListIndex();
+        if (KtListItems->SelCount() == 1 && only >= 0) {
+            keys << KtListItems->Cell(only, ListRow::KeyColumn);
+        } else {
+            for (int i = 0; i < KtListItems->ListCount(); ++i) {
+                if (KtListItems->Selected(i))
+                    keys << KtListItems->Cell(i, ListRow::KeyColumn);
+            }
+        }
+    }
+    return TagStore::idsOf(keys);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "controls/ControlCanvas.h"
 #include "mainwindow/Main.h"
 #include "tags/NewBook.h"
+#include "tags/SmallFont.h"
 #include "tags/TagsTexts.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
@@ -46,13 +47,6 @@ protected:
         g.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };
-
-QFont smallFont(const QFont &base)
-{
-    QFont f = base;
-    f.setPointSizeF(std::max(7.0, base.pointSizeF() - 2));
-    return f;
-}
 
 QLabel *label(QWidget *parent, const QString &name, const QRect &at, const QString &text, Qt::Alignment align,
               const QFont &font)
@@ -102,7 +96,7 @@ void WinAddFolder::Layout()
 void WinAddFolder::CreateControls()
 {
     const QFont system = font();
-    const QFont small = smallFont(system);
+    const QFont small = smallFontOf(system);
 
     m_recError = new ErrorBand(this);
     m_recError->setObjectName(QStringLiteral("RecError"));

@@ -5,6 +5,7 @@
 #include "controls/KeyCodes.h"
 #include "controls/KtButton.h"
 #include "mainwindow/Main.h"
+#include "tags/SmallFont.h"
 #include "tags/TagStore.h"
 #include "tags/TagsTexts.h"
 #include "texts/SharedTexts.h"
@@ -192,8 +193,7 @@ void WinTags::Layout()
 
 void WinTags::CreateControls()
 {
-    QFont small = font();
-    small.setPointSize(11);
+    const QFont small = smallFontOf(font());
 
     m_apply = new QPushButton(Languages::Cons_Apply(), this);
     m_apply->setObjectName(QStringLiteral("ButtonApply"));
@@ -334,7 +334,13 @@ void WinTags::ButtonAdd_Action()
 {
     show();
     raise();
-    endEdit();
+    // An unnamed row still being named stays the one pending; a named one
+    // is taken as it stands.
+    if (QLineEdit *open = editor()) {
+        if (open->text().trimmed().isEmpty())
+            return;
+        endEdit();
+    }
     const int row = m_model->add();
     if (row < 0)
         return;
