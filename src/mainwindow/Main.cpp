@@ -20,6 +20,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     TimerOpen->setSingleShot(true);
     TimerOpen->setInterval(200);
     connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
+    SubListOpen();   // the document list's controls (mainwindow/MainList.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.

@@ -12,11 +12,13 @@
 // pop-up row are small, lower-level types held by value).
 
 #include "controls/PopupRow.h"
+#include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -31,6 +33,18 @@ class KtRename;
 class QTimer;
 class StoreUi;
 struct Settings;
+// document list query, search and totals
+class ControlCanvas;
+class KtInfoList;
+class KtSearchField;
+class MenuButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QPainter;
+class QTreeView;
+class SourceListModel;
+struct SqlFilter;
 
 class Main : public QMainWindow
 {
@@ -183,6 +197,9 @@ public:
     // File chooser of the synchronisation, given the folder to start in
     // (default: a file dialog).
     std::function<QString(const QString &folder)> chooseSyncFile;
+    // Whether another archive file of the database folder holds a document
+    // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
+    bool SubReadOtherDB(const QString &name);
 
     // ---- sourcelist/ (source list, books)
     QMap<QString, QString> Var_Book;   // book names by code
@@ -217,8 +234,6 @@ public:
     // becomes the only filter row (see tags/TagRows.h).
     void SubRefreshTAG(bool selectTagsFolder);
     Q_SIGNAL void tagRowsRefreshRequested(bool selectTagsFolder);
-    // The document list (made by the window's design; null until then).
-    KtListBox *KtListItems = nullptr;
     // The IDs of the documents selected in the document list, in list order.
     QList<qint64> SubSelectedIDs() const;
     // Shows the tag window (File menu, the document list's "TAG" command).
@@ -234,6 +249,61 @@ public:
     // Wires the tags to the window: the tag match function and the tag list
     // at every open, the File menu's tag window, the tag window's close.
     void linkTags();
+
+    // ---- mainwindow/MainList*.cpp (document list query, search and totals)
+    // The list's controls, made hidden by SubListOpen until the window's
+    // design places them.
+    KtListBox *KtListItems = nullptr;           // the document list
+    QTreeView *ListDB = nullptr;                // the source list, over ListDBRows
+    SourceListModel *ListDBRows = nullptr;
+    KtSearchField *KtSearchField1 = nullptr;
+    QTimer *TimerUpdateSearch = nullptr;        // 5 ms: the next slice of the list
+    QLabel *LabelInfo = nullptr;                // the status line under the list
+    ControlCanvas *PopupCurrencyInfo = nullptr; // the icon beside it: totals per currency
+    KtInfoList *KtInfoList1 = nullptr;          // the bubble of that icon
+    MenuButton *ButtonViewDoc = nullptr;
+    MenuButton *ButtonEdit = nullptr;
+    MenuButton *ButtonDelete = nullptr;
+    MenuButton *ButtonPrint = nullptr;
+    MenuButton *ButtonShare = nullptr;
+    QLabel *TextPage = nullptr;                 // page counter of the preview pane
+    QLabel *TextPageView = nullptr;             // page counter of the document view
+    void SubListOpen();
+
+    ListSort UserItemsSort;                     // a column header's order; empty: the default order
+    CurrencyTotals CurrencyTotal;               // totals of the listed documents of counting books
+    CurrencyTotals CurrencySel;                 // totals of the selected documents
+    QString myItemIndex;                        // ID of the current row before a reload
+    QSet<QString> myItemSelected;               // IDs of the selected rows, when several were
+    int SearchOffset = 0;                       // position of the next slice; 0 once loaded
+    bool duplicateData = false;                 // the list shows possible duplicates
+
+    // Reloads the list from the source list, the search words and the sort;
+    // with a condition, lists the first 100 documents it selects instead.
+    void SubReadItem();
+    void SubReadItem(const SqlFilter &condition);
+    void TimerUpdateSearch_Action();
+    QString SubDefaultSort() const;
+    void SubCurrencyTotal();
+    void SubListTotalItems();
+    void KtSearchField1_Search();
+    void KtSearchField1_Delete();
+    void KtSearchField1_Menu();
+    void PopupCurrencyInfo_MouseEnter();
+    void PopupCurrencyInfo_MouseExit();
+    void PopupCurrencyInfo_Paint(QPainter &g);
+    // Shows a pop-up menu at a screen position and returns the chosen entry
+    // (none when dismissed). Unset: QMenu::exec. Tests choose by script.
+    std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
+    // Sees the statements of the list and of the counts (text and values)
+    // before they run.
+    void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
+    // Raised after a reload while the tag window is open: it recomputes its
+    // check marks from the selected documents.
+    Q_SIGNAL void tagWindowRefreshRequested();
+    // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
+    void SubReadPreview();
+    void KtListItems_Change();
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
@@ -270,4 +340,8 @@ private:
     static Main *s_instance;
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
+    // mainwindow/MainList*.cpp
+    struct ListState;
+    std::shared_ptr<ListState> m_list;   // made by SubListOpen
+    void listReport(const QString &message);
 };

@@ -1,0 +1,379 @@
+// The document list on a large archive, driven through the main window as
+// the program drives it (offscreen): the first hundred rows of a reload, the
+// whole list through the slice timer, a one- and a two-word search, the
+// currency totals and the totals of a selection of every row. Each figure
+// is the median of five warm runs, compared with the very statements the
+// window ran (values written in) timed by the sqlite3 shell on the same
+// file, also warm. The shell times each statement to the millisecond, so
+// the ratios of small archives (statements of a few milliseconds) are coarse.
+//
+//   bench_doclist_query [documents=100000] [folder]    runs everything
+//   bench_doclist_query build <file> <documents>       (internal steps)
+//   bench_doclist_query run <name> <workdir>
+
+#include "ArchiveFixture.h"
+
+#include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "platform/Database.h"
+#include "store/SearchText.h"
+#include "store/StoreUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Runs = 5;
+
+long statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? -1 : v[v.size() / 2];
+}
+
+// ---- the statements the window ran, with their values written in
+
+struct Statements
+{
+    QStringList sql;
+    void clear() { sql.clear(); }
+};
+
+QString literal(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("NULL");
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+}
+
+QString expanded(const QString &sql, const QVariantList &values)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('?') && next < values.size())
+            out += literal(values[next++]);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Milliseconds of the statements in the sqlite3 shell: the script runs six
+// times in one session (output thrown away); the median of the last five.
+double shellMs(const QString &file, const QStringList &statements, const QString &workdir)
+{
+    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
+    for (int rep = 0; rep < Runs + 1; ++rep) {
+        script += QStringLiteral(".print --rep\n");
+        for (const QString &s : statements)
+            script += s + QStringLiteral(";\n");
+    }
+    const QString scriptFile = workdir + QStringLiteral("/floor.sql");
+    QFile f(scriptFile);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    f.write(script.toUtf8());
+    f.close();
+    QProcess p;
+    p.setStandardInputFile(scriptFile);
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
+    p.waitForFinished(-1);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
+    // Run-time lines come per statement, in order; a rep has statements.size().
+    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
+    QList<double> times;
+    auto it = real.globalMatch(out);
+    while (it.hasNext())
+        times << it.next().captured(1).toDouble() * 1000.0;
+    const int n = int(statements.size());
+    QList<double> reps;
+    for (int rep = 1; rep <= Runs && (rep + 1) * n <= times.size(); ++rep) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k)
+            sum += times[rep * n + k];
+        reps << sum;
+    }
+    return median(reps);
+}
+
+QString shellText(const QString &file, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// ---- steps
+
+int build(const QString &file, int documents)
+{
+    QElapsedTimer t;
+    t.start();
+    ArchiveFixture::Options o;
+    o.documents = documents;
+    o.textChars = 1000;
+    QString error;
+    if (!ArchiveFixture::build(file, o, &error)) {
+        std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    Database db;
+    StoreUi quiet;
+    if (!db.open(file) || !SearchText::rebuild(db, &quiet))
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(t.elapsed()));
+    return 0;
+}
+
+SourceRow row(const QString &kind, const QString &mark, const QString &sql, const QVariantList &values = {})
+{
+    SourceRow r;
+    r.cells[SourceRow::Caption] = kind;
+    r.cells[SourceRow::NodeKind] = kind;
+    r.cells[SourceRow::FilterMark] = mark;
+    r.setCondition({sql, values});
+    return r;
+}
+
+// The rows a source list of this archive would show.
+QList<SourceRow> sourceRows()
+{
+    QList<SourceRow> rows = {row("GDBT", "", ""), row("DB", "1", "Not ToDel")};
+    for (const char *book : {"IN", "RE", "WA", "DO", "US", "01"})
+        rows << row(book, "", "Not ToDel AND Typ=?", {QString::fromLatin1(book)});
+    rows << row("CAT", "", "");
+    for (const char *c : {"Maison", "Auto", "Santé", "Impôts", "Assurances", "Loisirs"})
+        rows << row("CA", "", "Not ToDel AND Category=?", {QString::fromUtf8(c)});
+    rows << row("TAG", "", "");
+    for (const char *t : {"Urgent", "Famille", "Travail", "2024"})
+        rows << row("TA", "", "Not ToDel AND ('</tags>'||Tags||'</tags>') LIKE ?",
+                    {QStringLiteral("%</tags>") + QString::fromLatin1(t) + QStringLiteral("</tags>%")});
+    rows << row("IsW", "", "Not ToDel AND Warranty") << row("IsC", "", "Not ToDel AND ContractTyp>0")
+         << row("GT", "", "") << row("OP", "", "strftime('%Y',ItemDate)=?", {QStringLiteral("2024")})
+         << row("OP", "", "ItemDate>=?", {QStringLiteral("2023-06-01")})
+         << row("OP", "", "ItemDate>=?", {QStringLiteral("2024-05-01")}) << row("OT", "2", "")
+         << row("TR", "", "ToDel");
+    return rows;
+}
+
+int runAll(const QString &name, const QString &workdir)
+{
+    AppFolders::ensure();
+    KtMsgDialog::setUnattended(true);  // a failure is told on the way, never waited for
+    const QString file = QDir(AppFolders::dbPath()).filePath(name);
+    Main main;
+    main.setStoreUi(std::make_shared<StoreUi>());
+    main.DefaultSort = 1;
+    main.InverseSortDirection = true;
+    main.DefaultCurrency = QStringLiteral("CHF");
+    main.Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
+    main.SubDBOpen(name);
+    if (!main.db.isOpen())
+        return 1;
+    for (const SourceRow &r : sourceRows())
+        main.ListDBRows->appendRow(r);
+
+    Statements trace;
+    bool recording = false;
+    main.setListTrace([&](const QString &sql, const QVariantList &values) {
+        if (recording)
+            trace.sql << expanded(sql, values);
+    });
+    QElapsedTimer t;
+    const long rssBefore = statusKb("VmRSS:");
+
+    // Runs one measured action Runs times after one warm-up; the statements
+    // of the last run are kept.
+    auto measure = [&](const std::function<void()> &prepare, const std::function<void()> &action) {
+        QList<double> ms;
+        for (int i = 0; i <= Runs; ++i) {
+            if (prepare)
+                prepare();
+            recording = i == Runs;
+            trace.clear();
+            t.start();
+            action();
+            const double e = t.nsecsElapsed() / 1e6;
+            recording = false;
+            if (i > 0)
+                ms << e;
+        }
+        return median(ms);
+    };
+    auto line = [&](const char *what, double ours, double floor, double limitRatio, double limitMs) {
+        const double ratio = floor > 0 ? ours / floor : 0;
+        const bool ok = (limitRatio <= 0 || ratio <= limitRatio) && (limitMs <= 0 || ours <= limitMs);
+        std::printf("%-34s %9.1f ms   shell %9.1f ms   ratio %5.2f   %s\n", what, ours, floor, ratio,
+                    ok ? "ok" : "OVER");
+    };
+
+    // First hundred rows of a reload (lengths, IDs, rows, status, counts).
+    const double first = measure({}, [&] { main.SubReadItem(); });
+    const QStringList firstSql = trace.sql;
+    line("first 100 rows", first, shellMs(file, firstSql, workdir), 1.2, 50);
+    // The counts are kept while the archive does not change: recounted after
+    // a change made through the window's connection.
+    const double counts = measure([&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); },
+                                  [&] { main.SubListTotalItems(); });
+    const QStringList countSql = trace.sql;
+    line("  source-list counts, recounted", counts, shellMs(file, countSql, workdir), 0, 0);
+    std::printf("%-34s %9.0f %%  of a reload after a change (first rows + counts)\n", "  counts' share",
+                100.0 * counts / (first + counts));
+
+    // The whole list, the slice timer driven by the event loop.
+    auto whole = [&] {
+        main.SubReadItem();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!main.TimerUpdateSearch->isActive())
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+    };
+    const double all = measure({}, whole);
+    const QStringList wholeSql = trace.sql;
+    const int listed = main.KtListItems->ListCount();
+    QSet<QString> ids;
+    for (int i = 0; i < listed; ++i)
+        ids.insert(main.KtListItems->Cell(i, 20));
+    line("whole list (timer-driven)", all, shellMs(file, wholeSql, workdir), 0, 1000);
+    const double work = measure({}, [&] {
+        main.SubReadItem();
+        while (main.TimerUpdateSearch->isActive())
+            main.TimerUpdateSearch_Action();
+    });
+    std::printf("%-34s %9.1f ms   (the ticks back to back, without the timer's waits)\n", "  of which work", work);
+    const long rssAfter = statusKb("VmRSS:");
+    const QString expected = shellText(file, QStringLiteral("SELECT COUNT(*) FROM Item WHERE Not ToDel"));
+    std::printf("%-34s %9d rows, %d distinct (expected %s)   %s\n", "  listed", listed, int(ids.size()),
+                qPrintable(expected), listed == expected.toInt() && ids.size() == listed ? "ok" : "WRONG");
+    std::printf("%-34s %9ld MB (window before loading %ld MB)   %s\n", "  RSS with the list loaded",
+                rssAfter / 1024, rssBefore / 1024, rssAfter / 1024 <= 100 ? "ok" : "OVER");
+
+    // Currency totals against the shell's sums, to the cent.
+    const QString sums = shellText(file, QStringLiteral("SELECT Currency, printf('%.2f', SUM(Amount)) FROM Item "
+                                                        "WHERE Not ToDel AND Typ IN ('IN','RE') GROUP BY Currency"));
+    QStringList ours;
+    for (auto it = main.CurrencyTotal.cbegin(); it != main.CurrencyTotal.cend(); ++it)
+        ours << it.key() + QLatin1Char('|') + QString::number(double(qRound64(it.value().units() / 100.0)) / 100.0, 'f', 2);
+    std::printf("%-34s %s   %s\n", "CurrencyTotal", qPrintable(ours.join(QStringLiteral(", "))),
+                ours.join(QLatin1Char('\n')) == sums ? "= shell SUM ok" : qPrintable(QStringLiteral("shell: ") + sums));
+
+    // Totals of every row selected.
+    main.KtListItems->Items.SelectAll();
+    const double selectAll = measure({}, [&] { main.KtListItems_Change(); });
+    line("select-all totals", selectAll,
+         shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")},
+                 workdir),
+         1.2, 0);
+    main.KtListItems->Items.DeselectAll();
+
+    // Searches: the first slice after typing.
+    for (const QString &text : {QStringLiteral("facture"), QStringLiteral("facture chf")}) {
+        const double ms = measure([&] { main.KtSearchField1->setText(QString()); },
+                                  [&] { main.KtSearchField1->setText(text); });
+        line(qPrintable(QStringLiteral("search \"%1\" first slice").arg(text)), ms,
+             shellMs(file, trace.sql, workdir), 1.2, 0);
+    }
+    main.SearchAll = true;
+    const double everywhere = measure([&] { main.KtSearchField1->setText(QString()); },
+                                      [&] { main.KtSearchField1->setText(QStringLiteral("facture")); });
+    line("search \"facture\", extracted texts", everywhere, shellMs(file, trace.sql, workdir), 1.2, 0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && QByteArray(argv[1]) == "build") {
+        QCoreApplication app(argc, argv);
+        return build(app.arguments().value(2), app.arguments().value(3).toInt());
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "run") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return runAll(app.arguments().value(2), app.arguments().value(3));
+    }
+
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int documents = args.size() > 1 ? args[1].toInt() : 100000;
+    const QString base = args.size() > 2 ? args[2] : QDir::tempPath();
+    QTemporaryDir tmp(base + QStringLiteral("/bench-list-XXXXXX"));
+    // The window's folders (settings, archives) live in the temporary folder.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), tmp.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.path());
+    const QString dbDir = tmp.path() + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
+    QDir().mkpath(dbDir);
+    const QString name = QStringLiteral("Bench.vellumrydb");
+
+    QProcess step;
+    step.setProcessEnvironment(env);
+    step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    step.start(app.applicationFilePath(), {QStringLiteral("build"), dbDir + QLatin1Char('/') + name,
+                                           QString::number(documents)});
+    step.waitForFinished(-1);
+    if (step.exitCode() != 0)
+        return 1;
+    std::printf("%d documents: archive %.0f MB built in %s ms\n\n", documents,
+                QFileInfo(dbDir + QLatin1Char('/') + name).size() / 1048576.0,
+                step.readAllStandardOutput().trimmed().constData());
+    std::fflush(stdout);
+    step.setProcessChannelMode(QProcess::ForwardedChannels);
+    step.start(app.applicationFilePath(), {QStringLiteral("run"), name, tmp.path()});
+    step.waitForFinished(-1);
+    return step.exitCode();
+}

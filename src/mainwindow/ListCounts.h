@@ -1,0 +1,45 @@
+#pragma once
+// The document counts of the source-list rows, counted together in one pass
+// over the documents (one column per row), and row by row only when that
+// statement fails, so that a row whose condition the database rejects gets
+// an empty count while every other row keeps its own.
+
+#include "mainwindow/ListQuery.h"
+
+#include <QList>
+#include <functional>
+#include <optional>
+
+class Database;
+
+namespace ListCounts {
+
+// Sees each counting statement before it runs (text and values).
+using Trace = std::function<void(const QString &sql, const QVariantList &values)>;
+
+// The count of each condition as decimal text, "" when its count failed,
+// nothing for a row without condition (left as it is).
+QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
+                                    const std::optional<ListQuery::Sql> &search, const Trace &trace = {});
+
+// Conditions counted by one statement at most.
+inline constexpr int PerStatement = 100;
+
+// The last counts, given again while nothing they depend on has changed:
+// the conditions and their values, the search condition, and the archive
+// (no change made through this connection, none committed by another).
+// Reloads that change only the order, or the search text while every
+// document counts, then cost no pass over the documents.
+class Cache
+{
+public:
+    QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
+                                        const std::optional<ListQuery::Sql> &search, const Trace &trace = {});
+    void clear();
+
+private:
+    QByteArray m_key;
+    QList<std::optional<QString>> m_counts;
+};
+
+} // namespace ListCounts

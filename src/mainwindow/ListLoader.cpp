@@ -1,0 +1,188 @@
+#include "mainwindow/ListLoader.h"
+
+#include "app/KtDate.h"
+#include "doclist/ListRowStore.h"
+#include "platform/Database.h"
+
+bool ListLoader::run(Database &db, const QString &sql, const QVariantList &values,
+                     const std::function<void(const Statement &)> &row, QString *error)
+{
+    if (trace)
+        trace(sql, values);
+    Statement st = db.prepare(sql);
+    bool ok = st.isValid() && st.bindAll(values);
+    while (ok && st.next())
+        row(st);
+    ok = ok && !st.hasError();
+    if (!ok && error)
+        *error = db.errorMessage();
+    return ok;
+}
+
+bool ListLoader::first(Database &db, const ListQuery::Sql &firstRows,
+                       const std::function<void(const ListRecord &)> &take, QString *error)
+{
+    clear();
+    return run(db, firstRows.text, firstRows.values, [&](const Statement &st) {
+        const ListRecord r = ListRowMaker::read(st);
+        m_firstIds.insert(r.id.toLongLong());
+        takeLengths(st, ListQuery::RowColumnCount);
+        take(r);
+    }, error);
+}
+
+bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
+{
+    m_ids.clear();
+    m_started = run(db, ids.text, ids.values, [&](const Statement &st) {
+        const qint64 id = st.int64(0);
+        takeLengths(st, 1);
+        if (!m_firstIds.contains(id))
+            m_ids.push_back(id);
+    }, error);
+    if (!m_started)
+        m_ids.clear();
+    return m_started;
+}
+
+void ListLoader::takeLengths(const Statement &st, int firstColumn)
+{
+    for (int k = 0; k < ListQuery::RowLengthCount; ++k)
+        m_lengths[size_t(k)] = std::max(m_lengths[size_t(k)], st.integer(firstColumn + k));
+}
+
+void ListLoader::clear()
+{
+    m_ids.clear();
+    m_ids.shrink_to_fit();
+    m_firstIds.clear();
+    m_lengths.fill(0);
+    m_started = false;
+}
+
+bool ListLoader::read(Database &db, int from, int count, const std::function<void(const ListRecord &)> &take,
+                      QString *error)
+{
+    if (from < 0 || count <= 0 || from >= int(m_ids.size()))
+        return true;
+    const int end = std::min(int(m_ids.size()), from + count);
+    QByteArray array;
+    array.reserve((end - from) * 8 + 2);
+    array += '[';
+    for (int i = from; i < end; ++i) {
+        if (i > from)
+            array += ',';
+        array += QByteArray::number(m_ids[size_t(i)]);
+    }
+    array += ']';
+    return run(db, ListQuery::rowsByIdsStatement(), {QString::fromLatin1(array)},
+               [&](const Statement &st) { take(ListRowMaker::read(st)); }, error);
+}
+
+bool ListLoader::readLengths(Database &db, const ListQuery::Sql &statement, QString *error)
+{
+    return run(db, statement.text, statement.values, [&](const Statement &st) { takeLengths(st, 0); }, error);
+}
+
+std::array<int, 13> ListLoader::columnLengths(const Lengths &lengths, const QDateTime &now, bool use4Digits)
+{
+    std::array<int, 13> len{};
+    const int date = int(KtDate::AutoDate(now.date(), use4Digits).size());
+    len[4] = len[5] = len[7] = len[8] = date;
+    len[1] = lengths[ListQuery::LenName];
+    len[2] = lengths[ListQuery::LenInfo];
+    len[3] = lengths[ListQuery::LenCategory];
+    len[6] = lengths[ListQuery::LenAmount] + 1;
+    return len;
+}
+
+// ---------------------------------------------------------------- amounts
+
+void ListAmounts::clear()
+{
+    m_units.clear();
+    m_currency.clear();
+    m_codes.clear();
+    m_codeIndex.clear();
+}
+
+void ListAmounts::append(const QString &currency, KtAmount amount)
+{
+    auto found = m_codeIndex.constFind(currency);
+    quint32 code;
+    if (found == m_codeIndex.constEnd()) {
+        code = quint32(m_codes.size());
+        m_codes << currency;
+        m_codeIndex.insert(currency, code);
+    } else {
+        code = found.value();
+    }
+    m_units.push_back(amount.units());
+    m_currency.push_back(code);
+}
+
+CurrencyTotals ListAmounts::selected(const ListRowStore &store) const
+{
+    std::vector<qint64> sums(size_t(m_codes.size()), 0);
+    std::vector<bool> used(size_t(m_codes.size()), false);
+    CurrencyTotals totals;
+    const int known = std::min(count(), store.ListCount());
+    for (int row = 0; row < known && store.SelCount() > 0; ++row) {
+        if (!store.Selected(row))
+            continue;
+        const quint32 code = m_currency[size_t(row)];
+        sums[code] += m_units[size_t(row)];
+        used[code] = true;
+    }
+    for (size_t c = 0; c < sums.size(); ++c) {
+        if (used[c])
+            totals[m_codes[qsizetype(c)]] += KtAmount::fromUnits(sums[c]);
+    }
+    for (int row = known; row < store.ListCount(); ++row) {
+        if (store.Selected(row))
+            totals[store.Cell(row, 12)] += KtFormat::KtFormat(store.Cell(row, 6));
+    }
+    return totals;
+}
+
+// ---------------------------------------------------------------- appender
+
+QSet<QString> ListAppender::countingBooksOf(const QMap<QString, bool> &varTotal)
+{
+    QSet<QString> codes;
+    for (auto it = varTotal.constBegin(); it != varTotal.constEnd(); ++it) {
+        if (it.value())
+            codes.insert(it.key().toUpper());
+    }
+    return codes;
+}
+
+bool ListAppender::append(ListRowStore &store, const ListRecord &record)
+{
+    const ListRow row = ListRowMaker::make(record, now, use4Digits, dates);
+    if (addRow)
+        addRow(row.cells[0]);
+    else
+        store.AddRow(row.cells[0]);
+    const int n = store.LastIndex();
+    for (int c = 1; c < ListRow::CellCount; ++c) {
+        if (!row.cells[size_t(c)].isEmpty())
+            store.Cell(n, c, row.cells[size_t(c)]);
+    }
+    const KtAmount amount = KtAmount::fromDouble(record.amount);
+    if (totals && countingBooks.contains(record.typ.toUpper()))
+        (*totals)[record.currency] += amount;
+    if (amounts)
+        amounts->append(record.currency, amount);
+
+    if (!rememberedSelected.isEmpty()) {
+        if (rememberedSelected.contains(record.id) || record.id == rememberedCurrent) {
+            store.Selected(n, true);
+            return true;
+        }
+    } else if (!rememberedCurrent.isEmpty() && record.id == rememberedCurrent) {
+        store.ListIndex(n);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,129 @@
+#pragma once
+// Loading the document list. The first rows come from one statement limited
+// to them, so they show at once. Then, once, the IDs of the whole list are
+// read in list order (leaving out those already listed), and the rest is
+// read from them by position, slice by slice. Slices therefore never repeat
+// or skip a document, whatever their size and whatever is written between
+// two slices: a document deleted meanwhile gives no row, a document changed
+// meanwhile shows its new values at its place, and no statement stays open
+// between slices.
+//
+// The texts' lengths come with the rows and the IDs: the longest company,
+// reference, category and amount of everything read so far.
+//
+// ListAppender turns the records into rows of a row store, adds the amounts
+// of the books that count into the currency totals, keeps each row's amount
+// for the totals of a selection, and selects the remembered rows again.
+
+#include "mainwindow/ListQuery.h"
+#include "mainwindow/ListRowMaker.h"
+#include "mainwindow/ListTypes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+class Database;
+class ListRowStore;
+class Statement;
+
+class ListLoader
+{
+public:
+    // Longest texts, in characters as the database counts them.
+    using Lengths = std::array<int, ListQuery::RowLengthCount>;
+
+    // Reads the first rows (ListQuery::firstRowsStatement) and hands each to
+    // take, in list order. false with the database's message on failure.
+    bool first(Database &db, const ListQuery::Sql &firstRows, const std::function<void(const ListRecord &)> &take,
+               QString *error);
+    // Reads the IDs of the whole list (ListQuery::idsStatement), leaving out
+    // the documents first() read. false (and no IDs) with the database's
+    // message when the statement fails.
+    bool start(Database &db, const ListQuery::Sql &ids, QString *error);
+    void clear();
+    bool isStarted() const { return m_started; }
+    // IDs still to read after the first rows.
+    int count() const { return int(m_ids.size()); }
+
+    // Reads the documents at positions from to from + count - 1 of the
+    // remaining IDs (fewer at their end) and hands each existing one to take,
+    // in list order. false with the database's message on failure.
+    bool read(Database &db, int from, int count, const std::function<void(const ListRecord &)> &take,
+              QString *error);
+
+    // The longest texts of everything read so far.
+    Lengths lengths() const { return m_lengths; }
+    // The longest texts of a whole result (ListQuery::lengthsStatement).
+    bool readLengths(Database &db, const ListQuery::Sql &statement, QString *error);
+
+    // The 13 text lengths of the list's columns: company (1), reference (2),
+    // category (3), the amount's plus one (6), and the length of today's
+    // date for the date columns (4, 5, 7, 8).
+    static std::array<int, 13> columnLengths(const Lengths &lengths, const QDateTime &now, bool use4Digits);
+
+    // Sees every statement before it runs (text and values), for measuring.
+    std::function<void(const QString &sql, const QVariantList &values)> trace;
+
+private:
+    // Runs a statement (seen by trace first) and hands each row to row.
+    // false with the database's message when it fails.
+    bool run(Database &db, const QString &sql, const QVariantList &values,
+             const std::function<void(const Statement &)> &row, QString *error);
+    void takeLengths(const Statement &st, int firstColumn);
+
+    std::vector<qint64> m_ids;
+    QSet<qint64> m_firstIds;
+    Lengths m_lengths{};
+    bool m_started = false;
+};
+
+// The amount and currency of every row, by row index, so that the totals of
+// a selection are summed without reading the displayed amounts back.
+class ListAmounts
+{
+public:
+    void clear();
+    // The next row's amount (rows are added in order).
+    void append(const QString &currency, KtAmount amount);
+    int count() const { return int(m_units.size()); }
+    // Totals of the selected rows of the store, by currency. Rows the store
+    // holds beyond the known ones are read from their cells 6 and 12.
+    CurrencyTotals selected(const ListRowStore &store) const;
+
+private:
+    std::vector<qint64> m_units;
+    std::vector<quint32> m_currency;
+    QStringList m_codes;
+    QHash<QString, quint32> m_codeIndex;
+};
+
+class ListAppender
+{
+public:
+    QDateTime now;                   // decides the warranty marks
+    bool use4Digits = false;
+    QSet<QString> countingBooks;     // upper-cased codes of the books that count in totals
+    QString rememberedCurrent;       // ID of the current row before the reload
+    QSet<QString> rememberedSelected;// IDs of the rows selected before (when several were)
+    CurrencyTotals *totals = nullptr;
+    ListAmounts *amounts = nullptr;
+    ListRowMaker::DateTexts *dates = nullptr; // kept for one load
+    // Adds a row whose cell 0 is the text (the list control's AddRow); when
+    // unset the store adds it itself.
+    std::function<void(const QString &)> addRow;
+
+    // The books whose documents count in the totals, from the book table's
+    // flags (codes matched whatever their letter case).
+    static QSet<QString> countingBooksOf(const QMap<QString, bool> &varTotal);
+
+    // Appends the record's row; true when the row was selected again. With
+    // several remembered rows every one of them is marked selected, the
+    // others staying as they are; with one, it becomes the one selected row.
+    bool append(ListRowStore &store, const ListRecord &record);
+};

@@ -1,0 +1,279 @@
+#include "mainwindow/ListQuery.h"
+
+#include "app/KtModuleText.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace ListQuery {
+
+namespace {
+
+// The one table of each kind of order. Texts are those the clauses show.
+const QStringList &defaultKeys()
+{
+    static const QStringList keys = {QStringLiteral("SaveDate"),    QStringLiteral("ItemDate"),
+                                     QStringLiteral("upper(Name)"), QStringLiteral("upper(Info)"),
+                                     QStringLiteral("upper(Category)"), QStringLiteral("Amount")};
+    return keys;
+}
+
+const QStringList &headerKeys()
+{
+    static const QStringList keys = {QStringLiteral("Typ"),          QStringLiteral("upper(Name)"),
+                                     QStringLiteral("upper(Info)"),  QStringLiteral("upper(Category)"),
+                                     QStringLiteral("ItemDate"),     QStringLiteral("ItemDate2"),
+                                     QStringLiteral("Amount"),       QStringLiteral("WRDate"),
+                                     QStringLiteral("ContractDate")};
+    return keys;
+}
+
+QString clause(const QString &key, bool descending)
+{
+    return QStringLiteral(" order by ") + key + (descending ? QStringLiteral(" DESC") : QString());
+}
+
+// Joins conditions with AND as a balanced tree, so that a search of
+// thousands of words stays far below the database's limit on the depth of
+// an expression.
+QString andAll(const QStringList &terms, qsizetype from, qsizetype count)
+{
+    if (count == 1)
+        return terms[from];
+    const qsizetype half = count / 2;
+    return QLatin1Char('(') + andAll(terms, from, half) + QStringLiteral(" AND ")
+           + andAll(terms, from + half, count - half) + QLatin1Char(')');
+}
+
+QString andAll(const QStringList &terms)
+{
+    return terms.isEmpty() ? QString() : andAll(terms, 0, terms.size());
+}
+
+QString parenthesised(const QString &sql)
+{
+    return QLatin1Char('(') + sql + QLatin1Char(')');
+}
+
+const QString kRowColumns = QStringLiteral(
+    "Item.ID, Typ, Name, Info, Category, ItemDate, ItemDate2, Amount, Currency, Warranty, WarrantyTime, WRDate, "
+    "ContractTyp, ContractDate, ToDel, Tags");
+// Text lengths as the database counts them (characters; a number as it
+// writes it).
+const QString kLengthColumns = QStringLiteral("LENGTH(Name), LENGTH(Info), LENGTH(Category), LENGTH(Amount)");
+
+} // namespace
+
+QString defaultSortClause(int defaultSort, bool inverse)
+{
+    if (defaultSort < 0 || defaultSort >= defaultKeys().size())
+        return QString();
+    return clause(defaultKeys().at(defaultSort), inverse);
+}
+
+QString headerSortClause(int column, bool descending)
+{
+    if (column < 0 || column >= headerKeys().size())
+        return QString();
+    return clause(headerKeys().at(column), descending);
+}
+
+QString orderBy(const ListSort &header, int defaultSort, bool inverse)
+{
+    QString key;
+    bool descending = false;
+    if (!header.isEmpty()) {
+        key = headerKeys().at(header.column);
+        descending = header.descending;
+    } else if (defaultSort >= 0 && defaultSort < defaultKeys().size()) {
+        key = defaultKeys().at(defaultSort);
+        descending = inverse;
+    }
+    const QString id = descending ? QStringLiteral("Item.ID DESC") : QStringLiteral("Item.ID");
+    if (key.isEmpty())
+        return QStringLiteral(" order by ") + id;
+    return clause(key, descending) + QStringLiteral(", ") + id;
+}
+
+QStringList searchWords(const QString &text)
+{
+    const QString clean = KtModule::SubClearString(text, false);
+    if (clean.isEmpty())
+        return {};
+    QStringList words;
+    QSet<QString> seen;
+    for (const QString &w : clean.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
+        if (!seen.contains(w)) {
+            seen.insert(w);
+            words << w;
+        }
+    }
+    // A word inside a longer word adds nothing. Look at longer words first.
+    QStringList byLength = words;
+    std::stable_sort(byLength.begin(), byLength.end(),
+                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    QSet<QString> kept;
+    QStringList longer;
+    for (const QString &w : byLength) {
+        const bool inside = std::any_of(longer.cbegin(), longer.cend(),
+                                        [&](const QString &l) { return l.contains(w); });
+        if (!inside) {
+            kept.insert(w);
+            longer << w;
+        }
+    }
+    QStringList out;
+    for (const QString &w : words) {
+        if (kept.contains(w))
+            out << w;
+    }
+    return out;
+}
+
+QString likePattern(const QString &word)
+{
+    QString escaped;
+    escaped.reserve(word.size() + 8);
+    for (const QChar c : word) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QString searchTerm(const QString &pattern, bool searchAll, QVariantList &values)
+{
+    values << pattern;
+    if (!searchAll)
+        return QStringLiteral("(Item.Search LIKE ? ESCAPE '\\')");
+    values << pattern;
+    return QStringLiteral("(Item.Search LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM DocIndex WHERE "
+                          "DocIndex.ItemID=Item.ID AND DocIndex.OCR LIKE ? ESCAPE '\\'))");
+}
+
+Selection fromSourceRows(const QList<SourceRow> &rows, const QString &searchText, bool searchAll)
+{
+    Selection s;
+    s.searchText = searchText;
+    s.searchAll = searchAll;
+    for (const SourceRow &row : rows) {
+        if (row.cells[SourceRow::FilterMark] == QLatin1String("1")) {
+            s.sourceMarked = true;
+            s.source = row.condition();
+            s.trash = row.cells[SourceRow::NodeKind] == QLatin1String("TR");
+            break;
+        }
+    }
+    if (!s.trash) {
+        for (const SourceRow &row : rows) {
+            if (row.cells[SourceRow::FilterMark] == QLatin1String("2")) {
+                s.date = row.condition();
+                break;
+            }
+        }
+    }
+    return s;
+}
+
+std::optional<Sql> where(const Selection &selection)
+{
+    Sql out;
+    if (!selection.given.isEmpty()) {
+        out.text = parenthesised(selection.given.sql);
+        out.values = selection.given.values;
+        return out;
+    }
+    if (!selection.sourceMarked || selection.source.isEmpty())
+        return std::nullopt;
+    QStringList terms{parenthesised(selection.source.sql)};
+    out.values = selection.source.values;
+    if (!selection.trash && !selection.date.isEmpty()) {
+        terms << parenthesised(selection.date.sql);
+        out.values << selection.date.values;
+    }
+    for (const QString &word : searchWords(selection.searchText))
+        terms << searchTerm(likePattern(word), selection.searchAll, out.values);
+    out.text = andAll(terms);
+    return out;
+}
+
+std::optional<Sql> firstRowsStatement(const Selection &selection, const QString &orderBy, int limit)
+{
+    std::optional<Sql> w = where(selection);
+    if (!w)
+        return std::nullopt;
+    w->text = QStringLiteral("SELECT ") + kRowColumns + QStringLiteral(", ") + kLengthColumns
+              + QStringLiteral(" FROM Item WHERE ") + w->text + orderBy + QStringLiteral(" LIMIT ?");
+    w->values << limit;
+    return w;
+}
+
+std::optional<Sql> idsStatement(const Selection &selection, const QString &orderBy)
+{
+    std::optional<Sql> w = where(selection);
+    if (!w)
+        return std::nullopt;
+    w->text = QStringLiteral("SELECT Item.ID, ") + kLengthColumns + QStringLiteral(" FROM Item WHERE ") + w->text
+              + orderBy;
+    return w;
+}
+
+std::optional<Sql> lengthsStatement(const Selection &selection)
+{
+    std::optional<Sql> w = where(selection);
+    if (!w)
+        return std::nullopt;
+    w->text = QStringLiteral("SELECT MAX(LENGTH(Name)), MAX(LENGTH(Info)), MAX(LENGTH(Category)), "
+                             "MAX(LENGTH(Amount)) FROM Item WHERE ")
+              + w->text;
+    return w;
+}
+
+QString rowsByIdsStatement()
+{
+    // The array drives the loop, so the rows come in its order; each ID is
+    // one look-up of the document by its key.
+    return QStringLiteral("SELECT ") + kRowColumns
+           + QStringLiteral(" FROM json_each(?) AS j CROSS JOIN Item ON Item.ID=j.value ORDER BY j.key");
+}
+
+std::optional<SqlFilter> countCondition(const SourceRow &row)
+{
+    SqlFilter c = row.condition();
+    if (c.isEmpty())
+        return std::nullopt;
+    const QString kind = row.cells[SourceRow::NodeKind];
+    c.sql = parenthesised(c.sql);
+    if (kind == QLatin1String("OP") || kind == QLatin1String("OF"))
+        c.sql = QStringLiteral("Not ToDel AND ") + c.sql;
+    return c;
+}
+
+std::optional<Sql> countSearch(const QString &searchText, bool searchAll, int radioTotalItems)
+{
+    if (radioTotalItems == 0)
+        return std::nullopt;
+    Sql s;
+    const QString whole = KtModule::SubClearString(searchText.trimmed(), false);
+    s.text = searchTerm(likePattern(whole), searchAll, s.values);
+    return s;
+}
+
+Sql countsStatement(const QList<SqlFilter> &conditions, const std::optional<Sql> &search)
+{
+    Sql s;
+    QStringList columns;
+    for (const SqlFilter &c : conditions) {
+        columns << QStringLiteral("COUNT(*) FILTER (WHERE ") + c.sql + QLatin1Char(')');
+        s.values << c.values;
+    }
+    s.text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Item");
+    if (search) {
+        s.text += QStringLiteral(" WHERE ") + search->text;
+        s.values << search->values;
+    }
+    return s;
+}
+
+} // namespace ListQuery

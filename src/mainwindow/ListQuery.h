@@ -1,0 +1,124 @@
+#pragma once
+// The statements behind the document list: which documents it lists (the
+// marked source-list rows, the search words, the search scope or a given
+// condition), in which order, and the document counts of the source list.
+//
+// Every value travels as a bound parameter: the conditions of the source
+// list come as SQL with "?" plus their values, each put in parentheses; the
+// search words are LIKE patterns bound with ESCAPE '\', so "%", "_" and "\"
+// typed by the user match themselves. Orders come from two fixed tables (the
+// default orders of the settings and the orders of the column headers), and
+// every ORDER BY ends with the document ID in the order's direction, so
+// documents with equal keys keep one fixed order from slice to slice.
+
+#include "mainwindow/ListTypes.h"
+#include "controls/SourceRow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+namespace ListQuery {
+
+// A statement and its values, in the order of its placeholders.
+struct Sql
+{
+    QString text;
+    QVariantList values;
+};
+
+// ---- orders
+
+// The default order of the settings (DefaultSort 0 to 5, descending when
+// inverse): " order by SaveDate", " order by ItemDate", " order by
+// upper(Name)", " order by upper(Info)", " order by upper(Category)" or
+// " order by Amount", followed by " DESC" when inverse; the empty text for
+// any other value.
+QString defaultSortClause(int defaultSort, bool inverse);
+// The order of a column header (0 to 8): " order by Typ", " order by
+// upper(Name)", … " order by ContractDate", " DESC" when descending; the
+// empty text for any other column.
+QString headerSortClause(int column, bool descending);
+
+// The ORDER BY of the list: the header's order when one is chosen, else the
+// default order, then the document ID in the same direction (ascending when
+// neither gives an order).
+QString orderBy(const ListSort &header, int defaultSort, bool inverse);
+
+// ---- search words
+
+// The search text in its normal form (lower case, accents folded,
+// punctuation turned into blanks) split at every blank. Words that another
+// word contains (and repeated words) are dropped: a document holding the
+// longer word holds them too, so the list is the same.
+QStringList searchWords(const QString &text);
+// "%" + word + "%" with "\", "%" and "_" of the word escaped by "\".
+QString likePattern(const QString &word);
+// The term of one pattern: Item.Search LIKE ? ESCAPE '\' (with searchAll
+// also: or one of the document's extracted texts holds it). Appends the
+// pattern's values.
+QString searchTerm(const QString &pattern, bool searchAll, QVariantList &values);
+
+// ---- the list's documents
+
+// What selects the listed documents.
+struct Selection
+{
+    SqlFilter source;         // condition of the source-list row marked "1"
+    bool sourceMarked = false;// a row is marked "1"
+    bool trash = false;       // that row is the trash ("TR")
+    SqlFilter date;           // condition of the first row marked "2"
+    QString searchText;       // the search field's text as typed
+    bool searchAll = false;   // also search the extracted texts
+    SqlFilter given;          // a condition given by the caller: replaces all of the above
+};
+
+// Reads the marks of the source-list rows (first row marked "1", and the
+// first row marked "2" unless the "1" row is the trash) into a selection.
+Selection fromSourceRows(const QList<SourceRow> &rows, const QString &searchText, bool searchAll);
+
+// The WHERE condition of the selection, or nothing when it selects no
+// document (no row marked "1", or that row holds no condition, and no
+// condition given).
+std::optional<Sql> where(const Selection &selection);
+
+// The first rows of the list (at most limit, bound as the last value), in
+// list order: the columns of RowColumn, then the lengths of RowLength.
+std::optional<Sql> firstRowsStatement(const Selection &selection, const QString &orderBy, int limit);
+// The IDs of all listed documents in list order, each with the lengths of
+// RowLength (from column 1 on).
+std::optional<Sql> idsStatement(const Selection &selection, const QString &orderBy);
+// The lengths (in characters) of the longest company, reference, category
+// and amount text (the stored number as the database writes it) of the
+// listed documents, in one pass.
+std::optional<Sql> lengthsStatement(const Selection &selection);
+
+// Columns read for one row of the list, in this order.
+enum RowColumn {
+    ColID, ColTyp, ColName, ColInfo, ColCategory, ColItemDate, ColItemDate2, ColAmount, ColCurrency,
+    ColWarranty, ColWarrantyTime, ColWRDate, ColContractTyp, ColContractDate, ColToDel, ColTags,
+    RowColumnCount
+};
+// The text lengths that come with the first rows and with the IDs: company,
+// reference, category and amount as text.
+enum RowLength { LenName, LenInfo, LenCategory, LenAmount, RowLengthCount };
+// The rows of a list of document IDs, bound as one JSON array text, in the
+// array's order (IDs that no longer exist give no row).
+QString rowsByIdsStatement();
+
+// ---- source-list counts
+
+// The condition counted for one source-list row, or nothing when the row
+// has no condition (its count is left alone). Date rows ("OP", "OF") count
+// only documents outside the trash.
+std::optional<SqlFilter> countCondition(const SourceRow &row);
+// The search condition of the counts: the whole normalised search text as
+// one pattern, or nothing when every document counts (radioTotalItems 0).
+std::optional<Sql> countSearch(const QString &searchText, bool searchAll, int radioTotalItems);
+// One statement counting all the given conditions in one pass over the
+// documents: one column per condition.
+Sql countsStatement(const QList<SqlFilter> &conditions, const std::optional<Sql> &search);
+
+} // namespace ListQuery

@@ -1,0 +1,401 @@
+// Main window methods of the document list: its query and first load, the
+// slices that follow, the default order, the status line and the source
+// list's document counts. The work is done by the GUI-free classes of this
+// folder (ListQuery, ListLoader, ListStatus, ListCounts); these methods hold
+// the window's state and controls.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtSearchField.h"
+#include "controls/MenuButton.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/KtInfoList.h"
+#include "mainwindow/ListCounts.h"
+#include "mainwindow/ListLoader.h"
+#include "mainwindow/ListStatus.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+constexpr int FirstRows = 100;
+constexpr int SliceRows = 1500;
+
+// The page panel's place in the window as designed, until the window's
+// design gives it a control: the status line is centred under it.
+const QRect kMainPageFrame(309, 71, 1043, 883);
+
+} // namespace
+
+struct Main::ListState
+{
+    QWidget *holder = nullptr;     // parent of the list's controls until the design places them
+    ListLoader loader;
+    ListAmounts amounts;
+    ListCounts::Cache counts;
+    ListRowMaker::DateTexts dates;  // for one load
+    ListQuery::Selection selection; // what the load lists, in which order
+    QString orderBy;
+    bool reported = false;         // the load's failure was told already
+    bool failed = false;           // the load cannot go on
+
+    ListAppender appender(Main &m, const QDateTime &now)
+    {
+        ListAppender a;
+        a.now = now;
+        a.use4Digits = m.Use4Digits;
+        a.countingBooks = ListAppender::countingBooksOf(m.Var_Total);
+        a.rememberedCurrent = m.myItemIndex;
+        a.rememberedSelected = m.myItemSelected;
+        a.totals = &m.CurrencyTotal;
+        a.amounts = &amounts;
+        a.dates = &dates;
+        KtListBox *list = m.KtListItems;
+        a.addRow = [list](const QString &text) { list->AddRow(text); };
+        return a;
+    }
+
+    // The first rows of the load; true in *restored when a remembered row was
+    // selected again.
+    void first(Main &m, const QDateTime &now, bool *restored)
+    {
+        const auto sql = ListQuery::firstRowsStatement(selection, orderBy, FirstRows);
+        if (!sql)
+            return;
+        ListAppender a = appender(m, now);
+        QString error;
+        if (!loader.first(m.db, *sql, [&](const ListRecord &r) {
+                if (a.append(m.KtListItems->Items, r))
+                    *restored = true;
+            }, &error))
+            fail(m, error);
+    }
+
+    // The documents at positions from … from + count - 1 of the rest of the
+    // list, its IDs read first when this is the first slice. false when there
+    // is nothing more to read.
+    bool slice(Main &m, int from, int count, const QDateTime &now, bool *restored)
+    {
+        if (failed)
+            return false;
+        if (!loader.isStarted()) {
+            const auto ids = ListQuery::idsStatement(selection, orderBy);
+            QString error;
+            if (!ids)
+                return false;
+            if (!loader.start(m.db, *ids, &error)) {
+                fail(m, error);
+                return false;
+            }
+            const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.Use4Digits);
+            m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
+        }
+        if (from >= loader.count())
+            return false;
+        ListAppender a = appender(m, now);
+        QString error;
+        if (!loader.read(m.db, from, count, [&](const ListRecord &r) {
+                if (a.append(m.KtListItems->Items, r))
+                    *restored = true;
+            }, &error)) {
+            fail(m, error);
+            return false;
+        }
+        return true;
+    }
+
+    void fail(Main &m, const QString &error)
+    {
+        failed = true;
+        m.listReport(error);
+    }
+};
+
+void Main::SubListOpen()
+{
+    if (m_list)
+        return;
+    m_list = std::make_shared<ListState>();
+    // Hidden holder: the controls keep the window's coordinates and their own
+    // visibility, and show once the window's design takes them over.
+    QWidget *holder = m_list->holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("ListControls"));
+    holder->setGeometry(0, 0, 1346, 978);
+    holder->hide();
+
+    KtListItems = new KtListBox(holder);
+    KtListItems->setObjectName(QStringLiteral("KtListItems"));
+    KtListItems->setGeometry(329, 89, 1003, 826);
+    connect(KtListItems, &KtListBox::Change, this, &Main::KtListItems_Change);
+
+    ListDB = new QTreeView(holder);
+    ListDB->setObjectName(QStringLiteral("ListDB"));
+    ListDB->setGeometry(0, 75, 279, 357);
+    ListDB->setHeaderHidden(true);
+    ListDBRows = new SourceListModel(ListDB);
+    ListDB->setModel(ListDBRows);
+    for (int c = 1; c < SourceRow::CellCount; ++c)
+        ListDB->setColumnHidden(c, true);
+
+    TextPage = new QLabel(holder);
+    TextPage->setObjectName(QStringLiteral("TextPage"));
+    TextPage->setGeometry(68, 958, 210, 18);
+    LabelInfo = new QLabel(holder);
+    LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
+    LabelInfo->setGeometry(539, 957, 248, 20);
+    LabelInfo->setAlignment(Qt::AlignCenter);
+    {
+        QFont small = LabelInfo->font();
+        small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
+        LabelInfo->setFont(small);
+    }
+
+    KtSearchField1 = new KtSearchField(holder);
+    KtSearchField1->setObjectName(QStringLiteral("KtSearchField1"));
+    KtSearchField1->setGeometry(1086, 25, 240, 28);
+    KtSearchField1->setUseMenu(true);
+    KtSearchField1->setUseSearchPlus(SearchAll);
+    connect(KtSearchField1, &KtSearchField::Search, this, &Main::KtSearchField1_Search);
+    connect(KtSearchField1, &KtSearchField::Delete, this, &Main::KtSearchField1_Delete);
+    connect(KtSearchField1, &KtSearchField::Menu, this, &Main::KtSearchField1_Menu);
+
+    PopupCurrencyInfo = new ControlCanvas(holder);
+    PopupCurrencyInfo->setObjectName(QStringLiteral("PopupCurrencyInfo"));
+    PopupCurrencyInfo->setGeometry(788, 959, 16, 16);
+    PopupCurrencyInfo->hide();
+    PopupCurrencyInfo->onEnter = [this]() { PopupCurrencyInfo_MouseEnter(); };
+    PopupCurrencyInfo->onLeave = [this]() { PopupCurrencyInfo_MouseExit(); };
+    PopupCurrencyInfo->onPaint = [this](QPainter &g) { PopupCurrencyInfo_Paint(g); };
+
+    auto button = [holder](const char *name) {
+        auto *b = new MenuButton(holder);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    ButtonViewDoc = button("ButtonViewDoc");
+    ButtonEdit = button("ButtonEdit");
+    ButtonDelete = button("ButtonDelete");
+    ButtonPrint = button("ButtonPrint");
+    ButtonShare = button("ButtonShare");
+    TextPageView = new QLabel(holder);
+    TextPageView->setObjectName(QStringLiteral("TextPageView"));
+
+    TimerUpdateSearch = new QTimer(this);
+    TimerUpdateSearch->setObjectName(QStringLiteral("TimerUpdateSearch"));
+    TimerUpdateSearch->setInterval(5);
+    connect(TimerUpdateSearch, &QTimer::timeout, this, &Main::TimerUpdateSearch_Action);
+
+    // Created last: the bubble lies above everything it may cover.
+    KtInfoList1 = new KtInfoList(holder);
+    KtInfoList1->setObjectName(QStringLiteral("KtInfoList1"));
+
+    connect(this, &Main::documentsReloadRequested, this, qOverload<>(&Main::SubReadItem));
+    // Counts kept for one connection only.
+    connect(this, &Main::databaseOpened, this, [this]() { m_list->counts.clear(); });
+    // The archive behind the list was closed: nothing of it stays listed.
+    connect(this, &Main::databaseClosed, this, [this]() {
+        TimerUpdateSearch->stop();
+        m_list->counts.clear();
+        m_list->loader.clear();
+        m_list->amounts.clear();
+        KtListItems->DeleteAllRows();
+        CurrencyTotal.clear();
+        CurrencySel.clear();
+        SearchOffset = 0;
+    });
+}
+
+void Main::setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace)
+{
+    if (m_list)
+        m_list->loader.trace = std::move(trace);
+}
+
+void Main::listReport(const QString &message)
+{
+    if (!m_list || m_list->reported)
+        return;
+    m_list->reported = true;
+    KtMsgDialog::Error(Languages::Cons_Error(), message);
+}
+
+QString Main::SubDefaultSort() const
+{
+    return ListQuery::defaultSortClause(DefaultSort, InverseSortDirection);
+}
+
+void Main::SubReadItem()
+{
+    SubReadItem(SqlFilter());
+}
+
+void Main::SubReadItem(const SqlFilter &condition)
+{
+    if (!m_list)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    TimerUpdateSearch->stop();
+    duplicateData = false;
+
+    // The rows to select again once they are listed.
+    myItemSelected.clear();
+    const int current = KtListItems->ListIndex();
+    myItemIndex = current != -1 ? KtListItems->Cell(current, ListRow::KeyColumn) : QString();
+    if (KtListItems->SelCount() > 1) {
+        for (int i = 0; i < KtListItems->ListCount(); ++i) {
+            if (KtListItems->Selected(i))
+                myItemSelected.insert(KtListItems->Cell(i, ListRow::KeyColumn));
+        }
+    }
+
+    CurrencyTotal = CurrencyTotals();
+    KtListItems->DeleteAllRows();
+    m_list->amounts.clear();
+    m_list->loader.clear();
+    m_list->dates.clear();
+    m_list->reported = false;
+    m_list->failed = false;
+    m_list->selection = ListQuery::fromSourceRows(ListDBRows->sourceRows(), KtSearchField1->Text(), SearchAll);
+    m_list->selection.given = condition;
+    m_list->orderBy = ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection);
+    SearchOffset = FirstRows;
+
+    bool restored = false;
+    if (db.isOpen()) {
+        m_list->first(*this, now, &restored);
+        // The lengths of the rows read so far; the first slice brings those of
+        // the whole list. A given condition lists no more than these rows.
+        if (!condition.isEmpty() && KtListItems->ListCount() >= FirstRows) {
+            QString error;
+            if (const auto sql = ListQuery::lengthsStatement(m_list->selection);
+                sql && !m_list->loader.readLengths(db, *sql, &error))
+                m_list->fail(*this, error);
+        }
+        const auto lengths = ListLoader::columnLengths(m_list->loader.lengths(), now, Use4Digits);
+        KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
+        if (condition.isEmpty())
+            TimerUpdateSearch->start();
+        else
+            m_list->loader.clear();
+    }
+    if (restored)
+        emit KtListItems->Change();
+    KtListItems->NewWidth = true;
+    KtListItems->update();
+
+    SubCurrencyTotal();
+    SubListTotalItems();
+    if (KtModule::WinTagsOpen)
+        emit tagWindowRefreshRequested();
+}
+
+void Main::TimerUpdateSearch_Action()
+{
+    if (!m_list)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    bool restored = false;
+    const bool more = db.isOpen() && m_list->slice(*this, SearchOffset - FirstRows, SliceRows, now, &restored);
+    if (more)
+        SearchOffset += SliceRows;
+    if (restored)
+        emit KtListItems->Change();
+
+    if (KtListItems->ListCount() == 0 || KtListItems->ListIndex() == -1) {
+        for (MenuButton *b : {ButtonViewDoc, ButtonEdit, ButtonDelete, ButtonPrint, ButtonShare})
+            b->setEnabled(false);
+        TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
+    }
+    SubCurrencyTotal();
+    if (KtListItems->ListCount() < SearchOffset) {
+        KtListItems->NewWidth = true;
+        KtListItems->update();
+    }
+    if (more)
+        return;
+
+    // End of loading.
+    if (MainPage == 0) {
+        if (KtListItems->ListIndex() == -1 && KtListItems->ListCount() == 1)
+            KtListItems->ListIndex(0);
+        SubReadPreview();
+    }
+    SearchOffset = 0;
+    m_list->loader.clear();
+    TimerUpdateSearch->stop();
+}
+
+void Main::SubCurrencyTotal()
+{
+    if (TimerOpen && TimerOpen->isActive())
+        return;
+    if (!m_list)
+        return;
+    if (MainPage != 0 || !KtListItems) {
+        LabelInfo->hide();
+        PopupCurrencyInfo->hide();
+    } else {
+        ListStatus::Input in;
+        in.listCount = KtListItems->ListCount();
+        in.selCount = KtListItems->SelCount();
+        in.listed = &CurrencyTotal;
+        in.selected = &CurrencySel;
+        in.defaultCurrency = DefaultCurrency;
+        in.firstSelectedCells = [this]() {
+            const int row = KtListItems->ListIndex();
+            return std::make_pair(KtListItems->Cell(row, 12), KtListItems->Cell(row, 6));
+        };
+        const ListStatus::Line line = ListStatus::line(in);
+        LabelInfo->setText(line.text);
+        const double textWidth = QFontMetricsF(QFont()).horizontalAdvance(line.text);
+        const ListStatus::Placement p = ListStatus::place(textWidth, kMainPageFrame.left(), kMainPageFrame.width());
+        LabelInfo->setGeometry(p.labelLeft, LabelInfo->y(), p.labelWidth, LabelInfo->height());
+        PopupCurrencyInfo->move(p.iconLeft, PopupCurrencyInfo->y());
+        LabelInfo->show();
+        PopupCurrencyInfo->setVisible(line.severalCurrencies);
+    }
+    if (duplicateData)
+        LabelInfo->setText(Languages::Cons_PressESC());
+}
+
+void Main::SubListTotalItems()
+{
+    if (!m_list)
+        return;
+    if (db.isOpen()) {
+        const QList<QModelIndex> rows = ListDBRows->rowsInOrder();
+        QList<std::optional<SqlFilter>> conditions;
+        for (const QModelIndex &i : rows)
+            conditions << ListQuery::countCondition(ListDBRows->row(i));
+        const auto counts = m_list->counts.count(
+            db, conditions, ListQuery::countSearch(KtSearchField1->Text(), SearchAll, RadioTotalItems),
+            m_list->loader.trace);
+        for (int k = 0; k < rows.size(); ++k) {
+            if (counts[k])
+                ListDBRows->setCell(rows[k], SourceRow::NodeCount, *counts[k]);
+        }
+    }
+    ListDB->viewport()->update();
+}
+
+// Stand-in for the list's selection handler until the commands on selected
+// documents take it over: the totals of the selected rows (from the amounts
+// the rows were made from), then the status line.
+void Main::KtListItems_Change()
+{
+    if (!m_list)
+        return;
+    CurrencySel = m_list->amounts.selected(KtListItems->Items);
+    SubCurrencyTotal();
+}

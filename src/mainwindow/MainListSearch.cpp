@@ -1,0 +1,104 @@
+// Main window handlers of the search field (its text, clear icon and menu)
+// and of the currency icon beside the status line.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtColor.h"
+#include "app/KtModule.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtSearchField.h"
+#include "controls/SourceRow.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/InfoBubble.h"
+#include "mainwindow/KtInfoList.h"
+#include "mainwindow/ListSearchMenu.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+const QString kMeta = QStringLiteral("Meta");
+const QString kAll = QStringLiteral("All");
+const QString kFile = QStringLiteral("File");
+
+} // namespace
+
+void Main::KtSearchField1_Search()
+{
+    SubReadItem();
+}
+
+void Main::KtSearchField1_Delete()
+{
+    KtListItems->ListIndex(-1);
+    KtListItems->SortReset();
+    UserItemsSort.clear();
+    if (KtSearchField1->Text().isEmpty())
+        SubReadItem();
+}
+
+void Main::KtSearchField1_Menu()
+{
+    if (!KtSearchField1->isEnabled())
+        return;
+    QMenu menu(this);
+    QAction *meta = menu.addAction(Languages::Cons_SearchMetaData());
+    meta->setData(kMeta);
+    meta->setCheckable(true);
+    meta->setChecked(!SearchAll);
+    QAction *all = menu.addAction(Languages::Cons_SearchAll());
+    all->setData(kAll);
+    all->setCheckable(true);
+    all->setChecked(SearchAll);
+    menu.addSeparator();
+    QMenu *also = menu.addMenu(Languages::Cons_SearchAlsoFindIn());
+
+    const QString folder = storeFolder();
+    if (!KtSearchField1->Text().trimmed().isEmpty() && !folder.isEmpty() && QFileInfo(folder).isDir()) {
+        const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        const auto entries = ListSearchMenu::otherArchives(names, LastOpenDB,
+                                                           [this](const QString &name) { return SubReadOtherDB(name); });
+        for (const ListSearchMenu::Entry &e : entries) {
+            QAction *a = also->addAction(e.caption);
+            // The file probed is the file opened.
+            a->setData(QStringList{kFile, e.fileName});
+        }
+    }
+    also->menuAction()->setEnabled(!also->actions().isEmpty());
+
+    const QPoint at = KtSearchField1->mapToGlobal(QPoint(0, 32));
+    QAction *chosen = popUpMenu ? popUpMenu(menu, at) : menu.exec(at);
+    if (!chosen)
+        return;
+    const QVariant tag = chosen->data();
+    if (tag.toString() == kMeta || tag.toString() == kAll) {
+        SearchAll = tag.toString() == kAll;
+        SubReadItem();
+        KtSearchField1->setUseSearchPlus(SearchAll);
+        KtSearchField1_UseSearchPlus = SearchAll;
+    } else if (tag.toStringList().value(0) == kFile) {
+        SubDBOpen(tag.toStringList().value(1));
+    }
+}
+
+void Main::PopupCurrencyInfo_MouseEnter()
+{
+    const CurrencyTotals &totals = KtListItems->SelCount() == 0 ? CurrencyTotal : CurrencySel;
+    const int x = PopupCurrencyInfo->x() + PopupCurrencyInfo->width() / 2;
+    KtInfoList1->PopUp(Languages::Cons_CurrenciesValue(), InfoBubble::infoText(totals), x, PopupCurrencyInfo->y(), 0);
+}
+
+void Main::PopupCurrencyInfo_MouseExit()
+{
+    KtInfoList1->Hide();
+}
+
+void Main::PopupCurrencyInfo_Paint(QPainter &g)
+{
+    KtModule::KtDrawWithColor(&g, KtModule::IcInfo, KtColor::KttextColor(), 0);
+}

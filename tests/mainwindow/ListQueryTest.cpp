@@ -1,0 +1,252 @@
+// The statements behind the document list, run on a small archive in
+// memory: which documents a selection lists, in which order, and the
+// source-list counts.
+
+#include "ListTestSupport.h"
+
+#include "mainwindow/ListCounts.h"
+#include "mainwindow/ListQuery.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+struct Doc
+{
+    int id;
+    QString typ;
+    QString name;
+    QString search;     // "<null>" for NULL
+    bool toDel;
+    QString itemDate;
+    QStringList texts;  // extracted texts, one DocIndex row each
+};
+
+// 1 and 2 hold foo and bar in either order; 3 is in the trash; 4 and 5 tell
+// literal characters from wildcards; 6 has an empty search text; 7 keeps
+// its words in two extracted texts.
+const QList<Doc> kDocs = {
+    {1, "IN", "Beta", "foo bar", false, "2021-05-01", {}},
+    {2, "RE", "alpha", "bar baz foo", false, "2019-01-01", {}},
+    {3, "IN", "Gamma", "foo", true, "2022-01-01", {}},
+    {4, "IN", "beta", "o neill a_b 100% c\\x", false, "2021-05-01", {}},
+    {5, "IN", "Delta", "axb 1000", false, "", {"quux"}},
+    {6, "IN", "delta", "", false, "2023-01-01", {}},
+    {7, "RE", "Beta", "zzz", false, "2021-05-01", {"alpha words", "beta words"}},
+};
+
+class ListQueryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(openMemoryArchive(db));
+        for (const Doc &d : kDocs) {
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Typ, Name, Search, ToDel, ItemDate, Amount, "
+                                                  "Currency) VALUES (?,?,?,?,?,?,?,?)"),
+                                   {d.id, d.typ, d.name, d.search == "<null>" ? QVariant() : QVariant(d.search), d.toDel,
+                                    d.itemDate, d.id * 10.5, QStringLiteral("CHF")}));
+            for (const QString &t : d.texts)
+                ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR) VALUES (?,?)"), {d.id, t}));
+        }
+    }
+
+    // IDs the selection lists, in list order.
+    QStringList listed(const ListQuery::Selection &s, const QString &orderBy = QStringLiteral(" order by Item.ID"))
+    {
+        const auto sql = ListQuery::idsStatement(s, orderBy);
+        if (!sql)
+            return {QStringLiteral("nothing")};
+        return firstColumn(db, sql->text, sql->values);
+    }
+
+    Database db;
+};
+
+ListQuery::Selection marked(const QString &search, bool searchAll = false)
+{
+    return ListQuery::fromSourceRows({sourceRow("DB", "1", "Not ToDel")}, search, searchAll);
+}
+
+} // namespace
+
+TEST(ListQueryText, OrderClausesComeFromTheFixedTables)
+{
+    struct Case
+    {
+        int value;
+        bool descending;
+        QString defaultClause;
+        QString headerClause;
+    };
+    const QList<Case> cases = {
+        {0, false, " order by SaveDate", " order by Typ"},
+        {1, true, " order by ItemDate DESC", " order by upper(Name) DESC"},
+        {2, false, " order by upper(Name)", " order by upper(Info)"},
+        {5, true, " order by Amount DESC", " order by ItemDate2 DESC"},
+        {8, true, "", " order by ContractDate DESC"},
+        {6, true, "", " order by Amount DESC"},
+        {-1, true, "", ""},
+        {9, false, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(ListQuery::defaultSortClause(c.value, c.descending), c.defaultClause);
+        EXPECT_EQ(ListQuery::headerSortClause(c.value, c.descending), c.headerClause);
+    }
+    // The list's own order ends with the ID, in the order's direction.
+    EXPECT_EQ(ListQuery::orderBy({1, true}, 1, false), " order by upper(Name) DESC, Item.ID DESC");
+    EXPECT_EQ(ListQuery::orderBy({}, 1, true), " order by ItemDate DESC, Item.ID DESC");
+    EXPECT_EQ(ListQuery::orderBy({}, 7, true), " order by Item.ID");
+}
+
+TEST(ListQueryText, SearchWordsAndPatterns)
+{
+    const QList<QPair<QString, QStringList>> words = {
+        {"Foo  bar", {"foo", "bar"}},
+        {"fact facture", {"facture"}},       // a word inside another adds nothing
+        {"bar Bar BAR", {"bar"}},
+        {"Élève, O'Neill", {"eleve.", "o", "neill"}},
+        {"??%% ;:()", {}},
+        {"", {}},
+    };
+    for (const auto &w : words)
+        EXPECT_EQ(ListQuery::searchWords(w.first), w.second) << w.first.toStdString();
+    EXPECT_EQ(ListQuery::likePattern("a_b"), "%a\\_b%");
+    EXPECT_EQ(ListQuery::likePattern("50%"), "%50\\%%");
+    EXPECT_EQ(ListQuery::likePattern("c\\x"), "%c\\\\x%");
+    EXPECT_EQ(ListQuery::likePattern(""), "%%");
+}
+
+TEST_F(ListQueryTest, PatternsMatchTheirCharactersLiterally)
+{
+    db.exec(QStringLiteral("DELETE FROM Item"));
+    const QStringList texts = {"a_b", "axb", "50%", "500", "c\\x", "cx", "it's"};
+    for (const QString &t : texts)
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (Search) VALUES (?)"), {t}));
+    const QList<QPair<QString, QStringList>> cases = {
+        {"a_b", {"a_b"}}, {"50%", {"50%"}}, {"c\\x", {"c\\x"}}, {"'", {"it's"}}, {"x", {"axb", "c\\x", "cx"}},
+    };
+    for (const auto &c : cases) {
+        QVariantList values;
+        const QString term = ListQuery::searchTerm(ListQuery::likePattern(c.first), false, values);
+        EXPECT_EQ(firstColumn(db, "SELECT Search FROM Item WHERE " + term + " ORDER BY ID", values), c.second)
+            << c.first.toStdString();
+    }
+}
+
+TEST_F(ListQueryTest, SelectionsListTheirDocuments)
+{
+    using S = ListQuery::Selection;
+    const auto fromRows = [](const QList<SourceRow> &rows, const QString &search = QString()) {
+        return ListQuery::fromSourceRows(rows, search, false);
+    };
+    S given = marked("zzz");
+    given.given = {"Item.ID IN (?,?)", {1, 3}};
+    const QList<QPair<S, QStringList>> cases = {
+        {marked("Foo bar"), {"1", "2"}},                // every word, in any order, outside the trash
+        {marked("foo"), {"1", "2"}},
+        {marked("a_b"), {"4"}},                          // not "axb"
+        {marked("100%"), {"4", "5"}},                    // "%" is dropped by the normal form
+        {marked("?% ;:()"), {"1", "2", "4", "5", "6", "7"}}, // no word: no search condition
+        {marked("quux"), {}},
+        {marked("quux", true), {"5"}},                   // the extracted texts too
+        {marked("alpha beta", true), {"7"}},             // words in different extracted texts
+        {marked("words", true), {"7"}},                  // one row for two matching texts
+        {fromRows({sourceRow("GT", "", ""), sourceRow("IN", "1", "Not ToDel AND Typ=?", {"IN"}),
+                   sourceRow("OP", "2", "ItemDate>=?", {"2021-01-01"})}),
+         {"1", "4", "6"}},
+        {fromRows({sourceRow("TR", "1", "ToDel"), sourceRow("OP", "2", "ItemDate>=?", {"2030-01-01"})}), {"3"}},
+        {fromRows({sourceRow("DB", "1", "Typ=? OR Typ=?", {"RE", "IN"}), sourceRow("OP", "2", "ToDel")}),
+         {"3"}},                                          // each condition in its own parentheses
+        {given, {"1", "3"}},                              // a given condition replaces the rest
+        {fromRows({sourceRow("DB", "", "Not ToDel")}), {"nothing"}},    // no row marked "1"
+        {fromRows({sourceRow("GDBT", "1", "")}), {"nothing"}},          // a marked row without condition
+    };
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(listed(cases[i].first), cases[i].second) << "case " << i;
+}
+
+TEST_F(ListQueryTest, EqualKeysKeepTheirIdOrderInTheOrdersDirection)
+{
+    const ListQuery::Selection all = marked("");
+    EXPECT_EQ(listed(all, ListQuery::orderBy({1, false}, 1, true)), QStringList({"2", "1", "4", "7", "5", "6"}));
+    EXPECT_EQ(listed(all, ListQuery::orderBy({1, true}, 1, false)), QStringList({"6", "5", "7", "4", "1", "2"}));
+    // A document without date comes first going up, last going down.
+    EXPECT_EQ(listed(all, ListQuery::orderBy({}, 1, true)), QStringList({"6", "7", "4", "1", "2", "5"}));
+}
+
+TEST_F(ListQueryTest, ThousandsOfSearchWordsStayOneValidStatement)
+{
+    // 1,250 distinct three-letter words: 5,000 characters typed or pasted.
+    QStringList words;
+    QRandomGenerator rng(7);
+    QSet<QString> seen;
+    while (words.size() < 1250) {
+        QString w;
+        for (int k = 0; k < 3; ++k)
+            w += QChar(u'a' + rng.bounded(26));
+        if (!seen.contains(w)) {
+            seen.insert(w);
+            words << w;
+        }
+    }
+    const QString text = words.join(' ');
+    ASSERT_EQ(text.size(), 4999);
+    EXPECT_EQ(listed(marked(text)), QStringList());
+    EXPECT_EQ(listed(marked(text, true)), QStringList());
+    const auto lengths = ListQuery::lengthsStatement(marked(text));
+    EXPECT_EQ(firstColumn(db, lengths->text, lengths->values), QStringList({""}));
+}
+
+TEST_F(ListQueryTest, LengthsCoverTheWholeResult)
+{
+    const auto sql = ListQuery::lengthsStatement(marked(""));
+    Statement st = db.prepare(sql->text);
+    ASSERT_TRUE(st.bindAll(sql->values) && st.next());
+    EXPECT_EQ(st.integer(0), 5);   // "alpha", "Delta", …
+    EXPECT_EQ(st.integer(3), 4);   // 73.5 as the database writes it
+}
+
+TEST_F(ListQueryTest, CountsOfTheSourceRows)
+{
+    const QList<SourceRow> rows = {
+        sourceRow("GDBT", "", ""),                                 // heading: left alone
+        sourceRow("DB", "1", "Not ToDel"),
+        sourceRow("TR", "", "ToDel"),
+        sourceRow("IN", "", "Not ToDel AND Typ=?", {"IN"}),
+        sourceRow("OP", "", "ItemDate>=?", {"2021-01-01"}),        // date rows leave the trash out
+        sourceRow("ZZ", "", "Typ=?", {"ZZ"}),                       // no document: "0"
+        sourceRow("XX", "", "NoSuchColumn=?", {1}),                 // rejected: ""
+    };
+    QList<std::optional<SqlFilter>> conditions;
+    for (const SourceRow &r : rows)
+        conditions << ListQuery::countCondition(r);
+    const auto count = [&](const QString &search, bool searchAll, int radio) {
+        QStringList out;
+        for (const auto &c : ListCounts::count(db, conditions, ListQuery::countSearch(search, searchAll, radio)))
+            out << (c ? *c : QStringLiteral("-"));
+        return out;
+    };
+    EXPECT_EQ(count("", false, 0), QStringList({"-", "6", "1", "4", "4", "0", ""}));
+    EXPECT_EQ(count("", true, 1), count("", false, 0));      // "%%" matches every search text
+    EXPECT_EQ(count("foo bar", false, 1), QStringList({"-", "1", "0", "1", "1", "0", ""}));  // one phrase
+    EXPECT_EQ(count("a_b", false, 1), QStringList({"-", "1", "0", "1", "1", "0", ""}));
+    EXPECT_EQ(count("words", true, 1), QStringList({"-", "1", "0", "0", "1", "0", ""}));
+    EXPECT_EQ(count("words", true, 0), count("", false, 0)); // the scope counts only with the option
+}
+
+TEST(ListCountsMany, MoreRowsThanOneStatementCounts)
+{
+    Database db;
+    ASSERT_TRUE(openMemoryArchive(db));
+    for (int i = 0; i < 5; ++i)
+        db.execute(QStringLiteral("INSERT INTO Item (Typ) VALUES (?)"), {QString::number(i % 3)});
+    QList<std::optional<SqlFilter>> conditions;
+    for (int i = 0; i < ListCounts::PerStatement * 2 + 5; ++i)
+        conditions << SqlFilter{QStringLiteral("(Typ=?)"), {QString::number(i % 4)}};
+    const auto counts = ListCounts::count(db, conditions, std::nullopt);
+    ASSERT_EQ(counts.size(), conditions.size());
+    for (int i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(*counts[i], QString::number(i % 4 == 3 ? 0 : (i % 4 == 2 ? 1 : 2))) << i;
+}

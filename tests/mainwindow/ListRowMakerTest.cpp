@@ -1,0 +1,108 @@
+// One document of the list query as the 21 cells of its row.
+
+#include "ListTestSupport.h"
+
+#include "mainwindow/ListQuery.h"
+#include "mainwindow/ListRowMaker.h"
+
+#include <QMap>
+#include <functional>
+
+namespace {
+
+ListRecord base()
+{
+    ListRecord r;
+    r.id = "42";
+    r.typ = "IN";
+    r.name = "Swisscom";
+    r.info = "Facture 7";
+    r.category = "Maison";
+    r.itemDate = "2024-03-05";
+    r.amount = 1234.5;
+    r.currency = "CHF";
+    r.contractTyp = "0";
+    return r;
+}
+
+} // namespace
+
+TEST(ListRowMaker, CellsOfARecord)
+{
+    ListFormatScope format;
+    const QDateTime now(QDate(2024, 6, 15), QTime(12, 0));
+    struct Case
+    {
+        const char *what;
+        std::function<void(ListRecord &)> change;
+        bool use4Digits;
+        QMap<int, QString> cells;  // the cells that matter here
+    };
+    const QList<Case> cases = {
+        {"plain", [](ListRecord &) {}, false,
+         {{0, "IN"}, {1, "Swisscom"}, {2, "Facture 7"}, {3, "Maison"}, {4, "05.03.24"}, {5, ""}, {6, "1,234.50"},
+          {7, ""}, {8, ""}, {9, ""}, {10, ""}, {11, ""}, {12, "CHF"}, {13, ""}, {14, "0"}, {15, ""}, {16, "IN"},
+          {17, ""}, {18, ""}, {19, ""}, {20, "42"}}},
+        {"four-digit years", [](ListRecord &) {}, true, {{4, "05.03.2024"}}},
+        {"dates of other lengths stay empty",
+         [](ListRecord &r) { r.itemDate = "2024-03-05 10:00:00"; r.itemDate2 = "2024-3-5"; }, false,
+         {{4, ""}, {5, ""}}},
+        {"a ten-character text that is no date", [](ListRecord &r) { r.itemDate = "2024-13-45"; }, false, {{4, ""}}},
+        {"contract without date", [](ListRecord &r) { r.contractTyp = "2"; }, false, {{8, " "}, {14, "2"}}},
+        {"contract with date", [](ListRecord &r) { r.contractTyp = "3"; r.contractDate = "2025-01-31"; }, false,
+         {{8, "31.01.25"}, {14, "3"}}},
+        {"warranty without end",
+         [](ListRecord &r) { r.warranty = true; r.warrantyTime = 0; r.wrDate = "2020-01-01"; }, false,
+         {{7, ""}, {10, "X"}, {11, "X"}}},
+        {"warranty ending today is over",
+         [](ListRecord &r) { r.warranty = true; r.warrantyTime = 12; r.wrDate = "2024-06-15"; }, false,
+         {{7, "15.06.24"}, {10, ""}, {11, "X"}}},
+        {"warranty ending tomorrow",
+         [](ListRecord &r) { r.warranty = true; r.warrantyTime = 12; r.wrDate = "2024-06-16"; }, true,
+         {{7, "16.06.2024"}, {10, "X"}, {11, "X"}}},
+        {"warranty without a valid end",
+         [](ListRecord &r) { r.warranty = true; r.warrantyTime = 24; r.wrDate = ""; }, false,
+         {{7, ""}, {10, ""}, {11, "X"}}},
+        {"no warranty whatever the other fields",
+         [](ListRecord &r) { r.warrantyTime = 12; r.wrDate = "2030-01-01"; }, false, {{7, ""}, {10, ""}, {11, ""}}},
+        {"tags", [](ListRecord &r) { r.tags = "Urgent</tags>Famille"; }, false, {{17, "Urgent, Famille"}}},
+        {"deleted book", [](ListRecord &r) { r.typ = ""; }, false, {{0, ""}, {16, ""}, {20, "42"}}},
+        {"in the trash", [](ListRecord &r) { r.toDel = true; }, false, {{13, "X"}}},
+        {"amount below zero", [](ListRecord &r) { r.amount = -20; r.currency = ""; }, false,
+         {{6, "-20.00"}, {12, ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ListRecord r = base();
+        c.change(r);
+        const ListRow row = ListRowMaker::make(r, now, c.use4Digits);
+        for (auto it = c.cells.cbegin(); it != c.cells.cend(); ++it)
+            EXPECT_EQ(row.cells[size_t(it.key())], it.value()) << "cell " << it.key();
+    }
+}
+
+TEST(ListRowMaker, StoredValuesOfAnyKindReadAsTheirFields)
+{
+    Database db;
+    ASSERT_TRUE(openMemoryArchive(db));
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Typ, Amount, Warranty, WarrantyTime, ContractTyp, "
+                                          "ToDel, Tags) VALUES (7, NULL, 'abc', NULL, NULL, 2, 1, NULL)")));
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Amount, ContractTyp) VALUES (8, NULL, NULL)")));
+    // The rows statement of the list, asked for 7, a missing 9, and 8.
+    Statement st = db.prepare(ListQuery::rowsByIdsStatement());
+    ASSERT_TRUE(st.bind(1, QStringLiteral("[7,9,8]")));
+    ASSERT_TRUE(st.next());
+    ListRecord r = ListRowMaker::read(st);
+    EXPECT_EQ(r.id, "7");
+    EXPECT_EQ(r.typ, "");
+    EXPECT_EQ(r.amount, 0.0);
+    EXPECT_FALSE(r.warranty);
+    EXPECT_EQ(r.contractKind(), 2);
+    EXPECT_TRUE(r.toDel);
+    ASSERT_TRUE(st.next());
+    r = ListRowMaker::read(st);
+    EXPECT_EQ(r.id, "8");
+    EXPECT_EQ(r.amount, 0.0);
+    EXPECT_EQ(r.contractKind(), 0);
+    EXPECT_FALSE(st.next());
+}

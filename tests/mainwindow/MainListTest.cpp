@@ -1,0 +1,665 @@
+// The main window's document list on real archive files: the first load
+// and its slices, totals, selections kept across reloads, the search field
+// and its menu, and bad input.
+
+#include "ArchiveFixture.h"
+#include "ListTestSupport.h"
+#include "RecordingStoreUi.h"
+#include "TempHome.h"
+#include "TestFiles.h"
+
+#include "app/KtColor.h"
+#include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtSearchField.h"
+#include "controls/MenuButton.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/KtInfoList.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "controls/SourceListModel.h"
+#include "store/SearchText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+}
+
+// Error dialogs shown since the test began.
+QStringList errorsShown()
+{
+    QStringList out;
+    for (const KtMsgDialog::Shown &d : KtMsgDialog::shownDialogs()) {
+        if (d.form == QLatin1String("Error"))
+            out << d.message + QLatin1Char('\n') + d.explanation;
+    }
+    return out;
+}
+
+} // namespace
+
+class MainListTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AppFolders::ensure());
+        KtMsgDialog::queueAnswers({});
+        main = std::make_unique<Main>();
+        ui = std::make_shared<RecordingStoreUi>();
+        main->setStoreUi(ui);
+        main->DefaultCurrency = QStringLiteral("CHF");
+        main->DefaultSort = 1;
+        main->InverseSortDirection = true;
+        main->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
+    }
+    void TearDown() override
+    {
+        main.reset();
+        KtMsgDialog::resetScript();
+    }
+
+    QString dbFile(const QString &name) const { return QDir(AppFolders::dbPath()).filePath(name); }
+
+    // An archive of the given size in the database folder, its search texts
+    // built, then changed by the statements.
+    QString archive(const QString &name, int documents, const QStringList &sql = {})
+    {
+        ArchiveFixture::Options o;
+        o.documents = documents;
+        o.textChars = 40;
+        o.seed = 11;
+        QString error;
+        const QString path = dbFile(name);
+        EXPECT_TRUE(ArchiveFixture::build(path, o, &error)) << error.toStdString();
+        Database db;
+        EXPECT_TRUE(db.open(path));
+        RecordingStoreUi quiet;
+        EXPECT_TRUE(SearchText::rebuild(db, &quiet));
+        for (const QString &s : sql)
+            EXPECT_TRUE(db.exec(s)) << db.errorMessage().toStdString();
+        return path;
+    }
+
+    void open(const QString &name, const QList<SourceRow> &rows = {sourceRow("DB", "1", "Not ToDel")})
+    {
+        main->SubDBOpen(name);
+        ASSERT_TRUE(main->db.isOpen());
+        main->ListDBRows->clear();
+        for (const SourceRow &r : rows)
+            main->ListDBRows->appendRow(r);
+    }
+
+    // Runs the slice timer's ticks until loading ends.
+    int finishLoading()
+    {
+        int ticks = 0;
+        while (main->TimerUpdateSearch->isActive() && ticks < 1000) {
+            main->TimerUpdateSearch_Action();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    QStringList listed() const
+    {
+        QStringList ids;
+        for (int i = 0; i < main->KtListItems->ListCount(); ++i)
+            ids << main->KtListItems->Cell(i, ListRow::KeyColumn);
+        return ids;
+    }
+
+    QStringList sql(const QString &statement)
+    {
+        return firstColumn(main->db, statement);
+    }
+
+    // Per-currency sums of the statement's (currency, amount) rows.
+    CurrencyTotals sums(const QString &statement)
+    {
+        CurrencyTotals out;
+        Statement st = main->db.prepare(statement);
+        while (st.next())
+            out[st.text(0)] = KtAmount::fromDouble(st.real(1));
+        return out;
+    }
+
+    ListFormatScope format;
+    std::unique_ptr<Main> main;
+    std::shared_ptr<RecordingStoreUi> ui;
+};
+
+TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
+{
+    struct Tick
+    {
+        int rows;
+        int offset;
+        bool newWidth;
+        bool running;
+    };
+    struct Case
+    {
+        int documents;
+        QList<Tick> ticks;
+    };
+    const QList<Case> cases = {
+        {100, {{100, 0, false, false}}},
+        {250, {{250, 1600, true, true}, {250, 0, true, false}}},
+        {1600, {{1600, 1600, false, true}, {1600, 0, false, false}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.documents);
+        const QString name = QStringLiteral("Slices%1.vellumrydb").arg(c.documents);
+        // The longest company belongs to the document listed last.
+        archive(name, c.documents, {"UPDATE Item SET ToDel=0",
+                                    "UPDATE Item SET Name='" + QString(60, 'W') + "' WHERE ID=(SELECT ID FROM Item "
+                                    "ORDER BY ItemDate, ID LIMIT 1)"});
+        open(name);
+        main->SubReadItem();
+        EXPECT_EQ(main->KtListItems->ListCount(), 100);
+        EXPECT_EQ(main->SearchOffset, 100);
+        EXPECT_TRUE(main->TimerUpdateSearch->isActive());
+        EXPECT_EQ(main->TimerUpdateSearch->interval(), 5);
+        EXPECT_TRUE(main->KtListItems->NewWidth);
+        EXPECT_EQ(main->KtListItems->TextLen[4], 8);  // "15.06.24"
+        EXPECT_EQ(main->KtListItems->TextLen[1] == 60, c.documents == 100);
+        for (const Tick &t : c.ticks) {
+            main->KtListItems->NewWidth = false;
+            main->TimerUpdateSearch_Action();
+            EXPECT_EQ(main->KtListItems->ListCount(), t.rows);
+            EXPECT_EQ(main->SearchOffset, t.offset);
+            EXPECT_EQ(main->KtListItems->NewWidth, t.newWidth);
+            EXPECT_EQ(main->TimerUpdateSearch->isActive(), t.running);
+            // From the first slice on: the lengths of the whole result.
+            EXPECT_EQ(main->KtListItems->TextLen[1], 60);
+            EXPECT_EQ(main->KtListItems->TextLen[6],
+                      sql("SELECT MAX(LENGTH(Amount)) FROM Item").value(0).toInt() + 1);
+        }
+        EXPECT_EQ(listed(), sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC"));
+        EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+    }
+}
+
+TEST_F(MainListTest, EqualKeysListEveryDocumentOnceWithTotalsToTheCent)
+{
+    archive("Same.vellumrydb", 3000, {"UPDATE Item SET Name='Même', ItemDate='2020-01-01'"});
+    open("Same.vellumrydb");
+    const QStringList up = sql("SELECT ID FROM Item WHERE Not ToDel ORDER BY ID");
+    QStringList down = up;
+    std::reverse(down.begin(), down.end());
+
+    main->SubReadItem();
+    finishLoading();
+    EXPECT_EQ(listed(), down);   // the default order, newest date first, ties by ID
+    EXPECT_EQ(main->CurrencyTotal, sums("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel AND Typ IN "
+                                        "('IN','RE') GROUP BY Currency"));
+    main->UserItemsSort = {1, false};
+    main->SubReadItem();
+    finishLoading();
+    EXPECT_EQ(listed(), up);
+}
+
+TEST_F(MainListTest, WritesBetweenSlicesNeitherRepeatNorSkipDocuments)
+{
+    archive("Busy.vellumrydb", 3000, {"UPDATE Item SET ToDel=0"});
+    open("Busy.vellumrydb");
+    main->SubReadItem();
+    main->TimerUpdateSearch_Action();
+    const QStringList before = sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC");
+    const QString listedGone = before.at(50), laterGone = before.at(2000), moved = before.at(2500);
+    // A document already listed and one still to come are deleted, one still
+    // to come gets a key that sorts it first, a new one is filed.
+    ASSERT_TRUE(main->db.execute("DELETE FROM Item WHERE ID IN (?,?)", {listedGone, laterGone}));
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET ItemDate='2099-01-01' WHERE ID=?", {moved}));
+    ASSERT_TRUE(main->db.execute("INSERT INTO Item (Typ, Name, ItemDate, ToDel) VALUES ('IN','New','2099-01-01',0)"));
+    finishLoading();
+
+    QStringList expected = before;
+    expected.removeOne(laterGone);
+    const QStringList after = listed();
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(QSet<QString>(after.begin(), after.end()).size(), after.size());
+}
+
+TEST_F(MainListTest, SelectionComesBackAcrossAResortAndLaterSlices)
+{
+    archive("Select.vellumrydb", 3000, {"UPDATE Item SET ToDel=0"});
+    open("Select.vellumrydb");
+    main->SubReadItem();
+    finishLoading();
+    KtListBox *list = main->KtListItems;
+    QStringList chosen;
+    for (int row : {10, 1700, 2900}) {
+        list->Items.Selected(row, true);
+        chosen << list->Cell(row, ListRow::KeyColumn);
+    }
+
+    QSignalSpy changes(list, &KtListBox::Change);
+    main->UserItemsSort = {6, true};
+    main->SubReadItem();
+    finishLoading();
+    const QStringList order = sql("SELECT ID FROM Item ORDER BY Amount DESC, ID DESC");
+    ASSERT_EQ(listed(), order);
+    QSet<int> slices;
+    for (const QString &id : chosen) {
+        const int row = int(order.indexOf(id));
+        EXPECT_TRUE(list->Selected(row)) << id.toStdString();
+        slices.insert(row < 100 ? 0 : 1 + (row - 100) / 1500);
+    }
+    EXPECT_EQ(list->SelCount(), 3);
+    EXPECT_EQ(changes.count(), slices.size());  // once per load or slice that restored a row
+    EXPECT_EQ(main->CurrencySel, sums("SELECT Currency, SUM(Amount) FROM Item WHERE ID IN (" + chosen.join(',')
+                                      + ") GROUP BY Currency"));
+
+    // One selected row: it alone is current again.
+    list->ListIndex(list->ListCount() - 1);
+    const QString last = list->Cell(list->ListCount() - 1, ListRow::KeyColumn);
+    main->UserItemsSort = {1, false};
+    main->SubReadItem();
+    finishLoading();
+    ASSERT_NE(list->ListIndex(), -1);
+    EXPECT_EQ(list->Cell(list->ListIndex(), ListRow::KeyColumn), last);
+    EXPECT_EQ(list->SelCount(), 1);
+}
+
+TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwhile)
+{
+    archive("Lone.vellumrydb", 30, {"UPDATE Item SET ToDel=1 WHERE ID<>7", "UPDATE Item SET ToDel=0 WHERE ID=7"});
+    open("Lone.vellumrydb");
+    QSignalSpy changes(main->KtListItems, &KtListBox::Change);
+    main->SubReadItem();
+    EXPECT_EQ(main->KtListItems->ListIndex(), -1);
+    main->TimerUpdateSearch_Action();
+    EXPECT_FALSE(main->ButtonEdit->isEnabled());
+    EXPECT_FALSE(main->ButtonShare->isEnabled());
+    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_EQ(main->KtListItems->ListIndex(), 0);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(main->TextPage->text(), "Document 0/0");
+    EXPECT_EQ(main->TextPageView->text(), "Document 0/0");
+
+    // On another page loading ends without choosing a row.
+    main->MainPage = 2;
+    main->KtListItems->ListIndex(-1);
+    main->SubReadItem();
+    finishLoading();
+    EXPECT_EQ(main->KtListItems->ListIndex(), -1);
+    EXPECT_EQ(main->SearchOffset, 0);
+}
+
+TEST_F(MainListTest, AGivenConditionListsItsFirstHundredWithoutSlices)
+{
+    archive("Given.vellumrydb", 300);
+    open("Given.vellumrydb", {});  // no source-list row marked: the condition stands alone
+    main->duplicateData = true;
+    main->SubReadItem(SqlFilter{"Item.ID <= ?", {250}});
+    EXPECT_EQ(main->KtListItems->ListCount(), 100);
+    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_FALSE(main->duplicateData);
+    EXPECT_EQ(listed(), sql("SELECT ID FROM Item WHERE ID <= 250 ORDER BY ItemDate DESC, ID DESC LIMIT 100"));
+}
+
+TEST_F(MainListTest, NoMarkedRowListsNothingAndEndsAtTheFirstTick)
+{
+    archive("Unmarked.vellumrydb", 20);
+    open("Unmarked.vellumrydb", {sourceRow("DB", "", "Not ToDel"), sourceRow("OT", "2", "")});
+    main->SubReadItem();
+    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    EXPECT_EQ(finishLoading(), 1);
+    EXPECT_TRUE(errorsShown().isEmpty());
+    EXPECT_EQ(main->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 CHF");
+    EXPECT_FALSE(main->LabelInfo->isHidden());
+    EXPECT_TRUE(main->PopupCurrencyInfo->isHidden());
+}
+
+TEST_F(MainListTest, AFailingConditionIsToldOnceAndItsCountStaysEmpty)
+{
+    archive("Broken.vellumrydb", 20);
+    open("Broken.vellumrydb", {sourceRow("XX", "1", "NoSuchColumn=?", {1}), sourceRow("DB", "", "Not ToDel")});
+    main->SubReadItem();
+    finishLoading();
+    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    const QStringList errors = errorsShown();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("no such column")) << errors.first().toStdString();
+    const auto rows = main->ListDBRows->sourceRows();
+    EXPECT_EQ(rows[0].cells[SourceRow::NodeCount], "");
+    EXPECT_EQ(rows[1].cells[SourceRow::NodeCount], sql("SELECT COUNT(*) FROM Item WHERE Not ToDel").value(0));
+}
+
+TEST_F(MainListTest, StatusLineAndCurrencyIconFollowTheListAndThePage)
+{
+    archive("Status.vellumrydb", 200, {"UPDATE Item SET ToDel=0, Typ='IN'"});
+    open("Status.vellumrydb");
+    main->SubReadItem();
+    EXPECT_TRUE(main->LabelInfo->text().startsWith("Trouvé 100 entrées pour un total de "));
+    main->TimerUpdateSearch_Action();
+    const QString chf = KtFormat::KtFormat(
+        sums("SELECT Currency, SUM(Amount) FROM Item GROUP BY Currency").value("CHF"), false);
+    EXPECT_EQ(main->LabelInfo->text(), "Trouvé 200 entrées pour un total de " + chf + " CHF");
+    EXPECT_FALSE(main->PopupCurrencyInfo->isHidden());  // four currencies
+    EXPECT_EQ(main->PopupCurrencyInfo->x(), main->LabelInfo->x() + main->LabelInfo->width());
+
+    main->TimerOpen->start();  // start-up pending: nothing changes
+    main->MainPage = 1;
+    main->SubCurrencyTotal();
+    EXPECT_FALSE(main->LabelInfo->isHidden());
+    main->TimerOpen->stop();
+    main->duplicateData = true;
+    main->SubCurrencyTotal();
+    EXPECT_TRUE(main->LabelInfo->isHidden());
+    EXPECT_TRUE(main->PopupCurrencyInfo->isHidden());
+    EXPECT_EQ(main->LabelInfo->text(), "Appuyez sur ESC pour revenir à la liste complète");
+}
+
+TEST_F(MainListTest, SourceListCountsAfterEveryReload)
+{
+    archive("Counts.vellumrydb", 60);
+    open("Counts.vellumrydb", {sourceRow("GDBT", "", ""), sourceRow("DB", "1", "Not ToDel"),
+                               sourceRow("TR", "", "ToDel"), sourceRow("IN", "", "Not ToDel AND Typ=?", {"IN"})});
+    main->ListDBRows->setCell(main->ListDBRows->index(0, 0), SourceRow::NodeCount, "keep");
+    main->KtSearchField1->setText("facture");   // reloads through the field's Search event
+    auto counts = [&]() {
+        QStringList out;
+        for (const SourceRow &r : main->ListDBRows->sourceRows())
+            out << r.cells[SourceRow::NodeCount];
+        return out;
+    };
+    const QStringList all = {"keep", sql("SELECT COUNT(*) FROM Item WHERE Not ToDel").value(0),
+                             sql("SELECT COUNT(*) FROM Item WHERE ToDel").value(0),
+                             sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Typ='IN'").value(0)};
+    EXPECT_EQ(counts(), all);
+    EXPECT_EQ(listed().size(), sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Search LIKE '%facture%'")
+                                   .value(0).toInt());
+    main->RadioTotalItems = 1;
+    main->SubListTotalItems();
+    EXPECT_EQ(counts().value(1), sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Search LIKE '%facture%'").value(0));
+}
+
+TEST_F(MainListTest, RowsOfAnOpenFolderAreRowsOfTheList)
+{
+    archive("Folder.vellumrydb", 80);
+    open("Folder.vellumrydb", {});
+    SourceListModel *rows = main->ListDBRows;
+    const QModelIndex folder = rows->appendRow(sourceRow("CAT", "", ""));
+    rows->appendRow(sourceRow("CA", "", "Not ToDel AND Category=?", {"Maison"}), folder);
+    const QModelIndex autos = rows->appendRow(sourceRow("CA", "1", "Not ToDel AND Category=?", {"Auto"}), folder);
+    rows->appendRow(sourceRow("TR", "1", "ToDel"));  // marked too, but after the folder's rows
+    main->SubReadItem();
+    finishLoading();
+    EXPECT_EQ(listed(), sql("SELECT ID FROM Item WHERE Not ToDel AND Category='Auto' ORDER BY ItemDate DESC, ID DESC"));
+    EXPECT_EQ(rows->row(autos).cells[SourceRow::NodeCount], QString::number(listed().size()));
+    EXPECT_EQ(rows->row(folder).cells[SourceRow::NodeCount], "");
+    EXPECT_EQ(rows->rowsInOrder().size(), 4);
+}
+
+TEST_F(MainListTest, CountsAreKeptUntilTheArchiveChanges)
+{
+    const QString path = archive("Kept.vellumrydb", 30, {"UPDATE Item SET ToDel=0"});
+    open("Kept.vellumrydb", {sourceRow("DB", "1", "Not ToDel"), sourceRow("TR", "", "ToDel")});
+    int counted = 0;
+    main->setListTrace([&](const QString &statement, const QVariantList &) {
+        counted += statement.contains("FILTER") ? 1 : 0;
+    });
+    auto trash = [&]() { return main->ListDBRows->sourceRows().value(1).cells[SourceRow::NodeCount]; };
+    main->SubReadItem();
+    EXPECT_EQ(counted, 1);
+    main->KtSearchField1->setText("facture");   // every document counts: nothing to count again
+    main->UserItemsSort = {2, false};
+    main->SubReadItem();
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(trash(), "0");
+
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET ToDel=1 WHERE ID=3"));   // through the window
+    main->SubListTotalItems();
+    EXPECT_EQ(trash(), "1");
+    Database other;                                                        // from elsewhere
+    ASSERT_TRUE(other.open(path));
+    ASSERT_TRUE(other.execute("UPDATE Item SET ToDel=1 WHERE ID IN (4,5)"));
+    main->SubListTotalItems();
+    EXPECT_EQ(trash(), "3");
+    EXPECT_EQ(counted, 3);
+}
+
+TEST_F(MainListTest, ClearingTheFieldDropsSelectionAndSortAndReloads)
+{
+    archive("Clear.vellumrydb", 120, {"UPDATE Item SET ToDel=0"});
+    open("Clear.vellumrydb");
+    main->KtSearchField1->setText("zzzz-no-such-word");
+    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    main->UserItemsSort = {2, true};
+    main->KtListItems->SortedColumn = 2;
+    main->KtSearchField1->setText("");
+    main->KtListItems->ListIndex(0);
+    emit main->KtSearchField1->Delete();
+    EXPECT_EQ(main->KtListItems->ListIndex(), -1);
+    EXPECT_EQ(main->KtListItems->SortedColumn, -1);
+    EXPECT_TRUE(main->UserItemsSort.isEmpty());
+    EXPECT_EQ(main->KtListItems->ListCount(), 100);
+    EXPECT_EQ(main->KtListItems->Cell(0, ListRow::KeyColumn),
+              sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC LIMIT 1").value(0));
+}
+
+TEST_F(MainListTest, BadInputStillLoadsAndWritesNothing)
+{
+    const QString path = archive("Odd.vellumrydb", 40, {
+        "UPDATE Item SET ToDel=0",
+        "UPDATE Item SET Amount=NULL, Currency='' WHERE ID=1",
+        "UPDATE Item SET Amount='abc', Typ='' WHERE ID=2",
+        "UPDATE Item SET ItemDate='2024-13-45', ItemDate2='yesterday', WRDate='x', Warranty=1, WarrantyTime=12, "
+        "ContractTyp=4, ContractDate=17 WHERE ID=3",
+        "UPDATE Item SET Search='qzx''vwy 9q9% a_b jk\\wq' WHERE ID=4",
+        "UPDATE Item SET Search='axb' WHERE ID=5"});
+    open("Odd.vellumrydb");
+    main->Var_Total = {{"IN", true}, {"RE", true}, {"WA", true}, {"DO", true}, {"US", true}, {"01", true}};
+    main->db.close();
+    const QByteArray hash = fileHash(path);
+    main->SubDBOpen("Odd.vellumrydb");
+
+    main->SubReadItem();
+    finishLoading();
+    ASSERT_EQ(main->KtListItems->ListCount(), 40);
+    const int r1 = main->KtListItems->Items.RowOfKey("1"), r2 = main->KtListItems->Items.RowOfKey("2"),
+              r3 = main->KtListItems->Items.RowOfKey("3");
+    EXPECT_EQ(main->KtListItems->Cell(r1, 6), ".00");
+    EXPECT_EQ(main->KtListItems->Cell(r2, 0), "");
+    EXPECT_EQ(main->KtListItems->Cell(r3, 4), "");
+    EXPECT_EQ(main->KtListItems->Cell(r3, 7), "");
+    EXPECT_EQ(main->KtListItems->Cell(r3, 8), " ");
+    EXPECT_EQ(main->KtListItems->Cell(r3, 11), "X");
+
+    struct Search
+    {
+        QString text;
+        QStringList ids;
+    };
+    const QList<Search> searches = {
+        {"Qzx'Vwy", {"4"}}, {"9q9%", {"4"}}, {"a_b", {"4"}}, {"jk\\wq", {"4"}}, {"\"'%?", {}}, {QString(5000, 'q'), {}}};
+    for (const Search &s : searches) {
+        main->KtSearchField1->setText(s.text);
+        finishLoading();
+        if (!s.ids.isEmpty()) {
+            EXPECT_EQ(listed(), s.ids) << s.text.left(20).toStdString();
+        }
+    }
+    main->KtSearchField1->setText("?%;:()");   // only punctuation: every document
+    finishLoading();
+    EXPECT_EQ(main->KtListItems->ListCount(), 40);
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+    main->db.close();
+    EXPECT_EQ(fileHash(path), hash);
+}
+
+TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
+{
+    archive("VellumryDB.vellumrydb", 5, {"UPDATE Item SET Search='facture'"});
+    const QStringList hits = {"UPDATE Item SET Search='rien'", "UPDATE Item SET Search='une facture' WHERE ID<=2"};
+    archive("Family.vellumrydb", 6, hits);
+    archive("a.vellumrydb.vellumrydb", 3, hits);
+    const QString locked = archive("Locked.vellumrydb", 3, hits);
+    archive("Office.vellumrydb", 4, {"UPDATE Item SET Search='rien'"});
+    writeFile(dbFile("notes.txt"), "facture");
+    writeFile(dbFile("Empty.vellumrydb"));
+    writeFile(dbFile("Damaged.vellumrydb"), QByteArray("SQLite format 3") + QByteArray(3000, '\x5a'));
+    {
+        Database foreign;
+        ASSERT_TRUE(foreign.open(dbFile("Foreign.vellumrydb"), Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(foreign.exec("CREATE TABLE Item (ID INTEGER PRIMARY KEY, Search TEXT); "
+                                 "INSERT INTO Item (Search) VALUES ('facture')"));
+    }
+    QMap<QString, QByteArray> hashes;
+    for (const QString &n : QDir(AppFolders::dbPath()).entryList(QDir::Files))
+        hashes[n] = fileHash(dbFile(n));
+
+    open("VellumryDB.vellumrydb");
+    Database holder;  // keeps one archive locked while the menu looks
+    ASSERT_TRUE(holder.open(locked));
+    ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE"));
+
+    QStringList captions, disabled;
+    QString chooseCaption;
+    int menus = 0;
+    main->popUpMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
+        ++menus;
+        captions.clear();
+        disabled.clear();
+        QAction *chosen = nullptr;
+        const QList<QAction *> top = menu.actions();
+        for (QAction *a : top) {
+            if (!a->isEnabled())
+                disabled << a->text();
+            if (a->menu()) {
+                for (QAction *s : a->menu()->actions()) {
+                    captions << s->text();
+                    if (s->text() == chooseCaption)
+                        chosen = s;
+                }
+            } else if (a->text() == chooseCaption) {
+                chosen = a;
+            }
+        }
+        return chosen;
+    };
+
+    main->KtSearchField1->setText("  ");
+    emit main->KtSearchField1->Menu();
+    EXPECT_EQ(captions, QStringList());
+    EXPECT_EQ(disabled, QStringList({"Egalement trouvé dans"}));
+
+    main->KtSearchField1->setText("Facture");
+    emit main->KtSearchField1->Menu();
+    EXPECT_EQ(captions, QStringList({"Family", "a"}));
+    EXPECT_TRUE(disabled.isEmpty());
+
+    // The scope: the list reloads and the magnifier shows the wider search.
+    chooseCaption = "Recherche sur tout le contenu du document";
+    emit main->KtSearchField1->Menu();
+    EXPECT_TRUE(main->SearchAll);
+    EXPECT_TRUE(main->KtSearchField1->UseSearchPlus());
+    chooseCaption = "Recherche dans les métadonnées du document";
+    emit main->KtSearchField1->Menu();
+    EXPECT_FALSE(main->SearchAll);
+    EXPECT_FALSE(main->KtSearchField1->UseSearchPlus());
+
+    main->KtSearchField1->setEnabled(false);
+    emit main->KtSearchField1->Menu();
+    EXPECT_EQ(menus, 4);  // a disabled field opens no menu
+    main->KtSearchField1->setEnabled(true);
+
+    holder.exec("ROLLBACK");
+    holder.close();
+    for (auto it = hashes.cbegin(); it != hashes.cend(); ++it) {
+        if (it.key() != "VellumryDB.vellumrydb") {
+            EXPECT_EQ(fileHash(dbFile(it.key())), it.value()) << it.key().toStdString();
+        }
+    }
+    // The archive probed is the archive opened.
+    chooseCaption = "a";
+    emit main->KtSearchField1->Menu();
+    EXPECT_EQ(main->LastOpenDB, "a.vellumrydb.vellumrydb");
+    EXPECT_EQ(main->KtListItems->ListCount(), 0);  // the former archive's rows are gone
+}
+
+TEST_F(MainListTest, CurrencyIconOpensTheBubbleWithTheListedOrSelectedTotals)
+{
+    main->PopupCurrencyInfo->move(788, 959);
+    main->CurrencyTotal = {{"USD", KtAmount::fromDouble(20)}, {"EUR", KtAmount::fromDouble(1234.5)}};
+    main->CurrencySel = {{"CHF", KtAmount::fromDouble(3)}};
+    main->PopupCurrencyInfo_MouseEnter();
+    EXPECT_FALSE(main->KtInfoList1->isHidden());
+    EXPECT_EQ(main->KtInfoList1->myTitle, "Valeur dans les différentes devises");
+    EXPECT_EQ(main->KtInfoList1->myInfo, "EUR|1,234.50\nUSD|20.00");
+    EXPECT_EQ(main->KtInfoList1->geometry(), QRect(646, 839, 300, 120));
+    main->PopupCurrencyInfo_MouseExit();
+    EXPECT_TRUE(main->KtInfoList1->TimerClose->isActive());
+
+    archive("Pick.vellumrydb", 3, {"UPDATE Item SET ToDel=0"});
+    open("Pick.vellumrydb");
+    main->SubReadItem();
+    main->KtListItems->Items.Selected(1, true);
+    main->PopupCurrencyInfo_MouseEnter();  // rows selected: the selection's totals
+    EXPECT_EQ(main->KtInfoList1->myInfo, "CHF|3.00");
+    EXPECT_FALSE(main->KtInfoList1->TimerClose->isActive());
+}
+
+// Pictures for a person to judge: the status line, its icon and the open
+// bubble over three currencies, light and dark.
+TEST_F(MainListTest, CurrencyBubblePictures)
+{
+    archive("Three.vellumrydb", 12,
+            {"UPDATE Item SET ToDel=0, Typ='IN', Currency=CASE ID % 3 WHEN 0 THEN 'CHF' WHEN 1 THEN 'EUR' ELSE 'USD' END"});
+    open("Three.vellumrydb");
+    QWidget *holder = main->findChild<QWidget *>("ListControls");
+    ASSERT_NE(holder, nullptr);
+    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR "/currency-bubble");
+    QDir().mkpath(folder);
+    const QPalette original = qApp->palette();
+    for (const bool dark : {false, true}) {
+        QPalette palette = original;
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(40, 40, 40));
+            palette.setColor(QPalette::WindowText, QColor(235, 235, 235));
+            palette.setColor(QPalette::Text, QColor(235, 235, 235));
+            palette.setColor(QPalette::Base, QColor(30, 30, 30));
+            palette.setColor(QPalette::Link, QColor(0x34, 0x86, 0xFE));
+        }
+        qApp->setPalette(palette);
+        QCoreApplication::sendPostedEvents();  // the controls take the new palette
+        KtColor::KtdarkMode(KtColor::Refresh);
+        KtModule::AppIcon();
+        main->SubReadItem();
+        ASSERT_EQ(main->CurrencyTotal.size(), 3);
+        ASSERT_FALSE(main->PopupCurrencyInfo->isHidden());
+        main->PopupCurrencyInfo_MouseEnter();
+
+        main->KtListItems->hide();  // the empty list's stripes would only distract
+        const QRect area(440, 790, 720, 188);
+        QImage picture(area.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(2);
+        picture.fill(palette.color(QPalette::Window));
+        holder->render(&picture, QPoint(), QRegion(area), QWidget::DrawChildren);
+        const QString file = folder + (dark ? "/dark.png" : "/light.png");
+        ASSERT_TRUE(picture.save(file));
+        // The bubble's body, beside its rows, is painted in the appearance's fill.
+        const QPoint body = main->KtInfoList1->geometry().topLeft() - area.topLeft() + QPoint(15, 60);
+        EXPECT_EQ(picture.pixelColor(body * 2), dark ? QColor(0x10, 0x10, 0x10) : QColor(255, 255, 255));
+    }
+    qApp->setPalette(original);
+    KtColor::KtdarkMode(KtColor::Refresh);
+}
