@@ -233,7 +233,6 @@ public:
     // or (with selectTagsFolder, or when it is gone) the Tags folder row
     // becomes the only filter row (see tags/TagRows.h).
     void SubRefreshTAG(bool selectTagsFolder);
-    Q_SIGNAL void tagRowsRefreshRequested(bool selectTagsFolder);
     // The IDs of the documents selected in the document list, in list order.
     QList<qint64> SubSelectedIDs() const;
     // Shows the tag window (File menu, the document list's "TAG" command).
@@ -241,11 +240,12 @@ public:
     // Opens the add-book window and returns when it has closed (the entry
     // form's book pop-up arms TimerOpenWinAddFolder for it).
     void TimerOpenWinAddFolder_Action();
-    // After a book was added (code, name) the source list marks its row and,
-    // on the entry page, the book pop-up chooses it; after a cancel on the
-    // entry page the pop-up goes back to the marked book.
+    // After a book was added (code, name), on the entry page the book
+    // pop-up chooses it; after a cancel on the entry page the pop-up goes
+    // back to the book of the marked source-list row (its caption, empty
+    // when that row is no book).
     Q_SIGNAL void bookAdded(const QString &code, const QString &name);
-    Q_SIGNAL void addBookCancelled();
+    Q_SIGNAL void addBookCancelled(const QString &markedCaption);
     // Wires the tags to the window: the tag match function and the tag list
     // at every open, the File menu's tag window, the tag window's close.
     void linkTags();

@@ -6,9 +6,11 @@
 #include "mainwindow/Main.h"
 
 #include "app/KtMsgDialog.h"
+#include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "tags/TagSql.h"
 #include "tags/TagStore.h"
+#include "tags/TagRows.h"
 #include "tags/TagText.h"
 #include "tags/WinAddFolder.h"
 #include "tags/WinTags.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTreeView>
 
 namespace {
 
@@ -83,7 +86,7 @@ namespace {
 // The document list follows a change (SubReadItem with an empty condition).
 void reloadDocuments(Main &m)
 {
-    emit m.documentsReloadRequested();
+    m.SubReadItem();
 }
 
 // Reports a failed change; true when the change was committed.
@@ -160,7 +163,50 @@ void Main::SubDeleteTAG(const QString &tag)
 
 void Main::SubRefreshTAG(bool selectTagsFolder)
 {
-    emit tagRowsRefreshRequested(selectTagsFolder);
+    if (!ListDB || !ListDBRows || !ListDB->currentIndex().isValid())
+        return;
+    auto rowsOf = [this](const QList<QModelIndex> &indexes) {
+        QList<TagRows::Row> rows;
+        rows.reserve(indexes.size());
+        for (const QModelIndex &i : indexes) {
+            const SourceRow r = ListDBRows->row(i);
+            rows << TagRows::Row{r.cells[SourceRow::Caption], r.cells[SourceRow::NodeKind],
+                                 r.cells[SourceRow::FilterMark]};
+        }
+        return rows;
+    };
+    const TagRows::Marked marked = TagRows::markedTagRow(rowsOf(ListDBRows->rowsInOrder()));
+    // The open Tags folder gets one row per tag of the new list; a closed
+    // one gets its rows when it is opened.
+    for (const QModelIndex &i : ListDBRows->rowsInOrder()) {
+        if (ListDBRows->row(i).cells[SourceRow::NodeKind] != TagRows::TagsFolder)
+            continue;
+        if (ListDB->isExpanded(i) || ListDBRows->rowCount(i) > 0) {
+            const QPersistentModelIndex folder(i);
+            ListDBRows->removeChildren(folder);
+            for (const QString &tag : Var_Tags)
+                ListDBRows->appendRow(TagRows::tagRow(tag), folder);
+            ListDB->expand(folder);
+        }
+        break;
+    }
+    const QList<QModelIndex> indexes = ListDBRows->rowsInOrder();
+    QList<TagRows::Row> rows = rowsOf(indexes);
+    const int chosen = TagRows::chosenRow(rows, marked, selectTagsFolder);
+    if (chosen >= 0) {
+        TagRows::markOnly(rows, chosen);
+        for (int i = 0; i < indexes.size(); ++i)
+            ListDBRows->setCell(indexes[i], SourceRow::FilterMark, rows[i].mark);
+        ListDB->setCurrentIndex(indexes[chosen]);
+    } else if (!ListDB->currentIndex().isValid()) {
+        // The selected tag row went with the rebuild: the filter row is selected again.
+        for (int i = 0; i < indexes.size(); ++i) {
+            if (rows[i].mark == QLatin1String("1")) {
+                ListDB->setCurrentIndex(indexes[i]);
+                break;
+            }
+        }
+    }
 }
 
 void Main::FichierTags_Action()

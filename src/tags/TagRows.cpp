@@ -1,5 +1,7 @@
 #include "tags/TagRows.h"
 
+#include "tags/TagSql.h"
+
 namespace TagRows {
 
 namespace {
@@ -48,6 +50,17 @@ void markOnly(QList<Row> &rows, int chosen)
         else if (rows[i].mark == QLatin1String("1"))
             rows[i].mark.clear();
     }
+}
+
+SourceRow tagRow(const QString &tag)
+{
+    SourceRow row;
+    row.cells[SourceRow::Caption] = tag;
+    row.cells[SourceRow::NodeKind] = TagRow;
+    row.cells[SourceRow::MenuKind] = QStringLiteral("FTAG");
+    row.cells[SourceRow::TagName] = tag;
+    row.setCondition({QStringLiteral("Not ToDel and ") + TagSql::matchClause(), {tag}});
+    return row;
 }
 
 } // namespace TagRows

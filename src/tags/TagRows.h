@@ -11,6 +11,8 @@
 // only row marked "1" afterwards, so the marks never disagree with the
 // selection.
 
+#include "controls/SourceRow.h"
+
 #include <QList>
 #include <QString>
 
@@ -43,5 +45,10 @@ int chosenRow(const QList<Row> &rows, const Marked &before, bool selectTagsFolde
 
 // Marks the chosen row "1" and clears the "1" of every other row.
 void markOnly(QList<Row> &rows, int chosen);
+
+// The row of a tag under the Tags folder: caption and tag name the tag,
+// node kind "STAG", menu kind "FTAG", and the condition that lists the
+// documents outside the trash holding the tag, its tag bound.
+SourceRow tagRow(const QString &tag);
 
 } // namespace TagRows

@@ -4,6 +4,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
+#include "controls/SourceListModel.h"
 #include "mainwindow/Main.h"
 #include "tags/NewBook.h"
 #include "tags/SmallFont.h"
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -70,6 +72,36 @@ QIcon swatchIcon(const QColor &colour)
         g.drawImage(QRectF(0, 0, 32, 18), KtModule::PicColorMask, QRectF(KtModule::PicColorMask.rect()));
     g.end();
     return QIcon(QPixmap::fromImage(image));
+}
+
+// Makes the source-list row of the book the only row marked "1" and
+// selects it.
+void markBookRow(Main &m, const QString &code)
+{
+    if (!m.ListDB || !m.ListDBRows)
+        return;
+    for (const QModelIndex &i : m.ListDBRows->rowsInOrder()) {
+        const SourceRow row = m.ListDBRows->row(i);
+        const bool book = row.cells[SourceRow::NodeKind] == code;
+        if (book) {
+            m.ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
+            m.ListDB->setCurrentIndex(i);
+        } else if (row.cells[SourceRow::FilterMark] == QLatin1String("1")) {
+            m.ListDBRows->setCell(i, SourceRow::FilterMark, QString());
+        }
+    }
+}
+
+// The caption of the first source-list row marked "1", empty for none.
+QString markedCaption(const Main &m)
+{
+    if (!m.ListDBRows)
+        return QString();
+    for (const SourceRow &row : m.ListDBRows->sourceRows()) {
+        if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
+            return row.cells[SourceRow::Caption];
+    }
+    return QString();
 }
 
 } // namespace
@@ -254,10 +286,13 @@ void WinAddFolder::SubAddFolder()
         KtMsgDialog::Error(Languages::Cons_Error(), error);
     m_main->SubDBReadBook();
     // The new book's row becomes the filter, and on the entry page the
-    // entry form's book, only once it is stored.
-    if (added)
+    // entry form's book, only once it is stored: after a failure the marks
+    // stay where they were.
+    if (added) {
+        markBookRow(*m_main, book.code);
         emit m_main->bookAdded(book.code, book.name);
-    emit m_main->documentsReloadRequested();
+    }
+    m_main->SubReadItem();
 }
 
 void WinAddFolder::ButtonOK_Action()
@@ -270,7 +305,7 @@ void WinAddFolder::ButtonOK_Action()
 void WinAddFolder::ButtonCancel_Action()
 {
     if (m_main && m_main->MainPage == 2)
-        emit m_main->addBookCancelled();
+        emit m_main->addBookCancelled(markedCaption(*m_main));
     m_closing = true;
     QDialog::reject();
 }
@@ -332,7 +367,7 @@ bool WinAddFolder::CanvasColor_MouseDown()
     }
     const QPoint at = mapToGlobal(QPoint(m_canvasColor->x() + m_canvasColor->width() + 2, m_canvasColor->y() - 134));
     QPointer<WinAddFolder> self(this);
-    QAction *chosen = popUpMenu ? popUpMenu(menu, at) : menu.exec(at);
+    QAction *chosen = m_main && m_main->popUpMenu ? m_main->popUpMenu(menu, at) : menu.exec(at);
     if (!self)
         return false;
     if (chosen) {

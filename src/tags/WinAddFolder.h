@@ -12,16 +12,12 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class ControlCanvas;
 class Main;
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPainter;
 class QPushButton;
 
@@ -79,10 +75,6 @@ public:
 
     // The grouping option of the chosen row of PopupOption (0 to 3).
     int chosenOption() const;
-
-    // Shows a pop-up menu at a screen point and answers the chosen entry or
-    // none. Unset: the menu runs. Tests choose by script.
-    std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
 
 protected:
     void reject() override;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -147,6 +148,14 @@ WinTags::WinTags(Main *main, QWidget *parent) : QWidget(parent), m_main(main)
 {
     Layout();
     CreateControls();
+    // The document list asks for a refresh at every selection change and
+    // every reload; the requests of one turn of the event loop make one.
+    m_refresh = new QTimer(this);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(0);
+    connect(m_refresh, &QTimer::timeout, this, &WinTags::SubRefresh);
+    if (m_main)
+        connect(m_main, &Main::tagWindowRefreshRequested, m_refresh, qOverload<>(&QTimer::start));
     // Open: the flag first, so that nothing makes a second window meanwhile.
     g_instance = this;
     KtModule::WinTagsOpen = true;
@@ -258,6 +267,8 @@ void WinTags::rowsChanged()
 
 void WinTags::SubRefresh()
 {
+    // This refresh answers the requests still waiting.
+    m_refresh->stop();
     endEdit();
     m_model->clear();
     if (!m_main || !m_main->db.isOpen())
@@ -285,7 +296,7 @@ void WinTags::ListTags_CellClick(int row, bool context)
             const QPoint at = QCursor::pos();
             const QString tag = m_rows.rows()[row].name;
             QPointer<WinTags> self(this);
-            QAction *chosen = popUpMenu ? popUpMenu(menu, at) : menu.exec(at);
+            QAction *chosen = m_main && m_main->popUpMenu ? m_main->popUpMenu(menu, at) : menu.exec(at);
             if (self && chosen && chosen->data().toString() == QLatin1String("DelTag") && m_main)
                 m_main->SubDeleteTAG(tag);
             if (!self)

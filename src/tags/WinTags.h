@@ -14,16 +14,13 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class KtButton;
 class Main;
-class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QTableView;
+class QTimer;
 class TagListModel;
 class TagListDelegate;
 
@@ -69,10 +66,6 @@ public:
     // The editor of the row being named, or null.
     QLineEdit *editor() const;
 
-    // Shows a pop-up menu at a screen point and answers the chosen entry or
-    // none. Unset: the menu runs. Tests choose by script.
-    std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
-
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -95,5 +88,6 @@ private:
     QLabel *m_label1 = nullptr;
     QLabel *m_labelAdd = nullptr;
     KtButton *m_add = nullptr;
+    QTimer *m_refresh = nullptr;   // one refresh for the requests of one turn
     int m_editRow = -1;
 };

@@ -3,21 +3,16 @@
 // the grouping pop-up, and pictures of it for a person to look at
 // (addfolder/ in the build folder).
 
-#include "app/KtColor.h"
+#include "TagsTestSupport.h"
+
 #include "app/KtModule.h"
-#include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
-#include "mainwindow/Main.h"
 #include "tags/NewBook.h"
 #include "tags/TagsTexts.h"
 #include "tags/WinAddFolder.h"
-#include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
 #include "../controls/ControlsTestSupport.h"
-#include "QStringPrinter.h"
-#include "RecordingStoreUi.h"
-#include "TempHome.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,40 +24,56 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <gtest/gtest.h>
+#include <QTreeView>
 
 namespace {
 
-class WinAddFolderTest : public TempHomeTest
+class WinAddFolderTest : public MainArchiveTest
 {
 protected:
     void SetUp() override
     {
-        Languages::setLanguage(QStringLiteral("FR"));
-        KtMsgDialog::queueAnswers({});
-        main.setStoreUi(std::make_shared<RecordingStoreUi>());
-        ASSERT_TRUE(main.db.open(home.file(QStringLiteral("a.vellumrydb")), Database::Mode::ReadWriteCreate));
-        main.SubDBCreateBook();
-        main.SubDBReadBook();
-        main.Var_Company = QStringLiteral("Fournisseur");
-        main.Var_Reference = QStringLiteral("Référence");
-        main.Var_Category = QStringLiteral("Catégorie");
-    }
-    void TearDown() override
-    {
-        KtMsgDialog::resetScript();
-        Languages::setLanguage(QString());
+        MainArchiveTest::SetUp();
+        main->Var_Company = QStringLiteral("Fournisseur");
+        main->Var_Reference = QStringLiteral("Référence");
+        main->Var_Category = QStringLiteral("Catégorie");
+        // The source list's part: a row per book, rebuilt when the books are
+        // read, the marks kept by code.
+        QObject::connect(main.get(), &Main::booksChanged, main.get(), [this]() {
+            QHash<QString, QString> marks;
+            for (const SourceRow &r : main->ListDBRows->sourceRows())
+                marks.insert(r.cells[SourceRow::NodeKind], r.cells[SourceRow::FilterMark]);
+            main->ListDBRows->clear();
+            for (auto it = main->Var_Book.cbegin(); it != main->Var_Book.cend(); ++it)
+                main->ListDBRows->appendRow(sourceRow(it.value(), it.key(), marks.value(it.key()),
+                                                      QStringLiteral("Not ToDel AND Typ=?"), {it.key()}));
+            main->ListDBRows->appendRow(sourceRow(QStringLiteral("Tags"), QStringLiteral("TAG"),
+                                                  marks.value(QStringLiteral("TAG")), QString()));
+        });
+        main->ListDBRows->clear();
+        main->SubDBReadBook();
+        for (const QModelIndex &i : main->ListDBRows->rowsInOrder()) {
+            if (main->ListDBRows->row(i).cells[SourceRow::NodeKind] == QLatin1String("RE"))
+                main->ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
+        }
     }
 
     void addBook(const QString &code, const QString &name)
     {
-        ASSERT_TRUE(NewBook::insert(main.db, {name, code, 0, true, 0}, nullptr));
+        ASSERT_TRUE(NewBook::insert(main->db, {name, code, 0, true, 0}, nullptr));
     }
-    int books() { return main.db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(); }
+    int books() { return main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(); }
     bool bandShown(const WinAddFolder &w) { return !w.RecError()->isHidden(); }
-
-    Main main;
+    // The codes of the rows marked "1".
+    QStringList marked()
+    {
+        QStringList out;
+        for (const SourceRow &r : main->ListDBRows->sourceRows()) {
+            if (r.cells[SourceRow::FilterMark] == QLatin1String("1"))
+                out << r.cells[SourceRow::NodeKind];
+        }
+        return out;
+    }
 };
 
 } // namespace
@@ -71,7 +82,7 @@ TEST_F(WinAddFolderTest, TheSmallestFreeCodeNamesTheNewBook)
 {
     for (const char *code : {"01", "02", "04"})
         addBook(QString::fromLatin1(code), QStringLiteral("Book %1").arg(QString::fromLatin1(code)));
-    WinAddFolder w(&main);
+    WinAddFolder w(main.get());
     ASSERT_TRUE(w.prepare());
     EXPECT_EQ(w.FolderTyp, QStringLiteral("03"));
     EXPECT_EQ(w.FieldName()->text(), QStringLiteral("Nouveau dossier 03"));
@@ -83,7 +94,7 @@ TEST_F(WinAddFolderTest, TheSmallestFreeCodeNamesTheNewBook)
     EXPECT_EQ(w.FolderColor, 0);
 
     w.ButtonOK_Action();
-    Statement st = main.db.prepare(QStringLiteral("SELECT ID, Name FROM Book WHERE Typ='03'"));
+    Statement st = main->db.prepare(QStringLiteral("SELECT ID, Name FROM Book WHERE Typ='03'"));
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.int64(0), 8);
     EXPECT_EQ(st.text(1), QStringLiteral("Nouveau dossier 03"));
@@ -94,17 +105,17 @@ TEST_F(WinAddFolderTest, Code64WhenTheRestIsTakenAndRefusedWhenItIsToo)
     for (int i = 1; i <= 63; ++i)
         addBook(QString::number(i).rightJustified(2, QLatin1Char('0')), QStringLiteral("B%1").arg(i));
     {
-        WinAddFolder w(&main);
+        WinAddFolder w(main.get());
         ASSERT_TRUE(w.prepare());
         EXPECT_EQ(w.FolderTyp, QStringLiteral("64"));
         EXPECT_EQ(w.FieldName()->text(), QStringLiteral("Nouveau dossier 64"));
         w.ButtonOK_Action();
-        EXPECT_EQ(main.db.scalar(QStringLiteral("SELECT ID FROM Book WHERE Typ='64'")).toInt(), 69);
+        EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT ID FROM Book WHERE Typ='64'")).toInt(), 69);
     }
     const int before = books();
     KtMsgDialog::clearShownDialogs();
     // No window opens; the user is told why.
-    WinAddFolder::AddFolder(&main);
+    WinAddFolder::AddFolder(main.get());
     EXPECT_EQ(books(), before);
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs()[0].explanation, Languages::Cons_NoFreeFolderCode());
@@ -114,7 +125,7 @@ TEST_F(WinAddFolderTest, NameCheck)
 {
     addBook(QStringLiteral("01"), QStringLiteral("L'été"));
     addBook(QStringLiteral("02"), QStringLiteral("Nouveau dossier 03"));
-    WinAddFolder w(&main);
+    WinAddFolder w(main.get());
     ASSERT_TRUE(w.prepare());
     // The default name is taken already: the band shows at once.
     EXPECT_TRUE(bandShown(w));
@@ -140,18 +151,17 @@ TEST_F(WinAddFolderTest, NameCheck)
         EXPECT_EQ(w.ButtonOK()->isEnabled(), c.ok);
     }
     // Without an open archive the name cannot be checked: OK stays off.
-    main.db.close();
+    main->db.close();
     w.FieldName()->setText(QStringLiteral("Autre"));
     EXPECT_FALSE(bandShown(w));
     EXPECT_FALSE(w.ButtonOK()->isEnabled());
 }
 
-TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndTellsTheWindow)
+TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
 {
-    QSignalSpy added(&main, &Main::bookAdded);
-    QSignalSpy booksRead(&main, &Main::booksChanged);
-    QSignalSpy reloads(&main, &Main::documentsReloadRequested);
-    WinAddFolder w(&main);
+    QSignalSpy added(main.get(), &Main::bookAdded);
+    EXPECT_EQ(marked(), QStringList({"RE"}));
+    WinAddFolder w(main.get());
     ASSERT_TRUE(w.prepare());
     ASSERT_EQ(w.PopupOption()->count(), 5);
     EXPECT_EQ(w.PopupOption()->itemText(0), QStringLiteral("Fournisseur"));
@@ -163,19 +173,21 @@ TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndTellsTheWindow)
     QTest::keyClick(w.FieldName(), Qt::Key_Return);
     EXPECT_FALSE(w.isVisible());
 
-    Statement st = main.db.prepare(QStringLiteral("SELECT ID, Name, Typ, Option, Total, Color FROM Book WHERE Typ='01'"));
+    Statement st = main->db.prepare(QStringLiteral("SELECT ID, Name, Typ, Option, Total, Color FROM Book WHERE Typ='01'"));
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.int64(0), 6);
     EXPECT_EQ(st.text(1), QStringLiteral("Voiture"));
     EXPECT_EQ(st.int64(3), 2);
     EXPECT_FALSE(st.boolean(4));
     EXPECT_EQ(st.int64(5), 147);
-    EXPECT_EQ(main.Var_Book.value(QStringLiteral("01")), QStringLiteral("Voiture"));
+    EXPECT_EQ(main->Var_Book.value(QStringLiteral("01")), QStringLiteral("Voiture"));
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added[0][0].toString(), QStringLiteral("01"));
     EXPECT_EQ(added[0][1].toString(), QStringLiteral("Voiture"));
-    EXPECT_EQ(booksRead.size(), 1);
-    EXPECT_EQ(reloads.size(), 1);
+    // The new book's row is the only filter row and the selected one; it lists no document.
+    EXPECT_EQ(marked(), QStringList({"01"}));
+    EXPECT_EQ(main->ListDB->currentIndex().data().toString(), QStringLiteral("Voiture"));
+    EXPECT_EQ(main->KtListItems->ListCount(), 0);
 }
 
 TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
@@ -183,9 +195,9 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
     const int before = books();
     for (const int page : {0, 2}) {
         SCOPED_TRACE(page);
-        main.MainPage = page;
-        QSignalSpy cancelled(&main, &Main::addBookCancelled);
-        WinAddFolder w(&main);
+        main->MainPage = page;
+        QSignalSpy cancelled(main.get(), &Main::addBookCancelled);
+        WinAddFolder w(main.get());
         ASSERT_TRUE(w.prepare());
         w.show();
         w.FieldName()->setText(QStringLiteral(" "));
@@ -193,10 +205,13 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
         EXPECT_TRUE(w.isVisible());
         QTest::keyClick(w.FieldName(), Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(cancelled.size(), page == 2 ? 1 : 0);
+        ASSERT_EQ(cancelled.size(), page == 2 ? 1 : 0);
+        if (page == 2) {
+            EXPECT_EQ(cancelled[0][0].toString(), QStringLiteral("Quittances"));
+        }
     }
     // The window manager's close is Cancel too.
-    WinAddFolder w(&main);
+    WinAddFolder w(main.get());
     ASSERT_TRUE(w.prepare());
     w.show();
     w.close();
@@ -210,12 +225,11 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
 
 TEST_F(WinAddFolderTest, AFailedInsertIsReportedAndNothingIsMarked)
 {
-    ASSERT_TRUE(main.db.exec(QStringLiteral(
+    ASSERT_TRUE(main->db.exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON Book BEGIN SELECT RAISE(ABORT, 'disk says no'); END")));
-    QSignalSpy added(&main, &Main::bookAdded);
-    QSignalSpy reloads(&main, &Main::documentsReloadRequested);
+    QSignalSpy added(main.get(), &Main::bookAdded);
     const int before = books();
-    WinAddFolder w(&main);
+    WinAddFolder w(main.get());
     ASSERT_TRUE(w.prepare());
     KtMsgDialog::clearShownDialogs();
     w.ButtonOK_Action();
@@ -225,18 +239,18 @@ TEST_F(WinAddFolderTest, AFailedInsertIsReportedAndNothingIsMarked)
     EXPECT_EQ(KtMsgDialog::shownDialogs()[0].message, Languages::Cons_Error());
     EXPECT_TRUE(KtMsgDialog::shownDialogs()[0].explanation.contains(QStringLiteral("disk says no")));
     EXPECT_EQ(added.size(), 0);
-    EXPECT_EQ(reloads.size(), 1);
-    EXPECT_FALSE(main.db.inTransaction());
+    EXPECT_EQ(marked(), QStringList({"RE"}));
+    EXPECT_FALSE(main->db.inTransaction());
 }
 
 TEST_F(WinAddFolderTest, ColourMenuSetsTheColourOfSwatchAndIcon)
 {
     KtModule::AppIcon();
-    WinAddFolder w(&main);
+    WinAddFolder w(main.get());
     ASSERT_TRUE(w.prepare());
     int seen = 0;
     bool openWhileShown = false;
-    w.popUpMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
+    main->popUpMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
         openWhileShown = w.MenuOpen;
         const QList<QAction *> actions = menu.actions();
         EXPECT_EQ(actions.size(), 31);
@@ -287,7 +301,7 @@ TEST_F(WinAddFolderTest, WritesPictures)
     for (const bool dark : {false, true}) {
         ControlsTest::ScopedPalette palette(dark ? ControlsTest::darkPalette() : ControlsTest::lightPalette());
         const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
-        WinAddFolder w(&main);
+        WinAddFolder w(main.get());
         ASSERT_TRUE(w.prepare());
         w.FolderColor = 56;
         w.show();
@@ -295,7 +309,7 @@ TEST_F(WinAddFolderTest, WritesPictures)
         EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/default-name") + suffix));
         w.FieldName()->setText(QStringLiteral("factures"));
         EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/name-taken") + suffix));
-        w.popUpMenu = [&](QMenu &menu, const QPoint &at) -> QAction * {
+        main->popUpMenu = [&](QMenu &menu, const QPoint &at) -> QAction * {
             menu.popup(at);
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
             EXPECT_TRUE(menu.grab().save(folder + QStringLiteral("/colour-menu") + suffix));

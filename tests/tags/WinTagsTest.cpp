@@ -3,27 +3,16 @@
 // Apply, the context menu's Delete, its design, and pictures of it for a
 // person to look at (tags/ in the build folder).
 
-#include "app/KtColor.h"
+#include "TagsTestSupport.h"
+
 #include "app/KtModule.h"
-#include "app/KtMsgDialog.h"
 #include "controls/KtButton.h"
-#include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
-#include "platform/Database.h"
-#include "store/ArchiveFiles.h"
-#include "tags/TagText.h"
-#include "tags/WinTags.h"
-#include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
 #include "../controls/ControlsTestSupport.h"
-#include "QStringPrinter.h"
-#include "RecordingStoreUi.h"
-#include "TempHome.h"
 
 #include <QAction>
 #include <QDir>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,54 +20,25 @@
 #include <QTableView>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 namespace {
 
-class WinTagsTest : public TempHomeTest
+class WinTagsTest : public MainArchiveTest
 {
 protected:
-    void SetUp() override
+    // Documents with these tag texts; their IDs in order.
+    QList<qint64> documents(const QStringList &tagTexts)
     {
-        Languages::setLanguage(QStringLiteral("FR"));
-        KtMsgDialog::queueAnswers({});
-        main.setStoreUi(std::make_shared<RecordingStoreUi>());
-        ASSERT_EQ(ArchiveFiles::createFile(main.db, home.path(), QStringLiteral("Fresh"), nullptr),
-                  ArchiveFiles::CreateStatus::Created);
-        list.ColumnCount(21);
-        main.KtListItems = &list;
+        QList<qint64> ids;
+        for (const QString &tags : tagTexts)
+            ids << document(tags);
+        main->SubDBReadTags();
+        return ids;
     }
-    void TearDown() override
+    // Return in the name being typed (the list ends the edit on its next turn).
+    void submit(WinTags *w)
     {
-        if (WinTags *w = WinTags::instance())
-            delete w;
-        main.KtListItems = nullptr;
-        KtMsgDialog::resetScript();
-        Languages::setLanguage(QString());
-    }
-
-    // Documents with these tag texts, listed in the document list.
-    void documents(const QStringList &tagTexts)
-    {
-        for (const QString &tags : tagTexts) {
-            ASSERT_TRUE(main.db.execute(QStringLiteral("INSERT INTO Item (Tags, Search, ToDel) VALUES (?, ?, 0)"),
-                                        {tags, TagText::rewriteSearch(QStringLiteral("c|x|n"), tags)}));
-            list.AddRow(QString());
-            list.Cell(list.LastIndex(), 20, QString::number(main.db.lastInsertRowId()));
-        }
-        main.SubDBReadTags();
-    }
-    void select(const QList<int> &rows)
-    {
-        for (int i = 0; i < list.ListCount(); ++i)
-            list.Selected(i, rows.contains(i));
-        if (rows.size() == 1)
-            list.ListIndex(rows.first());
-    }
-    QString tagsOf(int row)
-    {
-        return main.db.scalar(QStringLiteral("SELECT Tags FROM Item WHERE ID=?"), {list.Cell(row, 20).toLongLong()})
-            .toString();
+        QTest::keyClick(w->editor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
     // "name:1" per row.
     QStringList shown(const WinTags &w)
@@ -88,28 +48,20 @@ protected:
             out << r.name + (r.on ? QStringLiteral(":1") : QStringLiteral(":0"));
         return out;
     }
-    // Return in the name being typed (the list ends the edit on its next turn).
-    void submit(WinTags *w)
-    {
-        QTest::keyClick(w->editor(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
     WinTags *open()
     {
-        WinTags *w = WinTags::Show(&main);
+        WinTags *w = WinTags::Show(main.get());
         EXPECT_TRUE(KtModule::WinTagsOpen);
         return w;
     }
-
-    Main main;
-    KtListBox list;
 };
 
 } // namespace
 
 TEST_F(WinTagsTest, RowsFollowTheSelectionWithExactTags)
 {
-    documents({"A", "B", "Carpet", "", "Car</tags>pet"});
+    const QList<qint64> ids = documents({"A", "B", "Carpet", "", "Car</tags>pet"});
+    select({});
     WinTags *w = open();
     EXPECT_EQ(w->rows().count(), 0);               // nothing selected
     EXPECT_FALSE(w->ButtonAdd()->isEnabled());
@@ -117,17 +69,18 @@ TEST_F(WinTagsTest, RowsFollowTheSelectionWithExactTags)
 
     const struct
     {
-        QList<int> selected;
+        QList<qint64> selected;
         QStringList rows;
     } cases[] = {
-        {{0, 1}, {"A:1", "B:1", "Car:0", "Carpet:0", "pet:0"}},
-        {{2}, {"A:0", "B:0", "Car:0", "Carpet:1", "pet:0"}},
-        {{0, 2}, {"A:1", "B:0", "Car:0", "Carpet:1", "pet:0"}},
-        {{3}, {"A:0", "B:0", "Car:0", "Carpet:0", "pet:0"}},
+        {{ids[0], ids[1]}, {"A:1", "B:1", "Car:0", "Carpet:0", "pet:0"}},
+        {{ids[2]}, {"A:0", "B:0", "Car:0", "Carpet:1", "pet:0"}},
+        {{ids[0], ids[2]}, {"A:1", "B:0", "Car:0", "Carpet:1", "pet:0"}},
+        {{ids[3]}, {"A:0", "B:0", "Car:0", "Carpet:0", "pet:0"}},
     };
     for (const auto &c : cases) {
         select(c.selected);
-        w->SubRefresh();
+        // The document list asks for the refresh; one follows on the next turn.
+        QCoreApplication::processEvents();
         EXPECT_EQ(shown(*w), c.rows);
         EXPECT_TRUE(w->ButtonAdd()->isEnabled());
         EXPECT_TRUE(w->ButtonApply()->isEnabled());
@@ -135,7 +88,7 @@ TEST_F(WinTagsTest, RowsFollowTheSelectionWithExactTags)
 
     // A second Show brings the same window forward without a refresh.
     w->ListTags_CellClick(0, false);
-    EXPECT_EQ(WinTags::Show(&main), w);
+    EXPECT_EQ(WinTags::Show(main.get()), w);
     EXPECT_EQ(shown(*w).first(), QStringLiteral("A:1"));
     w->close();
     EXPECT_FALSE(KtModule::WinTagsOpen);
@@ -144,8 +97,8 @@ TEST_F(WinTagsTest, RowsFollowTheSelectionWithExactTags)
 
 TEST_F(WinTagsTest, ApplyGivesEverySelectedDocumentTheTagsThatAreOn)
 {
-    documents({"A", "B", "Home"});
-    select({0, 1});
+    const QList<qint64> ids = documents({"A", "B", "Home"});
+    select({ids[0], ids[1]});
     WinTags *w = open();
     EXPECT_EQ(shown(*w), QStringList({"A:1", "B:1", "Home:0"}));
     // A press on the name switches like one on the switch.
@@ -153,22 +106,22 @@ TEST_F(WinTagsTest, ApplyGivesEverySelectedDocumentTheTagsThatAreOn)
     QTest::mouseClick(w->ListTags()->viewport(), Qt::LeftButton, {}, w->ListTags()->visualRect(homeName).center());
     EXPECT_EQ(shown(*w), QStringList({"A:1", "B:1", "Home:1"}));
     w->ButtonApply_Action();
-    EXPECT_EQ(tagsOf(0), QStringLiteral("A</tags>B</tags>Home"));
-    EXPECT_EQ(tagsOf(1), QStringLiteral("A</tags>B</tags>Home"));
-    EXPECT_EQ(tagsOf(2), QStringLiteral("Home"));
+    EXPECT_EQ(tagsOf(ids[0]), QStringLiteral("A</tags>B</tags>Home"));
+    EXPECT_EQ(tagsOf(ids[1]), QStringLiteral("A</tags>B</tags>Home"));
+    EXPECT_EQ(tagsOf(ids[2]), QStringLiteral("Home"));
 
     // Everything off: no tags at all.
     for (int i = 0; i < w->rows().count(); ++i)
         w->ListTags_CellClick(i, false);
     w->ButtonApply_Action();
-    EXPECT_EQ(tagsOf(0), QString());
+    EXPECT_EQ(tagsOf(ids[0]), QString());
     EXPECT_EQ(shown(*w), QStringList({"Home:0"}));
 }
 
 TEST_F(WinTagsTest, AddTracksItsPendingRowAndApplyEndsTheEdit)
 {
-    documents({"Invoice"});
-    select({0});
+    const qint64 doc = documents({"Invoice"}).first();
+    select({doc});
     WinTags *w = open();
     w->show();
     w->ButtonAdd_Action();
@@ -191,7 +144,7 @@ TEST_F(WinTagsTest, AddTracksItsPendingRowAndApplyEndsTheEdit)
     QTest::keyClicks(w->editor(), QStringLiteral("taxes"));
     w->ListTags_CellClick(0, false);                // Invoice off
     w->ButtonApply_Action();
-    EXPECT_EQ(tagsOf(0), QStringLiteral("Taxes"));
+    EXPECT_EQ(tagsOf(doc), QStringLiteral("Taxes"));
     EXPECT_EQ(shown(*w), QStringList({"Taxes:1"}));
 
     // The separator cannot be typed into a name: the row stays open with its text.
@@ -203,16 +156,16 @@ TEST_F(WinTagsTest, AddTracksItsPendingRowAndApplyEndsTheEdit)
     EXPECT_EQ(w->rows().count(), 2);
     w->endEdit();
     w->ButtonApply_Action();
-    EXPECT_EQ(tagsOf(0), QStringLiteral("Taxes"));
+    EXPECT_EQ(tagsOf(doc), QStringLiteral("Taxes"));
 }
 
 TEST_F(WinTagsTest, DeleteFromTheContextMenuAfterConfirmation)
 {
-    documents({"Tax</tags>Home", "TAX"});
-    select({0});
+    const QList<qint64> ids = documents({"Tax</tags>Home", "TAX"});
+    select({ids[0]});
     WinTags *w = open();
     int menus = 0;
-    w->popUpMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
+    main->popUpMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
         ++menus;
         EXPECT_EQ(menu.actions().size(), 1);
         EXPECT_EQ(menu.actions()[0]->text(), Languages::Cons_DelTag());
@@ -224,14 +177,17 @@ TEST_F(WinTagsTest, DeleteFromTheContextMenuAfterConfirmation)
 
     KtMsgDialog::queueAnswers({QStringLiteral("cancel")});
     w->ListTags_CellClick(1, true);                 // "Tax"
-    EXPECT_EQ(tagsOf(1), QStringLiteral("TAX"));
+    EXPECT_EQ(tagsOf(ids[1]), QStringLiteral("TAX"));
 
     KtMsgDialog::queueAnswers({QStringLiteral("yes")});
     w->ListTags_CellClick(1, true);
     EXPECT_EQ(menus, 2);
-    EXPECT_EQ(tagsOf(0), QStringLiteral("Home"));
-    EXPECT_EQ(tagsOf(1), QString());
-    EXPECT_EQ(main.Var_Tags, QStringList({"Home"}));
+    EXPECT_EQ(tagsOf(ids[0]), QStringLiteral("Home"));
+    EXPECT_EQ(tagsOf(ids[1]), QString());
+    EXPECT_EQ(main->Var_Tags, QStringList({"Home"}));
+    // The reload after the delete refreshes the window.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(*w), QStringList({"Home:1"}));
 }
 
 TEST_F(WinTagsTest, DesignAndAnchors)
@@ -254,7 +210,7 @@ TEST_F(WinTagsTest, DesignAndAnchors)
     EXPECT_EQ(w->Label1()->geometry(), QRect(10, 10, 280, 30));
 
     // Without an open archive the list stays empty.
-    main.db.close();
+    main->db.close();
     w->SubRefresh();
     EXPECT_EQ(w->rows().count(), 0);
 }
@@ -262,9 +218,9 @@ TEST_F(WinTagsTest, DesignAndAnchors)
 // Pictures: the window for a selection, light and dark.
 TEST_F(WinTagsTest, WritesPictures)
 {
-    documents({QString::fromUtf8("Impôts 2024</tags>Maison"), QStringLiteral("Voiture"),
-               QString::fromUtf8("l'été</tags>Banque populaire</tags>Assurance")});
-    select({0, 1});
+    const QList<qint64> ids = documents({QString::fromUtf8("Impôts 2024</tags>Maison"), QStringLiteral("Voiture"),
+                                         QString::fromUtf8("l'été</tags>Banque populaire</tags>Assurance")});
+    select({ids[0], ids[1]});
     const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR "/tags");
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const bool dark : {false, true}) {
