@@ -9,6 +9,8 @@
 //   bench_tags build <file> <documents>        (internal steps)
 //   bench_tags read|rename|delete|refresh <file>
 
+#include "BenchProcess.h"
+
 #include "platform/Database.h"
 #include "tags/TagStore.h"
 #include "tags/TagText.h"
@@ -18,26 +20,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
+
+using BenchProcess::Figures;
+using BenchProcess::peakKb;
 
 // The tag that every tenth document holds, and its new name.
 const QString kBusy = QStringLiteral("Projet Alpha");
 const QString kRenamed = QStringLiteral("Projet Beta");
 constexpr int kSelected = 10000;
-
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 // About 200 tags, with accents and capitals as users write them.
 QStringList tagNames()
@@ -131,28 +127,6 @@ int step(const QStringList &args)
     return 0;
 }
 
-struct Figures
-{
-    qint64 ms = -1;
-    long kb = 0;
-};
-
-Figures runOnce(const QStringList &args)
-{
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
-    Figures f;
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.join(' ')), p.readAllStandardError().constData());
-        return f;
-    }
-    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    f.ms = parts.value(0).toLongLong();
-    f.kb = parts.value(1).toLong();
-    return f;
-}
-
 // A fresh copy of the archive for a run that writes to it.
 void fresh(const QString &base, const QString &work)
 {
@@ -167,27 +141,11 @@ Figures runSelf(const QStringList &args, const QString &base = QString())
     for (int i = 0; i < 3; ++i) {
         if (!base.isEmpty())
             fresh(base, args.value(1));
-        const Figures f = runOnce(args);
+        const Figures f = BenchProcess::runSelf(args);
         if (f.ms >= 0 && (best.ms < 0 || f.ms < best.ms))
             best = f;
     }
     return best;
-}
-
-qint64 runShellOnce(const QString &file, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("sqlite3"), {file});
-    p.waitForStarted();
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0 || !p.readAllStandardError().isEmpty())
-        return -1;
-    return t.elapsed();
 }
 
 qint64 runShell(const QString &file, const QString &sql, const QString &base = QString())
@@ -196,7 +154,7 @@ qint64 runShell(const QString &file, const QString &sql, const QString &base = Q
     for (int i = 0; i < 3; ++i) {
         if (!base.isEmpty())
             fresh(base, file);
-        const qint64 ms = runShellOnce(file, sql);
+        const qint64 ms = BenchProcess::runShell(file, sql);
         if (ms >= 0 && (best < 0 || ms < best))
             best = ms;
     }
@@ -223,7 +181,7 @@ int main(int argc, char *argv[])
     QTemporaryDir tmp(args.size() > 2 ? args[2] + QStringLiteral("/bench-XXXXXX")
                                       : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     const QString base = tmp.filePath(QStringLiteral("base.db")), work = tmp.filePath(QStringLiteral("work.db"));
-    const Figures built = runOnce({QStringLiteral("build"), base, QString::number(n)});
+    const Figures built = BenchProcess::runSelf({QStringLiteral("build"), base, QString::number(n)});
     std::printf("%d documents, %lld tags, built in %lld ms\n", n, static_cast<long long>(tagNames().size() + 1),
                 static_cast<long long>(built.ms));
 

@@ -97,6 +97,21 @@ bool committed(const TagStore::Result &r)
     return r.ok;
 }
 
+// After a rename or a delete over the whole archive: when no document held
+// the tag nothing more happens; otherwise the failure is told, the tag list
+// and tag rows follow, the stamp marks a committed change and the list reloads.
+void afterArchiveChange(Main &m, const TagStore::Result &r)
+{
+    if (r.ok && r.found == 0)
+        return;
+    const bool ok = committed(r);
+    m.SubDBReadTags();
+    m.SubRefreshTAG(true);
+    if (ok && r.written > 0)
+        m.SubDBChanged();
+    reloadDocuments(m);
+}
+
 } // namespace
 
 void Main::SubUpdateTag(const QString &tagText)
@@ -131,15 +146,7 @@ bool Main::SubDBTagRename(const QString &newName, const QString &oldName)
     }
     if (!db.isOpen())
         return true;
-    const TagStore::Result r = TagStore::renameTag(db, newName, oldName);
-    if (r.ok && r.found == 0)
-        return true;
-    const bool ok = committed(r);
-    SubDBReadTags();
-    SubRefreshTAG(true);
-    if (ok && r.written > 0)
-        SubDBChanged();
-    reloadDocuments(*this);
+    afterArchiveChange(*this, TagStore::renameTag(db, newName, oldName));
     return true;
 }
 
@@ -150,15 +157,7 @@ void Main::SubDeleteTAG(const QString &tag)
         return;
     if (!db.isOpen())
         return;
-    const TagStore::Result r = TagStore::deleteTag(db, tag);
-    if (r.ok && r.found == 0)
-        return;
-    const bool ok = committed(r);
-    SubDBReadTags();
-    SubRefreshTAG(true);
-    if (ok && r.written > 0)
-        SubDBChanged();
-    reloadDocuments(*this);
+    afterArchiveChange(*this, TagStore::deleteTag(db, tag));
 }
 
 void Main::SubRefreshTAG(bool selectTagsFolder)

@@ -213,6 +213,24 @@ char32_t nextCodePoint(QByteArrayView s, qsizetype *i)
     return cp;
 }
 
+// Calls each(field) for every field of UTF-8 tag text split at the
+// separator, empty fields included; stops when each answers true.
+template <typename Each>
+bool anyUtf8Field(QByteArrayView tagText, Each &&each)
+{
+    const QByteArrayView sep(Separator.data(), Separator.size());
+    qsizetype from = 0;
+    while (from <= tagText.size()) {
+        qsizetype at = tagText.indexOf(sep, from);
+        if (at < 0)
+            at = tagText.size();
+        if (each(tagText.sliced(from, at - from)))
+            return true;
+        from = at + sep.size();
+    }
+    return false;
+}
+
 } // namespace
 
 Matcher::Matcher(const QString &tag)
@@ -226,15 +244,9 @@ bool Matcher::inUtf8(QByteArrayView tagText) const
 {
     if (m_folded.empty())
         return false;
-    const QByteArrayView sep(Separator.data(), Separator.size());
-    qsizetype from = 0;
-    while (from <= tagText.size()) {
-        qsizetype at = tagText.indexOf(sep, from);
-        if (at < 0)
-            at = tagText.size();
+    return anyUtf8Field(tagText, [this](QByteArrayView field) {
         // The field's code points against the tag's, blanks at both ends
         // passed over, without building a string.
-        const QByteArrayView field = tagText.sliced(from, at - from);
         qsizetype i = 0;
         char32_t cp = 0;
         bool more = false;
@@ -252,11 +264,8 @@ bool Matcher::inUtf8(QByteArrayView tagText) const
         }
         while (same && i < field.size())
             same = QChar::isSpace(nextCodePoint(field, &i));
-        if (same)
-            return true;
-        from = at + sep.size();
-    }
-    return false;
+        return same;
+    });
 }
 
 void ListBuilder::addTag(const QString &tag)
@@ -277,13 +286,8 @@ void ListBuilder::addTagText(const QString &tagText)
 
 void ListBuilder::addUtf8(QByteArrayView tagText)
 {
-    const QByteArrayView sep(Separator.data(), Separator.size());
-    qsizetype from = 0;
-    while (from <= tagText.size()) {
-        qsizetype at = tagText.indexOf(sep, from);
-        if (at < 0)
-            at = tagText.size();
-        const std::string_view raw(tagText.data() + from, size_t(at - from));
+    anyUtf8Field(tagText, [this](QByteArrayView field) {
+        const std::string_view raw(field.data(), size_t(field.size()));
         if (!raw.empty() && !m_rawSeen.contains(raw)) {
             m_rawStore.emplace_back(raw);
             m_rawSeen.insert(m_rawStore.back());
@@ -291,8 +295,8 @@ void ListBuilder::addUtf8(QByteArrayView tagText)
             if (!tag.isEmpty())
                 addTag(tag);
         }
-        from = at + sep.size();
-    }
+        return false;
+    });
 }
 
 QStringList ListBuilder::result() const
