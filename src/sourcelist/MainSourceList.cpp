@@ -4,6 +4,8 @@
 
 #include "app/KtMsgDialog.h"
 #include "sourcelist/BookTable.h"
+#include "tags/NewBook.h"
+#include "sourcelist/KtDragInfo.h"
 #include "store/StoreUi.h"
 #include "sourcelist/SourceListTexts.h"
 #include "texts/SharedTexts.h"
@@ -97,4 +99,17 @@ void Main::SubDBReadBook()
         }
     }
     emit booksChanged();
+}
+
+QColor Main::SubBookColor(int number)
+{
+    // One colour rule for the whole program: the add-book window's.
+    const NewBook::Hsv c = NewBook::colorOf(number);
+    return QColor::fromHsvF(float(c.hue), float(c.saturation), float(c.value));
+}
+
+KtDragInfo *Main::makeKtDragInfo1()
+{
+    // Hidden wholly outside the window until InfoText places it.
+    return designed(new KtDragInfo);
 }

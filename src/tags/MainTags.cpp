@@ -6,11 +6,14 @@
 #include "mainwindow/Main.h"
 
 #include "app/KtMsgDialog.h"
+#include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "platform/ModeTimer.h"
 #include "tags/TagSql.h"
 #include "tags/TagStore.h"
 #include "tags/TagRows.h"
+#include "tags/KtTags.h"
 #include "tags/TagText.h"
 #include "tags/WinAddFolder.h"
 #include "tags/WinTags.h"
@@ -19,7 +22,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTreeView>
 
 namespace {
 
@@ -56,6 +58,21 @@ void Main::linkTags()
         return true;
     });
     installEventFilter(new CloseWatch(this));
+}
+
+KtTags *Main::makeKtTags1()
+{
+    // The entry form's tag field; its events go to the entry form's handlers.
+    auto *tags = designed(new KtTags);
+    connect(tags, &KtTags::Resizing, this, [this, tags]() { KtTags1_Resizing(tags); });
+    connect(tags, &KtTags::GotFocus, this, [this, tags]() { KtTags1_GotFocus(tags); });
+    connect(tags, &KtTags::TextChange, this, [this, tags](const QString &text) { KtTags1_TextChange(tags, text); });
+    tags->KeyDown = [this, tags](const QString &key) { return KtTags1_KeyDown(tags, key); };
+    connect(tags, &KtTags::ContextualMenu, this, [this, tags]() { KtTags1_ContextualMenu(tags); });
+    tags->ActiveColor = [this, tags](QColor &colour) { KtTags1_ActiveColor(tags, colour); };
+    connect(tags, &KtTags::MouseClick, this, [this, tags](int x, int y) { KtTags1_MouseClick(tags, x, y); });
+    connect(tags, &KtTags::LostFocus, this, [this, tags]() { KtTags1_LostFocus(tags); });
+    return tags;
 }
 
 void Main::SubDBReadTags()
@@ -215,5 +232,8 @@ void Main::FichierTags_Action()
 
 void Main::TimerOpenWinAddFolder_Action()
 {
+    // The entry form's book pop-up armed the timer: the window opens once.
     WinAddFolder::AddFolder(this);
+    if (TimerOpenWinAddFolder)
+        TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
 }

@@ -4,6 +4,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
+#include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "mainwindow/Main.h"
 #include "tags/NewBook.h"
@@ -22,7 +23,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeView>
+#include <QStackedWidget>
 
 namespace {
 
@@ -304,7 +305,7 @@ void WinAddFolder::ButtonOK_Action()
 
 void WinAddFolder::ButtonCancel_Action()
 {
-    if (m_main && m_main->MainPage == 2)
+    if (m_main && m_main->MainPage && m_main->MainPage->currentIndex() == 2)
         emit m_main->addBookCancelled(markedCaption(*m_main));
     m_closing = true;
     QDialog::reject();
