@@ -548,12 +548,6 @@ public:
     QList<qint64> SubSelectedIDs() const;
     // Shows the tag window (File menu, the document list's "TAG" command).
     void FichierTags_Action();
-    // After a book was added (code, name), on the entry page the book
-    // pop-up chooses it; after a cancel on the entry page the pop-up goes
-    // back to the book of the marked source-list row (its caption, empty
-    // when that row is no book).
-    Q_SIGNAL void bookAdded(const QString &code, const QString &name);
-    Q_SIGNAL void addBookCancelled(const QString &markedCaption);
     // Wires the tags to the window: the tag match function and the tag list
     // at every open, the File menu's tag window, the tag window's close.
     void linkTags();
@@ -672,6 +666,11 @@ public:
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+    // Rebuilds the entry form's book pop-up from Var_Book: one row per book
+    // (tag "SelFolder|" and its code), a separator and the add-book row (tag
+    // "AddNew"); the book chosen before stays chosen, else the book of the
+    // source list's filter row (src/filing/MainBookPopup.cpp).
+    void SubPopupType();
 
     // The document in the entry form.
     QString DocType;                    // its book code

@@ -6,6 +6,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
 #include "tags/NewBook.h"
 #include "tags/SmallFont.h"
@@ -89,6 +90,26 @@ void markBookRow(Main &m, const QString &code)
             m.ListDB->setCurrentIndex(i);
         } else if (row.cells[SourceRow::FilterMark] == QLatin1String("1")) {
             m.ListDBRows->setCell(i, SourceRow::FilterMark, QString());
+        }
+    }
+}
+
+bool onEntryPage(const Main &m)
+{
+    return m.MainPage && m.MainPage->currentIndex() == 2;
+}
+
+// Chooses the row of the entry form's book pop-up whose text is the name
+// (without case): the first such row, or every one in turn (the last stays).
+void choosePopupRow(Main &m, const QString &name, bool firstOnly)
+{
+    if (!m.PopupType || name.isEmpty())
+        return;
+    for (int j = 0; j < m.PopupType->ListCount(); ++j) {
+        if (m.PopupType->itemText(j).compare(name, Qt::CaseInsensitive) == 0) {
+            m.PopupType->setListIndex(j);
+            if (firstOnly)
+                return;
         }
     }
 }
@@ -286,12 +307,14 @@ void WinAddFolder::SubAddFolder()
     if (!added)
         KtMsgDialog::Error(Languages::Cons_Error(), error);
     m_main->SubDBReadBook();
+    m_main->SubPopupType();
     // The new book's row becomes the filter, and on the entry page the
     // entry form's book, only once it is stored: after a failure the marks
     // stay where they were.
     if (added) {
         markBookRow(*m_main, book.code);
-        emit m_main->bookAdded(book.code, book.name);
+        if (onEntryPage(*m_main))
+            choosePopupRow(*m_main, book.name, false);
     }
     m_main->SubReadItem();
 }
@@ -305,8 +328,14 @@ void WinAddFolder::ButtonOK_Action()
 
 void WinAddFolder::ButtonCancel_Action()
 {
-    if (m_main && m_main->MainPage && m_main->MainPage->currentIndex() == 2)
-        emit m_main->addBookCancelled(markedCaption(*m_main));
+    // On the entry page the book pop-up leaves its add-book row: back to the
+    // book of the filter row, or to its first row.
+    if (m_main && onEntryPage(*m_main) && m_main->PopupType) {
+        choosePopupRow(*m_main, markedCaption(*m_main), true);
+        PopupMenu *popup = m_main->PopupType;
+        if (popup->ListIndex() < 0 || popup->ListIndex() == popup->ListCount() - 1)
+            popup->setListIndex(0);
+    }
     m_closing = true;
     QDialog::reject();
 }

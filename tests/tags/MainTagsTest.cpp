@@ -10,7 +10,6 @@
 #include "tags/TagSql.h"
 #include "texts/SharedTexts.h"
 
-#include <QTreeView>
 
 namespace {
 

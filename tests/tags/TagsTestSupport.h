@@ -8,11 +8,13 @@
 #include "TempHome.h"
 
 #include "app/KtMsgDialog.h"
+#include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
+#include "platform/ModeTimer.h"
 #include "tags/TagText.h"
 #include "tags/WinTags.h"
 #include "texts/Languages.h"

@@ -7,6 +7,7 @@
 
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
+#include "controls/WindowControls.h"
 #include "tags/NewBook.h"
 #include "tags/TagsTexts.h"
 #include "tags/WinAddFolder.h"
@@ -15,6 +16,7 @@
 #include "../controls/ControlsTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,8 +25,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
-#include <QTreeView>
 
 namespace {
 
@@ -44,24 +46,31 @@ protected:
             for (const SourceRow &r : main->ListDBRows->sourceRows())
                 marks.insert(r.cells[SourceRow::NodeKind], r.cells[SourceRow::FilterMark]);
             main->ListDBRows->clear();
-            for (auto it = main->Var_Book.cbegin(); it != main->Var_Book.cend(); ++it)
-                main->ListDBRows->appendRow(sourceRow(it.value(), it.key(), marks.value(it.key()),
-                                                      QStringLiteral("Not ToDel AND Typ=?"), {it.key()}));
+            for (const QString &code : main->Var_Book.keys())
+                main->ListDBRows->appendRow(sourceRow(main->Var_Book.value(code), code, marks.value(code),
+                                                      QStringLiteral("Not ToDel AND Typ=?"), {code}));
             main->ListDBRows->appendRow(sourceRow(QStringLiteral("Tags"), QStringLiteral("TAG"),
                                                   marks.value(QStringLiteral("TAG")), QString()));
         });
         main->ListDBRows->clear();
         main->SubDBReadBook();
-        for (const QModelIndex &i : main->ListDBRows->rowsInOrder()) {
-            if (main->ListDBRows->row(i).cells[SourceRow::NodeKind] == QLatin1String("RE"))
-                main->ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
-        }
+        markRow(QStringLiteral("RE"));
+        main->SubPopupType();
     }
 
     void addBook(const QString &code, const QString &name)
     {
         ASSERT_TRUE(NewBook::insert(main->db, {name, code, 0, true, 0}, nullptr));
     }
+    // Makes the row of this node kind the only filter row.
+    void markRow(const QString &kind)
+    {
+        for (const QModelIndex &i : main->ListDBRows->rowsInOrder()) {
+            const bool it = main->ListDBRows->row(i).cells[SourceRow::NodeKind] == kind;
+            main->ListDBRows->setCell(i, SourceRow::FilterMark, it ? QStringLiteral("1") : QString());
+        }
+    }
+    QString popupShows() { return main->PopupType->currentText(); }
     int books() { return main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(); }
     bool bandShown(const WinAddFolder &w) { return !w.RecError()->isHidden(); }
     // The codes of the rows marked "1".
@@ -159,8 +168,8 @@ TEST_F(WinAddFolderTest, NameCheck)
 
 TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
 {
-    QSignalSpy added(main.get(), &Main::bookAdded);
     EXPECT_EQ(marked(), QStringList({"RE"}));
+    EXPECT_EQ(popupShows(), QStringLiteral("Quittances"));
     WinAddFolder w(main.get());
     ASSERT_TRUE(w.prepare());
     ASSERT_EQ(w.PopupOption()->count(), 5);
@@ -181,22 +190,52 @@ TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
     EXPECT_FALSE(st.boolean(4));
     EXPECT_EQ(st.int64(5), 147);
     EXPECT_EQ(main->Var_Book.value(QStringLiteral("01")), QStringLiteral("Voiture"));
-    ASSERT_EQ(added.size(), 1);
-    EXPECT_EQ(added[0][0].toString(), QStringLiteral("01"));
-    EXPECT_EQ(added[0][1].toString(), QStringLiteral("Voiture"));
     // The new book's row is the only filter row and the selected one; it lists no document.
     EXPECT_EQ(marked(), QStringList({"01"}));
     EXPECT_EQ(main->ListDB->currentIndex().data().toString(), QStringLiteral("Voiture"));
     EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    // On the list page the book pop-up offers the new book without choosing it.
+    const QList<PopupRow> rows = main->PopupType->rows();
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [](const PopupRow &r) {
+        return r.tag == QLatin1String("SelFolder|01") && r.text == QLatin1String("Voiture");
+    }));
+    EXPECT_TRUE(rows[rows.size() - 2].separator);
+    EXPECT_EQ(rows.last().tag, QStringLiteral("AddNew"));
+    EXPECT_EQ(popupShows(), QStringLiteral("Quittances"));
+
+    // On the entry page the new book becomes the entry's book.
+    main->MainPage->setCurrentIndex(2);
+    WinAddFolder second(main.get());
+    ASSERT_TRUE(second.prepare());
+    second.FieldName()->setText(QStringLiteral("Jardin"));
+    second.ButtonOK_Action();
+    EXPECT_EQ(popupShows(), QStringLiteral("Jardin"));
+    EXPECT_EQ(main->DocType, QStringLiteral("02"));
 }
 
 TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
 {
     const int before = books();
-    for (const int page : {0, 2}) {
-        SCOPED_TRACE(page);
-        main->MainPage = page;
-        QSignalSpy cancelled(main.get(), &Main::addBookCancelled);
+    const struct
+    {
+        int page;
+        const char *marked;
+        const char *popupAfter;
+    } cases[] = {
+        {0, "RE", "Nouveau dossier"},     // the list page: the pop-up stays on its add-book row
+        {2, "RE", "Quittances"},          // the entry page: back to the filter row's book
+        {2, "TAG", "Factures"},           // a tag row is the filter: the first row
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << " " << c.marked);
+        main->MainPage->setCurrentIndex(c.page);
+        markRow(QString::fromLatin1(c.marked));
+        // As the pop-up leaves it when the add-book row was chosen.
+        {
+            const QSignalBlocker quiet(main->PopupType);
+            main->PopupType->setListIndex(main->PopupType->ListCount() - 1);
+        }
         WinAddFolder w(main.get());
         ASSERT_TRUE(w.prepare());
         w.show();
@@ -205,10 +244,10 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
         EXPECT_TRUE(w.isVisible());
         QTest::keyClick(w.FieldName(), Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
-        ASSERT_EQ(cancelled.size(), page == 2 ? 1 : 0);
-        if (page == 2) {
-            EXPECT_EQ(cancelled[0][0].toString(), QStringLiteral("Quittances"));
-        }
+        if (c.page == 2)
+            EXPECT_EQ(popupShows(), QString::fromLatin1(c.popupAfter));
+        else
+            EXPECT_EQ(main->PopupType->ListIndex(), main->PopupType->ListCount() - 1);
     }
     // The window manager's close is Cancel too.
     WinAddFolder w(main.get());
@@ -227,7 +266,6 @@ TEST_F(WinAddFolderTest, AFailedInsertIsReportedAndNothingIsMarked)
 {
     ASSERT_TRUE(main->db.exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON Book BEGIN SELECT RAISE(ABORT, 'disk says no'); END")));
-    QSignalSpy added(main.get(), &Main::bookAdded);
     const int before = books();
     WinAddFolder w(main.get());
     ASSERT_TRUE(w.prepare());
@@ -238,7 +276,6 @@ TEST_F(WinAddFolderTest, AFailedInsertIsReportedAndNothingIsMarked)
     EXPECT_EQ(KtMsgDialog::shownDialogs()[0].form, QStringLiteral("Error"));
     EXPECT_EQ(KtMsgDialog::shownDialogs()[0].message, Languages::Cons_Error());
     EXPECT_TRUE(KtMsgDialog::shownDialogs()[0].explanation.contains(QStringLiteral("disk says no")));
-    EXPECT_EQ(added.size(), 0);
     EXPECT_EQ(marked(), QStringList({"RE"}));
     EXPECT_FALSE(main->db.inTransaction());
 }
@@ -319,4 +356,24 @@ TEST_F(WinAddFolderTest, WritesPictures)
         w.CanvasColor_MouseDown();
         w.close();
     }
+}
+
+TEST_F(WinAddFolderTest, TheBookPopupsAddRowOpensTheWindowOnce)
+{
+    main->PopupType->setListIndex(main->PopupType->ListCount() - 1);
+    EXPECT_EQ(main->TimerOpenWinAddFolder->RunMode(), ModeTimer::Single);
+    QString shown;
+    QTimer::singleShot(150, [&]() {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown = modal->objectName();
+            modal->reject();
+        }
+    });
+    // The timer's tick opens the window modally; it closes on Cancel.
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !shown.isEmpty(); }, 3000));
+    EXPECT_EQ(shown, QStringLiteral("WinAddFolder"));
+    EXPECT_EQ(main->TimerOpenWinAddFolder->RunMode(), ModeTimer::Off);
+    // A book row makes its book the entry's book.
+    main->PopupType->setListIndex(0);
+    EXPECT_EQ(main->DocType, QStringLiteral("IN"));
 }
