@@ -32,8 +32,8 @@ public:
     static constexpr int DesignWidth = 472;
     static constexpr int DesignHeight = 218;
 
-    // The control's state; the owner reads TagsItems and TagsSelected and
-    // writes newItem (its paste) through it, then calls update().
+    // The control's state; the owner reads TagsItems and TagsSelected here
+    // and sets the typed text with setNewItem (its paste).
     TagEntryModel &model() { return m; }
     const TagEntryModel &model() const { return m; }
 
