@@ -33,10 +33,6 @@ void Main::ButtonEdit_Action(MenuButton *)
 {
 }
 
-void Main::ButtonPrint_Action(MenuButton *)
-{
-}
-
 void Main::ButtonViewDoc_Action(MenuButton *)
 {
 }
