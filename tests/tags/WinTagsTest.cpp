@@ -7,6 +7,7 @@
 
 #include "app/KtModule.h"
 #include "controls/KtButton.h"
+#include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
 #include "../controls/ControlsTestSupport.h"
@@ -232,4 +233,15 @@ TEST_F(WinTagsTest, WritesPictures)
                                                   : QStringLiteral("/wintags-light.png"))));
         delete w;
     }
+}
+
+TEST_F(WinTagsTest, TheFileMenuOpensItAndTheMainWindowClosesIt)
+{
+    main->show();
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierTags"), main.get()));
+    ASSERT_NE(WinTags::instance(), nullptr);
+    EXPECT_TRUE(WinTags::instance()->isVisible());
+    main->close();
+    EXPECT_EQ(WinTags::instance(), nullptr);
+    EXPECT_FALSE(KtModule::WinTagsOpen);
 }
