@@ -58,6 +58,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         return true;
     });
     AddPrefsHandlers();
+    linkTags();
 }
 
 Main::~Main()

@@ -40,9 +40,7 @@ PrefsMainLink PrefsMainLink::forMain(Main &main)
         // Stand-in for Main::SubSetPreview (the entry page's preview is not
         // built yet): nothing more.
     };
-    // Stand-in for Main::SubPopupType (the book pop-up's filling is not
-    // built yet).
-    l.rebuildBookPopup = []() {};
+    l.rebuildBookPopup = [m]() { m->SubPopupType(); };
     l.currencyRows = [m]() { return m->PopupCurrency ? m->PopupCurrency->rows() : QList<PopupRow>(); };
     l.currencyIndex = [m]() { return m->PopupCurrency ? m->PopupCurrency->ListIndex() : -1; };
     l.setCurrencyPopup = [m](const QList<PopupRow> &rows, int index) {
