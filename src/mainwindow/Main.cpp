@@ -52,6 +52,10 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     });
     MainMenu::instance()->bind(this, QStringLiteral("FichierExport"), [this]() { return _FichierExport_Action(); });
     MainMenu::instance()->bind(this, QStringLiteral("FichierSync"), [this]() { return _FichierSync_Action(); });
+    // Quitting closes the main window, whose close step closes the others;
+    // both are refused while the index rebuild runs.
+    MainMenu::instance()->bind(this, QStringLiteral("FileQuit"), [this]() { return close(); });
+    MainMenu::instance()->bind(this, QStringLiteral("WindowClose"), [this]() { return close(); });
     MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
         WinAbout::instance()->exec();
         return true;
@@ -95,14 +99,4 @@ void Main::SubShowCaptions()
 Main *Main::instance()
 {
     return s_instance;
-}
-
-void Main::TimerOpen_Action()
-{
-    if (LastIndexUpdate.trimmed().isEmpty())
-        SubUpdateDBIndex(true);
-    SubDBOpen(LastOpenDB);
-    KtModule::AppActive = true;
-    // Documents handed over while the program was starting join one new entry.
-    App::HandOverStartItem();
 }

@@ -56,6 +56,8 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QScrollBar;
 class TextArea;
@@ -123,6 +125,25 @@ public:
     // with no argument: the timer is its accessor.
     ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
+
+    // Life cycle. Event_Open: title, empty dictionaries, drops, settings,
+    // then TimerOpen armed. Event_CancelClose: true (stay open) while the
+    // index rebuild runs, also when quitting. Event_Close: the preferences
+    // and tag windows, settings, the archive, then every other window.
+    // Closed: the close step has run. Event_KeyDown takes every key that
+    // reaches the window. Activation takes the cover away; deactivation on
+    // the entry page closes its suggestions and leaves tag editing.
+    void Event_Open();
+    bool Event_CancelClose(bool appQuitting);
+    void Event_Close();
+    bool Closed = false;
+    bool Event_KeyDown(const QString &key);
+    void Event_Activate();
+    void Event_Deactivate();
+    // The toolbar in the mode of IconAndText (icons only, or with captions).
+    void SubIconAndText();
+    // Places every control for the window size, the toolbar mode and the page.
+    void SubResize();
 
     // The list page, the left column, the search field and the bottom bar:
     // the document list, the source list (showing the rows of ListDBRows),
@@ -847,6 +868,11 @@ public:
     // places it (made in src/mainwindow/MainDatePicker.cpp).
     KtCalender *KtCalender1 = nullptr;
     KtCalender *makeKtCalender1();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     static Main *s_instance;

@@ -13,6 +13,14 @@ void Main::MainPage_Change(QStackedWidget *panel)
     Q_UNUSED(panel);
 }
 
+void Main::SubIconAndText()
+{
+}
+
+void Main::SubResize()
+{
+}
+
 void Main::TimerViewKeyDown_Action()
 {
 }

@@ -24,7 +24,7 @@ public:
     QLineEdit *FieldTag() const { return m_field; }
     // Takes the focus into the typing field / leaves it.
     void SetFocus();
-    void ClearFocus();
+    Q_INVOKABLE void ClearFocus();
 
     // Every key typed; true: taken.
     std::function<bool(const QString &key)> KeyDown;
