@@ -283,6 +283,11 @@ public:
     void ButtonViewTable_ButtonColor(MenuButton *button, QColor &colour);
     void ButtonViewGrid_Action(MenuButton *button);
     void ButtonViewGrid_ButtonColor(MenuButton *button, QColor &colour);
+    // Marks the switch of a view (0 list, 1 table, 2 grid, 3 document view)
+    // and unmarks the others; -1 unmarks all four; other values change nothing.
+    void SubSelectView(int view);
+    // Leaves the entry form for the list page.
+    void SubAddCancel();
 
     // The document view page: its title band with the close button and its
     // bottom band with the page arrows and the page position (the web view

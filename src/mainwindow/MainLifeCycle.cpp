@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "app/KtColor.h"
 #include "app/KtModuleServices.h"
 #include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
@@ -42,6 +43,7 @@ void Main::Event_Open()
     KtModule::enableMove = true;
     MoveByBackground(false);
     setWindowTitle(kTitle);
+    myAccentColor = KtColor::KtaccentColor();
     DicScanPath.clear();
     DicFieldAdd.clear();
     Var_Book = {};
@@ -163,6 +165,7 @@ void Main::Event_Activate()
 {
     // Whatever brought the window to the front, its cover goes at once.
     SubHideMe(false);
+    myAccentColor = KtColor::KtaccentColor();
 }
 
 void Main::Event_Deactivate()

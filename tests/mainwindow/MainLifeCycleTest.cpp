@@ -6,6 +6,8 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
+#include "controls/KtSlider.h"
+#include "doclist/KtListBox.h"
 #include "controls/MenuButton.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -207,6 +209,76 @@ TEST_F(MainLifeCycleTest, CoverDarkensInEightStepsToTheFloorOfTheAppearance)
     }
     QApplication::setPalette(original);
     KtColor::KtdarkMode(KtColor::Refresh);
+}
+
+} // namespace
+
+namespace {
+
+using MainViewsTest = MainLifeCycleTest;
+
+TEST_F(MainViewsTest, EachSwitchMarksItselfSetsTheRowHeightAndShowsItsSlider)
+{
+    struct Case {
+        MenuButton *Main::*button;
+        int mode;
+        int rowHeight;   // from the slider values below
+        bool m1Shown, m2Shown;
+    } cases[] = {
+        {&Main::ButtonViewTable, 1, 300, true, false},
+        {&Main::ButtonViewlist, 0, 20, false, false},
+        {&Main::ButtonViewGrid, 2, 400, false, true},
+        {&Main::ButtonViewTable, 1, 300, true, false}, // back: the table's height again
+    };
+    Main window;
+    window.show();
+    window.SliderSizeM1->setValue(300);
+    window.SliderSizeM2->setValue(400);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        // A switch clicked on the document view page returns to the list.
+        window.MainPage->setCurrentIndex(1);
+        MenuButton *b = window.*c.button;
+        emit b->Action(b);
+        EXPECT_EQ(window.MainPage->currentIndex(), 0);
+        EXPECT_EQ(window.KtListItems->DisplayMode, c.mode);
+        EXPECT_EQ(window.KtListItems->RowHeight, c.rowHeight);
+        EXPECT_EQ(window.SliderSizeM1->isVisible(), c.m1Shown);
+        EXPECT_EQ(window.SliderSizeM2->isVisible(), c.m2Shown);
+        for (MenuButton *other : {window.ButtonViewlist, window.ButtonViewTable, window.ButtonViewGrid,
+                                  window.ButtonViewDoc})
+            EXPECT_EQ(other->Selected(), other == b);
+    }
+    // Outside -1..3 nothing changes; -1 unmarks all four.
+    window.SubSelectView(4);
+    EXPECT_TRUE(window.ButtonViewTable->Selected());
+    window.SubSelectView(-1);
+    for (MenuButton *b : {window.ButtonViewlist, window.ButtonViewTable, window.ButtonViewGrid, window.ButtonViewDoc})
+        EXPECT_FALSE(b->Selected());
+}
+
+TEST_F(MainViewsTest, MarkedSwitchTakesTheAccentOnlyWhileTheApplicationIsInFront)
+{
+    Main window;
+    window.myAccentColor = QColor(10, 120, 250);
+    window.SubSelectView(2);
+    const QColor proposed(90, 90, 90);
+    struct Case {
+        MenuButton *Main::*button;
+        bool active;
+        QColor expected;
+    } cases[] = {
+        {&Main::ButtonViewGrid, true, QColor(10, 120, 250)},
+        {&Main::ButtonViewGrid, false, proposed},
+        {&Main::ButtonViewlist, true, proposed},
+    };
+    for (const Case &c : cases) {
+        KtModule::AppActive = c.active;
+        MenuButton *b = window.*c.button;
+        QColor colour = proposed;
+        b->ButtonColor(b, colour);
+        EXPECT_EQ(colour, c.expected);
+    }
 }
 
 } // namespace
