@@ -10,11 +10,6 @@
 
 #include <QStackedWidget>
 
-void Main::MainPage_Change(QStackedWidget *panel)
-{
-    Q_UNUSED(panel);
-}
-
 // Leaving the entry form for the list page (the entry form asks about
 // unsaved data once it is built).
 void Main::SubAddCancel()

@@ -282,3 +282,34 @@ TEST_F(MainViewsTest, MarkedSwitchTakesTheAccentOnlyWhileTheApplicationIsInFront
 }
 
 } // namespace
+
+namespace {
+
+using MainPageTest = MainLifeCycleTest;
+
+TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
+{
+    Main window;
+    window.show();
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.RecordEdit = true;
+    window.DataNotSaved = true;
+    window.MainPage->setCurrentIndex(2);
+    EXPECT_TRUE(window.ButtonDelete->isEnabled());
+    EXPECT_FALSE(window.ButtonDBOption->isEnabled());
+    EXPECT_FALSE(window.ButtonAdd->isEnabled());
+    EXPECT_TRUE(window.TimerScan->isActive());
+    EXPECT_TRUE(window.SpaceKeyUsed);
+
+    window.MainPage->setCurrentIndex(0);
+    EXPECT_FALSE(window.RecordEdit);
+    EXPECT_FALSE(window.DataNotSaved);
+    EXPECT_TRUE(window.ButtonAdd->isEnabled());
+    EXPECT_TRUE(window.ButtonDBOption->isEnabled());
+    EXPECT_FALSE(window.ButtonDelete->isEnabled()); // nothing selected
+    EXPECT_FALSE(window.TimerScan->isActive());
+    EXPECT_FALSE(window.TimerViewKeyDown->isActive());
+    window.TimerSpace->setRunMode(ModeTimer::Off);
+}
+
+} // namespace
