@@ -58,6 +58,7 @@ class QMimeData;
 class QCheckBox;
 class QCloseEvent;
 class QKeyEvent;
+class QResizeEvent;
 class QLabel;
 class QScrollBar;
 class TextArea;
@@ -878,6 +879,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     static Main *s_instance;

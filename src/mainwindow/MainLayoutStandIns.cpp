@@ -22,10 +22,6 @@ void Main::SubIconAndText()
 {
 }
 
-void Main::SubResize()
-{
-}
-
 void Main::TimerViewKeyDown_Action()
 {
 }

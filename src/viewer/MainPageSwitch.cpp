@@ -105,4 +105,6 @@ void Main::MainPage_Change(QStackedWidget *panel)
         }
     }
     TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);
+    // A page shown again has only now taken the page area's size.
+    SubResize();
 }
