@@ -33,6 +33,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         DataNotSaved = true;
     };
     MainWindowLink::link(this, std::move(hooks));
+    SubMenuEnablingOpen();
 
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
     // The archive's field captions show on the File menu's category entry,

@@ -141,6 +141,10 @@ public:
     bool Event_KeyDown(const QString &key);
     void Event_Activate();
     void Event_Deactivate();
+    // The menu update (enabled entries and the generated submenus), made the
+    // window's update step by SubMenuEnablingOpen.
+    void Event_EnableMenuItems();
+    void SubMenuEnablingOpen();
     // The toolbar in the mode of IconAndText (icons only, or with captions).
     void SubIconAndText();
     // Places every control for the window size, the toolbar mode and the page.

@@ -313,3 +313,38 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
 }
 
 } // namespace
+
+namespace {
+
+using MainMenuEnablingTest = MainLifeCycleTest;
+
+TEST_F(MainMenuEnablingTest, MenuUpdateFollowsThePageAndTheToolbarButtons)
+{
+    Main window;
+    window.show();
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    MainMenu *menu = MainMenu::instance();
+    struct Case {
+        int page;
+        bool recordEdit;
+        bool add, remove;
+    } cases[] = {
+        {0, false, true, false},
+        {2, true, false, true},    // a stored document in the entry form
+        {2, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page * 10 + c.recordEdit);
+        window.MainPage->setCurrentIndex(1); // the page changes in every case
+        window.RecordEdit = c.recordEdit;
+        window.MainPage->setCurrentIndex(c.page);
+        menu->runUpdate(&window);
+        EXPECT_EQ(menu->isEnabled(QStringLiteral("FichierAdd")), c.add);
+        EXPECT_EQ(menu->isEnabled(QStringLiteral("FichierRemove")), c.remove);
+        EXPECT_FALSE(menu->isEnabled(QStringLiteral("FichierExport"))); // nothing selected
+        EXPECT_TRUE(menu->isEnabled(QStringLiteral("EditPrefs")));
+    }
+    window.TimerSpace->setRunMode(ModeTimer::Off);
+}
+
+} // namespace
