@@ -59,6 +59,7 @@ class QCheckBox;
 class QCloseEvent;
 class QKeyEvent;
 class QResizeEvent;
+class QMouseEvent;
 class QLabel;
 class QScrollBar;
 class TextArea;
@@ -145,8 +146,15 @@ public:
     // window's update step by SubMenuEnablingOpen.
     void Event_EnableMenuItems();
     void SubMenuEnablingOpen();
-    // The toolbar in the mode of IconAndText (icons only, or with captions).
+    // The toolbar in the mode of IconAndText (icons only, or with captions):
+    // the band's height, the captions, then the layout pass.
     void SubIconAndText();
+    // A press on the window's background: a context click in the toolbar band
+    // (y below 52) offers the two label modes. Always false.
+    bool Event_MouseDown(int x, int y, bool contextual, const QPoint &globalPos);
+    // Shows the label-mode menu and answers the chosen entry (null: none);
+    // unset, the menu pops up at the pointer. Tests set it.
+    std::function<QAction *(QMenu *menu)> chooseToolbarMode;
     // Places every control for the window size, the toolbar mode and the page.
     void SubResize();
 
@@ -884,6 +892,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     static Main *s_instance;

@@ -18,10 +18,6 @@ void Main::SubAddCancel()
         MainPage->setCurrentIndex(0);
 }
 
-void Main::SubIconAndText()
-{
-}
-
 void Main::TimerViewKeyDown_Action()
 {
 }

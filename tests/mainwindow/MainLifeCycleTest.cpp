@@ -8,6 +8,8 @@
 #include "controls/KtSearchField.h"
 #include "controls/KtSlider.h"
 #include "doclist/KtListBox.h"
+#include "controls/ListBox.h"
+#include "controls/Splitter.h"
 #include "controls/MenuButton.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -17,6 +19,8 @@
 #include "TempHome.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
@@ -345,6 +349,50 @@ TEST_F(MainMenuEnablingTest, MenuUpdateFollowsThePageAndTheToolbarButtons)
         EXPECT_TRUE(menu->isEnabled(QStringLiteral("EditPrefs")));
     }
     window.TimerSpace->setRunMode(ModeTimer::Off);
+}
+
+} // namespace
+
+namespace {
+
+using MainToolbarModeTest = MainLifeCycleTest;
+
+TEST_F(MainToolbarModeTest, ContextClickInTheBandSwitchesCaptionsAndTheBandHeight)
+{
+    Main window;
+    window.show();
+    window.IconAndText = true;
+    window.SubIconAndText();
+    const int bottomGap = window.centralWidget()->height() - 24;
+    struct Case {
+        int y;
+        bool contextual;
+        int choice;          // 0 none, 1 icons and text, 2 icons only
+        bool offered;
+        bool captions;
+        int top;
+    } cases[] = {
+        {51, true, 2, true, false, 60},
+        {52, true, 1, false, false, 60},   // below the zone: no menu
+        {20, false, 1, false, false, 60},  // a plain click: no menu
+        {20, true, 0, true, false, 60},    // dismissed: nothing changes
+        {20, true, 1, true, true, 75},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.y * 10 + c.choice);
+        bool offered = false;
+        window.chooseToolbarMode = [&](QMenu *menu) -> QAction * {
+            offered = true;
+            return c.choice ? menu->actions().value(c.choice - 1) : nullptr;
+        };
+        EXPECT_FALSE(window.Event_MouseDown(400, c.y, c.contextual, QPoint()));
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(window.LabelList->isVisible(), c.captions);
+        EXPECT_EQ(window.LabelSearch->isVisible(), c.captions);
+        EXPECT_EQ(window.ListDB->y(), c.top);
+        EXPECT_EQ(window.MainPage->y(), c.top);
+        EXPECT_EQ(window.SepListV->y() + window.SepListV->height(), bottomGap);
+    }
 }
 
 } // namespace
