@@ -42,10 +42,6 @@ void Main::ButtonEdit_Action(MenuButton *)
 {
 }
 
-void Main::ButtonPrint_Action(MenuButton *)
-{
-}
-
 void Main::ButtonPLeft_Action(MenuButton *)
 {
 }

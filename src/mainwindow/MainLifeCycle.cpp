@@ -109,6 +109,10 @@ void Main::Event_Close()
         if (QWidget *tags = topLevelNamed(QStringLiteral("WinTags")))
             tags->close();
     SubConfigWrite();
+    // The working folders are emptied, only inside the app's own caches.
+    SubDelCaches();
+    SubDelPrint();
+    SubDelVellumryFiles(true);
     if (db.isOpen()) {
         db.close();
         emit databaseClosed();

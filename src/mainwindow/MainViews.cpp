@@ -68,7 +68,7 @@ void Main::ButtonViewDoc_Action(MenuButton *)
     SliderSizeM1->hide();
     SliderSizeM2->hide();
     // The list keeps its view mode; the current document shows on its page.
-    MainPage->setCurrentIndex(1);
+    SubReadView(KtListItems->Cell(row, 20));
 }
 
 namespace {
