@@ -56,6 +56,10 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
+class QResizeEvent;
+class QMouseEvent;
 class QLabel;
 class QScrollBar;
 class TextArea;
@@ -127,6 +131,36 @@ public:
     // with no argument: the timer is its accessor.
     ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
+
+    // Life cycle. Event_Open: title, empty dictionaries, drops, settings,
+    // then TimerOpen armed. Event_CancelClose: true (stay open) while the
+    // index rebuild runs, also when quitting. Event_Close: the preferences
+    // and tag windows, settings, the archive, then every other window.
+    // Closed: the close step has run. Event_KeyDown takes every key that
+    // reaches the window. Activation takes the cover away; deactivation on
+    // the entry page closes its suggestions and leaves tag editing.
+    void Event_Open();
+    bool Event_CancelClose(bool appQuitting);
+    void Event_Close();
+    bool Closed = false;
+    bool Event_KeyDown(const QString &key);
+    void Event_Activate();
+    void Event_Deactivate();
+    // The menu update (enabled entries and the generated submenus), made the
+    // window's update step by SubMenuEnablingOpen.
+    void Event_EnableMenuItems();
+    void SubMenuEnablingOpen();
+    // The toolbar in the mode of IconAndText (icons only, or with captions):
+    // the band's height, the captions, then the layout pass.
+    void SubIconAndText();
+    // A press on the window's background: a context click in the toolbar band
+    // (y below 52) offers the two label modes. Always false.
+    bool Event_MouseDown(int x, int y, bool contextual, const QPoint &globalPos);
+    // Shows the label-mode menu and answers the chosen entry (null: none);
+    // unset, the menu pops up at the pointer. Tests set it.
+    std::function<QAction *(QMenu *menu)> chooseToolbarMode;
+    // Places every control for the window size, the toolbar mode and the page.
+    void SubResize();
 
     // The list page, the left column, the search field and the bottom bar:
     // the document list, the source list (showing the rows of ListDBRows),
@@ -266,6 +300,11 @@ public:
     void ButtonViewTable_ButtonColor(MenuButton *button, QColor &colour);
     void ButtonViewGrid_Action(MenuButton *button);
     void ButtonViewGrid_ButtonColor(MenuButton *button, QColor &colour);
+    // Marks the switch of a view (0 list, 1 table, 2 grid, 3 document view)
+    // and unmarks the others; -1 unmarks all four; other values change nothing.
+    void SubSelectView(int view);
+    // Leaves the entry form for the list page.
+    void SubAddCancel();
 
     // The document view page: its title band with the close button and its
     // bottom band with the page arrows and the page position (the web view
@@ -357,8 +396,6 @@ public:
     void MoveByBackground(bool b);
     // Covers the window (dimming it while a dialog shows) or uncovers it.
     void SubHideMe(bool show);
-    // The window came to the front: its cover goes.
-    void Event_Activate();
     // Shows the archive's field captions on the controls that carry them:
     // the document list's nine headings, the entry form's renamable
     // captions and the save-check lines (after every reading of them).
@@ -970,7 +1007,11 @@ public:
     KtCalender *makeKtCalender1();
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     static Main *s_instance;

@@ -24,8 +24,9 @@ void Main::MoveByBackground(bool b)
 
 void Main::SubHideMe(bool show)
 {
+    // Laid on again, the fade starts over from clear.
+    hideValue = 255;
     if (show) {
-        hideValue = 255;
         CanvasHide->setGeometry(QRect(QPoint(0, 0), centralWidget()->size()));
         CanvasHide->show();
         CanvasHide->raise();
@@ -36,18 +37,7 @@ void Main::SubHideMe(bool show)
         CanvasHide->hide();
         TimerHide->setRunMode(ModeTimer::Off);
     }
-}
-
-void Main::Event_Activate()
-{
-    SubHideMe(false);
-}
-
-void Main::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Event_Activate();
-    QMainWindow::changeEvent(event);
+    update();
 }
 
 void Main::TimerHide_Action()

@@ -44,7 +44,7 @@ public:
     void DeleteAllTag();
     QString Value() const { return m.Value(); }
     void setValue(const QString &tagText);
-    void ClearFocus();
+    Q_INVOKABLE void ClearFocus();
     static QString CleanField(const QString &text) { return TagEntryModel::CleanField(text); }
     void AddKey(const QString &key);
     // Sets the typed text from outside (the owner's paste), cleaned.

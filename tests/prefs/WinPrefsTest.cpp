@@ -251,14 +251,19 @@ TEST_F(WinPrefsTest, EveryWayOfClosingTakesTheEntryAway)
         calls.clear();
         WinPrefs *w = open();
         ASSERT_EQ(windowEntries(), 1);
+        // Closing the main window writes its settings as it goes; closing
+        // the preferences alone writes none while the currencies are as
+        // they were.
+        const bool mainCloses = &closeIt == &ways[2];
         closeIt(w);
         EXPECT_FALSE(WinPrefs::exists());
         EXPECT_EQ(windowEntries(), 0);
         EXPECT_EQ(calls, QStringList{"books"}); // the book pop-up, changed or not
+        if (!mainCloses) {
+            EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Nothing changed the currencies: no settings file written.
-    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 }
 
 TEST_F(WinPrefsTest, AReopenedWindowShowsTheValuesOfNow)
