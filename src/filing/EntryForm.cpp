@@ -1,0 +1,74 @@
+#include "filing/EntryForm.h"
+
+#include <algorithm>
+
+namespace EntryForm {
+
+int scrollIntoView(int fieldTop, int scrollPos, int panelHeight)
+{
+    // Whole steps, cut toward zero, never negative.
+    return std::max(0, (fieldTop + scrollPos - panelHeight) / ScrollStep);
+}
+
+int wheelValue(int value, int delta, int maximum)
+{
+    return std::clamp(value + delta, 0, std::max(0, maximum));
+}
+
+bool contractKindHasDate(int kind)
+{
+    return kind == 2 || kind == 3;
+}
+
+bool canSave(const SaveState &s)
+{
+    if (!s.pageTicked && !s.noFile)
+        return false;
+    if (s.company.isEmpty() || s.reference.isEmpty())
+        return false;
+    if (s.dateText.isEmpty() || !s.invoiceDate)
+        return false;
+    if (contractKindHasDate(s.contractKind) && (s.contractDateText.isEmpty() || !s.contractDate))
+        return false;
+    return true;
+}
+
+SaveMarks saveMarks(const SaveState &s)
+{
+    SaveMarks m;
+    m.company = !s.company.isEmpty();
+    m.reference = !s.reference.isEmpty();
+    m.date = s.invoiceDate && (!contractKindHasDate(s.contractKind) || s.contractDate);
+    m.file = s.pageTicked || s.noFile;
+    return m;
+}
+
+QList<QPoint> bubblePolygon(int w, int h)
+{
+    const int x0 = 6, y0 = 6;
+    const int W = std::max(w - 14, 60);
+    const int H = std::max(h - 23, 50);
+    const int T = std::min(48, W - 21);
+    const int L = x0, R = x0 + W, Tp = y0, B = y0 + H;
+    QList<QPoint> p;
+    p << QPoint(L, Tp + 8) << QPoint(L + 1, Tp + 6) << QPoint(L + 2, Tp + 4) << QPoint(L + 4, Tp + 2)
+      << QPoint(L + 6, Tp + 1) << QPoint(L + 8, Tp);
+    p << QPoint(R - 8, Tp) << QPoint(R - 6, Tp + 1) << QPoint(R - 4, Tp + 2) << QPoint(R - 2, Tp + 4)
+      << QPoint(R - 1, Tp + 6) << QPoint(R, Tp + 8);
+    p << QPoint(R, B - 8) << QPoint(R - 1, B - 6) << QPoint(R - 2, B - 4) << QPoint(R - 4, B - 2)
+      << QPoint(R - 6, B - 1) << QPoint(R - 8, B);
+    p << QPoint(L + 8 + T, B) << QPoint(L + 8 + T - 20, B + 12) << QPoint(L + 8 + T - 18, B);
+    p << QPoint(L + 8, B) << QPoint(L + 6, B - 1) << QPoint(L + 4, B - 2) << QPoint(L + 2, B - 4)
+      << QPoint(L + 1, B - 6) << QPoint(L, B - 8);
+    return p;
+}
+
+QString cleanField(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+} // namespace EntryForm
