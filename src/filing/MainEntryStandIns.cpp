@@ -6,20 +6,6 @@
 
 // ---- the form
 
-bool Main::RoundRectangleAdd_MouseDown(ControlCanvas *, int, int)
-{
-    return false;
-}
-
-bool Main::CanvasScroll_MouseWheel(ControlCanvas *, int, int, int, int)
-{
-    return false;
-}
-
-void Main::CanvasAddTitle_Paint(ControlCanvas *, QPainter &)
-{
-}
-
 void Main::PopupCurrency_Change(PopupMenu *)
 {
 }

@@ -638,6 +638,8 @@ public:
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+    // Scrolls the entry form so that a field that gains the focus shows.
+    void SubScrollIntoView(QWidget *field);
 
     // The document in the entry form.
     QString DocType;                    // its book code
