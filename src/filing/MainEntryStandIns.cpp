@@ -4,6 +4,12 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/KtMsgDialog.h"
+#include "controls/KtCheckBox.h"
+#include "texts/SharedTexts.h"
+
+#include <QStackedWidget>
+
 // ---- the form
 
 void Main::PopupCurrency_Change(PopupMenu *)
@@ -342,10 +348,6 @@ bool Main::KtSearchResult1_KeyDown(KtSearchResult *, const QString &)
     return false;
 }
 
-void Main::ButtonAddClose_Action(KtButton *)
-{
-}
-
 
 // ---- the page list
 
@@ -442,51 +444,39 @@ void Main::KtCheckNoFile_Action(KtCheckBox *)
 
 // ---- the save area
 
-void Main::CanvasFloppy_MouseEnter(ControlCanvas *)
+void Main::TimerScan_Action()
 {
 }
 
-void Main::CanvasFloppy_MouseExit(ControlCanvas *)
+// ---- filing, the least the entry form needs until filing builds it
+
+bool Main::SubCheckBeforeAdd()
 {
+    return true;
 }
 
-void Main::CanvasFloppy_Paint(ControlCanvas *, QPainter &)
-{
-}
-
-void Main::ButtonSave_Action(PushButton *)
-{
-}
-
-void Main::ButtonCancel_Action(PushButton *)
-{
-}
-
-bool Main::ButtonCancel_MouseDown(PushButton *, int, int)
+bool Main::SubAddToDB()
 {
     return false;
 }
 
-void Main::CanvasSaveInfo_Paint(ControlCanvas *, QPainter &)
+bool Main::SubSaveToDB()
 {
+    return false;
 }
 
-void Main::CanvasSaveInfo1_Paint(ControlCanvas *, QPainter &)
+void Main::SubClearInputFields(bool)
 {
+    DataNotSaved = false;
 }
 
-void Main::CanvasSaveInfo2_Paint(ControlCanvas *, QPainter &)
+void Main::SubAddCancel()
 {
-}
-
-void Main::CanvasSaveInfo3_Paint(ControlCanvas *, QPainter &)
-{
-}
-
-void Main::CanvasSaveInfo4_Paint(ControlCanvas *, QPainter &)
-{
-}
-
-void Main::TimerScan_Action()
-{
+    if (DataNotSaved && KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) != QLatin1String("no"))
+        return;
+    RecordGroup = false;
+    DataNotSaved = false;
+    if (KtCheckNoFile)
+        KtCheckNoFile->setValue(false);
+    MainPage->setCurrentIndex(0);
 }

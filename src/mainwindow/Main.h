@@ -643,6 +643,16 @@ public:
     QByteArray SubOpenScan(const QString &path);
     // Scrolls the entry form so that a field that gains the focus shows.
     void SubScrollIntoView(QWidget *field);
+    // Enables Save exactly when the form can be filed; redraws the save picture.
+    void SubSaveCheckEnable();
+    // Filing as Save and Cancel use it: the duplicate check (true: file),
+    // filing the new document and saving the edited one (true when it
+    // worked), emptying the form for the next document and leaving it.
+    bool SubCheckBeforeAdd();
+    bool SubAddToDB();
+    bool SubSaveToDB();
+    void SubClearInputFields(bool keepPage);
+    void SubAddCancel();
 
     // The document in the entry form.
     QString DocType;                    // its book code

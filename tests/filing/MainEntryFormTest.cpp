@@ -4,12 +4,15 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
+#include "controls/KtCheckBox.h"
+#include "controls/ListBox.h"
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 
 #include <QScrollBar>
+#include <QTest>
 #include <QStackedWidget>
 
 namespace {
@@ -76,4 +79,82 @@ TEST_F(MainEntryFormTest, PressBesideTheFieldsEndsTagTypingOnly)
         EXPECT_FALSE(window.KtSearchResult1->isVisible()) << typing.toStdString();
         EXPECT_EQ(window.FieldType, typing == QLatin1String("Tags") ? QString() : typing);
     }
+}
+
+TEST_F(MainEntryFormTest, SaveFollowsTheFormAndTheBubbleShowsOnlyWhileItIsOff)
+{
+    window.SubSaveCheckEnable();
+    EXPECT_FALSE(window.ButtonSave->isEnabled());
+    window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
+    EXPECT_TRUE(window.CanvasSaveInfo->isVisible());
+    window.CanvasFloppy_MouseExit(window.CanvasFloppy);
+    EXPECT_FALSE(window.CanvasSaveInfo->isVisible());
+
+    window.FieldCompany->setText(QStringLiteral("Acme"));
+    window.FieldReference->setText(QStringLiteral("Invoice"));
+    window.FieldDate->setEditText(QStringLiteral("14/12/2026"));
+    window.InvoiceDate = QDateTime(QDate(2026, 12, 14), QTime());
+    window.ListScan->AddRow(QStringLiteral("scan.pdf"));
+    window.SubSaveCheckEnable();
+    EXPECT_FALSE(window.ButtonSave->isEnabled()) << "no page ticked";
+    window.ListScan->setCellCheck(0, 0, true);
+    window.SubSaveCheckEnable();
+    EXPECT_TRUE(window.ButtonSave->isEnabled());
+    window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
+    EXPECT_FALSE(window.CanvasSaveInfo->isVisible());
+
+    window.PopupContract->setListIndex(2);
+    window.SubSaveCheckEnable();
+    EXPECT_FALSE(window.ButtonSave->isEnabled()) << "contract kind 2 wants its date";
+    window.PopupContract->setListIndex(4);
+    window.SubSaveCheckEnable();
+    EXPECT_TRUE(window.ButtonSave->isEnabled());
+}
+
+TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
+{
+    struct Case { const char *how; QString answer; bool leaves; };
+    const Case cases[] = {
+        {"click", QString(), true},
+        {"escape", QStringLiteral("cancel"), false},
+        {"escape", QStringLiteral("yes"), false},
+        {"escape", QStringLiteral("no"), true},
+        {"close", QStringLiteral("cancel"), false},
+        {"close", QStringLiteral("no"), true},
+    };
+    for (const Case &c : cases) {
+        window.MainPage->setCurrentIndex(2);
+        window.DataNotSaved = true;
+        window.FieldCompany->setText(QStringLiteral("Acme"));
+        KtMsgDialog::resetScript();
+        KtMsgDialog::queueAnswers(c.answer.isEmpty() ? QStringList() : QStringList{c.answer});
+        const QString how = QLatin1String(c.how);
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(window.ButtonCancel, Qt::LeftButton);
+        } else if (how == QLatin1String("escape")) {
+            window.FieldCompany->setFocus();
+            QTest::keyClick(window.FieldCompany, Qt::Key_Escape);
+        } else {
+            window.ButtonAddClose_Action(nullptr);
+        }
+        const auto asked = KtMsgDialog::shownDialogs();
+        EXPECT_EQ(asked.size(), how == QLatin1String("click") ? 0 : 1) << c.how;
+        EXPECT_EQ(window.MainPage->currentIndex(), c.leaves ? 0 : 2) << c.how << " " << c.answer.toStdString();
+        if (!c.leaves) {
+            EXPECT_TRUE(window.DataNotSaved);
+            EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
+        }
+    }
+}
+
+TEST_F(MainEntryFormTest, AFailedSaveOfAnEditKeepsFormAndPage)
+{
+    window.RecordEdit = true;
+    window.KtCheckNoFile->setValue(true);
+    window.FieldCompany->setText(QStringLiteral("Acme"));
+    window.ButtonSave->setEnabled(true);
+    window.ButtonSave_Action(window.ButtonSave);
+    EXPECT_EQ(window.MainPage->currentIndex(), 2);
+    EXPECT_TRUE(window.KtCheckNoFile->Value());
+    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
 }
