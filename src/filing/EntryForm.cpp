@@ -1,5 +1,7 @@
 #include "filing/EntryForm.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace EntryForm {
@@ -69,6 +71,40 @@ QString cleanField(const QString &text)
     out.replace(QLatin1Char('\r'), QLatin1Char(' '));
     out.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return out;
+}
+
+int leadingWhole(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?(\\d+(\\.\\d*)?|\\.\\d+))"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const double value = m.captured(1).toDouble();
+    if (value >= 2147483647.0 || value <= -2147483648.0)
+        return value > 0 ? 2147483647 : -2147483647;
+    return int(value); // cut toward zero
+}
+
+WarrantySpan warrantySpan(const QString &monthsText)
+{
+    const int months = leadingWhole(monthsText);
+    if (months == 0)
+        return {};
+    if (months > 12 && months % 12 == 0)
+        return {WarrantySpan::Years, months / 12};
+    return {WarrantySpan::Months, months};
+}
+
+QList<int> warrantyMenuMonths()
+{
+    QList<int> rows{0};
+    for (int m = 1; m <= 12; ++m)
+        rows << m;
+    rows << 18 << -1;
+    for (int y = 2; y <= 10; ++y)
+        rows << y * 12;
+    rows << 180 << 240;
+    return rows;
 }
 
 } // namespace EntryForm

@@ -61,4 +61,19 @@ QList<QPoint> bubblePolygon(int w, int h);
 // each line feed is replaced by one blank; nothing else changes.
 QString cleanField(const QString &text);
 
+// The leading number of a text, cut toward zero ("7.9" 7, "-24" -24,
+// blanks before it skipped); 0 when the text starts with no number.
+int leadingWhole(const QString &text);
+
+// How the warranty caption spells a duration of months out: undetermined
+// for 0, whole years above twelve months, months otherwise.
+struct WarrantySpan {
+    enum Unit { Undetermined, Months, Years } unit = Undetermined;
+    int count = 0;
+};
+WarrantySpan warrantySpan(const QString &monthsText);
+
+// The warranty menu's rows as months: -1 marks the separator.
+QList<int> warrantyMenuMonths();
+
 } // namespace EntryForm

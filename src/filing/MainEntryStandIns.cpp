@@ -16,10 +16,6 @@ void Main::PopupCurrency_Change(PopupMenu *)
 {
 }
 
-void Main::FieldAmount_GotFocus(TextField *)
-{
-}
-
 bool Main::FieldAmount_KeyDown(TextField *, const QString &)
 {
     return false;
@@ -108,23 +104,6 @@ bool Main::FieldCategory_MouseDown(ComboBox *, int, int)
 }
 
 void Main::PopupType_Change(PopupMenu *)
-{
-}
-
-void Main::FieldWarranty_GotFocus(ComboBox *)
-{
-}
-
-bool Main::FieldWarranty_MouseDown(ComboBox *, int, int)
-{
-    return false;
-}
-
-void Main::FieldWarranty_TextChanged(ComboBox *)
-{
-}
-
-void Main::CheckWarranty_Action(QCheckBox *)
 {
 }
 

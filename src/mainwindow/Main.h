@@ -643,6 +643,14 @@ public:
     QByteArray SubOpenScan(const QString &path);
     // Scrolls the entry form so that a field that gains the focus shows.
     void SubScrollIntoView(QWidget *field);
+    // The focus step of the amount, warranty and detail fields: ends tag
+    // typing, hides the suggestions, brings the field into view.
+    void SubEntryFieldFocus(QWidget *field);
+    // Spells the warranty duration out in LabelMonth; sets DataNotSaved.
+    void SubLabelMonth();
+    // Tests choose a row of the warranty menu here instead of a user (null:
+    // the menu pops up).
+    std::function<QAction *(QMenu *)> WarrantyMenuChooser;
     // Enables Save exactly when the form can be filed; redraws the save picture.
     void SubSaveCheckEnable();
     // Filing as Save and Cancel use it: the duplicate check (true: file),

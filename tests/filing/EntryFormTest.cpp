@@ -92,3 +92,31 @@ TEST(EntryForm, LineBreaksBecomeBlanks)
     EXPECT_EQ(EntryForm::cleanField(QStringLiteral(" 50% l'\"x\"_ ")), QStringLiteral(" 50% l'\"x\"_ "));
     EXPECT_EQ(EntryForm::cleanField(QStringLiteral("\n")), QStringLiteral(" "));
 }
+
+TEST(EntryForm, WarrantyCaptionAndMenu)
+{
+    using Span = EntryForm::WarrantySpan;
+    struct Case { const char *text; Span::Unit unit; int count; };
+    const Case cases[] = {
+        {"0", Span::Undetermined, 0}, {"", Span::Undetermined, 0}, {"abc", Span::Undetermined, 0},
+        {"1", Span::Months, 1},       {"12", Span::Months, 12},     {"18", Span::Months, 18},
+        {"24", Span::Years, 2},       {"36", Span::Years, 3},       {"240", Span::Years, 20},
+        {"30", Span::Months, 30},     {"-24", Span::Months, -24},   {"7.9", Span::Months, 7},
+        {" 36 months", Span::Years, 3}, {"0.5", Span::Undetermined, 0},
+    };
+    for (const Case &c : cases) {
+        const Span s = EntryForm::warrantySpan(QString::fromUtf8(c.text));
+        EXPECT_EQ(s.unit, c.unit) << c.text;
+        EXPECT_EQ(s.count, c.count) << c.text;
+    }
+
+    const QList<int> rows = EntryForm::warrantyMenuMonths();
+    ASSERT_EQ(rows.size(), 26);
+    EXPECT_EQ(rows.first(), 0);
+    EXPECT_EQ(rows[12], 12);
+    EXPECT_EQ(rows[13], 18);
+    EXPECT_EQ(rows[14], -1);
+    EXPECT_EQ(rows[15], 24);
+    EXPECT_EQ(rows[23], 120);
+    EXPECT_EQ(rows.last(), 240);
+}

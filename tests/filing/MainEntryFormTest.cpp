@@ -10,6 +10,11 @@
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "texts/Languages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
 
 #include <QScrollBar>
 #include <QTest>
@@ -157,4 +162,52 @@ TEST_F(MainEntryFormTest, AFailedSaveOfAnEditKeepsFormAndPage)
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
     EXPECT_TRUE(window.KtCheckNoFile->Value());
     EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
+}
+
+TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
+{
+    Languages::setLanguage(QStringLiteral("FR"));
+    ComboBox *field = window.FieldWarranty;
+    EXPECT_FALSE(field->isEnabled());
+    window.CheckWarranty->setChecked(true);
+    window.CheckWarranty_Action(window.CheckWarranty);
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_TRUE(window.LabelMonth->isEnabled());
+    EXPECT_FALSE(window.DataNotSaved);
+
+    // The arrow button is the rightmost 20 pixels only.
+    int menus = 0;
+    QString chosenText = QStringLiteral("2 ans");
+    window.WarrantyMenuChooser = [&](QMenu *menu) -> QAction * {
+        ++menus;
+        for (QAction *a : menu->actions())
+            if (a->text() == chosenText)
+                return a;
+        return nullptr;
+    };
+    EXPECT_FALSE(window.FieldWarranty_MouseDown(field, field->width() - 20, 5));
+    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(window.FieldWarranty_MouseDown(field, field->width() - 19, 5));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(field->currentText(), QStringLiteral("24"));
+    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("2 ans"));
+    EXPECT_TRUE(window.DataNotSaved);
+
+    // Dismissed: nothing changes.
+    chosenText = QStringLiteral("none");
+    EXPECT_TRUE(window.FieldWarranty_MouseDown(field, field->width() - 1, 5));
+    EXPECT_EQ(field->currentText(), QStringLiteral("24"));
+
+    field->setEditText(QStringLiteral("30"));
+    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("30 mois"));
+    field->setEditText(QString());
+    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("Indéterminée"));
+
+    window.DataNotSaved = false;
+    window.CheckWarranty->setChecked(false);
+    window.CheckWarranty_Action(window.CheckWarranty);
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_FALSE(window.DataNotSaved);
+    EXPECT_FALSE(window.FieldWarranty_MouseDown(field, field->width() - 1, 5));
+    Languages::setLanguage(QString());
 }
