@@ -107,4 +107,40 @@ QList<int> warrantyMenuMonths()
     return rows;
 }
 
+AmountKey amountKey(const QString &text, int selectionStart, int selectionLength, const QString &key)
+{
+    AmountKey r;
+    const QChar c = key.isEmpty() ? QChar() : key.at(0);
+    if (key.size() != 1 || c.unicode() < 30)
+        return r;
+    if (c.isDigit() || QStringLiteral("' .,").contains(c) || c.unicode() == 127)
+        return r;
+    r.taken = true;
+    if (c != QLatin1Char('-') && c != QLatin1Char('+')) {
+        r.beep = true;
+        r.text = text;
+        r.caret = selectionStart;
+        return r;
+    }
+    const int p = std::clamp(selectionStart, 0, int(text.size()));
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    QString rest = text;
+    rest.remove(p, std::max(0, selectionLength));
+    if (negative) {
+        r.caret = p;
+        if (rest.startsWith(QLatin1Char('-'))) {
+            rest.remove(0, 1);
+            r.caret = std::max(0, p - 1);
+        }
+        r.text = rest;
+    } else if (c == QLatin1Char('-')) {
+        r.text = QLatin1Char('-') + rest;
+        r.caret = p + 1;
+    } else {
+        r.text = text;
+        r.caret = selectionStart;
+    }
+    return r;
+}
+
 } // namespace EntryForm

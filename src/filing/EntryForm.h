@@ -76,4 +76,17 @@ WarrantySpan warrantySpan(const QString &monthsText);
 // The warranty menu's rows as months: -1 marks the separator.
 QList<int> warrantyMenuMonths();
 
+// A key typed into the amount field (its one-character key text, arrows
+// and the like below code 30): digits, "'", " ", ".", "," and forward
+// delete pass to the field; "-" toggles the sign, "+" drops it; any other
+// key of code 30 or more beeps. The sign goes only when a "-" is still in
+// front once the selection is gone.
+struct AmountKey {
+    bool taken = false;    // the field must not act on the key
+    bool beep = false;
+    QString text;          // the text afterwards when taken
+    int caret = 0;         // … and the caret
+};
+AmountKey amountKey(const QString &text, int selectionStart, int selectionLength, const QString &key);
+
 } // namespace EntryForm

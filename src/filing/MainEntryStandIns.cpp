@@ -12,19 +12,6 @@
 
 // ---- the form
 
-void Main::PopupCurrency_Change(PopupMenu *)
-{
-}
-
-bool Main::FieldAmount_KeyDown(TextField *, const QString &)
-{
-    return false;
-}
-
-void Main::FieldAmount_TextChange(TextField *)
-{
-}
-
 void Main::FieldDate_LostFocus(ComboBox *)
 {
 }

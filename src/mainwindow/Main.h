@@ -651,6 +651,8 @@ public:
     // Tests choose a row of the warranty menu here instead of a user (null:
     // the menu pops up).
     std::function<QAction *(QMenu *)> WarrantyMenuChooser;
+    // Opens the preferences on their currency page (set by the preferences).
+    std::function<void()> OpenCurrencyPrefs;
     // Enables Save exactly when the form can be filed; redraws the save picture.
     void SubSaveCheckEnable();
     // Filing as Save and Cancel use it: the duplicate check (true: file),

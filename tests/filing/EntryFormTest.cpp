@@ -120,3 +120,38 @@ TEST(EntryForm, WarrantyCaptionAndMenu)
     EXPECT_EQ(rows[23], 120);
     EXPECT_EQ(rows.last(), 240);
 }
+
+TEST(EntryForm, AmountKeys)
+{
+    struct Case { const char *text; int start, length; const char *key; bool taken, beep; const char *after; int caret; };
+    const Case cases[] = {
+        {"12.50", 5, 0, "-", true, false, "-12.50", 6},
+        {"-12.50", 6, 0, "-", true, false, "12.50", 5},
+        {"-12", 0, 0, "+", true, false, "12", 0},
+        {"12", 1, 0, "+", true, false, "12", 1},
+        {"12", 0, 2, "-", true, false, "-", 1},
+        // The selection took the sign with it: nothing more goes.
+        {"-12", 0, 3, "-", true, false, "", 0},
+        {"-12", 0, 1, "+", true, false, "12", 0},
+        {"12", 2, 0, "a", true, true, "12", 2},
+        {"12", 2, 0, "/", true, true, "12", 2},
+        {"12", 2, 0, "\x1e", true, true, "12", 2}, // up arrow
+        {"12", 2, 0, "7", false, false, "", 0},
+        {"12", 2, 0, ",", false, false, "", 0},
+        {"12", 2, 0, "'", false, false, "", 0},
+        {"12", 2, 0, "\x7f", false, false, "", 0},
+        {"12", 2, 0, "\x08", false, false, "", 0},
+        {"12", 2, 0, "\x1c", false, false, "", 0},
+    };
+    for (const Case &c : cases) {
+        const EntryForm::AmountKey k =
+            EntryForm::amountKey(QString::fromUtf8(c.text), c.start, c.length, QString::fromLatin1(c.key));
+        const std::string what = std::string(c.text) + " key " + std::to_string(int(c.key[0]));
+        EXPECT_EQ(k.taken, c.taken) << what;
+        EXPECT_EQ(k.beep, c.beep) << what;
+        if (c.taken) {
+            EXPECT_EQ(k.text, QString::fromUtf8(c.after)) << what;
+            EXPECT_EQ(k.caret, c.caret) << what;
+        }
+    }
+}

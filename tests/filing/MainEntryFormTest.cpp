@@ -2,6 +2,7 @@
 
 #include "TempHome.h"
 
+#include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
@@ -210,4 +211,33 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
     EXPECT_FALSE(window.DataNotSaved);
     EXPECT_FALSE(window.FieldWarranty_MouseDown(field, field->width() - 1, 5));
     Languages::setLanguage(QString());
+}
+
+TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
+{
+    KtFormat::setSettings(1);
+    TextField *field = window.FieldAmount;
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("1234.5x"));
+    EXPECT_EQ(field->text(), QStringLiteral("1234.5"));
+    EXPECT_EQ(window.LabelAmount->text(), QStringLiteral("1234.50"));
+    EXPECT_TRUE(window.DataNotSaved);
+    QTest::keyClick(field, Qt::Key_Minus);
+    EXPECT_EQ(field->text(), QStringLiteral("-1234.5"));
+    EXPECT_EQ(field->cursorPosition(), 7);
+    QTest::keyClick(field, Qt::Key_Plus);
+    EXPECT_EQ(field->text(), QStringLiteral("1234.5"));
+
+    // The last currency row falls back to the first, opening the preferences.
+    int opened = 0;
+    window.OpenCurrencyPrefs = [&]() { ++opened; };
+    PopupMenu *currency = window.PopupCurrency;
+    currency->DeleteAllRows();
+    currency->AddRow(QStringLiteral("EUR"));
+    currency->AddRow(QStringLiteral("Autres"), QStringLiteral("WinPrefs"));
+    window.DataNotSaved = false;
+    currency->setListIndex(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(currency->ListIndex(), 0);
+    EXPECT_TRUE(window.DataNotSaved);
 }
