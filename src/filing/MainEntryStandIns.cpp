@@ -116,19 +116,6 @@ bool Main::FieldDateContract_MouseDown(ComboBox *, int, int)
     return false;
 }
 
-void Main::PopupContract_Change(PopupMenu *)
-{
-}
-
-void Main::TextAreaDetail_TextChange(TextArea *)
-{
-}
-
-bool Main::TextAreaDetail_MouseWheel(TextArea *, int, int, int, int)
-{
-    return false;
-}
-
 void Main::TextAreaDetail_GotFocus(TextArea *)
 {
 }

@@ -241,3 +241,24 @@ TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
     EXPECT_EQ(currency->ListIndex(), 0);
     EXPECT_TRUE(window.DataNotSaved);
 }
+
+TEST_F(MainEntryFormTest, ContractKindShowsItsDateAndDetailFollowsItsText)
+{
+    window.PopupContract->setListIndex(1);
+    window.PopupContract_Change(window.PopupContract);
+    EXPECT_FALSE(window.FieldDateContract->isVisible());
+    for (int kind : {2, 3, 4}) {
+        window.PopupContract->setListIndex(kind);
+        window.PopupContract_Change(window.PopupContract);
+        EXPECT_TRUE(window.FieldDateContract->isVisible()) << kind;
+    }
+    window.PopupContract->setListIndex(0);
+    window.PopupContract_Change(window.PopupContract);
+    EXPECT_FALSE(window.FieldDateContract->isVisible());
+
+    window.TextAreaDetail->setText(QStringLiteral("note"));
+    EXPECT_EQ(window.TextAreaDetail->height(), 140);
+    EXPECT_TRUE(window.DataNotSaved);
+    window.TextAreaDetail->setText(QStringLiteral("  \n "));
+    EXPECT_EQ(window.TextAreaDetail->height(), 22);
+}
