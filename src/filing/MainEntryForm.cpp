@@ -9,7 +9,6 @@
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
-#include "tags/KtTags.h"
 #include "texts/Pictures.h"
 
 #include <QPainter>
@@ -23,8 +22,7 @@ bool Main::RoundRectangleAdd_MouseDown(ControlCanvas *, int, int)
         KtSearchResult1->Hide();
     if (FieldType == QLatin1String("Tags")) {
         FieldType.clear();
-        if (KtTags1)
-            KtTags1->ClearFocus();
+        SubTagsClearFocus();
         if (FieldCompany)
             FieldCompany->setFocus();
     }

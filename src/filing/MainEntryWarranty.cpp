@@ -6,7 +6,6 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
-#include "tags/KtTags.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
@@ -15,8 +14,8 @@
 
 void Main::SubEntryFieldFocus(QWidget *field)
 {
-    if (FieldType == QLatin1String("Tags") && KtTags1)
-        KtTags1->ClearFocus();
+    if (FieldType == QLatin1String("Tags"))
+        SubTagsClearFocus();
     if (KtSearchResult1)
         KtSearchResult1->Hide();
     SubScrollIntoView(field);

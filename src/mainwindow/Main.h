@@ -667,6 +667,8 @@ public:
     // The focus step of the amount, warranty and detail fields: ends tag
     // typing, hides the suggestions, brings the field into view.
     void SubEntryFieldFocus(QWidget *field);
+    // Ends typing in the tag field (src/tags/MainTagsFocus.cpp).
+    void SubTagsClearFocus();
     // Spells the warranty duration out in LabelMonth; sets DataNotSaved.
     void SubLabelMonth();
     // Tests choose a row of the warranty menu here instead of a user (null:
