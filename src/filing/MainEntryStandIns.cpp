@@ -90,10 +90,6 @@ bool Main::FieldCategory_MouseDown(ComboBox *, int, int)
     return false;
 }
 
-void Main::PopupType_Change(PopupMenu *)
-{
-}
-
 void Main::FieldDateContract_LostFocus(ComboBox *)
 {
 }
