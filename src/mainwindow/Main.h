@@ -303,8 +303,6 @@ public:
     // Marks the switch of a view (0 list, 1 table, 2 grid, 3 document view)
     // and unmarks the others; -1 unmarks all four; other values change nothing.
     void SubSelectView(int view);
-    // Leaves the entry form for the list page.
-    void SubAddCancel();
 
     // The document view page: its title band with the close button and its
     // bottom band with the page arrows and the page position (the web view
@@ -741,6 +739,30 @@ public:
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+    // Scrolls the entry form so that a field that gains the focus shows.
+    void SubScrollIntoView(QWidget *field);
+    // The focus step of the amount, warranty and detail fields: ends tag
+    // typing, hides the suggestions, brings the field into view.
+    void SubEntryFieldFocus(QWidget *field);
+    // Ends typing in the tag field (src/tags/MainTagsFocus.cpp).
+    void SubTagsClearFocus();
+    // Spells the warranty duration out in LabelMonth; sets DataNotSaved.
+    void SubLabelMonth();
+    // Tests choose a row of the warranty menu here instead of a user (null:
+    // the menu pops up).
+    std::function<QAction *(QMenu *)> WarrantyMenuChooser;
+    // Opens the preferences on their currency page (set by the preferences).
+    std::function<void()> OpenCurrencyPrefs;
+    // Enables Save exactly when the form can be filed; redraws the save picture.
+    void SubSaveCheckEnable();
+    // Filing as Save and Cancel use it: the duplicate check (true: file),
+    // filing the new document and saving the edited one (true when it
+    // worked), emptying the form for the next document and leaving it.
+    bool SubCheckBeforeAdd();
+    bool SubAddToDB();
+    bool SubSaveToDB();
+    void SubClearInputFields(bool keepPage);
+    void SubAddCancel();
     // Rebuilds the entry form's book pop-up from Var_Book: one row per book
     // (tag "SelFolder|" and its code), a separator and the add-book row (tag
     // "AddNew"); the book chosen before stays chosen, else the book of the
