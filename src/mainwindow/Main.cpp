@@ -21,6 +21,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     TimerOpen->setInterval(200);
     connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
     SubListOpen();   // the document list's controls (mainwindow/MainList.cpp)
+    SubCommandsOpen(); // its events and commands (commands/MainCommands.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.

@@ -15,6 +15,9 @@
 #include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
 
+#include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -261,9 +264,77 @@ public:
     // Raised after a reload while the tag window is open: it recomputes its
     // check marks from the selected documents.
     Q_SIGNAL void tagWindowRefreshRequested();
+    // The totals of the selected rows, by currency, into CurrencySel.
+    void SubCurrencySel();
     // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
     void SubReadPreview();
+
+    // ---- commands/ (commands on the selected documents; src/commands/Main*.cpp)
+    // Binds the document list's events and the File menu's commands on
+    // documents to the handlers below (once the list exists).
+    void SubCommandsOpen();
+    // The trash (MainTrash.cpp): to the trash after a question (the selected
+    // documents when several are, else the document of RecordID), out of it,
+    // to it without a question, deleted for good after a question (those of
+    // the selected documents that are in the trash), and every document of
+    // the trash deleted for good after a question.
+    void SubConfirmDel();
+    void SubRecoverTrash();
+    void SubDeleteSelection();
+    void SubConfirmDelFromTrash();
+    void SubConfirmEmptyTrash();
+    // The delete key, button and menu entry: RecordID set to the current
+    // document, which is deleted for good when it is in the trash, else
+    // trashed; nothing without a current row.
+    void SubRemoveCurrent();
+    // Re-filing (MainRefile.cpp): the selected documents moved to the book
+    // of a code, given a category ("" removes it), or merged into the first
+    // of them, which opens for editing.
+    void SubUpdateTypeAll(const QString &code);
+    void SubUpdateCategory(const QString &category);
+    void SubGroupItems();
+    // The document list's handlers (MainListEvents.cpp, MainListMenus.cpp).
     void KtListItems_Change();
+    void KtListItems_DoubleClick(int row);
+    void KtListItems_EnableMenuItems();
+    bool KtListItems_KeyDown(const QString &key);
+    QString KtListItems_GetRowDetail(const QString &rowKey);
+    QImage KtListItems_GetRowPicture(const QString &rowKey);
+    int KtListItems_GetRowDoc(const QString &rowKey);
+    void KtListItems_ModeChanged();
+    void KtListItems_AccentColor(QColor &colour);
+    QColor KtListItems_TypeColor(const QString &bookCode);
+    void KtListItems_CellClick(int row);
+    void KtListItems_HeaderPressed(int column, bool descending);
+    void KtListItems_HeaderMenu(int column, int x, int y);
+    // The list's headings from the field captions, and its hidden columns.
+    void SubListHeadings();
+    // Held here until the window's design and the folders that own them
+    // build them.
+    QString RecordID;                           // the document a command designates
+    bool RecordGroup = false;                   // the entry form shows merged documents
+    int ActualPage = 0;                         // page of the selected document shown, 0 none
+    int TotalPage = 0;                          // its number of pages
+    QColor myAccentColor;                       // the window's accent colour
+    QHash<QString, QColor> Var_Color;           // book colours by code
+    QHash<QString, QImage> Var_Icon;            // book icons by code, light appearance
+    QHash<QString, QImage> Var_IconDark;        // … and dark appearance
+    MenuButton *BouttonPrevious = nullptr;      // the preview pane's page buttons
+    MenuButton *BouttonNext = nullptr;
+    bool KtPreview1_previewMode = false;        // the preview pane shows the page (else the data sheet)
+    // Stand-ins for what later folders build (src/commands/MainCommandStandIns.cpp):
+    // each reports that it was reached.
+    void SubRecordEdit(const QString &id);
+    void SubReadView(const QString &id);
+    void SubOpenInPreview(const QString &id);
+    void SubDBReadTags();
+    void WinPrint_ShowModal();
+    void WinExport_ShowModal();
+    void WinTags_Show();
+    // Copies the selected documents into the archive file at path; "OK" or
+    // the text to show as the error's explanation.
+    QString SubCopyItemsTo(const QString &path);
+    Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
