@@ -81,11 +81,19 @@ inline void failOn(Database &db, qint64 id)
     for (const char *table : {"Item", "Scan", "DocIndex"}) {
         const QString column = QLatin1String(table) == QLatin1String("Item") ? "ID" : "ItemID";
         for (const char *event : {"UPDATE", "DELETE"}) {
-            EXPECT_TRUE(db.exec(QStringLiteral("CREATE TEMP TRIGGER fail_%1_%2 BEFORE %2 ON %1 WHEN OLD.%3=%4 "
+            EXPECT_TRUE(db.exec(QStringLiteral("CREATE TEMP TRIGGER fail_%1_%2_%4 BEFORE %2 ON %1 WHEN OLD.%3=%4 "
                                                "BEGIN SELECT RAISE(ABORT, 'forced'); END")
                                     .arg(QLatin1String(table), QLatin1String(event), column)
                                     .arg(id)))
                 << db.errorMessage().toStdString();
         }
     }
+}
+
+// Writes succeed again.
+inline void stopFailing(Database &db)
+{
+    for (const QString &name :
+         rows(db, QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type='trigger' AND name LIKE 'fail%'")))
+        EXPECT_TRUE(db.exec(QStringLiteral("DROP TRIGGER temp.\"%1\"").arg(name)));
 }
