@@ -21,7 +21,7 @@ void fill(QMenu &menu, const QList<ListMenus::Entry> &entries,
             continue;
         }
         QAction *a = menu.addAction(MainMenu::escapedCaption(e.caption));
-        a->setData(QStringList{e.tag, e.caption, e.path});
+        a->setData(QStringList{e.tag, e.caption, e.fileName});
         if (e.checked) {
             a->setCheckable(true);
             a->setChecked(true);

@@ -25,7 +25,7 @@ struct Chosen
 {
     QString tag;
     QString caption;
-    QString path;
+    QString fileName;
 };
 std::optional<Chosen> chosen(const QAction *action);
 

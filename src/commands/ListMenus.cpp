@@ -1,11 +1,8 @@
 #include "commands/ListMenus.h"
 
-#include "mainwindow/ListSearchMenu.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace ListMenus {
 
@@ -119,7 +116,7 @@ QList<Entry> documentMenu(const RowMenuInput &in)
         for (const CopyTarget &t : in.targets) {
             Entry e = item(t.caption, QStringLiteral("CopyTo"));
             e.icon = Icon::Database;
-            e.path = t.path;
+            e.fileName = t.fileName;
             copyTo.children << e;
         }
         menu << copyTo;
@@ -138,23 +135,6 @@ QList<Entry> rowMenu(const RowMenuInput &input)
     if (sameText(input.current.value(13), QStringLiteral("X")))
         return trashMenu(input);
     return documentMenu(input);
-}
-
-QList<CopyTarget> copyTargets(const QString &folder, const QStringList &names, const QString &openArchivePath)
-{
-    QList<CopyTarget> out;
-    const QDir dir(folder);
-    const QString open = QFileInfo(openArchivePath).canonicalFilePath();
-    for (const QString &name : names) {
-        if (!ListSearchMenu::isArchiveName(name))
-            continue;
-        const QString path = dir.filePath(name);
-        const QFileInfo info(path);
-        if (!info.isFile() || (!open.isEmpty() && info.canonicalFilePath() == open))
-            continue;
-        out << CopyTarget{ListSearchMenu::caption(name), path};
-    }
-    return out;
 }
 
 QList<Entry> headerMenu(const QString &categoryCaption, const QString &date2Caption,

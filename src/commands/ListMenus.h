@@ -28,7 +28,7 @@ struct Entry
     bool checked = false;
     bool separator = false;
     bool submenu = false;    // a heading whose entries are children (there may be none)
-    QString path;            // the file a "CopyTo" entry copies into
+    QString fileName;        // the archive file a "CopyTo" entry copies into, as listed
     QList<Entry> children;
 };
 
@@ -36,7 +36,7 @@ struct Entry
 struct CopyTarget
 {
     QString caption;   // the file name before its ".vellumrydb"
-    QString path;      // the file as listed
+    QString fileName;  // the file of the database folder, as listed
 };
 
 // What the context menu is built from.
@@ -55,11 +55,6 @@ struct RowMenuInput
 // The trash menu when the current row's document is in the trash (cell 13
 // "X"), else the document menu.
 QList<Entry> rowMenu(const RowMenuInput &input);
-
-// The archives of a folder listing that documents may be copied into: the
-// names that stand for archive files (ListSearchMenu::isArchiveName), other
-// than the open archive's file, in the listing's order.
-QList<CopyTarget> copyTargets(const QString &folder, const QStringList &names, const QString &openArchivePath);
 
 // The header menu of the renamable columns: rename, then the hide entries of
 // columns 3, 5, 7 and 8, checked while hidden (hidden is indexed by column).

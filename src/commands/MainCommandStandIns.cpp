@@ -6,9 +6,6 @@
 
 #include "mainwindow/Main.h"
 
-#include "texts/Languages.h"
-#include "texts/SharedTexts.h"
-
 void Main::SubRecordEdit(const QString &id)
 {
     RecordID = id;
@@ -37,18 +34,7 @@ void Main::WinPrint_ShowModal()
     emit standInReached(QStringLiteral("WinPrint"), QString());
 }
 
-void Main::WinExport_ShowModal()
-{
-    emit standInReached(QStringLiteral("WinExport"), QString());
-}
-
 void Main::WinTags_Show()
 {
     emit standInReached(QStringLiteral("WinTags"), QString());
-}
-
-QString Main::SubCopyItemsTo(const QString &path)
-{
-    emit standInReached(QStringLiteral("SubCopyItemsTo"), path);
-    return Languages::Cons_VersError();
 }

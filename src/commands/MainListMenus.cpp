@@ -6,7 +6,6 @@
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
-#include "app/KtMsgDialog.h"
 #include "app/KtRename.h"
 #include "commands/ListCommandRules.h"
 #include "commands/ListMenuWidgets.h"
@@ -20,8 +19,6 @@
 
 #include <QClipboard>
 #include <QCursor>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -78,11 +75,8 @@ void Main::KtListItems_CellClick(int row)
         in.books.append({it.key(), it.value()});
     in.categories = MenuRules::categoriesInUse(db);
     in.categoryCaption = Var_Category;
-    const QString folder = storeFolder();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        const QString open = db.isOpen() ? db.path() : QDir(folder).filePath(LastOpenDB);
-        in.targets = ListMenus::copyTargets(folder, QDir(folder).entryList(QDir::Files, QDir::Name), open);
-    }
+    for (const QString &name : SubOtherDBFiles())
+        in.targets.append({ListSearchMenu::caption(name), name});
 
     const auto chosen = popUp(*this, ListMenus::rowMenu(in));
     if (!chosen)
@@ -113,14 +107,10 @@ void Main::KtListItems_CellClick(int row)
     } else if (word == QLatin1String("print")) {
         WinPrint_ShowModal();
     } else if (word == QLatin1String("export")) {
-        WinExport_ShowModal();
+        _FichierExport_Action();
     } else if (word == QLatin1String("copyto")) {
-        const QString result = SubCopyItemsTo(chosen->path);
-        if (result == QLatin1String("OK"))
-            KtMsgDialog::Info(Languages::Cons_CopyToOK(),
-                              ListSearchMenu::caption(LastOpenDB) + QStringLiteral(" -> ") + chosen->caption);
-        else
-            KtMsgDialog::Error(Languages::Cons_Error(), result);
+        // The file as listed, not a name made again from the caption.
+        SubCopyItemsToAndReport(chosen->fileName);
     } else if (word == QLatin1String("remove")) {
         RecordID = currentId;
         SubConfirmDel();

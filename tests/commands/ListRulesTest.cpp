@@ -3,16 +3,12 @@
 // targets and the clipboard text.
 
 #include "CommandsTestSupport.h"
-#include "TempHome.h"
-#include "TestFiles.h"
 
 #include "commands/ListCommandRules.h"
 #include "commands/ListMenus.h"
 #include "controls/KeyCodes.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
-
-#include <QDir>
 
 using namespace ListCommandRules;
 
@@ -207,7 +203,7 @@ TEST(ListRulesTest, TheDocumentMenuOffersWhatAppliesToTheSelection)
     in.books = {{"IN", "Factures"}, {"RE", "Quittances"}};
     in.categories = {"Home", "Taxes"};
     in.categoryCaption = "Rubrique";
-    in.targets = {{"Other", "/db/Other.vellumrydb"}};
+    in.targets = {{"Other", "Other.vellumrydb"}};
 
     EXPECT_EQ(outline(ListMenus::rowMenu(in)),
               (QStringList{"Afficher=Display", "Modifier=Edit", "Imprimer=Print", "Ouvrir le document=Open",
@@ -293,21 +289,4 @@ TEST(ListRulesTest, CommandWordsAndClipboardText)
               "\nACME\tBill\t\t05.03.24\t\t1'234.50\t\t "
               "\n Tab\there\tx\tCat\t\t\t\t01.01.26\t");
     EXPECT_EQ(ListMenus::selectedDataText(headings, {}).count('\n'), 0);
-}
-
-TEST(ListRulesTest, CopyTargetsAreTheOtherArchiveFilesExactlyAsListed)
-{
-    TempHome home;
-    const QString folder = home.file("db");
-    for (const char *name : {"Open.vellumrydb", "Other.vellumrydb", "X.VELLUMRYDB", "a.vellumrydb.vellumrydb",
-                             "notes.txt", ".hidden.vellumrydb", "open.vellumrydb"})
-        writeFile(QDir(folder).filePath(QString::fromLatin1(name)), "x");
-    QDir(folder).mkpath("Folder.vellumrydb");
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-
-    QStringList listed;
-    for (const ListMenus::CopyTarget &t : ListMenus::copyTargets(folder, names, QDir(folder).filePath("Open.vellumrydb")))
-        listed << t.caption + QLatin1Char('=') + QDir(folder).relativeFilePath(t.path);
-    EXPECT_EQ(listed, (QStringList{"Other=Other.vellumrydb", "X=X.VELLUMRYDB", "a=a.vellumrydb.vellumrydb",
-                                   "open=open.vellumrydb"}));
 }

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -329,7 +331,6 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
         {"Edit", {"SubRecordEdit(" + a + ")"}},
         {"Open", {"SubOpenInPreview(" + a + ")"}},
         {"Print", {"WinPrint()"}},
-        {"Export", {"WinExport()"}},
         {"TAG", {"WinTags()"}},
     };
     for (const auto &h : handed) {
@@ -338,6 +339,18 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
         contextClick(0, h.tag);
         EXPECT_EQ(standIns(), h.reached) << h.tag;
     }
+
+    // The export window, shown modally over the selection.
+    QString modal;
+    QTimer::singleShot(0, [&]() {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            modal = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        }
+    });
+    select({docs[0]});
+    contextClick(0, "Export");
+    EXPECT_EQ(modal, "WinExport");
 
     select({docs[0]});
     contextClick(0, "CopyComp");
@@ -381,19 +394,38 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
 
 TEST_F(MainListHandlersTest, CopyToNamesTheListedFileExactlyAndNeverTheOpenArchive)
 {
-    const QList<qint64> docs = open("Open", {{}});
-    writeFile(dbFile("Other.vellumrydb"), "x");
-    writeFile(dbFile("X.VELLUMRYDB"), "x");
-    writeFile(dbFile("notes.txt"), "x");
+    const QList<qint64> docs = open("Open", {{.name = "Copied"}});
+    // An archive whose ending is written in capitals, beside names that are
+    // no archive to copy into.
+    {
+        Database target;
+        ASSERT_EQ(ArchiveFiles::createFile(target, AppFolders::dbPath(), "X", nullptr),
+                  ArchiveFiles::CreateStatus::Created);
+        ASSERT_TRUE(target.exec("CREATE TABLE Book (ID Integer,Name VarChar,Typ VarChar,Option Integer, Total "
+                                "Boolean, Color VarChar)"));
+    }
+    ASSERT_TRUE(QFile::rename(dbFile("X.vellumrydb"), dbFile("X.VELLUMRYDB")));
+    for (const char *name : {"open.vellumrydb", "a.vellumrydb.vellumrydb", ".hidden.vellumrydb", "notes.txt"})
+        writeFile(dbFile(name), "x");
+    QDir().mkpath(dbFile("Folder.vellumrydb"));
+
     select({docs[0]});
     contextClick(0, "CopyTo", "X");
     const qsizetype heading = shown.indexOf("Ajouter les éléments sélectionnés dans>");
     ASSERT_GE(heading, 0);
-    EXPECT_EQ(shown.mid(heading + 1, 3), (QStringList{"  Other=CopyTo", "  X=CopyTo", "-"}));
-    EXPECT_EQ(standIns(), QStringList{"SubCopyItemsTo(" + dbFile("X.VELLUMRYDB") + ")"});
+    EXPECT_EQ(shown.mid(heading + 1, 4), (QStringList{"  a=CopyTo", "  open=CopyTo", "  X=CopyTo", "-"}));
+    EXPECT_EQ(dialogs(), QStringList{"Info: Les données ont été copiées avec succès. / Open -> X"});
+    EXPECT_FALSE(QFileInfo::exists(dbFile("X.vellumrydb")));
+    Database target;
+    ASSERT_TRUE(target.open(dbFile("X.VELLUMRYDB")));
+    EXPECT_EQ(rows(target, "SELECT Name FROM Item"), QStringList{"Copied"});
+
+    // A file that is no archive: the error, and the file as it was.
+    contextClick(0, "CopyTo", "a");
     EXPECT_EQ(dialogs(),
               QStringList{"Error: L'erreur suivante s'est produite lors de la dernière opération: / "
                           + Languages::Cons_VersError()});
+    EXPECT_EQ(readFile(dbFile("a.vellumrydb.vellumrydb")), "x");
 }
 
 TEST_F(MainListHandlersTest, HeaderClicksSortTheListWithTheIdAsTiebreak)
