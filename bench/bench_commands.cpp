@@ -20,6 +20,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
 #include "platform/Database.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"

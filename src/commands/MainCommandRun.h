@@ -11,6 +11,7 @@
 #include "texts/SharedTexts.h"
 
 #include <QApplication>
+#include <QStackedWidget>
 
 namespace CommandRun {
 
@@ -45,11 +46,18 @@ auto reported(Command &&command)
     return outcome;
 }
 
-// Shows the list page (0) unless it is shown.
+// The page the main page panel shows: 0 the list, 1 the document view, 2
+// the entry form.
+inline int page(const Main &m)
+{
+    return m.MainPage ? m.MainPage->currentIndex() : 0;
+}
+
+// Shows the list page unless it is shown.
 inline void showListPage(Main &m)
 {
-    if (m.MainPage != 0)
-        m.MainPage = 0;
+    if (m.MainPage && m.MainPage->currentIndex() != 0)
+        m.MainPage->setCurrentIndex(0);
 }
 
 } // namespace CommandRun

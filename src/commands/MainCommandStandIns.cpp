@@ -1,21 +1,22 @@
 // Stand-ins for what the commands on selected documents call of folders
 // that build it later: opening a document (entry form, document view,
-// other applications), the tag list, and the print, export, tag and copy
-// windows. Each reports that it was reached; the folder that builds one
+// other applications), the tag list and the tag window. Each reports that it was reached; the folder that builds one
 // moves it into its own section and deletes the stand-in.
 
 #include "mainwindow/Main.h"
 
+#include <QStackedWidget>
+
 void Main::SubRecordEdit(const QString &id)
 {
     RecordID = id;
-    MainPage = 2;
+    MainPage->setCurrentIndex(2);
     emit standInReached(QStringLiteral("SubRecordEdit"), id);
 }
 
 void Main::SubReadView(const QString &id)
 {
-    MainPage = 1;
+    MainPage->setCurrentIndex(1);
     emit standInReached(QStringLiteral("SubReadView"), id);
 }
 
@@ -27,11 +28,6 @@ void Main::SubOpenInPreview(const QString &id)
 void Main::SubDBReadTags()
 {
     emit standInReached(QStringLiteral("SubDBReadTags"), QString());
-}
-
-void Main::WinPrint_ShowModal()
-{
-    emit standInReached(QStringLiteral("WinPrint"), QString());
 }
 
 void Main::WinTags_Show()

@@ -1,13 +1,12 @@
-// The main window's binding of the commands on selected documents: the
-// document list's events and questions, the File menu's commands that act
-// on the list's documents, and the list's headings.
+// The main window's binding of the commands on selected documents (the
+// window's design binds the document list's events to their handlers): the
+// list's menu update, the File menu's commands that act on the list's
+// documents, and the list's hidden columns.
 
 #include "mainwindow/Main.h"
 
 #include "doclist/KtListBox.h"
-#include "texts/Languages.h"
 #include "texts/MainMenu.h"
-#include "texts/SharedTexts.h"
 
 #include <QPointer>
 
@@ -16,21 +15,9 @@ void Main::SubCommandsOpen()
     KtListBox *list = KtListItems;
     if (!list)
         return;
-    // Change is bound with the list itself (SubListOpen).
-    connect(list, &KtListBox::DoubleClick, this, &Main::KtListItems_DoubleClick);
-    connect(list, &KtListBox::CellClick, this, &Main::KtListItems_CellClick);
-    connect(list, &KtListBox::HeaderPressed, this, &Main::KtListItems_HeaderPressed);
-    connect(list, &KtListBox::HeaderMenu, this, &Main::KtListItems_HeaderMenu);
-    connect(list, &KtListBox::ModeChanged, this, &Main::KtListItems_ModeChanged);
-    list->KeyDown = [this](const QString &key) { return KtListItems_KeyDown(key); };
-    list->GetRowDetail = [this](const QString &key) { return KtListItems_GetRowDetail(key); };
-    list->GetRowPicture = [this](const QString &key) { return KtListItems_GetRowPicture(key); };
-    list->GetRowDoc = [this](const QString &key) { return KtListItems_GetRowDoc(key); };
-    list->AccentColor = [this](QColor &colour) { KtListItems_AccentColor(colour); };
-    list->TypeColor = [this](const QString &code) { return KtListItems_TypeColor(code); };
-
     MainMenu *menu = MainMenu::instance();
-    menu->setUpdateStep(list, [this]() { KtListItems_EnableMenuItems(); });
+    // While the list has the focus its own step follows the window's.
+    menu->setUpdateStep(list, [list]() { emit list->EnableMenuItems(); });
     // The generated book and category entries outlive any one window.
     const QPointer<Main> self(this);
     menu->moveToBook = [self](const QString &code) {
@@ -54,22 +41,15 @@ void Main::SubCommandsOpen()
         return true;
     });
 
-    connect(this, &Main::captionsChanged, this, &Main::SubListHeadings);
-    connect(this, &Main::hiddenColumnsChanged, this, &Main::SubListHeadings);
-    SubListHeadings();
+    connect(this, &Main::hiddenColumnsChanged, this, &Main::SubListHiddenColumns);
+    SubListHiddenColumns();
 }
 
-void Main::SubListHeadings()
+void Main::SubListHiddenColumns()
 {
     KtListBox *list = KtListItems;
     if (!list)
         return;
-    const QString headings[] = {Var_Company,          Var_Reference,
-                                Var_Category,         Var_Date,
-                                Var_Date2,            Languages::Cons_Amount(),
-                                Languages::Cons_WarrantyEnd(), Languages::Cons_Contracts()};
-    for (int c = 1; c <= 8; ++c)
-        list->Heading[size_t(c)] = headings[c - 1];
     for (const int c : {3, 5, 7, 8})
         list->HideColumn[size_t(c)] = ListHideColumn[size_t(c)];
     list->NewWidth = true;

@@ -13,6 +13,7 @@
 #include "commands/ListCommandRules.h"
 #include "commands/SelectedDocuments.h"
 #include "controls/KtSearchField.h"
+#include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 #include "texts/Languages.h"
@@ -21,6 +22,7 @@
 #include "texts/SharedTexts.h"
 
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTreeView>
 
 namespace {
@@ -61,13 +63,12 @@ void Main::KtListItems_Change()
     if (KtModule::WinTagsOpen)
         emit tagWindowRefreshRequested();
     SubCurrencyTotal();
-    if (MainPage == 0)
+    if (MainPage->currentIndex() == 0)
         SubReadPreview();
 }
 
-void Main::KtListItems_DoubleClick(int row)
+void Main::KtListItems_DoubleClick(KtListBox *, int)
 {
-    Q_UNUSED(row)
     const int current = KtListItems->ListIndex();
     if (KtListItems->SelCount() != 1 || current < 0)
         return;
@@ -87,12 +88,12 @@ void Main::KtListItems_DoubleClick(int row)
     }
 }
 
-void Main::KtListItems_EnableMenuItems()
+void Main::KtListItems_EnableMenuItems(KtListBox *)
 {
     MenuRules::MainWindowState state;
     state.selCount = KtListItems->SelCount();
     state.listIndex = KtListItems->ListIndex();
-    state.mainPage = MainPage;
+    state.mainPage = MainPage->currentIndex();
     state.listHasFocus = true;
     const QHash<QString, bool> all = MenuRules::mainWindowEnabling(state);
     QHash<QString, bool> list;
@@ -101,7 +102,7 @@ void Main::KtListItems_EnableMenuItems()
     MainMenu::instance()->applyEnabled(list);
 }
 
-bool Main::KtListItems_KeyDown(const QString &key)
+bool Main::KtListItems_KeyDown(KtListBox *, const QString &key)
 {
     const int current = KtListItems->ListIndex();
     const ListCommandRules::KeyAnswer answer = ListCommandRules::key(key, current, KtListItems->SelCount());
@@ -127,13 +128,13 @@ bool Main::KtListItems_KeyDown(const QString &key)
     return answer.handled;
 }
 
-QString Main::KtListItems_GetRowDetail(const QString &rowKey)
+QString Main::KtListItems_GetRowDetail(KtListBox *, const QString &rowKey)
 {
     const std::optional<qint64> id = SelectedDocuments::id(rowKey);
     return id ? DocumentCommands::detailText(db, *id) : QString();
 }
 
-QImage Main::KtListItems_GetRowPicture(const QString &rowKey)
+QImage Main::KtListItems_GetRowPicture(KtListBox *, const QString &rowKey)
 {
     const std::optional<qint64> id = SelectedDocuments::id(rowKey);
     if (!id)
@@ -142,20 +143,21 @@ QImage Main::KtListItems_GetRowPicture(const QString &rowKey)
     return jpeg.isEmpty() ? QImage() : QImage::fromData(jpeg);
 }
 
-int Main::KtListItems_GetRowDoc(const QString &rowKey)
+int Main::KtListItems_GetRowDoc(KtListBox *, const QString &rowKey)
 {
     const std::optional<qint64> id = SelectedDocuments::id(rowKey);
     return id ? DocumentCommands::pageCount(db, *id) : 0;
 }
 
-void Main::KtListItems_ModeChanged()
+void Main::KtListItems_ModeChanged(KtListBox *list)
 {
-    const int mode = KtListItems->DisplayMode;
+    // The mode remembered for this view.
+    const int mode = list->DisplayMode;
     if (mode >= 0 && mode < int(PreviewMode.size()))
-        KtPreview1_previewMode = PreviewMode[size_t(mode)];
+        SubSetPreviewMode(PreviewMode[size_t(mode)]);
 }
 
-void Main::KtListItems_AccentColor(QColor &colour)
+void Main::KtListItems_AccentColor(KtListBox *, QColor &colour)
 {
     // The window's accent colour (the system's until the window paints),
     // seen through a quarter of transparency.
@@ -163,7 +165,7 @@ void Main::KtListItems_AccentColor(QColor &colour)
     colour = KtColor::rgbt(accent.red(), accent.green(), accent.blue(), 64);
 }
 
-QColor Main::KtListItems_TypeColor(const QString &bookCode)
+QColor Main::KtListItems_TypeColor(KtListBox *, const QString &bookCode)
 {
     if (const auto it = Var_Color.constFind(bookCode); it != Var_Color.constEnd())
         return it.value();

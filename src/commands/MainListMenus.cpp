@@ -57,7 +57,7 @@ std::optional<ListMenuWidgets::Chosen> popUp(Main &m, const QList<ListMenus::Ent
 
 } // namespace
 
-void Main::KtListItems_CellClick(int row)
+void Main::KtListItems_CellClick(KtListBox *, int row)
 {
     if (!KtListItems->ContextualPress)
         return;
@@ -105,7 +105,7 @@ void Main::KtListItems_CellClick(int row)
         }
         QGuiApplication::clipboard()->setText(ListMenus::selectedDataText(headings, rows));
     } else if (word == QLatin1String("print")) {
-        WinPrint_ShowModal();
+        ButtonPrint_Action(nullptr);
     } else if (word == QLatin1String("export")) {
         _FichierExport_Action();
     } else if (word == QLatin1String("copyto")) {
@@ -133,7 +133,7 @@ void Main::KtListItems_CellClick(int row)
     }
 }
 
-void Main::KtListItems_HeaderPressed(int column, bool descending)
+void Main::KtListItems_HeaderPressed(KtListBox *, int column, bool descending)
 {
     ListSort sort;
     sort.column = column;
@@ -144,7 +144,7 @@ void Main::KtListItems_HeaderPressed(int column, bool descending)
     SubReadItem();
 }
 
-void Main::KtListItems_HeaderMenu(int column, int x, int y)
+void Main::KtListItems_HeaderMenu(KtListBox *, int column, int x, int y)
 {
     if (column < 1 || column > 5)
         return;

@@ -43,7 +43,7 @@ void followUp(Main &m, TrashCommand command, Outcome outcome)
             CommandRun::showListPage(m);
             break;
         case Step::ListPageFromView:
-            if (m.MainPage == 1)
+            if (CommandRun::page(m) == 1)
                 CommandRun::showListPage(m);
             break;
         }

@@ -35,7 +35,7 @@ QString Main::SubCopyItemsTo(const QString &fileName)
         if (KtListItems->Selected(row))
             rows.append({KtListItems->Cell(row, 0), KtListItems->Cell(row, ListRow::KeyColumn)});
     }
-    ArchiveCopy::Copier copier(db, target, Var_Book, start, storeUi());
+    ArchiveCopy::Copier copier(db, target, Var_Book.toMap(), start, storeUi());
     const ArchiveCopy::Outcome outcome = copier.run(rows);
     if (outcome.ok)
         return QStringLiteral("OK");

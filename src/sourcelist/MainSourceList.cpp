@@ -4,9 +4,13 @@
 
 #include "app/KtMsgDialog.h"
 #include "sourcelist/BookTable.h"
+#include "sourcelist/KtDragInfo.h"
 #include "store/StoreUi.h"
 #include "sourcelist/SourceListTexts.h"
 #include "texts/SharedTexts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,4 +84,18 @@ bool Main::SubFolderOption(const QString &code) const
 int Main::SubFolderValue(const QString &code) const
 {
     return Var_Option.value(keyFor(Var_Option, code), 0);
+}
+
+QColor Main::SubBookColor(int number)
+{
+    // Hue is a turn: numbers from 100 to 126 go round again from red.
+    if (number < 127)
+        return QColor::fromHsvF(std::fmod(std::max(number, 0) / 100.0, 1.0), 1.0, 0.85);
+    return QColor::fromHsvF(0.0, 0.0, std::clamp((number - 127) / 100.0, 0.0, 1.0));
+}
+
+KtDragInfo *Main::makeKtDragInfo1()
+{
+    // Hidden wholly outside the window until InfoText places it.
+    return designed(new KtDragInfo);
 }

@@ -16,12 +16,14 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
 #include "store/ArchiveFiles.h"
 #include "texts/Languages.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTimer>
 
 class MainCommandsTest : public TempHomeTest

@@ -8,9 +8,11 @@
 #include "app/KtColor.h"
 #include "app/KtRename.h"
 #include "controls/KtSearchField.h"
+#include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
+#include "viewer/KtPreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,7 +95,7 @@ protected:
         choice = tag;
         choiceCaption = caption;
         main->KtListItems->ContextualPress = true;
-        main->KtListItems_CellClick(row);
+        main->KtListItems_CellClick(main->KtListItems, row);
     }
 
     // Adds a row by hand: amount and currency as shown, trash mark, ID.
@@ -117,7 +119,6 @@ protected:
 
     void showWindow()
     {
-        main->KtListItems->parentWidget()->show();
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
@@ -151,7 +152,7 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
         {{3}, {true, true, true, true, true}, {{"", KtAmount::fromCents(123450)}}, "kept"},
     };
     // On the document view page: the preview pane is left alone.
-    main->MainPage = 1;
+    main->MainPage->setCurrentIndex(1);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows.size() << " rows from " << c.rows.value(0));
         main->ActualPage = 3;
@@ -197,7 +198,7 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         select(ids);
         standIns();
         main->DoubleClickOption = c.option;
-        main->KtListItems_DoubleClick(0);
+        main->KtListItems_DoubleClick(main->KtListItems, 0);
         EXPECT_EQ(standIns(), c.reached);
     }
 
@@ -219,7 +220,7 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         for (const int i : m.selected)
             ids << docs[i];
         select(ids);
-        main->KtListItems_EnableMenuItems();
+        main->KtListItems_EnableMenuItems(main->KtListItems);
         for (size_t n = 0; n < 5; ++n)
             EXPECT_EQ(MainMenu::instance()->isEnabled(names[n]), m.on[n]) << names[n];
     }
@@ -232,25 +233,25 @@ TEST_F(MainListHandlersTest, KeysSearchViewOrMoveTheFocus)
     KtSearchField *search = main->KtSearchField1;
 
     select({docs[0]});
-    EXPECT_TRUE(main->KtListItems_KeyDown(key(32)));
+    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, key(32)));
     EXPECT_EQ(standIns(), QStringList{"SubReadView(" + QString::number(docs[0]) + ")"});
 
     // Space with two rows: not used, and nothing typed.
     select(docs);
-    EXPECT_FALSE(main->KtListItems_KeyDown(key(32)));
+    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(32)));
     EXPECT_EQ(search->Text(), QString());
 
-    EXPECT_TRUE(main->KtListItems_KeyDown("a"));
-    EXPECT_TRUE(main->KtListItems_KeyDown("b"));
+    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, "a"));
+    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, "b"));
     EXPECT_EQ(search->Text(), "ab");
-    EXPECT_TRUE(main->KtListItems_KeyDown(key(27)));
+    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, key(27)));
     EXPECT_EQ(search->Text(), QString());
 
     main->KtListItems->SetFocus();
-    EXPECT_FALSE(main->KtListItems_KeyDown(key(28)));
+    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(28)));
     EXPECT_TRUE(main->ListDB->hasFocus());
-    EXPECT_FALSE(main->KtListItems_KeyDown(key(30)));
-    EXPECT_FALSE(main->KtListItems_KeyDown(key(13)));
+    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(30)));
+    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(13)));
     EXPECT_TRUE(standIns().isEmpty());
 }
 
@@ -261,13 +262,13 @@ TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
                      {docs[0], docs[0], jpeg(), docs[0]});
     const QString a = QString::number(docs[0]);
     const QString b = QString::number(docs[1]);
-    EXPECT_EQ(main->KtListItems_GetRowDetail(a), "Line 1\nLine 2");
-    EXPECT_EQ(main->KtListItems_GetRowPicture(a).size(), QSize(8, 8));
-    EXPECT_EQ(main->KtListItems_GetRowDoc(a), 3);
+    EXPECT_EQ(main->KtListItems_GetRowDetail(main->KtListItems, a), "Line 1\nLine 2");
+    EXPECT_EQ(main->KtListItems_GetRowPicture(main->KtListItems, a).size(), QSize(8, 8));
+    EXPECT_EQ(main->KtListItems_GetRowDoc(main->KtListItems, a), 3);
     for (const QString &none : {b, QString("x"), QString()}) {
-        EXPECT_EQ(main->KtListItems_GetRowDetail(none), QString());
-        EXPECT_TRUE(main->KtListItems_GetRowPicture(none).isNull());
-        EXPECT_EQ(main->KtListItems_GetRowDoc(none), 0);
+        EXPECT_EQ(main->KtListItems_GetRowDetail(main->KtListItems, none), QString());
+        EXPECT_TRUE(main->KtListItems_GetRowPicture(main->KtListItems, none).isNull());
+        EXPECT_EQ(main->KtListItems_GetRowDoc(main->KtListItems, none), 0);
     }
     // The list asks through its hooks.
     EXPECT_EQ(main->KtListItems->raiseGetRowDoc(a), 3);
@@ -275,7 +276,7 @@ TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
     main->PreviewMode = {false, true, false, true};
     for (const int mode : {1, 2, 0, 1}) {
         main->KtListItems->ViewMode(mode);
-        EXPECT_EQ(main->KtPreview1_previewMode, main->PreviewMode[size_t(mode)]) << mode;
+        EXPECT_EQ(main->KtPreview1->isPreviewMode, main->PreviewMode[size_t(mode)]) << mode;
     }
 
     // Selected rows: the accent colour at a quarter of transparency,
@@ -295,7 +296,7 @@ TEST_F(MainListHandlersTest, ContextMenuAppearsOnContextualClicksOnly)
     main->Var_Book = {{"IN", "Factures"}, {"RE", "Quittances"}};
     select({docs[0]});
     main->KtListItems->ContextualPress = false;
-    main->KtListItems_CellClick(0);
+    main->KtListItems_CellClick(main->KtListItems, 0);
     EXPECT_EQ(menus, 0);
     // No current row: no menu either.
     main->KtListItems->ListIndex(-1);
@@ -330,7 +331,6 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
     } handed[] = {
         {"Edit", {"SubRecordEdit(" + a + ")"}},
         {"Open", {"SubOpenInPreview(" + a + ")"}},
-        {"Print", {"WinPrint()"}},
         {"TAG", {"WinTags()"}},
     };
     for (const auto &h : handed) {
@@ -340,17 +340,19 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
         EXPECT_EQ(standIns(), h.reached) << h.tag;
     }
 
-    // The export window, shown modally over the selection.
-    QString modal;
-    QTimer::singleShot(0, [&]() {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            modal = QString::fromLatin1(w->metaObject()->className());
-            w->close();
-        }
-    });
-    select({docs[0]});
-    contextClick(0, "Export");
-    EXPECT_EQ(modal, "WinExport");
+    // The print and export windows, shown modally over the selection.
+    for (const char *window : {"Print", "Export"}) {
+        QString modal;
+        QTimer::singleShot(0, [&]() {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                modal = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        select({docs[0]});
+        contextClick(0, window);
+        EXPECT_EQ(modal, QStringLiteral("Win") + window);
+    }
 
     select({docs[0]});
     contextClick(0, "CopyComp");
@@ -449,7 +451,7 @@ TEST_F(MainListHandlersTest, HeaderClicksSortTheListWithTheIdAsTiebreak)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.order);
-        main->KtListItems_HeaderPressed(c.column, c.descending);
+        main->KtListItems_HeaderPressed(main->KtListItems, c.column, c.descending);
         EXPECT_EQ(main->UserItemsSort, c.sort);
         for (int t = 0; main->TimerUpdateSearch->isActive() && t < 100; ++t)
             main->TimerUpdateSearch_Action();
@@ -461,11 +463,11 @@ TEST_F(MainListHandlersTest, HeaderMenuHidesColumnsAndRenamesCaptions)
 {
     open("Header", {{}});
     for (const int column : {0, 6, 7, 8, 9}) {
-        main->KtListItems_HeaderMenu(column, 10, 10);
+        main->KtListItems_HeaderMenu(main->KtListItems, column, 10, 10);
         EXPECT_EQ(menus, 0) << column;
     }
     choice = "Hide5";
-    main->KtListItems_HeaderMenu(3, 10, 10);
+    main->KtListItems_HeaderMenu(main->KtListItems, 3, 10, 10);
     EXPECT_EQ(shown, (QStringList{"Renommer ce champ=Rename", "-", "Masquer la colonne Catégorie=Hide3",
                                   "Masquer la colonne Date 2=Hide5", "Masquer la colonne Fin de garantie=Hide7",
                                   "Masquer la colonne Contrats=Hide8"}));
@@ -473,7 +475,7 @@ TEST_F(MainListHandlersTest, HeaderMenuHidesColumnsAndRenamesCaptions)
     EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#HideColumn'").toString(),
               "false,true,false,false");
     // Again, from another heading: shown again.
-    main->KtListItems_HeaderMenu(1, 10, 10);
+    main->KtListItems_HeaderMenu(main->KtListItems, 1, 10, 10);
     EXPECT_TRUE(shown.contains("Masquer la colonne Date 2=Hide5*"));
     EXPECT_FALSE(main->KtListItems->HideColumn[5]);
     EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#HideColumn'").toString(),
@@ -495,7 +497,7 @@ TEST_F(MainListHandlersTest, HeaderMenuHidesColumnsAndRenamesCaptions)
             main->KtRename1->FieldName->setText(QString::fromUtf8(r.typed));
             QTest::keyClick(main->KtRename1->FieldName, Qt::Key_Return);
         });
-        main->KtListItems_HeaderMenu(2, 200, 10);
+        main->KtListItems_HeaderMenu(main->KtListItems, 2, 200, 10);
         EXPECT_EQ(main->Var_Reference, QString::fromUtf8(r.caption));
         EXPECT_EQ(main->KtListItems->Heading[2], QString::fromUtf8(r.caption));
         EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#LabelReference'"), r.stored);

@@ -91,7 +91,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
             selected << docs[i];
         select(selected);
         main->RecordID = c.designated >= 0 ? QString::number(docs[c.designated]) : QString();
-        main->MainPage = 1;
+        main->MainPage->setCurrentIndex(1);
         clearStamp();
         markList();
         dialogs();
@@ -116,7 +116,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
         EXPECT_EQ(dialogs(), expected);
         EXPECT_EQ(standIns().contains("SubDBReadTags()"), c.tags);
         EXPECT_EQ(reloaded(), c.reload);
-        EXPECT_EQ(main->MainPage, c.pageAfter);
+        EXPECT_EQ(main->MainPage->currentIndex(), c.pageAfter);
         if (c.db == Db::Closed)
             continue;
         EXPECT_EQ(stamped(), c.stamp);
@@ -138,10 +138,10 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
 TEST_F(MainCommandsTest, EmptyingTheTrashLeavesTheEntryPageWhereItIs)
 {
     open(QStringLiteral("EntryPage"), {{.toDel = true}});
-    main->MainPage = 2;
+    main->MainPage->setCurrentIndex(2);
     KtMsgDialog::queueAnswers({"yes"});
     main->SubConfirmEmptyTrash();
-    EXPECT_EQ(main->MainPage, 2);
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(rows(main->db, "SELECT COUNT(*) FROM Item"), QStringList{"0"});
 }
 
@@ -156,13 +156,13 @@ TEST_F(MainCommandsTest, TheDeleteKeyButtonAndEntryPickTheCommandByTheCurrentRow
     main->KtListItems->ListIndex(-1);
     main->RecordID = "keep";
     dialogs();
-    EXPECT_FALSE(main->KtListItems_KeyDown(QString(QChar(8))));
+    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, QString(QChar(8))));
     EXPECT_EQ(asked(), QString());
     EXPECT_EQ(main->RecordID, "keep");
 
-    KtMsgDialog::queueAnswers({"cancel", "cancel", "cancel"});
+    KtMsgDialog::queueAnswers({"cancel", "cancel", "cancel", "cancel"});
     main->KtListItems->ListIndex(rowOf(docs[0]));
-    EXPECT_TRUE(main->KtListItems_KeyDown(QString(QChar(127))));
+    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, QString(QChar(127))));
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
     EXPECT_EQ(main->RecordID, QString::number(docs[0]));
 
@@ -170,6 +170,9 @@ TEST_F(MainCommandsTest, TheDeleteKeyButtonAndEntryPickTheCommandByTheCurrentRow
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierRemove"), main.get()));
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer ce fichier de la corbeille?");
     EXPECT_EQ(main->RecordID, QString::number(docs[1]));
+    main->KtListItems->ListIndex(rowOf(docs[0]));
+    main->ButtonDelete_Action(main->ButtonDelete);
+    EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
 
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierEmptyTrash"), main.get()));
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement vider la corbeille?");
@@ -258,7 +261,7 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
     EXPECT_TRUE(stamped());
     EXPECT_TRUE(reloaded());
     EXPECT_EQ(standIns(), QStringList{QStringLiteral("SubRecordEdit(%1)").arg(b)});
-    EXPECT_EQ(main->MainPage, 2);
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(rowOf(a), -1);
     EXPECT_EQ(rows(main->db, "SELECT Preview FROM Scan WHERE ItemID=? ORDER BY Page", {b}),
               (QStringList{QString::number(a) + ":1", QString::number(a) + ":2", QString::number(b) + ":1",
