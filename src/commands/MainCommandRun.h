@@ -28,7 +28,7 @@ public:
 // The documents selected in the main window's list, top to bottom.
 inline QList<qint64> selected(const Main &m)
 {
-    return m.KtListItems ? SelectedDocuments::ids(m.KtListItems->Items) : QList<qint64>();
+    return m.SubSelectedIDs();
 }
 
 // Runs a command of DocumentCommands under the busy cursor; when it did not

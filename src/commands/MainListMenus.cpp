@@ -127,7 +127,7 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
     } else if (word == QLatin1String("delcat")) {
         SubUpdateCategory(QString());
     } else if (word == QLatin1String("tag")) {
-        WinTags_Show();
+        FichierTags_Action();
     } else if (word == QLatin1String("doctyp")) {
         SubUpdateTypeAll(command.argument);
     }

@@ -36,6 +36,16 @@ QModelIndex SourceListModel::appendRow(const SourceRow &row, const QModelIndex &
     return index(at, 0, parent);
 }
 
+void SourceListModel::removeChildren(const QModelIndex &parent)
+{
+    Node *p = nodeOf(parent);
+    if (p->children.empty())
+        return;
+    beginRemoveRows(parent, 0, int(p->children.size()) - 1);
+    p->children.clear();
+    endRemoveRows();
+}
+
 void SourceListModel::clear()
 {
     beginResetModel();

@@ -21,6 +21,8 @@ public:
     // Adds a row at the end of the parent's children (the top level for an
     // invalid parent); returns its index.
     QModelIndex appendRow(const SourceRow &row, const QModelIndex &parent = QModelIndex());
+    // Removes every child row of the parent (a folder being rebuilt).
+    void removeChildren(const QModelIndex &parent);
     void clear();
 
     SourceRow row(const QModelIndex &index) const;

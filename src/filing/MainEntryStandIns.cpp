@@ -115,10 +115,6 @@ bool Main::FieldCategory_MouseDown(ComboBox *, int, int)
     return false;
 }
 
-void Main::PopupType_Change(PopupMenu *)
-{
-}
-
 void Main::FieldWarranty_GotFocus(ComboBox *)
 {
 }

@@ -82,7 +82,6 @@ struct KtFieldMemo;
 struct Settings;
 // document list query, search and totals
 class KtInfoList;
-class KtListBox;
 class KtSearchField;
 class SourceListModel;
 struct SqlFilter;
@@ -522,12 +521,40 @@ public:
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
+    // Reads every Book row into Var_Book, Var_Option and Var_Total, then
+    // tells the source list and the entry form's book pop-up to follow.
+    void SubDBReadBook();
+    Q_SIGNAL void booksChanged();
 
-    // ---- tags/ (tags and the book editor)
-    QSet<QString> Var_Tags;            // the tags in use in the open archive
-    // The entry form's tag field (made in src/tags/MainTags.cpp).
+    // ---- tags/ (tags, the tag window, the add-book window; src/tags/MainTags.cpp)
+    // The tag list of the open archive: every tag in use, trash included,
+    // ascending without case, one form per tag (see tags/TagText.h).
+    QStringList Var_Tags;
+    void SubDBReadTags();
+    // The entry form's tag field.
     KtTags *KtTags1 = nullptr;
     KtTags *makeKtTags1();
+    // Give the selected documents exactly this tag text (the tag window's Apply).
+    void SubUpdateTag(const QString &tagText);
+    // Put the tag first on the selected documents that lack it (a drop on a tag row).
+    void SubAddTag(const QString &tag);
+    // Rename a tag in every document. False, after a beep and nothing
+    // changed, when the new name cannot be a tag: the caller shows the old
+    // name again.
+    bool SubDBTagRename(const QString &newName, const QString &oldName);
+    // Remove a tag from every document, after the user confirmed it.
+    void SubDeleteTAG(const QString &tag);
+    // Rebuild the source list's tag rows from Var_Tags; the filter row stays,
+    // or (with selectTagsFolder, or when it is gone) the Tags folder row
+    // becomes the only filter row (see tags/TagRows.h).
+    void SubRefreshTAG(bool selectTagsFolder);
+    // The IDs of the documents selected in the document list, in list order.
+    QList<qint64> SubSelectedIDs() const;
+    // Shows the tag window (File menu, the document list's "TAG" command).
+    void FichierTags_Action();
+    // Wires the tags to the window: the tag match function and the tag list
+    // at every open, the File menu's tag window, the tag window's close.
+    void linkTags();
 
     // ---- mainwindow/MainList*.cpp (document list query, search and totals)
     // The list's controls are the window's (the list page and the status
@@ -615,10 +642,6 @@ public:
     // Stand-ins for what later folders build (src/commands/MainCommandStandIns.cpp):
     // each reports that it was reached.
     void SubRecordEdit(const QString &id);
-    void SubReadView(const QString &id);
-    void SubOpenInPreview(const QString &id);
-    void SubDBReadTags();
-    void WinTags_Show();
     Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- output/ (export; src/output/MainExport.cpp)
@@ -698,6 +721,11 @@ public:
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+    // Rebuilds the entry form's book pop-up from Var_Book: one row per book
+    // (tag "SelFolder|" and its code), a separator and the add-book row (tag
+    // "AddNew"); the book chosen before stays chosen, else the book of the
+    // source list's filter row (src/filing/MainBookPopup.cpp).
+    void SubPopupType();
     // Registers and queues the import folder's PDF files for extraction
     // (src/filing/MainScanList.cpp).
     void SubReadScanList();
@@ -888,6 +916,17 @@ public:
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
     void KtPreview1_Action(KtPreview *pane);
+    // Shows the document of this ID at page ActualPage on the document view page.
+    void SubReadView(const QString &id);
+    // The web view's picture page for a picture's URL; the blank page for "".
+    QString SubHTMLfile(const QString &path) const;
+    // The entry page's web view shows the blank page.
+    void SubClearScanView();
+    // The entry page's web view shows the file of the page list's selected row.
+    void SubReadScanView();
+    // Writes the stored files of a document into the caches folder and opens
+    // them in their default applications.
+    void SubOpenInPreview(const QString &id);
     void KtPreview1_AutoSize(KtPreview *pane);
     void KtPreview1_DisplayAction(KtPreview *pane, bool show);
     void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);

@@ -17,10 +17,6 @@ void Main::TimerViewKeyDown_Action()
 {
 }
 
-void Main::TimerOpenWinAddFolder_Action()
-{
-}
-
 void Main::ButtonAdd_Action(MenuButton *)
 {
 }

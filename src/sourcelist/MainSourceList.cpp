@@ -4,13 +4,11 @@
 
 #include "app/KtMsgDialog.h"
 #include "sourcelist/BookTable.h"
+#include "tags/NewBook.h"
 #include "sourcelist/KtDragInfo.h"
 #include "store/StoreUi.h"
 #include "sourcelist/SourceListTexts.h"
 #include "texts/SharedTexts.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -86,12 +84,28 @@ int Main::SubFolderValue(const QString &code) const
     return Var_Option.value(keyFor(Var_Option, code), 0);
 }
 
+void Main::SubDBReadBook()
+{
+    // The books as stored; the source list and the book pop-up follow the signal.
+    Var_Book.clear();
+    Var_Option.clear();
+    Var_Total.clear();
+    if (db.isOpen()) {
+        Statement st = db.prepare(QStringLiteral("SELECT Typ, Name, Option, Total FROM Book ORDER BY ID"));
+        while (st.isValid() && st.next()) {
+            Var_Book.insert(st.text(0), st.text(1));
+            Var_Option.insert(st.text(0), st.integer(2));
+            Var_Total.insert(st.text(0), st.boolean(3));
+        }
+    }
+    emit booksChanged();
+}
+
 QColor Main::SubBookColor(int number)
 {
-    // Hue is a turn: numbers from 100 to 126 go round again from red.
-    if (number < 127)
-        return QColor::fromHsvF(std::fmod(std::max(number, 0) / 100.0, 1.0), 1.0, 0.85);
-    return QColor::fromHsvF(0.0, 0.0, std::clamp((number - 127) / 100.0, 0.0, 1.0));
+    // One colour rule for the whole program: the add-book window's.
+    const NewBook::Hsv c = NewBook::colorOf(number);
+    return QColor::fromHsvF(float(c.hue), float(c.saturation), float(c.value));
 }
 
 KtDragInfo *Main::makeKtDragInfo1()

@@ -8,7 +8,6 @@
 
 #include "commands/DocumentCommands.h"
 #include "commands/SelectedDocuments.h"
-#include "doclist/ListRowStore.h"
 
 using namespace DocumentCommands;
 
@@ -43,18 +42,6 @@ TEST_F(DocumentCommandsTest, RowKeysNameDocumentsOnlyAsWholePositiveNumbers)
         const auto id = SelectedDocuments::id(QString::fromLatin1(c.key));
         EXPECT_EQ(id.value_or(0), c.id);
     }
-
-    // Selected rows in row order, bad keys passed over, a document once.
-    ListRowStore store;
-    for (const char *key : {"5", "x", "3", "9", "5", "8"}) {
-        const int r = store.AddRow(QStringLiteral("IN"));
-        store.Cell(r, ListRow::KeyColumn, QString::fromLatin1(key));
-    }
-    for (const int r : {1, 2, 4, 5, 0})
-        store.Selected(r, true);
-    EXPECT_EQ(SelectedDocuments::ids(store), (QList<qint64>{5, 3, 8}));
-    store.DeselectAll();
-    EXPECT_TRUE(SelectedDocuments::ids(store).isEmpty());
 }
 
 TEST_F(DocumentCommandsTest, TrashAndRecoverChangeOnlyTheMarkOfTheNamedDocuments)

@@ -5,11 +5,14 @@
 #include "MainCommandsFixture.h"
 #include "TestFiles.h"
 
+#include "app/App.h"
 #include "app/KtColor.h"
+#include "app/KtModule.h"
 #include "app/KtRename.h"
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
+#include "output/OutputOpen.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
@@ -82,6 +85,11 @@ protected:
     void SetUp() override
     {
         MainCommandsTest::SetUp();
+        App::CachesPath = home.file("Caches");
+        OutputOpen::setOpenerForTest([this](const QUrl &url) {
+            opened << url.toLocalFile();
+            return true;
+        });
         main->popUpMenu = [this](QMenu &menu, const QPoint &) -> QAction * {
             ++menus;
             shown = outline(menu);
@@ -124,7 +132,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     }
 
+    void TearDown() override
+    {
+        OutputOpen::setOpenerForTest({});
+        MainCommandsTest::TearDown();
+    }
+
     int menus = 0;
+    QStringList opened;   // files handed to the desktop
     QStringList shown;
     QString choice;
     QString choiceCaption;
@@ -175,20 +190,24 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
 
 TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
 {
-    const QList<qint64> docs = open("Double", {{}, {}, {.toDel = true}});
+    const QList<qint64> docs = open("Double", {{.pages = 2}, {}, {.toDel = true}});
     const QString first = QString::number(docs[0]);
+    // Shown on the document view page (1), opened for editing (2), or its
+    // files handed to the desktop.
     const struct
     {
         int option;
         QList<int> selected;
+        int page;
         QStringList reached;
+        int opened;
     } clicks[] = {
-        {0, {0}, {"SubReadView(" + first + ")"}},
-        {1, {0}, {"SubRecordEdit(" + first + ")"}},
-        {2, {0}, {"SubOpenInPreview(" + first + ")"}},
-        {3, {0}, {}},
-        {0, {0, 1}, {}},
-        {1, {}, {}},
+        {0, {0}, 1, {}, 0},
+        {1, {0}, 2, {"SubRecordEdit(" + first + ")"}, 0},
+        {2, {0}, 0, {}, 2},
+        {3, {0}, 0, {}, 0},
+        {0, {0, 1}, 0, {}, 0},
+        {1, {}, 0, {}, 0},
     };
     for (const auto &c : clicks) {
         SCOPED_TRACE(c.option);
@@ -196,10 +215,14 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         for (const int i : c.selected)
             ids << docs[i];
         select(ids);
+        main->MainPage->setCurrentIndex(0);
         standIns();
+        opened.clear();
         main->DoubleClickOption = c.option;
         main->KtListItems_DoubleClick(main->KtListItems, 0);
+        EXPECT_EQ(main->MainPage->currentIndex(), c.page);
         EXPECT_EQ(standIns(), c.reached);
+        EXPECT_EQ(opened.size(), c.opened);
     }
 
     // Display, edit, print, delete, book: on, on, on, on, on for one document.
@@ -234,7 +257,8 @@ TEST_F(MainListHandlersTest, KeysSearchViewOrMoveTheFocus)
 
     select({docs[0]});
     EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, key(32)));
-    EXPECT_EQ(standIns(), QStringList{"SubReadView(" + QString::number(docs[0]) + ")"});
+    EXPECT_EQ(main->MainPage->currentIndex(), 1);
+    main->MainPage->setCurrentIndex(0);
 
     // Space with two rows: not used, and nothing typed.
     select(docs);
@@ -252,7 +276,7 @@ TEST_F(MainListHandlersTest, KeysSearchViewOrMoveTheFocus)
     EXPECT_TRUE(main->ListDB->hasFocus());
     EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(30)));
     EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(13)));
-    EXPECT_TRUE(standIns().isEmpty());
+    EXPECT_EQ(main->MainPage->currentIndex(), 0);
 }
 
 TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
@@ -316,29 +340,23 @@ TEST_F(MainListHandlersTest, ContextMenuAppearsOnContextualClicksOnly)
 
 TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
 {
-    const QList<qint64> docs = open("Commands", {{.name = "ACME", .category = "Home"}, {.name = "Beta"},
+    const QList<qint64> docs = open("Commands", {{.name = "ACME", .category = "Home", .pages = 1}, {.name = "Beta"},
                                                  {.name = "Gamma", .toDel = true}});
     const QString a = QString::number(docs[0]);
     const QString b = QString::number(docs[1]);
     main->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
     QClipboard *clipboard = QGuiApplication::clipboard();
 
-    // Commands handed to other parts of the window.
-    const struct
-    {
-        const char *tag;
-        QStringList reached;
-    } handed[] = {
-        {"Edit", {"SubRecordEdit(" + a + ")"}},
-        {"Open", {"SubOpenInPreview(" + a + ")"}},
-        {"TAG", {"WinTags()"}},
-    };
-    for (const auto &h : handed) {
-        select({docs[0]});
-        standIns();
-        contextClick(0, h.tag);
-        EXPECT_EQ(standIns(), h.reached) << h.tag;
-    }
+    // Edit and Open act on the current document.
+    select({docs[0]});
+    standIns();
+    contextClick(0, "Edit");
+    EXPECT_EQ(standIns(), QStringList{"SubRecordEdit(" + a + ")"});
+    contextClick(0, "Open");
+    EXPECT_EQ(opened.size(), 1);
+    // The tag window, not modal.
+    contextClick(0, "TAG");
+    EXPECT_TRUE(KtModule::WinTagsOpen);
 
     // The print and export windows, shown modally over the selection.
     for (const char *window : {"Print", "Export"}) {
@@ -377,10 +395,10 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
 
     // Display selects the clicked row first; Remove names the current one.
     select({docs[0]});
-    standIns();
+    main->MainPage->setCurrentIndex(0);
     contextClick(rowOf(docs[1]), "Display");
     EXPECT_EQ(main->KtListItems->ListIndex(), rowOf(docs[1]));
-    EXPECT_EQ(standIns(), QStringList{"SubReadView(" + b + ")"});
+    EXPECT_EQ(main->MainPage->currentIndex(), 1);
     KtMsgDialog::queueAnswers({"cancel"});
     dialogs();
     contextClick(rowOf(docs[1]), "Remove");

@@ -95,7 +95,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
         clearStamp();
         markList();
         dialogs();
-        standIns();
+        main->Var_Tags = {"marker"};
         if (c.db == Db::Failing) {
             for (const qint64 id : docs)
                 failOn(main->db, id);
@@ -114,7 +114,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
             expected << QStringLiteral("Error: L'erreur suivante s'est produite lors de la dernière opération: / "
                                        "forced");
         EXPECT_EQ(dialogs(), expected);
-        EXPECT_EQ(standIns().contains("SubDBReadTags()"), c.tags);
+        EXPECT_EQ(!main->Var_Tags.contains("marker"), c.tags);
         EXPECT_EQ(reloaded(), c.reload);
         EXPECT_EQ(main->MainPage->currentIndex(), c.pageAfter);
         if (c.db == Db::Closed)
