@@ -20,10 +20,6 @@ void Main::CanvasAddTitle_Paint(ControlCanvas *, QPainter &)
 {
 }
 
-void Main::PopupCurrency_Change(PopupMenu *)
-{
-}
-
 void Main::FieldAmount_GotFocus(TextField *)
 {
 }
@@ -423,10 +419,6 @@ void Main::ListScan_DoubleClick(ListBox *)
 }
 
 void Main::ButtonAddScan_Action(PushButton *)
-{
-}
-
-void Main::ButtonOpenScan_Action(PushButton *)
 {
 }
 

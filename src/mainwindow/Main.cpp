@@ -58,6 +58,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         WinAbout::instance()->exec();
         return true;
     });
+    AddPrefsHandlers();
     linkTags();
 }
 

@@ -357,6 +357,8 @@ public:
     void MoveByBackground(bool b);
     // Covers the window (dimming it while a dialog shows) or uncovers it.
     void SubHideMe(bool show);
+    // The window came to the front: its cover goes.
+    void Event_Activate();
     // Shows the archive's field captions on the controls that carry them:
     // the document list's nine headings, the entry form's renamable
     // captions and the save-check lines (after every reading of them).
@@ -675,6 +677,19 @@ public:
     void OpenWinDBPath();
     void OpenWinSQL();
 
+    // ---- prefs/ (preferences window; src/prefs/MainPrefs.cpp)
+    // The Preferences command and the Window menu's "WindowPrefs" while this
+    // window is in front: the preferences window, made when none is open,
+    // comes to the front; true as every menu command.
+    bool _EditPrefs_Action();
+    bool _WindowPrefs_Action();
+    // The preferences window on a page (1 currencies, 2 scanner, 3
+    // database), made when none is open.
+    void WinPrefsMenuAction(int page);
+    // Binds the two commands above; an archive opened while the preferences
+    // are open shows their database page.
+    void AddPrefsHandlers();
+
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
     KtExtractOCR *KtExtractOCR1 = nullptr;
@@ -988,6 +1003,9 @@ public:
     // places it (made in src/mainwindow/MainDatePicker.cpp).
     KtCalender *KtCalender1 = nullptr;
     KtCalender *makeKtCalender1();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     static Main *s_instance;

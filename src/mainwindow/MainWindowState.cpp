@@ -9,6 +9,8 @@
 #include "controls/ControlCanvas.h"
 #include "platform/ModeTimer.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
 void Main::MoveByBackground(bool b)
@@ -34,6 +36,18 @@ void Main::SubHideMe(bool show)
         CanvasHide->hide();
         TimerHide->setRunMode(ModeTimer::Off);
     }
+}
+
+void Main::Event_Activate()
+{
+    SubHideMe(false);
+}
+
+void Main::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    QMainWindow::changeEvent(event);
 }
 
 void Main::TimerHide_Action()
