@@ -631,11 +631,37 @@ public:
     // Raised after a reload while the tag window is open: it recomputes its
     // check marks from the selected documents.
     Q_SIGNAL void tagWindowRefreshRequested();
+    // The totals of the selected rows, by currency, into CurrencySel.
+    void SubCurrencySel();
     // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
     void SubReadPreview();
-    void KtListItems_Change();
 
-    // ---- commands/ (commands on selected documents)
+    // ---- commands/ (commands on the selected documents; src/commands/Main*.cpp)
+    // Binds the File menu's commands on documents and the list's menu update
+    // (the window's design binds the list's events to the handlers below).
+    void SubCommandsOpen();
+    // The trash (MainTrash.cpp): to the trash after a question (the selected
+    // documents when several are, else the document of RecordID), out of it,
+    // to it without a question, deleted for good after a question (those of
+    // the selected documents that are in the trash), and every document of
+    // the trash deleted for good after a question.
+    void SubConfirmDel();
+    void SubRecoverTrash();
+    void SubDeleteSelection();
+    void SubConfirmDelFromTrash();
+    void SubConfirmEmptyTrash();
+    // The delete key, button and menu entry: RecordID set to the current
+    // document, which is deleted for good when it is in the trash, else
+    // trashed; nothing without a current row.
+    void SubRemoveCurrent();
+    // Re-filing (MainRefile.cpp): the selected documents moved to the book
+    // of a code, given a category ("" removes it), or merged into the first
+    // of them, which opens for editing.
+    void SubUpdateTypeAll(const QString &code);
+    void SubUpdateCategory(const QString &category);
+    void SubGroupItems();
+    // The document list's handlers (MainListEvents.cpp, MainListMenus.cpp).
+    void KtListItems_Change();
     void KtListItems_DoubleClick(KtListBox *list, int row);
     void KtListItems_CellClick(KtListBox *list, int row);
     void KtListItems_EnableMenuItems(KtListBox *list);
@@ -648,6 +674,12 @@ public:
     void KtListItems_HeaderMenu(KtListBox *list, int column, int x, int y);
     void KtListItems_AccentColor(KtListBox *list, QColor &colour);
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
+    // The list's hidden columns from the archive's flags.
+    void SubListHiddenColumns();
+    // Stand-ins for what later folders build (src/commands/MainCommandStandIns.cpp):
+    // each reports that it was reached.
+    void SubRecordEdit(const QString &id);
+    Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- output/ (export; src/output/MainExport.cpp)
     // Shows the export window over the selected documents of the list; true
@@ -950,6 +982,9 @@ public:
     // only at its first load).
     KtPreview *KtPreview1 = nullptr;
     KtPreview *makeKtPreview1();
+    // Shows the page picture (true) or the data sheet in the preview pane,
+    // from its top.
+    void SubSetPreviewMode(bool pictureMode);
     WebView *HTMLScan = nullptr;
     WebView *makeHTMLScan();
     void BouttonPrevious_Action(MenuButton *button);

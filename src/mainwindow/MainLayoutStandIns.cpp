@@ -24,6 +24,7 @@ void Main::ButtonDBOption_Action(MenuButton *)
 
 void Main::ButtonDelete_Action(MenuButton *)
 {
+    SubRemoveCurrent();
 }
 
 void Main::ButtonEdit_Action(MenuButton *)
