@@ -36,6 +36,11 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     };
     MainWindowLink::link(this, std::move(hooks));
     SubMenuEnablingOpen();
+    SubBackgroundOpen(); // the band, moving by it, the accent colour
+    SubDropsOpen();      // files and text dropped on the window
+    // Every archive opened reads its books into the source list, which
+    // lists its documents.
+    connect(this, &Main::databaseOpened, this, &Main::SubDBReadBook, Qt::UniqueConnection);
 
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
     // The archive's field captions show on the File menu's category entry,

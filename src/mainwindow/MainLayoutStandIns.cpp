@@ -38,33 +38,3 @@ void Main::ButtonPLeft_Action(MenuButton *)
 void Main::ButtonPRight_Action(MenuButton *)
 {
 }
-
-void Main::Splitter1_Moved(Splitter *)
-{
-}
-
-void Main::Splitter1_Finisch(Splitter *)
-{
-}
-
-void Main::SepListV_Moved(VSplit *)
-{
-}
-
-void Main::SepListV_Finisch(VSplit *)
-{
-}
-
-// The drag limits of the separator and its grip.
-void Main::Splitter1_Open(Splitter *grip)
-{
-    grip->setPosMin(180);
-    grip->setPosMax(420);
-}
-
-void Main::SepListV_Open(VSplit *separator)
-{
-    separator->setPosMin(180);
-    separator->setPosMax(420);
-}
-

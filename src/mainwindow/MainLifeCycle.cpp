@@ -43,7 +43,7 @@ void Main::Event_Open()
     KtModule::enableMove = true;
     MoveByBackground(false);
     setWindowTitle(kTitle);
-    myAccentColor = KtColor::KtaccentColor();
+    SubAccentColor();
     DicScanPath.clear();
     DicFieldAdd.clear();
     Var_Book = {};
@@ -67,10 +67,12 @@ void Main::Event_Open()
 void Main::TimerOpen_Action()
 {
     SubIconAndText();
+    SubCheckDetailURL();
     // The first start whose settings hold no date runs the maintenance pass
     // before any archive is open; the pass records today's date.
     if (LastIndexUpdate.trimmed().isEmpty())
         SubUpdateDBIndex(true);
+    SubCheckAcrobatReader();
     // A failure leaves an empty but working window; start-up goes on.
     SubDBOpen(LastOpenDB);
     KtModule::AppActive = true;
@@ -161,6 +163,8 @@ void Main::changeEvent(QEvent *event)
             Event_Activate();
         else
             Event_Deactivate();
+    } else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        SubAccentColor();
     }
     QMainWindow::changeEvent(event);
 }
@@ -169,7 +173,7 @@ void Main::Event_Activate()
 {
     // Whatever brought the window to the front, its cover goes at once.
     SubHideMe(false);
-    myAccentColor = KtColor::KtaccentColor();
+    SubAccentColor();
 }
 
 void Main::Event_Deactivate()
