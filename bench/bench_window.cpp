@@ -1,8 +1,9 @@
 // The main window on a large archive (offscreen): one step of a live
-// resize (the window one pixel wider or narrower, its layout pass and the
-// repaint of the whole window) against the document list's own repaint in
-// the same run (goal: at most twice as long), and the time from building
-// the window to the first paint of the list with rows in it.
+// resize (the window one pixel wider or narrower, its resize event with the
+// layout pass, and the repaint of the whole window that follows) against
+// the document list's own repaint in the same run (goal: at most twice as
+// long), and the time from building the window to the first paint of the
+// list with rows in it. The whole list is loaded before the steps.
 //
 //   bench_window [documents=100000] [folder]
 
@@ -23,6 +24,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -48,11 +50,14 @@ public:
             w->installEventFilter(this);
     }
     qint64 ms = -1;
+    int paints = 0;     // paints of the list so far
     QEventLoop loop;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (event->type() == QEvent::Paint)
+            ++paints;
         if (event->type() == QEvent::Paint && ms < 0 && m_list->ListCount() > 0) {
             ms = m_clock.elapsed();
             QTimer::singleShot(0, &loop, &QEventLoop::quit);
@@ -133,6 +138,9 @@ int main(int argc, char *argv[])
     FirstRows first(window.KtListItems, clock);
     window.Event_Open();
     const qint64 opened = clock.elapsed();
+    // The offscreen screen is smaller than the window's minimum, so the
+    // open step zooms it: it is given its designed size instead.
+    window.setWindowState(Qt::WindowNoState);
     window.resize(1346, 900);
     window.show();
     QTimer::singleShot(60000, &first.loop, &QEventLoop::quit);
@@ -156,20 +164,48 @@ int main(int argc, char *argv[])
     QList<double> resize, listPaint;
     QElapsedTimer step;
     const int width = window.width();
+    int followed = 0, repainted = 0;
     for (int i = 0; i < Steps; ++i) {
+        const int pageWidth = window.MainPage->width();
+        const int paintsBefore = first.paints;
         step.start();
+        // The size change, its resize event with the layout pass, and the
+        // repaint of the window it asks for.
         window.resize(width + (i % 2 == 0 ? 1 : 0), window.height());
         QCoreApplication::processEvents();
-        window.repaint();
+        if (first.paints == paintsBefore)
+            window.repaint();
         resize << step.nsecsElapsed() / 1e6;
+        followed += window.MainPage->width() != pageWidth;
+        repainted += first.paints != paintsBefore;
 
         step.start();
         window.KtListItems->repaint();
         listPaint << step.nsecsElapsed() / 1e6;
     }
+    // Where a step's time goes: the layout pass alone, the window's repaint
+    // alone (no size change), and the size change with its events.
+    QList<double> layoutOnly, windowPaint, sizeEvents;
+    for (int i = 0; i < Steps; ++i) {
+        step.start();
+        window.SubResize();
+        layoutOnly << step.nsecsElapsed() / 1e6;
+        step.start();
+        window.repaint();
+        windowPaint << step.nsecsElapsed() / 1e6;
+        step.start();
+        window.resize(width + (i % 2 == 0 ? 1 : 0), window.height());
+        QCoreApplication::processEvents();
+        sizeEvents << step.nsecsElapsed() / 1e6;
+    }
     const double r = median(resize), l = median(listPaint);
-    std::printf("live-resize step (layout pass and whole window repaint): %.2f ms (median of %d)\n", r, Steps);
+    std::printf("  of which: layout pass %.2f ms, a window repaint without a size change %.2f ms, the whole step again %.2f ms\n",
+                median(layoutOnly), median(windowPaint), median(sizeEvents));
+    std::printf("live-resize step (size change, layout pass, window repaint): %.2f ms (median of %d; "
+                "the list repainted by the step's own update in %d)\n",
+                r, Steps, repainted);
     std::printf("document list repaint alone:                            %.2f ms\n", l);
-    std::printf("ratio %.2f (goal: at most 2)\n", l > 0 ? r / l : -1.0);
+    std::printf("ratio %.2f (goal: at most 2); the layout followed the window in %d of %d steps\n",
+                l > 0 ? r / l : -1.0, followed, Steps);
     return 0;
 }
