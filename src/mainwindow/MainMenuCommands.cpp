@@ -168,6 +168,8 @@ bool Main::_WindowMain_Action()
 {
     if (KtModule::IsZoomed(this))
         showNormal();
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -58,6 +58,8 @@ TEST_F(MainMenuCommandsTest, WindowCommandsToggleZoomAndFullScreenAndMinimise)
 
     EXPECT_TRUE(trigger("WindowDock"));
     EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(trigger("WindowMain"));
+    EXPECT_FALSE(window->isMinimized());
 }
 
 TEST_F(MainMenuCommandsTest, HelpEntriesOpenTheSiteAndClearTheSilencedFlag)
