@@ -13,6 +13,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
+#include "viewer/WebView.h"
 #include "TempHome.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +93,23 @@ TEST_F(MainViewPageTest, ATapCountsAfterTheGuardButNotWithinIt)
     EXPECT_EQ(tick(), 1);
     // A tap between two ticks after the guard still returns.
     QTest::keyClick(web, Qt::Key_Escape);
+    EXPECT_EQ(tick(), 0);
+}
+
+TEST_F(MainViewPageTest, KeysTypedInTheLoadedWebPageCount)
+{
+    showViewPage();
+    auto *view = static_cast<WebView *>(web);
+    view->LoadPage(QStringLiteral("<html><body>page</body></html>"),
+                   QUrl::fromLocalFile(AppFolders::cachesPath() + QLatin1Char('/')));
+    // The engine takes the keys in a widget of its own inside the view.
+    for (int waited = 0; !view->focusProxy() && waited < 20000; waited += 50)
+        QTest::qWait(50);
+    QWidget *engine = view->focusProxy();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(view->isAncestorOf(engine));
+    endGuard();
+    QTest::keyClick(engine, Qt::Key_Space);
     EXPECT_EQ(tick(), 0);
 }
 
