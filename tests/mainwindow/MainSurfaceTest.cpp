@@ -6,6 +6,7 @@
 #include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
+#include "controls/MenuButton.h"
 #include "controls/Splitter.h"
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
@@ -316,7 +317,7 @@ TEST_F(MainSurfaceTest, DraggedTextMovesTheFocusToTheFieldUnderThePointer)
     window.removeEventFilter(&passed);
 }
 
-TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooks)
+TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooksAndAllowsNewDocuments)
 {
     Main window;
     QSignalSpy books(&window, &Main::booksChanged);
@@ -324,6 +325,15 @@ TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooks)
     ASSERT_TRUE(window.db.isOpen());
     EXPECT_EQ(books.count(), 1);
     EXPECT_TRUE(window.Var_Book.contains(QStringLiteral("IN")));
+    EXPECT_TRUE(window.ButtonAdd->isEnabled());
+
+    // An archive that does not open leaves no books and no Add.
+    ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    EXPECT_FALSE(window.db.isOpen());
+    EXPECT_EQ(books.count(), 2);
+    EXPECT_TRUE(window.Var_Book.isEmpty());
+    EXPECT_FALSE(window.ButtonAdd->isEnabled());
 }
 
 } // namespace
