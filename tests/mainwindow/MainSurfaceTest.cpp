@@ -81,6 +81,15 @@ TEST_F(MainSurfaceTest, BandAndFrameLinesFollowTheToolbarModeAndTheApplicationSt
             EXPECT_EQ(pixel(shot, 2, content->height() - 24), rgb(KtColor::KtpanelFrameColor()));
         }
     }
+    // The older look: a flat grey behind, by the appearance.
+    KtColor::setProbesForTest(0, -1);
+    KtModule::AppActive = false;
+    for (bool dark : {false, true}) {
+        KtColor::setDarkModeForTest(dark);
+        const QImage shot = content->grab().toImage();
+        EXPECT_EQ(pixel(shot, 2, 2), rgb(dark ? QColor(46, 46, 46) : QColor(246, 246, 246))) << dark;
+    }
+    KtColor::KtdarkMode(KtColor::Refresh);
     // Painting leaves the accent colour alone: it is taken on activation and
     // palette changes only.
     window.myAccentColor = Qt::red;
