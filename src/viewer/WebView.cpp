@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 // The page of a web view: navigation and new windows ask the view.
 class WebPage : public QWebEnginePage
@@ -59,14 +60,25 @@ void WebView::makePage()
     m_pageMade = true;
     auto *made = new WebPage(QWebEngineProfile::defaultProfile(), this);
     setPage(made);
+    // Debian's web engine leaves plug-ins off, and a PDF then fails to load.
+    made->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    made->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     connect(made, &QWebEnginePage::loadFinished, this, [this]() { emit DocumentComplete(url().toString()); });
     connect(made, &QWebEnginePage::titleChanged, this, [this](const QString &title) { emit StatusChanged(title); });
+}
+
+QWebEngineSettings *WebView::pageSettings()
+{
+    makePage();
+    return page()->settings();
 }
 
 void WebView::LoadURL(const QUrl &url)
 {
     makePage();
     m_ownLoad = true;
+    m_requested = url;
+    m_base = url;
     load(url);
 }
 
@@ -74,6 +86,8 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
 {
     makePage();
     m_ownLoad = true;
+    m_requested = QUrl();
+    m_base = base;
     setHtml(html, base);
 }
 
@@ -85,10 +99,19 @@ void WebView::ExecuteJavaScript(const QString &script)
 
 bool WebView::acceptLoad(const QUrl &url, bool mainFrame, bool ownLoad)
 {
-    if (!WebNavigation::allowed(url, mainFrame, ownLoad, cachesFolder(), m_dropped))
+    // A file the program itself asked for (a PDF of the entry's import
+    // folder) is shown from where it lies.
+    const bool chosen = mainFrame && ownLoad && url.isLocalFile() && url == m_requested;
+    if (!chosen && !WebNavigation::allowed(url, mainFrame, ownLoad, cachesFolder(), m_dropped))
         return false;
     if (mainFrame && CancelLoad && CancelLoad(url.toString()))
         return false;
+    if (mainFrame) {
+        const bool text = url.scheme() == QLatin1String("data");
+        const bool page = url.isLocalFile() && url.path().endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
+                          && WebNavigation::isInside(url.toLocalFile(), cachesFolder());
+        m_ownPage = ownLoad && (text || page);
+    }
     return true;
 }
 

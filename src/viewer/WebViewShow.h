@@ -64,12 +64,23 @@ inline void showPicturePage(WebView *view, const QString &pictureFile, const QSt
         view->LoadURL(QUrl::fromLocalFile(page));
 }
 
-// A PDF straight into the web engine's PDF viewer; anything else as a
-// picture.
-inline void showFile(WebView *view, const QString &file, const QString &extension, const QString &explanation)
+// A PDF straight into the web engine's PDF viewer, or, when the view cannot
+// show PDF files (warning not empty), the warning page with the PDF as its
+// base address.
+inline void showPdf(WebView *view, const QString &file, const QString &warning)
+{
+    if (warning.isEmpty())
+        view->LoadURL(QUrl::fromLocalFile(file));
+    else
+        view->LoadPage(warning, QUrl::fromLocalFile(file));
+}
+
+// A PDF as above; anything else as a picture.
+inline void showFile(WebView *view, const QString &file, const QString &extension, const QString &explanation,
+                     const QString &warning)
 {
     if (extension.compare(QStringLiteral(".pdf"), Qt::CaseInsensitive) == 0)
-        view->LoadURL(QUrl::fromLocalFile(file));
+        showPdf(view, file, warning);
     else
         showPicturePage(view, file, explanation);
 }
