@@ -70,7 +70,7 @@ void draw(QPainter &g, const QFont &font, const QString &text, int x, int baseli
 
 QString makerNotice(int year)
 {
-    return QStringLiteral("© 2009-xxx Tervox Software").replace(QStringLiteral("xxx"), QString::number(year));
+    return QStringLiteral("© 2009-xxx Tervox Software · Vellumry").replace(QStringLiteral("xxx"), QString::number(year));
 }
 
 } // namespace PreviewText

@@ -4,6 +4,7 @@
 #include "controls/KeyCodes.h"
 #include "viewer/WebNavigation.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -43,6 +44,25 @@ private:
     WebView *m_view;
 };
 
+// Watches the whole application for a drag leaving the view's widgets.
+class LeaveWatch : public QObject
+{
+public:
+    explicit LeaveWatch(WebView *view) : QObject(view), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DragLeave && watched->isWidgetType()
+            && m_view->isAncestorOf(static_cast<QWidget *>(watched)))
+            emit m_view->DragExit(nullptr, 0);
+        return false;
+    }
+
+private:
+    WebView *m_view;
+};
+
 WebView::WebView(QWidget *parent) : QWebEngineView(parent)
 {
     setAcceptDrops(true);
@@ -64,6 +84,16 @@ void WebView::makePage()
     made->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     made->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     connect(made, &QWebEnginePage::loadFinished, this, [this]() { emit DocumentComplete(url().toString()); });
+    // The engine watches its drawing widget for drags itself and keeps some
+    // of them: our watch goes first.
+    connect(made, &QWebEnginePage::loadStarted, this, &WebView::watchFirst);
+    watchFirst();
+    // The engine keeps a drag's leaving to itself before the drawing
+    // widget's own watchers see it: the application's watch sees it first.
+    if (!m_leaveWatch) {
+        m_leaveWatch = new LeaveWatch(this);
+        qApp->installEventFilter(m_leaveWatch);
+    }
     connect(made, &QWebEnginePage::titleChanged, this, [this](const QString &title) { emit StatusChanged(title); });
 }
 
@@ -147,6 +177,13 @@ bool WebView::event(QEvent *e)
     return QWebEngineView::event(e);
 }
 
+void WebView::watchFirst()
+{
+    // Installed again, a filter moves in front of the others.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
 void WebView::watch(QObject *child)
 {
     if (child && child->isWidgetType())
@@ -177,9 +214,6 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::DragLeave:
-        emit DragExit(nullptr, 0);
-        break;
     default:
         break;
     }

@@ -74,10 +74,12 @@ private:
     friend class WebPage;
     void makePage();
     void watch(QObject *child);
+    void watchFirst();
 
     bool m_pageMade = false;
     bool m_ownLoad = false;
     bool m_ownPage = false;
+    QObject *m_leaveWatch = nullptr;
     QUrl m_requested;
     QUrl m_base;
     QString m_cachesFolder;
