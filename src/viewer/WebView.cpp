@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -22,11 +23,19 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        Q_UNUSED(type);
         const bool own = m_view->m_ownLoad;
         if (isMainFrame)
             m_view->m_ownLoad = false;
-        return m_view->acceptLoad(url, isMainFrame, own);
+        if (m_view->acceptLoad(url, isMainFrame, own))
+            return true;
+        // A web or mail link followed in the page opens outside.
+        if (WebNavigation::opensOutside(url, isMainFrame, type == NavigationTypeLinkClicked)) {
+            if (m_view->OpenOutside)
+                m_view->OpenOutside(url);
+            else
+                QDesktopServices::openUrl(url);
+        }
+        return false;
     }
 
     QWebEnginePage *createWindow(WebWindowType) override

@@ -57,6 +57,8 @@ public:
     std::function<bool(const QString &address)> CancelLoad;
     std::function<WebView *(const QString &address)> NewWindow;
     std::function<bool(const QMimeData *data, int action)> DragEnter;
+    // Opens a web or mail link followed in the page; unset: the desktop.
+    std::function<void(const QUrl &url)> OpenOutside;
 
     // The navigation check of its page (also for tests).
     bool acceptLoad(const QUrl &url, bool mainFrame, bool ownLoad);

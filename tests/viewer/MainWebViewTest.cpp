@@ -89,7 +89,7 @@ TEST_F(MainWebViewTest, WithoutThePdfViewerPdfsGetTheWarningPage)
     EXPECT_TRUE(noErrors());
 }
 
-TEST_F(MainWebViewTest, DropsKeysAndNewWindows)
+TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
 {
     QTemporaryDir import;
     const QString pdf = QDir(import.path()).filePath(QStringLiteral("dropped.pdf"));
@@ -161,4 +161,16 @@ TEST_F(MainWebViewTest, DropsKeysAndNewWindows)
     main->ViewName = pdf;
     EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
     EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(pdf)}));
+
+    // A web link followed in a shown page opens outside; the page stays.
+    QList<QUrl> outside;
+    view->OpenOutside = [&outside](const QUrl &url) { outside << url; };
+    const QString page = QDir(App::CachesPath).filePath(QStringLiteral("link.html"));
+    writeFile(page, "<html><body><a id=\"l\" href=\"https://example.com/terms\">terms</a></body></html>");
+    view->LoadURL(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(waitLoaded());
+    js(QStringLiteral("document.getElementById('l').click()"));
+    EXPECT_TRUE(waitFor([&outside] { return !outside.isEmpty(); }, 10000));
+    EXPECT_EQ(outside, (QList<QUrl>{QUrl(QStringLiteral("https://example.com/terms"))}));
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(page));
 }
