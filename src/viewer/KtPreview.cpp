@@ -130,10 +130,37 @@ void KtPreview::setCursorShape(Qt::CursorShape shape)
             QGuiApplication::restoreOverrideCursor();
         return;
     }
+    setCursorTo(QCursor(shape));
+}
+
+void KtPreview::setCursorTo(const QCursor &cursor)
+{
     if (QGuiApplication::overrideCursor())
-        QGuiApplication::changeOverrideCursor(QCursor(shape));
+        QGuiApplication::changeOverrideCursor(cursor);
     else
-        QGuiApplication::setOverrideCursor(QCursor(shape));
+        QGuiApplication::setOverrideCursor(cursor);
+}
+
+QCursor KtPreview::zoomInCursor()
+{
+    // The desktop has no magnifier of its own: a lens with a plus, dark on
+    // a light outline so that it shows on any picture.
+    static const QCursor cursor = [] {
+        QPixmap pixmap(24, 24);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const auto &[colour, width] : {std::pair{QColor(Qt::white), 4.0}, std::pair{QColor(Qt::black), 2.0}}) {
+            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(9, 9), 6.5, 6.5);
+            p.drawLine(QPointF(14, 14), QPointF(21, 21));
+            p.drawLine(QPointF(6, 9), QPointF(12, 9));
+            p.drawLine(QPointF(9, 6), QPointF(9, 12));
+        }
+        return QCursor(pixmap, 9, 9);
+    }();
+    return cursor;
 }
 
 QList<KtPreview::MenuItem> KtPreview::menuItems() const
@@ -230,7 +257,7 @@ bool KtPreview::previewEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::Enter:
         if (clickable)
-            setCursorShape(Qt::PointingHandCursor);
+            setCursorTo(zoomInCursor());
         return false;
     case QEvent::Leave:
         setCursorShape(Qt::ArrowCursor);
