@@ -3,6 +3,8 @@
 
 #include "viewer/WebViewEvents.h"
 
+#include "texts/Languages.h"
+
 #include <gtest/gtest.h>
 
 using namespace WebViewEvents;
@@ -84,6 +86,15 @@ TEST(WebViewEvents, PagesOfTheCheck)
     EXPECT_TRUE(page.contains(QStringLiteral("\"plugins.ShowInFinder\"")));
     EXPECT_TRUE(page.contains(QStringLiteral("onclick=\"ShowPlugins()\"")));
     EXPECT_EQ(page.count(QStringLiteral("$$")), 1);
+    // Its translations keep the button, the report and the placeholder.
+    for (const QString &language : {QStringLiteral("EN"), QStringLiteral("DE")}) {
+        const QString translated =
+            Languages::lookup(QStringLiteral("Main.File_AdobeError"), adobeErrorFrench(), language);
+        EXPECT_NE(translated, page) << language.toStdString();
+        EXPECT_TRUE(translated.contains(QStringLiteral("onclick=\"ShowPlugins()\"")));
+        EXPECT_TRUE(translated.contains(QStringLiteral("\"plugins.ShowInFinder\"")));
+        EXPECT_EQ(translated.count(QStringLiteral("$$")), 1);
+    }
 
     // Only the first "$$" is replaced, and what replaces it is escaped.
     EXPECT_EQ(warningPage(QStringLiteral("<p>$$ and $$</p>"), QStringLiteral("A & <b>\"B\"</b>")),
