@@ -75,6 +75,6 @@ WebView *Main::makeHTMLScan()
     view->DragEnter = [this, view](const QMimeData *data, int action) { return HTMLScan_DragEnter(view, data, action); };
     connect(view, &WebView::StatusChanged, this,
             [this, view](const QString &status) { HTMLScan_StatusChanged(view, status); });
-    HTMLScan_Open(view);
+    connect(view, &WebView::Open, this, [this, view]() { HTMLScan_Open(view); });
     return view;
 }

@@ -64,6 +64,8 @@ public:
     bool acceptLoad(const QUrl &url, bool mainFrame, bool ownLoad);
 
 signals:
+    // Raised once by the window when its controls are all built.
+    void Open();
     void DocumentComplete(const QString &address);
     void DragExit(const QMimeData *data, int action);
     void StatusChanged(const QString &status);
