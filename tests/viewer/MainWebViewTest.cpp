@@ -57,6 +57,16 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     ASSERT_TRUE(waitLoaded());
     EXPECT_EQ(main->HTMLScan->url(), QUrl::fromLocalFile(pdf));
     EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("application/pdf"));
+
+    // Back on the list page the shown file is let go for the blank page,
+    // and the old blank page file is removed.
+    const QString nil = QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"));
+    writeFile(nil, "old");
+    main->MainPage->setCurrentIndex(0);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("text/html"));
+    EXPECT_EQ(js(QStringLiteral("document.images.length")).toInt(), 0);
+    EXPECT_FALSE(QFile::exists(nil));
     EXPECT_TRUE(noErrors());
     Q_UNUSED(id);
 }
