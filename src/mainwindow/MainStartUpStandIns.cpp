@@ -1,12 +1,8 @@
-// Start-up steps that the entry form and the viewer build; until then they
-// do nothing, and start-up runs them in their places.
+// A start-up step that the entry form builds; until then it does nothing,
+// and start-up runs it in its place.
 
 #include "mainwindow/Main.h"
 
 void Main::SubCheckDetailURL()
-{
-}
-
-void Main::SubCheckAcrobatReader()
 {
 }
