@@ -160,7 +160,7 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     std::printf("list loaded: %d rows\n\n", window.KtListItems->ListCount());
 
-    constexpr int Steps = 41;
+    constexpr int Steps = 201;
     QList<double> resize, listPaint;
     QElapsedTimer step;
     const int width = window.width();
@@ -198,6 +198,25 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         sizeEvents << step.nsecsElapsed() / 1e6;
     }
+    // The costliest parts of a window repaint: each control of the window's
+    // content repainted alone.
+    QList<QPair<double, QString>> parts;
+    for (QWidget *child : window.centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->objectName().isEmpty())
+            continue;
+        QList<double> ms;
+        for (int i = 0; i < 11; ++i) {
+            step.start();
+            child->repaint();
+            ms << step.nsecsElapsed() / 1e6;
+        }
+        parts.append({median(ms), child->objectName()});
+    }
+    std::sort(parts.begin(), parts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::printf("  costliest parts of a repaint:");
+    for (int i = 0; i < std::min<qsizetype>(4, parts.size()); ++i)
+        std::printf(" %s %.2f ms%s", qPrintable(parts[i].second), parts[i].first, i < 3 ? "," : "");
+    std::printf("\n");
     const double r = median(resize), l = median(listPaint);
     std::printf("  of which: layout pass %.2f ms, a window repaint without a size change %.2f ms, the whole step again %.2f ms\n",
                 median(layoutOnly), median(windowPaint), median(sizeEvents));
