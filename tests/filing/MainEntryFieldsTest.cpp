@@ -678,6 +678,7 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
             c->setEditText(QString());
         for (TextField *f : {window.FieldCompany, window.FieldReference, window.FieldAmount})
             f->clear();
+        window.DataManuelChanged = false;
         savePicture(&window, QStringLiteral("empty"), dark);
 
         focus(window.FieldCompany);
