@@ -282,6 +282,11 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
     EXPECT_TRUE(window.DataManuelChanged);
     EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
 
+    // A disabled field takes no click.
+    field->setEnabled(false);
+    EXPECT_FALSE(window.FieldCategory_MouseDown(field, field->width() - 1, 5));
+    field->setEnabled(true);
+
     // Dismissed: the focus comes back, nothing changes.
     pick.clear();
     EXPECT_TRUE(window.FieldCategory_MouseDown(field, field->width() - 1, 5));
@@ -428,6 +433,18 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Invoice</tags>Tax"));
     EXPECT_TRUE(window.KtSearchResult1->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+
+    // While it owns the popup, the popup follows the field as it grows.
+    focus(tags);
+    window.SubTagsSetValue(QStringLiteral("Invoice</tags>Tax</tags>Electricity</tags>Quarterly</tags>Important"
+                                          "</tags>Tax deductible</tags>Archive 2025</tags>Power</tags>Home"));
+    const int companyTop = window.FieldCompany->y();
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !tags->TimerWinHeight()->isActive(); }, 2000));
+    const QPoint under = window.KtSearchResult1->parentWidget()->mapFromGlobal(
+        tags->mapToGlobal(QPoint(0, tags->height() + 1)));
+    EXPECT_EQ(window.KtSearchResult1->y(), under.y());
+    EXPECT_GT(window.FieldCompany->y(), companyTop);
+    window.SubTagsSetValue(QStringLiteral("Invoice</tags>Tax"));
 
     // Escape: the typed text first, then the popup, then the field.
     focus(tags);
