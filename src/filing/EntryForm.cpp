@@ -220,7 +220,8 @@ QList<DetailLink> detailLinks(const QString &line)
     // Addresses end at a blank or at a character no address holds here;
     // closing punctuation at their end belongs to the sentence.
     static const QRegularExpression address(
-        QStringLiteral(R"((?:\b(?:https?://|www\.)[^\s<>"]+)|(?:\b[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)+))"),
+        QStringLiteral(R"((?:\b(?:https?://|www\.)[^\s<>"]+))"
+                       R"(|(?:\b[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)+))"),
         QRegularExpression::CaseInsensitiveOption);
     QList<DetailLink> links;
     auto it = address.globalMatch(line);

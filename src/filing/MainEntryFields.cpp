@@ -59,6 +59,46 @@ bool typedInto(const QWidget *field)
     return focus && (focus == field || field->isAncestorOf(focus));
 }
 
+// A field takes the popup over: it hangs under the field, empty and
+// hidden, and offers the field's values at once when the setting says so.
+void takePopup(Main &m, QWidget *field, const QString &type)
+{
+    if (m.FieldType == kTags)
+        m.SubTagsClearFocus();
+    m.SubPlacePopup(field);
+    m.KtSearchResult1->Hide();
+    m.FieldType = type;
+    if (m.DisplaySearchList)
+        m.SubSearchField(false);
+    m.SubScrollIntoView(field);
+}
+
+// Every change of a suggesting field's text (line breaks already gone):
+// the owning field's suggestions follow, Save is decided again, the form
+// is not saved. A category change always counts as made by hand (by the
+// suggestion, when it writes); the company and reference only when typed.
+void suggestingTextChanged(Main &m, QWidget *field, const QString &text, bool category)
+{
+    if (!text.isEmpty())
+        m.SubSearchField(false);
+    else if (m.DisplaySearchList)
+        m.SubSearchField(true);
+    m.SubSaveCheckEnable();
+    m.DataNotSaved = true;
+    if (category)
+        m.SubMarkHandEdit(false);
+    else if (typedInto(field))
+        m.SubMarkHandEdit(true);
+}
+
+// Leaving a suggesting field: a popup with rows stays (a click into its
+// list takes the focus), an empty one goes.
+void leaveSuggestingField(Main &m)
+{
+    if (m.KtSearchResult1->ListCount() == 0)
+        m.KtSearchResult1->Hide();
+}
+
 } // namespace
 
 // ---- shared by the fields
@@ -124,8 +164,8 @@ bool Main::SubPopupKey(QWidget *field, const QString &key, QWidget *next, const 
     if (!KtSearchResult1 || KtSearchResult1->isHidden() || key.isEmpty())
         return false;
     KtSearchResult *popup = KtSearchResult1;
-    const SuggestionKeys::PopupKey k = SuggestionKeys::popupKey(key.at(0).unicode(), SubShiftHeld(), popup->ListCount(),
-                                                      popup->ListIndex());
+    const SuggestionKeys::PopupKey k =
+        SuggestionKeys::popupKey(key.at(0).unicode(), SubShiftHeld(), popup->ListCount(), popup->ListIndex());
     if (!k.taken)
         return false;
     if (k.listIndex != popup->ListIndex())
@@ -172,17 +212,8 @@ void Main::FieldCompany_GotFocus(TextField *field)
 
 void Main::FieldCompany_TextChange(TextField *field)
 {
-    if (cleanLineBreaks(field))
-        return;
-    const bool byHand = typedInto(field);
-    if (!field->text().isEmpty())
-        SubSearchField(false);
-    else if (DisplaySearchList)
-        SubSearchField(true);
-    SubSaveCheckEnable();
-    DataNotSaved = true;
-    if (byHand)
-        SubMarkHandEdit(true);
+    if (!cleanLineBreaks(field))
+        suggestingTextChanged(*this, field, field->text(), false);
 }
 
 bool Main::FieldCompany_KeyDown(TextField *field, const QString &key)
@@ -192,38 +223,20 @@ bool Main::FieldCompany_KeyDown(TextField *field, const QString &key)
 
 void Main::FieldCompany_LostFocus(TextField *)
 {
-    // A click into the popup's list leaves it open with its rows.
-    if (KtSearchResult1->ListCount() == 0)
-        KtSearchResult1->Hide();
+    leaveSuggestingField(*this);
 }
 
 // ---- reference
 
 void Main::FieldReference_GotFocus(TextField *field)
 {
-    if (FieldType == kTags)
-        SubTagsClearFocus();
-    SubPlacePopup(field);
-    KtSearchResult1->Hide();
-    FieldType = kReference;
-    if (DisplaySearchList)
-        SubSearchField(false);
-    SubScrollIntoView(field);
+    takePopup(*this, field, kReference);
 }
 
 void Main::FieldReference_TextChange(TextField *field)
 {
-    if (cleanLineBreaks(field))
-        return;
-    const bool byHand = typedInto(field);
-    if (!field->text().isEmpty())
-        SubSearchField(false);
-    else if (DisplaySearchList)
-        SubSearchField(true);
-    SubSaveCheckEnable();
-    DataNotSaved = true;
-    if (byHand)
-        SubMarkHandEdit(true);
+    if (!cleanLineBreaks(field))
+        suggestingTextChanged(*this, field, field->text(), false);
 }
 
 bool Main::FieldReference_KeyDown(TextField *field, const QString &key)
@@ -233,34 +246,20 @@ bool Main::FieldReference_KeyDown(TextField *field, const QString &key)
 
 void Main::FieldReference_LostFocus(TextField *)
 {
-    if (KtSearchResult1->ListCount() == 0)
-        KtSearchResult1->Hide();
+    leaveSuggestingField(*this);
 }
 
 // ---- category
 
 void Main::FieldCategory_GotFocus(ComboBox *field)
 {
-    if (FieldType == kTags)
-        SubTagsClearFocus();
-    SubPlacePopup(field);
-    KtSearchResult1->Hide();
-    FieldType = kCategory;
-    if (DisplaySearchList)
-        SubSearchField(false);
-    SubScrollIntoView(field);
+    takePopup(*this, field, kCategory);
 }
 
 void Main::FieldCategory_TextChanged(ComboBox *field)
 {
-    if (cleanLineBreaks(field))
-        return;
-    if (!field->Text().isEmpty())
-        SubSearchField(false);
-    else if (DisplaySearchList)
-        SubSearchField(true);
-    SubSaveCheckEnable();
-    SubMarkHandEdit(false);
+    if (!cleanLineBreaks(field))
+        suggestingTextChanged(*this, field, field->Text(), true);
 }
 
 bool Main::FieldCategory_KeyDown(ComboBox *field, const QString &key)
@@ -280,8 +279,7 @@ bool Main::FieldCategory_KeyDown(ComboBox *field, const QString &key)
 
 void Main::FieldCategory_LostFocus(ComboBox *)
 {
-    if (KtSearchResult1->ListCount() == 0)
-        KtSearchResult1->Hide();
+    leaveSuggestingField(*this);
 }
 
 bool Main::FieldCategory_MouseDown(ComboBox *field, int x, int)

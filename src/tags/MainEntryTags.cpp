@@ -75,7 +75,8 @@ bool Main::KtTags1_KeyDown(KtTags *tags, const QString &key)
     switch (code) {
     case Keys::Up:
     case Keys::Down: {
-        const SuggestionKeys::PopupKey k = SuggestionKeys::popupKey(code, false, popup->ListCount(), popup->ListIndex());
+        const SuggestionKeys::PopupKey k =
+            SuggestionKeys::popupKey(code, false, popup->ListCount(), popup->ListIndex());
         popup->setListIndex(k.listIndex);
         return true;
     }

@@ -162,7 +162,15 @@ TEST(EntryForm, AmountKeys)
 TEST(EntryForm, PopupKeysOfTheOwningField)
 {
     using SuggestionKeys::PopupKey;
-    struct Case { const char *what; ushort code; bool shift; int count, index; bool taken; int listIndex, takeRow; bool hide, next; };
+    struct Case {
+        const char *what;
+        ushort code;
+        bool shift;
+        int count, index;
+        bool taken;
+        int listIndex, takeRow;
+        bool hide, next;
+    };
     const Case cases[] = {
         {"up from none", 30, false, 3, -1, true, 0, -1, false, false},
         {"up on first", 30, false, 3, 0, true, 0, -1, false, false},
@@ -202,7 +210,8 @@ TEST(EntryForm, PopupKeysOfTheOwningField)
 
 TEST(EntryForm, DateKeysArrowAndReading)
 {
-    for (const char *key : {"0", "9", ".", ",", "-", "/", "\\", "\x7f", "\x08", "\x09", "\x0d", "\x1b", "\x1c", "\x1d", "\x03"})
+    for (const char *key :
+         {"0", "9", ".", ",", "-", "/", "\\", "\x7f", "\x08", "\x09", "\x0d", "\x1b", "\x1c", "\x1d", "\x03"})
         EXPECT_TRUE(EntryForm::dateKeyPasses(QString::fromLatin1(key))) << int(key[0]);
     for (const char *key : {"a", " ", "\x1e", "\x1f", "+", ":", "x"})
         EXPECT_FALSE(EntryForm::dateKeyPasses(QString::fromLatin1(key))) << int(key[0]);
