@@ -2,6 +2,7 @@
 
 #include "doclist/DocListTexts.h"
 #include "doclist/ListGeometry.h"
+#include "texts/SharedTexts.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -14,7 +14,11 @@
 #include "controls/PopupRow.h"
 #include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
+#include "platform/NoCaseMap.h"
 
+#include <QColor>
+#include <QDate>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -27,6 +31,9 @@
 #include <memory>
 
 class KtCalender;
+class KtDragInfo;
+class QMimeData;
+class QRect;
 class KtExtractOCR;
 class KtRename;
 class QTimer;
@@ -45,6 +52,9 @@ class QPainter;
 class QTreeView;
 class SourceListModel;
 struct SqlFilter;
+namespace SourceTargets {
+struct EntryFill;
+}
 
 class Main : public QMainWindow
 {
@@ -201,14 +211,92 @@ public:
     // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
     bool SubReadOtherDB(const QString &name);
 
-    // ---- sourcelist/ (source list, books)
-    QMap<QString, QString> Var_Book;   // book names by code
-    QMap<QString, int> Var_Option;     // grouping option by code
-    QMap<QString, bool> Var_Total;     // counted in totals, by code
+    // ---- sourcelist/ (source list, books; src/sourcelist/MainSourceList*.cpp)
+    // The books of the open archive, keyed by book code without regard to
+    // case, in the order they were read (their upper-cased names); a rebuild
+    // of the source list replaces them all, the book menu and the rename
+    // change them in place until they are written back.
+    NoCaseMap<QString> Var_Book;       // names
+    NoCaseMap<int> Var_Option;         // grouping: 0 none, 1 company, 2 reference, 3 category
+    NoCaseMap<bool> Var_Total;         // counted in the currency totals
+    NoCaseMap<QColor> Var_Color;       // colours
+    NoCaseMap<QImage> Var_Icon;        // source-list icons, light appearance
+    NoCaseMap<QImage> Var_IconDark;    // … and dark appearance
     void SubDBCreateBook();
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
+    // The colour of a colour number: below 127 the hue number / 100 at full
+    // saturation and value 0.85, from 127 on the grey of value (number - 127) / 100.
+    static QColor SubBookColor(int number);
+    // Reads the books afresh, rebuilds the whole source list (every folder
+    // closed, all dates marked), marks again the row of the filter's kind
+    // or book code and reloads the document list.
+    void SubDBReadBook();
+    // Writes the books' names, options and total flags back; false when the
+    // write failed (told, rolled back).
+    bool SubDBSaveBook();
+    // Writes a book's colour number; false when the write failed (told).
+    bool SubUpdateBookColor(const QString &code, int colour);
+    // Deletes a book after the question, when no document outside the
+    // trash is filed in it; its documents in the trash lose their book.
+    void SubDeleteBook(const QString &code);
+    // Repaints the source list.
+    void SubRefresh();
+    // Today, for the date rows (tests give a day).
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+
+    // The source list (ListDB, made by makeListDB) and its handlers; rows by
+    // their index from the top.
+    QTreeView *makeListDB(QWidget *parent);
+    int ListDB_ListIndex() const;
+    void ListDB_SetListIndex(int row);
+    bool ListDB_Expanded(int row) const;
+    void ListDB_SetExpanded(int row, bool expanded);
+    void ListDB_Open();
+    bool ListDB_CellClick(int row, int column, int x, int y, bool contextual = false);
+    void ListDB_ExpandRow(int row);
+    void ListDB_CollapseRow(int row);
+    void ListDB_Change();
+    void ListDB_DoubleClick();
+    bool ListDB_KeyDown(const QString &key);
+    void ListDB_CellAction(int row, int column);
+    void ListDB_MouseDrag(int x, int y);
+    bool ListDB_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column);
+    bool ListDB_CellTextPaint(QPainter &g, const QRect &cell, int row, int column, int x, int y);
+    bool ListDB_DragEnter(const QMimeData *data, Qt::DropAction action);
+    bool ListDB_DragOverRow(int x, int y, const QMimeData *data, Qt::DropAction action, int &row, int &parentRow,
+                            int &location);
+    void ListDB_DropObjectOnRow(int x, int y, const QMimeData *data, Qt::DropAction action, int row,
+                                int parentRow, int location);
+    void ListDB_DragExit(const QMimeData *data, Qt::DropAction action);
+    // Whether a drag is the document list's own drag of documents (the only
+    // one the source list takes).
+    bool isDocumentDrag(const QMimeData *data, QObject *source) const;
+    int DragedOnFolder = -1;            // the row under dragged documents, -1 none
+    bool SelfDraged = false;            // documents are dragged out of the document list
+    // The label beside the pointer while documents are dragged over the
+    // source list (made in src/sourcelist/MainSourceList.cpp).
+    KtDragInfo *KtDragInfo1 = nullptr;
+    KtDragInfo *makeKtDragInfo1();
+
+    // Stand-ins until their folders build them (src/sourcelist/SourceListStandIns.cpp).
+    void SubUpdateTypeAll(const QString &code);
+    void SubUpdateCategory(const QString &category);
+    void SubDeleteSelection();
+    void SubConfirmEmptyTrash();
+    void SubAddTag(const QString &tag);
+    bool SubDBTagRename(const QString &newName, const QString &oldName);
+    void SubDeleteTAG(const QString &tag);
+    void SubPopupType();
+    void OpenAddFolder();
+    // The entry form takes what a double-clicked source-list row gives it.
+    void SubFillEntryForm(const SourceTargets::EntryFill &fill);
+    // The tag list of the open archive and its reading, the source list's
+    // tag rows rebuilt from it.
+    QStringList Var_Tags;
+    void SubDBReadTags();
+    void SubRefreshTAG(bool selectTagsFolder);
 
     // ---- mainwindow/MainList*.cpp (document list query, search and totals)
     // The list's controls, made hidden by SubListOpen until the window's

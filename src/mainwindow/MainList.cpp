@@ -138,14 +138,10 @@ void Main::SubListOpen()
     KtListItems->setGeometry(329, 89, 1003, 826);
     connect(KtListItems, &KtListBox::Change, this, &Main::KtListItems_Change);
 
-    ListDB = new QTreeView(holder);
+    // The source list's own folder makes it over ListDBRows and binds its events.
+    ListDB = makeListDB(holder);
     ListDB->setObjectName(QStringLiteral("ListDB"));
     ListDB->setGeometry(0, 75, 279, 357);
-    ListDB->setHeaderHidden(true);
-    ListDBRows = new SourceListModel(ListDB);
-    ListDB->setModel(ListDBRows);
-    for (int c = 1; c < SourceRow::CellCount; ++c)
-        ListDB->setColumnHidden(c, true);
 
     TextPage = new QLabel(holder);
     TextPage->setObjectName(QStringLiteral("TextPage"));

@@ -1,0 +1,476 @@
+// Main window methods of the source list's events: the list made and bound,
+// clicks and their marks, the context menus and their commands, folders
+// opened and closed, the selection, keys, double clicks, in-place renames
+// and the painting of the rows. The rules live in sourcelist/SourceMarks,
+// SourceMenus, SourceNodes and SourceTargets; these handlers apply them to
+// the window's list and state.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtColor.h"
+#include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
+#include "doclist/ListPaintCache.h"
+#include "sourcelist/BookStore.h"
+#include "sourcelist/BookTable.h"
+#include "sourcelist/KtDragInfo.h"
+#include "sourcelist/SourceListPaint.h"
+#include "sourcelist/SourceListView.h"
+#include "sourcelist/SourceMarks.h"
+#include "sourcelist/SourceMenus.h"
+#include "sourcelist/SourceNodes.h"
+#include "sourcelist/SourceTargets.h"
+#include "texts/SharedTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPersistentModelIndex>
+
+using namespace SourceNodes;
+
+namespace {
+
+SourceListView *viewOf(QTreeView *list)
+{
+    return qobject_cast<SourceListView *>(list);
+}
+
+// A menu caption as plain text ("&" is no shortcut mark).
+QString plain(const QString &caption)
+{
+    QString out = caption;
+    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// The swatch of a colour item: the colour under the shared swatch mask.
+QIcon swatch(int number)
+{
+    QImage image(32, 18, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Main::SubBookColor(number));
+    if (!KtModule::PicColorMask.isNull()) {
+        QPainter g(&image);
+        g.drawImage(QRect(0, 0, 32, 18), KtModule::PicColorMask, QRect(0, 0, 32, 32));
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+void fill(QMenu &menu, const QList<SourceMenus::Item> &items)
+{
+    for (const SourceMenus::Item &item : items) {
+        if (item.isSeparator()) {
+            menu.addSeparator();
+        } else if (!item.submenu.isEmpty()) {
+            fill(*menu.addMenu(plain(item.caption)), item.submenu);
+        } else {
+            QAction *a = menu.addAction(plain(item.caption));
+            a->setData(item.tag);
+            a->setCheckable(item.checked);
+            a->setChecked(item.checked);
+            a->setEnabled(item.enabled);
+            if (item.swatch >= 0)
+                a->setIcon(swatch(item.swatch));
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the control
+
+QTreeView *Main::makeListDB(QWidget *parent)
+{
+    auto *view = new SourceListView(parent);
+    ListDBRows = new SourceListModel(view);
+    view->setRows(ListDBRows);
+    view->paintBackground = [this](QPainter &g, const QRect &cell, int row) {
+        ListDB_CellBackgroundPaint(g, cell, row, 0);
+    };
+    view->paintText = [this](QPainter &g, const QRect &cell, int row, int x, int y) {
+        ListDB_CellTextPaint(g, cell, row, 0, x, y);
+    };
+    view->cellClick = [this](int row, int column, int x, int y, bool contextual) {
+        return ListDB_CellClick(row, column, x, y, contextual);
+    };
+    view->doubleClick = [this]() { ListDB_DoubleClick(); };
+    view->keyDown = [this](const QString &key) { return ListDB_KeyDown(key); };
+    view->mouseDrag = [this](int x, int y) { ListDB_MouseDrag(x, y); };
+    view->accepts = [this](const QMimeData *data, QObject *source) { return isDocumentDrag(data, source); };
+    view->dragEnter = [this](const QMimeData *data, Qt::DropAction action) { return ListDB_DragEnter(data, action); };
+    view->dragOverRow = [this](int x, int y, const QMimeData *data, Qt::DropAction action, int &row, int &parentRow,
+                               int &location) {
+        return ListDB_DragOverRow(x, y, data, action, row, parentRow, location);
+    };
+    view->dropOnRow = [this](int x, int y, const QMimeData *data, Qt::DropAction action, int row, int parentRow,
+                             int location) { ListDB_DropObjectOnRow(x, y, data, action, row, parentRow, location); };
+    view->dragExit = [this](const QMimeData *data, Qt::DropAction action) { ListDB_DragExit(data, action); };
+    connect(view, &SourceListView::openRow, this, &Main::ListDB_ExpandRow);
+    connect(view, &SourceListView::closeRow, this, &Main::ListDB_CollapseRow);
+    connect(view, &SourceListView::listIndexChanged, this, &Main::ListDB_Change);
+    // The end of an in-place rename is handled once the editor has closed.
+    connect(
+        ListDBRows, &SourceListModel::captionEdited, this,
+        [this](const QModelIndex &index) {
+            const QPersistentModelIndex edited(index);
+            QMetaObject::invokeMethod(
+                this,
+                [this, edited]() {
+                    if (edited.isValid())
+                        ListDB_CellAction(ListDBRows->rowOf(edited), SourceRow::Caption);
+                },
+                Qt::QueuedConnection);
+        });
+
+    // The list follows the open archive: its books, then its captions.
+    auto categoriesCaption = [this]() {
+        const int row = ListDBRows->firstRowWith(SourceRow::NodeKind, Categories);
+        if (row != -1 && !Var_Category.isEmpty())
+            ListDBRows->setCell(row, SourceRow::Caption, Var_Category);
+    };
+    connect(this, &Main::databaseOpened, this, [this, categoriesCaption]() {
+        SubDBReadBook();
+        SubDBReadTags();
+        categoriesCaption();
+    });
+    connect(this, &Main::captionsChanged, this, categoriesCaption);
+    if (KtListItems)
+        ListPaintCache::of(*KtListItems).FolderText = [this](const QString &code) { return SubFolderText(code); };
+    if (!KtDragInfo1)
+        KtDragInfo1 = makeKtDragInfo1();
+    ListDB = view;
+    ListDB_Open();
+    return view;
+}
+
+int Main::ListDB_ListIndex() const
+{
+    const SourceListView *view = viewOf(ListDB);
+    return view ? view->ListIndex() : -1;
+}
+
+void Main::ListDB_SetListIndex(int row)
+{
+    if (SourceListView *view = viewOf(ListDB))
+        view->setListIndex(row);
+}
+
+bool Main::ListDB_Expanded(int row) const
+{
+    const SourceListView *view = viewOf(ListDB);
+    return view && view->isExpandedRow(row);
+}
+
+void Main::ListDB_SetExpanded(int row, bool expanded)
+{
+    if (SourceListView *view = viewOf(ListDB))
+        view->setExpandedRow(row, expanded);
+}
+
+void Main::ListDB_Open()
+{
+    // Documents dragged out of the document list arrive as files.
+    ListDB->setAcceptDrops(true);
+    ListDB->viewport()->setAcceptDrops(true);
+    ListDB->setDropIndicatorShown(false);
+}
+
+// ---------------------------------------------------------------- clicks and menus
+
+bool Main::ListDB_CellClick(int row, int column, int x, int y, bool contextual)
+{
+    Q_UNUSED(column)
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+    if (row < 0 || row >= ListDBRows->ListCount())
+        return false;
+    // Clicking the selected row that already carries its mark lists nothing new.
+    const bool reread = row != ListDB_ListIndex() || ListDBRows->Cell(row, SourceRow::FilterMark).isEmpty();
+    ListDB_SetListIndex(row);
+    if (SourceMarks::place(*ListDBRows, row) && reread)
+        SubReadItem();
+    ListDB->viewport()->update();
+    if (!contextual)
+        return false;
+
+    const SourceRow clicked = ListDBRows->row(ListDBRows->indexOfRow(row));
+    const QString code = clicked.cells[SourceRow::NodeKind];
+    SourceMenus::Book book;
+    if (Var_Color.contains(code)) {
+        const QColor current = Var_Color.value(code);
+        book.isColour = [current](int number) { return SubBookColor(number) == current; };
+    }
+    if (Var_Option.contains(code))
+        book.option = Var_Option.value(code);
+    if (Var_Total.contains(code))
+        book.total = Var_Total.value(code);
+    book.company = Var_Company;
+    book.reference = Var_Reference;
+    book.category = Var_Category;
+    const QList<SourceMenus::Item> items = SourceMenus::menuFor(clicked, book);
+    if (items.isEmpty())
+        return true;
+    QMenu menu(this);
+    fill(menu, items);
+    QAction *chosen = popUpMenu ? popUpMenu(menu, QCursor::pos()) : menu.exec(QCursor::pos());
+    if (!chosen)
+        return false;
+
+    const SourceMenus::Command command = SourceMenus::commandOf(chosen->data().toString());
+    const QString &word = command.word;
+    if (word == QLatin1String("Rename")) {
+        if (SourceListView *view = viewOf(ListDB))
+            view->editRow(ListDB_ListIndex());
+    } else if (word == QLatin1String("HSV")) {
+        if (SubUpdateBookColor(code, int(command.argument.toDouble())))
+            SubDBReadBook();
+    } else if (word == QLatin1String("VAL")) {
+        const bool expanded = ListDB_Expanded(row);
+        Var_Option.insert(code, command.argument.toInt());
+        const bool saved = SubDBSaveBook();
+        SubDBReadBook();
+        for (int i = 1; i < ListDBRows->ListCount(); ++i) {
+            if (ListDBRows->Cell(i, SourceRow::FilterMark) == SourceMarks::Filter)
+                ListDBRows->setCell(i, SourceRow::FilterMark, QString());
+            if (same(ListDBRows->Cell(i, SourceRow::NodeKind), code)) {
+                ListDB_SetListIndex(i);
+                ListDBRows->setCell(i, SourceRow::FilterMark, SourceMarks::Filter.toString());
+                ListDB_SetExpanded(i, expanded);
+                SubReadItem();
+                if (saved)
+                    SubDBChanged();
+                break;
+            }
+        }
+    } else if (word == QLatin1String("NoTotal") || word == QLatin1String("WithTotal")) {
+        Var_Total.insert(code, word == QLatin1String("WithTotal"));
+        if (SubDBSaveBook())
+            SubDBChanged();
+        SubReadItem();
+    } else if (word == QLatin1String("AddFolder")) {
+        OpenAddFolder();
+    } else if (word == QLatin1String("DelFolder")) {
+        SubDeleteBook(code);
+    } else if (word == QLatin1String("NoDelFolder")) {
+        KtMsgDialog::Info(Languages::Cons_NoDelFolder(), Languages::Cons_NoDelFolderMsg());
+    } else if (word == QLatin1String("DelTag")) {
+        SubDeleteTAG(clicked.cells[SourceRow::Caption]);
+    } else if (word == QLatin1String("EmptyTrash")) {
+        SubConfirmEmptyTrash();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- folders
+
+void Main::ListDB_ExpandRow(int row)
+{
+    const QModelIndex folder = ListDBRows->indexOfRow(row);
+    if (!folder.isValid())
+        return;
+    QList<SourceRow> children;
+    if (db.isOpen()) {
+        const QString kind = ListDBRows->Cell(row, SourceRow::NodeKind);
+        const int option = SubFolderValue(kind);
+        if (option >= 1 && option <= 3) {
+            if (const auto values = BookStore::bookValues(db, kind, option))
+                children = bookChildren(kind, option, *values);
+        } else if (same(kind, Categories)) {
+            if (const auto values = BookStore::categories(db))
+                children = categoryChildren(*values);
+        } else if (same(kind, Tags)) {
+            children = tagChildren(Var_Tags);
+        } else if (same(kind, Warranties)) {
+            children = warrantyChildren();
+        } else if (same(kind, Contracts)) {
+            children = contractChildren();
+        } else if (same(kind, Period)) {
+            if (const auto years = BookStore::years(db))
+                children = yearChildren(*years, Today().year());
+        }
+    }
+    ListDBRows->removeChildren(folder);
+    ListDBRows->appendRows(children, folder);
+    SubListTotalItems();
+    ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
+}
+
+void Main::ListDB_CollapseRow(int row)
+{
+    const QModelIndex folder = ListDBRows->indexOfRow(row);
+    if (!folder.isValid())
+        return;
+    // A mark of a child goes to the folder before the children go.
+    const bool reread = SourceMarks::handOver(*ListDBRows, row);
+    ListDBRows->removeChildren(folder);
+    if (reread)
+        SubReadItem();
+    ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
+}
+
+void Main::SubRefreshTAG(bool selectTagsFolder)
+{
+    if (!ListDBRows)
+        return;
+    // The marked tag row, found again by its caption once the rows are new.
+    QString caption;
+    QString kind;
+    const int marked = SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter);
+    const bool tagMarked = marked != -1
+                           && (same(ListDBRows->Cell(marked, SourceRow::NodeKind), Tags)
+                               || same(ListDBRows->Cell(marked, SourceRow::NodeKind), Tag));
+    if (tagMarked) {
+        caption = ListDBRows->Cell(marked, SourceRow::Caption);
+        kind = ListDBRows->Cell(marked, SourceRow::NodeKind);
+    }
+    // Every open Tags folder takes the tag rows of the new tag list.
+    for (int i = 0; i < ListDBRows->ListCount(); ++i) {
+        if (same(ListDBRows->Cell(i, SourceRow::NodeKind), Tags) && ListDB_Expanded(i)) {
+            const QModelIndex folder = ListDBRows->indexOfRow(i);
+            ListDBRows->removeChildren(folder);
+            ListDBRows->appendRows(tagChildren(Var_Tags), folder);
+        }
+    }
+    if (tagMarked || selectTagsFolder) {
+        int chosen = -1;
+        for (int i = 0; tagMarked && i < ListDBRows->ListCount() && chosen == -1; ++i) {
+            if (same(ListDBRows->Cell(i, SourceRow::NodeKind), kind)
+                && ListDBRows->Cell(i, SourceRow::Caption) == caption)
+                chosen = i;
+        }
+        if (chosen == -1)
+            chosen = ListDBRows->firstRowWith(SourceRow::NodeKind, Tags);
+        if (chosen != -1) {
+            for (int i = 0; i < ListDBRows->ListCount(); ++i) {
+                if (i != chosen && ListDBRows->Cell(i, SourceRow::FilterMark) == SourceMarks::Filter)
+                    ListDBRows->setCell(i, SourceRow::FilterMark, QString());
+            }
+            ListDBRows->setCell(chosen, SourceRow::FilterMark, SourceMarks::Filter.toString());
+            ListDB_SetListIndex(chosen);
+        }
+    }
+    SubListTotalItems();
+}
+
+// ---------------------------------------------------------------- selection, keys, double click, rename
+
+void Main::ListDB_Change()
+{
+    if (MainPage == 1)
+        MainPage = 0;
+    if (MainPage == 0)
+        SubReadPreview();
+}
+
+bool Main::ListDB_KeyDown(const QString &key)
+{
+    if (key == QString(QChar(27)) && KtSearchField1)
+        KtSearchField1->setText(QString());
+    if (KtListItems)
+        KtListItems->SetFocus();
+    return false;
+}
+
+void Main::ListDB_DoubleClick()
+{
+    const int row = ListDB_ListIndex();
+    if (row < 0)
+        return;
+    if (MainPage != 2) {
+        ListDB_SetExpanded(row, !ListDB_Expanded(row));
+        return;
+    }
+    const SourceRow clicked = ListDBRows->row(ListDBRows->indexOfRow(row));
+    ListDB_SetExpanded(row, true);
+    SubFillEntryForm(SourceTargets::entryFill(clicked, SubFolderValue(clicked.cells[SourceRow::NodeKind])));
+}
+
+void Main::ListDB_CellAction(int row, int column)
+{
+    if (column != SourceRow::Caption || row < 0 || row >= ListDBRows->ListCount())
+        return;
+    const QString menu = ListDBRows->Cell(row, SourceRow::MenuKind);
+    const QString caption = ListDBRows->Cell(row, SourceRow::Caption);
+    if (same(menu, BookMenu)) {
+        const QString code = ListDBRows->Cell(row, SourceRow::NodeKind);
+        const QString name = caption.trimmed();
+        // Another book's name, whatever its letter case, is taken.
+        bool taken = false;
+        for (auto it = Var_Book.constBegin(); it != Var_Book.constEnd() && !name.isEmpty(); ++it) {
+            if (!same(it.key(), code) && it.value().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                taken = true;
+        }
+        if (taken) {
+            QApplication::beep();
+            ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
+            return;
+        }
+        Var_Book.insert(code, name);
+        ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
+        SubPopupType();
+        if (SubDBSaveBook())
+            SubDBChanged();
+        return;
+    }
+    if (same(menu, TagMenu)) {
+        const QString old = ListDBRows->Cell(row, SourceRow::TagName);
+        const QString wanted = caption.trimmed();
+        // A blank name, or one holding the tag separator, is no tag; the name
+        // of another tag is taken (a change of letter case only is not).
+        bool refused = wanted.isEmpty() || wanted.contains(QLatin1String("</tags>"), Qt::CaseInsensitive);
+        if (!refused && wanted.compare(old.trimmed(), Qt::CaseInsensitive) != 0) {
+            for (const QString &tag : std::as_const(Var_Tags))
+                refused = refused || tag.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+        }
+        if (refused) {
+            QApplication::beep();
+            ListDBRows->setCell(row, SourceRow::Caption, old);
+            return;
+        }
+        if (!SubDBTagRename(caption, old))
+            ListDBRows->setCell(row, SourceRow::Caption, old);
+    }
+}
+
+void Main::ListDB_MouseDrag(int x, int y)
+{
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+}
+
+// ---------------------------------------------------------------- painting
+
+namespace {
+
+SourceListPaint::State paintState(const Main &m)
+{
+    SourceListPaint::State s;
+    s.dark = KtColor::KtdarkMode();
+    s.active = KtModule::AppActive;
+    s.enabled = m.ListDB && m.ListDB->isEnabled();
+    s.dragTarget = m.DragedOnFolder;
+    s.showDBName = m.ShowDBName;
+    s.openDB = m.LastOpenDB;
+    s.bookIcons = s.dark ? &m.Var_IconDark : &m.Var_Icon;
+    return s;
+}
+
+} // namespace
+
+bool Main::ListDB_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column)
+{
+    Q_UNUSED(column)
+    SourceListPaint::background(g, cell, *ListDBRows, row, paintState(*this));
+    return true;
+}
+
+bool Main::ListDB_CellTextPaint(QPainter &g, const QRect &cell, int row, int column, int x, int y)
+{
+    Q_UNUSED(column)
+    SourceListPaint::foreground(g, cell, *ListDBRows, row, x, y, paintState(*this));
+    return true;
+}
