@@ -51,7 +51,7 @@ void KtDragInfo::InfoText(const QString &text, const QString &name, int x, int y
 
 void KtDragInfo::paintEvent(QPaintEvent *)
 {
-    if (!isVisible())
+    if (isHidden())
         return;
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);

@@ -247,9 +247,12 @@ bool Main::ListDB_CellClick(int row, int column, int x, int y, bool contextual)
             }
         }
     } else if (word == QLatin1String("NoTotal") || word == QLatin1String("WithTotal")) {
+        const bool before = Var_Total.value(code);
         Var_Total.insert(code, word == QLatin1String("WithTotal"));
         if (SubDBSaveBook())
             SubDBChanged();
+        else
+            Var_Total.insert(code, before);   // not stored: the flag stays as it was
         SubReadItem();
     } else if (word == QLatin1String("AddFolder")) {
         OpenAddFolder();
@@ -409,11 +412,17 @@ void Main::ListDB_CellAction(int row, int column)
             ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
             return;
         }
+        const QString before = Var_Book.value(code);
         Var_Book.insert(code, name);
         ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
-        SubPopupType();
-        if (SubDBSaveBook())
+        if (SubDBSaveBook()) {
+            SubPopupType();
             SubDBChanged();
+            return;
+        }
+        // Not stored: the book keeps its name.
+        Var_Book.insert(code, before);
+        ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
         return;
     }
     if (same(menu, TagMenu)) {
