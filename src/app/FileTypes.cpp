@@ -135,6 +135,24 @@ QString typeOfSample(const QByteArray &sample)
     return Jpeg().name;
 }
 
+QString SubExtension(const QString &typeName)
+{
+    static const struct { const char16_t *part; const char16_t *extension; } rules[] = {
+        {u"jpeg", u".jpg"}, {u"png", u".png"}, {u"gif", u".gif"}, {u"tif", u".tif"},
+        {u"pic", u".pct"},  {u"pdf", u".pdf"}, {u"bmp", u".bmp"},
+    };
+    for (const auto &r : rules) {
+        if (typeName.contains(QStringView(r.part), Qt::CaseInsensitive))
+            return QString::fromUtf16(r.extension);
+    }
+    return QString();
+}
+
+QString SubFindExtension(const QByteArray &head)
+{
+    return SubExtension(typeOfSample(head));
+}
+
 } // namespace ScanType
 
 namespace FileTypesDB {

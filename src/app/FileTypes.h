@@ -52,6 +52,17 @@ bool contains(const QString &typeName);
 // "pdf", "bm" found anywhere in the sample (case ignored); else "image/jpeg".
 QString typeOfSample(const QByteArray &sample);
 
+// The file-name extension of a stored file type name (Scan.Typ): the first
+// of "jpeg", "png", "gif", "tif", "pic", "pdf", "bmp" that the name holds
+// (case ignored) gives ".jpg", ".png", ".gif", ".tif", ".pct", ".pdf" or
+// ".bmp"; a name holding none gives the empty text. The main window's
+// SubExtension.
+QString SubExtension(const QString &typeName);
+// The extension of a stored file from its first bytes (callers pass 25):
+// that of the type typeOfSample recognises, so never empty (".jpg" when
+// nothing is recognised). The main window's SubFindExtension.
+QString SubFindExtension(const QByteArray &head);
+
 } // namespace ScanType
 
 namespace FileTypesDB {

@@ -15,6 +15,58 @@ bool isAsciiDigit(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
+// A two-digit year placed in the hundred years from 80 years before to 19
+// years after the current year, as the system does.
+int windowYear(int yy)
+{
+    const int base = QDate::currentDate().year() - 80;
+    int year = base - base % 100 + yy;
+    if (year < base)
+        year += 100;
+    return year;
+}
+
+// The runs of digits of a text as numbers (at most four digits counted).
+QList<int> digitRuns(const QString &text)
+{
+    QList<int> fields;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isAsciiDigit(text.at(i))) {
+            ++i;
+            continue;
+        }
+        int value = 0;
+        for (int length = 0; i < text.size() && isAsciiDigit(text.at(i)); ++i, ++length) {
+            if (length < 4)
+                value = value * 10 + (text.at(i).unicode() - u'0');
+        }
+        fields.append(value);
+    }
+    return fields;
+}
+
+struct DayMonthYear
+{
+    int day = 0, month = 0, year = 0;
+};
+
+// Three numbers taken as day, month and year in the order of a probed code
+// ("+d+myy" …); the year as written.
+DayMonthYear inCodeOrder(QStringView code, const QList<int> &numbers)
+{
+    DayMonthYear d;
+    for (int k = 0; k < 3 && k < numbers.size(); ++k) {
+        const QStringView part = code.mid(2 * k, 2);
+        if (part == u"dd" || part == u"+d")
+            d.day = numbers.at(k);
+        else if (part == u"mm" || part == u"+m")
+            d.month = numbers.at(k);
+        else if (part == u"yy" || part == u"+y")
+            d.year = numbers.at(k);
+    }
+    return d;
+}
+
 } // namespace
 
 KtDateFormat::KtDateFormat(const QLocale &locale, const QString &shortFormat)
@@ -86,38 +138,51 @@ QDate KtDateFormat::readBack(const QString &text) const
         month = parsed.month();
         yy = ((parsed.year() % 100) + 100) % 100;
     } else {
-        QList<int> fields;
-        for (qsizetype i = 0; i < text.size();) {
-            if (!isAsciiDigit(text.at(i))) {
-                ++i;
-                continue;
-            }
-            int value = 0;
-            for (int length = 0; i < text.size() && isAsciiDigit(text.at(i)); ++i, ++length) {
-                if (length < 4)
-                    value = value * 10 + (text.at(i).unicode() - u'0');
-            }
-            fields.append(value);
-        }
+        const QList<int> fields = digitRuns(text);
         if (!m_complete || fields.size() != 3)
             return QDate();
-        for (int k = 0; k < 3; ++k) {
-            const QStringView code = QStringView(m_code).mid(2 * k, 2);
-            if (code == u"dd" || code == u"+d")
-                day = fields.at(k);
-            else if (code == u"mm" || code == u"+m")
-                month = fields.at(k);
-            else if (code == u"yy")
-                yy = fields.at(k) % 100;
-        }
+        const DayMonthYear f = inCodeOrder(m_code, fields);
+        day = f.day;
+        month = f.month;
+        yy = f.year % 100;
     }
-    const int base = QDate::currentDate().year() - 80;
-    int year = base - base % 100 + yy;
-    if (year < base)
-        year += 100;
-    const QDate d(year, month, day);
+    const QDate d(windowYear(yy), month, day);
     if (!parsed.isValid() && shortDate(d) != text)
         return QDate();
+    return d;
+}
+
+QDate KtDateFormat::readAutoDate(const QString &text) const
+{
+    if (text.isEmpty())
+        return QDate();
+    // The four-digit form: the three numbers in the probed order, taken only
+    // when writing that date again gives the very same text.
+    if (m_complete) {
+        const QList<int> fields = digitRuns(text);
+        if (fields.size() == 3) {
+            const DayMonthYear f = inCodeOrder(m_code, fields);
+            const QDate d(f.year, f.month, f.day);
+            if (d.isValid() && fourDigitDate(d) == text)
+                return d;
+        }
+    }
+    QDate d = readBack(text);
+    // A short date with letters and a two-digit year: the parser put it in
+    // the 1900s; place it as the read-back rule does. The parser refuses
+    // 29 February of a year ending in "00", the one such year of the window
+    // is tried for it.
+    if (m_code == u"-" && m_format.contains(u"yy") && !m_format.contains(u"yyyy")) {
+        if (d.isValid()) {
+            const QDate placed(windowYear(d.year() % 100), d.month(), d.day());
+            if (placed.isValid())
+                d = placed;
+        } else {
+            const QDate leap(windowYear(0), 2, 29);
+            if (leap.isValid() && shortDate(leap) == text)
+                d = leap;
+        }
+    }
     return d;
 }
 
@@ -192,6 +257,15 @@ QString AutoDate(const QDate &date, bool fourDigits)
     State &s = state();
     QMutexLocker lock(&s.mutex);
     return probed(s).autoDate(date, fourDigits);
+}
+
+QDate ReadAutoDate(const QString &text)
+{
+    if (text.isEmpty())
+        return QDate();
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    return probed(s).readAutoDate(text);
 }
 
 void GetDateFormat()

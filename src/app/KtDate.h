@@ -39,6 +39,11 @@ public:
     // The short date text read back; a two-digit year is taken in the
     // hundred years from 80 years before to 19 years after the current year.
     QDate readBack(const QString &text) const;
+    // The date that autoDate wrote as text, with either switch: its
+    // four-digit form or the short date (a two-digit year placed as
+    // readBack places it). Null for the empty text and for text that
+    // autoDate cannot have written.
+    QDate readAutoDate(const QString &text) const;
 
     // Whether the order code names day, month and year.
     bool isComplete() const { return m_complete; }
@@ -57,6 +62,9 @@ namespace KtDate {
 // date may be null (gives the empty text). fourDigits: Main::Use4Digits in
 // lists, true in the entry form, false for the search column.
 QString AutoDate(const QDate &date, bool fourDigits);
+// The date a text written by AutoDate stands for (null when it stands for
+// none): lists show dates that way, and exports read them back.
+QDate ReadAutoDate(const QString &text);
 // Probes the system's short date (again) and sets both properties.
 void GetDateFormat();
 QString dateSeparator();

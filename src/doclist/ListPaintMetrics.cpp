@@ -1,5 +1,6 @@
 #include "doclist/ListPaintMetrics.h"
 
+#include "doclist/ContractState.h"
 #include "doclist/DocListTexts.h"
 #include "doclist/ListGeometry.h"
 #include "texts/SharedTexts.h"
@@ -175,20 +176,11 @@ TableLayout tableLayout(int rowHeight)
 
 QString tableContractText(const QString &contractDate, const QString &kind)
 {
-    if (contractDate.isEmpty())
-        return {};
-    if (kind == u"1")
-        return Languages::Cons_Ongoing();
-    if (kind == u"2")
-        return Languages::Cons_OngoingUntil() + u' ' + contractDate;
-    if (kind == u"3")
-        return Languages::Cons_ToCancel() + u' ' + contractDate;
-    if (kind == u"4") {
-        if (!contractDate.trimmed().isEmpty())
-            return Languages::Cons_ExpiredOn() + u' ' + contractDate;
-        return Languages::Cons_Expired();
-    }
-    return {};
+    // The table names the day an expired contract ended; otherwise it reads
+    // as the export and the printed list write it.
+    if (kind == u"4" && !contractDate.trimmed().isEmpty())
+        return Languages::Cons_ExpiredOn() + u' ' + contractDate;
+    return ContractState(contractDate, kind);
 }
 
 } // namespace ListPaintMetrics

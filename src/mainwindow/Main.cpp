@@ -47,6 +47,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         SubRestore();
         return true;
     });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierExport"), [this]() { return _FichierExport_Action(); });
     MainMenu::instance()->bind(this, QStringLiteral("FichierSync"), [this]() { return _FichierSync_Action(); });
     MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
         WinAbout::instance()->exec();

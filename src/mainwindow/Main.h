@@ -353,6 +353,11 @@ public:
     void SubReadPreview();
     void KtListItems_Change();
 
+    // ---- output/ (export; src/output/MainExport.cpp)
+    // Shows the export window over the selected documents of the list; true
+    // as every menu command.
+    bool _FichierExport_Action();
+
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
     KtExtractOCR *KtExtractOCR1 = makeKtExtractOCR1();

@@ -90,6 +90,37 @@ TEST(KtDateFormat, LeapDaysKeepTheTwoDigitYearInsideTheWindow)
     EXPECT_FALSE(de.readBack(QStringLiteral("29.02.00 x")).isValid());
 }
 
+TEST(KtDateFormat, DatesWrittenByAutoDateReadBack)
+{
+    const struct {
+        const char *locale;
+        const char16_t *format;
+    } forms[] = {{"de_DE", u""},   {"en_US", u""},         {"fr_FR", u""},          {"sv_SE", u""},
+                 {"ko_KR", u""},   {"fi_FI", u""},         {"de_DE", u"d. M. yy"},  {"de_DE", u"d MMM yy"},
+                 {"de_DE", u"yyyyMMdd"}};
+    const int thisYear = QDate::currentDate().year();
+    const QDate dates[] = {QDate(2021, 3, 5), QDate(1921, 3, 5), QDate(2000, 2, 29), QDate(thisYear - 80, 12, 31),
+                           QDate(thisYear + 19, 1, 1), QDate(2034, 11, 10)};
+    for (const auto &f : forms) {
+        const KtDateFormat format(QLocale(QString::fromLatin1(f.locale)), QString::fromUtf16(f.format));
+        for (const QDate &date : dates) {
+            for (const bool four : {false, true}) {
+                const QString text = format.autoDate(date, four);
+                // Forms with letters write two-digit years that only the
+                // hundred-year window can place.
+                if (format.dateFormat() == u"-" && (date.year() < thisYear - 80 || date.year() > thisYear + 19))
+                    continue;
+                EXPECT_EQ(format.readAutoDate(text), date) << f.locale << " " << text.toStdString();
+            }
+        }
+        EXPECT_FALSE(format.readAutoDate(QString()).isValid());
+        EXPECT_FALSE(format.readAutoDate(QStringLiteral("no date")).isValid());
+    }
+    const KtDateFormat de(QLocale(QStringLiteral("de_DE")));
+    EXPECT_FALSE(de.readAutoDate(QStringLiteral("31.02.2021")).isValid());
+    EXPECT_FALSE(de.readAutoDate(QStringLiteral("5.3.2021x")).isValid());
+}
+
 TEST(KtDate, ProcessWideProbeFollowsTheChosenLocale)
 {
     KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
@@ -104,5 +135,7 @@ TEST(KtDate, ProcessWideProbeFollowsTheChosenLocale)
 
     KtDate::setSystemLocale(QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(KtDate::AutoDate(QDate(2021, 3, 5), true), QStringLiteral("3/5/2021"));
+    EXPECT_EQ(KtDate::ReadAutoDate(QStringLiteral("3/5/2021")), QDate(2021, 3, 5));
+    EXPECT_EQ(KtDate::ReadAutoDate(QStringLiteral("3/5/21")), QDate(2021, 3, 5));
     KtDate::setSystemLocale(QLocale::system());
 }

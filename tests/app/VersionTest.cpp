@@ -182,5 +182,23 @@ TEST(FileTypes, TypeOfContentSample)
     for (const auto &c : cases) {
         EXPECT_EQ(ScanType::typeOfSample(c.sample), QString::fromLatin1(c.type)) << c.type;
         EXPECT_EQ(KtModule::SubFileType(c.sample), QString::fromLatin1(c.type)) << c.type;
+        // The extension of a stored file follows the type recognised.
+        EXPECT_EQ(ScanType::SubFindExtension(c.sample), ScanType::SubExtension(QString::fromLatin1(c.type))) << c.type;
     }
+}
+
+TEST(FileTypes, ExtensionOfStoredTypeName)
+{
+    const struct {
+        const char *type;
+        const char *extension;
+    } cases[] = {
+        {"image/jpeg", ".jpg"}, {"image/png", ".png"},       {"image/gif", ".gif"},  {"image/tiff", ".tif"},
+        {"image/pict", ".pct"}, {"application/pdf", ".pdf"}, {"image/x-bmp", ".bmp"}, {"IMAGE/JPEG", ".jpg"},
+        // The first name in the rule's order wins, wherever it stands.
+        {"pdf-or-png", ".png"}, {"text/plain", ""},          {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScanType::SubExtension(QString::fromLatin1(c.type)), QString::fromLatin1(c.extension)) << c.type;
+    EXPECT_EQ(ScanType::SubFindExtension(QByteArray()), QStringLiteral(".jpg"));
 }

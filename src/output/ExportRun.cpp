@@ -1,0 +1,272 @@
+#include "output/ExportRun.h"
+
+#include "output/ExportTexts.h"
+#include "output/FolderFiles.h"
+#include "platform/Database.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <QSet>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// The open folders of a run, kept while the run goes on. Few folders stay
+// open at once, so a run over many sub-folders never runs out of handles.
+class OpenFolders
+{
+public:
+    FolderFiles &get(const QString &folder)
+    {
+        auto found = m_open.find(folder);
+        if (found != m_open.end())
+            return *found->second;
+        if (m_open.size() >= 32)
+            m_open.clear();
+        return *m_open.emplace(folder, std::make_unique<FolderFiles>(folder)).first->second;
+    }
+
+private:
+    std::map<QString, std::unique_ptr<FolderFiles>> m_open;
+};
+
+// Writes one index file into the folder: a read-only file of that name keeps
+// its content (Written, nothing done); otherwise the file is written whole
+// beside it and takes its name, also when the writer was cancelled part way.
+ExportIndex::Result writeIndexFile(FolderFiles &folder, const QString &name,
+                                   const std::function<ExportIndex::Result(QIODevice &)> &writer, QString *error)
+{
+    if (folder.isReadOnlyFile(name))
+        return ExportIndex::Result::Written;
+    QByteArray temporary;
+    const int fd = folder.createTemporary(&temporary, error);
+    if (fd < 0)
+        return ExportIndex::Result::Failed;
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        folder.discard(temporary);
+        return ExportIndex::Result::Failed;
+    }
+    const ExportIndex::Result result = writer(file);
+    bool written = result != ExportIndex::Result::Failed && file.flush();
+    if (!written)
+        *error = file.errorString();
+    file.close();
+    if (written && file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        written = false;
+    }
+    if (!written) {
+        folder.discard(temporary);
+        return ExportIndex::Result::Failed;
+    }
+    return folder.moveInto(temporary, name, error) ? result : ExportIndex::Result::Failed;
+}
+
+// Reads of the archive grouped into short read transactions: one shared lock
+// for the documents of a stretch instead of one for each. The run ends each
+// stretch before it lets events run or asks a question, so writers on other
+// connections wait for no more than a stretch and nothing else the window
+// does runs inside it.
+class ReadStretch
+{
+public:
+    explicit ReadStretch(Database *db) : m_db(db && db->isOpen() && !db->inTransaction() ? db : nullptr) {}
+    ~ReadStretch() { end(); }
+    ReadStretch(const ReadStretch &) = delete;
+    ReadStretch &operator=(const ReadStretch &) = delete;
+    void begin()
+    {
+        if (m_db && !m_open)
+            m_open = m_db->exec(QStringLiteral("BEGIN"));
+    }
+    void end()
+    {
+        if (m_open && m_db->exec(QStringLiteral("COMMIT")))
+            m_open = false;
+    }
+
+private:
+    Database *m_db;
+    bool m_open = false;
+};
+
+} // namespace
+
+ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const Options &o, const Hooks &h)
+{
+    m_fileNames.clear();
+    m_folder.clear();
+    ExportNamer namer(o.choices.scheme, o.pattern);
+    const QString chosen = h.chooseFolder ? h.chooseFolder() : QString();
+    if (chosen.isEmpty())
+        return End::Stopped;
+    m_folder = chosen;
+    if (h.recordChoices)
+        h.recordChoices(o.choices.toText(), o.pattern);
+
+    const QString root = QDir(chosen).absolutePath();
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    auto fail = [&](const QString &path, const QString &why) {
+        if (h.error)
+            h.error(WinExportTexts::Cons_WriteError(), QDir::toNativeSeparators(path) + u'\n' + why);
+        return End::Failed;
+    };
+    auto archiveFail = [&]() {
+        if (h.error)
+            h.error(Languages::Cons_Error(), db->errorMessage());
+        return End::Failed;
+    };
+
+    const bool connected = db && db->isOpen();
+    // Made before the statement so that it ends after the statement is gone.
+    ReadStretch stretch(connected ? db : nullptr);
+    Statement scan;
+    if (connected) {
+        scan = db->prepare(
+            QStringLiteral("SELECT Image, Page, Typ, FileName FROM Scan WHERE ItemID = ? ORDER BY Page, rowid"));
+        if (!scan.isValid())
+            return archiveFail();
+    }
+
+    const int maximum = int(rows.size());
+    m_fileNames.reserve(maximum);
+    if (o.choices.layout == LayoutAllInOne)
+        namer.expect(root, 2 * qsizetype(maximum));
+    if (h.progress)
+        h.progress(0, maximum);
+    OpenFolders open;
+    QElapsedTimer sinceYield;
+    // Events run every 50 ms, outside any read of the archive.
+    auto pause = [&] {
+        if (sinceYield.isValid() && sinceYield.elapsed() < 50)
+            return;
+        stretch.end();
+        if (h.yield)
+            h.yield();
+        sinceYield.restart();
+    };
+    auto cancelled = [&] {
+        pause();
+        return h.cancelled && h.cancelled();
+    };
+    QSet<QString> made;      // sub-folders already there or made in this run
+    QSet<QString> outside;   // sub-folders that are links leading out of the chosen folder
+    int begun = 0;
+    for (const ExportRow &row : rows) {
+        if (cancelled())
+            return End::Stopped;
+        if (h.progress)
+            h.progress(++begun, maximum);
+
+        QString folder = root;
+        if (o.choices.layout != LayoutAllInOne) {
+            folder = QDir(root).filePath(ExportNames::folderName(row, o.choices.layout));
+            if (!ExportNames::insideFolder(folder, root) || outside.contains(folder))
+                continue;
+            if (!made.contains(folder)) {
+                const QFileInfo info(folder);
+                if (!info.isDir()) {
+                    if (!QDir(root).mkdir(info.fileName()))
+                        return fail(folder, qt_error_string(errno));
+                } else if (info.isSymLink() && !ExportNames::insideFolder(info.canonicalFilePath(), canonicalRoot)) {
+                    outside.insert(folder);
+                    continue;
+                }
+                made.insert(folder);
+            }
+        }
+        if (!connected)
+            continue;
+
+        bool isNumber = false;
+        const qint64 id = row.documentId.trimmed().toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        stretch.begin();
+        scan.reset();
+        scan.bind(1, id);
+        bool first = true;
+        int consumed = 0; // records of the document read so far
+        while (scan.next()) {
+            ++consumed;
+            // The stored file is written straight from the row, one at a time.
+            QByteArrayView image = scan.bytes(0);
+            if (first && image.isEmpty())
+                break;
+            first = false;
+            QString name;
+            if (namer.targetFile(row, scan.text(3), scan.text(2), image, folder, &name).isEmpty())
+                continue;
+            FolderFiles &files = open.get(folder);
+            if (!files.isOpen())
+                return fail(folder, files.openError());
+            QString why;
+            const FolderFiles::Placed placed = files.writeNew(name, image, &why);
+            if (placed == FolderFiles::Placed::Failed)
+                return fail(files.pathOf(name), why);
+            if (placed == FolderFiles::Placed::Exists) {
+                if (!o.choices.replaceExisting) {
+                    // The question waits for the user: the archive is let go
+                    // first, and the document's records are read again after.
+                    scan.reset();
+                    stretch.end();
+                    if (!(h.confirmReplace && h.confirmReplace(name)))
+                        return End::Stopped;
+                    stretch.begin();
+                    scan.bind(1, id);
+                    bool again = true;
+                    for (int k = 0; k < consumed && again; ++k)
+                        again = scan.next();
+                    if (!again)
+                        break; // the document changed meanwhile
+                    image = scan.bytes(0);
+                }
+                if (!files.replace(name, image, &why))
+                    return fail(files.pathOf(name), why);
+            }
+            QString &names = m_fileNames[row.listRow];
+            names += names.isEmpty() ? name : QStringLiteral(", ") + name;
+        }
+        if (scan.hasError())
+            return archiveFail();
+    }
+    if (!connected)
+        return End::Stopped;
+    stretch.end();
+
+    ExportIndex::Input input;
+    input.rows = rows;
+    input.layout = o.choices.layout;
+    input.fileNames = m_fileNames;
+    input.headings = o.headings;
+    input.stamp = ExportIndex::stampText(o.now.isValid() ? o.now : QDateTime::currentDateTime(), o.use4Digits);
+    FolderFiles &files = open.get(root);
+    if (!files.isOpen())
+        return fail(root, files.openError());
+    QString why;
+    const ExportIndex::Result text = writeIndexFile(
+        files, ExportIndex::TextFile, [&](QIODevice &out) { return ExportIndex::writeText(out, input, cancelled); },
+        &why);
+    if (text == ExportIndex::Result::Failed)
+        return fail(files.pathOf(ExportIndex::TextFile), why);
+    if (text == ExportIndex::Result::Cancelled)
+        return End::Done;
+    const ExportIndex::Result html = writeIndexFile(
+        files, ExportIndex::HtmlFile, [&](QIODevice &out) { return ExportIndex::writeHtml(out, input, cancelled); },
+        &why);
+    if (html == ExportIndex::Result::Failed)
+        return fail(files.pathOf(ExportIndex::HtmlFile), why);
+    return End::Done;
+}
