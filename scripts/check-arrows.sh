@@ -23,7 +23,9 @@ declare -A layer=(
   [commands]=6 [viewer]=6 [output]=6 [prefs]=6
   [store]=7
   [sourcelist]=8
-  # Synchronising archives works on the store's files and the source list's books.
+  # Database files as files: copying between archives, synchronising them,
+  # the database folder, probing other archives and the console work on the
+  # store's files and the source list's books.
   [databases]=9
 )
 # Files allowed to reach higher, with the folders they may reach.

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "databases/WinDBpathError.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
@@ -66,17 +67,26 @@ int main(int argc, char *argv[])
 
         window = std::make_unique<Main>();
         Main *w = window.get();
-        w->SubConfigRead();
-        // Settings are written when the program quits, however it was asked to.
-        QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() { w->SubConfigWrite(); });
         // A quit asked by a signal (log-out, a service stopping the program)
         // may have nobody at the screen: it never waits on a dialog, what
-        // would be shown goes to standard error.
+        // would be shown goes to standard error. While start-up waits in the
+        // missing-folder dialog, it is that dialog's Quit.
         SignalQuit::install([w]() {
+            if (WinDBpathError::exists() && WinDBpathError::instance()->isVisible()) {
+                WinDBpathError::instance()->ButtonQuit_Action();
+                return;
+            }
             KtMsgDialog::setUnattended(true);
             w->close();
             QCoreApplication::exit(0);
         });
+        w->SubConfigRead();
+        // Quit in the missing-folder dialog: the program ends before any
+        // archive is opened, and the settings stay as they were.
+        if (w->QuitAtStartUp)
+            return 0;
+        // Settings are written when the program quits, however it was asked to.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() { w->SubConfigWrite(); });
         window->show();
         window->TimerOpen->start();
         for (const QString &file : documents)

@@ -1,6 +1,5 @@
 #include "databases/OtherArchive.h"
 
-#include "mainwindow/ListQuery.h"
 #include "platform/Database.h"
 
 #include <QFileInfo>
@@ -29,10 +28,14 @@ bool hasMatch(const QString &path, const QString &normalisedText, bool searchAll
         return false;
     if (!hasArchiveTables(db))
         return false;
-    QVariantList values;
-    const QString term = ListQuery::searchTerm(ListQuery::likePattern(normalisedText), searchAll, values);
-    Statement st = db.prepare(QStringLiteral("SELECT Item.ID FROM Item WHERE ") + term + QStringLiteral(" LIMIT 1"));
-    if (!st.isValid() || !st.bindAll(values) || !st.next())
+    // The whole text is one pattern, bound as a value; "_" keeps its LIKE
+    // meaning of any one character ("%" cannot be left in a normalised text).
+    const QString sql = searchAll
+        ? QStringLiteral("SELECT Item.ID FROM Item WHERE Item.Search LIKE '%'||?1||'%' OR EXISTS (SELECT 1 FROM "
+                         "DocIndex WHERE DocIndex.ItemID=Item.ID AND DocIndex.OCR LIKE '%'||?1||'%') LIMIT 1")
+        : QStringLiteral("SELECT Item.ID FROM Item WHERE Item.Search LIKE '%'||?1||'%' LIMIT 1");
+    Statement st = db.prepare(sql);
+    if (!st.isValid() || !st.bind(1, normalisedText) || !st.next())
         return false;
     return !st.text(0).isEmpty();
 }

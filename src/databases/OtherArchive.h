@@ -10,7 +10,8 @@ namespace OtherArchive {
 
 // True when the archive at path holds at least one document whose search
 // text contains the normalised text as one piece (with searchAll, or one of
-// whose extracted texts does). False for a missing, unreadable, locked or
+// whose extracted texts does); "_" in the text stands for any one
+// character. The connection is closed before the call returns. False for a missing, unreadable, locked or
 // foreign file.
 bool hasMatch(const QString &path, const QString &normalisedText, bool searchAll);
 

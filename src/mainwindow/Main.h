@@ -88,9 +88,9 @@ public:
     Settings SettingsSnapshot() const;
     void SettingsApply(const Settings &settings);
 
-    // Shown when a configured database folder is missing at start-up (the
-    // database-folder dialog); gets the missing path and may change the
-    // database folder. Unset: start-up goes on with the default folder.
+    // Called in place of the missing-folder dialog (SubDBpathError) when a
+    // configured database folder is missing at start-up; gets the missing
+    // path and may change the database folder. Tests set it.
     std::function<void(const QString &missingPath)> SettingsDBpathErrorHook;
     // Reports a settings file that could not be written, or read back whole
     // (message, explanation). Unset: the error dialog.
@@ -357,6 +357,32 @@ public:
     // Shows the export window over the selected documents of the list; true
     // as every menu command.
     bool _FichierExport_Action();
+
+    // ---- databases/ (database files, copying between databases; src/databases/Main*.cpp)
+    // Copies the documents selected in the document list into the archive
+    // file of the database folder (its name as listed; a name without
+    // ".vellumrydb" gets it), in one transaction of that file. Answers "OK",
+    // Languages::Cons_VersError() for a file that is no usable archive, or
+    // the database's error text; the open archive is never a target.
+    QString SubCopyItemsTo(const QString &fileName);
+    // The same, then its outcome shown: the success message, or the error
+    // (what the document list's "CopyTo" entries run).
+    void SubCopyItemsToAndReport(const QString &fileName);
+    // The other archive files of the database folder, in name order: the
+    // entries of the document list's "CopyTo" menu.
+    QStringList SubOtherDBFiles() const;
+    // The missing-folder dialog of start-up, shown by SubConfigRead: returns
+    // once App::DBPath names a folder to use, or when the user chose Quit;
+    // then QuitAtStartUp is set and start-up ends with exit code 0 before
+    // any archive is opened.
+    void SubDBpathError();
+    bool QuitAtStartUp = false;
+    // The windows of database files, for the folders below this one: the
+    // name dialog (0 create, 1 rename the open archive), the database folder
+    // dialog (App::MsgButton tells how it ended) and the console.
+    void OpenWinAddDB(int mode);
+    void OpenWinDBPath();
+    void OpenWinSQL();
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).

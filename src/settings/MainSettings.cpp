@@ -220,6 +220,11 @@ void Main::SubConfigRead()
             SettingsAppPaths::setDBPath(CustomerDBpath);
         } else if (SettingsDBpathErrorHook) {
             SettingsDBpathErrorHook(CustomerDBpath);
+        } else {
+            // The missing-folder dialog; its Quit ends start-up here.
+            SubDBpathError();
+            if (QuitAtStartUp)
+                return;
         }
     }
 

@@ -1,0 +1,70 @@
+// Main window methods of the copy of documents into another archive, and
+// the archive files it may go to.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtMsgDialog.h"
+#include "databases/ArchiveCopy.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/ListSearchMenu.h"
+#include "store/ArchiveFiles.h"
+#include "store/StoreText.h"
+#include "texts/SharedTexts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+QString Main::SubCopyItemsTo(const QString &fileName)
+{
+    const QDateTime start = QDateTime::currentDateTime();
+    // The exact file of the folder; no name can lead outside it.
+    const QString path = ArchiveFiles::pathIn(storeFolder(), ArchiveFiles::fileNameFor(fileName));
+    if (!path.isEmpty() && db.isOpen() && ArchiveFiles::sameFile(path, db.path()))
+        return StoreText::restoreSameFileText();
+    if (path.isEmpty() || !SubDBCheckVersion(path))
+        return Languages::Cons_VersError();
+    if (!QFileInfo::exists(path))
+        return QString();
+    Database target;
+    if (!target.open(path, Database::Mode::ReadWrite))
+        return target.errorMessage();
+    // The selection as it stands now, in list order.
+    QList<ArchiveCopy::Row> rows;
+    for (int row = 0; KtListItems && row < KtListItems->ListCount(); ++row) {
+        if (KtListItems->Selected(row))
+            rows.append({KtListItems->Cell(row, 0), KtListItems->Cell(row, ListRow::KeyColumn)});
+    }
+    QMap<QString, QString> books;
+    for (auto it = Var_Book.constBegin(); it != Var_Book.constEnd(); ++it)
+        books.insert(it.key(), it.value());
+    ArchiveCopy::Copier copier(db, target, books, start, storeUi());
+    const ArchiveCopy::Outcome outcome = copier.run(rows);
+    if (outcome.ok)
+        return QStringLiteral("OK");
+    return outcome.error.isEmpty() ? Languages::Cons_Error() : outcome.error;
+}
+
+void Main::SubCopyItemsToAndReport(const QString &fileName)
+{
+    const QString result = SubCopyItemsTo(fileName);
+    if (result == QLatin1String("OK")) {
+        KtMsgDialog::Info(Languages::Cons_CopyToOK(),
+                          ArchiveFiles::baseName(LastOpenDB) + QStringLiteral(" -> ") + ArchiveFiles::baseName(fileName));
+    } else {
+        KtMsgDialog::Error(Languages::Cons_Error(), result);
+    }
+}
+
+QStringList Main::SubOtherDBFiles() const
+{
+    QStringList names;
+    const QString folder = storeFolder();
+    if (folder.isEmpty())
+        return names;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (name != LastOpenDB && ListSearchMenu::isArchiveName(name))
+            names << name;
+    }
+    return names;
+}
