@@ -14,6 +14,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "doclist/ListPaintCache.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "sourcelist/KtDragInfo.h"
@@ -24,10 +25,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTreeView>
 #include <QUrl>
 
@@ -760,4 +763,59 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
         g.end();
         EXPECT_TRUE(sheet.save(dir + (dark ? QStringLiteral("/dark.png") : QStringLiteral("/light.png"))));
     }
+}
+
+TEST_F(MainSourceListTest, RenameFromTheMenuEditsTheCaptionInPlace)
+{
+    main->show();
+    const int re = rowOf("RE");
+    chooseNext("Rename");
+    EXPECT_TRUE(main->ListDB_CellClick(re, 0, 5, 5, true));
+    auto *editor = main->ListDB->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Quittances");
+    // Escape leaves the name as it was.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cell(re, SourceRow::Caption), "Quittances");
+
+    chooseNext("Rename");
+    main->ListDB_CellClick(re, 0, 5, 5, true);
+    editor = main->ListDB->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert("Tickets & <b>reçus</b>");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cell(re, SourceRow::Caption), "Tickets & <b>reçus</b>");
+    EXPECT_EQ(sql("SELECT Name FROM Book WHERE Typ='RE'"), "Tickets & <b>reçus</b>");
+    EXPECT_EQ(main->ListDB->viewport()->findChild<QLineEdit *>(), nullptr);   // the editor has gone
+    main->hide();
+}
+
+TEST_F(MainSourceListTest, CaptionsAndNamesTheOtherPartsRead)
+{
+    // The categories row shows the archive's caption of the category field.
+    main->Var_Category = "Rubrique";
+    emit main->captionsChanged();
+    EXPECT_EQ(cell(rowOf("CAT"), SourceRow::Caption), "Rubrique");
+    main->SubDBOpen(QStringLiteral("Books"));
+    EXPECT_EQ(cell(rowOf("CAT"), SourceRow::Caption), "Catégorie");
+    // The document list names books as the books do.
+    EXPECT_EQ(ListPaintCache::of(*main->KtListItems).folderText("07"), "Voiture");
+    EXPECT_EQ(ListPaintCache::of(*main->KtListItems).folderText("in"), "Factures");
+
+    // An open folder without children takes them when the tag list changes.
+    main->Var_Tags.clear();
+    const int tags = rowOf("TAG");
+    main->ListDB_SetExpanded(tags, true);
+    EXPECT_TRUE(main->ListDB_Expanded(tags));
+    EXPECT_EQ(cell(tags + 1, SourceRow::NodeKind), "IsW");
+    main->Var_Tags = QStringList({"car"});
+    main->SubRefreshTAG(false);
+    EXPECT_EQ(cell(tags + 1, SourceRow::Caption), "car");
+    main->ListDB_SetExpanded(tags, false);
+    EXPECT_EQ(cell(tags + 1, SourceRow::NodeKind), "IsW");
 }
