@@ -136,7 +136,7 @@ void SourceListView::mouseDoubleClickEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
     if (index.isValid() && pos.x() < visualRect(index).left()) {
-        QTreeView::mousePressEvent(event);
+        QTreeView::mouseDoubleClickEvent(event);   // the arrow's own handling
         return;
     }
     if (event->button() == Qt::LeftButton && doubleClick)

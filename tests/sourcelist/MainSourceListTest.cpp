@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -557,6 +558,11 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     EXPECT_FALSE(main->isDocumentDrag(&picture, main->KtListItems));
     EXPECT_FALSE(main->isDocumentDrag(&files, main->ListDB));
     EXPECT_FALSE(main->isDocumentDrag(&files, nullptr));
+    // Files dragged from another program are not taken at all.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(true);
+    QCoreApplication::sendEvent(main->ListDB->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST(KtDragInfo, SizeAndPlaceFollowTheTextsAndThePointer)
