@@ -825,3 +825,48 @@ TEST_F(MainSourceListTest, CaptionsAndNamesTheOtherPartsRead)
     main->ListDB_SetExpanded(tags, false);
     EXPECT_EQ(cell(tags + 1, SourceRow::NodeKind), "IsW");
 }
+
+TEST_F(MainSourceListTest, MouseOnTheList)
+{
+    main->ListDB->parentWidget()->show();
+    main->show();
+    QWidget *viewport = main->ListDB->viewport();
+    auto at = [&](int row, int x = 60) {
+        return QPoint(x, main->ListDB->visualRect(rows().indexOfRow(row)).center().y());
+    };
+    const int re = rowOf("RE");
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(re));
+    EXPECT_EQ(marks()[re], '1');
+    EXPECT_EQ(main->ListDB_ListIndex(), re);
+    EXPECT_EQ(listed(), QStringList({"5", "6"}));
+    // The arrow opens the folder without marking it.
+    const int in = rowOf("IN");
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(in, 7));
+    EXPECT_TRUE(main->ListDB_Expanded(in));
+    EXPECT_EQ(marks()[in], '.');
+    EXPECT_EQ(cell(in + 1, SourceRow::Caption), "L'Atelier");
+    // A double click on a row opens or closes it.
+    const int doc = rowOf("DO");
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(doc));   // its first click
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at(doc));
+    EXPECT_TRUE(main->ListDB_Expanded(doc));
+    // The right button marks the row and opens its menu.
+    QStringList offered;
+    main->popUpMenu = [&offered](QMenu &menu, const QPoint &) -> QAction * {
+        for (QAction *a : menu.actions())
+            offered << a->text();
+        return nullptr;
+    };
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, at(rowOf("TR")));
+    EXPECT_EQ(marks()[rowOf("TR")], '1');
+    EXPECT_EQ(offered, QStringList({"Vider la corbeille"}));
+    // Below the rows nothing changes.
+    const QString before = marks();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(60, viewport->height() - 3));
+    EXPECT_EQ(marks(), before);
+    // Escape in the list empties the search field.
+    main->KtSearchField1->setText("x");
+    QTest::keyClick(main->ListDB, Qt::Key_Escape);
+    EXPECT_EQ(main->KtSearchField1->Text(), "");
+    main->hide();
+}
