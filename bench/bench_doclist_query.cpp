@@ -20,6 +20,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
+#include "platform/ModeTimer.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
 

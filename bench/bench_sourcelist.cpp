@@ -14,6 +14,7 @@
 #include "ArchiveFixture.h"
 
 #include "app/KtMsgDialog.h"
+#include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -28,7 +29,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>

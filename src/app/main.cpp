@@ -5,6 +5,7 @@
 #include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
 #include "platform/InstanceLock.h"
+#include "platform/ModeTimer.h"
 #include "platform/SignalQuit.h"
 
 #include <QDir>
@@ -15,6 +16,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The embedded web view's engine shares its drawing contexts; this must
+    // be said before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     App app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumry"));
     QApplication::setOrganizationName(QStringLiteral("TervoxSoftware"));
@@ -88,7 +92,7 @@ int main(int argc, char *argv[])
         // Settings are written when the program quits, however it was asked to.
         QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() { w->SubConfigWrite(); });
         window->show();
-        window->TimerOpen->start();
+        window->TimerOpen->setRunMode(ModeTimer::Single);
         for (const QString &file : documents)
             App::Event_OpenDocument(file);
     } catch (const std::exception &error) {

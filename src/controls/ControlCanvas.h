@@ -1,13 +1,18 @@
 #pragma once
 // A plain drawing surface whose paint and mouse handling belong to the
-// composite control that owns it (the icons of the search field, the caption
-// of the renamable caption). A press that the owner does not accept is passed
-// on to the parent and brings no drag or release.
+// composite control or the window that owns it (the icons of the search
+// field, the caption of the renamable caption, the panels of the main
+// window). A press, wheel turn or key that the owner does not accept is
+// passed on to the parent; a refused press brings no drag or release.
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QWidget>
 #include <functional>
+
+#include "controls/KeyCodes.h"
 
 class ControlCanvas : public QWidget
 {
@@ -26,6 +31,21 @@ public:
     std::function<void()> onDoubleClick;
     std::function<void()> onEnter;
     std::function<void()> onLeave;
+    // Wheel turns (pointer position, deltas in the controls' convention) and
+    // keys (the key's one-character text); true when taken.
+    std::function<bool(QPoint, int dx, int dy)> onWheel;
+    std::function<bool(const QString &key)> onKey;
+
+    // Moves every child control by dy (downwards positive) together with the
+    // canvas's drawing, shown or not.
+    void scrollContents(int dy)
+    {
+        if (dy == 0)
+            return;
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->move(child->x(), child->y() + dy);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -70,6 +90,17 @@ protected:
             onDoubleClick();
             e->accept();
         }
+    }
+    void wheelEvent(QWheelEvent *e) override
+    {
+        const Keys::ScrollDelta d = Keys::scrollDelta(e->pixelDelta(), e->angleDelta());
+        if (!onWheel || !onWheel(e->position().toPoint(), int(d.dx), int(d.dy)))
+            e->ignore();
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!onKey || !onKey(Keys::text(e->key(), e->text())))
+            e->ignore();
     }
     void enterEvent(QEnterEvent *) override
     {

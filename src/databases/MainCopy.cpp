@@ -35,10 +35,7 @@ QString Main::SubCopyItemsTo(const QString &fileName)
         if (KtListItems->Selected(row))
             rows.append({KtListItems->Cell(row, 0), KtListItems->Cell(row, ListRow::KeyColumn)});
     }
-    QMap<QString, QString> books;
-    for (auto it = Var_Book.constBegin(); it != Var_Book.constEnd(); ++it)
-        books.insert(it.key(), it.value());
-    ArchiveCopy::Copier copier(db, target, books, start, storeUi());
+    ArchiveCopy::Copier copier(db, target, Var_Book.toMap(), start, storeUi());
     const ArchiveCopy::Outcome outcome = copier.run(rows);
     if (outcome.ok)
         return QStringLiteral("OK");

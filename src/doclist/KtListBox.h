@@ -310,6 +310,8 @@ signals:
     void DragDocument(int x, int y);
     void ModeChanged();
     void HeaderMenu(int column, int x, int y);
+    // Raised by the owner's menu update while the list has the focus.
+    void EnableMenuItems();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -5,40 +5,43 @@
 #include "app/WinAbout.h"
 #include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
+#include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
+#include "controls/KtEditLabel.h"
+#include "doclist/KtListBox.h"
 
-#include <QTimer>
+#include <QLabel>
+#include <QStackedWidget>
 
 Main *Main::s_instance = nullptr;
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
     s_instance = this;
-    setWindowTitle(QStringLiteral("Vellumry"));
-    resize(1100, 700);
-    TimerOpen = new QTimer(this);
-    TimerOpen->setObjectName(QStringLiteral("TimerOpen"));
-    TimerOpen->setSingleShot(true);
-    TimerOpen->setInterval(200);
-    connect(TimerOpen, &QTimer::timeout, this, &Main::TimerOpen_Action);
-    SubListOpen();   // the document list's controls (mainwindow/MainList.cpp)
+    Layout();
+    CreateControls();
+    SubListOpen();   // the document list's state (mainwindow/MainList.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.
     MainWindowLink::Hooks hooks;
     hooks.hideMe = [this](bool show) { SubHideMe(show); };
     hooks.addDocuments = [this](const QStringList &files) {
-        if (MainPage != 2)
+        if (MainPage->currentIndex() != 2)
             SubAdd(false);
         SubAddScanFile(files);
         DataNotSaved = true;
     };
     MainWindowLink::link(this, std::move(hooks));
 
-    MainMenu::instance()->installOn(this);
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
-    // The File menu's category entry carries the archive's category caption.
-    connect(this, &Main::captionsChanged, this,
-            [this]() { MainMenu::instance()->setText(QStringLiteral("FichierCategory"), Var_Category); });
+    // The archive's field captions show on the File menu's category entry,
+    // the document list's headings, the entry form's renamable captions and
+    // the save-check lines.
+    connect(this, &Main::captionsChanged, this, [this]() {
+        MainMenu::instance()->setText(QStringLiteral("FichierCategory"), Var_Category);
+        SubShowCaptions();
+    });
     MainMenu::instance()->bind(this, QStringLiteral("FichierBackup"), [this]() {
         SubBackupDB();
         return true;
@@ -57,9 +60,36 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
 Main::~Main()
 {
+    // The index rebuild writes into the window: it ends before the window goes.
+    if (ThreadDocIndex) {
+        ThreadDocIndex->Stop();
+        ThreadDocIndex->wait();
+    }
     MainWindowLink::unlink(this);
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void Main::SubShowCaptions()
+{
+    // Nine list columns: a blank one, the five captions, amount, warranty
+    // end and contracts; the amount right-aligned.
+    const QStringList headings = {QStringLiteral(" "), Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2,
+                                  Languages::Cons_Amount(), Languages::Cons_WarrantyEnd(), Languages::Cons_Contracts()};
+    KtListItems->ColumnCount(int(headings.size()));
+    for (int c = 0; c < headings.size(); ++c)
+        KtListItems->SetHeading(c, headings[c]);
+    KtListItems->ColumnAlignment(6, 3);
+    KtListItems->NewWidth = true;
+    KtListItems->update();
+    LabelCompany->setValue(Var_Company);
+    LabelReference->setValue(Var_Reference);
+    LabelCategory->setValue(Var_Category);
+    LabelDate->setValue(Var_Date);
+    LabelDate2->setValue(Var_Date2);
+    LabelCheckCompagny->setText(Var_Company);
+    LabelCheckReference->setText(Var_Reference);
+    LabelCheckDate->setText(Var_Date);
 }
 
 Main *Main::instance()

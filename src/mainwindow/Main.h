@@ -6,18 +6,23 @@
 //
 // Many files include this header, so it stays light: controls, threads and
 // helpers are held by pointer to a class declared here only by name, each
-// made by a make… method that its own folder defines; the folders' headers
-// are included by the files that use them, never here. Folders include
-// this header; it includes none of theirs (the database layer and the
-// pop-up row are small, lower-level types held by value).
+// made in design order by Main::CreateControls (a control whose class lives
+// in a folder above this one by a make… method that its folder defines);
+// the folders' headers are included by the files that use them, never here.
+// Folders include this header; it includes none of theirs (the database
+// layer, the pop-up row and the ordered map are small, lower-level types
+// held by value).
 
 #include "controls/PopupRow.h"
 #include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
 #include "platform/NoCaseMap.h"
+#include "platform/OrderedMap.h"
 
 #include <QColor>
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
@@ -27,29 +32,56 @@
 #include <QVariant>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class AnchorKeeper;
+class ComboBox;
+class ControlCanvas;
+class KtButton;
+class KtEditLabel;
+class KtPreview;
+class KtSearchResult;
+class KtCheckBox;
+class KtSpinner;
+class KtSwitch;
+class KtTags;
+class ListBox;
+class MenuButton;
+class MenuSplitter;
+class KtSlider;
+class PopupMenu;
+class PushButton;
+class QAction;
+class QMenu;
+class QMimeData;
+class QCheckBox;
+class QLabel;
+class QScrollBar;
+class TextArea;
+class TextField;
+class Splitter;
+class VSplit;
+class WebView;
 class KtCalender;
 class KtDragInfo;
-class QMimeData;
-class QRect;
 class KtExtractOCR;
 class KtRename;
+class ModeTimer;
+class QPainter;
+class QRect;
+class QStackedWidget;
+class WorkerThread;
 class QTimer;
 class StoreUi;
+struct KtFieldMemo;
 struct Settings;
 // document list query, search and totals
-class ControlCanvas;
 class KtInfoList;
 class KtListBox;
 class KtSearchField;
-class MenuButton;
-class QAction;
-class QLabel;
-class QMenu;
-class QPainter;
-class QTreeView;
 class SourceListModel;
 struct SqlFilter;
 namespace SourceTargets {
@@ -67,10 +99,270 @@ public:
     static Main *instance();
 
     // ---- mainwindow/ (window design, pages, life cycle)
+    // Construction, run once by the constructor: the menu bar and the frame
+    // as designed (Layout), then the window's 125 controls in design order
+    // (CreateControls): each is made, registered under its name, given its
+    // texts and picture, its design values, then bound to its handlers. An
+    // error while building stops the building and reaches the caller.
+    void Layout();
+    void CreateControls();
+
+    // The control registry, filled once in design order and never changed:
+    // every control under its name. The typed accessors are the pointers
+    // below, each named like its control.
+    QObject *control(const QString &name) const;
+    template <class T>
+    T *control(const QString &name) const
+    {
+        return qobject_cast<T *>(control(name));
+    }
+    const QStringList &controlNames() const { return m_controlNames; }
+
+    // The page panel: 0 the list page, 1 the document view page, 2 the entry
+    // page (the page number of a control is the panel value + 1).
+    QStackedWidget *MainPage = nullptr;
+    void MainPage_Change(QStackedWidget *panel);
+
     // Finishes start-up 200 ms after the window opens: the maintenance pass
-    // when none was ever recorded, then the last database.
-    QTimer *TimerOpen = nullptr;
+    // when none was ever recorded, then the last database. While it is armed
+    // (its mode is not 0) start-up is pending. Timer handlers are reached
+    // with no argument: the timer is its accessor.
+    ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
+
+    // The list page, the left column, the search field and the bottom bar:
+    // the document list, the source list (showing the rows of ListDBRows),
+    // the separator and its grip, the page arrows and counter of the preview,
+    // the status text with the currency icon and its bubble, and the two
+    // size sliders (the preview pane is the viewer's).
+    KtListBox *KtListItems = nullptr;
+    ListBox *ListDB = nullptr;
+    QLabel *LabelSearch = nullptr;
+    QLabel *TextPage = nullptr;
+    QLabel *LabelInfo = nullptr;
+    Splitter *Splitter1 = nullptr;
+    ModeTimer *TimerUpdateSearch = nullptr;     // 5 ms: the next slice of the list
+    MenuButton *BouttonPrevious = nullptr;
+    MenuButton *BouttonNext = nullptr;
+    VSplit *SepListV = nullptr;
+    KtSearchField *KtSearchField1 = nullptr;
+    ControlCanvas *PopupCurrencyInfo = nullptr;
+    KtSlider *SliderSizeM2 = nullptr;           // tile size of the grid view
+    KtSlider *SliderSizeM1 = nullptr;           // row height of the table view
+    KtInfoList *KtInfoList1 = nullptr;          // the currency totals bubble
+    void Splitter1_Open(Splitter *grip);
+    void Splitter1_Moved(Splitter *grip);
+    void Splitter1_Finisch(Splitter *grip);
+    void SepListV_Moved(VSplit *separator);
+    void SepListV_Open(VSplit *separator);
+    void SepListV_Finisch(VSplit *separator);
+    void SliderSizeM2_ValueChanged(KtSlider *slider, qint64 value);
+    void SliderSizeM2_Open(KtSlider *slider);
+    void SliderSizeM2_ActiveColor(KtSlider *slider, QColor &colour);
+    void SliderSizeM1_ValueChanged(KtSlider *slider, qint64 value);
+    void SliderSizeM1_ActiveColor(KtSlider *slider, QColor &colour);
+
+    // The entry page's form: a panel, the canvas that carries its rows and
+    // scrolls them together, its scroll bar and foot line, and the title band
+    // with its close button.
+    ControlCanvas *RoundRectangleAdd = nullptr;
+    ControlCanvas *CanvasScroll = nullptr;
+    ControlCanvas *CanvasAddTitle = nullptr;
+    QLabel *TextTitle = nullptr;
+    QLabel *LabelAmount = nullptr;
+    PopupMenu *PopupCurrency = nullptr;
+    TextField *FieldAmount = nullptr;
+    ComboBox *FieldDate = nullptr;
+    TextField *FieldReference = nullptr;
+    TextField *FieldCompany = nullptr;
+    ComboBox *FieldCategory = nullptr;
+    PopupMenu *PopupType = nullptr;
+    QLabel *LabelMonth = nullptr;
+    ComboBox *FieldWarranty = nullptr;
+    QLabel *TextIsWarranty1 = nullptr;
+    QCheckBox *CheckWarranty = nullptr;
+    ComboBox *FieldDateContract = nullptr;
+    PopupMenu *PopupContract = nullptr;
+    TextArea *TextAreaDetail = nullptr;
+    ControlCanvas *DateContractOK = nullptr;
+    ControlCanvas *DateInvoiceOK = nullptr;
+    ControlCanvas *DateInvoiceOK2 = nullptr;
+    ComboBox *FieldDate2 = nullptr;
+    KtEditLabel *LabelDate2 = nullptr;
+    KtEditLabel *LabelDate = nullptr;
+    KtEditLabel *LabelReference = nullptr;
+    KtEditLabel *LabelCompany = nullptr;
+    KtEditLabel *LabelCategory = nullptr;
+    KtEditLabel *LabelTyp = nullptr;
+    KtEditLabel *LabelTags = nullptr;
+    KtEditLabel *LabelAmount2 = nullptr;
+    KtEditLabel *LabelIsWarranty = nullptr;
+    KtEditLabel *LabelIsWarranty2 = nullptr;
+    KtEditLabel *LabelDetail = nullptr;
+    QLabel *LabelDateInvoiceWarning = nullptr;
+    QLabel *LabelDateInvoiceWarning2 = nullptr;
+    KtSearchResult *KtSearchResult1 = nullptr;
+    QScrollBar *ScrollAdd = nullptr;
+    ControlCanvas *CanvasLineDetail = nullptr;
+    ControlCanvas *CanvasFondAdd = nullptr;
+    KtButton *ButtonAddClose = nullptr;
+
+    // The entry page's pages panel, save panel and save-check panel.
+    ControlCanvas *RoundRectangleScanFiles = nullptr;
+    ListBox *ListScan = nullptr;
+    PushButton *ButtonAddScan = nullptr;
+    PushButton *ButtonOpenScan = nullptr;
+    QLabel *TextAddScan = nullptr;
+    ControlCanvas *CanvasPicImport = nullptr;
+    QLabel *LabelSearchFor = nullptr;
+    KtSwitch *SwitchDataAnalysis = nullptr;
+    KtSpinner *ProgressOCR = nullptr;
+    MenuButton *ButtonDataInfo = nullptr;
+    MenuButton *ButtonScanFolder = nullptr;
+    ControlCanvas *RoundRectangleSave = nullptr;
+    ControlCanvas *CanvasFloppy = nullptr;
+    QLabel *TextAddScan1 = nullptr;
+    PushButton *ButtonSave = nullptr;     // the entry page's default button (Return)
+    PushButton *ButtonCancel = nullptr;   // … and its cancel button (Escape)
+    KtCheckBox *KtCheckNoFile = nullptr;
+    ControlCanvas *CanvasSaveInfo = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *LabelCheckCompagny = nullptr;
+    QLabel *LabelCheckReference = nullptr;
+    QLabel *LabelCheckDate = nullptr;
+    QLabel *Label5 = nullptr;
+    ControlCanvas *CanvasSaveInfo1 = nullptr;
+    ControlCanvas *CanvasSaveInfo2 = nullptr;
+    ControlCanvas *CanvasSaveInfo3 = nullptr;
+    ControlCanvas *CanvasSaveInfo4 = nullptr;
+
+    // The toolbar: the database button, the four view switches, the action,
+    // print and share buttons, their separators and the captions under them.
+    QLabel *LabelAction = nullptr;
+    QLabel *LabelPrint = nullptr;
+    QLabel *LabelDBOption = nullptr;
+    MenuButton *ButtonAdd = nullptr;
+    MenuButton *ButtonDBOption = nullptr;
+    MenuButton *ButtonDelete = nullptr;
+    MenuButton *ButtonEdit = nullptr;
+    MenuButton *ButtonPrint = nullptr;
+    MenuButton *ButtonViewDoc = nullptr;
+    MenuButton *ButtonViewlist = nullptr;
+    MenuButton *ButtonViewTable = nullptr;
+    MenuButton *ButtonViewGrid = nullptr;
+    MenuSplitter *MenuSplitter2 = nullptr;
+    MenuSplitter *MenuSplitter1 = nullptr;
+    MenuButton *ButtonShare = nullptr;
+    QLabel *LabelShare = nullptr;
+    QLabel *LabelList = nullptr;
+    void ButtonAdd_Action(MenuButton *button);
+    void ButtonDBOption_Action(MenuButton *button);
+    void ButtonDelete_Action(MenuButton *button);
+    void ButtonEdit_Action(MenuButton *button);
+    void ButtonPrint_Action(MenuButton *button);
+    void ButtonViewDoc_Action(MenuButton *button);
+    void ButtonViewDoc_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonViewlist_Action(MenuButton *button);
+    void ButtonViewlist_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonViewTable_Action(MenuButton *button);
+    void ButtonViewTable_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonViewGrid_Action(MenuButton *button);
+    void ButtonViewGrid_ButtonColor(MenuButton *button, QColor &colour);
+
+    // The document view page: its title band with the close button and its
+    // bottom band with the page arrows and the page position (the web view
+    // between them is the viewer's).
+    ControlCanvas *CanvasFondView = nullptr;
+    KtButton *BouttonViewClose = nullptr;
+    ControlCanvas *CanvasBottomView = nullptr;
+    QLabel *TextPageView = nullptr;
+    MenuButton *ButtonPLeft = nullptr;
+    MenuButton *ButtonPRight = nullptr;
+    void CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g);
+    void BouttonViewClose_Paint(KtButton *button, QPainter &g);
+    void BouttonViewClose_Action(KtButton *button);
+    void CanvasBottomView_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonPLeft_Action(MenuButton *button);
+    void ButtonPLeft_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonPRight_Action(MenuButton *button);
+    void ButtonPRight_ButtonColor(MenuButton *button, QColor &colour);
+
+    // The named entries of the window's menu bar, one accessor each: the four
+    // menus (their title entries, whose menu() is the menu), the items and
+    // the separators; the about, preferences and quit items and the two
+    // application-menu entries carry their menu roles.
+    QAction *HelpMenu() const;
+    QAction *HelpUserGuide() const;
+    QAction *HelpOnWeb() const;
+    QAction *HelpSep() const;
+    QAction *HelpResetMSG() const;
+    QAction *HelpAbout() const;
+    QAction *WindowMenu() const;
+    QAction *WindowMain() const;
+    QAction *UntitledSeparator3() const;
+    QAction *WindowFullScreen() const;
+    QAction *UntitledSeparator2() const;
+    QAction *WindowZoom() const;
+    QAction *WindowDock() const;
+    QAction *EditMenu() const;
+    QAction *EditPrefs() const;
+    QAction *EditSelectAll() const;
+    QAction *UntitledMenu0() const;
+    QAction *EditClear() const;
+    QAction *EditPaste() const;
+    QAction *EditCopy() const;
+    QAction *EditCut() const;
+    QAction *FileMenu() const;
+    QAction *FileQuit() const;
+    QAction *WindowClose() const;
+    QAction *FichierPrintList() const;
+    QAction *FichierPrint() const;
+    QAction *UntitledSeparator1() const;
+    QAction *FichierEmptyTrash() const;
+    QAction *FichierExport() const;
+    QAction *FichierSync() const;
+    QAction *FichierRestore() const;
+    QAction *FichierBackup() const;
+    QAction *UntitledSeparator0() const;
+    QAction *FichierGroup() const;
+    QAction *FichierTags() const;
+    QAction *FichierCategory() const;
+    QAction *FichierTypeDoc() const;
+    QAction *FichierRemove() const;
+    QAction *FichierEdit() const;
+    QAction *FichierDisplay() const;
+    QAction *UntitledSeparator() const;
+    QAction *FichierAdd() const;
+
+    // Timers, the index rebuild thread and the cover (the floating controls
+    // are made by their folders). Every timer is off when the window is
+    // built, but TimerSpace, which ticks once 200 ms later.
+    ModeTimer *TimerViewKeyDown = nullptr;      // 100 ms: Escape or Space leave the document view
+    ModeTimer *TimerOpenWinAddFolder = nullptr; // 20 ms: opens the add-book sheet
+    ModeTimer *TimerSpace = nullptr;            // 200 ms, once: Escape and Space act again
+    ModeTimer *TimerHide = nullptr;             // 20 ms: darkens the cover step by step
+    ControlCanvas *CanvasHide = nullptr;        // the cover over the whole window
+    void TimerViewKeyDown_Action();
+    void TimerOpenWinAddFolder_Action();
+    void TimerSpace_Action();
+    void TimerHide_Action();
+    void CanvasHide_Paint(ControlCanvas *canvas, QPainter &g);
+    bool CanvasHide_MouseDown(ControlCanvas *canvas, int x, int y);
+    bool CanvasHide_KeyDown(ControlCanvas *canvas, const QString &key);
+
+    // Window state.
+    bool SpaceKeyUsed = false;      // Escape and Space do not leave the document view yet
+    QColor myAccentColor;           // the accent colour, or the inactive one in the background
+    int hideValue = 0;              // transparency of the cover (0 opaque … 255 clear)
+    bool MovableBackground = true;  // the window moves by dragging its background
+    // Keeps the flag: does nothing when it equals b, else stores b.
+    void MoveByBackground(bool b);
+    // Covers the window (dimming it while a dialog shows) or uncovers it.
+    void SubHideMe(bool show);
+    // Shows the archive's field captions on the controls that carry them:
+    // the document list's nine headings, the entry form's renamable
+    // captions and the save-check lines (after every reading of them).
+    void SubShowCaptions();
 
     // ---- settings/ (settings file)
     // Reads "Configurations.plist" at start-up and applies it; writes it on
@@ -129,27 +421,12 @@ public:
     QString ScannerAppPath;   // native path, empty for none
     QString ScanPath;         // native path, empty for none
     std::array<bool, 8> PreviewMode{};
-    // Values of controls that later parts of the window own; held here until
-    // those controls exist.
-    int SepListV_Left = 290;
-    int Splitter1_Left = 285;
-    int KtListItems_DisplayMode = 0;
-    int KtListItems_DefaultRowHeight = 0;
-    int SliderSizeM1_Value = 128;
-    int SliderSizeM2_Value = 256;
-    bool SliderSizeM1_Visible = false;
-    bool SliderSizeM2_Visible = false;
-    bool SwitchDataAnalysis_Value = false;
-    bool KtSearchField1_UseSearchPlus = false;
+    // Values of the preview pane, held here until the pane keeps them.
     bool KtPreview1_isShow = true;
     bool KtPreview1_isAutoResizing = true;
     int KtPreview1_maxPreviewHeight = 0;
     int KtPreview1_Height = 226;
     int KtPreview1_Top = 430;
-    int ListDB_Top = 75;
-    int ListDB_Height = 357;
-    QList<PopupRow> PopupCurrency_Rows;
-    int PopupCurrency_ListIndex = -1;
 
     // ---- store/ (document database; definitions in src/store/MainStore.cpp)
     Database db;                    // the open archive; closed while none is open
@@ -222,13 +499,34 @@ public:
     NoCaseMap<QColor> Var_Color;       // colours
     NoCaseMap<QImage> Var_Icon;        // source-list icons, light appearance
     NoCaseMap<QImage> Var_IconDark;    // … and dark appearance
+    int DragedOnFolder = -1;           // source-list row under a drag of documents, -1 none
+    // The label beside the pointer while documents are dragged over the
+    // source list (made in src/sourcelist/MainSourceList.cpp).
+    KtDragInfo *KtDragInfo1 = nullptr;
+    KtDragInfo *makeKtDragInfo1();
+    // The colour of a book's colour number: below 127 the hue number / 100 at
+    // full saturation and brightness 0.85, from 127 on the grey of brightness
+    // (number - 127) / 100.
+    static QColor SubBookColor(int number);
+    bool ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
+    bool ListDB_CellClick(ListBox *list, int row, int column, int x, int y);
+    bool ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
+    void ListDB_ExpandRow(ListBox *list, int row);
+    void ListDB_CollapseRow(ListBox *list, int row);
+    void ListDB_DoubleClick(ListBox *list);
+    void ListDB_Change(ListBox *list);
+    bool ListDB_KeyDown(ListBox *list, const QString &key);
+    void ListDB_CellAction(ListBox *list, int row, int column);
+    bool ListDB_DragOverRow(ListBox *list, int x, int y, const QMimeData *data, int action, int &row, int &parentRow, int &location);
+    void ListDB_DropObjectOnRow(ListBox *list, int x, int y, const QMimeData *data, int action, int row, int parentRow, int location);
+    void ListDB_Open(ListBox *list);
+    bool ListDB_DragEnter(ListBox *list, const QMimeData *data, int action);
+    void ListDB_DragExit(ListBox *list, const QMimeData *data, int action);
+    void ListDB_MouseDrag(ListBox *list, int x, int y);
     void SubDBCreateBook();
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
-    // The colour of a colour number: below 127 the hue number / 100 at full
-    // saturation and value 0.85, from 127 on the grey of value (number - 127) / 100.
-    static QColor SubBookColor(int number);
     // Reads the books afresh, rebuilds the whole source list (every folder
     // closed, all dates marked), marks again the row of the filter's kind
     // or book code and reloads the document list.
@@ -245,41 +543,17 @@ public:
     void SubRefresh();
     // Today, for the date rows (tests give a day).
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
-
-    // The source list (ListDB, made by makeListDB) and its handlers; rows by
-    // their index from the top.
-    QTreeView *makeListDB(QWidget *parent);
+    // The source list's view over ListDBRows (made by the design's ListDB
+    // maker), and its rows by their index from the top: the selected row,
+    // a folder opened or closed.
+    ListBox *makeListDB();
     int ListDB_ListIndex() const;
     void ListDB_SetListIndex(int row);
     bool ListDB_Expanded(int row) const;
     void ListDB_SetExpanded(int row, bool expanded);
-    void ListDB_Open();
-    bool ListDB_CellClick(int row, int column, int x, int y, bool contextual = false);
-    void ListDB_ExpandRow(int row);
-    void ListDB_CollapseRow(int row);
-    void ListDB_Change();
-    void ListDB_DoubleClick();
-    bool ListDB_KeyDown(const QString &key);
-    void ListDB_CellAction(int row, int column);
-    void ListDB_MouseDrag(int x, int y);
-    bool ListDB_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column);
-    bool ListDB_CellTextPaint(QPainter &g, const QRect &cell, int row, int column, int x, int y);
-    bool ListDB_DragEnter(const QMimeData *data, Qt::DropAction action);
-    bool ListDB_DragOverRow(int x, int y, const QMimeData *data, Qt::DropAction action, int &row, int &parentRow,
-                            int &location);
-    void ListDB_DropObjectOnRow(int x, int y, const QMimeData *data, Qt::DropAction action, int row,
-                                int parentRow, int location);
-    void ListDB_DragExit(const QMimeData *data, Qt::DropAction action);
     // Whether a drag is the document list's own drag of documents (the only
     // one the source list takes).
     bool isDocumentDrag(const QMimeData *data, QObject *source) const;
-    int DragedOnFolder = -1;            // the row under dragged documents, -1 none
-    bool SelfDraged = false;            // documents are dragged out of the document list
-    // The label beside the pointer while documents are dragged over the
-    // source list (made in src/sourcelist/MainSourceList.cpp).
-    KtDragInfo *KtDragInfo1 = nullptr;
-    KtDragInfo *makeKtDragInfo1();
-
     // Stand-ins until their folders build them (src/sourcelist/SourceListStandIns.cpp).
     void SubUpdateTypeAll(const QString &code);
     void SubUpdateCategory(const QString &category);
@@ -288,34 +562,26 @@ public:
     void SubAddTag(const QString &tag);
     bool SubDBTagRename(const QString &newName, const QString &oldName);
     void SubDeleteTAG(const QString &tag);
+    void SubDBReadTags();
     void SubPopupType();
     void OpenAddFolder();
     // The entry form takes what a double-clicked source-list row gives it.
     void SubFillEntryForm(const SourceTargets::EntryFill &fill);
-    // The tag list of the open archive and its reading, the source list's
-    // tag rows rebuilt from it.
-    QStringList Var_Tags;
-    void SubDBReadTags();
+    // The tag rows of the source list rebuilt from Var_Tags; the marked tag
+    // row keeps its mark, else (or when asked) the Tags folder takes it.
     void SubRefreshTAG(bool selectTagsFolder);
 
+    // ---- tags/ (tags and the book editor)
+    QSet<QString> Var_Tags;            // the tags in use in the open archive
+    // The entry form's tag field (made in src/tags/MainTags.cpp).
+    KtTags *KtTags1 = nullptr;
+    KtTags *makeKtTags1();
+
     // ---- mainwindow/MainList*.cpp (document list query, search and totals)
-    // The list's controls, made hidden by SubListOpen until the window's
-    // design places them.
-    KtListBox *KtListItems = nullptr;           // the document list
-    QTreeView *ListDB = nullptr;                // the source list, over ListDBRows
+    // The list's controls are the window's (the list page and the status
+    // bar); the source list's rows are kept in ListDBRows, the model that
+    // ListDB shows. SubListOpen makes the list's state.
     SourceListModel *ListDBRows = nullptr;
-    KtSearchField *KtSearchField1 = nullptr;
-    QTimer *TimerUpdateSearch = nullptr;        // 5 ms: the next slice of the list
-    QLabel *LabelInfo = nullptr;                // the status line under the list
-    ControlCanvas *PopupCurrencyInfo = nullptr; // the icon beside it: totals per currency
-    KtInfoList *KtInfoList1 = nullptr;          // the bubble of that icon
-    MenuButton *ButtonViewDoc = nullptr;
-    MenuButton *ButtonEdit = nullptr;
-    MenuButton *ButtonDelete = nullptr;
-    MenuButton *ButtonPrint = nullptr;
-    MenuButton *ButtonShare = nullptr;
-    QLabel *TextPage = nullptr;                 // page counter of the preview pane
-    QLabel *TextPageView = nullptr;             // page counter of the document view
     void SubListOpen();
 
     ListSort UserItemsSort;                     // a column header's order; empty: the default order
@@ -353,6 +619,20 @@ public:
     void SubReadPreview();
     void KtListItems_Change();
 
+    // ---- commands/ (commands on selected documents)
+    void KtListItems_DoubleClick(KtListBox *list, int row);
+    void KtListItems_CellClick(KtListBox *list, int row);
+    void KtListItems_EnableMenuItems(KtListBox *list);
+    bool KtListItems_KeyDown(KtListBox *list, const QString &key);
+    void KtListItems_HeaderPressed(KtListBox *list, int column, bool descending);
+    QString KtListItems_GetRowDetail(KtListBox *list, const QString &rowKey);
+    QImage KtListItems_GetRowPicture(KtListBox *list, const QString &rowKey);
+    int KtListItems_GetRowDoc(KtListBox *list, const QString &rowKey);
+    void KtListItems_ModeChanged(KtListBox *list);
+    void KtListItems_HeaderMenu(KtListBox *list, int column, int x, int y);
+    void KtListItems_AccentColor(KtListBox *list, QColor &colour);
+    QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
+
     // ---- output/ (export; src/output/MainExport.cpp)
     // Shows the export window over the selected documents of the list; true
     // as every menu command.
@@ -386,12 +666,186 @@ public:
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
-    KtExtractOCR *KtExtractOCR1 = makeKtExtractOCR1();
+    KtExtractOCR *KtExtractOCR1 = nullptr;
     KtExtractOCR *makeKtExtractOCR1();
+    void KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text);
+    void KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy);
+    // The index rebuild thread. Its run works on a connection of its own to
+    // the archive file named by DocIndexArchive (set by SubStartDocIndex on
+    // the main thread, read by the run), publishes its progress in
+    // ThreadIndexValue, stops at its stop flag and ends by raising
+    // docIndexEnded, which arms TimerThreadEnd on the main thread.
+    WorkerThread *ThreadDocIndex = nullptr;
+    std::atomic<int> ThreadIndexValue{0};
+    QString DocIndexArchive;
+    bool SubStartDocIndex();
+    void ThreadDocIndex_Run(WorkerThread *thread);
+    Q_SIGNAL void docIndexEnded();
+    ModeTimer *TimerStartIndex = nullptr;   // 750 ms: queues the import folder's files
+    ModeTimer *TimerAutoComplete = nullptr; // 20 ms: the company suggestion
+    ModeTimer *TimerThreadEnd = nullptr;    // 50 ms: after the index rebuild
+    void TimerStartIndex_Action();
+    void TimerAutoComplete_Action();
+    void TimerThreadEnd_Action();
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+
+    // The document in the entry form.
+    QString DocType;                    // its book code
+    QColor DocColor;                    // that book's colour
+    bool RecordEdit = false;            // a stored document is edited
+    QString RecordID;                   // the document a command works on
+    bool RecordGroup = false;           // documents were merged into this one
+    bool ChangeRecordScan = false;      // the edited document's pages changed
+    bool DataNotSaved = false;          // the entry form holds unsaved changes
+    bool DataManuelChanged = false;     // category, book or tags changed by hand
+    bool AutoCompleteInUse = false;     // the company suggestion fills the form
+    QString FieldType;                  // the suggesting field that had the focus last
+    std::optional<QDateTime> InvoiceDate, InvoiceDate2, ContractDate; // the dates as read
+    int ScrollPos = 0;                  // scroll offset of the form, in pixels
+    bool TextAreaDetailHasFocus = false;
+    QHash<QString, std::shared_ptr<KtFieldMemo>> DicFieldAdd; // typed values by page file ("NoFile")
+    // Handlers of the form's controls (the control first, then the event's
+    // arguments; a Boolean result true takes the event).
+    void RoundRectangleAdd_Paint(ControlCanvas *canvas, QPainter &g);
+    bool RoundRectangleAdd_MouseDown(ControlCanvas *canvas, int x, int y);
+    bool CanvasScroll_MouseWheel(ControlCanvas *canvas, int x, int y, int deltaX, int deltaY);
+    void CanvasAddTitle_Paint(ControlCanvas *canvas, QPainter &g);
+    void PopupCurrency_Change(PopupMenu *menu);
+    void FieldAmount_GotFocus(TextField *field);
+    bool FieldAmount_KeyDown(TextField *field, const QString &key);
+    void FieldAmount_TextChange(TextField *field);
+    void FieldDate_LostFocus(ComboBox *field);
+    void FieldDate_GotFocus(ComboBox *field);
+    bool FieldDate_KeyDown(ComboBox *field, const QString &key);
+    void FieldDate_TextChanged(ComboBox *field);
+    bool FieldDate_MouseDown(ComboBox *field, int x, int y);
+    void FieldReference_GotFocus(TextField *field);
+    void FieldReference_LostFocus(TextField *field);
+    bool FieldReference_KeyDown(TextField *field, const QString &key);
+    void FieldReference_TextChange(TextField *field);
+    void FieldCompany_GotFocus(TextField *field);
+    bool FieldCompany_KeyDown(TextField *field, const QString &key);
+    void FieldCompany_LostFocus(TextField *field);
+    void FieldCompany_TextChange(TextField *field);
+    void FieldCategory_GotFocus(ComboBox *field);
+    bool FieldCategory_KeyDown(ComboBox *field, const QString &key);
+    void FieldCategory_LostFocus(ComboBox *field);
+    void FieldCategory_TextChanged(ComboBox *field);
+    bool FieldCategory_MouseDown(ComboBox *field, int x, int y);
+    void PopupType_Change(PopupMenu *menu);
+    void FieldWarranty_GotFocus(ComboBox *field);
+    bool FieldWarranty_MouseDown(ComboBox *field, int x, int y);
+    void FieldWarranty_TextChanged(ComboBox *field);
+    void CheckWarranty_Action(QCheckBox *box);
+    void FieldDateContract_LostFocus(ComboBox *field);
+    void FieldDateContract_GotFocus(ComboBox *field);
+    bool FieldDateContract_KeyDown(ComboBox *field, const QString &key);
+    void FieldDateContract_TextChanged(ComboBox *field);
+    bool FieldDateContract_MouseDown(ComboBox *field, int x, int y);
+    void PopupContract_Change(PopupMenu *menu);
+    void PopupContract_Open(PopupMenu *menu);
+    void TextAreaDetail_TextChange(TextArea *area);
+    bool TextAreaDetail_MouseWheel(TextArea *area, int x, int y, int deltaX, int deltaY);
+    void TextAreaDetail_GotFocus(TextArea *area);
+    void TextAreaDetail_LostFocus(TextArea *area);
+    bool TextAreaDetail_KeyDown(TextArea *area, const QString &key);
+    void DateContractOK_Paint(ControlCanvas *canvas, QPainter &g);
+    void DateInvoiceOK_Paint(ControlCanvas *canvas, QPainter &g);
+    void KtTags1_Resizing(KtTags *tags);
+    void KtTags1_GotFocus(KtTags *tags);
+    void KtTags1_TextChange(KtTags *tags, const QString &text);
+    bool KtTags1_KeyDown(KtTags *tags, const QString &key);
+    void KtTags1_ContextualMenu(KtTags *tags);
+    void KtTags1_ActiveColor(KtTags *tags, QColor &colour);
+    void KtTags1_MouseClick(KtTags *tags, int x, int y);
+    void KtTags1_LostFocus(KtTags *tags);
+    void DateInvoiceOK2_Paint(ControlCanvas *canvas, QPainter &g);
+    void FieldDate2_GotFocus(ComboBox *field);
+    bool FieldDate2_KeyDown(ComboBox *field, const QString &key);
+    void FieldDate2_TextChanged(ComboBox *field);
+    bool FieldDate2_MouseDown(ComboBox *field, int x, int y);
+    void FieldDate2_LostFocus(ComboBox *field);
+    void LabelDate2_Action(KtEditLabel *label);
+    void LabelDate2_Edit(KtEditLabel *label);
+    void LabelDate_Action(KtEditLabel *label);
+    void LabelDate_Edit(KtEditLabel *label);
+    void LabelReference_Action(KtEditLabel *label);
+    void LabelReference_Edit(KtEditLabel *label);
+    void LabelCompany_Action(KtEditLabel *label);
+    void LabelCompany_Edit(KtEditLabel *label);
+    void LabelCategory_Action(KtEditLabel *label);
+    void LabelCategory_Edit(KtEditLabel *label);
+    void LabelTyp_Action(KtEditLabel *label);
+    void LabelTyp_Edit(KtEditLabel *label);
+    void LabelTags_Action(KtEditLabel *label);
+    void LabelTags_Edit(KtEditLabel *label);
+    void LabelAmount2_Action(KtEditLabel *label);
+    void LabelAmount2_Edit(KtEditLabel *label);
+    void LabelIsWarranty_Action(KtEditLabel *label);
+    void LabelIsWarranty_Edit(KtEditLabel *label);
+    void LabelIsWarranty2_Action(KtEditLabel *label);
+    void LabelIsWarranty2_Edit(KtEditLabel *label);
+    void LabelDetail_Action(KtEditLabel *label);
+    void LabelDetail_Edit(KtEditLabel *label);
+    void KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed);
+    void KtSearchResult1_Tab(KtSearchResult *popup);
+    void KtSearchResult1_LostFocus(KtSearchResult *popup);
+    bool KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key);
+    void ScrollAdd_ValueChanged(QScrollBar *bar);
+    void CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonAddClose_Paint(KtButton *button, QPainter &g);
+    void ButtonAddClose_Action(KtButton *button);
+    // The page list of the entry page.
+    QHash<QString, QString> DicScanPath; // extracted text by page file
+    ModeTimer *TimerScan = nullptr;     // 5 s: the import folder listed again
+    void TimerScan_Action();
+    // Handlers of the pages panel and the save area.
+    void RoundRectangleScanFiles_Paint(ControlCanvas *canvas, QPainter &g);
+    bool ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
+    void ListScan_Change(ListBox *list);
+    void ListScan_CellAction(ListBox *list, int row, int column);
+    bool ListScan_KeyDown(ListBox *list, const QString &key);
+    bool ListScan_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
+    void ListScan_GotFocus(ListBox *list);
+    bool ListScan_ConstructContextualMenu(ListBox *list, QMenu *base, int x, int y);
+    bool ListScan_ContextualMenuAction(ListBox *list, QAction *hit);
+    bool ListScan_DragReorderRows(ListBox *list, int newPosition, int oldPosition);
+    void ListScan_MouseMove(ListBox *list, int x, int y);
+    void ListScan_MouseExit(ListBox *list);
+    bool ListScan_CellClick(ListBox *list, int row, int column, int x, int y);
+    void ListScan_CellLostFocus(ListBox *list, int row, int column);
+    void ListScan_DoubleClick(ListBox *list);
+    void ButtonAddScan_Action(PushButton *button);
+    void ButtonOpenScan_Action(PushButton *button);
+    void CanvasPicImport_Paint(ControlCanvas *canvas, QPainter &g);
+    void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
+    void ButtonDataInfo_Action(MenuButton *button);
+    void ButtonScanFolder_Action(MenuButton *button);
+    void KtCheckNoFile_Action(KtCheckBox *box);
+    void RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasFloppy_MouseEnter(ControlCanvas *canvas);
+    void CanvasFloppy_MouseExit(ControlCanvas *canvas);
+    void CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonSave_Action(PushButton *button);
+    void ButtonCancel_Action(PushButton *button);
+    bool ButtonCancel_MouseDown(PushButton *button, int x, int y);
+    void CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo1_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo2_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo3_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g);
+    int MouseOverListScan = -1;         // row whose page the preview shows, -1 none
+    int TotalSelectedScan = 0;          // ticked rows
+    QString LastSelectedScan;           // page whose text the suggestion used last
+    QString LastSelectedView;           // page shown last in the entry page's viewer
+    bool ListScanManualSort = false;
+    bool ListScanManualSelect = false;
+    bool FileNameEdit = false;          // a file name is edited in place
+    QString FileNameValue;              // … and its name before
 
     // ---- app/ (application object, shared services)
     // Stand-ins for what the application object and the message dialogs need
@@ -399,24 +853,82 @@ public:
     // src/mainwindow/MainAppStandIns.cpp; the folder that builds one moves it
     // into its own section and deletes the stand-in). The main window links
     // them to the shared services through MainWindowLink.
-    void SubHideMe(bool show);                  // cover the window while a dialog shows
-    int MainPage = 0;                           // 0 list, 1 document view, 2 entry form
-    bool DataNotSaved = false;                  // the entry form holds unsaved changes
     void SubAdd(bool selectFirst);              // start a new entry
     void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
-    KtRename *KtRename1 = makeKtRename1();
+    KtRename *KtRename1 = nullptr;
     KtRename *makeKtRename1();
+
+    // ---- viewer/ (document viewer and preview pane)
+    // The preview pane under the source list and the web view that shows a
+    // document on the document view page and the entry page (made in
+    // src/viewer/MainViewer.cpp; the web view's page, and the web engine,
+    // only at its first load).
+    KtPreview *KtPreview1 = nullptr;
+    KtPreview *makeKtPreview1();
+    WebView *HTMLScan = nullptr;
+    WebView *makeHTMLScan();
+    void BouttonPrevious_Action(MenuButton *button);
+    void BouttonNext_Action(MenuButton *button);
+    void KtPreview1_Action(KtPreview *pane);
+    void KtPreview1_AutoSize(KtPreview *pane);
+    void KtPreview1_DisplayAction(KtPreview *pane, bool show);
+    void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);
+    bool HTMLScan_KeyDown(WebView *view, const QString &key);
+    void HTMLScan_Open(WebView *view);
+    bool HTMLScan_CancelLoad(WebView *view, const QString &address);
+    void HTMLScan_DocumentComplete(WebView *view, const QString &address);
+    WebView *HTMLScan_NewWindow(WebView *view, const QString &address);
+    void HTMLScan_DragExit(WebView *view, const QMimeData *data, int action);
+    bool HTMLScan_DragEnter(WebView *view, const QMimeData *data, int action);
+    void HTMLScan_StatusChanged(WebView *view, const QString &status);
+    int ActualPage = 0;                 // page of the selected document shown, from 1; 0 none
+    int TotalPage = 0;                  // its number of pages
+    QString ViewName;                   // the temporary copy shown on the document view page
+    bool AcrobatInstalled = false;
+    QString AdobePluginsPath;
+    QString DragObj;                    // file dragged over the web view
+
+    // ---- output/ (sharing, mailing, printing)
+    bool SelfDraged = false;            // documents are dragged out of the document list
+    void KtListItems_DragDocument(KtListBox *list, int x, int y);
+    void ButtonShare_Action(MenuButton *button);
 
     // ---- date picker (a datepicker/ control the window places)
     // The entry form's date picker: hidden at 144, 492 until its PopUp
     // places it (made in src/mainwindow/MainDatePicker.cpp).
-    KtCalender *KtCalender1 = makeKtCalender1();
+    KtCalender *KtCalender1 = nullptr;
     KtCalender *makeKtCalender1();
 
 private:
     static Main *s_instance;
+    // mainwindow/: the registry, the control being built, and the keepers of
+    // the containers' anchored children.
+    using Makers = QHash<QString, std::function<void()>>;
+    QHash<QString, QObject *> m_controls;
+    QStringList m_controlNames;
+    const void *m_building = nullptr;
+    QHash<QWidget *, AnchorKeeper *> m_anchors;
+    // The makers of the controls by name, one group per part of the design.
+    Makers windowMakers();
+    Makers frameMakers();
+    Makers entryFormMakers();
+    Makers entryPagesMakers();
+    Makers toolbarMakers();
+    Makers viewPageMakers();
+    Makers listPageMakers();
+    Makers floatingMakers();
+    void designControl(QObject *control);
+    template <class T>
+    T *designed(T *made)
+    {
+        designControl(made);
+        return made;
+    }
+    QWidget *designParent(const QString &parentName, int page) const;
+    void designTabOrder();
+    void designOpen();
     // store/
     std::shared_ptr<StoreUi> m_storeUi;
     // mainwindow/MainList*.cpp

@@ -6,9 +6,14 @@
 
 KtRename *Main::makeKtRename1()
 {
-    auto *bubble = new KtRename(this);
-    bubble->setObjectName(QStringLiteral("KtRename1"));
-    bubble->setGeometry(144, 71, 260, 90);
-    bubble->hide();
+    // Hidden at its design place until its PopUp places it; it takes the
+    // focus when shown, never by Tab.
+    auto *bubble = designed(new KtRename);
+    bubble->setFocusPolicy(Qt::ClickFocus);
+    bubble->setAlphaValue(40);
+    bubble->arrowPos = 0;
+    bubble->myClose = false;
+    bubble->myID = -1;
+    bubble->newName.clear();
     return bubble;
 }

@@ -4,15 +4,12 @@
 
 #include "mainwindow/Main.h"
 
-void Main::SubHideMe(bool show)
-{
-    Q_UNUSED(show);
-}
+#include <QStackedWidget>
 
 void Main::SubAdd(bool selectFirst)
 {
     Q_UNUSED(selectFirst);
-    MainPage = 2;
+    MainPage->setCurrentIndex(2);
 }
 
 void Main::SubAddScanFile(const QStringList &files)

@@ -9,12 +9,17 @@ KtCalender *Main::makeKtCalender1()
 {
     // Placed on the window itself, not inside a page; focusable by click and
     // by PopUp, never by Tab. The settings reader sets FirstDayOfWeek.
-    auto *picker = new KtCalender(this);
-    picker->setObjectName(QStringLiteral("KtCalender1"));
-    picker->setGeometry(144, 492, KtCalender::DesignWidth, KtCalender::DesignHeight);
+    auto *picker = designed(new KtCalender);
     picker->setFocusPolicy(Qt::ClickFocus);
     picker->alphaValue = 40;
+    picker->arrowPos = 0;
     picker->FirstDayOfWeek = 0;
-    picker->hide();
+    picker->isOver = false;
+    picker->Month.clear();
+    picker->MouseOver = nullptr;
+    picker->myClose = false;
+    picker->SelDay = 0;
+    picker->SelYear = 0;
+    picker->Tag = 0;
     return picker;
 }

@@ -11,35 +11,31 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/MenuButton.h"
+#include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListCounts.h"
 #include "mainwindow/ListLoader.h"
 #include "mainwindow/ListStatus.h"
+#include "platform/ModeTimer.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QTimer>
-#include <QTreeView>
+#include <QStackedWidget>
 
 namespace {
 
 constexpr int FirstRows = 100;
 constexpr int SliceRows = 1500;
 
-// The page panel's place in the window as designed, until the window's
-// design gives it a control: the status line is centred under it.
-const QRect kMainPageFrame(309, 71, 1043, 883);
-
 } // namespace
 
 struct Main::ListState
 {
-    QWidget *holder = nullptr;     // parent of the list's controls until the design places them
     ListLoader loader;
     ListAmounts amounts;
     ListCounts::Cache counts;
@@ -126,75 +122,6 @@ void Main::SubListOpen()
     if (m_list)
         return;
     m_list = std::make_shared<ListState>();
-    // Hidden holder: the controls keep the window's coordinates and their own
-    // visibility, and show once the window's design takes them over.
-    QWidget *holder = m_list->holder = new QWidget(this);
-    holder->setObjectName(QStringLiteral("ListControls"));
-    holder->setGeometry(0, 0, 1346, 978);
-    holder->hide();
-
-    KtListItems = new KtListBox(holder);
-    KtListItems->setObjectName(QStringLiteral("KtListItems"));
-    KtListItems->setGeometry(329, 89, 1003, 826);
-    connect(KtListItems, &KtListBox::Change, this, &Main::KtListItems_Change);
-
-    // The source list's own folder makes it over ListDBRows and binds its events.
-    ListDB = makeListDB(holder);
-    ListDB->setObjectName(QStringLiteral("ListDB"));
-    ListDB->setGeometry(0, 75, 279, 357);
-
-    TextPage = new QLabel(holder);
-    TextPage->setObjectName(QStringLiteral("TextPage"));
-    TextPage->setGeometry(68, 958, 210, 18);
-    LabelInfo = new QLabel(holder);
-    LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
-    LabelInfo->setGeometry(539, 957, 248, 20);
-    LabelInfo->setAlignment(Qt::AlignCenter);
-    {
-        QFont small = LabelInfo->font();
-        small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-        LabelInfo->setFont(small);
-    }
-
-    KtSearchField1 = new KtSearchField(holder);
-    KtSearchField1->setObjectName(QStringLiteral("KtSearchField1"));
-    KtSearchField1->setGeometry(1086, 25, 240, 28);
-    KtSearchField1->setUseMenu(true);
-    KtSearchField1->setUseSearchPlus(SearchAll);
-    connect(KtSearchField1, &KtSearchField::Search, this, &Main::KtSearchField1_Search);
-    connect(KtSearchField1, &KtSearchField::Delete, this, &Main::KtSearchField1_Delete);
-    connect(KtSearchField1, &KtSearchField::Menu, this, &Main::KtSearchField1_Menu);
-
-    PopupCurrencyInfo = new ControlCanvas(holder);
-    PopupCurrencyInfo->setObjectName(QStringLiteral("PopupCurrencyInfo"));
-    PopupCurrencyInfo->setGeometry(788, 959, 16, 16);
-    PopupCurrencyInfo->hide();
-    PopupCurrencyInfo->onEnter = [this]() { PopupCurrencyInfo_MouseEnter(); };
-    PopupCurrencyInfo->onLeave = [this]() { PopupCurrencyInfo_MouseExit(); };
-    PopupCurrencyInfo->onPaint = [this](QPainter &g) { PopupCurrencyInfo_Paint(g); };
-
-    auto button = [holder](const char *name) {
-        auto *b = new MenuButton(holder);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    ButtonViewDoc = button("ButtonViewDoc");
-    ButtonEdit = button("ButtonEdit");
-    ButtonDelete = button("ButtonDelete");
-    ButtonPrint = button("ButtonPrint");
-    ButtonShare = button("ButtonShare");
-    TextPageView = new QLabel(holder);
-    TextPageView->setObjectName(QStringLiteral("TextPageView"));
-
-    TimerUpdateSearch = new QTimer(this);
-    TimerUpdateSearch->setObjectName(QStringLiteral("TimerUpdateSearch"));
-    TimerUpdateSearch->setInterval(5);
-    connect(TimerUpdateSearch, &QTimer::timeout, this, &Main::TimerUpdateSearch_Action);
-
-    // Created last: the bubble lies above everything it may cover.
-    KtInfoList1 = new KtInfoList(holder);
-    KtInfoList1->setObjectName(QStringLiteral("KtInfoList1"));
-
     connect(this, &Main::documentsReloadRequested, this, qOverload<>(&Main::SubReadItem));
     // Counts kept for one connection only.
     connect(this, &Main::databaseOpened, this, [this]() { m_list->counts.clear(); });
@@ -322,7 +249,7 @@ void Main::TimerUpdateSearch_Action()
         return;
 
     // End of loading.
-    if (MainPage == 0) {
+    if (MainPage->currentIndex() == 0) {
         if (KtListItems->ListIndex() == -1 && KtListItems->ListCount() == 1)
             KtListItems->ListIndex(0);
         SubReadPreview();
@@ -338,7 +265,7 @@ void Main::SubCurrencyTotal()
         return;
     if (!m_list)
         return;
-    if (MainPage != 0 || !KtListItems) {
+    if (MainPage->currentIndex() != 0 || !KtListItems) {
         LabelInfo->hide();
         PopupCurrencyInfo->hide();
     } else {
@@ -355,7 +282,9 @@ void Main::SubCurrencyTotal()
         const ListStatus::Line line = ListStatus::line(in);
         LabelInfo->setText(line.text);
         const double textWidth = QFontMetricsF(QFont()).horizontalAdvance(line.text);
-        const ListStatus::Placement p = ListStatus::place(textWidth, kMainPageFrame.left(), kMainPageFrame.width());
+        // Centred under the page panel.
+        const QRect panel = MainPage->geometry();
+        const ListStatus::Placement p = ListStatus::place(textWidth, panel.left(), panel.width());
         LabelInfo->setGeometry(p.labelLeft, LabelInfo->y(), p.labelWidth, LabelInfo->height());
         PopupCurrencyInfo->move(p.iconLeft, PopupCurrencyInfo->y());
         LabelInfo->show();

@@ -80,7 +80,6 @@ void Main::KtSearchField1_Menu()
         SearchAll = tag.toString() == kAll;
         SubReadItem();
         KtSearchField1->setUseSearchPlus(SearchAll);
-        KtSearchField1_UseSearchPlus = SearchAll;
     } else if (tag.toStringList().value(0) == kFile) {
         SubDBOpen(tag.toStringList().value(1));
     }

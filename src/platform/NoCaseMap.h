@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,14 @@ public:
         return it == m_at.constEnd() ? fallback : m_values[*it];
     }
     const QStringList &keys() const { return m_keys; }
+    // The entries by their stored keys, sorted.
+    QMap<QString, Value> toMap() const
+    {
+        QMap<QString, Value> out;
+        for (qsizetype i = 0; i < m_keys.size(); ++i)
+            out.insert(m_keys[i], m_values[i]);
+        return out;
+    }
 
     void insert(const QString &key, const Value &value) { (*this)[key] = value; }
     Value &operator[](const QString &key)

@@ -7,7 +7,14 @@
 
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/KtSlider.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/Splitter.h"
+#include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
+#include "doclist/KtListBox.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
@@ -67,13 +74,13 @@ Settings Main::SettingsSnapshot() const
     s.winTop = WinTopMemo;
     s.winWidth = WinWidthMemo;
     s.winHeight = WinHeightMemo;
-    s.mainSepV = SepListV_Left;
+    s.mainSepV = SepListV->x();
     s.mainMax = isMaximized();
     s.iconAndText = IconAndText;
     s.showDBName = ShowDBName;
-    s.displayMode = KtListItems_DisplayMode;
-    s.sliderSizeM1 = SliderSizeM1_Value;
-    s.sliderSizeM2 = SliderSizeM2_Value;
+    s.displayMode = KtListItems->DisplayMode;
+    s.sliderSizeM1 = int(SliderSizeM1->Value());
+    s.sliderSizeM2 = int(SliderSizeM2->Value());
     s.delFilesInScanFolder = DelFilesInScanFolder;
     s.inverseSortDirection = InverseSortDirection;
     s.inverseSortDirectionScan = InverseSortDirectionScan;
@@ -97,7 +104,7 @@ Settings Main::SettingsSnapshot() const
     s.displaySearchList = DisplaySearchList;
     s.useDefaultDBPath = UseDefaultDBPath;
     s.searchAll = SearchAll;
-    s.dataAnalysis = SwitchDataAnalysis_Value;
+    s.dataAnalysis = SwitchDataAnalysis->Value();
     for (int i = 0; i < 5; ++i)
         s.previewOption[i] = PreviewMode[i];
     s.dbPath = CustomerDBpath;
@@ -105,7 +112,7 @@ Settings Main::SettingsSnapshot() const
     s.dbSyncPath = DBSyncPath;
     s.scanAppPath = ScannerAppPath;
     s.scanPath = ScanPath;
-    s.currency = settingsCurrencyCodes(PopupCurrency_Rows);
+    s.currency = settingsCurrencyCodes(PopupCurrency->rows());
     s.autoFitToPrint = AutoFitToPrint;
     s.lastIndexUpdate = LastIndexUpdate;
     s.dontDisplayMSG = DontDisplayMSG;
@@ -118,12 +125,13 @@ void Main::SettingsApply(const Settings &s)
     WinTopMemo = s.winTop;
     WinWidthMemo = s.winWidth;
     WinHeightMemo = s.winHeight;
-    SepListV_Left = s.mainSepV;
-    Splitter1_Left = SepListV_Left - 6;
+    SepListV->move(s.mainSepV, SepListV->y());
+    Splitter1->move(s.mainSepV - 6, Splitter1->y());
     IconAndText = s.iconAndText;
     ShowDBName = s.showDBName;
-    SliderSizeM1_Value = std::clamp(s.sliderSizeM1, SettingsBounds::SliderM1Min, SettingsBounds::SliderM1Max);
-    SliderSizeM2_Value = std::clamp(s.sliderSizeM2, SettingsBounds::SliderM2Min, SettingsBounds::SliderM2Max);
+    // The sliders take a value outside their range at its nearer end.
+    SliderSizeM1->setValue(std::clamp(qint64(s.sliderSizeM1), SliderSizeM1->Minimum(), SliderSizeM1->Maximum()));
+    SliderSizeM2->setValue(std::clamp(qint64(s.sliderSizeM2), SliderSizeM2->Minimum(), SliderSizeM2->Maximum()));
     DelFilesInScanFolder = s.delFilesInScanFolder;
     InverseSortDirection = s.inverseSortDirection;
     InverseSortDirectionScan = s.inverseSortDirectionScan;
@@ -145,8 +153,8 @@ void Main::SettingsApply(const Settings &s)
     DisplaySearchList = s.displaySearchList;
     UseDefaultDBPath = s.useDefaultDBPath;
     SearchAll = s.searchAll;
-    KtSearchField1_UseSearchPlus = SearchAll;
-    SwitchDataAnalysis_Value = s.dataAnalysis;
+    KtSearchField1->setUseSearchPlus(SearchAll);
+    SwitchDataAnalysis->setValue(s.dataAnalysis);
     for (int i = 0; i < 5; ++i)
         PreviewMode[i] = s.previewOption[i];
     CustomerDBpath = s.dbPath;
@@ -154,7 +162,9 @@ void Main::SettingsApply(const Settings &s)
     DBSyncPath = s.dbSyncPath;
     ScannerAppPath = s.scanAppPath;
     ScanPath = s.scanPath;
-    settingsAddCurrencyCodes(PopupCurrency_Rows, s.currency);
+    QList<PopupRow> currencies = PopupCurrency->rows();
+    settingsAddCurrencyCodes(currencies, s.currency);
+    PopupCurrency->setRows(currencies);
     AutoFitToPrint = s.autoFitToPrint;
     LastIndexUpdate = s.lastIndexUpdate;
     DontDisplayMSG = s.dontDisplayMSG;
@@ -206,11 +216,11 @@ void Main::SubConfigRead()
 
     // Currency pop-up: the first code is chosen; a separator and the row
     // that opens the currency preferences follow the codes.
-    if (!PopupCurrency_Rows.isEmpty()) {
-        PopupCurrency_ListIndex = 0;
-        PopupCurrency_Rows.append({QString(), QString(), true});
-        PopupCurrency_Rows.append({Languages::Cons_Other(), QStringLiteral("WinPrefs"), false});
-        DefaultCurrency = PopupCurrency_Rows.first().text;
+    if (PopupCurrency->ListCount() > 0) {
+        PopupCurrency->AddSeparator();
+        PopupCurrency->AddRow(Languages::Cons_Other(), QStringLiteral("WinPrefs"));
+        PopupCurrency->setListIndex(0);
+        DefaultCurrency = PopupCurrency->itemText(0);
     }
 
     // Custom database folder.
@@ -231,23 +241,26 @@ void Main::SubConfigRead()
     // View mode of the document list and its size slider.
     const int mode = s.displayMode;
     if (mode == 1) {
-        KtListItems_DefaultRowHeight = SliderSizeM1_Value;
-        SliderSizeM1_Visible = true;
-        SliderSizeM2_Visible = false;
+        KtListItems->DefaultRowHeight(int(SliderSizeM1->Value()));
+        SliderSizeM1->show();
+        SliderSizeM2->hide();
     } else if (mode == 2) {
-        KtListItems_DefaultRowHeight = SliderSizeM2_Value;
-        SliderSizeM1_Visible = false;
-        SliderSizeM2_Visible = true;
+        KtListItems->DefaultRowHeight(int(SliderSizeM2->Value()));
+        SliderSizeM1->hide();
+        SliderSizeM2->show();
     }
-    KtListItems_DisplayMode = mode;
+    KtListItems->ViewMode(mode);
 
     // Preview pane height, when the pane does not size itself.
     if (read.restorePreviewSize) {
-        const SettingsPreviewPlacement placed = settingsPlacePreview(s.previewSize, height(), ListDB_Top);
+        const SettingsPreviewPlacement placed =
+            settingsPlacePreview(s.previewSize, centralWidget()->height(), ListDB->y());
         KtPreview1_maxPreviewHeight = placed.maxPreviewHeight;
         KtPreview1_Height = placed.height;
         KtPreview1_Top = placed.top;
-        ListDB_Height = placed.listHeight;
+        if (auto *pane = control<QWidget>(QStringLiteral("KtPreview1")))
+            pane->setGeometry(pane->x(), placed.top, pane->width(), placed.height);
+        ListDB->resize(ListDB->width(), placed.listHeight);
     }
 
     // Database file name: without a remembered name, the database of older

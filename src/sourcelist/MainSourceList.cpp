@@ -21,7 +21,7 @@
 #include "store/StoreUi.h"
 #include "texts/SharedTexts.h"
 
-#include <QTreeView>
+#include <QStackedWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -90,11 +90,10 @@ int Main::SubFolderValue(const QString &code) const
 
 QColor Main::SubBookColor(int number)
 {
-    const BookTable::Hsv c = BookTable::colorOf(number);
-    // Hue is a turn: numbers from 100 to 126 go round again from red; a grey
-    // lighter than white is white.
-    return QColor::fromHsvF(float(std::fmod(std::max(c.hue, 0.0), 1.0)), float(c.saturation),
-                            float(std::clamp(c.value, 0.0, 1.0)));
+    // Hue is a turn: numbers from 100 to 126 go round again from red.
+    if (number < 127)
+        return QColor::fromHsvF(std::fmod(std::max(number, 0) / 100.0, 1.0), 1.0, 0.85);
+    return QColor::fromHsvF(0.0, 0.0, std::clamp((number - 127) / 100.0, 0.0, 1.0));
 }
 
 // ---------------------------------------------------------------- rebuild
@@ -190,7 +189,7 @@ void Main::SubDeleteBook(const QString &code)
         return;
     }
     SubDBReadBook();
-    if (MainPage == 2)
+    if (MainPage->currentIndex() == 2)
         SubPopupType();
 }
 
@@ -206,8 +205,5 @@ void Main::SubRefresh()
 KtDragInfo *Main::makeKtDragInfo1()
 {
     // Hidden wholly outside the window until InfoText places it.
-    auto *label = new KtDragInfo(this);
-    label->setObjectName(QStringLiteral("KtDragInfo1"));
-    label->setGeometry(-134, -57, 113, 26);
-    return label;
+    return designed(new KtDragInfo);
 }

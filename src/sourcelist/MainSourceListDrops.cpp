@@ -9,12 +9,13 @@
 #include "app/KtMsgDialog.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "controls/ListBox.h"
 #include "sourcelist/KtDragInfo.h"
+#include "sourcelist/SourceListView.h"
 #include "sourcelist/SourceTargets.h"
 #include "texts/SharedTexts.h"
 
 #include <QMimeData>
-#include <QTreeView>
 
 namespace {
 
@@ -38,16 +39,18 @@ bool Main::isDocumentDrag(const QMimeData *data, QObject *source) const
            && (from == KtListItems || KtListItems->isAncestorOf(from));
 }
 
-bool Main::ListDB_DragEnter(const QMimeData *data, Qt::DropAction action)
+bool Main::ListDB_DragEnter(ListBox *list, const QMimeData *data, int action)
 {
-    Q_UNUSED(data)
     Q_UNUSED(action)
-    return false;
+    // Only the document list's own drags are taken (true refuses the drag).
+    const auto *view = qobject_cast<SourceListView *>(list);
+    return !isDocumentDrag(data, view ? view->dragSource() : nullptr);
 }
 
-bool Main::ListDB_DragOverRow(int x, int y, const QMimeData *data, Qt::DropAction action, int &row, int &parentRow,
-                              int &location)
+bool Main::ListDB_DragOverRow(ListBox *list, int x, int y, const QMimeData *data, int action, int &row,
+                              int &parentRow, int &location)
 {
+    Q_UNUSED(list)
     Q_UNUSED(data)
     Q_UNUSED(action)
     Q_UNUSED(parentRow)
@@ -65,9 +68,10 @@ bool Main::ListDB_DragOverRow(int x, int y, const QMimeData *data, Qt::DropActio
     return false;
 }
 
-void Main::ListDB_DropObjectOnRow(int x, int y, const QMimeData *data, Qt::DropAction action, int row,
+void Main::ListDB_DropObjectOnRow(ListBox *list, int x, int y, const QMimeData *data, int action, int row,
                                   int parentRow, int location)
 {
+    Q_UNUSED(list)
     Q_UNUSED(x)
     Q_UNUSED(y)
     Q_UNUSED(data)
@@ -103,8 +107,9 @@ void Main::ListDB_DropObjectOnRow(int x, int y, const QMimeData *data, Qt::DropA
     clearTarget(*this);
 }
 
-void Main::ListDB_DragExit(const QMimeData *data, Qt::DropAction action)
+void Main::ListDB_DragExit(ListBox *list, const QMimeData *data, int action)
 {
+    Q_UNUSED(list)
     Q_UNUSED(data)
     Q_UNUSED(action)
     clearTarget(*this);

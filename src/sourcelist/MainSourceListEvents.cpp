@@ -11,6 +11,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
+#include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
@@ -31,14 +32,21 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPersistentModelIndex>
+#include <QStackedWidget>
+
+#include <algorithm>
 
 using namespace SourceNodes;
 
 namespace {
 
-SourceListView *viewOf(QTreeView *list)
+// The tag list in its order: ascending without regard to case.
+QStringList tagList(const QSet<QString> &tags)
 {
-    return qobject_cast<SourceListView *>(list);
+    QStringList out(tags.cbegin(), tags.cend());
+    std::sort(out.begin(), out.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return out;
 }
 
 // A menu caption as plain text ("&" is no shortcut mark).
@@ -83,50 +91,23 @@ void fill(QMenu &menu, const QList<SourceMenus::Item> &items)
 
 // ---------------------------------------------------------------- the control
 
-QTreeView *Main::makeListDB(QWidget *parent)
+ListBox *Main::makeListDB()
 {
-    auto *view = new SourceListView(parent);
+    auto *view = new SourceListView;
     ListDBRows = new SourceListModel(view);
-    view->setRows(ListDBRows);
-    view->paintBackground = [this](QPainter &g, const QRect &cell, int row) {
-        ListDB_CellBackgroundPaint(g, cell, row, 0);
-    };
-    view->paintText = [this](QPainter &g, const QRect &cell, int row, int x, int y) {
-        ListDB_CellTextPaint(g, cell, row, 0, x, y);
-    };
-    view->cellClick = [this](int row, int column, int x, int y, bool contextual) {
-        return ListDB_CellClick(row, column, x, y, contextual);
-    };
-    view->doubleClick = [this]() { ListDB_DoubleClick(); };
-    view->keyDown = [this](const QString &key) { return ListDB_KeyDown(key); };
-    view->mouseDrag = [this](int x, int y) { ListDB_MouseDrag(x, y); };
-    view->accepts = [this](const QMimeData *data, QObject *source) { return isDocumentDrag(data, source); };
-    view->dragEnter = [this](const QMimeData *data, Qt::DropAction action) { return ListDB_DragEnter(data, action); };
-    view->dragOverRow = [this](int x, int y, const QMimeData *data, Qt::DropAction action, int &row, int &parentRow,
-                               int &location) {
-        return ListDB_DragOverRow(x, y, data, action, row, parentRow, location);
-    };
-    view->dropOnRow = [this](int x, int y, const QMimeData *data, Qt::DropAction action, int row, int parentRow,
-                             int location) { ListDB_DropObjectOnRow(x, y, data, action, row, parentRow, location); };
-    view->dragExit = [this](const QMimeData *data, Qt::DropAction action) { ListDB_DragExit(data, action); };
-    connect(view, &SourceListView::openRow, this, &Main::ListDB_ExpandRow);
-    connect(view, &SourceListView::closeRow, this, &Main::ListDB_CollapseRow);
-    connect(view, &SourceListView::listIndexChanged, this, &Main::ListDB_Change);
+    view->setModel(ListDBRows);
     // The end of an in-place rename is handled once the editor has closed.
-    connect(
-        ListDBRows, &SourceListModel::captionEdited, this,
-        [this](const QModelIndex &index) {
-            const QPersistentModelIndex edited(index);
-            QMetaObject::invokeMethod(
-                this,
-                [this, edited]() {
-                    if (edited.isValid())
-                        ListDB_CellAction(ListDBRows->rowOf(edited), SourceRow::Caption);
-                },
-                Qt::QueuedConnection);
-        });
-
-    // The list follows the open archive: its books, then its captions.
+    connect(ListDBRows, &SourceListModel::captionEdited, this, [this](const QModelIndex &index) {
+        const QPersistentModelIndex edited(index);
+        QMetaObject::invokeMethod(
+            this,
+            [this, edited]() {
+                if (edited.isValid())
+                    ListDB_CellAction(ListDB, ListDBRows->rowOf(edited), SourceRow::Caption);
+            },
+            Qt::QueuedConnection);
+    });
+    // The list follows the open archive: its books, its tags, then its captions.
     auto categoriesCaption = [this]() {
         const int row = ListDBRows->firstRowWith(SourceRow::NodeKind, Categories);
         if (row != -1 && !Var_Category.isEmpty())
@@ -138,54 +119,61 @@ QTreeView *Main::makeListDB(QWidget *parent)
         categoriesCaption();
     });
     connect(this, &Main::captionsChanged, this, categoriesCaption);
-    if (KtListItems)
-        ListPaintCache::of(*KtListItems).FolderText = [this](const QString &code) { return SubFolderText(code); };
-    if (!KtDragInfo1)
-        KtDragInfo1 = makeKtDragInfo1();
-    ListDB = view;
-    ListDB_Open();
     return view;
 }
 
 int Main::ListDB_ListIndex() const
 {
-    const SourceListView *view = viewOf(ListDB);
-    return view ? view->ListIndex() : -1;
+    if (!ListDB || !ListDB->selectionModel())
+        return -1;
+    const QModelIndexList selected = ListDB->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : ListDBRows->rowOf(selected.first());
 }
 
 void Main::ListDB_SetListIndex(int row)
 {
-    if (SourceListView *view = viewOf(ListDB))
-        view->setListIndex(row);
+    if (!ListDB || !ListDB->selectionModel())
+        return;
+    const QModelIndex index = ListDBRows->indexOfRow(row);
+    if (!index.isValid()) {
+        ListDB->selectionModel()->clear();
+        return;
+    }
+    ListDB->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListDB->scrollTo(index);
 }
 
 bool Main::ListDB_Expanded(int row) const
 {
-    const SourceListView *view = viewOf(ListDB);
-    return view && view->isExpandedRow(row);
+    return ListDB && ListDB->isExpanded(ListDBRows->indexOfRow(row));
 }
 
 void Main::ListDB_SetExpanded(int row, bool expanded)
 {
-    if (SourceListView *view = viewOf(ListDB))
-        view->setExpandedRow(row, expanded);
+    const QModelIndex index = ListDBRows->indexOfRow(row);
+    if (ListDB && index.isValid() && ListDBRows->isFolder(index))
+        ListDB->setExpanded(index, expanded);
 }
 
-void Main::ListDB_Open()
+void Main::ListDB_Open(ListBox *list)
 {
     // Documents dragged out of the document list arrive as files.
-    ListDB->setAcceptDrops(true);
-    ListDB->viewport()->setAcceptDrops(true);
-    ListDB->setDropIndicatorShown(false);
+    list->setAcceptDrops(true);
+    list->viewport()->setAcceptDrops(true);
+    list->setDropIndicatorShown(false);
+    if (KtListItems)
+        ListPaintCache::of(*KtListItems).FolderText = [this](const QString &code) { return SubFolderText(code); };
 }
 
 // ---------------------------------------------------------------- clicks and menus
 
-bool Main::ListDB_CellClick(int row, int column, int x, int y, bool contextual)
+bool Main::ListDB_CellClick(ListBox *list, int row, int column, int x, int y)
 {
     Q_UNUSED(column)
     Q_UNUSED(x)
     Q_UNUSED(y)
+    const auto *view = qobject_cast<SourceListView *>(list);
+    const bool contextual = view && view->IsContextualClick();
     if (row < 0 || row >= ListDBRows->ListCount())
         return false;
     // Clicking the selected row that already carries its mark lists nothing new.
@@ -223,8 +211,7 @@ bool Main::ListDB_CellClick(int row, int column, int x, int y, bool contextual)
     const SourceMenus::Command command = SourceMenus::commandOf(chosen->data().toString());
     const QString &word = command.word;
     if (word == QLatin1String("Rename")) {
-        if (SourceListView *view = viewOf(ListDB))
-            view->editRow(ListDB_ListIndex());
+        list->edit(ListDBRows->indexOfRow(ListDB_ListIndex()));
     } else if (word == QLatin1String("HSV")) {
         if (SubUpdateBookColor(code, int(command.argument.toDouble())))
             SubDBReadBook();
@@ -270,8 +257,9 @@ bool Main::ListDB_CellClick(int row, int column, int x, int y, bool contextual)
 
 // ---------------------------------------------------------------- folders
 
-void Main::ListDB_ExpandRow(int row)
+void Main::ListDB_ExpandRow(ListBox *list, int row)
 {
+    Q_UNUSED(list)
     const QModelIndex folder = ListDBRows->indexOfRow(row);
     if (!folder.isValid())
         return;
@@ -286,7 +274,7 @@ void Main::ListDB_ExpandRow(int row)
             if (const auto values = BookStore::categories(db))
                 children = categoryChildren(*values);
         } else if (same(kind, Tags)) {
-            children = tagChildren(Var_Tags);
+            children = tagChildren(tagList(Var_Tags));
         } else if (same(kind, Warranties)) {
             children = warrantyChildren();
         } else if (same(kind, Contracts)) {
@@ -302,8 +290,9 @@ void Main::ListDB_ExpandRow(int row)
     ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
 }
 
-void Main::ListDB_CollapseRow(int row)
+void Main::ListDB_CollapseRow(ListBox *list, int row)
 {
+    Q_UNUSED(list)
     const QModelIndex folder = ListDBRows->indexOfRow(row);
     if (!folder.isValid())
         return;
@@ -335,7 +324,7 @@ void Main::SubRefreshTAG(bool selectTagsFolder)
         if (same(ListDBRows->Cell(i, SourceRow::NodeKind), Tags) && ListDB_Expanded(i)) {
             const QModelIndex folder = ListDBRows->indexOfRow(i);
             ListDBRows->removeChildren(folder);
-            ListDBRows->appendRows(tagChildren(Var_Tags), folder);
+            ListDBRows->appendRows(tagChildren(tagList(Var_Tags)), folder);
         }
     }
     if (tagMarked || selectTagsFolder) {
@@ -361,16 +350,18 @@ void Main::SubRefreshTAG(bool selectTagsFolder)
 
 // ---------------------------------------------------------------- selection, keys, double click, rename
 
-void Main::ListDB_Change()
+void Main::ListDB_Change(ListBox *list)
 {
-    if (MainPage == 1)
-        MainPage = 0;
-    if (MainPage == 0)
+    Q_UNUSED(list)
+    if (MainPage->currentIndex() == 1)
+        MainPage->setCurrentIndex(0);
+    if (MainPage->currentIndex() == 0)
         SubReadPreview();
 }
 
-bool Main::ListDB_KeyDown(const QString &key)
+bool Main::ListDB_KeyDown(ListBox *list, const QString &key)
 {
+    Q_UNUSED(list)
     if (key == QString(QChar(27)) && KtSearchField1)
         KtSearchField1->setText(QString());
     if (KtListItems)
@@ -378,12 +369,13 @@ bool Main::ListDB_KeyDown(const QString &key)
     return false;
 }
 
-void Main::ListDB_DoubleClick()
+void Main::ListDB_DoubleClick(ListBox *list)
 {
+    Q_UNUSED(list)
     const int row = ListDB_ListIndex();
     if (row < 0)
         return;
-    if (MainPage != 2) {
+    if (MainPage->currentIndex() != 2) {
         ListDB_SetExpanded(row, !ListDB_Expanded(row));
         return;
     }
@@ -392,8 +384,9 @@ void Main::ListDB_DoubleClick()
     SubFillEntryForm(SourceTargets::entryFill(clicked, SubFolderValue(clicked.cells[SourceRow::NodeKind])));
 }
 
-void Main::ListDB_CellAction(int row, int column)
+void Main::ListDB_CellAction(ListBox *list, int row, int column)
 {
+    Q_UNUSED(list)
     if (column != SourceRow::Caption || row < 0 || row >= ListDBRows->ListCount())
         return;
     const QString menu = ListDBRows->Cell(row, SourceRow::MenuKind);
@@ -432,7 +425,7 @@ void Main::ListDB_CellAction(int row, int column)
         // of another tag is taken (a change of letter case only is not).
         bool refused = wanted.isEmpty() || wanted.contains(QLatin1String("</tags>"), Qt::CaseInsensitive);
         if (!refused && wanted.compare(old.trimmed(), Qt::CaseInsensitive) != 0) {
-            for (const QString &tag : std::as_const(Var_Tags))
+            for (const QString &tag : tagList(Var_Tags))
                 refused = refused || tag.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
         }
         if (refused) {
@@ -445,8 +438,9 @@ void Main::ListDB_CellAction(int row, int column)
     }
 }
 
-void Main::ListDB_MouseDrag(int x, int y)
+void Main::ListDB_MouseDrag(ListBox *list, int x, int y)
 {
+    Q_UNUSED(list)
     Q_UNUSED(x)
     Q_UNUSED(y)
 }
@@ -454,6 +448,14 @@ void Main::ListDB_MouseDrag(int x, int y)
 // ---------------------------------------------------------------- painting
 
 namespace {
+
+// The cell being painted: the painter is clipped to it, its top left at 0, 0.
+QRect cellOf(ListBox *list, const QPainter &g)
+{
+    if (g.hasClipping())
+        return g.clipBoundingRect().toAlignedRect();
+    return QRect(0, 0, list->viewport()->width(), SourceListView::RowHeight);
+}
 
 SourceListPaint::State paintState(const Main &m)
 {
@@ -465,21 +467,22 @@ SourceListPaint::State paintState(const Main &m)
     s.showDBName = m.ShowDBName;
     s.openDB = m.LastOpenDB;
     s.bookIcons = s.dark ? &m.Var_IconDark : &m.Var_Icon;
+    s.font = m.ListDB ? m.ListDB->font() : QFont();
     return s;
 }
 
 } // namespace
 
-bool Main::ListDB_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column)
+bool Main::ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)
 {
     Q_UNUSED(column)
-    SourceListPaint::background(g, cell, *ListDBRows, row, paintState(*this));
+    SourceListPaint::background(g, cellOf(list, g), *ListDBRows, row, paintState(*this));
     return true;
 }
 
-bool Main::ListDB_CellTextPaint(QPainter &g, const QRect &cell, int row, int column, int x, int y)
+bool Main::ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y)
 {
     Q_UNUSED(column)
-    SourceListPaint::foreground(g, cell, *ListDBRows, row, x, y, paintState(*this));
+    SourceListPaint::foreground(g, cellOf(list, g), *ListDBRows, row, x, y, paintState(*this));
     return true;
 }

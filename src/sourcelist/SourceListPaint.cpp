@@ -6,7 +6,6 @@
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,24 +16,19 @@ namespace {
 
 using namespace SourceNodes;
 
-// The list's fonts: the system font for captions, a larger bold one for the
+// The list's fonts: its own font for captions, a larger bold one for the
 // headings and a small bold one for the counts.
-QFont captionFont()
+QFont headingFont(const QFont &list)
 {
-    return QApplication::font();
-}
-
-QFont headingFont()
-{
-    QFont f = QApplication::font();
+    QFont f = list;
     f.setPointSizeF(f.pointSizeF() * 14.0 / 13.0);
     f.setBold(true);
     return f;
 }
 
-QFont badgeFont()
+QFont badgeFont(const QFont &list)
 {
-    QFont f = QApplication::font();
+    QFont f = list;
     f.setPointSizeF(f.pointSizeF() * 11.0 / 13.0);
     f.setBold(true);
     return f;
@@ -94,7 +88,7 @@ int badge(QPainter &g, const QRect &cell, const QString &kind, bool marked, qint
     if (count <= 0)
         return 0;
     const QString number = QString::number(count);
-    const QFont font = badgeFont();
+    const QFont font = badgeFont(state.font);
     const double sw = QFontMetricsF(font).horizontalAdvance(number);
     const int w = SourceTargets::badgeWidth(sw);
     const int o = SourceTargets::badgeNumberOffset(sw, w);
@@ -162,7 +156,7 @@ void foreground(QPainter &g, const QRect &cell, const SourceListModel &rows, int
             const qsizetype end = state.openDB.indexOf(QLatin1String(".vellumrydb"), 0, Qt::CaseInsensitive);
             text = end < 0 ? state.openDB : state.openDB.left(end);
         }
-        const QFont font = headingFont();
+        const QFont font = headingFont(state.font);
         g.setFont(font);
         g.setPen(KtColor::KtsystemGrayColor());
         g.drawText(QPointF(cell.left() + x, y),
@@ -175,7 +169,7 @@ void foreground(QPainter &g, const QRect &cell, const SourceListModel &rows, int
     firstIcons(g, kind, count, cell.left() + x, y, state);
     const int w = badge(g, cell, kind, marked, count, y, state);
     secondIcons(g, kind, cell.left() + x, y);
-    const QFont font = captionFont();
+    const QFont &font = state.font;
     g.setFont(font);
     g.setPen(marked ? QColor(255, 255, 255) : KtColor::KtlabelColor());
     g.drawText(QPointF(cell.left() + x + 32, y),

@@ -6,6 +6,7 @@
 
 #include "platform/NoCaseMap.h"
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -24,6 +25,7 @@ struct State
     bool showDBName = false;  // the heading shows the open archive's name
     QString openDB;           // its file name
     const NoCaseMap<QImage> *bookIcons = nullptr;  // the book icons of the appearance
+    QFont font;               // the list's font (captions); headings and counts derive from it
 };
 
 // Fills the cell of a row (any index; beyond the rows: the list's ground).

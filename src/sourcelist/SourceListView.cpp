@@ -6,93 +6,21 @@
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
-#include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-SourceListView::SourceListView(QWidget *parent) : QTreeView(parent)
+SourceListView::SourceListView(QWidget *parent) : ListBox(parent)
 {
-    setHeaderHidden(true);
-    setFrameShape(QFrame::NoFrame);
-    setUniformRowHeights(true);
+    setItemDelegate(new SourceListDelegate(this));
     setRootIsDecorated(true);
     setIndentation(14);
-    setItemDelegate(new SourceListDelegate(this));
+    setUniformRowHeights(true);
     setExpandsOnDoubleClick(false);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAnimated(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &i) {
-        if (m_rows)
-            emit openRow(m_rows->rowOf(i));
-    });
-    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &i) {
-        if (m_rows)
-            emit closeRow(m_rows->rowOf(i));
-    });
-}
-
-void SourceListView::setRows(SourceListModel *rows)
-{
-    m_rows = rows;
-    setModel(rows);
-    for (int c = 1; c < SourceRow::CellCount; ++c)
-        setColumnHidden(c, true);
-}
-
-int SourceListView::ListIndex() const
-{
-    if (!m_rows || !selectionModel())
-        return -1;
-    const QModelIndexList selected = selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : m_rows->rowOf(selected.first());
-}
-
-void SourceListView::setListIndex(int row)
-{
-    if (!m_rows || !selectionModel())
-        return;
-    const QModelIndex index = m_rows->indexOfRow(row);
-    if (!index.isValid()) {
-        selectionModel()->clear();
-        return;
-    }
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
-}
-
-bool SourceListView::isExpandedRow(int row) const
-{
-    return m_rows && isExpanded(m_rows->indexOfRow(row));
-}
-
-void SourceListView::setExpandedRow(int row, bool expanded)
-{
-    if (!m_rows)
-        return;
-    const QModelIndex index = m_rows->indexOfRow(row);
-    if (index.isValid() && m_rows->isFolder(index))
-        setExpanded(index, expanded);
-}
-
-void SourceListView::editRow(int row)
-{
-    if (m_rows)
-        edit(m_rows->indexOfRow(row));
-}
-
-int SourceListView::rowAt(const QPoint &point) const
-{
-    if (!m_rows)
-        return 0;
-    const QModelIndex index = indexAt(point);
-    return index.isValid() ? m_rows->rowOf(index) : m_rows->ListCount();
 }
 
 void SourceListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -105,124 +33,73 @@ void SourceListView::drawRow(QPainter *painter, const QStyleOptionViewItem &opti
 
 void SourceListView::paintEvent(QPaintEvent *event)
 {
-    if (paintBackground && m_rows) {
-        // The area below the rows.
+    if (CellBackgroundPaint) {
+        // The area below the rows, as a cell beyond the last row.
         QPainter g(viewport());
-        paintBackground(g, viewport()->rect(), m_rows->ListCount());
+        g.setClipRect(viewport()->rect());
+        CellBackgroundPaint(g, ListCount(), 0);
     }
-    QTreeView::paintEvent(event);
+    ListBox::paintEvent(event);
 }
 
 void SourceListView::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    const QModelIndex index = indexAt(pos);
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
     // The disclosure arrow left of a folder's caption opens and closes it.
-    if (index.isValid() && pos.x() < visualRect(index).left() && event->button() == Qt::LeftButton) {
+    if (index.isValid() && at.x() < visualRect(index).left() && event->button() == Qt::LeftButton) {
         QTreeView::mousePressEvent(event);
         return;
     }
-    const bool contextual = Keys::isContextClick(event->button());
-    const int row = rowAt(pos);
-    const QPoint inList = viewport()->mapTo(this, pos);
-    const bool handled = cellClick && cellClick(row, 0, inList.x(), inList.y(), contextual);
-    if (!index.isValid() || handled || contextual)
+    m_contextual = Keys::isContextClick(event->button());
+    const int row = index.isValid() ? rowOf(index) : ListCount();
+    const bool handled = CellClick && CellClick(row, 0, at.x(), at.y());
+    m_contextual = false;
+    if (!index.isValid() || handled || Keys::isContextClick(event->button()))
         return;
     QTreeView::mousePressEvent(event);
 }
 
 void SourceListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    const QModelIndex index = indexAt(pos);
-    if (index.isValid() && pos.x() < visualRect(index).left()) {
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (index.isValid() && at.x() < visualRect(index).left()) {
         QTreeView::mouseDoubleClickEvent(event);   // the arrow's own handling
         return;
     }
-    if (event->button() == Qt::LeftButton && doubleClick)
-        doubleClick();
+    if (event->button() == Qt::LeftButton)
+        emit DoubleClick();
 }
 
 void SourceListView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() == Qt::NoButton) {
-        QTreeView::mouseMoveEvent(event);
+    if (event->buttons() & Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        emit MouseDrag(at.x(), at.y());
         return;
     }
-    if (mouseDrag) {
-        const QPoint inList = viewport()->mapTo(this, event->position().toPoint());
-        mouseDrag(inList.x(), inList.y());
-    }
-}
-
-void SourceListView::keyPressEvent(QKeyEvent *event)
-{
-    const QString key = Keys::text(event->key(), event->text());
-    if (keyDown && !key.isEmpty() && keyDown(key)) {
-        event->accept();
-        return;
-    }
-    QTreeView::keyPressEvent(event);
+    ListBox::mouseMoveEvent(event);
 }
 
 void SourceListView::dragEnterEvent(QDragEnterEvent *event)
 {
-    m_dragTaken = accepts && accepts(event->mimeData(), event->source());
-    if (!m_dragTaken || (dragEnter && dragEnter(event->mimeData(), event->proposedAction()))) {
-        m_dragTaken = false;
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-}
-
-void SourceListView::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!m_dragTaken) {
-        event->ignore();
-        return;
-    }
-    const QPoint pos = event->position().toPoint();
-    int row = rowAt(pos);
-    int parentRow = m_rows ? m_rows->parentRow(row) : -1;
-    int location = 0;
-    const QPoint inList = viewport()->mapTo(this, pos);
-    if (dragOverRow && dragOverRow(inList.x(), inList.y(), event->mimeData(), event->proposedAction(), row, parentRow,
-                                   location)) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+    m_dragSource = event->source();
+    ListBox::dragEnterEvent(event);
+    if (!event->isAccepted())
+        m_dragSource = nullptr;
 }
 
 void SourceListView::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    if (m_dragTaken && dragExit)
-        dragExit(nullptr, Qt::IgnoreAction);
-    m_dragTaken = false;
-    event->accept();
+    ListBox::dragLeaveEvent(event);
+    m_dragSource = nullptr;
 }
 
 void SourceListView::dropEvent(QDropEvent *event)
 {
-    if (!m_dragTaken) {
-        event->ignore();
-        return;
-    }
-    m_dragTaken = false;
-    const QPoint pos = event->position().toPoint();
-    const int row = rowAt(pos);
-    const int parentRow = m_rows ? m_rows->parentRow(row) : -1;
-    const QPoint inList = viewport()->mapTo(this, pos);
-    event->acceptProposedAction();
-    if (dropOnRow)
-        dropOnRow(inList.x(), inList.y(), event->mimeData(), event->proposedAction(), row, parentRow, 0);
-}
-
-void SourceListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
-{
-    QTreeView::selectionChanged(selected, deselected);
-    emit listIndexChanged();
+    ListBox::dropEvent(event);
+    m_dragSource = nullptr;
 }
 
 // ---------------------------------------------------------------- delegate
@@ -230,17 +107,19 @@ void SourceListView::selectionChanged(const QItemSelection &selected, const QIte
 void SourceListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *view = qobject_cast<const SourceListView *>(option.widget);
-    if (!view || !view->rows())
+    if (!view)
         return;
-    const int row = view->rows()->rowOf(index);
-    const QRect cell(0, option.rect.top(), view->viewport()->width(), option.rect.height());
+    const auto *rows = qobject_cast<const SourceListModel *>(index.model());
+    const int row = rows ? rows->rowOf(index) : view->rowOf(index);
+    const QRect cell(0, 0, view->viewport()->width(), option.rect.height());
     painter->save();
-    if (view->paintBackground)
-        view->paintBackground(*painter, cell, row);
-    if (view->rows()->hasChildren(index)) {
+    painter->translate(0, option.rect.top());
+    painter->setClipRect(cell);
+    if (view->CellBackgroundPaint)
+        view->CellBackgroundPaint(*painter, row, index.column());
+    if (index.model()->hasChildren(index)) {
         // The disclosure arrow in the indentation left of the caption.
-        const QRectF box(option.rect.left() - view->indentation(), option.rect.top(), view->indentation(),
-                         option.rect.height());
+        const QRectF box(option.rect.left() - view->indentation(), 0, view->indentation(), option.rect.height());
         const QPointF c = box.center();
         QPainterPath arrow;
         if (view->isExpanded(index)) {
@@ -257,8 +136,8 @@ void SourceListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->fillPath(arrow, KtColor::KtsystemGrayColor());
         painter->setRenderHint(QPainter::Antialiasing, false);
     }
-    if (view->paintText)
-        view->paintText(*painter, cell, row, option.rect.left(), option.rect.top() + 15);
+    if (view->CellTextPaint)
+        view->CellTextPaint(*painter, row, index.column(), option.rect.left(), 15);
     painter->restore();
 }
 

@@ -22,4 +22,10 @@ public:
     // The text of every page of a PDF file, pages joined by a line feed;
     // empty when the file cannot be read as a PDF.
     static QString pdfText(const QString &path);
+
+signals:
+    // On the main thread: the text of one queued file has been extracted,
+    // and the extractor starts (true) or ends (false) its work.
+    void Finish(const QString &path, const QString &text);
+    void StatusChanged(bool busy);
 };

@@ -207,7 +207,7 @@ void MainMenu::Untitled3()
     addItem(m, QStringLiteral("HelpAbout"), Languages::Cons_About(), QString(), true, QAction::AboutRole);
     addItem(m, QStringLiteral("HelpResetMSG"), Languages::Cons_ResetMSG(), QString(), true,
             QAction::ApplicationSpecificRole);
-    addSeparator(m, QStringLiteral("HelpSep"));
+    addSeparator(m, QStringLiteral("HelpSep"))->setMenuRole(QAction::ApplicationSpecificRole);
     addItem(m, QStringLiteral("HelpOnWeb"), Languages::Cons_WebSite(), QString(), true);
     addItem(m, QStringLiteral("HelpUserGuide"), Languages::Cons_HelpItem(), QString(), true);
 }

@@ -18,6 +18,7 @@
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
 #include "controls/SourceListModel.h"
 #include "store/SearchText.h"
 
@@ -30,8 +31,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTimer>
-#include <QTreeView>
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwh
     EXPECT_EQ(main->TextPageView->text(), "Document 0/0");
 
     // On another page loading ends without choosing a row.
-    main->MainPage = 2;
+    main->MainPage->setCurrentIndex(2);
     main->KtListItems->ListIndex(-1);
     main->SubReadItem();
     finishLoading();
@@ -357,7 +358,7 @@ TEST_F(MainListTest, StatusLineAndCurrencyIconFollowTheListAndThePage)
     EXPECT_EQ(main->PopupCurrencyInfo->x(), main->LabelInfo->x() + main->LabelInfo->width());
 
     main->TimerOpen->start();  // start-up pending: nothing changes
-    main->MainPage = 1;
+    main->MainPage->setCurrentIndex(1);
     main->SubCurrencyTotal();
     EXPECT_FALSE(main->LabelInfo->isHidden());
     main->TimerOpen->stop();
@@ -629,7 +630,7 @@ TEST_F(MainListTest, CurrencyBubblePictures)
     archive("Three.vellumrydb", 12,
             {"UPDATE Item SET ToDel=0, Typ='IN', Currency=CASE ID % 3 WHEN 0 THEN 'CHF' WHEN 1 THEN 'EUR' ELSE 'USD' END"});
     open("Three.vellumrydb");
-    QWidget *holder = main->findChild<QWidget *>("ListControls");
+    QWidget *holder = main->centralWidget();
     ASSERT_NE(holder, nullptr);
     const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR "/currency-bubble");
     QDir().mkpath(folder);

@@ -10,6 +10,8 @@
 #include "texts/MainMenu.h"
 #include "TempHome.h"
 
+#include <QStackedWidget>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -62,11 +64,11 @@ TEST_F(MainWindowTest, StartUpTimerHandsOverTheDocumentsQueuedBeforeIt)
     KtModule::AppStarted = false;
     KtModule::StartItem = QStringList{QStringLiteral("/tmp/one.pdf"), QStringLiteral("/tmp/two.pdf")};
     Main window;
-    window.MainPage = 0;
+    window.MainPage->setCurrentIndex(0);
     window.TimerOpen_Action();
     EXPECT_TRUE(KtModule::AppStarted);
     EXPECT_TRUE(KtModule::AppActive);
-    EXPECT_EQ(window.MainPage, 2);
+    EXPECT_EQ(window.MainPage->currentIndex(), 2);
     EXPECT_TRUE(window.DataNotSaved);
     KtModule::AppStarted = false;
     KtModule::AppActive = false;
@@ -99,9 +101,9 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
     {
         Main main;
         EXPECT_EQ(MainWindowLink::window(), &main);
-        main.MainPage = 0;
+        main.MainPage->setCurrentIndex(0);
         App::HandOverStartItem();
-        EXPECT_EQ(main.MainPage, 2); // one new entry for the three
+        EXPECT_EQ(main.MainPage->currentIndex(), 2); // one new entry for the three
         EXPECT_TRUE(main.DataNotSaved);
     }
     EXPECT_EQ(MainWindowLink::window(), nullptr);
@@ -111,15 +113,15 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
     KtModule::AppStarted = false;
     KtModule::StartItem.clear();
     Main idle;
-    idle.MainPage = 0;
+    idle.MainPage->setCurrentIndex(0);
     App::HandOverStartItem();
-    EXPECT_EQ(idle.MainPage, 0);
+    EXPECT_EQ(idle.MainPage->currentIndex(), 0);
     EXPECT_FALSE(idle.DataNotSaved);
     App::Event_OpenDocument(QStringLiteral("/tmp/notes.txt")); // not a document type
     EXPECT_FALSE(idle.DataNotSaved);
     App::Event_OpenDocument(QStringLiteral("/tmp/later.png"));
     EXPECT_TRUE(KtModule::StartItem.isEmpty());
-    EXPECT_EQ(idle.MainPage, 2);
+    EXPECT_EQ(idle.MainPage->currentIndex(), 2);
     EXPECT_TRUE(idle.DataNotSaved);
     KtModule::AppStarted = false;
 }
@@ -128,7 +130,7 @@ TEST_F(MainWindowTest, HoldsItsRenameBubbleHidden)
 {
     Main main;
     ASSERT_NE(main.KtRename1, nullptr);
-    EXPECT_EQ(main.KtRename1->parentWidget(), &main);
+    EXPECT_EQ(main.KtRename1->parentWidget(), main.centralWidget());
     EXPECT_EQ(main.KtRename1->geometry(), QRect(144, 71, 260, 90));
     EXPECT_TRUE(main.KtRename1->isHidden());
     EXPECT_EQ(main.KtRename1->myID, -1);
@@ -139,7 +141,7 @@ TEST_F(MainWindowTest, HoldsItsDatePickerHidden)
 {
     Main main;
     ASSERT_NE(main.KtCalender1, nullptr);
-    EXPECT_EQ(main.KtCalender1->parentWidget(), &main);
+    EXPECT_EQ(main.KtCalender1->parentWidget(), main.centralWidget());
     EXPECT_EQ(main.KtCalender1->geometry(), QRect(144, 492, 268, 242));
     EXPECT_TRUE(main.KtCalender1->isHidden());
     EXPECT_EQ(main.KtCalender1->alphaValue, 40);

@@ -4,6 +4,13 @@
 #include "mainwindow/Main.h"
 
 #include "app/KtFormat.h"
+#include "controls/KtSearchField.h"
+#include "controls/KtSlider.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/Splitter.h"
+#include "controls/WindowControls.h"
+#include "doclist/KtListBox.h"
 #include "app/KtMsgDialog.h"
 #include "datepicker/KtCalender.h"
 #include "platform/AppFolders.h"
@@ -57,26 +64,26 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
         EXPECT_FALSE(window.IconAndText);
         EXPECT_TRUE(window.PreviewMode[0]);
         EXPECT_EQ(window.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
-        EXPECT_EQ(window.KtListItems_DisplayMode, 0);
-        EXPECT_EQ(window.SepListV_Left, 260);
-        EXPECT_EQ(window.Splitter1_Left, 254);
-        EXPECT_TRUE(window.SwitchDataAnalysis_Value);
+        EXPECT_EQ(window.KtListItems->DisplayMode, 0);
+        EXPECT_EQ(window.SepListV->x(), 260);
+        EXPECT_EQ(window.Splitter1->x(), 254);
+        EXPECT_TRUE(window.SwitchDataAnalysis->Value());
         EXPECT_EQ(window.KtCalender1->FirstDayOfWeek, 1);
         // The pane sizes itself: its built height stays.
         EXPECT_EQ(window.KtPreview1_Height, 226);
-        EXPECT_TRUE(window.PopupCurrency_Rows.isEmpty());
+        EXPECT_EQ(window.PopupCurrency->ListCount(), 0);
 
         window.ExportFormat = QStringLiteral("a & <key>ScanAppPath</key>");
         window.ScanPath = QStringLiteral("/home/zoë/Numérisations");
         window.ScannerAppPath = QStringLiteral("/opt/scan app/scan");
         window.SearchAll = true;
         window.MailClient = 2;
-        window.KtListItems_DisplayMode = 2;
-        window.SliderSizeM2_Value = 300;
+        window.KtListItems->ViewMode(2);
+        window.SliderSizeM2->setValue(300);
         window.KtPreview1_isAutoResizing = false;
         window.KtPreview1_Height = 250;
-        window.PopupCurrency_Rows = {{"CHF", {}, false}, {"EUR", {}, false}, {{}, {}, true},
-                                     {"Autres", "WinPrefs", false}};
+        window.PopupCurrency->setRows({{"CHF", {}, false}, {"EUR", {}, false}, {{}, {}, true},
+                                       {"Autres", "WinPrefs", false}});
         // The small test screen made the default frame zoomed.
         EXPECT_TRUE(window.isMaximized());
         window.setWindowState(Qt::WindowNoState);
@@ -97,26 +104,27 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
     EXPECT_EQ(window.ScanPath, QStringLiteral("/home/zoë/Numérisations"));
     EXPECT_EQ(window.ScannerAppPath, QStringLiteral("/opt/scan app/scan"));
     EXPECT_TRUE(window.SearchAll);
-    EXPECT_TRUE(window.KtSearchField1_UseSearchPlus);
+    EXPECT_TRUE(window.KtSearchField1->UseSearchPlus());
     EXPECT_EQ(window.MailClient, 2);
-    EXPECT_EQ(window.KtListItems_DisplayMode, 2);
-    EXPECT_EQ(window.KtListItems_DefaultRowHeight, 300);
-    EXPECT_FALSE(window.SliderSizeM1_Visible);
-    EXPECT_TRUE(window.SliderSizeM2_Visible);
+    EXPECT_EQ(window.KtListItems->DisplayMode, 2);
+    EXPECT_EQ(window.KtListItems->RowHeight, 300);
+    EXPECT_TRUE(window.SliderSizeM1->isHidden());
+    EXPECT_FALSE(window.SliderSizeM2->isHidden());
     EXPECT_FALSE(window.isMaximized());
     // The stored pane height comes back, bounded by the window's height.
     EXPECT_FALSE(window.KtPreview1_isAutoResizing);
     EXPECT_EQ(window.KtPreview1_Height, 250);
-    EXPECT_EQ(window.ListDB_Height, window.KtPreview1_Top - window.ListDB_Top);
-    EXPECT_GE(window.ListDB_Height, 0);
+    EXPECT_EQ(window.ListDB->height(), window.KtPreview1_Top - window.ListDB->y());
+    EXPECT_GE(window.ListDB->height(), 0);
     // The currency pop-up: codes, a separator and the row that opens the
     // currency preferences; the first code is chosen.
-    ASSERT_EQ(window.PopupCurrency_Rows.size(), 4);
-    EXPECT_EQ(window.PopupCurrency_Rows[0].text, QStringLiteral("CHF"));
-    EXPECT_EQ(window.PopupCurrency_Rows[1].text, QStringLiteral("EUR"));
-    EXPECT_TRUE(window.PopupCurrency_Rows[2].separator);
-    EXPECT_EQ(window.PopupCurrency_Rows[3].tag, QStringLiteral("WinPrefs"));
-    EXPECT_EQ(window.PopupCurrency_ListIndex, 0);
+    const QList<PopupRow> currencies = window.PopupCurrency->rows();
+    ASSERT_EQ(currencies.size(), 4);
+    EXPECT_EQ(currencies[0].text, QStringLiteral("CHF"));
+    EXPECT_EQ(currencies[1].text, QStringLiteral("EUR"));
+    EXPECT_TRUE(currencies[2].separator);
+    EXPECT_EQ(currencies[3].tag, QStringLiteral("WinPrefs"));
+    EXPECT_EQ(window.PopupCurrency->ListIndex(), 0);
     EXPECT_EQ(window.DefaultCurrency, QStringLiteral("CHF"));
 }
 
@@ -411,4 +419,41 @@ TEST_F(MainSettingsTest, FrameOffEveryScreenComesBackIntoView)
     EXPECT_TRUE(area.contains(QPoint(window.WinLeftMemo, window.WinTopMemo)));
     EXPECT_EQ(window.pos(), QPoint(window.WinLeftMemo, window.WinTopMemo));
     EXPECT_EQ(window.size(), QSize(window.WinWidthMemo, window.WinHeightMemo));
+}
+
+// Values outside the design reach the window's controls within it.
+TEST_F(MainSettingsTest, ControlsTakeTheSettingsWithinTheirDesign)
+{
+    writeFile(settingsPath(), "<plist><dict>"
+                              "<key>SliderSizeM1</key><integer>999</integer>"
+                              "<key>SliderSizeM2</key><integer>10</integer>"
+                              "<key>DisplayMode</key><integer>1</integer>"
+                              "<key>PreviewOption</key><string>true,true</string>"
+                              "<key>MailClient</key><integer>7</integer>"
+                              "<key>DataAnalysis</key><false/>"
+                              "<key>MainSepV</key><integer>300</integer>"
+                              "</dict></plist>");
+    Main window;
+    window.SubConfigRead();
+    EXPECT_EQ(window.SliderSizeM1->Value(), 512);
+    EXPECT_EQ(window.SliderSizeM2->Value(), 212);
+    EXPECT_FALSE(window.SliderSizeM1->isHidden());
+    EXPECT_TRUE(window.SliderSizeM2->isHidden());
+    EXPECT_EQ(window.KtListItems->DisplayMode, KtListBox::ViewModeTable);
+    EXPECT_EQ(window.KtListItems->RowHeight, 512);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(window.PreviewMode[size_t(i)], i < 2) << i;
+    EXPECT_EQ(window.MailClient, 0);
+    EXPECT_FALSE(window.SwitchDataAnalysis->Value());
+    EXPECT_EQ(window.SepListV->x(), 300);
+    EXPECT_EQ(window.Splitter1->x(), 294);
+
+    // Written back from the controls.
+    window.SwitchDataAnalysis->setValue(true);
+    window.SliderSizeM2->setValue(400);
+    ASSERT_TRUE(window.SubConfigWrite());
+    const QByteArray text = readFile(settingsPath());
+    EXPECT_TRUE(text.contains("<key>SliderSizeM2</key>\n  <integer>400</integer>"));
+    EXPECT_TRUE(text.contains("<key>DataAnalysis</key>\n  <true/>"));
+    EXPECT_TRUE(text.contains("<key>DisplayMode</key>\n  <integer>1</integer>"));
 }

@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -69,6 +70,7 @@ protected:
         // A book of the user's, grouped by category.
         ASSERT_TRUE(main->db.exec(QStringLiteral("INSERT INTO Book VALUES (12, 'Voiture', '07', 3, 0, '96')")));
         main->ListDB->resize(279, 640);
+        main->show();
         main->setListTrace([this](const QString &sql, const QVariantList &) {
             if (sql.contains(QLatin1String(" LIMIT ?")))
                 ++reloads;
@@ -126,6 +128,16 @@ protected:
             return nullptr;
         };
     }
+    // A click of the left button on a row, as the list raises it.
+    void click(int row) { main->ListDB_CellClick(main->ListDB, row, 0, 5, 5); }
+    // A click of the right button on a row of the list on screen.
+    void contextClick(int row)
+    {
+        const QModelIndex index = rows().indexOfRow(row);
+        main->ListDB->scrollTo(index);
+        QTest::mouseClick(main->ListDB->viewport(), Qt::RightButton, Qt::NoModifier,
+                          main->ListDB->visualRect(index).center());
+    }
     QStringList listed() const
     {
         QStringList ids;
@@ -162,12 +174,12 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     EXPECT_EQ(listed().size(), 9);
 
     // A marked book keeps its mark; a marked sub-folder gives it to its book.
-    main->ListDB_CellClick(rowOf("RE"), 0, 5, 5);
+    click(rowOf("RE"));
     main->SubDBReadBook();
     EXPECT_EQ(marks()[rowOf("RE")], '1');
     const int in = rowOf("IN");
     main->ListDB_SetExpanded(in, true);
-    main->ListDB_CellClick(in + 1, 0, 5, 5);
+    click(in + 1);
     main->SubDBReadBook();
     EXPECT_EQ(marks()[rowOf("IN")], '1');
     EXPECT_EQ(main->ListDB_ListIndex(), rowOf("IN"));
@@ -185,11 +197,11 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     const int crafted = rowOf("X' OR '1'='1");
     ASSERT_NE(crafted, -1);
     EXPECT_EQ(cell(crafted, SourceRow::NodeCount), "0");
-    main->ListDB_CellClick(crafted, 0, 5, 5);
+    click(crafted);
     EXPECT_EQ(listed(), QStringList());
 
     // With no book at all the fixed rows stay and the filter falls back to all data.
-    main->ListDB_CellClick(rowOf("RE"), 0, 5, 5);
+    click(rowOf("RE"));
     ASSERT_TRUE(main->db.exec("DELETE FROM Book"));
     main->SubDBReadBook();
     EXPECT_EQ(column(SourceRow::NodeKind),
@@ -211,7 +223,7 @@ TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
 
     // A sub-folder marked, then its book closed: the book takes the mark and
     // the list is read again with the book's documents.
-    main->ListDB_CellClick(in + 2, 0, 5, 5);
+    click(in + 2);
     EXPECT_EQ(listed(), QStringList({"3"}));
     reloads = 0;
     main->ListDB_SetExpanded(in, false);
@@ -226,7 +238,7 @@ TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
     main->ListDB_SetExpanded(cat, true);
     EXPECT_EQ(column(SourceRow::Caption).mid(cat + 1, 6),
               QStringList({"a%_b", "Auto", "auto", "Impôts", "Maison", "Santé"}));
-    main->ListDB_CellClick(cat + 2, 0, 5, 5);
+    click(cat + 2);
     EXPECT_EQ(listed(), QStringList({"3"}));
     main->ListDB_SetExpanded(cat, false);
     EXPECT_EQ(marks()[cat], '1');
@@ -238,7 +250,7 @@ TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
     EXPECT_EQ(cell(year + 1, SourceRow::Caption), "Toute l'année 2023");
     EXPECT_EQ(cell(rowOf("OF", year + 1) + 4, SourceRow::Caption), "Toute l'année 2019");
     EXPECT_EQ(cell(year + 5, SourceRow::NodeCount), "0");   // 2019: only in the trash
-    main->ListDB_CellClick(year + 2, 0, 5, 5);
+    click(year + 2);
     EXPECT_EQ(listed(), QStringList({"5"}));   // categorised documents of 2022
     main->ListDB_SetExpanded(year, false);
     EXPECT_EQ(marks()[year], '2');
@@ -259,33 +271,33 @@ TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
 TEST_F(MainSourceListTest, ClicksMoveTheMarksAndReadTheListWhenItChanges)
 {
     const int re = rowOf("RE");
-    main->ListDB_CellClick(re, 0, 5, 5);
+    click(re);
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(listed(), QStringList({"5", "6"}));
-    main->ListDB_CellClick(re, 0, 5, 5);   // the selected, marked row again
+    click(re);   // the selected, marked row again
     EXPECT_EQ(reloads, 1);
-    main->ListDB_CellClick(0, 0, 5, 5);    // the heading: selected, nothing else
+    click(0);    // the heading: selected, nothing else
     EXPECT_EQ(main->ListDB_ListIndex(), 0);
     EXPECT_EQ(marks()[re], '1');
     EXPECT_EQ(reloads, 1);
-    main->ListDB_CellClick(re, 0, 5, 5);   // marked but not selected: read again
+    click(re);   // marked but not selected: read again
     EXPECT_EQ(reloads, 2);
     const int month = rowOf("OP") + 3;
-    main->ListDB_CellClick(month, 0, 5, 5);   // a date row narrows the book
+    click(month);   // a date row narrows the book
     EXPECT_EQ(listed(), QStringList());
-    main->ListDB_CellClick(rowOf("OT"), 0, 5, 5);
+    click(rowOf("OT"));
     EXPECT_EQ(listed(), QStringList({"5", "6"}));
-    main->ListDB_CellClick(rowOf("TR"), 0, 5, 5);   // the trash ignores the date
+    click(rowOf("TR"));   // the trash ignores the date
     EXPECT_EQ(listed(), QStringList({"12", "4"}));
     EXPECT_EQ(marks().count('1'), 1);
     EXPECT_EQ(marks().count('2'), 1);
-    EXPECT_FALSE(main->ListDB_CellClick(rows().ListCount(), 0, 5, 5));   // below the rows
+    EXPECT_FALSE(main->ListDB_CellClick(main->ListDB, rows().ListCount(), 0, 5, 5));   // below the rows
 
     // A contextual click marks first; a row without a menu answers handled.
     chooseNext(QString());
-    EXPECT_TRUE(main->ListDB_CellClick(rowOf("OP"), 0, 5, 5, true));
+    contextClick(rowOf("OP"));
     EXPECT_EQ(marks()[rowOf("OP")], '2');
-    EXPECT_FALSE(main->ListDB_CellClick(rowOf("RE"), 0, 5, 5, true));   // menu dismissed
+    contextClick(rowOf("RE"));   // menu dismissed
     EXPECT_EQ(marks()[rowOf("RE")], '1');
 }
 
@@ -294,7 +306,7 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     const QString stamp = sql("SELECT Value FROM Config WHERE Name='DBLastChange'");
     // Colour: written, the list rebuilt with the new icon, no change stamp.
     chooseNext("HSV|48");
-    EXPECT_TRUE(main->ListDB_CellClick(rowOf("RE"), 0, 5, 5, true));
+    contextClick(rowOf("RE"));
     EXPECT_EQ(sql("SELECT Color FROM Book WHERE Typ='RE'"), "48");
     EXPECT_EQ(main->Var_Color.value("RE"), Main::SubBookColor(48));
     EXPECT_EQ(marks()[rowOf("RE")], '1');
@@ -303,9 +315,9 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     // its new option; a book set to none comes back as a plain row.
     const int doc = rowOf("DO");
     main->ListDB_SetExpanded(doc, true);
-    main->ListDB_CellClick(doc, 0, 5, 5);
+    click(doc);
     chooseNext("VAL|2");
-    main->ListDB_CellClick(doc, 0, 5, 5, true);
+    contextClick(doc);
     EXPECT_EQ(sql("SELECT Option FROM Book WHERE Typ='DO'"), "2");
     EXPECT_TRUE(main->ListDB_Expanded(rowOf("DO")));
     EXPECT_EQ(cell(rowOf("DO") + 1, SourceRow::Caption), "50_50");
@@ -313,14 +325,14 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     EXPECT_EQ(main->ListDB_ListIndex(), rowOf("DO"));
     EXPECT_EQ(marks()[rowOf("OT")], '2');
     chooseNext("VAL|0");
-    main->ListDB_CellClick(rowOf("DO"), 0, 5, 5, true);
+    contextClick(rowOf("DO"));
     EXPECT_FALSE(rows().isFolder(rows().indexOfRow(rowOf("DO"))));
     EXPECT_EQ(cell(rowOf("DO") + 1, SourceRow::NodeKind), "IN");
 
     // Totals: written with the change stamp.
     main->db.execute("UPDATE Config SET Value='1' WHERE Name='DBLastChange'");
     chooseNext("NoTotal");
-    main->ListDB_CellClick(rowOf("IN"), 0, 5, 5, true);
+    contextClick(rowOf("IN"));
     EXPECT_EQ(sql("SELECT Total FROM Book WHERE Typ='IN'"), "0");
     EXPECT_FALSE(main->Var_Total.value("IN"));
     EXPECT_NE(sql("SELECT Value FROM Config WHERE Name='DBLastChange'"), "1");
@@ -334,7 +346,7 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     EXPECT_EQ(cell(empty, SourceRow::NodeCount), "0");
     KtMsgDialog::queueAnswers({"yes"});
     chooseNext("DelFolder");
-    main->ListDB_CellClick(empty, 0, 5, 5, true);
+    contextClick(empty);
     EXPECT_EQ(rowOf("09"), -1);
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Book WHERE Typ='09'"), "0");
     EXPECT_EQ(sql("SELECT Typ||'|'||Name FROM Item WHERE Name='Old'"), "|Old");
@@ -351,7 +363,7 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     EXPECT_EQ(cell(car, SourceRow::NodeCount), "0");
     KtMsgDialog::clearShownDialogs();
     chooseNext("DelFolder");
-    main->ListDB_CellClick(car, 0, 5, 5, true);
+    contextClick(car);
     EXPECT_NE(rowOf("07"), -1);
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Item WHERE Typ='07'"), "1");
     EXPECT_TRUE(shown("Delete").isEmpty());
@@ -364,7 +376,7 @@ TEST_F(MainSourceListTest, AFailedWriteIsToldAndRolledBack)
                               "CREATE TRIGGER NoBookWrites BEFORE UPDATE ON Book "
                               "BEGIN SELECT RAISE(ABORT, 'the books are locked'); END"));
     chooseNext("WithTotal");
-    main->ListDB_CellClick(rowOf("WA"), 0, 5, 5, true);
+    contextClick(rowOf("WA"));
     EXPECT_EQ(shown("Error"),
               QStringList({"L'erreur suivante s'est produite lors de la dernière opération:|the books are locked"}));
     EXPECT_EQ(sql("SELECT Total FROM Book WHERE Typ='WA'"), "0");
@@ -373,7 +385,7 @@ TEST_F(MainSourceListTest, AFailedWriteIsToldAndRolledBack)
 
     KtMsgDialog::clearShownDialogs();
     chooseNext("HSV|0");
-    main->ListDB_CellClick(rowOf("RE"), 0, 5, 5, true);
+    contextClick(rowOf("RE"));
     EXPECT_EQ(shown("Error").size(), 1);
     EXPECT_EQ(sql("SELECT Color FROM Book WHERE Typ='RE'"), "16");
 
@@ -417,7 +429,7 @@ TEST_F(MainSourceListTest, RenamingBooksAndTags)
 
     // Tags: a blank name, one holding the separator or another tag's name is
     // refused; a change of case alone goes through.
-    main->Var_Tags = QStringList({"car", "cargo", "l'été"});
+    main->Var_Tags = {"car", "cargo", "l'été"};
     const int tags = rowOf("TAG");
     main->ListDB_SetExpanded(tags, true);
     EXPECT_EQ(column(SourceRow::Caption).mid(tags + 1, 3), QStringList({"car", "cargo", "l'été"}));
@@ -434,19 +446,19 @@ TEST_F(MainSourceListTest, RenamingBooksAndTags)
 
 TEST_F(MainSourceListTest, TagRowsFollowTheTagList)
 {
-    main->Var_Tags = QStringList({"car", "cargo"});
+    main->Var_Tags = {"car", "cargo"};
     const int tags = rowOf("TAG");
     main->ListDB_SetExpanded(tags, true);
-    main->ListDB_CellClick(tags + 2, 0, 5, 5);
-    main->Var_Tags = QStringList({"auto", "cargo"});
+    click(tags + 2);
+    main->Var_Tags = {"auto", "cargo"};
     main->SubRefreshTAG(false);
     EXPECT_EQ(column(SourceRow::Caption).mid(tags + 1, 2), QStringList({"auto", "cargo"}));
     EXPECT_EQ(marks()[tags + 2], '1');   // the marked tag keeps the mark under its caption
     EXPECT_EQ(main->ListDB_ListIndex(), tags + 2);
-    main->Var_Tags = QStringList({"auto"});
+    main->Var_Tags = {"auto"};
     main->SubRefreshTAG(false);
     EXPECT_EQ(marks()[tags], '1');       // gone: the tags folder
-    main->ListDB_CellClick(rowOf("RE"), 0, 5, 5);
+    click(rowOf("RE"));
     main->SubRefreshTAG(false);
     EXPECT_EQ(marks()[rowOf("RE")], '1');   // no tag row marked: the filter stays
     main->SubRefreshTAG(true);
@@ -458,29 +470,29 @@ TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
 {
     main->KtSearchField1->setText("facture");
     main->ListDB->setFocus();
-    EXPECT_FALSE(main->ListDB_KeyDown(QString(QChar(27))));
+    EXPECT_FALSE(main->ListDB_KeyDown(main->ListDB, QString(QChar(27))));
     EXPECT_EQ(main->KtSearchField1->Text(), "");
-    EXPECT_FALSE(main->ListDB_KeyDown("a"));
+    EXPECT_FALSE(main->ListDB_KeyDown(main->ListDB, "a"));
 
-    main->MainPage = 1;
+    main->MainPage->setCurrentIndex(1);
     main->ListDB_SetListIndex(rowOf("RE"));
-    EXPECT_EQ(main->MainPage, 0);
+    EXPECT_EQ(main->MainPage->currentIndex(), 0);
 
     // Away from the entry page a double click opens or closes the folder.
     const int re = rowOf("RE");
-    main->ListDB_CellClick(re, 0, 5, 5);   // its first click
-    main->ListDB_DoubleClick();
+    click(re);   // its first click
+    main->ListDB_DoubleClick(main->ListDB);
     EXPECT_TRUE(main->ListDB_Expanded(re));
-    main->ListDB_DoubleClick();
+    main->ListDB_DoubleClick(main->ListDB);
     EXPECT_FALSE(main->ListDB_Expanded(re));
     // On the entry page it opens the folder and fills the form.
-    main->MainPage = 2;
-    main->ListDB_DoubleClick();
+    main->MainPage->setCurrentIndex(2);
+    main->ListDB_DoubleClick(main->ListDB);
     EXPECT_TRUE(main->ListDB_Expanded(re));
     EXPECT_EQ(SourceListStandIns::calls().filter("SubFillEntryForm"), QStringList({"SubFillEntryForm|RE"}));
-    EXPECT_EQ(main->MainPage, 2);
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
     main->ListDB_SetListIndex(-1);
-    main->ListDB_DoubleClick();   // nothing selected: nothing happens
+    main->ListDB_DoubleClick(main->ListDB);   // nothing selected: nothing happens
     EXPECT_EQ(SourceListStandIns::calls().filter("SubFillEntryForm").size(), 1);
 }
 
@@ -492,7 +504,7 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     int parent = -1, location = 0;
     main->ListDB_SetExpanded(row, true);
     int child = row + 1;
-    EXPECT_FALSE(main->ListDB_DragOverRow(50, 100, nullptr, Qt::MoveAction, child, parent, location));
+    EXPECT_FALSE(main->ListDB_DragOverRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, child, parent, location));
     EXPECT_EQ(main->DragedOnFolder, row + 1);
     EXPECT_FALSE(main->KtDragInfo1->isHidden());
     EXPECT_EQ(main->KtDragInfo1->InfoText(), "Déplacez la sélection vers: Quittances");
@@ -501,7 +513,7 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     // Rows that take no documents refuse them and clear the highlight.
     for (int refused : {rowOf("OT"), rowOf("GDBT"), rowOf("CAT"), rows().ListCount()}) {
         main->DragedOnFolder = 3;
-        EXPECT_TRUE(main->ListDB_DragOverRow(50, 100, nullptr, Qt::MoveAction, refused, parent, location)) << refused;
+        EXPECT_TRUE(main->ListDB_DragOverRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, refused, parent, location)) << refused;
         EXPECT_EQ(main->DragedOnFolder, -1);
         EXPECT_TRUE(main->KtDragInfo1->isHidden());
     }
@@ -514,7 +526,7 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
             main->KtListItems->Items.Selected(i, true);
     };
     select(3);
-    main->ListDB_DropObjectOnRow(50, 100, nullptr, Qt::MoveAction, row + 1, row, 0);
+    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row + 1, row, 0);
     EXPECT_EQ(SourceListStandIns::calls().filter("SubUpdateTypeAll"), QStringList({"SubUpdateTypeAll|RE"}));
     EXPECT_TRUE(shown("Ask").isEmpty());
     EXPECT_EQ(main->DragedOnFolder, -1);
@@ -526,27 +538,27 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     const int sante = rowOf("SCAT") + 5;
     ASSERT_EQ(cell(sante, SourceRow::Caption), "Santé");
     KtMsgDialog::queueAnswers({"no", "yes"});
-    main->ListDB_DropObjectOnRow(50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
+    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
     EXPECT_TRUE(SourceListStandIns::calls().filter("SubUpdateCategory").isEmpty());
-    main->ListDB_DropObjectOnRow(50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
+    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
     EXPECT_EQ(SourceListStandIns::calls().filter("SubUpdateCategory"), QStringList({"SubUpdateCategory|Santé"}));
     EXPECT_EQ(shown("Ask").value(0), "Voulez-vous réellement\nChanger pour la catégorie: Santé?|");
 
     select(1);
-    main->ListDB_DropObjectOnRow(50, 100, nullptr, Qt::MoveAction, rowOf("TR"), -1, 0);
-    main->ListDB_DropObjectOnRow(50, 100, nullptr, Qt::MoveAction, rowOf("OT"), -1, 0);   // no target
+    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("TR"), -1, 0);
+    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("OT"), -1, 0);   // no target
     EXPECT_EQ(SourceListStandIns::calls().filter(QRegularExpression("^Sub(Delete|Update|Add)")),
               QStringList({"SubUpdateTypeAll|RE", "SubUpdateCategory|Santé", "SubDeleteSelection"}));
 
     // Other drags: nothing shown, nothing done.
     main->SelfDraged = false;
     row = rowOf("TR");
-    EXPECT_FALSE(main->ListDB_DragOverRow(50, 100, nullptr, Qt::MoveAction, row, parent, location));
+    EXPECT_FALSE(main->ListDB_DragOverRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row, parent, location));
     EXPECT_EQ(main->DragedOnFolder, -1);
-    main->ListDB_DropObjectOnRow(50, 100, nullptr, Qt::MoveAction, row, -1, 0);
+    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row, -1, 0);
     EXPECT_EQ(SourceListStandIns::calls().filter("SubDeleteSelection").size(), 1);
     main->DragedOnFolder = 2;
-    main->ListDB_DragExit(nullptr, Qt::MoveAction);
+    main->ListDB_DragExit(main->ListDB, nullptr, Qt::MoveAction);
     EXPECT_EQ(main->DragedOnFolder, -1);
 
     // Only the document list's own drags of files are taken.
@@ -666,10 +678,10 @@ TEST_F(MainSourceListTest, RowsArePaintedByTheirMarksCountsAndIcons)
     // A book sub-folder marked, a year marked, the categories open, a drop target.
     const int in = rowOf("IN");
     main->ListDB_SetExpanded(in, true);
-    main->ListDB_CellClick(in + 1, 0, 5, 5);
+    click(in + 1);
     main->ListDB_SetExpanded(rowOf("CAT"), true);
     const int year = rowOf("OP");
-    main->ListDB_CellClick(year + 1, 0, 5, 5);
+    click(year + 1);
     const int trash = rowOf("TR");
     main->DragedOnFolder = trash;
     const int width = list->viewport()->width();
@@ -711,11 +723,11 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
     list->resize(279, 760);
     const int in = rowOf("IN");
     main->ListDB_SetExpanded(in, true);
-    main->ListDB_CellClick(in + 1, 0, 5, 5);
+    click(in + 1);
     main->ListDB_SetExpanded(rowOf("CAT"), true);
-    main->ListDB_CellClick(rowOf("OP") + 1, 0, 5, 5);
+    click(rowOf("OP") + 1);
     main->ListDB_SetExpanded(rowOf("OP"), true);
-    main->ListDB_CellClick(rowOf("OF") + 1, 0, 5, 5);
+    click(rowOf("OF") + 1);
 
     // The colour submenu of a book, as its menu shows it: it is taller than
     // the test's screen, so its end is shown again beside it.
@@ -741,19 +753,19 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
     for (bool dark : {false, true}) {
         const AppearanceScope scope(dark);
         colours = QImage();
-        main->ListDB_CellClick(rowOf("RE"), 0, 5, 5, true);
-        main->ListDB_CellClick(rowOf("OF") + 1, 0, 5, 5);   // the marks back where they were
-        main->ListDB_CellClick(in + 1, 0, 5, 5);
+        contextClick(rowOf("RE"));
+        click(rowOf("OF") + 1);   // the marks back where they were
+        click(in + 1);
         // Documents dragged over the trash.
         main->SelfDraged = true;
         int trash = rowOf("TR");
         int parent = -1, location = 0;
         const QRect trashRect = list->visualRect(rows().indexOfRow(trash));
-        main->ListDB_DragOverRow(120, trashRect.center().y(), nullptr, Qt::MoveAction, trash, parent, location);
+        main->ListDB_DragOverRow(main->ListDB, 120, trashRect.center().y(), nullptr, Qt::MoveAction, trash, parent, location);
         const QImage rowsImage = grabbed(list);
         main->KtDragInfo1->show();
         const QImage label = grabbed(main->KtDragInfo1);
-        main->ListDB_DragExit(nullptr, Qt::MoveAction);
+        main->ListDB_DragExit(main->ListDB, nullptr, Qt::MoveAction);
         main->SelfDraged = false;
         ASSERT_FALSE(colours.isNull());
 
@@ -776,7 +788,7 @@ TEST_F(MainSourceListTest, RenameFromTheMenuEditsTheCaptionInPlace)
     main->show();
     const int re = rowOf("RE");
     chooseNext("Rename");
-    EXPECT_TRUE(main->ListDB_CellClick(re, 0, 5, 5, true));
+    contextClick(re);
     auto *editor = main->ListDB->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "Quittances");
@@ -787,7 +799,7 @@ TEST_F(MainSourceListTest, RenameFromTheMenuEditsTheCaptionInPlace)
     EXPECT_EQ(cell(re, SourceRow::Caption), "Quittances");
 
     chooseNext("Rename");
-    main->ListDB_CellClick(re, 0, 5, 5, true);
+    contextClick(re);
     editor = main->ListDB->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -819,7 +831,7 @@ TEST_F(MainSourceListTest, CaptionsAndNamesTheOtherPartsRead)
     main->ListDB_SetExpanded(tags, true);
     EXPECT_TRUE(main->ListDB_Expanded(tags));
     EXPECT_EQ(cell(tags + 1, SourceRow::NodeKind), "IsW");
-    main->Var_Tags = QStringList({"car"});
+    main->Var_Tags = {"car"};
     main->SubRefreshTAG(false);
     EXPECT_EQ(cell(tags + 1, SourceRow::Caption), "car");
     main->ListDB_SetExpanded(tags, false);
@@ -828,7 +840,6 @@ TEST_F(MainSourceListTest, CaptionsAndNamesTheOtherPartsRead)
 
 TEST_F(MainSourceListTest, MouseOnTheList)
 {
-    main->ListDB->parentWidget()->show();
     main->show();
     QWidget *viewport = main->ListDB->viewport();
     auto at = [&](int row, int x = 60) {

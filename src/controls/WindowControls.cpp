@@ -1,0 +1,205 @@
+#include "controls/WindowControls.h"
+
+#include "controls/KeyCodes.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QWheelEvent>
+
+namespace {
+
+bool ownerTakesKey(const std::function<bool(const QString &)> &hook, const QKeyEvent *e)
+{
+    if (!hook)
+        return false;
+    const QString key = Keys::text(e->key(), e->text());
+    return !key.isEmpty() && hook(key);
+}
+
+constexpr int TagRole = Qt::UserRole + 1;
+
+} // namespace
+
+// ---- PopupMenu
+
+PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this]() { emit Change(); });
+}
+
+// Adding rows raises no Change, also when the first row becomes the chosen one.
+void PopupMenu::AddRow(const QString &text, const QString &tag)
+{
+    const QSignalBlocker quiet(this);
+    addItem(text);
+    setItemData(count() - 1, tag, TagRole);
+}
+
+void PopupMenu::AddSeparator()
+{
+    const QSignalBlocker quiet(this);
+    insertSeparator(count());
+}
+
+void PopupMenu::setRows(const QList<PopupRow> &rows)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    for (const PopupRow &row : rows) {
+        if (row.separator)
+            AddSeparator();
+        else
+            AddRow(row.text, row.tag);
+    }
+}
+
+QList<PopupRow> PopupMenu::rows() const
+{
+    QList<PopupRow> list;
+    for (int i = 0; i < count(); ++i) {
+        // A separator row carries the separator's accessible role.
+        const bool separator = itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+        if (separator)
+            list.append({QString(), QString(), true});
+        else
+            list.append({itemText(i), RowTag(i), false});
+    }
+    return list;
+}
+
+QString PopupMenu::RowTag(int row) const
+{
+    return itemData(row, TagRole).toString();
+}
+
+// ---- TextField
+
+TextField::TextField(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this]() { emit TextChange(); });
+}
+
+void TextField::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    emit GotFocus();
+}
+
+void TextField::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    emit LostFocus();
+}
+
+void TextField::keyPressEvent(QKeyEvent *e)
+{
+    if (ownerTakesKey(KeyDown, e))
+        return;
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---- ComboBox
+
+ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    lineEdit()->installEventFilter(this);
+    connect(this, &QComboBox::editTextChanged, this, [this]() { emit TextChanged(); });
+}
+
+void ComboBox::mousePressEvent(QMouseEvent *e)
+{
+    if (MouseDown && e->button() == Qt::LeftButton) {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+        const QPoint at = e->position().toPoint();
+        if (arrow.contains(at) && MouseDown(at.x(), at.y()))
+            return;
+    }
+    QComboBox::mousePressEvent(e);
+}
+
+bool ComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            emit GotFocus();
+            break;
+        case QEvent::FocusOut:
+            emit LostFocus();
+            break;
+        case QEvent::KeyPress:
+            if (ownerTakesKey(KeyDown, static_cast<QKeyEvent *>(event)))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+// ---- TextArea
+
+TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this]() { emit TextChange(); });
+}
+
+void TextArea::focusInEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    emit GotFocus();
+}
+
+void TextArea::focusOutEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    emit LostFocus();
+}
+
+void TextArea::keyPressEvent(QKeyEvent *e)
+{
+    if (ownerTakesKey(KeyDown, e))
+        return;
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextArea::wheelEvent(QWheelEvent *e)
+{
+    if (MouseWheel) {
+        const Keys::ScrollDelta d = Keys::scrollDelta(e->pixelDelta(), e->angleDelta());
+        const QPoint at = e->position().toPoint();
+        if (MouseWheel(at.x(), at.y(), int(d.dx), int(d.dy)))
+            return;
+    }
+    QPlainTextEdit::wheelEvent(e);
+}
+
+// ---- PushButton
+
+PushButton::PushButton(QWidget *parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this]() { emit Action(); });
+}
+
+void PushButton::mousePressEvent(QMouseEvent *e)
+{
+    if (MouseDown && e->button() == Qt::LeftButton) {
+        const QPoint at = e->position().toPoint();
+        if (MouseDown(at.x(), at.y()))
+            return;
+    }
+    QPushButton::mousePressEvent(e);
+}

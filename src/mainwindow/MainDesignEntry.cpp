@@ -1,0 +1,267 @@
+// The entry page's form as designed: the form panel with the canvas that
+// carries its rows, the rows' captions, fields, marks and hints, the
+// suggestion popup, the scroll bar and foot line, and the title band with
+// its close button. Each control gets its texts, its design values, then
+// its handlers.
+
+#include "mainwindow/Main.h"
+
+#include "controls/ControlCanvas.h"
+#include "controls/KtButton.h"
+#include "controls/KtEditLabel.h"
+#include "controls/KtSearchResult.h"
+#include "controls/WindowControls.h"
+#include "mainwindow/DesignFonts.h"
+#include "texts/SharedTexts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace {
+
+QLabel *label(const QString &text, const QFont &font, bool transparent, Qt::Alignment align = Qt::AlignLeft)
+{
+    auto *l = new QLabel(text);
+    l->setFont(font);
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setAutoFillBackground(!transparent);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
+} // namespace
+
+Main::Makers Main::entryFormMakers()
+{
+    // A canvas of the form, its events bound by the caller.
+    const auto canvas = [this](ControlCanvas *&slot) {
+        slot = designed(new ControlCanvas);
+        return slot;
+    };
+    const auto paintBy = [this](ControlCanvas *c, void (Main::*handler)(ControlCanvas *, QPainter &)) {
+        c->onPaint = [this, c, handler](QPainter &g) { (this->*handler)(c, g); };
+    };
+    // A text field of the form with its three or four handlers.
+    const auto textField = [this](TextField *&slot, int maxLength) {
+        slot = designed(new TextField);
+        if (maxLength > 0)
+            slot->setMaxLength(maxLength);
+        return slot;
+    };
+    // A combo box of the form: automatic completion off, no rows.
+    const auto comboBox = [this](ComboBox *&slot) {
+        slot = designed(new ComboBox);
+        return slot;
+    };
+    const auto popupMenu = [this](PopupMenu *&slot) {
+        slot = designed(new PopupMenu);
+        return slot;
+    };
+    // A caption of a row: its text from a localised text or, renamable,
+    // empty until an archive names it.
+    const auto caption = [this](KtEditLabel *&slot, const QString &value, bool editable,
+                                void (Main::*action)(KtEditLabel *), void (Main::*edit)(KtEditLabel *)) {
+        KtEditLabel *c = slot = designed(new KtEditLabel);
+        c->setValue(value);
+        c->setEditable(editable);
+        connect(c, &KtEditLabel::Action, this, [this, c, action]() { (this->*action)(c); });
+        connect(c, &KtEditLabel::Edit, this, [this, c, edit]() { (this->*edit)(c); });
+    };
+
+    return {
+        {QStringLiteral("RoundRectangleAdd"), [=, this]() {
+             ControlCanvas *c = canvas(RoundRectangleAdd);
+             c->setAutoFillBackground(false);
+             paintBy(c, &Main::RoundRectangleAdd_Paint);
+             c->onPress = [this, c](QPointF at) { return RoundRectangleAdd_MouseDown(c, int(at.x()), int(at.y())); };
+         }},
+        {QStringLiteral("CanvasScroll"), [=, this]() {
+             ControlCanvas *c = canvas(CanvasScroll);
+             c->onWheel = [this, c](QPoint at, int dx, int dy) {
+                 return CanvasScroll_MouseWheel(c, at.x(), at.y(), dx, dy);
+             };
+         }},
+        {QStringLiteral("CanvasAddTitle"), [=, this]() { paintBy(canvas(CanvasAddTitle), &Main::CanvasAddTitle_Paint); }},
+        {QStringLiteral("TextTitle"), [this]() {
+             TextTitle = designed(label(Languages::Cons_AddInvoice(), DesignFonts::system(18, true), true));
+         }},
+        {QStringLiteral("LabelAmount"), [this]() {
+             LabelAmount = designed(label(QString(), DesignFonts::smallSystem(), false));
+         }},
+        {QStringLiteral("PopupCurrency"), [=, this]() {
+             PopupMenu *p = popupMenu(PopupCurrency);
+             connect(p, &PopupMenu::Change, this, [this, p]() { PopupCurrency_Change(p); });
+         }},
+        {QStringLiteral("FieldAmount"), [=, this]() {
+             TextField *f = textField(FieldAmount, 0);
+             f->setAlignment(Qt::AlignLeft);
+             connect(f, &TextField::GotFocus, this, [this, f]() { FieldAmount_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return FieldAmount_KeyDown(f, key); };
+             connect(f, &TextField::TextChange, this, [this, f]() { FieldAmount_TextChange(f); });
+         }},
+        {QStringLiteral("FieldDate"), [=, this]() {
+             ComboBox *f = comboBox(FieldDate);
+             connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDate_LostFocus(f); });
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDate_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return FieldDate_KeyDown(f, key); };
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldDate_TextChanged(f); });
+             f->MouseDown = [this, f](int x, int y) { return FieldDate_MouseDown(f, x, y); };
+         }},
+        {QStringLiteral("FieldReference"), [=, this]() {
+             TextField *f = textField(FieldReference, 255);
+             connect(f, &TextField::GotFocus, this, [this, f]() { FieldReference_GotFocus(f); });
+             connect(f, &TextField::LostFocus, this, [this, f]() { FieldReference_LostFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return FieldReference_KeyDown(f, key); };
+             connect(f, &TextField::TextChange, this, [this, f]() { FieldReference_TextChange(f); });
+         }},
+        {QStringLiteral("FieldCompany"), [=, this]() {
+             TextField *f = textField(FieldCompany, 255);
+             connect(f, &TextField::GotFocus, this, [this, f]() { FieldCompany_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return FieldCompany_KeyDown(f, key); };
+             connect(f, &TextField::LostFocus, this, [this, f]() { FieldCompany_LostFocus(f); });
+             connect(f, &TextField::TextChange, this, [this, f]() { FieldCompany_TextChange(f); });
+         }},
+        {QStringLiteral("FieldCategory"), [=, this]() {
+             ComboBox *f = comboBox(FieldCategory);
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldCategory_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return FieldCategory_KeyDown(f, key); };
+             connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldCategory_LostFocus(f); });
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldCategory_TextChanged(f); });
+             f->MouseDown = [this, f](int x, int y) { return FieldCategory_MouseDown(f, x, y); };
+         }},
+        {QStringLiteral("PopupType"), [=, this]() {
+             PopupMenu *p = popupMenu(PopupType);
+             connect(p, &PopupMenu::Change, this, [this, p]() { PopupType_Change(p); });
+         }},
+        {QStringLiteral("LabelMonth"), [this]() {
+             LabelMonth = designed(label(Languages::Cons_Month(), DesignFonts::smallSystem(), true));
+         }},
+        {QStringLiteral("FieldWarranty"), [=, this]() {
+             ComboBox *f = comboBox(FieldWarranty);
+             f->AddRow(QStringLiteral("0"));
+             f->setCurrentIndex(0);
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldWarranty_GotFocus(f); });
+             f->MouseDown = [this, f](int x, int y) { return FieldWarranty_MouseDown(f, x, y); };
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldWarranty_TextChanged(f); });
+         }},
+        {QStringLiteral("TextIsWarranty1"), [this]() {
+             TextIsWarranty1 = designed(label(Languages::Cons_WarrantyTime(), DesignFonts::system(12), true, Qt::AlignRight));
+         }},
+        {QStringLiteral("CheckWarranty"), [this]() {
+             QCheckBox *c = CheckWarranty = designed(new QCheckBox(Languages::Cons_Yes()));
+             c->setChecked(false);
+             connect(c, &QCheckBox::toggled, this, [this, c]() { CheckWarranty_Action(c); });
+         }},
+        {QStringLiteral("FieldDateContract"), [=, this]() {
+             ComboBox *f = comboBox(FieldDateContract);
+             connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDateContract_LostFocus(f); });
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDateContract_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return FieldDateContract_KeyDown(f, key); };
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldDateContract_TextChanged(f); });
+             f->MouseDown = [this, f](int x, int y) { return FieldDateContract_MouseDown(f, x, y); };
+         }},
+        {QStringLiteral("PopupContract"), [=, this]() {
+             // Its five rows come with its Open event, once the window is built.
+             PopupMenu *p = popupMenu(PopupContract);
+             connect(p, &PopupMenu::Change, this, [this, p]() { PopupContract_Change(p); });
+             connect(p, &PopupMenu::Open, this, [this, p]() { PopupContract_Open(p); });
+         }},
+        {QStringLiteral("TextAreaDetail"), [this]() {
+             // Plain text; Tab moves on. Spell checking is not offered by
+             // the platform's text area and is left out.
+             TextArea *a = TextAreaDetail = designed(new TextArea);
+             a->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+             a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             a->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+             connect(a, &TextArea::TextChange, this, [this, a]() { TextAreaDetail_TextChange(a); });
+             a->MouseWheel = [this, a](int x, int y, int dx, int dy) { return TextAreaDetail_MouseWheel(a, x, y, dx, dy); };
+             connect(a, &TextArea::GotFocus, this, [this, a]() { TextAreaDetail_GotFocus(a); });
+             connect(a, &TextArea::LostFocus, this, [this, a]() { TextAreaDetail_LostFocus(a); });
+             a->KeyDown = [this, a](const QString &key) { return TextAreaDetail_KeyDown(a, key); };
+         }},
+        {QStringLiteral("DateContractOK"), [=, this]() { paintBy(canvas(DateContractOK), &Main::DateContractOK_Paint); }},
+        {QStringLiteral("DateInvoiceOK"), [=, this]() { paintBy(canvas(DateInvoiceOK), &Main::DateInvoiceOK_Paint); }},
+        {QStringLiteral("KtTags1"), [this]() { KtTags1 = makeKtTags1(); }},
+        {QStringLiteral("DateInvoiceOK2"), [=, this]() { paintBy(canvas(DateInvoiceOK2), &Main::DateInvoiceOK2_Paint); }},
+        {QStringLiteral("FieldDate2"), [=, this]() {
+             ComboBox *f = comboBox(FieldDate2);
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDate2_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return FieldDate2_KeyDown(f, key); };
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldDate2_TextChanged(f); });
+             f->MouseDown = [this, f](int x, int y) { return FieldDate2_MouseDown(f, x, y); };
+             connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDate2_LostFocus(f); });
+         }},
+        {QStringLiteral("LabelDate2"), [=, this]() {
+             caption(LabelDate2, QString(), true, &Main::LabelDate2_Action, &Main::LabelDate2_Edit);
+         }},
+        {QStringLiteral("LabelDate"), [=, this]() {
+             caption(LabelDate, QString(), true, &Main::LabelDate_Action, &Main::LabelDate_Edit);
+         }},
+        {QStringLiteral("LabelReference"), [=, this]() {
+             caption(LabelReference, QString(), true, &Main::LabelReference_Action, &Main::LabelReference_Edit);
+         }},
+        {QStringLiteral("LabelCompany"), [=, this]() {
+             caption(LabelCompany, QString(), true, &Main::LabelCompany_Action, &Main::LabelCompany_Edit);
+         }},
+        {QStringLiteral("LabelCategory"), [=, this]() {
+             caption(LabelCategory, QString(), true, &Main::LabelCategory_Action, &Main::LabelCategory_Edit);
+         }},
+        {QStringLiteral("LabelTyp"), [=, this]() {
+             caption(LabelTyp, Languages::Cons_Type(), false, &Main::LabelTyp_Action, &Main::LabelTyp_Edit);
+         }},
+        {QStringLiteral("LabelTags"), [=, this]() {
+             caption(LabelTags, Languages::Cons_Tags(), false, &Main::LabelTags_Action, &Main::LabelTags_Edit);
+         }},
+        {QStringLiteral("LabelAmount2"), [=, this]() {
+             caption(LabelAmount2, Languages::Cons_Amount(), false, &Main::LabelAmount2_Action, &Main::LabelAmount2_Edit);
+         }},
+        {QStringLiteral("LabelIsWarranty"), [=, this]() {
+             caption(LabelIsWarranty, Languages::Cons_IsWarranty(), false, &Main::LabelIsWarranty_Action,
+                     &Main::LabelIsWarranty_Edit);
+         }},
+        {QStringLiteral("LabelIsWarranty2"), [=, this]() {
+             caption(LabelIsWarranty2, Languages::Cons_Contract(), false, &Main::LabelIsWarranty2_Action,
+                     &Main::LabelIsWarranty2_Edit);
+         }},
+        {QStringLiteral("LabelDetail"), [=, this]() {
+             caption(LabelDetail, Languages::Cons_Detail(), false, &Main::LabelDetail_Action, &Main::LabelDetail_Edit);
+         }},
+        {QStringLiteral("LabelDateInvoiceWarning"), [this]() {
+             LabelDateInvoiceWarning = designed(label(QStringLiteral("Date"), DesignFonts::smallSystem(), true));
+         }},
+        {QStringLiteral("LabelDateInvoiceWarning2"), [this]() {
+             LabelDateInvoiceWarning2 = designed(label(QStringLiteral("Date"), DesignFonts::smallSystem(), true));
+         }},
+        {QStringLiteral("KtSearchResult1"), [this]() {
+             KtSearchResult *r = KtSearchResult1 = designed(new KtSearchResult);
+             connect(r, &KtSearchResult::ItemSelected, this,
+                     [this, r](const QString &text, bool confirmed) { KtSearchResult1_ItemSelected(r, text, confirmed); });
+             connect(r, &KtSearchResult::Tab, this, [this, r]() { KtSearchResult1_Tab(r); });
+             connect(r, &KtSearchResult::LostFocus, this, [this, r]() { KtSearchResult1_LostFocus(r); });
+             r->KeyDown = [this, r](const QString &key) { return KtSearchResult1_KeyDown(r, key); };
+         }},
+        {QStringLiteral("ScrollAdd"), [this]() {
+             QScrollBar *b = ScrollAdd = designed(new QScrollBar(Qt::Vertical));
+             b->setRange(0, 100);
+             b->setValue(0);
+             b->setSingleStep(1);
+             b->setPageStep(20);
+             b->setTracking(true);
+             b->setFocusPolicy(Qt::StrongFocus);
+             connect(b, &QScrollBar::valueChanged, this, [this, b]() { ScrollAdd_ValueChanged(b); });
+         }},
+        {QStringLiteral("CanvasLineDetail"), [=, this]() {
+             paintBy(canvas(CanvasLineDetail), &Main::CanvasLineDetail_Paint);
+         }},
+        {QStringLiteral("CanvasFondAdd"), [=, this]() { paintBy(canvas(CanvasFondAdd), &Main::CanvasFondAdd_Paint); }},
+        {QStringLiteral("ButtonAddClose"), [this]() {
+             KtButton *b = ButtonAddClose = designed(new KtButton);
+             b->setToolTip(Languages::Cons_Cancel());
+             b->setPressed(false);
+             b->setWinActive(false);
+             b->Paint = [this](KtButton *button, QPainter &g) { ButtonAddClose_Paint(button, g); };
+             connect(b, &KtButton::Action, this, [this](KtButton *button) { ButtonAddClose_Action(button); });
+         }},
+    };
+}

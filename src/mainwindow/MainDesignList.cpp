@@ -1,0 +1,187 @@
+// The list page, the left column, the search field and the bottom bar as
+// designed: the document list, the source list, the separator with its grip,
+// the preview's page arrows and counter, the status text with the currency
+// icon and bubble, and the size sliders.
+
+#include "mainwindow/Main.h"
+
+#include "controls/ControlCanvas.h"
+#include "controls/KtSearchField.h"
+#include "controls/KtSlider.h"
+#include "controls/ListBox.h"
+#include "controls/MenuButton.h"
+#include "controls/SourceListModel.h"
+#include "controls/Splitter.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/DesignFonts.h"
+#include "mainwindow/KtInfoList.h"
+#include "mainwindow/MainDesign.h"
+#include "platform/ModeTimer.h"
+#include "texts/Pictures.h"
+#include "texts/SharedTexts.h"
+
+#include <QLabel>
+#include <QMimeData>
+
+Main::Makers Main::listPageMakers()
+{
+    const auto smallLabel = [this](QLabel *&slot, const QString &text, Qt::Alignment align) {
+        QLabel *l = slot = designed(new QLabel(text));
+        l->setFont(DesignFonts::smallSystem());
+        l->setAlignment(align | Qt::AlignVCenter);
+        l->setTextInteractionFlags(Qt::NoTextInteraction);
+    };
+    const auto pageArrow = [this](MenuButton *&slot, const QImage &picture, void (Main::*action)(MenuButton *)) {
+        MenuButton *b = slot = designed(new MenuButton);
+        b->setPicture(picture);
+        b->setCaption(QString());
+        b->setIsSwitch(false);
+        b->setIsInvers(false);
+        b->setIsLabelButton(false);
+        b->setSelectionType(0);
+        b->setSelected(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &MenuButton::Action, this, [this, action](MenuButton *sender) { (this->*action)(sender); });
+    };
+    return {
+        {QStringLiteral("KtListItems"), [this]() {
+             KtListBox *l = KtListItems = designed(new KtListBox);
+             l->DisplayMode = KtListBox::ViewModeList;
+             l->ShowScroll = true;
+             l->SortedColumn = 0;
+             l->UsesPixelDeltas = -1;
+             l->LastScrollValue = -10;
+             l->NewWidth = false;
+             l->GridDivision = 0;
+             l->GridWidth = 0;
+             l->DisplayScrollBack = false;
+             l->setFocusPolicy(Qt::NoFocus);
+             connect(l, &KtListBox::Change, this, [this]() { KtListItems_Change(); });
+             connect(l, &KtListBox::DoubleClick, this, [this, l](int row) { KtListItems_DoubleClick(l, row); });
+             connect(l, &KtListBox::CellClick, this, [this, l](int row) { KtListItems_CellClick(l, row); });
+             connect(l, &KtListBox::EnableMenuItems, this, [this, l]() { KtListItems_EnableMenuItems(l); });
+             l->KeyDown = [this, l](const QString &key) { return KtListItems_KeyDown(l, key); };
+             connect(l, &KtListBox::HeaderPressed, this,
+                     [this, l](int column, bool descending) { KtListItems_HeaderPressed(l, column, descending); });
+             l->GetRowDetail = [this, l](const QString &key) { return KtListItems_GetRowDetail(l, key); };
+             l->GetRowPicture = [this, l](const QString &key) { return KtListItems_GetRowPicture(l, key); };
+             connect(l, &KtListBox::DragDocument, this, [this, l](int x, int y) { KtListItems_DragDocument(l, x, y); });
+             l->GetRowDoc = [this, l](const QString &key) { return KtListItems_GetRowDoc(l, key); };
+             connect(l, &KtListBox::ModeChanged, this, [this, l]() { KtListItems_ModeChanged(l); });
+             connect(l, &KtListBox::HeaderMenu, this,
+                     [this, l](int column, int x, int y) { KtListItems_HeaderMenu(l, column, x, y); });
+             l->AccentColor = [this, l](QColor &colour) { KtListItems_AccentColor(l, colour); };
+             l->TypeColor = [this, l](const QString &code) { return KtListItems_TypeColor(l, code); };
+         }},
+        {QStringLiteral("ListDB"), [this]() {
+             // One shown column; the other seven cells of a row stay unseen.
+             // The source list's folder makes the list over ListDBRows.
+             ListBox *l = ListDB = designed(makeListDB());
+             for (int c = 1; c < SourceRow::CellCount; ++c)
+                 l->setColumnHidden(c, true);
+             l->setHeaderHidden(true);
+             l->setRootIsDecorated(true);
+             l->setDefaultRowHeight(20);
+             l->setSelectionMode(QAbstractItemView::SingleSelection);
+             l->setDragDropMode(QAbstractItemView::DropOnly);
+             l->setDropIndicatorShown(false);
+             l->setFrameShape(QFrame::NoFrame);
+             l->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+             l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             l->setFont(DesignFonts::system());
+             l->CellBackgroundPaint = [this, l](QPainter &g, int row, int column) {
+                 return ListDB_CellBackgroundPaint(l, g, row, column);
+             };
+             l->CellClick = [this, l](int row, int column, int x, int y) { return ListDB_CellClick(l, row, column, x, y); };
+             l->CellTextPaint = [this, l](QPainter &g, int row, int column, int x, int y) {
+                 return ListDB_CellTextPaint(l, g, row, column, x, y);
+             };
+             connect(l, &ListBox::ExpandRow, this, [this, l](int row) { ListDB_ExpandRow(l, row); });
+             connect(l, &ListBox::CollapseRow, this, [this, l](int row) { ListDB_CollapseRow(l, row); });
+             connect(l, &ListBox::DoubleClick, this, [this, l]() { ListDB_DoubleClick(l); });
+             connect(l, &ListBox::Change, this, [this, l]() { ListDB_Change(l); });
+             l->KeyDown = [this, l](const QString &key) { return ListDB_KeyDown(l, key); };
+             connect(l, &ListBox::CellAction, this, [this, l](int row, int column) { ListDB_CellAction(l, row, column); });
+             l->DragOverRow = [this, l](int x, int y, const QMimeData *data, int action, int &row, int &parentRow,
+                                        int &location) {
+                 return ListDB_DragOverRow(l, x, y, data, action, row, parentRow, location);
+             };
+             connect(l, &ListBox::DropObjectOnRow, this,
+                     [this, l](int x, int y, const QMimeData *data, int action, int row, int parentRow, int location) {
+                         ListDB_DropObjectOnRow(l, x, y, data, action, row, parentRow, location);
+                     });
+             connect(l, &ListBox::Open, this, [this, l]() { ListDB_Open(l); });
+             l->DragEnter = [this, l](const QMimeData *data, int action) { return ListDB_DragEnter(l, data, action); };
+             connect(l, &ListBox::DragExit, this,
+                     [this, l](const QMimeData *data, int action) { ListDB_DragExit(l, data, action); });
+             connect(l, &ListBox::MouseDrag, this, [this, l](int x, int y) { ListDB_MouseDrag(l, x, y); });
+         }},
+        {QStringLiteral("LabelSearch"), [=, this]() { smallLabel(LabelSearch, Languages::Cons_Search(), Qt::AlignHCenter); }},
+        {QStringLiteral("TextPage"), [=, this]() { smallLabel(TextPage, Languages::Cons_Page(), Qt::AlignLeft); }},
+        {QStringLiteral("LabelInfo"), [=, this]() { smallLabel(LabelInfo, Languages::Cons_Found(), Qt::AlignHCenter); }},
+        {QStringLiteral("Splitter1"), [this]() {
+             Splitter *s = Splitter1 = designed(new Splitter);
+             s->setPosMin(0);
+             s->setPosMax(0);
+             s->setFocusPolicy(Qt::NoFocus);
+             connect(s, &SplitterBase::Moved, this, [this, s]() { Splitter1_Moved(s); });
+             connect(s, &SplitterBase::Finisch, this, [this, s]() { Splitter1_Finisch(s); });
+         }},
+        {QStringLiteral("TimerUpdateSearch"), [this]() {
+             TimerUpdateSearch = designed(new ModeTimer(5, ModeTimer::Off, this));
+             connect(TimerUpdateSearch, &ModeTimer::Action, this, [this]() { TimerUpdateSearch_Action(); });
+         }},
+        {QStringLiteral("BouttonPrevious"), [=, this]() {
+             pageArrow(BouttonPrevious, Pictures::PicButLeft(), &Main::BouttonPrevious_Action);
+         }},
+        {QStringLiteral("BouttonNext"), [=, this]() { pageArrow(BouttonNext, Pictures::PicButRight(), &Main::BouttonNext_Action); }},
+        {QStringLiteral("KtPreview1"), [this]() { KtPreview1 = makeKtPreview1(); }},
+        {QStringLiteral("SepListV"), [this]() {
+             VSplit *s = SepListV = designed(new VSplit);
+             s->setPosMin(0);
+             s->setPosMax(0);
+             connect(s, &SplitterBase::Moved, this, [this, s]() { SepListV_Moved(s); });
+             connect(s, &SplitterBase::Finisch, this, [this, s]() { SepListV_Finisch(s); });
+         }},
+        {QStringLiteral("KtSearchField1"), [this]() {
+             KtSearchField *f = KtSearchField1 = designed(new KtSearchField);
+             f->setUseMenu(true);
+             f->setUseSearchPlus(false);
+             connect(f, &KtSearchField::Search, this, [this]() { KtSearchField1_Search(); });
+             connect(f, &KtSearchField::Menu, this, [this]() { KtSearchField1_Menu(); });
+             connect(f, &KtSearchField::Delete, this, [this]() { KtSearchField1_Delete(); });
+         }},
+        {QStringLiteral("PopupCurrencyInfo"), [this]() {
+             ControlCanvas *c = PopupCurrencyInfo = designed(new ControlCanvas);
+             c->onEnter = [this]() { PopupCurrencyInfo_MouseEnter(); };
+             c->onLeave = [this]() { PopupCurrencyInfo_MouseExit(); };
+             c->onPaint = [this](QPainter &g) { PopupCurrencyInfo_Paint(g); };
+         }},
+        {QStringLiteral("SliderSizeM2"), [this]() {
+             // Made with its design; it opens as it is made, which moves it
+             // onto the place of SliderSizeM1.
+             new KtSlider({QSize(128, 18), 212, 536, 256}, nullptr, [this](KtSlider &s) {
+                 SliderSizeM2 = designed(&s);
+                 s.setFocusPolicy(Qt::NoFocus);
+                 connect(&s, &KtSlider::ValueChanged, this, [this, &s](qint64 value) { SliderSizeM2_ValueChanged(&s, value); });
+                 connect(&s, &KtSlider::Open, this, [this, &s]() { SliderSizeM2_Open(&s); });
+                 s.ActiveColor = [this, &s](QColor &colour) { SliderSizeM2_ActiveColor(&s, colour); };
+             });
+         }},
+        {QStringLiteral("SliderSizeM1"), [this]() {
+             new KtSlider({QSize(128, 18), 128, 512, 128}, nullptr, [this](KtSlider &s) {
+                 SliderSizeM1 = designed(&s);
+                 s.setFocusPolicy(Qt::NoFocus);
+                 connect(&s, &KtSlider::ValueChanged, this, [this, &s](qint64 value) { SliderSizeM1_ValueChanged(&s, value); });
+                 s.ActiveColor = [this, &s](QColor &colour) { SliderSizeM1_ActiveColor(&s, colour); };
+             });
+         }},
+        {QStringLiteral("KtInfoList1"), [this]() {
+             KtInfoList *bubble = KtInfoList1 = designed(new KtInfoList);
+             bubble->arrowPos = 0;
+             bubble->myInfo.clear();
+             bubble->myTitle.clear();
+             bubble->setFocusPolicy(Qt::ClickFocus);
+         }},
+    };
+}

@@ -1,0 +1,220 @@
+// The entry page's pages panel (the page list, its buttons, the text
+// analysis switch and the busy wheel), its save panel and the save-check
+// panel as designed; and the entry page's default and cancel buttons, which
+// Return and Escape press.
+
+#include "mainwindow/Main.h"
+
+#include "controls/ControlCanvas.h"
+#include "controls/KtCheckBox.h"
+#include "controls/KtSpinner.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/MenuButton.h"
+#include "controls/WindowControls.h"
+#include "mainwindow/DesignFonts.h"
+#include "texts/Pictures.h"
+#include "texts/SharedTexts.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace {
+
+QLabel *label(const QString &text, const QFont &font, bool transparent, bool multiline)
+{
+    auto *l = new QLabel(text);
+    l->setFont(font);
+    l->setAutoFillBackground(!transparent);
+    l->setWordWrap(multiline);
+    l->setAlignment(Qt::AlignLeft | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
+// Return and Escape that no control of the entry page took press its
+// default and cancel buttons, as a dialog's would; a disabled or hidden
+// button is not pressed. The detail text keeps its Return.
+class EntryKeys : public QObject
+{
+public:
+    EntryKeys(QWidget *page, Main *window) : QObject(page), m_window(window) { page->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+            return false;
+        PushButton *button = nullptr;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            button = m_window->ButtonSave;
+        else if (key->key() == Qt::Key_Escape)
+            button = m_window->ButtonCancel;
+        if (!button || !button->isEnabled() || !button->isVisible())
+            return false;
+        button->click();
+        return true;
+    }
+
+private:
+    Main *m_window;
+};
+
+// The toolbar kind of button with its designed picture; no caption, no
+// switch, drawn in the colours of its own painting.
+void designMenuButton(MenuButton *b, const QImage &picture, const QString &tooltip)
+{
+    b->setPicture(picture);
+    b->setToolTip(tooltip);
+    b->setCaption(QString());
+    b->setIsSwitch(false);
+    b->setIsInvers(false);
+    b->setIsLabelButton(false);
+    b->setSelectionType(0);
+    b->setSelected(false);
+    b->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+Main::Makers Main::entryPagesMakers()
+{
+    const auto canvas = [this](ControlCanvas *&slot, void (Main::*paint)(ControlCanvas *, QPainter &)) {
+        ControlCanvas *c = slot = designed(new ControlCanvas);
+        c->onPaint = [this, c, paint](QPainter &g) { (this->*paint)(c, g); };
+        return c;
+    };
+    const auto pushButton = [this](PushButton *&slot, const QString &caption) {
+        PushButton *b = slot = designed(new PushButton);
+        b->setText(caption);
+        return b;
+    };
+    return {
+        {QStringLiteral("RoundRectangleScanFiles"), [=, this]() {
+             canvas(RoundRectangleScanFiles, &Main::RoundRectangleScanFiles_Paint);
+         }},
+        {QStringLiteral("ListScan"), [this]() {
+             // The first column (file name and tick) takes the width; the
+             // other cells of a page row stay with it unseen.
+             ListBox *l = ListScan = designed(new ListBox);
+             l->setColumnCount(4);
+             l->setColumnWidths(QStringLiteral("*,0,0,0,0,0"));
+             l->setHeaderHidden(true);
+             l->setDefaultRowHeight(18);
+             l->setSelectionMode(QAbstractItemView::SingleSelection);
+             l->setDragDropMode(QAbstractItemView::InternalMove);
+             l->setDropIndicatorShown(false);
+             l->setFrameShape(QFrame::NoFrame);
+             l->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+             l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             l->setFont(DesignFonts::system());
+             l->CellBackgroundPaint = [this, l](QPainter &g, int row, int column) {
+                 return ListScan_CellBackgroundPaint(l, g, row, column);
+             };
+             connect(l, &ListBox::Change, this, [this, l]() { ListScan_Change(l); });
+             connect(l, &ListBox::CellAction, this, [this, l](int row, int column) { ListScan_CellAction(l, row, column); });
+             l->KeyDown = [this, l](const QString &key) { return ListScan_KeyDown(l, key); };
+             l->CellTextPaint = [this, l](QPainter &g, int row, int column, int x, int y) {
+                 return ListScan_CellTextPaint(l, g, row, column, x, y);
+             };
+             connect(l, &ListBox::GotFocus, this, [this, l]() { ListScan_GotFocus(l); });
+             l->ConstructContextualMenu = [this, l](QMenu *base, int x, int y) {
+                 return ListScan_ConstructContextualMenu(l, base, x, y);
+             };
+             l->ContextualMenuAction = [this, l](QAction *hit) { return ListScan_ContextualMenuAction(l, hit); };
+             l->DragReorderRows = [this, l](int newPosition, int oldPosition) {
+                 return ListScan_DragReorderRows(l, newPosition, oldPosition);
+             };
+             connect(l, &ListBox::MouseMove, this, [this, l](int x, int y) { ListScan_MouseMove(l, x, y); });
+             connect(l, &ListBox::MouseExit, this, [this, l]() { ListScan_MouseExit(l); });
+             l->CellClick = [this, l](int row, int column, int x, int y) { return ListScan_CellClick(l, row, column, x, y); };
+             connect(l, &ListBox::CellLostFocus, this, [this, l](int row, int column) { ListScan_CellLostFocus(l, row, column); });
+             connect(l, &ListBox::DoubleClick, this, [this, l]() { ListScan_DoubleClick(l); });
+         }},
+        {QStringLiteral("ButtonAddScan"), [=, this]() {
+             PushButton *b = pushButton(ButtonAddScan, Languages::Cons_Select());
+             connect(b, &PushButton::Action, this, [this, b]() { ButtonAddScan_Action(b); });
+         }},
+        {QStringLiteral("ButtonOpenScan"), [=, this]() {
+             PushButton *b = pushButton(ButtonOpenScan, Languages::Cons_OpenScan());
+             connect(b, &PushButton::Action, this, [this, b]() { ButtonOpenScan_Action(b); });
+         }},
+        {QStringLiteral("TextAddScan"), [this]() {
+             TextAddScan = designed(label(Languages::Cons_AddScanFile(), DesignFonts::system(18, true), true, false));
+         }},
+        {QStringLiteral("CanvasPicImport"), [=, this]() { canvas(CanvasPicImport, &Main::CanvasPicImport_Paint); }},
+        {QStringLiteral("LabelSearchFor"), [this]() {
+             LabelSearchFor = designed(label(Languages::Cons_DataAnalysis(), DesignFonts::smallSystem(), true, true));
+         }},
+        {QStringLiteral("SwitchDataAnalysis"), [this]() {
+             KtSwitch *s = SwitchDataAnalysis = designed(new KtSwitch);
+             s->setIsON(false);
+             s->setPosX(0);
+             s->setFocusPolicy(Qt::NoFocus);
+             s->ActiveColor = [this, s](QColor &colour) { SwitchDataAnalysis_ActiveColor(s, colour); };
+         }},
+        {QStringLiteral("ProgressOCR"), [this]() { ProgressOCR = designed(new KtSpinner); }},
+        {QStringLiteral("ButtonDataInfo"), [this]() {
+             MenuButton *b = ButtonDataInfo = designed(new MenuButton);
+             designMenuButton(b, Pictures::PicButInfo(), Languages::Cons_DataAnalysis());
+             connect(b, &MenuButton::Action, this, [this](MenuButton *button) { ButtonDataInfo_Action(button); });
+         }},
+        {QStringLiteral("ButtonScanFolder"), [this]() {
+             MenuButton *b = ButtonScanFolder = designed(new MenuButton);
+             designMenuButton(b, Pictures::PicButFolder(), Languages::Cons_ShowScanPath());
+             connect(b, &MenuButton::Action, this, [this](MenuButton *button) { ButtonScanFolder_Action(button); });
+         }},
+        {QStringLiteral("RoundRectangleSave"), [=, this]() { canvas(RoundRectangleSave, &Main::RoundRectangleSave_Paint); }},
+        {QStringLiteral("CanvasFloppy"), [=, this]() {
+             ControlCanvas *c = canvas(CanvasFloppy, &Main::CanvasFloppy_Paint);
+             c->onEnter = [this, c]() { CanvasFloppy_MouseEnter(c); };
+             c->onLeave = [this, c]() { CanvasFloppy_MouseExit(c); };
+         }},
+        {QStringLiteral("TextAddScan1"), [this]() {
+             TextAddScan1 = designed(label(Languages::Cons_Save(), DesignFonts::system(18, true), true, true));
+         }},
+        {QStringLiteral("ButtonSave"), [=, this]() {
+             PushButton *b = pushButton(ButtonSave, Languages::Cons_Save());
+             b->setDefault(true);
+             // Return and Escape on the entry page press the two buttons.
+             new EntryKeys(MainPage->widget(2), this);
+             connect(b, &PushButton::Action, this, [this, b]() { ButtonSave_Action(b); });
+         }},
+        {QStringLiteral("ButtonCancel"), [=, this]() {
+             PushButton *b = pushButton(ButtonCancel, Languages::Cons_Cancel());
+             connect(b, &PushButton::Action, this, [this, b]() { ButtonCancel_Action(b); });
+             b->MouseDown = [this, b](int x, int y) { return ButtonCancel_MouseDown(b, x, y); };
+         }},
+        {QStringLiteral("KtCheckNoFile"), [this]() {
+             KtCheckBox *c = KtCheckNoFile = designed(new KtCheckBox);
+             c->setCaption(Languages::Cons_SaveNoFile());
+             c->setValue(false);
+             c->setFocusPolicy(Qt::NoFocus);
+             connect(c, &KtCheckBox::Action, this, [this, c]() { KtCheckNoFile_Action(c); });
+         }},
+        {QStringLiteral("CanvasSaveInfo"), [=, this]() { canvas(CanvasSaveInfo, &Main::CanvasSaveInfo_Paint); }},
+        {QStringLiteral("Label1"), [this]() {
+             Label1 = designed(label(Languages::Cons_SaveInfo(), DesignFonts::system(0, true), false, false));
+         }},
+        {QStringLiteral("LabelCheckCompagny"), [this]() {
+             LabelCheckCompagny = designed(label(Languages::Cons_Company(), DesignFonts::smallSystem(true), false, false));
+         }},
+        {QStringLiteral("LabelCheckReference"), [this]() {
+             LabelCheckReference = designed(label(Languages::Cons_Reference(), DesignFonts::smallSystem(true), false, false));
+         }},
+        {QStringLiteral("LabelCheckDate"), [this]() {
+             LabelCheckDate = designed(label(Languages::Cons_Date(), DesignFonts::smallSystem(true), false, false));
+         }},
+        {QStringLiteral("Label5"), [this]() {
+             Label5 = designed(label(Languages::Cons_AddScanFile(), DesignFonts::smallSystem(true), false, false));
+         }},
+        {QStringLiteral("CanvasSaveInfo1"), [=, this]() { canvas(CanvasSaveInfo1, &Main::CanvasSaveInfo1_Paint); }},
+        {QStringLiteral("CanvasSaveInfo2"), [=, this]() { canvas(CanvasSaveInfo2, &Main::CanvasSaveInfo2_Paint); }},
+        {QStringLiteral("CanvasSaveInfo3"), [=, this]() { canvas(CanvasSaveInfo3, &Main::CanvasSaveInfo3_Paint); }},
+        {QStringLiteral("CanvasSaveInfo4"), [=, this]() { canvas(CanvasSaveInfo4, &Main::CanvasSaveInfo4_Paint); }},
+    };
+}

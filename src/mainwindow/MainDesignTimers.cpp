@@ -1,0 +1,58 @@
+// The main window's timers, worker threads, cover panel and floating
+// controls as designed.
+
+#include "mainwindow/Main.h"
+
+#include "controls/ControlCanvas.h"
+#include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
+
+Main::Makers Main::floatingMakers()
+{
+    // A timer with its period and designed mode, its Action bound to its
+    // handler.
+    const auto timer = [this](ModeTimer *&slot, int period, int mode, void (Main::*handler)()) {
+        return [this, &slot, period, mode, handler]() {
+            slot = designed(new ModeTimer(period, ModeTimer::Off, this));
+            slot->setRunMode(mode);
+            connect(slot, &ModeTimer::Action, this, [this, handler]() { (this->*handler)(); });
+        };
+    };
+    return {
+        {QStringLiteral("TimerScan"), timer(TimerScan, 5000, ModeTimer::Off, &Main::TimerScan_Action)},
+        {QStringLiteral("TimerOpen"), timer(TimerOpen, 200, ModeTimer::Off, &Main::TimerOpen_Action)},
+        {QStringLiteral("TimerViewKeyDown"),
+         timer(TimerViewKeyDown, 100, ModeTimer::Off, &Main::TimerViewKeyDown_Action)},
+        {QStringLiteral("TimerOpenWinAddFolder"),
+         timer(TimerOpenWinAddFolder, 20, ModeTimer::Off, &Main::TimerOpenWinAddFolder_Action)},
+        {QStringLiteral("ThreadDocIndex"), [this]() {
+             ThreadDocIndex = designed(new WorkerThread(this));
+             ThreadDocIndex->Priority = 5;
+             ThreadDocIndex->StackSize = 0;
+             ThreadDocIndex->DebugIdentifier.clear();
+             ThreadDocIndex->Run = [this](WorkerThread *thread) { ThreadDocIndex_Run(thread); };
+             // The run's end reaches the window through the event loop.
+             connect(this, &Main::docIndexEnded, this, [this]() { TimerThreadEnd->setRunMode(ModeTimer::Single); },
+                     Qt::QueuedConnection);
+         }},
+        // Designed running: it ticks once, 200 ms after the window is built.
+        {QStringLiteral("TimerSpace"), timer(TimerSpace, 200, ModeTimer::Single, &Main::TimerSpace_Action)},
+        {QStringLiteral("KtExtractOCR1"), [this]() { KtExtractOCR1 = makeKtExtractOCR1(); }},
+        {QStringLiteral("TimerStartIndex"),
+         timer(TimerStartIndex, 750, ModeTimer::Off, &Main::TimerStartIndex_Action)},
+        {QStringLiteral("TimerAutoComplete"),
+         timer(TimerAutoComplete, 20, ModeTimer::Off, &Main::TimerAutoComplete_Action)},
+        {QStringLiteral("TimerThreadEnd"), timer(TimerThreadEnd, 50, ModeTimer::Off, &Main::TimerThreadEnd_Action)},
+        {QStringLiteral("TimerHide"), timer(TimerHide, 20, ModeTimer::Off, &Main::TimerHide_Action)},
+        {QStringLiteral("CanvasHide"), [this]() {
+             CanvasHide = designed(new ControlCanvas);
+             CanvasHide->setFocusPolicy(Qt::ClickFocus);
+             CanvasHide->onPaint = [this](QPainter &g) { CanvasHide_Paint(CanvasHide, g); };
+             CanvasHide->onPress = [this](QPointF at) { return CanvasHide_MouseDown(CanvasHide, int(at.x()), int(at.y())); };
+             CanvasHide->onKey = [this](const QString &key) { return CanvasHide_KeyDown(CanvasHide, key); };
+         }},
+        {QStringLiteral("KtDragInfo1"), [this]() { KtDragInfo1 = makeKtDragInfo1(); }},
+        {QStringLiteral("KtCalender1"), [this]() { KtCalender1 = makeKtCalender1(); }},
+        {QStringLiteral("KtRename1"), [this]() { KtRename1 = makeKtRename1(); }},
+    };
+}

@@ -1,0 +1,57 @@
+// What the main window holds of the viewer: the preview pane and the web
+// view, made with their design values and bound to their handlers.
+
+#include "mainwindow/Main.h"
+
+#include "texts/MainMenu.h"
+#include "viewer/KtPreview.h"
+#include "viewer/WebView.h"
+
+#include <QMimeData>
+
+KtPreview *Main::makeKtPreview1()
+{
+    KtPreview *pane = designed(new KtPreview);
+    pane->isShow = false;
+    pane->isAutoResizing = false;
+    pane->isPreviewMode = false;
+    pane->lastMode = false;
+    pane->maxPreviewHeight = 0;
+    pane->scrollHeight = 0;
+    pane->scrollPos = 0;
+    pane->detail.clear();
+    pane->myTitle.clear();
+    pane->reference.clear();
+    pane->themeColor = QColor(0, 0, 0);
+    connect(pane, &KtPreview::Action, this, [this, pane]() { KtPreview1_Action(pane); });
+    connect(pane, &KtPreview::AutoSize, this, [this, pane]() { KtPreview1_AutoSize(pane); });
+    connect(pane, &KtPreview::DisplayAction, this, [this, pane](bool show) { KtPreview1_DisplayAction(pane, show); });
+    connect(pane, &KtPreview::NewPreviewMode, this,
+            [this, pane](bool pictureMode) { KtPreview1_NewPreviewMode(pane, pictureMode); });
+    return pane;
+}
+
+WebView *Main::makeHTMLScan()
+{
+    // Hidden and parked left of the window until a page places it; no page
+    // and no web engine yet.
+    WebView *view = designed(new WebView);
+    // While it has the focus, the Edit menu's five editing entries act on
+    // the shown page.
+    for (const char *entry : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
+        const QString name = QString::fromLatin1(entry);
+        MainMenu::instance()->bindControl(view, name, [view, name]() { return view->EditCommand(name); });
+    }
+    view->KeyDown = [this, view](const QString &key) { return HTMLScan_KeyDown(view, key); };
+    connect(view, &WebView::Open, this, [this, view]() { HTMLScan_Open(view); });
+    view->CancelLoad = [this, view](const QString &address) { return HTMLScan_CancelLoad(view, address); };
+    connect(view, &WebView::DocumentComplete, this,
+            [this, view](const QString &address) { HTMLScan_DocumentComplete(view, address); });
+    view->NewWindow = [this, view](const QString &address) { return HTMLScan_NewWindow(view, address); };
+    connect(view, &WebView::DragExit, this,
+            [this, view](const QMimeData *data, int action) { HTMLScan_DragExit(view, data, action); });
+    view->DragEnter = [this, view](const QMimeData *data, int action) { return HTMLScan_DragEnter(view, data, action); };
+    connect(view, &WebView::StatusChanged, this,
+            [this, view](const QString &status) { HTMLScan_StatusChanged(view, status); });
+    return view;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The embedded web view of the main window: it shows a stored PDF file in
+// the web engine's PDF viewer or a generated HTML page, runs scripts in the
+// page and reports the page's title as its status text. Its page, and with
+// it the web engine, is made at the first load, so that a window holding a
+// web view starts without the engine.
+//
+// What it loads passes WebNavigation first (the caches folder, a dropped
+// file of a page type); the owner's CancelLoad then may cancel what passed.
+// A key pressed in it goes to KeyDown first; a drag entering it to
+// DragEnter (true refuses it); a new window it asks for to NewWindow (none:
+// no window).
+
+#include <QStringList>
+#include <QUrl>
+#include <QWebEngineView>
+#include <functional>
+
+class QMimeData;
+
+class WebView : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit WebView(QWidget *parent = nullptr);
+
+    // Loads a file or address, or an HTML text with the base address its
+    // links and pictures are read from. Both make the page at first use.
+    void LoadURL(const QUrl &url);
+    void LoadPage(const QString &html, const QUrl &base);
+    void ExecuteJavaScript(const QString &script);
+    // Whether the page (and the web engine) has been made.
+    bool hasPage() const { return m_pageMade; }
+
+    // The folder whose files it may show; the application's caches folder
+    // unless set.
+    QString cachesFolder() const;
+    void setCachesFolder(const QString &folder) { m_cachesFolder = folder; }
+    // Local files of the drag over it now, or of the last drop.
+    const QStringList &droppedFiles() const { return m_dropped; }
+
+    // The five editing commands of the Edit menu on the shown page.
+    bool EditCommand(const QString &entryName);
+
+    std::function<bool(const QString &key)> KeyDown;
+    std::function<bool(const QString &address)> CancelLoad;
+    std::function<WebView *(const QString &address)> NewWindow;
+    std::function<bool(const QMimeData *data, int action)> DragEnter;
+
+    // The navigation check of its page (also for tests).
+    bool acceptLoad(const QUrl &url, bool mainFrame, bool ownLoad);
+
+signals:
+    // Raised once by the window when its controls are all built.
+    void Open();
+    void DocumentComplete(const QString &address);
+    void DragExit(const QMimeData *data, int action);
+    void StatusChanged(const QString &status);
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class WebPage;
+    void makePage();
+    void watch(QObject *child);
+
+    bool m_pageMade = false;
+    bool m_ownLoad = false;
+    QString m_cachesFolder;
+    QStringList m_dropped;
+};

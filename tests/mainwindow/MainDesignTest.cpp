@@ -1,0 +1,590 @@
+// The main window as built from its design: the control registry and its
+// accessors, the frame, the pages, the places and anchors of the controls,
+// the design values the window is known to start with, the timers, the cover,
+// the index rebuild thread and the menu-bar accessors.
+
+#include "app/KtColor.h"
+#include "app/KtRename.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtButton.h"
+#include "controls/KtSpinner.h"
+#include "controls/Splitter.h"
+#include "datepicker/KtCalender.h"
+#include "controls/KtCheckBox.h"
+#include "controls/KtEditLabel.h"
+#include "controls/KtSearchField.h"
+#include "controls/KtSearchResult.h"
+#include "controls/KtSlider.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/MenuButton.h"
+#include "controls/WindowControls.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/KtInfoList.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainDesign.h"
+#include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
+#include "sourcelist/KtDragInfo.h"
+#include "tags/KtTags.h"
+#include "textindex/KtExtractOCR.h"
+#include "texts/Languages.h"
+#include "texts/MainMenu.h"
+#include "texts/Pictures.h"
+#include "viewer/KtPreview.h"
+#include "viewer/WebView.h"
+#include "TempHome.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every accessor of a control, named like it.
+#define VELLUMRY_CONTROLS(X)                                                                                          \
+    X(MainPage) X(RoundRectangleAdd) X(CanvasScroll) X(CanvasAddTitle) X(TextTitle) X(LabelAmount) X(PopupCurrency) \
+    X(FieldAmount) X(FieldDate) X(FieldReference) X(FieldCompany) X(FieldCategory) X(PopupType) X(LabelMonth)       \
+    X(FieldWarranty) X(TextIsWarranty1) X(CheckWarranty) X(FieldDateContract) X(PopupContract) X(TextAreaDetail)    \
+    X(DateContractOK) X(DateInvoiceOK) X(KtTags1) X(DateInvoiceOK2) X(FieldDate2) X(LabelDate2) X(LabelDate)         \
+    X(LabelReference) X(LabelCompany) X(LabelCategory) X(LabelTyp) X(LabelTags) X(LabelAmount2) X(LabelIsWarranty)  \
+    X(LabelIsWarranty2) X(LabelDetail) X(LabelDateInvoiceWarning) X(LabelDateInvoiceWarning2) X(KtSearchResult1)    \
+    X(ScrollAdd) X(CanvasLineDetail) X(CanvasFondView) X(BouttonViewClose) X(RoundRectangleScanFiles) X(ListScan)   \
+    X(ButtonAddScan) X(ButtonOpenScan) X(TextAddScan) X(CanvasPicImport) X(LabelSearchFor) X(SwitchDataAnalysis)    \
+    X(ProgressOCR) X(ButtonDataInfo) X(ButtonScanFolder) X(RoundRectangleSave) X(CanvasFloppy) X(TextAddScan1)      \
+    X(ButtonSave) X(ButtonCancel) X(KtCheckNoFile) X(CanvasFondAdd) X(ButtonAddClose) X(CanvasBottomView)           \
+    X(TextPageView) X(ButtonPLeft) X(ButtonPRight) X(CanvasSaveInfo) X(Label1) X(LabelCheckCompagny)                \
+    X(LabelCheckReference) X(LabelCheckDate) X(Label5) X(CanvasSaveInfo1) X(CanvasSaveInfo2) X(CanvasSaveInfo3)     \
+    X(CanvasSaveInfo4) X(KtListItems) X(TimerScan) X(ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction)             \
+    X(LabelPrint) X(TextPage) X(LabelInfo) X(Splitter1) X(LabelDBOption) X(TimerUpdateSearch) X(ButtonAdd)          \
+    X(ButtonDBOption) X(ButtonDelete) X(ButtonEdit) X(ButtonPrint) X(ButtonViewDoc) X(ButtonViewlist)               \
+    X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious) X(BouttonNext) X(KtPreview1) X(MenuSplitter2)           \
+    X(MenuSplitter1) X(SepListV) X(ButtonShare) X(LabelShare) X(KtSearchField1) X(TimerViewKeyDown)                 \
+    X(TimerOpenWinAddFolder) X(ThreadDocIndex) X(HTMLScan) X(PopupCurrencyInfo) X(TimerSpace) X(SliderSizeM2)       \
+    X(SliderSizeM1) X(LabelList) X(KtExtractOCR1) X(TimerStartIndex) X(TimerAutoComplete) X(TimerThreadEnd)         \
+    X(TimerHide) X(CanvasHide) X(KtDragInfo1) X(KtCalender1) X(KtRename1) X(KtInfoList1)
+
+// The class a design kind is built as.
+QString classOfKind(const QString &kind)
+{
+    static const QHash<QString, QString> classes = {
+        {"page panel", "QStackedWidget"}, {"canvas", "ControlCanvas"},   {"label", "QLabel"},
+        {"pop-up menu", "PopupMenu"},     {"text field", "TextField"},    {"combo box", "ComboBox"},
+        {"check box", "QCheckBox"},       {"text area", "TextArea"},      {"scroll bar", "QScrollBar"},
+        {"push button", "PushButton"},    {"list box", "ListBox"},        {"progress wheel", "KtSpinner"},
+        {"web view", "WebView"},          {"timer", "ModeTimer"},         {"thread", "WorkerThread"},
+    };
+    return classes.value(kind, kind);
+}
+
+// A control's place in the window's content.
+QRect placeOf(const Main &window, const QWidget *control)
+{
+    return QRect(control->mapTo(window.centralWidget(), QPoint(0, 0)), control->size());
+}
+
+class MainDesignTest : public TempHomeTest
+{
+protected:
+    void SetUp() override { KtMsgDialog::queueAnswers({}); }
+    void TearDown() override { KtMsgDialog::resetScript(); }
+    Main window;
+};
+
+} // namespace
+
+TEST_F(MainDesignTest, RegistryHoldsEveryControlOnceUnderItsNameAndClass)
+{
+    const QList<MainDesign::Control> &design = MainDesign::controls();
+    QStringList designOrder;
+    for (const MainDesign::Control &c : design)
+        designOrder << c.name;
+    EXPECT_EQ(window.controlNames(), designOrder);
+
+    // Each accessor answers the registered control of its name and class,
+    // the same object every time.
+    QSet<QObject *> objects;
+    int accessors = 0;
+#define VELLUMRY_CHECK(name)                                                                                          \
+    {                                                                                                                 \
+        ++accessors;                                                                                                  \
+        QObject *made = window.name;                                                                                  \
+        ASSERT_NE(made, nullptr) << #name;                                                                            \
+        EXPECT_EQ(window.control(QStringLiteral(#name)), made) << #name;                                              \
+        EXPECT_EQ(window.name, made) << #name;                                                                        \
+        EXPECT_EQ(made->objectName(), QStringLiteral(#name));                                                         \
+        EXPECT_TRUE(made->inherits(classOfKind(MainDesign::control(QStringLiteral(#name))->kind).toLatin1()))        \
+            << #name << " is a " << made->metaObject()->className();                                                  \
+        objects.insert(made);                                                                                         \
+    }
+    VELLUMRY_CONTROLS(VELLUMRY_CHECK)
+#undef VELLUMRY_CHECK
+    EXPECT_EQ(accessors, 125);
+    EXPECT_EQ(objects.size(), 125);
+    EXPECT_EQ(window.control(QStringLiteral("NoSuchControl")), nullptr);
+    EXPECT_EQ(window.control<QLabel>(QStringLiteral("FieldCompany")), nullptr); // another class: no answer
+}
+
+TEST_F(MainDesignTest, FrameAsDesignedWithItsMinimum)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervox Vellumry"));
+    EXPECT_EQ(window.centralWidget()->size(), QSize(1346, 978));
+    EXPECT_EQ(window.centralWidget()->minimumSize(), QSize(1096, 680));
+    EXPECT_EQ(window.maximumSize(), QSize(32000, 32000));
+    ASSERT_NE(window.menuBar(), nullptr);
+    EXPECT_EQ(window.menuBar()->actions().size(), 4);
+    // However small it is asked to become, the content keeps its minimum.
+    window.show();
+    window.resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(window.centralWidget()->width(), 1096);
+    EXPECT_GE(window.centralWidget()->height(), 680);
+}
+
+TEST_F(MainDesignTest, OpensOnTheListPageWithItsDesignedControlsShown)
+{
+    window.show();
+    ASSERT_EQ(window.MainPage->currentIndex(), 0);
+    QStringList shownOnPages;
+    QStringList shownOnWindow;
+    for (const MainDesign::Control &c : MainDesign::controls()) {
+        auto *w = qobject_cast<QWidget *>(window.control(c.name));
+        if (!w || !w->isVisible())
+            continue;
+        if (c.page == MainDesign::WindowPage && c.name != "MainPage")
+            shownOnWindow << c.name;
+        else if (c.page > MainDesign::WindowPage)
+            shownOnPages << c.name;
+    }
+    EXPECT_EQ(shownOnPages, QStringList{"KtListItems"});
+    EXPECT_EQ(shownOnWindow.size(), 27);
+    for (const char *hidden : {"HTMLScan", "PopupCurrencyInfo", "SliderSizeM1", "SliderSizeM2", "CanvasHide",
+                               "KtDragInfo1", "KtCalender1", "KtRename1", "KtInfoList1"})
+        EXPECT_FALSE(shownOnWindow.contains(QLatin1String(hidden))) << hidden;
+
+    // Another page hides the list with its page, and nothing of the window.
+    window.MainPage->setCurrentIndex(2);
+    EXPECT_FALSE(window.KtListItems->isVisible());
+    EXPECT_TRUE(window.FieldCompany->isVisible());
+    EXPECT_TRUE(window.ListDB->isVisible());
+    EXPECT_TRUE(window.KtSearchField1->isVisible());
+}
+
+TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
+{
+    struct Place
+    {
+        QWidget *control;
+        QRect rect;
+    } places[] = {
+        {window.MainPage, {309, 71, 1043, 883}},
+        {window.CanvasScroll, {319, 80, 468, 524}},
+        {window.FieldCompany, {428, 244, 350, 22}},
+        {window.KtTags1, {428, 209, 350, 29}},
+        {window.ScrollAdd, {791, 83, 15, 517}},
+        {window.ButtonAddClose, {826, 72, 22, 22}},
+        {window.ListScan, {327, 697, 314, 183}},
+        {window.ButtonSave, {659, 889, 140, 20}},
+        {window.CanvasSaveInfo4, {350, 847, 16, 16}},
+        {window.KtListItems, {329, 89, 1003, 826}},
+        {window.ListDB, {0, 75, 279, 357}},
+        {window.KtSearchField1, {1086, 25, 240, 28}},
+        {window.ButtonShare, {672, 23, 41, 32}},
+        {window.LabelList, {254, 55, 132, 16}},
+        {window.TextPageView, {1150, 924, 182, 18}},
+        {window.ButtonPRight, {650, 917, 32, 32}},
+        {window.HTMLScan, {-46, 186, 34, 44}},
+        {window.CanvasHide, {-44, 20, 34, 29}},
+        {window.KtInfoList1, {-94, 701, 300, 160}},
+    };
+    for (const Place &p : places)
+        EXPECT_EQ(placeOf(window, p.control), p.rect) << p.control->objectName().toStdString();
+    // The grid slider takes the place of the table slider when it opens.
+    EXPECT_EQ(placeOf(window, window.SliderSizeM2), QRect(1180, 958, 128, 18));
+    EXPECT_EQ(placeOf(window, window.SliderSizeM1), QRect(1180, 958, 128, 18));
+}
+
+TEST_F(MainDesignTest, AnchoredControlsFollowTheWindowsSize)
+{
+    window.show();
+    const QSize before = window.centralWidget()->size();
+    window.resize(window.width() + 100, window.height() + 50);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.centralWidget()->size(), before + QSize(100, 50));
+    window.MainPage->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placeOf(window, window.KtSearchField1), QRect(1186, 25, 240, 28));     // right
+    EXPECT_EQ(placeOf(window, window.ButtonAdd), QRect(436, 23, 32, 32));            // left, top
+    EXPECT_EQ(placeOf(window, window.LabelInfo), QRect(539, 1007, 248, 20));         // bottom
+    EXPECT_EQ(placeOf(window, window.SepListV), QRect(290, 75, 3, 929));             // top and bottom
+    EXPECT_EQ(placeOf(window, window.CanvasFondView), QRect(309, 71, 1143, 24));     // across
+    EXPECT_EQ(placeOf(window, window.CanvasBottomView), QRect(309, 962, 1143, 42));  // across, at the foot
+    EXPECT_EQ(placeOf(window, window.TextPageView), QRect(1250, 974, 182, 18));      // its right end
+    EXPECT_EQ(placeOf(window, window.ButtonPLeft), QRect(596, 967, 32, 32));         // left in its band
+    window.MainPage->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placeOf(window, window.KtListItems), QRect(329, 89, 1103, 876));
+}
+
+TEST_F(MainDesignTest, LaterControlsLieAboveEarlierOnes)
+{
+    const auto above = [](QWidget *upper, QWidget *lower) {
+        const QObjectList siblings = upper->parentWidget()->children();
+        return upper->parentWidget() == lower->parentWidget() && siblings.indexOf(upper) > siblings.indexOf(lower);
+    };
+    EXPECT_TRUE(above(window.KtSearchResult1, window.FieldCompany));
+    EXPECT_TRUE(above(window.KtSearchResult1, window.FieldCategory));
+    EXPECT_TRUE(above(window.CanvasSaveInfo, window.RoundRectangleScanFiles));
+    EXPECT_TRUE(above(window.CanvasSaveInfo, window.RoundRectangleSave));
+    EXPECT_TRUE(above(window.CheckWarranty, window.TextIsWarranty1));
+    // The cover and the floating controls are the last of the window.
+    const QObjectList top = window.centralWidget()->children();
+    QStringList last;
+    for (qsizetype i = top.size() - 5; i < top.size(); ++i)
+        last << top[i]->objectName();
+    EXPECT_EQ(last, (QStringList{"CanvasHide", "KtDragInfo1", "KtCalender1", "KtRename1", "KtInfoList1"}));
+}
+
+TEST_F(MainDesignTest, ToolbarHasFourButtonsEnabledAndNoneSelected)
+{
+    const QList<MenuButton *> buttons = {window.ButtonAdd,     window.ButtonDBOption,  window.ButtonDelete,
+                                         window.ButtonEdit,    window.ButtonPrint,     window.ButtonViewDoc,
+                                         window.ButtonViewlist, window.ButtonViewTable, window.ButtonViewGrid,
+                                         window.ButtonShare};
+    QStringList enabled;
+    for (MenuButton *b : buttons) {
+        if (b->isEnabled())
+            enabled << b->objectName();
+        EXPECT_FALSE(b->Selected()) << b->objectName().toStdString();
+        // Only the four view switches answer for their colour.
+        const bool view = b == window.ButtonViewDoc || b == window.ButtonViewlist || b == window.ButtonViewTable
+                          || b == window.ButtonViewGrid;
+        EXPECT_EQ(b->isSwitch(), view) << b->objectName().toStdString();
+        EXPECT_EQ(bool(b->ButtonColor), view) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(enabled, (QStringList{"ButtonDBOption", "ButtonViewlist", "ButtonViewTable", "ButtonViewGrid"}));
+    // The captions in French.
+    EXPECT_EQ(window.LabelDBOption->text(), QStringLiteral("Base de données"));
+    EXPECT_EQ(window.LabelList->text(), QStringLiteral("Présentation"));
+    EXPECT_EQ(window.LabelAction->text(), QStringLiteral("Action"));
+    EXPECT_EQ(window.LabelShare->text(), QStringLiteral("Partager"));
+}
+
+TEST_F(MainDesignTest, BottomBarAndSlidersAsDesigned)
+{
+    EXPECT_EQ(window.SliderSizeM1->Minimum(), 128);
+    EXPECT_EQ(window.SliderSizeM1->Maximum(), 512);
+    EXPECT_EQ(window.SliderSizeM2->Minimum(), 212);
+    EXPECT_EQ(window.SliderSizeM2->Maximum(), 536);
+    // Opening returns each slider to its minimum, within its range.
+    EXPECT_EQ(window.SliderSizeM1->Value(), 128);
+    EXPECT_EQ(window.SliderSizeM2->Value(), 212);
+    EXPECT_TRUE(window.SliderSizeM1->isHidden());
+    EXPECT_TRUE(window.SliderSizeM2->isHidden());
+    EXPECT_FALSE(window.TextPage->isEnabled());
+    EXPECT_FALSE(window.BouttonPrevious->isEnabled());
+    EXPECT_FALSE(window.BouttonNext->isEnabled());
+    EXPECT_EQ(window.LabelSearch->text(), QStringLiteral("Recherche"));
+    EXPECT_TRUE(window.KtSearchField1->UseMenu());
+    EXPECT_FALSE(window.KtSearchField1->UseSearchPlus());
+    EXPECT_EQ(window.KtListItems->DisplayMode, KtListBox::ViewModeList);
+    // One column of the source list is shown and no header.
+    EXPECT_TRUE(window.ListDB->isHeaderHidden());
+    for (int c = 1; c < window.ListDB->model()->columnCount(); ++c)
+        EXPECT_TRUE(window.ListDB->isColumnHidden(c)) << c;
+    EXPECT_EQ(window.Splitter1->PosMin(), 180);
+    EXPECT_EQ(window.SepListV->PosMax(), 420);
+}
+
+TEST_F(MainDesignTest, EntryFormStartsInFrenchWithItsWarrantyRowDisabled)
+{
+    EXPECT_EQ(window.TextTitle->text(), QStringLiteral("Ajouter une facture"));
+    const QList<std::pair<KtEditLabel *, QString>> fixed = {
+        {window.LabelTyp, "Type"},         {window.LabelTags, "Tags"},          {window.LabelAmount2, "Montant"},
+        {window.LabelIsWarranty, "Garantie"}, {window.LabelIsWarranty2, "Contrat"}, {window.LabelDetail, "Détail"}};
+    for (const auto &[caption, text] : fixed) {
+        EXPECT_EQ(caption->Value(), text);
+        EXPECT_FALSE(caption->isEditable()) << text.toStdString();
+    }
+    for (KtEditLabel *renamable :
+         {window.LabelCompany, window.LabelReference, window.LabelCategory, window.LabelDate, window.LabelDate2}) {
+        EXPECT_TRUE(renamable->Value().isEmpty()) << renamable->objectName().toStdString();
+        EXPECT_TRUE(renamable->isEditable());
+    }
+    EXPECT_EQ(window.FieldWarranty->currentText(), QStringLiteral("0"));
+    EXPECT_FALSE(window.FieldWarranty->isEnabled());
+    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("mois"));
+    EXPECT_FALSE(window.LabelMonth->isEnabled());
+    EXPECT_EQ(window.CheckWarranty->text(), QStringLiteral("Oui"));
+    EXPECT_FALSE(window.CheckWarranty->isChecked());
+    for (QWidget *hidden : {static_cast<QWidget *>(window.FieldDateContract), static_cast<QWidget *>(window.KtSearchResult1),
+                            static_cast<QWidget *>(window.LabelDateInvoiceWarning),
+                            static_cast<QWidget *>(window.LabelDateInvoiceWarning2)})
+        EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+    EXPECT_EQ(window.LabelDateInvoiceWarning->text(), QStringLiteral("Date"));
+    EXPECT_FALSE(window.LabelDateInvoiceWarning2->isEnabled());
+    EXPECT_EQ(window.FieldCompany->maxLength(), 255);
+    EXPECT_EQ(window.FieldReference->maxLength(), 255);
+    // The contract kinds are there once the window is built, the first chosen.
+    ASSERT_EQ(window.PopupContract->ListCount(), 5);
+    EXPECT_EQ(window.PopupContract->Text(), QStringLiteral("Non"));
+    EXPECT_EQ(window.PopupContract->itemText(4), QStringLiteral("Expiré le"));
+    // The save area: Save disabled, the check panel, wheel and folder button hidden.
+    EXPECT_FALSE(window.ButtonSave->isEnabled());
+    EXPECT_TRUE(window.CanvasSaveInfo->isHidden());
+    EXPECT_TRUE(window.ProgressOCR->isHidden());
+    EXPECT_TRUE(window.ButtonScanFolder->isHidden());
+    EXPECT_EQ(window.KtCheckNoFile->Caption(), QStringLiteral("Sauvegarder sans fichier"));
+    EXPECT_EQ(window.LabelCheckDate->text(), QStringLiteral("Date"));
+    EXPECT_FALSE(window.SwitchDataAnalysis->isON());
+    EXPECT_EQ(window.ListScan->ListCount(), 0);
+    EXPECT_TRUE(window.ListScan->isHeaderHidden());
+}
+
+TEST_F(MainDesignTest, TabRunsDownTheFormPastThePopUps)
+{
+    window.show();
+    window.MainPage->setCurrentIndex(2);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.FieldCategory->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        // A compound control counts under its own name.
+        while (focus && !window.control(focus->objectName()))
+            focus = focus->parentWidget();
+        visited << (focus ? focus->objectName() : QString());
+    }
+    EXPECT_EQ(visited, (QStringList{"KtTags1", "FieldCompany", "FieldReference", "FieldDate", "FieldDate2", "FieldAmount",
+                                    "CheckWarranty", "TextAreaDetail"}));
+    // The detail text moves on with Tab instead of taking a tab character.
+    window.TextAreaDetail->setPlainText(QStringLiteral("x"));
+    QTest::keyClick(window.TextAreaDetail, Qt::Key_Tab);
+    EXPECT_EQ(window.TextAreaDetail->toPlainText(), QStringLiteral("x"));
+}
+
+TEST_F(MainDesignTest, ReturnAndEscapePressSaveAndCancelOnTheEntryPage)
+{
+    window.show();
+    window.MainPage->setCurrentIndex(2);
+    QSignalSpy saved(window.ButtonSave, &PushButton::Action);
+    QSignalSpy cancelled(window.ButtonCancel, &PushButton::Action);
+    QTest::keyClick(window.FieldCompany, Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 0); // Save is disabled
+    window.ButtonSave->setEnabled(true);
+    QTest::keyClick(window.FieldCompany, Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 1);
+    QTest::keyClick(window.TextAreaDetail, Qt::Key_Return); // a new line of the detail
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(window.TextAreaDetail->toPlainText(), QStringLiteral("\n"));
+    QTest::keyClick(window.FieldReference, Qt::Key_Escape);
+    EXPECT_EQ(cancelled.count(), 1);
+}
+
+TEST_F(MainDesignTest, ScrollingMovesTheRowsNotThePanel)
+{
+    const QRect company = placeOf(window, window.FieldCompany);
+    const QRect popup = placeOf(window, window.KtSearchResult1);
+    const QRect fixedBefore[] = {placeOf(window, window.RoundRectangleAdd), placeOf(window, window.ScrollAdd),
+                                 placeOf(window, window.CanvasLineDetail), placeOf(window, window.CanvasFondAdd)};
+    window.ScrollAdd->setValue(5);
+    EXPECT_EQ(placeOf(window, window.FieldCompany), company.translated(0, -40));
+    EXPECT_EQ(placeOf(window, window.KtSearchResult1), popup.translated(0, -40));
+    EXPECT_EQ(window.ScrollPos, 40);
+    const QRect fixedAfter[] = {placeOf(window, window.RoundRectangleAdd), placeOf(window, window.ScrollAdd),
+                                placeOf(window, window.CanvasLineDetail), placeOf(window, window.CanvasFondAdd)};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fixedAfter[i], fixedBefore[i]) << i;
+    window.ScrollAdd->setValue(0);
+    EXPECT_EQ(placeOf(window, window.FieldCompany), company);
+}
+
+TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
+{
+    EXPECT_EQ(window.MouseOverListScan, -1);
+    EXPECT_EQ(window.DragedOnFolder, -1);
+    EXPECT_TRUE(window.MovableBackground);
+    EXPECT_FALSE(window.AcrobatInstalled);
+    for (bool mode : window.PreviewMode)
+        EXPECT_FALSE(mode);
+    EXPECT_EQ(window.ThreadIndexValue.load(), 0);
+    EXPECT_FALSE(window.InvoiceDate.has_value());
+    window.MoveByBackground(true);
+    EXPECT_TRUE(window.MovableBackground);
+    window.MoveByBackground(false);
+    EXPECT_FALSE(window.MovableBackground);
+
+    // Book colours: a hue below 127, a grey from 127 on.
+    const struct
+    {
+        int number;
+        QColor colour;
+    } books[] = {
+        {0, QColor::fromHsvF(0, 1, 0.85)},
+        {50, QColor::fromHsvF(0.5, 1, 0.85)},
+        {127, QColor(0, 0, 0)},
+        {177, QColor::fromHsvF(0, 0, 0.5)},
+        {227, QColor(255, 255, 255)},
+    };
+    for (const auto &b : books)
+        EXPECT_EQ(Main::SubBookColor(b.number).rgb(), b.colour.rgb()) << b.number;
+    // Numbers past a whole turn of hue go round.
+    EXPECT_EQ(Main::SubBookColor(110).rgb(), QColor::fromHsvF(0.1, 1, 0.85).rgb());
+}
+
+TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
+{
+    const QList<std::pair<ModeTimer *, int>> periods = {
+        {window.TimerScan, 5000},         {window.TimerOpen, 200},        {window.TimerUpdateSearch, 5},
+        {window.TimerViewKeyDown, 100},   {window.TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
+        {window.TimerStartIndex, 750},    {window.TimerAutoComplete, 20}, {window.TimerThreadEnd, 50},
+        {window.TimerHide, 20}};
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (const auto &[timer, period] : periods) {
+        EXPECT_EQ(timer->Period(), period) << timer->objectName().toStdString();
+        EXPECT_EQ(timer->RunMode(), timer == window.TimerSpace ? ModeTimer::Single : ModeTimer::Off)
+            << timer->objectName().toStdString();
+        spies << std::make_shared<QSignalSpy>(timer, &ModeTimer::Action);
+    }
+    window.SpaceKeyUsed = true;
+    QTest::qWait(450);
+    for (int i = 0; i < periods.size(); ++i)
+        EXPECT_EQ(spies[i]->count(), periods[i].first == window.TimerSpace ? 1 : 0)
+            << periods[i].first->objectName().toStdString();
+    EXPECT_FALSE(window.SpaceKeyUsed);
+    EXPECT_EQ(window.ThreadDocIndex->Priority, 5);
+    EXPECT_EQ(window.ThreadDocIndex->StackSize, 0);
+    EXPECT_TRUE(window.ThreadDocIndex->DebugIdentifier.isEmpty());
+}
+
+TEST_F(MainDesignTest, CoverDarkensToTheFloorOfTheAppearanceAndSwallowsInput)
+{
+    for (const bool dark : {true, false}) {
+        KtColor::setDarkModeForTest(dark);
+        window.SubHideMe(true);
+        EXPECT_EQ(window.hideValue, 255);
+        EXPECT_FALSE(window.CanvasHide->isHidden());
+        EXPECT_EQ(window.CanvasHide->geometry(), window.centralWidget()->rect());
+        EXPECT_EQ(window.TimerHide->RunMode(), ModeTimer::Multiple);
+        for (int tick = 0; tick < 20; ++tick)
+            window.TimerHide_Action();
+        EXPECT_EQ(window.hideValue, dark ? 142 : 192);
+        EXPECT_EQ(window.TimerHide->RunMode(), ModeTimer::Off);
+        EXPECT_TRUE(window.CanvasHide->onPress(QPointF(5, 5)));
+        EXPECT_TRUE(window.CanvasHide->onKey(QStringLiteral("a")));
+        window.SubHideMe(false);
+        EXPECT_TRUE(window.CanvasHide->isHidden());
+    }
+    KtColor::setDarkModeForTest(false);
+}
+
+TEST_F(MainDesignTest, IndexRebuildRunsOnItsOwnConnectionAndEndsThroughTheTimer)
+{
+    ASSERT_TRUE(AppFolders::ensure());
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    ASSERT_TRUE(window.db.isOpen());
+    QSignalSpy ended(window.TimerThreadEnd, &ModeTimer::Action);
+    ASSERT_TRUE(window.SubStartDocIndex());
+    EXPECT_TRUE(ended.wait(3000));
+    EXPECT_EQ(window.ThreadIndexValue.load(), 100);
+    EXPECT_TRUE(window.ThreadDocIndex->wait(1000));
+    EXPECT_EQ(window.ThreadDocIndex->ThreadState(), WorkerThread::NotRunning);
+    // The window's connection was not used by the run.
+    EXPECT_TRUE(window.db.isOpen());
+    EXPECT_FALSE(window.db.inTransaction());
+}
+
+TEST_F(MainDesignTest, WebViewWaitsHiddenWithoutAPageAndServesTheEditEntries)
+{
+    EXPECT_TRUE(window.HTMLScan->isHidden());
+    EXPECT_FALSE(window.HTMLScan->hasPage());
+    window.HTMLScan->setCachesFolder(home.file(QStringLiteral("Caches")));
+    EXPECT_FALSE(window.HTMLScan->acceptLoad(QUrl(QStringLiteral("https://example.com")), true, true));
+    EXPECT_TRUE(window.HTMLScan->acceptLoad(QUrl::fromLocalFile(home.file(QStringLiteral("Caches/a.pdf"))), true, false));
+    // The five editing entries belong to the view while it has the focus;
+    // without a page they do nothing and make none.
+    for (const char *entry : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"})
+        EXPECT_TRUE(window.HTMLScan->EditCommand(QLatin1String(entry))) << entry;
+    EXPECT_FALSE(window.HTMLScan->hasPage());
+}
+
+TEST_F(MainDesignTest, MenuAccessorsAnswerTheEntriesOfTheirNamesWithTheirRoles)
+{
+    const QList<std::pair<QAction *, QString>> entries = {
+        {window.FileMenu(), "FileMenu"},           {window.FichierAdd(), "FichierAdd"},
+        {window.UntitledSeparator(), "UntitledSeparator"}, {window.FichierDisplay(), "FichierDisplay"},
+        {window.FichierEdit(), "FichierEdit"},     {window.FichierRemove(), "FichierRemove"},
+        {window.FichierTypeDoc(), "FichierTypeDoc"}, {window.FichierCategory(), "FichierCategory"},
+        {window.FichierTags(), "FichierTags"},     {window.FichierGroup(), "FichierGroup"},
+        {window.UntitledSeparator0(), "UntitledSeparator0"}, {window.FichierBackup(), "FichierBackup"},
+        {window.FichierRestore(), "FichierRestore"}, {window.FichierSync(), "FichierSync"},
+        {window.FichierExport(), "FichierExport"}, {window.FichierEmptyTrash(), "FichierEmptyTrash"},
+        {window.UntitledSeparator1(), "UntitledSeparator1"}, {window.FichierPrint(), "FichierPrint"},
+        {window.FichierPrintList(), "FichierPrintList"}, {window.WindowClose(), "WindowClose"},
+        {window.FileQuit(), "FileQuit"},           {window.EditMenu(), "EditMenu"},
+        {window.EditCut(), "EditCut"},             {window.EditCopy(), "EditCopy"},
+        {window.EditPaste(), "EditPaste"},         {window.EditClear(), "EditClear"},
+        {window.UntitledMenu0(), "UntitledMenu0"}, {window.EditSelectAll(), "EditSelectAll"},
+        {window.EditPrefs(), "EditPrefs"},         {window.WindowMenu(), "WindowMenu"},
+        {window.WindowDock(), "WindowDock"},       {window.WindowZoom(), "WindowZoom"},
+        {window.UntitledSeparator2(), "UntitledSeparator2"}, {window.WindowFullScreen(), "WindowFullScreen"},
+        {window.UntitledSeparator3(), "UntitledSeparator3"}, {window.WindowMain(), "WindowMain"},
+        {window.HelpMenu(), "HelpMenu"},           {window.HelpAbout(), "HelpAbout"},
+        {window.HelpResetMSG(), "HelpResetMSG"},   {window.HelpSep(), "HelpSep"},
+        {window.HelpOnWeb(), "HelpOnWeb"},         {window.HelpUserGuide(), "HelpUserGuide"}};
+    ASSERT_EQ(entries.size(), 42);
+    for (const auto &[entry, name] : entries) {
+        ASSERT_NE(entry, nullptr) << name.toStdString();
+        EXPECT_EQ(entry->objectName(), name);
+        EXPECT_EQ(entry->isSeparator(), name.startsWith("Untitled") || name == "HelpSep") << name.toStdString();
+        const bool holdsMenu = (name.endsWith("Menu") && name != "UntitledMenu0") || name == "FichierTypeDoc"
+                               || name == "FichierCategory";
+        EXPECT_EQ(entry->menu() != nullptr, holdsMenu) << name.toStdString();
+    }
+    const QList<std::pair<QAction *, QAction::MenuRole>> roles = {
+        {window.HelpAbout(), QAction::AboutRole},
+        {window.HelpResetMSG(), QAction::ApplicationSpecificRole},
+        {window.HelpSep(), QAction::ApplicationSpecificRole},
+        {window.EditPrefs(), QAction::PreferencesRole},
+        {window.FileQuit(), QAction::QuitRole},
+        {window.FichierAdd(), QAction::NoRole}};
+    for (const auto &[entry, role] : roles)
+        EXPECT_EQ(entry->menuRole(), role) << entry->objectName().toStdString();
+    // The entries are the shared menu bar's: a caption set through one is
+    // the caption every window shows.
+    EXPECT_EQ(window.FichierTags(), MainMenu::instance()->entry(QStringLiteral("FichierTags")));
+}
+
+// Pictures that cannot be had and a language without its texts leave
+// buttons without picture and captions in French, in a window built whole.
+TEST_F(MainDesignTest, MissingPicturesAndTextsLeaveTheWindowWhole)
+{
+    const QString pictures = Pictures::folder();
+    Pictures::setFolder(home.file(QStringLiteral("no-pictures")));
+    Languages::setLanguage(QStringLiteral("XX"));
+    {
+        Main bare;
+        bare.show();
+        EXPECT_EQ(bare.controlNames().size(), 125);
+        EXPECT_TRUE(bare.ButtonAdd->myPic().isNull());
+        EXPECT_TRUE(bare.ButtonPLeft->myPic().isNull());
+        EXPECT_EQ(bare.LabelDBOption->text(), QStringLiteral("Base de données"));
+        EXPECT_EQ(bare.ButtonSave->text(), QStringLiteral("Sauvegarder"));
+    }
+    Languages::setLanguage(QString());
+    Pictures::setFolder(pictures);
+    window.show();
+    EXPECT_FALSE(window.ButtonAdd->myPic().isNull());
+}
