@@ -11,7 +11,9 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
+#include "controls/KtSearchResult.h"
 #include "controls/ListBox.h"
+#include "controls/WindowControls.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
@@ -19,6 +21,7 @@
 #include "sourcelist/BookTable.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPaint.h"
+#include "sourcelist/SourceListStandIns.h"
 #include "sourcelist/SourceListView.h"
 #include "sourcelist/SourceMarks.h"
 #include "sourcelist/SourceMenus.h"
@@ -28,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
@@ -382,6 +386,40 @@ void Main::ListDB_DoubleClick(ListBox *list)
     const SourceRow clicked = ListDBRows->row(ListDBRows->indexOfRow(row));
     ListDB_SetExpanded(row, true);
     SubFillEntryForm(SourceTargets::entryFill(clicked, SubFolderValue(clicked.cells[SourceRow::NodeKind])));
+}
+
+void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
+{
+    // The book pop-up: the first row whose tag names the code after its "|".
+    if (PopupType && !fill.book.isEmpty()) {
+        for (int i = 0; i < PopupType->ListCount(); ++i) {
+            if (same(PopupType->RowTag(i).section(QLatin1Char('|'), 1, 1), fill.book)) {
+                PopupType->setListIndex(i);
+                break;
+            }
+        }
+    }
+    if (fill.company && FieldCompany) {
+        FieldCompany->setText(*fill.company);
+        if (FieldCategory)
+            FieldCategory->setText(QString());
+        // The company is there: the reference comes next.
+        FieldCompany->setFocus();
+        if (FieldReference)
+            FieldReference->setFocus();
+    }
+    if (fill.reference && FieldReference)
+        FieldReference->setText(*fill.reference);
+    if (fill.category && FieldCategory)
+        FieldCategory->setText(*fill.category);
+    if (fill.tag)
+        SourceListStandIns::addEntryTag(*this, *fill.tag);
+    if (fill.warranty && CheckWarranty)
+        CheckWarranty->setChecked(*fill.warranty);
+    if (fill.contract >= 0 && PopupContract)
+        PopupContract->setListIndex(fill.contract);
+    if (KtSearchResult1)
+        KtSearchResult1->Hide();
 }
 
 void Main::ListDB_CellAction(ListBox *list, int row, int column)

@@ -7,7 +7,6 @@
 #include "mainwindow/Main.h"
 
 #include "sourcelist/SourceListStandIns.h"
-#include "sourcelist/SourceTargets.h"
 
 namespace SourceListStandIns {
 
@@ -79,7 +78,7 @@ void Main::OpenAddFolder()
     note(QStringLiteral("OpenAddFolder"));
 }
 
-void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
+void SourceListStandIns::addEntryTag(Main &, const QString &tag)
 {
-    note(QStringLiteral("SubFillEntryForm|") + fill.book);
+    note(QStringLiteral("addEntryTag|") + tag);
 }

@@ -12,6 +12,8 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
+#include "controls/KtSearchResult.h"
+#include "controls/WindowControls.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QLineEdit>
@@ -485,15 +488,47 @@ TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
     EXPECT_TRUE(main->ListDB_Expanded(re));
     main->ListDB_DoubleClick(main->ListDB);
     EXPECT_FALSE(main->ListDB_Expanded(re));
-    // On the entry page it opens the folder and fills the form.
+    // On the entry page it opens the folder and fills the form: a company
+    // sub-folder gives the book and the company, empties the category and
+    // leaves the focus in the reference field.
     main->MainPage->setCurrentIndex(2);
+    main->PopupType->clear();
+    for (const char *code : {"IN", "RE", "07"})
+        main->PopupType->AddRow(QString::fromLatin1(code), QStringLiteral("SelFolder|") + QString::fromLatin1(code));
+    main->FieldCategory->setText("Maison");
+    const int in = rowOf("IN");
+    click(in);
     main->ListDB_DoubleClick(main->ListDB);
-    EXPECT_TRUE(main->ListDB_Expanded(re));
-    EXPECT_EQ(SourceListStandIns::calls().filter("SubFillEntryForm"), QStringList({"SubFillEntryForm|RE"}));
+    EXPECT_TRUE(main->ListDB_Expanded(in));
+    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+    EXPECT_EQ(main->FieldCompany->text(), "");   // the book row gives the book only
+    click(in + 2);
+    main->PopupType->setListIndex(2);
+    main->ListDB_DoubleClick(main->ListDB);
+    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+    EXPECT_EQ(main->FieldCompany->text(), "Zèbre");
+    EXPECT_EQ(main->FieldCategory->Text(), "");
+    EXPECT_EQ(main->focusWidget(), main->FieldReference);
+    EXPECT_TRUE(main->KtSearchResult1->isHidden());
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    // A contract row chooses its kind; a warranty row sets the box; the trash changes nothing.
+    main->ListDB_SetExpanded(rowOf("IsC"), true);
+    main->ListDB_SetExpanded(rowOf("IsW"), true);
+    click(rowOf("CNT3"));
+    main->ListDB_DoubleClick(main->ListDB);
+    EXPECT_EQ(main->PopupContract->ListIndex(), 3);
+    click(rowOf("FLIW"));
+    main->ListDB_DoubleClick(main->ListDB);
+    EXPECT_TRUE(main->CheckWarranty->isChecked());
+    main->FieldCompany->setText("kept");
+    click(rowOf("TR"));
+    main->ListDB_DoubleClick(main->ListDB);
+    EXPECT_EQ(main->FieldCompany->text(), "kept");
+    EXPECT_EQ(main->PopupType->ListIndex(), 0);
     main->ListDB_SetListIndex(-1);
+    main->FieldCompany->setText("");
     main->ListDB_DoubleClick(main->ListDB);   // nothing selected: nothing happens
-    EXPECT_EQ(SourceListStandIns::calls().filter("SubFillEntryForm").size(), 1);
+    EXPECT_EQ(main->FieldCompany->text(), "");
 }
 
 TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
