@@ -21,6 +21,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     Layout();
     CreateControls();
     SubListOpen();   // the document list's state (mainwindow/MainList.cpp)
+    SubOutputOpen(); // the File menu's print commands (output/MainOutput.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.

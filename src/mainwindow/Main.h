@@ -68,8 +68,11 @@ class WebView;
 class KtCalender;
 class KtDragInfo;
 class KtExtractOCR;
+class KtListBox;
 class KtRename;
+class MenuButton;
 class ModeTimer;
+class QDrag;
 class QPainter;
 class QRect;
 class QStackedWidget;
@@ -890,10 +893,43 @@ public:
     QString AdobePluginsPath;
     QString DragObj;                    // file dragged over the web view
 
-    // ---- output/ (sharing, mailing, printing)
-    bool SelfDraged = false;            // documents are dragged out of the document list
-    void KtListItems_DragDocument(KtListBox *list, int x, int y);
+    // ---- output/ (sharing, mailing and printing; src/output/MainOutput.cpp)
+    // Empty the temporary output folders under the caches folder, or create
+    // them when missing: "Print", "VellumryFiles" (with true, first every
+    // zip archive lying in the caches folder) and a folder given.
+    void SubDelPrint();
+    void SubDelVellumryFiles(bool withArchives);
+    void SubDelFolder(const QString &folder);
+    // Binds the File menu's print commands.
+    void SubOutputOpen();
+    // The share button: its menu at the button, then the chosen command on
+    // the selected documents. A disabled button does nothing.
     void ButtonShare_Action(MenuButton *button);
+    // The print button's ButtonPrint_Action (declared with the toolbar)
+    // opens the print window over the selected documents; the File menu and
+    // the list's context menu call it with no button.
+    //
+    // Writes every row of the document list, once it is wholly loaded, into
+    // "listing.html" in the caches folder and opens it.
+    void SubPrintList();
+    // The share menu's command ("Email", "ShowDoc" or "ShowZip") on the
+    // documents: their stored files written into "VellumryFiles", then shown,
+    // zipped and shown, or mailed.
+    void SubShare(const QString &tag, const QStringList &documentIds);
+    // A new message with the file attached (none: without attachment).
+    void SubSendEmail(const QString &file);
+    // Dragging the selected documents out of a list: their files written
+    // into "Tervox Export", then dragged (the one file, else the folder);
+    // above 64 documents only a picture that points to the export.
+    void KtListItems_DragDocument(KtListBox *list, int x, int y);
+    // True while a drag out of the document list runs.
+    bool SelfDraged = false;
+    // Runs a prepared drag and disposes of it; unset: QDrag::exec with the
+    // copy action.
+    std::function<void(QDrag *drag)> startDrag;
+    // The page picture the preview pane shows, drawn on the drag picture
+    // (set by the pane's maker); unset: none (a white page).
+    std::function<QImage()> previewPicture;
 
     // ---- date picker (a datepicker/ control the window places)
     // The entry form's date picker: hidden at 144, 492 until its PopUp

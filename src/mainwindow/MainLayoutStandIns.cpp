@@ -37,10 +37,6 @@ void Main::ButtonEdit_Action(MenuButton *)
 {
 }
 
-void Main::ButtonPrint_Action(MenuButton *)
-{
-}
-
 void Main::ButtonViewDoc_Action(MenuButton *)
 {
 }

@@ -1,10 +1,10 @@
 #include "output/ShowInFileManager.h"
 
+#include "output/OutputOpen.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QStringList>
 #include <QUrl>
 
 namespace ShowInFileManager {
@@ -12,35 +12,44 @@ namespace ShowInFileManager {
 namespace {
 
 // Asks the file manager service; false when there is none or it refuses.
-bool callFileManager(const QString &method, const QString &path)
+bool callFileManager(const QString &method, const QStringList &paths)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
+    QStringList uris;
+    for (const QString &path : paths)
+        uris.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
                                                        QStringLiteral("/org/freedesktop/FileManager1"),
                                                        QStringLiteral("org.freedesktop.FileManager1"), method);
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    call << uris << QString();
+    // A file manager started on demand may take a moment to answer.
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
 
+bool showItems(const QStringList &items, const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (callFileManager(items.isEmpty() ? QStringLiteral("ShowFolders") : QStringLiteral("ShowItems"),
+                        items.isEmpty() ? QStringList{folder} : items))
+        return true;
+    return OutputOpen::openUrl(QUrl::fromLocalFile(folder));
+}
+
 void showFolder(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    if (!callFileManager(QStringLiteral("ShowFolders"), path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    showItems({}, path);
 }
 
 void showFile(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    if (!callFileManager(QStringLiteral("ShowItems"), path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    if (!path.isEmpty())
+        showItems({path}, QFileInfo(path).absolutePath());
 }
 
 } // namespace ShowInFileManager

@@ -40,3 +40,7 @@ VELLUMRY_PICTURE(PicSyncRight, "PicSyncRight", 128, 128)
 VELLUMRY_PICTURE(PicSyncLeft, "PicSyncLeft", 128, 128)
 VELLUMRY_PICTURE(PicSyncError, "PicSyncError", 128, 128)
 VELLUMRY_PICTURE(PicSyncAsk, "PicSyncAsk", 128, 128)
+// Drag out of the document list: the sheet, its folded corner, the sign.
+VELLUMRY_PICTURE(PicDragPage, "PicDragPage", 64, 64)
+VELLUMRY_PICTURE(PicDragCorner, "PicDragCorner", 64, 64)
+VELLUMRY_PICTURE(PicDragInfo, "PicDragInfo", 64, 64)

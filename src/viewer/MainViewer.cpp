@@ -28,6 +28,8 @@ KtPreview *Main::makeKtPreview1()
     connect(pane, &KtPreview::DisplayAction, this, [this, pane](bool show) { KtPreview1_DisplayAction(pane, show); });
     connect(pane, &KtPreview::NewPreviewMode, this,
             [this, pane](bool pictureMode) { KtPreview1_NewPreviewMode(pane, pictureMode); });
+    // Documents dragged out of the list show the page this pane shows.
+    previewPicture = [pane]() { return pane->picture(); };
     return pane;
 }
 

@@ -31,7 +31,7 @@ bool hasInk(const QImage &image)
 
 TEST_F(PicturesTest, EveryPictureLoadsAtDoubleSize)
 {
-    ASSERT_EQ(Pictures::all().size(), 35);
+    ASSERT_EQ(Pictures::all().size(), 38);
     for (const Pictures::Info &info : Pictures::all()) {
         SCOPED_TRACE(info.name.toStdString());
         const QImage image = Pictures::byName(info.name);
@@ -50,6 +50,7 @@ TEST_F(PicturesTest, EveryPictureLoadsAtDoubleSize)
         {Pictures::PicSave(), {96, 96}},     {Pictures::PicFolder(), {128, 128}},
         {Pictures::PicOk(), {256, 256}},     {Pictures::PicLogo(), {384, 384}},
         {Pictures::PicVellumry(), {600, 604}}, {Pictures::PicSyncAsk(), {256, 256}},
+        {Pictures::PicDragPage(), {128, 128}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.image.size(), c.size);

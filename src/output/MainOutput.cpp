@@ -1,0 +1,359 @@
+// What the main window does with the stored files of its documents outside
+// the program: the temporary output folders, sharing and mailing, and
+// dragging documents out of the list.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/KtDate.h"
+#include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/MenuButton.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
+#include "output/CancelKeyWatch.h"
+#include "output/DragPictures.h"
+#include "output/ListingPage.h"
+#include "output/OutputFolders.h"
+#include "output/OutputOpen.h"
+#include "output/ShareCommands.h"
+#include "output/ShareMenu.h"
+#include "output/ShowInFileManager.h"
+#include "output/StoredFiles.h"
+#include "output/WinPrint.h"
+#include "platform/ModeTimer.h"
+#include "texts/MainMenu.h"
+#include "texts/SharedTexts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDrag>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QString cachesChild(const QString &name)
+{
+    return App::CachesPath.isEmpty() ? QString() : QDir(App::CachesPath).filePath(name);
+}
+
+void tellWriteError(const StoredFiles::WriteError &error)
+{
+    KtMsgDialog::Warning(Languages::Cons_Error(), error.path + QLatin1Char('\n') + error.message);
+}
+
+// Hands one file to the mail program chosen in the preferences; a program
+// that fails is told with what it wrote.
+void mailWithClient(int mailClient, const QString &file)
+{
+    QString output;
+    if (!MailHandOff::run(MailHandOff::command(false, mailClient, file, Languages::Cons_EmailSubject()), &output))
+        KtMsgDialog::Warning(output, Languages::Cons_MailError());
+}
+
+// Documents a drag writes out at most; more drag only the advice picture.
+constexpr int DragLimit = 64;
+
+// The document IDs of the selected rows, top to bottom.
+QStringList selectedIds(const KtListBox *list)
+{
+    QStringList ids;
+    if (!list)
+        return ids;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->Selected(row))
+            ids.append(list->Cell(row, 20));
+    }
+    return ids;
+}
+
+// The cells of a list row the printed list shows.
+ListingPage::DocumentRow listingRow(const KtListBox &list, int row)
+{
+    ListingPage::DocumentRow r;
+    r.company = list.Cell(row, 1);
+    r.reference = list.Cell(row, 2);
+    r.category = list.Cell(row, 3);
+    r.date = list.Cell(row, 4);
+    r.date2 = list.Cell(row, 5);
+    r.amount = list.Cell(row, 6);
+    r.warrantyEnd = list.Cell(row, 7);
+    r.contractDate = list.Cell(row, 8);
+    r.currency = list.Cell(row, 12);
+    r.contractKind = list.Cell(row, 14);
+    r.tags = list.Cell(row, 17);
+    return r;
+}
+
+} // namespace
+
+void Main::SubDelPrint()
+{
+    OutputFolders::emptyFolder(cachesChild(QString::fromUtf16(OutputFolders::PrintFolder)));
+}
+
+void Main::SubDelVellumryFiles(bool withArchives)
+{
+    if (App::CachesPath.isEmpty())
+        return;
+    if (withArchives)
+        OutputFolders::removeZipFiles(App::CachesPath);
+    OutputFolders::emptyFolder(cachesChild(QString::fromUtf16(OutputFolders::ShareFolder)));
+}
+
+void Main::SubDelFolder(const QString &folder)
+{
+    OutputFolders::emptyFolder(folder);
+}
+
+void Main::SubOutputOpen()
+{
+    // The window's design binds the share and print buttons and the list's
+    // drag; the File menu's two print commands are bound here.
+    MainMenu::instance()->bind(this, QStringLiteral("FichierPrint"), [this]() {
+        ButtonPrint_Action(nullptr);
+        return true;
+    });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierPrintList"), [this]() {
+        if (KtListItems && KtListItems->ListCount() > 0)
+            SubPrintList();
+        return true;
+    });
+}
+
+void Main::ButtonShare_Action(MenuButton *button)
+{
+    // The button raises its action also while disabled.
+    if (!button || !button->isEnabled())
+        return;
+    QMenu menu(this);
+    ShareMenu::build(menu, MailHandOff::offered(UseSystemShare, MailClient));
+    const QPoint at = mapToGlobal(button->mapTo(this, QPoint(-10, 40)));
+    const QString tag = ShareMenu::tagOf(popUpMenu ? popUpMenu(menu, at) : menu.exec(at));
+    if (tag.isEmpty())
+        return;
+    SubShare(tag, selectedIds(KtListItems));
+}
+
+void Main::ButtonPrint_Action(MenuButton *button)
+{
+    // The button raises its action also while disabled (no row selected).
+    if (button && !button->isEnabled())
+        return;
+    WinPrint::Context context;
+    context.documentIds = selectedIds(KtListItems);
+    context.db = &db;
+    context.autoFitToPrint = &AutoFitToPrint;
+    context.appPath = App::AppPath;
+    context.printFolder = cachesChild(QString::fromUtf16(OutputFolders::PrintFolder));
+    context.delPrint = [this]() { SubDelPrint(); };
+    context.hideMe = [this](bool show) { SubHideMe(show); };
+    WinPrint window(std::move(context), this);
+    KtModule::KtShowWithinMain(&window, true);
+}
+
+void Main::SubPrintList()
+{
+    if (!KtListItems || App::CachesPath.isEmpty())
+        return;
+    const QString path = cachesChild(QString::fromUtf16(OutputFolders::ListingFile));
+    // A page the user locked stays as it is.
+    if (QFileInfo(path).exists() && !QFileInfo(path).isWritable())
+        return;
+    // Every row of the list, not the part loaded so far.
+    while (TimerUpdateSearch && TimerUpdateSearch->isActive())
+        TimerUpdateSearch_Action();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    ListingPage::Page page;
+    page.databaseName = ListingPage::databaseName(LastOpenDB);
+    QList<ListingPage::SourceRow> sources;
+    if (ListDBRows) {
+        for (const SourceRow &row : ListDBRows->sourceRows())
+            sources.append({row.cell(SourceRow::Caption), row.cell(SourceRow::NodeKind),
+                            row.cell(SourceRow::FilterMark), row.cell(SourceRow::MenuKind)});
+    }
+    page.criteria = ListingPage::criteria(sources, KtSearchField1 ? KtSearchField1->Text() : QString());
+    page.date = KtDate::AutoDate(now.date(), Use4Digits);
+    page.time = QLocale::system().toString(now.time(), QLocale::ShortFormat);
+    page.company = Var_Company;
+    page.reference = Var_Reference;
+    page.category = Var_Category;
+    page.dateCaption = Var_Date;
+    page.date2Caption = Var_Date2;
+    for (int row = 0; row < KtListItems->ListCount(); ++row)
+        page.rows.append(listingRow(*KtListItems, row));
+
+    // The cancel key is looked at every 64 rows: a long list is written
+    // without a pass of the event loop per row.
+    CancelKeyWatch cancel;
+    int asked = 0;
+    const std::optional<QString> html =
+        ListingPage::html(page, [&cancel, &asked]() { return asked++ % 64 == 0 && cancel.pressed(); });
+    if (!html)
+        return;
+    QString error;
+    if (!ListingPage::writeFile(path, *html, &error)) {
+        KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path) + QLatin1Char('\n') + error);
+        return;
+    }
+    if (!OutputOpen::openUrl(QUrl::fromLocalFile(path)))
+        KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path));
+}
+
+void Main::SubSendEmail(const QString &file)
+{
+    QString output;
+    if (!MailHandOff::run(MailHandOff::command(true, MailClient, file, Languages::Cons_EmailSubject()), &output))
+        KtMsgDialog::Warning(output, Languages::Cons_MailError());
+}
+
+void Main::SubShare(const QString &tag, const QStringList &documentIds)
+{
+    if (App::CachesPath.isEmpty())
+        return;
+    SubDelVellumryFiles(true);
+    const QString share = cachesChild(QString::fromUtf16(OutputFolders::ShareFolder));
+    QStringList written;
+    if (db.isOpen()) {
+        CancelKeyWatch cancel;
+        StoredFileWriter writer(db, share, StoredFileWriter::Scheme::Named);
+        for (const QString &cell : documentIds) {
+            if (cancel.pressed())
+                return;
+            const std::optional<qint64> id = StoredFiles::documentId(cell);
+            if (id && writer.writeDocument(*id) == StoredFileWriter::Outcome::WriteFailed) {
+                tellWriteError(*writer.error());
+                return;
+            }
+        }
+        written = writer.paths();
+    }
+
+    if (tag == u"ShowDoc") {
+        ShowInFileManager::showItems(written, share);
+        return;
+    }
+    if (tag == u"Email" && written.size() == 1) {
+        if (UseSystemShare)
+            SubSendEmail(written.first());
+        else
+            mailWithClient(MailClient, written.first());
+        return;
+    }
+    if (tag != u"ShowZip" && !(tag == u"Email" && written.size() > 1))
+        return;
+
+    const QString archive = ShareArchive::archivePath(App::CachesPath, written.size());
+    const CommandResult zipped = ShareArchive::zip(archive, share);
+    if (!zipped.ok()) {
+        QString output = QString::fromUtf8(zipped.output + zipped.errorOutput).trimmed();
+        if (output.isEmpty())
+            output = zipped.errorString;
+        KtMsgDialog::Warning(Languages::Cons_Error(), output);
+        return;
+    }
+    SubDelVellumryFiles(false);
+    const QString moved = QDir(share).filePath(QFileInfo(archive).fileName());
+    QFile::rename(archive, moved);
+    if (tag == u"ShowZip") {
+        ShowInFileManager::showItems({moved}, share);
+        return;
+    }
+    if (!QFileInfo(moved).isFile()) {
+        KtMsgDialog::Warning(Languages::Cons_Error(), QStringLiteral("No Zip file in App.CachesPath.Child(VellumryFiles)!"));
+        return;
+    }
+    if (UseSystemShare)
+        SubSendEmail(moved);
+    else
+        mailWithClient(MailClient, moved);
+}
+
+void Main::KtListItems_DragDocument(KtListBox *list, int x, int y)
+{
+    // Every way out of the drag clears the flag and gives the list its
+    // arrow back.
+    SelfDraged = true;
+    struct Done
+    {
+        Main *window;
+        KtListBox *list;
+        ~Done()
+        {
+            if (list)
+                list->unsetCursor();
+            window->SelfDraged = false;
+        }
+    } done{this, list};
+    if (!list)
+        return;
+
+    const auto run = [this](QDrag *drag) {
+        if (startDrag) {
+            startDrag(drag);
+            return;
+        }
+        const QPointer<QDrag> running(drag);
+        drag->exec(Qt::CopyAction);
+        if (running)
+            running->deleteLater();
+    };
+
+    if (list->SelCount() > DragLimit) {
+        const QImage picture = DragPictures::overLimitPicture();
+        auto *drag = new QDrag(list);
+        auto *data = new QMimeData;
+        data->setImageData(picture);
+        drag->setMimeData(data);
+        drag->setPixmap(QPixmap::fromImage(picture));
+        // The picture's frame starts at the pointer.
+        drag->setHotSpot(QPoint(0, 0));
+        run(drag);
+        return;
+    }
+
+    const QString folder = cachesChild(QString::fromUtf16(OutputFolders::DragFolder));
+    if (folder.isEmpty())
+        return;
+    SubDelFolder(folder);
+    if (!QFileInfo(folder).isDir() || !db.isOpen() || list->SelCount() < 1)
+        return;
+
+    StoredFileWriter writer(db, folder, StoredFileWriter::Scheme::Drag);
+    bool anyFiles = false;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->ListIndex() != row && !list->Selected(row))
+            continue;
+        const std::optional<qint64> id = StoredFiles::documentId(list->Cell(row, 20));
+        if (!id)
+            continue;
+        const StoredFileWriter::Outcome outcome = writer.writeDocument(*id);
+        if (outcome == StoredFileWriter::Outcome::WriteFailed) {
+            tellWriteError(*writer.error());
+            return;
+        }
+        anyFiles = anyFiles || outcome == StoredFileWriter::Outcome::Written;
+    }
+
+    const QStringList files = writer.paths();
+    const QImage preview = anyFiles && previewPicture ? previewPicture() : QImage();
+    const QImage picture = DragPictures::documentPicture(preview, files.size(), writer.currentExtension());
+    auto *drag = new QDrag(list);
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(files.size() == 1 ? files.first() : folder)});
+    drag->setMimeData(data);
+    drag->setPixmap(QPixmap::fromImage(picture));
+    // The picture's frame: its left edge at the pointer, its top 10 points
+    // above it in the list mode, 32 in the table and grid modes.
+    const QPoint frame(x, y - (list->DisplayMode == 0 ? 10 : 32));
+    drag->setHotSpot(QPoint(x, y) - frame);
+    run(drag);
+}

@@ -1,0 +1,120 @@
+#include "output/OutputFolders.h"
+
+#include "app/KtModuleServices.h"
+#include "platform/AppFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace OutputFolders {
+
+namespace {
+
+QFileInfoList itemsOf(const QString &folder)
+{
+    // Hidden and system items are items like any other: the pass must leave
+    // nothing behind that the next producer could mistake for its own.
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                          | QDir::System,
+                                      QDir::Name);
+}
+
+bool isRealFolder(const QFileInfo &item)
+{
+    return item.isDir() && !item.isSymLink();
+}
+
+bool holdsItems(const QFileInfo &folder)
+{
+    return !QDir(folder.absoluteFilePath())
+                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+Removal Removal::system()
+{
+    Removal r;
+    r.remove = [](const QFileInfo &item) {
+        if (isRealFolder(item))
+            return QDir().rmdir(item.absoluteFilePath());
+        return QFile::remove(item.absoluteFilePath());
+    };
+    r.toTrash = [](const QString &path) { return QFile::moveToTrash(path); };
+    return r;
+}
+
+void removeItem(const QFileInfo &item, const Removal &removal)
+{
+    const QString path = item.absoluteFilePath();
+    if (isRealFolder(item) && holdsItems(item)) {
+        // Folders are not entered: one with items stays, unless it is
+        // locked against the user, when it goes to the Trash as a whole.
+        if (!item.isWritable())
+            removal.toTrash(path);
+        return;
+    }
+    if (removal.remove(item))
+        return;
+    // A removal can fail where the Trash still takes the item (a file the
+    // folder's rules protect); when that fails too the item stays.
+    if (QFileInfo::exists(path) || item.isSymLink())
+        removal.toTrash(path);
+}
+
+void emptyFolder(const QString &folder, const Removal &removal)
+{
+    if (folder.isEmpty())
+        return;
+    const QFileInfo info(folder);
+    if (!isRealFolder(info)) {
+        if (!info.exists() && !info.isSymLink())
+            AppFolders::makeFolder(folder);
+        return;
+    }
+    const QFileInfoList items = itemsOf(folder);
+    for (qsizetype i = items.size() - 1; i >= 0; --i)
+        removeItem(items.at(i), removal);
+}
+
+bool isZipName(const QString &name)
+{
+    const QStringList pieces = name.split(QLatin1Char('.'));
+    return pieces.size() > 1 && pieces.at(1).compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+}
+
+void removeZipFiles(const QString &folder, const Removal &removal)
+{
+    if (folder.isEmpty() || !isRealFolder(QFileInfo(folder)))
+        return;
+    const QFileInfoList items = itemsOf(folder);
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        if (isZipName(items.at(i).fileName()))
+            removeItem(items.at(i), removal);
+    }
+}
+
+QString freeTarget(const QString &path)
+{
+    const auto freed = [](const QString &candidate) {
+        if (QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink())
+            KtModule::SHdelete(candidate);
+        return !QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink();
+    };
+    if (freed(path))
+        return path;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    QString candidate;
+    for (int n = 1; n <= 9; ++n) {
+        candidate = info.dir().filePath(stem + QLatin1Char('_') + QString::number(n) + suffix);
+        if (freed(candidate))
+            return candidate;
+    }
+    return candidate;
+}
+
+} // namespace OutputFolders

@@ -1,0 +1,447 @@
+// The main window's sharing, mailing and dragging out of stored files.
+
+#include "mainwindow/Main.h"
+
+#include "../mainwindow/ListTestSupport.h"
+#include "ArchiveFixture.h"
+#include "QStringPrinter.h"
+#include "StoredFileRows.h"
+#include "RecordingStoreUi.h"
+#include "SmallFileSystem.h"
+#include "StubPrograms.h"
+#include "TempHome.h"
+#include "TestFiles.h"
+#include "app/App.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/MenuButton.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
+#include "output/WinPrint.h"
+#include "output/OutputOpen.h"
+#include "platform/AppFolders.h"
+#include "platform/CommandRunner.h"
+#include "store/ArchiveFiles.h"
+#include "store/SearchText.h"
+#include "texts/MainMenu.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QDrag>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QByteArray &pdf = samplePdf;
+const QByteArray &jpeg = sampleJpeg;
+
+class MainOutputTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        // No file manager answers on a bus here: showing opens the folder.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(home.file(QStringLiteral("no-bus"))));
+        Languages::setLanguage(QStringLiteral("FR"));
+        KtMsgDialog::queueAnswers({});
+        ASSERT_TRUE(AppFolders::ensure());
+        App::CachesPath = AppFolders::cachesPath();
+        caches = App::CachesPath;
+        share = caches + QStringLiteral("/VellumryFiles");
+        window = std::make_unique<Main>();
+        ASSERT_EQ(ArchiveFiles::createFile(window->db, home.path(), QStringLiteral("Fresh"), nullptr),
+                  ArchiveFiles::CreateStatus::Created);
+        OutputOpen::setOpenerForTest([this](const QUrl &url) {
+            opened.append(url.toLocalFile());
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        OutputOpen::setOpenerForTest({});
+        KtMsgDialog::resetScript();
+        Languages::setLanguage(QString());
+        App::CachesPath.clear();
+    }
+    void addFile(qint64 id, const QByteArray &image, const QString &typ, const QString &name = QString())
+    {
+        addStoredFile(window->db, id, image, typ, name);
+    }
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QStringList shown() const
+    {
+        QStringList out;
+        for (const KtMsgDialog::Shown &s : KtMsgDialog::shownDialogs())
+            out.append(s.message + QStringLiteral(" | ") + s.explanation);
+        return out;
+    }
+    QStringList unzipped(const QString &archive) const
+    {
+        const CommandResult r = CommandRunner::run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
+        QStringList names = r.outputText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        names.sort();
+        return names;
+    }
+
+    std::unique_ptr<Main> window;
+    QString caches;
+    QString share;
+    QStringList opened;
+};
+
+TEST_F(MainOutputTest, ShareFolderOperationsKeepOrRemoveTheArchive)
+{
+    writeFile(caches + QStringLiteral("/Vellumry_2_Files.zip"), "zip");
+    writeFile(share + QStringLiteral("/scan.pdf"), "x");
+    window->SubDelVellumryFiles(false);
+    EXPECT_TRUE(QFileInfo::exists(caches + QStringLiteral("/Vellumry_2_Files.zip")));
+    EXPECT_TRUE(entries(share).isEmpty());
+    window->SubDelVellumryFiles(true);
+    EXPECT_FALSE(QFileInfo::exists(caches + QStringLiteral("/Vellumry_2_Files.zip")));
+
+    QDir(caches).rmdir(QStringLiteral("Print"));
+    window->SubDelPrint();
+    EXPECT_TRUE(QFileInfo(caches + QStringLiteral("/Print")).isDir());
+}
+
+TEST_F(MainOutputTest, ShowDocumentsWritesTheirFilesAndShowsTheFolder)
+{
+    writeFile(share + QStringLiteral("/old.pdf"), "from the last share");
+    addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
+    addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
+    addFile(2, jpeg, QStringLiteral("image/jpeg"));
+    addFile(3, QByteArray(), QStringLiteral("application/pdf"));
+    addFile(3, pdf, QStringLiteral("application/pdf"));
+    window->SubShare(QStringLiteral("ShowDoc"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    EXPECT_EQ(entries(share), (QStringList{QStringLiteral("File_000003.jpg"), QStringLiteral("scan.pdf"),
+                                           QStringLiteral("scan_000002.pdf")}));
+    EXPECT_EQ(opened, QStringList{share});
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+}
+
+TEST_F(MainOutputTest, ZipAndShowLeavesTheArchiveAloneInTheShareFolder)
+{
+    addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
+    addFile(2, jpeg, QStringLiteral("image/jpeg"));
+    addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("a b \"c\" $d `e`.pdf"));
+    window->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1"), QStringLiteral("2")});
+    EXPECT_EQ(entries(share), QStringList{QStringLiteral("Vellumry_3_Files.zip")});
+    EXPECT_EQ(unzipped(share + QStringLiteral("/Vellumry_3_Files.zip")),
+              (QStringList{QStringLiteral("File_000002.jpg"), QStringLiteral("a b \"c\" $d `e`.pdf"), QStringLiteral("scan.pdf")}));
+    EXPECT_EQ(opened, QStringList{share});
+
+    // Nothing to pack: zip refuses, and the user is told what it said.
+    opened.clear();
+    window->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("9")});
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_Error());
+    EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)
+{
+    StubPrograms stubs({QStringLiteral("xdg-email"), QStringLiteral("thunderbird")});
+    addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("bill.pdf"));
+    addFile(2, jpeg, QStringLiteral("image/jpeg"));
+    window->UseSystemShare = true;
+    window->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
+    ASSERT_EQ(stubs.calls(QStringLiteral("xdg-email")).size(), 1);
+    EXPECT_EQ(stubs.calls(QStringLiteral("xdg-email")).at(0),
+              (QStringList{QStringLiteral("--subject"), Languages::Cons_EmailSubject(), QStringLiteral("--body"),
+                           QStringLiteral("\n\n\n"), QStringLiteral("--attach"), share + QStringLiteral("/bill.pdf")}));
+
+    window->UseSystemShare = false;
+    window->MailClient = 2;
+    window->SubShare(QStringLiteral("Email"), {QStringLiteral("1"), QStringLiteral("2")});
+    EXPECT_EQ(entries(share), QStringList{QStringLiteral("Vellumry_2_Files.zip")});
+    ASSERT_EQ(stubs.calls(QStringLiteral("thunderbird")).size(), 1);
+    EXPECT_EQ(stubs.calls(QStringLiteral("thunderbird")).at(0),
+              (QStringList{QStringLiteral("-compose"), QStringLiteral("attachment='") + QUrl::fromLocalFile(share).toString()
+                                                           + QStringLiteral("/Vellumry_2_Files.zip'")}));
+
+    // No stored file: no mail, no archive, nothing told.
+    window->SubShare(QStringLiteral("Email"), {QStringLiteral("9")});
+    EXPECT_EQ(stubs.calls(QStringLiteral("thunderbird")).size(), 1);
+    EXPECT_TRUE(entries(share).isEmpty());
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+}
+
+TEST_F(MainOutputTest, AMailProgramThatFailsIsToldWithItsOutput)
+{
+    StubPrograms stubs({QStringLiteral("xdg-email")});
+    stubs.answer(QStringLiteral("xdg-email"), 4, "xdg-email: no mail client found\n");
+    addFile(1, pdf, QStringLiteral("application/pdf"));
+    window->MailClient = 0;
+    window->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("xdg-email: no mail client found | ") + Languages::Cons_MailError()});
+}
+
+TEST_F(MainOutputTest, TheCancelKeyStopsBeforeTheNextDocument)
+{
+    addFile(1, pdf, QStringLiteral("application/pdf"));
+    window->show();
+    QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    window->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1")});
+    EXPECT_TRUE(entries(share).isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QDir(caches).entryList({QStringLiteral("*.zip")}).isEmpty());
+}
+
+TEST_F(MainOutputTest, ShareButtonOffersItsMenuAndSharesTheSelectedRows)
+{
+    addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("one.pdf"));
+    addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("two.pdf"));
+    addFile(3, pdf, QStringLiteral("application/pdf"), QStringLiteral("three.pdf"));
+    for (const char *id : {"3", "2", "1"}) {
+        window->KtListItems->AddRow(QStringLiteral("B"));
+        window->KtListItems->Cell(window->KtListItems->LastIndex(), 20, QLatin1String(id));
+    }
+    window->KtListItems->Selected(0, true);
+    window->KtListItems->Selected(2, true);
+    writeFile(share + QStringLiteral("/last.pdf"), "from the last share");
+
+    QStringList offered;
+    QString choose;
+    int menus = 0;
+    window->popUpMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
+        ++menus;
+        offered.clear();
+        QAction *chosen = nullptr;
+        for (QAction *a : menu.actions()) {
+            offered.append(a->isSeparator() ? QStringLiteral("-") : a->data().toString());
+            if (!choose.isEmpty() && a->data().toString() == choose)
+                chosen = a;
+        }
+        return chosen;
+    };
+    // The button raises its action also while disabled: nothing happens then.
+    window->ButtonShare->setEnabled(false);
+    emit window->ButtonShare->Action(window->ButtonShare);
+    EXPECT_EQ(menus, 0);
+
+    window->ButtonShare->setEnabled(true);
+    window->UseSystemShare = false;
+    window->MailClient = -1;
+    emit window->ButtonShare->Action(window->ButtonShare); // dismissed
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("ShowDoc"), QStringLiteral("ShowZip")}));
+    EXPECT_EQ(entries(share), QStringList{QStringLiteral("last.pdf")});
+
+    window->MailClient = 1;
+    choose = QStringLiteral("ShowDoc");
+    emit window->ButtonShare->Action(window->ButtonShare);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Email"), QStringLiteral("-"), QStringLiteral("ShowDoc"),
+                                    QStringLiteral("ShowZip")}));
+    EXPECT_EQ(entries(share), (QStringList{QStringLiteral("one.pdf"), QStringLiteral("three.pdf")}));
+    EXPECT_EQ(opened, QStringList{share});
+}
+
+TEST_F(MainOutputTest, PrintButtonAndMenuOpenThePrintWindowOnTheSelection)
+{
+    for (int i = 0; i < 3; ++i) {
+        window->KtListItems->AddRow(QStringLiteral("B"));
+        window->KtListItems->Cell(i, 20, QString::number(i + 1));
+        window->KtListItems->Selected(i, i != 1);
+    }
+    writeFile(caches + QStringLiteral("/Print/old.pdf"), "x");
+    QStringList messages;
+    const auto closeWhenShown = [&messages]() {
+        QTimer::singleShot(100, [&messages]() {
+            auto *print = qobject_cast<WinPrint *>(QApplication::activeModalWidget());
+            ASSERT_NE(print, nullptr);
+            messages.append(print->LabelMsg->text());
+            print->ButtonCancel->click();
+        });
+    };
+    window->show();
+    window->ButtonPrint->setEnabled(false);
+    emit window->ButtonPrint->Action(window->ButtonPrint); // nothing while disabled
+    EXPECT_TRUE(messages.isEmpty());
+    window->ButtonPrint->setEnabled(true);
+    closeWhenShown();
+    emit window->ButtonPrint->Action(window->ButtonPrint);
+    closeWhenShown();
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierPrint"), window.get()));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.at(0).startsWith(QStringLiteral("les 2 documents sélectionnés")));
+    EXPECT_EQ(messages.at(1), messages.at(0));
+    EXPECT_TRUE(entries(caches + QStringLiteral("/Print")).isEmpty());
+}
+
+class PrintListTest : public MainOutputTest
+{
+protected:
+    ListFormatScope format;
+};
+
+TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
+{
+    window.reset();
+    window = std::make_unique<Main>();
+    window->setStoreUi(std::make_shared<RecordingStoreUi>());
+    ArchiveFixture::Options o;
+    o.documents = 250;
+    o.textChars = 20;
+    const QString path = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Maison.vellumrydb"));
+    ASSERT_TRUE(ArchiveFixture::build(path, o));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        RecordingStoreUi quiet;
+        ASSERT_TRUE(SearchText::rebuild(db, &quiet));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Item SET ToDel=0")));
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Item SET Name=? WHERE ID=(SELECT MIN(ID) FROM Item)"),
+                               {QStringLiteral("<b>R&D</b>")}));
+    }
+    window->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+    ASSERT_TRUE(window->db.isOpen());
+    window->ListDBRows->clear();
+    SourceRow all = sourceRow(QStringLiteral("DB"), QStringLiteral("1"), QStringLiteral("Not ToDel"), {},
+                              QStringLiteral("Toutes les données"));
+    all.cells[SourceRow::MenuKind] = QStringLiteral("NEW");
+    window->ListDBRows->appendRow(all);
+    window->ListDBRows->appendRow(sourceRow(QStringLiteral("OP"), QStringLiteral("2"), QStringLiteral("ItemDate>=?"),
+                                            {QStringLiteral("1900-01-01")}, QStringLiteral("Année en cours")));
+    window->SubReadItem();
+    ASSERT_EQ(window->KtListItems->ListCount(), 100); // the rest comes in slices
+    window->KtListItems->Selected(0, true);
+    {
+        // The page quotes the field's text; the list stays as it was loaded.
+        const QSignalBlocker quiet(window->KtSearchField1);
+        window->KtSearchField1->setText(QStringLiteral("  <x>  "));
+    }
+
+    opened.clear();
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierPrintList"), window.get()));
+    const QString listing = caches + QStringLiteral("/listing.html");
+    ASSERT_EQ(opened, QStringList{listing}) << shown().join(u'\n').toStdString();
+    const QString page = QString::fromUtf8(readFile(listing));
+    EXPECT_EQ(page.count(QStringLiteral("\n     <tr>\n")), 250);
+    EXPECT_TRUE(page.contains(QStringLiteral("<h2>Tervox Vellumry :  Maison</h2>")));
+    EXPECT_TRUE(page.contains(QStringLiteral(" Toutes les données / Année en cours / '&lt;x&gt;'</p>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>&lt;b&gt;R&amp;D&lt;/b&gt;</td>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>R&D")));
+    EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>")));
+}
+
+class DragOutTest : public MainOutputTest
+{
+protected:
+    void SetUp() override
+    {
+        MainOutputTest::SetUp();
+        list = std::make_unique<KtListBox>();
+        list->ColumnCount(9);
+        window->startDrag = [this](QDrag *drag) {
+            selfDragedWhileDragging = window->SelfDraged;
+            urls = drag->mimeData()->urls();
+            hasImage = drag->mimeData()->hasImage();
+            hotSpot = drag->hotSpot();
+            picture = drag->pixmap().toImage();
+            ++drags;
+            delete drag;
+        };
+    }
+    void fill(int rows)
+    {
+        for (int i = 0; i < rows; ++i) {
+            list->AddRow(QStringLiteral("B"));
+            list->Cell(list->LastIndex(), 20, QString::number(i + 1));
+        }
+    }
+    void selectAll()
+    {
+        for (int i = 0; i < list->ListCount(); ++i)
+            list->Selected(i, true);
+    }
+    QString dragFolder() const { return caches + QStringLiteral("/Tervox Export"); }
+
+    std::unique_ptr<KtListBox> list;
+    int drags = 0;
+    bool selfDragedWhileDragging = false;
+    QList<QUrl> urls;
+    bool hasImage = false;
+    QPoint hotSpot;
+    QImage picture;
+};
+
+TEST_F(DragOutTest, OneFileIsDraggedItselfSeveralAsTheirFolder)
+{
+    addFile(1, pdf, QStringLiteral("application/pdf"));
+    addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
+    addFile(3, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
+    fill(3);
+    list->Selected(0, true);
+    window->KtListItems_DragDocument(list.get(), 40, 50);
+    ASSERT_EQ(drags, 1);
+    EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(dragFolder() + QStringLiteral("/File_000001-1.pdf"))});
+    EXPECT_EQ(hotSpot, QPoint(0, 10));
+    EXPECT_EQ(picture.size(), QSize(128, 128));
+    EXPECT_TRUE(selfDragedWhileDragging);
+    EXPECT_FALSE(window->SelfDraged);
+
+    list->ViewMode(1);
+    selectAll();
+    window->KtListItems_DragDocument(list.get(), 40, 50);
+    EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(dragFolder())});
+    EXPECT_EQ(hotSpot, QPoint(0, 32));
+    // Both stored names "scan.pdf" arrive: the drop gets every file counted.
+    EXPECT_EQ(entries(dragFolder()), (QStringList{QStringLiteral("File_000001-1.pdf"), QStringLiteral("scan.pdf"),
+                                                  QStringLiteral("scan_2.pdf")}));
+}
+
+TEST_F(DragOutTest, AboveSixtyFourDocumentsOnlyTheAdviceIsDragged)
+{
+    addFile(1, pdf, QStringLiteral("application/pdf"));
+    writeFile(dragFolder() + QStringLiteral("/kept.pdf"), "from the last drag");
+    fill(65);
+    selectAll();
+    window->KtListItems_DragDocument(list.get(), 40, 50);
+    ASSERT_EQ(drags, 1);
+    EXPECT_TRUE(urls.isEmpty());
+    EXPECT_TRUE(hasImage);
+    EXPECT_EQ(picture.size(), QSize(640, 200));
+    EXPECT_EQ(hotSpot, QPoint(0, 0));
+    EXPECT_EQ(entries(dragFolder()), QStringList{QStringLiteral("kept.pdf")});
+
+    list->Selected(64, false);
+    window->KtListItems_DragDocument(list.get(), 40, 50);
+    EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(dragFolder() + QStringLiteral("/File_000001-1.pdf"))});
+    EXPECT_EQ(entries(dragFolder()), QStringList{QStringLiteral("File_000001-1.pdf")});
+    EXPECT_FALSE(window->SelfDraged);
+}
+
+TEST_F(DragOutTest, AFullDiskStopsTheDragAndIsTold)
+{
+    QDir().mkpath(dragFolder());
+    SmallFileSystem small(dragFolder(), "64k");
+    if (!small.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    addFile(1, QByteArray(256 * 1024, 'x'), QStringLiteral("application/pdf"));
+    fill(1);
+    selectAll();
+    window->KtListItems_DragDocument(list.get(), 40, 50);
+    EXPECT_EQ(drags, 0);
+    EXPECT_FALSE(window->SelfDraged);
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().at(0).explanation.startsWith(dragFolder() + QStringLiteral("/File_000001-1.pdf\n")));
+}
+
+} // namespace
