@@ -165,7 +165,7 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     EXPECT_EQ(marks(), ".1.............2....");
     EXPECT_EQ(main->ListDB_ListIndex(), 1);
     // Counts on every row that has a condition, from the reload that ends the rebuild.
-    EXPECT_EQ(cell(1, SourceRow::NodeCount), "9");
+    EXPECT_EQ(cell(1, SourceRow::NodeCount), "10");
     EXPECT_EQ(cell(rowOf("TR"), SourceRow::NodeCount), "2");
     EXPECT_EQ(cell(rowOf("07"), SourceRow::NodeCount), "1");
     EXPECT_EQ(cell(rowOf("OT"), SourceRow::NodeCount), "");
@@ -174,7 +174,7 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     EXPECT_EQ(main->Var_Icon.size(), 6);
     EXPECT_FALSE(main->Var_IconDark.value("in").isNull());
     EXPECT_TRUE(main->KtListItems->dicIcon.contains("07"));
-    EXPECT_EQ(listed().size(), 9);
+    EXPECT_EQ(listed().size(), 10);
 
     // A marked book keeps its mark; a marked sub-folder gives it to its book.
     click(rowOf("RE"));
@@ -210,7 +210,7 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     EXPECT_EQ(column(SourceRow::NodeKind),
               QStringList({"GDBT", "DB", "CAT", "TAG", "IsW", "IsC", "TR", "GT", "GT", "OT", "OP", "OP", "OP", "OP"}));
     EXPECT_EQ(marks(), ".1.......2....");
-    EXPECT_EQ(listed().size(), 9);
+    EXPECT_EQ(listed().size(), 10);
 }
 
 TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
@@ -245,7 +245,7 @@ TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
     EXPECT_EQ(listed(), QStringList({"3"}));
     main->ListDB_SetExpanded(cat, false);
     EXPECT_EQ(marks()[cat], '1');
-    EXPECT_EQ(listed(), QStringList({"1", "11", "3", "5", "7", "8"}));
+    EXPECT_EQ(listed(), QStringList({"1", "11", "13", "3", "5", "7", "8"}));
 
     // A year marked, then the current year closed: it takes the date mark.
     const int year = rowOf("OP");
@@ -755,7 +755,8 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
     main->ShowDBName = true;
     main->resize(900, 700);
     QTreeView *list = main->ListDB;
-    list->resize(279, 760);
+    list->resize(279, 800);
+    main->ListDB_SetExpanded(rowOf("DO"), true);   // a company written like markup shows as it is
     const int in = rowOf("IN");
     main->ListDB_SetExpanded(in, true);
     click(in + 1);

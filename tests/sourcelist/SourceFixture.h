@@ -51,6 +51,7 @@ inline const QList<Doc> &docs()
         {"XX", "Hidden", "", "", "", "2024-02-02"},
         {"DO", "100%", "50_50", "a%_b", "a%b</tags>L'ÉTÉ", "2024-12-24"},
         {"RE", "<b>bold</b>|pipe", "line\nbreak", "", "", "2020-07-07", false, 0, "", 0, true},
+        {"DO", "<b>bold</b>|pipe", "line\nbreak", "Impôts", "", "2021-05-06"},
     };
     return d;
 }

@@ -103,7 +103,8 @@ TEST_F(SourceRowsTest, EveryConditionSelectsWhatItsRowStandsFor)
         const char *code;
         int option;
         QString Doc::*field;
-    } books[] = {{"IN", 1, &Doc::name}, {"RE", 2, &Doc::info}, {"07", 3, &Doc::category}, {"WA", 1, &Doc::name}};
+    } books[] = {{"IN", 1, &Doc::name}, {"RE", 2, &Doc::info}, {"07", 3, &Doc::category}, {"WA", 1, &Doc::name},
+                 {"DO", 1, &Doc::name}, {"DO", 2, &Doc::info}};
     for (const auto &b : books) {
         const QString code = QString::fromLatin1(b.code);
         const auto values = BookStore::bookValues(db, code, b.option);
