@@ -106,4 +106,5 @@ void Main::TimerOpen_Action()
     KtModule::AppActive = true;
     // Documents handed over while the program was starting join one new entry.
     App::HandOverStartItem();
+    TimerStartIndex->setRunMode(ModeTimer::Single);
 }

@@ -65,6 +65,7 @@ class TextField;
 class Splitter;
 class VSplit;
 class WebView;
+class CompanySuggester;
 class KtCalender;
 class KtDragInfo;
 class KtExtractOCR;
@@ -79,6 +80,7 @@ class QStackedWidget;
 class WorkerThread;
 class QTimer;
 class StoreUi;
+class SuggestionForm;
 struct KtFieldMemo;
 struct Settings;
 // document list query, search and totals
@@ -690,10 +692,32 @@ public:
     void TimerStartIndex_Action();
     void TimerAutoComplete_Action();
     void TimerThreadEnd_Action();
+    // Registers a page file in DicScanPath and queues it for extraction; a
+    // file already registered keeps its entry and is not read again. The
+    // extractor's Finish updates registered files only.
+    void SubRegisterScanText(const QString &path);
+    // The company suggestion for the selected page: the page's memo, or the
+    // company found from its text (src/textindex/MainSuggestions.cpp). True
+    // when it wrote the form (emptied, restored or filled it).
+    bool SubAutoCompleteSupplier();
+    // Fills reference, book, tags, category and warranty from a stored
+    // document (its ID as text) or from the company's documents ("").
+    void SubAutoCompleteCategory(const QString &id);
+    // Rebuilds the suggestion popup for the field FieldType names.
+    void SubSearchField(bool show);
+    // The entry form as the suggestions reach it (by default the window's
+    // own controls; tests put a recording one in place).
+    SuggestionForm *suggestionForm();
+    void setSuggestionForm(std::shared_ptr<SuggestionForm> form);
+    // The suggestion's in-memory indexes of the open archive.
+    CompanySuggester *companySuggester();
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+    // Registers and queues the import folder's PDF files for extraction
+    // (src/filing/MainScanList.cpp).
+    void SubReadScanList();
 
     // The document in the entry form.
     QString DocType;                    // its book code
@@ -858,6 +882,9 @@ public:
     // them to the shared services through MainWindowLink.
     void SubAdd(bool selectFirst);              // start a new entry
     void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
+    // Empties the caches folder (the text index rebuild calls it at its end
+    // and leaves no files there itself).
+    void SubDelCaches();
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
     KtRename *KtRename1 = nullptr;
@@ -875,6 +902,17 @@ public:
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
     void KtPreview1_Action(KtPreview *pane);
+    // Shows the document of this ID at page ActualPage on the document view page.
+    void SubReadView(const QString &id);
+    // The web view's picture page for a picture's URL; the blank page for "".
+    QString SubHTMLfile(const QString &path) const;
+    // The entry page's web view shows the blank page.
+    void SubClearScanView();
+    // The entry page's web view shows the file of the page list's selected row.
+    void SubReadScanView();
+    // Writes the stored files of a document into the caches folder and opens
+    // them in their default applications.
+    void SubOpenInPreview(const QString &id);
     void KtPreview1_AutoSize(KtPreview *pane);
     void KtPreview1_DisplayAction(KtPreview *pane, bool show);
     void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);
@@ -971,4 +1009,7 @@ private:
     struct ListState;
     std::shared_ptr<ListState> m_list;   // made by SubListOpen
     void listReport(const QString &message);
+    // textindex/
+    std::shared_ptr<SuggestionForm> m_suggestionForm;
+    std::shared_ptr<CompanySuggester> m_companySuggester;
 };

@@ -16,3 +16,7 @@ void Main::SubAddScanFile(const QStringList &files)
 {
     Q_UNUSED(files);
 }
+
+void Main::SubDelCaches()
+{
+}

@@ -165,6 +165,7 @@ QString StoredFileWriter::targetFor(const StoredFile &file, qint64 id, qint64 pa
         m_extension = ScanType::SubExtension(file.typ);
         return numberedTarget(m_extension);
     case Scheme::Drag:
+    case Scheme::Preview:
         m_extension = extensionOf(file);
         return dragTarget(file, id, page);
     }
@@ -203,8 +204,16 @@ QString StoredFileWriter::numberedTarget(const QString &extension)
 QString StoredFileWriter::dragTarget(const StoredFile &file, qint64 id, qint64 page)
 {
     QString name = safeName(file);
-    if (name.isEmpty())
+    if (name.isEmpty() && m_scheme == Scheme::Preview) {
+        // Unnamed files opened in other applications: the first free
+        // "Preview_<n>"; earlier copies stay.
+        do {
+            ++m_counter;
+            name = QStringLiteral("Preview_") + QString::number(m_counter) + m_extension;
+        } while (exists(name) && m_counter <= CounterLimit);
+    } else if (name.isEmpty()) {
         name = QStringLiteral("File_") + sixDigits(id) + QLatin1Char('-') + QString::number(page) + m_extension;
+    }
     if (m_written.contains(name)) {
         // Two files of one drag never share a name: the drop receives every
         // file the badge counts.

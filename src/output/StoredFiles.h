@@ -79,6 +79,9 @@ public:
         // extension; an existing file of that name is replaced, and a name
         // already written by this drag takes a numbered variant.
         Drag,
+        // Opening in other applications: as Drag, but unnamed files get the
+        // first free "Preview_<n>" and the type's extension.
+        Preview,
     };
     enum class Outcome { Written, NoFiles, QueryFailed, WriteFailed };
 

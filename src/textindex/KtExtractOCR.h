@@ -1,31 +1,104 @@
 #pragma once
 // The text extractor: the text layer of PDF files, read in process with
-// QtPdf. FileData extracts one file at once on the calling thread.
+// QtPdf.
+//
+// Two ways in. AddFile queues a file; one worker thread of the extractor
+// (with its own PDF reader and no database) works the queue off, one file
+// after the other, and each result reaches the owner's thread as Finish,
+// in queue order. FileData extracts one file at once on the caller's thread
+// and takes the file out of the queue first.
+//
+// The queue is guarded by a mutex around each single operation only, never
+// across an extraction, so AddFile, FileData and the hand-over never wait
+// for a running extraction. The worker remembers the entry it took by a
+// ticket: FileData on the file in work only drops its later Finish, and a
+// file queued again while it is in work is extracted again.
+//
+// Files that do not end in ".pdf" (any case) give the empty text without
+// being read; a damaged or empty PDF gives the empty text; a PDF that asks
+// for a password gives "Password Encrypted: ". Finish still comes for every
+// queued file, and nothing is ever shown to the user.
 
+#include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
 
 class KtExtractOCR : public QObject
 {
     Q_OBJECT
 public:
-    explicit KtExtractOCR(QObject *parent = nullptr);
+    // Reads the text of one PDF file. The flag asks the reader to stop
+    // between pages (set only when the extractor is closed).
+    using TextSource = std::function<QString(const QString &path, const std::atomic<bool> &stop)>;
 
-    // The text of the file, every page in order, at once; a path that does
-    // not end in ".pdf" gives the empty text. A path waiting in the queue
-    // is taken out of it first.
+    explicit KtExtractOCR(QObject *parent = nullptr);
+    // Sets the close flag and waits for the worker: a running extraction
+    // stops at its next page.
+    ~KtExtractOCR() override;
+
+    // Queues a file. A file already waiting keeps its place; one in work or
+    // extracted but not yet handed over is set back to waiting and read
+    // again. Call on the owner's thread.
+    void AddFile(const QString &path);
+
+    // The text of the file, at once, on the calling thread (any thread).
+    // The file leaves the queue first, so no Finish comes for it.
     QString FileData(const QString &path);
 
-    // Paths waiting for extraction in the background.
-    QStringList queue;
+    // The text reader (default: pdfText). Set it before the first file.
+    void setTextSource(TextSource source);
 
-    // The text of every page of a PDF file, pages joined by a line feed;
-    // empty when the file cannot be read as a PDF.
-    static QString pdfText(const QString &path);
+    // Files not handed over yet, in queue order.
+    QStringList queuedPaths() const;
+
+    // Stops the worker between two pages and waits for it; the queue stays
+    // as it is and no further Finish comes. Called when the window closes.
+    void close();
+
+    // The text of every page of a PDF file (from its path or its bytes),
+    // pages joined by a line feed; the empty text when it cannot be read as
+    // a PDF; "Password Encrypted: " when it asks for a password. A set stop
+    // flag ends the reading between two pages.
+    static QString pdfText(const QString &path, const std::atomic<bool> *stop = nullptr);
+    static QString pdfText(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
+
+    // The marker put in front of the text of a protected PDF.
+    static QString passwordMarker();
 
 signals:
-    // On the main thread: the text of one queued file has been extracted,
-    // and the extractor starts (true) or ends (false) its work.
+    // A queued file's text, on the owner's thread, once per queued file.
     void Finish(const QString &path, const QString &text);
+    // True when a result has been handed over and further files wait; false
+    // when the queue has become empty. A busy period that handles a single
+    // file raises only the false.
     void StatusChanged(bool busy);
+
+private:
+    enum class State { Waiting, Working, Done };
+    struct Entry {
+        QString path;
+        QString text;
+        quint64 ticket = 0;
+        State state = State::Waiting;
+    };
+
+    QString extract(const QString &path) const;
+    void work();
+    void handOver();
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_wake;
+    QList<Entry> m_entries;
+    quint64 m_nextTicket = 1;
+    std::atomic<bool> m_stop{false};
+    QThread *m_thread = nullptr;
+    TextSource m_source;
+    bool m_active = false; // a busy period runs (owner's thread only)
 };

@@ -1,8 +1,18 @@
-// What the main window holds of the text extraction: its extractor.
+// What the main window does with the text extraction: the extractor and its
+// registry of page texts, the busy wheel, the start-up queueing of the
+// import folder, and the rebuild of the text index on its own thread.
 
 #include "mainwindow/Main.h"
 
+#include "app/KtModuleText.h"
+#include "controls/KtSpinner.h"
+#include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
+#include "textindex/DocIndexRebuild.h"
 #include "textindex/KtExtractOCR.h"
+#include "textindex/SuggestionForm.h"
+
+#include <QStackedWidget>
 
 KtExtractOCR *Main::makeKtExtractOCR1()
 {
@@ -13,4 +23,71 @@ KtExtractOCR *Main::makeKtExtractOCR1()
     connect(extractor, &KtExtractOCR::StatusChanged, this,
             [this, extractor](bool busy) { KtExtractOCR1_StatusChanged(extractor, busy); });
     return extractor;
+}
+
+void Main::SubRegisterScanText(const QString &path)
+{
+    if (path.isEmpty() || DicScanPath.contains(path))
+        return;
+    DicScanPath.insert(path, QString());
+    KtExtractOCR1->AddFile(path);
+}
+
+void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text)
+{
+    Q_UNUSED(extractor);
+    // A file that has left the page list meanwhile stays forgotten.
+    auto it = DicScanPath.find(path);
+    if (it == DicScanPath.end())
+        return;
+    *it = KtModule::SubClearString(text, true);
+    // Only the selected page's text wakes the suggestion.
+    if (MainPage->currentIndex() == 2 && !path.isEmpty()
+        && suggestionForm()->selectedPagePath().compare(path, Qt::CaseInsensitive) == 0)
+        TimerAutoComplete->setRunMode(ModeTimer::Single);
+}
+
+void Main::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
+{
+    // The busy wheel of the pages panel turns while files wait.
+    Q_UNUSED(extractor);
+    ProgressOCR->setVisible(busy);
+    if (busy)
+        ProgressOCR->ON();
+    else
+        ProgressOCR->OFF();
+}
+
+void Main::TimerStartIndex_Action()
+{
+    SubReadScanList();
+    TimerStartIndex->setRunMode(ModeTimer::Off);
+}
+
+bool Main::SubStartDocIndex()
+{
+    if (ThreadDocIndex->isRunning())
+        return false;
+    // Without an open archive the run ends at once, at 100.
+    DocIndexArchive = db.isOpen() ? db.path() : QString();
+    ThreadIndexValue = 10;
+    return ThreadDocIndex->Start();
+}
+
+void Main::ThreadDocIndex_Run(WorkerThread *thread)
+{
+    // Its own connection and its own PDF reader (from memory): nothing here
+    // touches the window's connection or its controls. A stop keeps the old
+    // index whole.
+    DocIndexRebuild::run(
+        DocIndexArchive, [](const QByteArray &pdf) { return KtExtractOCR::pdfText(pdf); }, ThreadIndexValue,
+        [thread]() { return thread->stopRequested(); });
+    emit docIndexEnded();
+}
+
+void Main::TimerThreadEnd_Action()
+{
+    SubDelCaches();
+    emit documentsReloadRequested();
+    TimerThreadEnd->setRunMode(ModeTimer::Off);
 }

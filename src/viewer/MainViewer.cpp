@@ -12,17 +12,10 @@
 KtPreview *Main::makeKtPreview1()
 {
     KtPreview *pane = designed(new KtPreview);
-    pane->isShow = false;
-    pane->isAutoResizing = false;
-    pane->isPreviewMode = false;
-    pane->lastMode = false;
-    pane->maxPreviewHeight = 0;
-    pane->scrollHeight = 0;
-    pane->scrollPos = 0;
-    pane->detail.clear();
-    pane->myTitle.clear();
-    pane->reference.clear();
-    pane->themeColor = QColor(0, 0, 0);
+    // Opened: shown and sized by the window's layout; the window's settings
+    // are applied afterwards.
+    pane->isShow = true;
+    pane->isAutoResizing = true;
     connect(pane, &KtPreview::Action, this, [this, pane]() { KtPreview1_Action(pane); });
     connect(pane, &KtPreview::AutoSize, this, [this, pane]() { KtPreview1_AutoSize(pane); });
     connect(pane, &KtPreview::DisplayAction, this, [this, pane](bool show) { KtPreview1_DisplayAction(pane, show); });

@@ -4,30 +4,6 @@
 
 #include "mainwindow/Main.h"
 
-void Main::BouttonPrevious_Action(MenuButton *)
-{
-}
-
-void Main::BouttonNext_Action(MenuButton *)
-{
-}
-
-void Main::KtPreview1_Action(KtPreview *)
-{
-}
-
-void Main::KtPreview1_AutoSize(KtPreview *)
-{
-}
-
-void Main::KtPreview1_DisplayAction(KtPreview *, bool)
-{
-}
-
-void Main::KtPreview1_NewPreviewMode(KtPreview *, bool)
-{
-}
-
 bool Main::HTMLScan_KeyDown(WebView *, const QString &)
 {
     return false;

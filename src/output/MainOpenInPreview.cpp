@@ -1,0 +1,31 @@
+// A document's stored files written into the caches folder and handed to
+// the applications the desktop assigns to their types.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/KtMsgDialog.h"
+#include "output/OutputOpen.h"
+#include "output/StoredFiles.h"
+#include "texts/SharedTexts.h"
+
+#include <QDir>
+#include <QUrl>
+
+void Main::SubOpenInPreview(const QString &id)
+{
+    const std::optional<qint64> document = StoredFiles::documentId(id);
+    if (!document || !db.isOpen())
+        return;
+    if (App::CachesPath.isEmpty() || !QDir().mkpath(App::CachesPath)) {
+        KtMsgDialog::Error(Languages::Cons_Error(), QDir::toNativeSeparators(App::CachesPath));
+        return;
+    }
+    // Each file is opened as soon as it is written.
+    StoredFileWriter writer(db, App::CachesPath, StoredFileWriter::Scheme::Preview);
+    if (writer.writeDocument(*document, [](const QString &path) { OutputOpen::openUrl(QUrl::fromLocalFile(path)); })
+        == StoredFileWriter::Outcome::WriteFailed) {
+        const StoredFiles::WriteError &error = *writer.error();
+        KtMsgDialog::Error(Languages::Cons_Error(), QDir::toNativeSeparators(error.path) + QLatin1Char('\n') + error.message);
+    }
+}

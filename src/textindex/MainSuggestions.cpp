@@ -1,0 +1,212 @@
+// What the main window does with the suggestions: the company suggestion
+// for the selected page, the filling of the form from a company's
+// documents, and the popup of values filed before while the user types.
+// The entry form's controls are reached through SuggestionForm.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtModuleText.h"
+#include "controls/KtSearchResult.h"
+#include "controls/KtSwitch.h"
+#include "platform/ModeTimer.h"
+#include "textindex/CompanyFill.h"
+#include "textindex/CompanySuggester.h"
+#include "textindex/KtExtractOCR.h"
+#include "textindex/SuggestionForm.h"
+#include "textindex/TypingSuggestions.h"
+
+using Field = SuggestionForm::Field;
+
+namespace {
+
+const QString kCompany = QStringLiteral("Company");
+const QString kReference = QStringLiteral("Reference");
+const QString kCategory = QStringLiteral("Category");
+const QString kTags = QStringLiteral("Tags");
+
+} // namespace
+
+CompanySuggester *Main::companySuggester()
+{
+    if (!m_companySuggester) {
+        m_companySuggester = std::make_shared<CompanySuggester>();
+        // Another archive, or the same file replaced by a restore: its
+        // change counters start afresh, so the indexes are dropped.
+        connect(this, &Main::databaseOpened, this, [this]() { m_companySuggester->invalidate(); });
+        connect(this, &Main::databaseClosed, this, [this]() { m_companySuggester->invalidate(); });
+    }
+    return m_companySuggester.get();
+}
+
+void Main::TimerAutoComplete_Action()
+{
+    // Unsaved typing survives a run that left the form alone.
+    if (SubAutoCompleteSupplier())
+        DataNotSaved = false;
+    TimerAutoComplete->setRunMode(ModeTimer::Off);
+}
+
+bool Main::SubAutoCompleteSupplier()
+{
+    SuggestionForm *form = suggestionForm();
+    const QString path = form->selectedPagePath();
+    if (path.isEmpty() || RecordEdit || FileNameEdit || DataManuelChanged)
+        return false;
+    form->clearInputFields();
+
+    // What was typed for this page before comes back first.
+    if (form->restoreMemo(path)) {
+        KtSearchResult1->Hide();
+        form->focus(form->text(Field::Reference).isEmpty() ? Field::Company : Field::Reference);
+        return true;
+    }
+    if (form->selectedPageSource() == QLatin1String("CACHE") || !SwitchDataAnalysis->Value())
+        return true;
+    if (LastSelectedScan == path)
+        return true;
+    LastSelectedScan = path;
+
+    QString text = DicScanPath.value(path);
+    if (text.isEmpty()) {
+        text = KtModule::SubClearString(KtExtractOCR1->FileData(path), true);
+        DicScanPath.insert(path, text);
+    }
+    const CompanySuggestion::Outcome out = companySuggester()->suggest(db, text);
+
+    // The candidates serve the company field: it is made the current field
+    // before the popup shows, so its focus handler keeps the popup.
+    auto showUnderCompany = [&](const QStringList &rows) {
+        FieldType = kCompany;
+        const QRect field = form->geometry(Field::Company);
+        KtSearchResult1->DeleteAllRows();
+        for (const QString &row : rows)
+            KtSearchResult1->AddRow(row);
+        KtSearchResult1->setGeometry(field.left() - 18, field.top() + field.height(), field.width() + 36,
+                                     KtSearchResult1->height());
+        KtSearchResult1->show();
+        KtSearchResult1->raise();
+    };
+    switch (out.kind) {
+    case CompanySuggestion::Outcome::Kind::Popup:
+        if (out.popup.isEmpty())
+            KtSearchResult1->Hide();
+        else
+            showUnderCompany(out.popup);
+        break;
+    case CompanySuggestion::Outcome::Kind::FallbackPopup:
+        showUnderCompany(out.popup);
+        form->focus(Field::Company);
+        break;
+    case CompanySuggestion::Outcome::Kind::Company:
+        form->setText(Field::Company, out.company);
+        DataManuelChanged = false;
+        SubAutoCompleteCategory(out.documentId > 0 ? QString::number(out.documentId) : QString());
+        KtSearchResult1->Hide();
+        form->focus(Field::Reference);
+        break;
+    case CompanySuggestion::Outcome::Kind::Nothing:
+        form->setText(Field::Category, QString());
+        form->focus(Field::Company);
+        break;
+    }
+    DataManuelChanged = false;
+    return true;
+}
+
+void Main::SubAutoCompleteCategory(const QString &id)
+{
+    SuggestionForm *form = suggestionForm();
+    const bool fill = db.isOpen() && !AutoCompleteInUse && !form->text(Field::Company).isEmpty();
+    if (fill) {
+        AutoCompleteInUse = true;
+        bool isNumber = false;
+        const qint64 number = id.trimmed().toLongLong(&isNumber);
+        std::optional<CompanyFill::Document> doc;
+        if (isNumber)
+            doc = CompanyFill::document(db, number);
+        if (doc) {
+            form->setText(Field::Reference, doc->reference);
+            form->selectBook(doc->book);
+            if (!doc->tags.isEmpty())
+                form->setTags(doc->tags);
+            form->setText(Field::Category, doc->category);
+            form->setWarranty(doc->warranty);
+            form->setText(Field::Warranty, QString::number(doc->warrantyMonths));
+        } else {
+            const QString company = form->text(Field::Company).trimmed();
+            QString reference = form->text(Field::Reference).trimmed();
+            if (reference.isEmpty()) {
+                // A reference the user typed stays; else the latest one.
+                reference = CompanyFill::latestReference(db, company);
+                form->setText(Field::Reference, reference);
+            }
+            const QString book = CompanyFill::latestBook(db, company, reference);
+            if (!book.isEmpty())
+                form->selectBook(book);
+            if (const auto group = CompanyFill::latestGroup(db, company, reference)) {
+                if (!group->tags.isEmpty())
+                    form->setTags(group->tags);
+                form->setText(Field::Category, group->category);
+                form->setWarranty(group->warranty);
+                form->setText(Field::Warranty, QString::number(group->warrantyMonths));
+            }
+        }
+    }
+    form->storeMemo();
+    // Only the call that raised the flag lowers it.
+    if (fill)
+        AutoCompleteInUse = false;
+}
+
+void Main::SubSearchField(bool show)
+{
+    SuggestionForm *form = suggestionForm();
+    KtSearchResult *popup = KtSearchResult1;
+    const bool keep = show && !popup->isHidden() && FieldType != kTags;
+    if (!keep) {
+        popup->DeleteAllRows();
+        QStringList rows;
+        if (db.isOpen()) {
+            if (FieldType == kTags)
+                rows = TypingSuggestions::tags(form->knownTags(), form->tags(), form->text(Field::Tags));
+            else if (FieldType == kCategory)
+                rows = TypingSuggestions::categories(db, form->text(Field::Category));
+            else if (FieldType == kCompany)
+                rows = TypingSuggestions::companies(db, form->text(Field::Company));
+            else if (FieldType == kReference)
+                rows = TypingSuggestions::references(db, form->text(Field::Company), form->text(Field::Reference));
+        }
+        for (const QString &row : rows)
+            popup->AddRow(row);
+        popup->setScrollPosition(0);
+    }
+
+    if (popup->ListCount() == 0 && FieldType != kTags && !show) {
+        popup->Hide();
+        return;
+    }
+    auto placeUnder = [&](Field field) {
+        const QRect r = form->geometry(field);
+        popup->move(popup->x(), r.top() + r.height());
+        popup->show();
+        popup->raise();
+    };
+    if (FieldType == kTags) {
+        placeUnder(Field::Tags);
+        return;
+    }
+    const Field field = FieldType == kCompany     ? Field::Company
+                        : FieldType == kReference ? Field::Reference
+                        : FieldType == kCategory  ? Field::Category
+                                                  : Field::Tags;
+    if (field == Field::Tags) {
+        popup->show();
+        return;
+    }
+    // Nothing left to offer once the only entry is what the field holds.
+    if (popup->ListCount() == 1 && popup->List(0).compare(form->text(field).trimmed(), Qt::CaseInsensitive) == 0) {
+        popup->Hide();
+        return;
+    }
+    placeUnder(field);
+}

@@ -1,0 +1,127 @@
+// The document view page: a stored page of the selected document shown at
+// full size in the web view, page by page, and the preview pane's page
+// arrows that turn the page there and in the pane.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/KtColor.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/MenuButton.h"
+#include "doclist/KtListBox.h"
+#include "platform/Database.h"
+#include "texts/SharedTexts.h"
+#include "viewer/ViewerPages.h"
+#include "viewer/WebViewShow.h"
+#include "viewer/WebView.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStackedWidget>
+
+using namespace WebViewShow;
+
+namespace {
+
+qint64 pageCopyNumber()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    static qint64 last = 0;
+    // Microseconds since start, never the same twice.
+    last = std::max(last + 1, clock.nsecsElapsed() / 1000);
+    return last;
+}
+
+} // namespace
+
+void Main::SubReadView(const QString &id)
+{
+    if (!HTMLScan || !MainPage)
+        return;
+    const bool bottom = TotalPage >= 2;
+    if (CanvasBottomView)
+        CanvasBottomView->setVisible(bottom);
+    placeWebView(HTMLScan, CanvasFondView, MainPage, bottom && CanvasBottomView ? CanvasBottomView->height() : 0);
+
+    bool ok = false;
+    const qint64 itemId = id.trimmed().toLongLong(&ok);
+    if (db.isOpen()) {
+        Statement st = db.prepare(QStringLiteral("SELECT Image, Typ, FileName FROM Scan WHERE ItemID=? AND Page=?"));
+        st.bind(1, ok ? itemId : qint64(0));
+        st.bind(2, ActualPage);
+        const bool found = ok && itemId > 0 && st.next();
+        const QByteArray image = found ? st.blob(0) : QByteArray();
+        if (image.isEmpty()) {
+            showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+        } else {
+            QString extension = ScanType::SubExtension(st.text(1));
+            if (extension.isEmpty())
+                extension = ScanType::SubFindExtension(image.left(25));
+            // A copy of its own for every showing; the caches folder only.
+            const QString copy = App::CachesPath.isEmpty()
+                                     ? QString()
+                                     : ViewerPages::checkFileName(
+                                           App::CachesPath,
+                                           QStringLiteral("File_") + QString::number(pageCopyNumber()) + extension);
+            QFile file(copy);
+            if (copy.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(image) != image.size()) {
+                fileError(QStringLiteral("IOException in class ReadView: "), int(file.error()));
+                showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+            } else {
+                file.close();
+                ViewName = QDir::toNativeSeparators(copy);
+                showFile(HTMLScan, copy, extension, QStringLiteral("IOException in class ReadView: "));
+                if (TotalPage > 1) {
+                    if (ButtonPLeft) {
+                        ButtonPLeft->setEnabled(ActualPage > 1);
+                        ButtonPLeft->update();
+                    }
+                    if (ButtonPRight) {
+                        ButtonPRight->setEnabled(ActualPage < TotalPage);
+                        ButtonPRight->update();
+                    }
+                }
+            }
+        }
+    }
+
+    if (MainPage->currentIndex() != 1)
+        MainPage->setCurrentIndex(1);
+    HTMLScan->setVisible(true);
+    HTMLScan->setEnabled(true);
+    HTMLScan->update();
+    HTMLScan->setFocus();
+    if (CanvasFondView)
+        CanvasFondView->update();
+    if (CanvasBottomView)
+        CanvasBottomView->update();
+    DataNotSaved = false;
+}
+
+void Main::BouttonPrevious_Action(MenuButton *)
+{
+    if (ActualPage <= 1)
+        return;
+    --ActualPage;
+    SubReadPreview();
+    if (MainPage && MainPage->currentIndex() == 1 && KtListItems && KtListItems->ListIndex() >= 0)
+        SubReadView(KtListItems->Cell(KtListItems->ListIndex(), 20));
+}
+
+void Main::BouttonNext_Action(MenuButton *)
+{
+    if (ActualPage >= TotalPage)
+        return;
+    ++ActualPage;
+    SubReadPreview();
+    if (MainPage && MainPage->currentIndex() == 1 && KtListItems && KtListItems->ListIndex() >= 0)
+        SubReadView(KtListItems->Cell(KtListItems->ListIndex(), 20));
+}

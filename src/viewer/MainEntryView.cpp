@@ -1,0 +1,73 @@
+// The entry page's web view: the file selected in the page list shown from
+// where it lies (a PDF directly, a picture through a copy in the caches
+// folder), or the blank page.
+
+#include "mainwindow/Main.h"
+
+#include "app/FileTypes.h"
+#include "controls/ControlCanvas.h"
+#include "controls/ListBox.h"
+#include "viewer/WebViewShow.h"
+
+#include <QFile>
+#include <QStackedWidget>
+
+using namespace WebViewShow;
+
+QString Main::SubHTMLfile(const QString &path) const
+{
+    return ViewerPages::htmlFile(path, KtColor::KtdarkMode());
+}
+
+void Main::SubClearScanView()
+{
+    LastSelectedView.clear();
+    if (HTMLScan && CanvasFondAdd && MainPage) {
+        placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
+        HTMLScan->setVisible(true);
+        showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+    }
+    if (CanvasFondAdd)
+        CanvasFondAdd->update();
+}
+
+void Main::SubReadScanView()
+{
+    if (!HTMLScan || !CanvasFondAdd || !MainPage)
+        return;
+    placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
+    HTMLScan->setVisible(true);
+    HTMLScan->setEnabled(true);
+    const int row = ListScan ? ListScan->ListIndex() : -1;
+    if (row < 0) {
+        SubClearScanView();
+        return;
+    }
+    const QString path = ListScan->Cell(row, 1);
+    LastSelectedView = path;
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.isFile()) {
+        const QString extension = ScanType::SubExtension(fileTypeName(path));
+        if (extension == QLatin1String(".pdf")) {
+            showFile(HTMLScan, file.absoluteFilePath(), extension, QStringLiteral("IOException in class ReadScanView: "));
+        } else if (!App::CachesPath.isEmpty()) {
+            // A copy under the file's own name, inside the caches folder; a
+            // file already there is shown as it is.
+            const QString target = QDir(App::CachesPath).filePath(file.fileName());
+            if (QFileInfo(target).absoluteFilePath() != file.absoluteFilePath()) {
+                QFile::remove(target);
+                if (!QFile::copy(file.absoluteFilePath(), target)) {
+                    // Never an older copy of another file: the blank page.
+                    fileError(QStringLiteral("IOException in class ReadScanView: "), int(QFile(target).error()));
+                    showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+                    CanvasFondAdd->update();
+                    return;
+                }
+            }
+            showPicturePage(HTMLScan, target, QStringLiteral("IOException in class ReadScanView: "));
+        } else {
+            fileError(QStringLiteral("IOException in class ReadScanView: "), 0);
+        }
+    }
+    CanvasFondAdd->update();
+}

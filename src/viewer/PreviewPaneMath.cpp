@@ -1,0 +1,49 @@
+#include "viewer/PreviewPaneMath.h"
+
+#include <algorithm>
+
+namespace PreviewPaneMath {
+
+int autoHeight(int width)
+{
+    return int(double(width) * 520.0 / 380.0);
+}
+
+int slideDown(int height)
+{
+    return std::max(TitleHeight, height - SlideStep);
+}
+
+bool slideDownEnds(int height)
+{
+    return height <= TitleHeight;
+}
+
+int slideUp(int height, int width)
+{
+    return int(std::min(double(width) * 520.0 / 380.0, double(height + SlideStep)));
+}
+
+bool slideUpEnds(int height, int width)
+{
+    return width < height;
+}
+
+int dragHeight(int anchor, int screenY, int maxHeight)
+{
+    return std::min(std::max(anchor - screenY, TitleHeight), maxHeight);
+}
+
+int wheel(int scrollPos, int dy, int canvasHeight, int scrollHeight)
+{
+    int pos = scrollPos - dy;
+    pos = std::max(pos, canvasHeight - scrollHeight);
+    return std::min(0, pos);
+}
+
+bool strictlyInside(QPoint at, QSize area)
+{
+    return at.x() > 0 && at.x() < area.width() && at.y() > 0 && at.y() < area.height();
+}
+
+} // namespace PreviewPaneMath

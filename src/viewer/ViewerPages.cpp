@@ -1,0 +1,69 @@
+#include "viewer/ViewerPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace ViewerPages {
+
+QString htmlFile(const QString &pictureUrl, bool dark)
+{
+    QString text = QStringLiteral("<html>\n<head>\n"
+                                  "<meta http-equiv=\"cache-control\" content=\"no-cache\" />\n"
+                                  "<meta http-equiv=\"pragma\" content=\"no-cache\" />\n"
+                                  "<meta http-equiv=\"Expires\" content=\"0\" />\n"
+                                  "<meta charset=\"UTF-8\" />\n"
+                                  "<meta name=\"viewport\" content=\"user-scalable=yes\" />\n"
+                                  "</head>\n<body>\n<p></p>\n</body>\n</html>\n");
+    const QString body = QStringLiteral("<body>");
+    text.replace(text.indexOf(body), body.size(),
+                 QStringLiteral("<body style=\"background-color:%1\">")
+                     .arg(dark ? QStringLiteral("#202020") : QStringLiteral("#808080")));
+    if (!pictureUrl.isEmpty()) {
+        const QString empty = QStringLiteral("<p></p>");
+        text.replace(text.indexOf(empty), empty.size(),
+                     QStringLiteral("<p><img src=\"") + pictureUrl.toHtmlEscaped()
+                         + QStringLiteral("\" width=\"100%\"></p>"));
+    }
+    return text;
+}
+
+QString checkFileName(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QDir dir(folder);
+    const QString path = dir.filePath(name);
+    if (!QFileInfo::exists(path) || QFile::remove(path))
+        return path;
+    const QFileInfo info(name);
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate =
+            dir.filePath(QStringLiteral("%1 %2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return path;
+}
+
+bool writeText(const QString &path, const QString &text, int *code)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        if (code)
+            *code = errno != 0 ? errno : int(file.error());
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        if (code)
+            *code = int(file.error());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ViewerPages

@@ -1,0 +1,23 @@
+#pragma once
+// The pages the web view shows besides stored PDF files, free of widgets:
+// the picture page (one picture, full width, on a plain background), the
+// blank page, and writing them into the caches folder.
+
+#include <QString>
+
+namespace ViewerPages {
+
+// The picture page for the picture at this address (already a URL), or the
+// blank page when it is empty. The address is HTML-escaped.
+QString htmlFile(const QString &pictureUrl, bool dark);
+
+// A file name for entry name in folder: the entry itself after removing an
+// existing file, or a numbered name beside it when that file stays. Empty
+// when the folder is not set.
+QString checkFileName(const QString &folder, const QString &name);
+
+// Writes text as UTF-8, replacing any content; false with the file error
+// code in *code when the file cannot be written.
+bool writeText(const QString &path, const QString &text, int *code);
+
+} // namespace ViewerPages

@@ -1,0 +1,77 @@
+#pragma once
+// How the main window's web view shows a file: where it is placed, the blank
+// page, a picture through the picture page and a PDF in the PDF viewer, with
+// the picture and blank pages written into the caches folder.
+
+#include "app/App.h"
+#include "app/KtColor.h"
+#include "app/KtMsgDialog.h"
+#include "texts/SharedTexts.h"
+#include "viewer/ViewerPages.h"
+#include "viewer/WebView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace WebViewShow {
+
+// The web view under a page's header band, down to the bottom of the page
+// container less the bottom band when one is shown.
+inline void placeWebView(WebView *view, const QWidget *band, const QWidget *container, int bottomBand)
+{
+    const int top = band->y() + band->height();
+    const int height = container->y() + container->height() - top - bottomBand;
+    view->setGeometry(band->x(), top, band->width(), std::max(0, height));
+}
+
+inline void fileError(const QString &explanation, int code)
+{
+    KtMsgDialog::Error(Languages::Cons_Error(), explanation + QString::number(code));
+}
+
+// The blank page, written once into the caches folder and loaded from there.
+inline void showBlankPage(WebView *view, const QString &explanation)
+{
+    if (App::CachesPath.isEmpty() || view->width() <= 0 || view->height() <= 0)
+        return;
+    const QString path = QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"));
+    if (!QFileInfo::exists(path)) {
+        int code = 0;
+        if (!ViewerPages::writeText(path, ViewerPages::htmlFile(QString(), KtColor::KtdarkMode()), &code))
+            fileError(explanation, code);
+    }
+    if (QFileInfo::exists(path))
+        view->LoadURL(QUrl::fromLocalFile(path));
+}
+
+// A picture through the picture page; the second page file when the first
+// cannot be written, one error when neither can.
+inline void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation)
+{
+    const QString url = QUrl::fromLocalFile(pictureFile).toString(QUrl::FullyEncoded);
+    const QString text = ViewerPages::htmlFile(url, KtColor::KtdarkMode());
+    QString page = ViewerPages::checkFileName(App::CachesPath, QStringLiteral("ScanView.html"));
+    if (page.isEmpty())
+        return;
+    int code = 0;
+    if (!ViewerPages::writeText(page, text, &code)) {
+        page = ViewerPages::checkFileName(App::CachesPath, QStringLiteral("ScanView2.html"));
+        if (!ViewerPages::writeText(page, text, &code))
+            fileError(explanation, code);
+    }
+    if (QFileInfo::exists(page))
+        view->LoadURL(QUrl::fromLocalFile(page));
+}
+
+// A PDF straight into the web engine's PDF viewer; anything else as a
+// picture.
+inline void showFile(WebView *view, const QString &file, const QString &extension, const QString &explanation)
+{
+    if (extension.compare(QStringLiteral(".pdf"), Qt::CaseInsensitive) == 0)
+        view->LoadURL(QUrl::fromLocalFile(file));
+    else
+        showPicturePage(view, file, explanation);
+}
+
+} // namespace WebViewShow

@@ -1,0 +1,551 @@
+// The main window's side of the text extraction and the suggestions: the
+// registry of page texts, the busy wheel, the start-up queueing, the
+// rebuild thread, and the suggestions reaching the entry form (through a
+// recording stand-in of the form).
+
+#include "TempHome.h"
+#include "TestFiles.h"
+#include "TextArchive.h"
+
+#include "app/KtColor.h"
+#include "app/KtModuleText.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtSearchResult.h"
+#include "controls/KtSpinner.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
+#include "mainwindow/Main.h"
+#include "platform/ModeTimer.h"
+#include "textindex/KtExtractOCR.h"
+#include "textindex/SuggestionForm.h"
+#include "texts/SharedTexts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPalette>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+
+using Field = SuggestionForm::Field;
+
+namespace {
+
+// The entry form as the suggestions see it: fields, the selected page row
+// and the memos, with every change recorded.
+class FakeForm : public SuggestionForm
+{
+public:
+    QString path;
+    QString source = QStringLiteral("DRAG");
+    QMap<Field, QString> fields;
+    QMap<QString, QMap<Field, QString>> memos;
+    QStringList log; // what the suggestions did to the form
+    QString book;
+    QStringList tagList;
+    QStringList known;
+    bool warranty = false;
+
+    QString selectedPagePath() const override { return path; }
+    QString selectedPageSource() const override { return source; }
+    void clearInputFields() override
+    {
+        log << QStringLiteral("clear");
+        for (Field f : {Field::Company, Field::Reference, Field::Category})
+            fields.remove(f);
+        tagList.clear();
+        warranty = false;
+    }
+    bool restoreMemo(const QString &p) override
+    {
+        if (!memos.contains(p))
+            return false;
+        log << QStringLiteral("memo");
+        for (auto it = memos[p].cbegin(); it != memos[p].cend(); ++it)
+            fields[it.key()] = it.value();
+        return true;
+    }
+    void storeMemo() override
+    {
+        log << QStringLiteral("store");
+        memos[path] = fields;
+    }
+    QString text(Field f) const override { return fields.value(f); }
+    void setText(Field f, const QString &t) override
+    {
+        log << QStringLiteral("set %1 %2").arg(int(f)).arg(t);
+        fields[f] = t;
+    }
+    void focus(Field f) override { log << QStringLiteral("focus %1").arg(int(f)); }
+    QRect geometry(Field f) const override
+    {
+        switch (f) {
+        case Field::Company: return QRect(300, 200, 250, 22);
+        case Field::Reference: return QRect(300, 240, 250, 22);
+        case Field::Category: return QRect(300, 280, 250, 22);
+        default: return QRect(300, 320, 250, 40);
+        }
+    }
+    void selectBook(const QString &code) override
+    {
+        log << QStringLiteral("book ") + code;
+        book = code;
+    }
+    QStringList tags() const override { return tagList; }
+    void setTags(const QStringList &t) override
+    {
+        log << QStringLiteral("tags ") + t.join(QLatin1Char(','));
+        tagList = t;
+    }
+    void setWarranty(bool on) override
+    {
+        log << QStringLiteral("warranty %1").arg(on);
+        warranty = on;
+    }
+    QStringList knownTags() const override { return known; }
+};
+
+// A PDF of one page per text, as bytes.
+QByteArray pdfBytes(const QStringList &pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter p(&writer);
+        QFont f = p.font();
+        f.setPointSize(9);
+        p.setFont(f);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            p.drawText(QRectF(300, 300, 8000, 8000), Qt::TextWordWrap, pages.at(i));
+        }
+    }
+    return bytes;
+}
+
+template <typename Done>
+bool waitFor(Done done, int ms = 10000)
+{
+    for (int i = 0; i < ms / 5; ++i) {
+        if (done())
+            return true;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+struct Window {
+    Main main;
+    std::shared_ptr<FakeForm> form = std::make_shared<FakeForm>();
+    Window()
+    {
+        main.setSuggestionForm(form);
+        main.SwitchDataAnalysis->setValue(true);
+        main.MainPage->setCurrentIndex(2);
+    }
+};
+
+const QString kSwisscomJan = QStringLiteral(
+    "Swisscom (Schweiz) AG Rechnung Kundennummer 4711 Mobilabonnement Rechnungsperiode Januar "
+    "Gesamtbetrag zahlbar innert dreissig Tagen Einzahlungsschein Mehrwertsteuer");
+const QString kSwisscomFeb = QStringLiteral(
+    "Swisscom (Schweiz) AG Rechnung Kundennummer 4711 Mobilabonnement Rechnungsperiode Februar "
+    "Gesamtbetrag zahlbar innert dreissig Tagen Einzahlungsschein Mehrwertsteuer");
+const QString kMigros = QStringLiteral(
+    "Migros Genossenschaft Kassenbon Filiale Bahnhof Einkauf Cumulus Bonuspunkte Quittung Barzahlung");
+
+} // namespace
+
+TEST_F(TempHomeTest, FinishStoresTextsOfRegisteredPagesAndWakesTheSuggestionForTheSelectedOne)
+{
+    Window w;
+    w.main.DicScanPath.insert(QStringLiteral("/scan/a.pdf"), QString());
+    w.main.KtExtractOCR1_Finish(w.main.KtExtractOCR1, QStringLiteral("/scan/gone.pdf"), QStringLiteral("text"));
+    EXPECT_FALSE(w.main.DicScanPath.contains(QStringLiteral("/scan/gone.pdf")));
+
+    struct Case {
+        const char *what;
+        int page;
+        QString selected;
+        bool armed;
+    };
+    const QList<Case> cases = {
+        {"the selected page on the entry page", 2, QStringLiteral("/SCAN/A.PDF"), true},
+        {"another page selected", 2, QStringLiteral("/scan/b.pdf"), false},
+        {"no page selected", 2, QString(), false},
+        {"the list page shown", 0, QStringLiteral("/scan/a.pdf"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        w.main.TimerAutoComplete->setRunMode(ModeTimer::Off);
+        w.main.MainPage->setCurrentIndex(c.page);
+        w.form->path = c.selected;
+        w.main.KtExtractOCR1_Finish(w.main.KtExtractOCR1, QStringLiteral("/scan/a.pdf"), QStringLiteral("Rechnung: SWISSCOM\n(Kopie)"));
+        EXPECT_EQ(w.main.DicScanPath.value(QStringLiteral("/scan/a.pdf")), QStringLiteral("rechnung swisscom kopie"));
+        EXPECT_EQ(w.main.TimerAutoComplete->isActive(), c.armed);
+    }
+
+    // The busy wheel follows the extractor.
+    EXPECT_TRUE(w.main.ProgressOCR->isHidden());
+    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
+    EXPECT_FALSE(w.main.ProgressOCR->isHidden());
+    EXPECT_TRUE(w.main.ProgressOCR->isOn());
+    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, false);
+    EXPECT_TRUE(w.main.ProgressOCR->isHidden());
+    EXPECT_FALSE(w.main.ProgressOCR->isOn());
+}
+
+TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
+{
+    KtMsgDialog::queueAnswers({});
+    Window w;
+    const QString folder = home.file(QStringLiteral("scans"));
+    QDir().mkpath(folder);
+    const QByteArray pdf = pdfBytes({QStringLiteral("Rechnung Swisscom")});
+    for (const char *name : {"a.pdf", "B.PDF", "c.jpg", ".hidden.pdf", "notes.pdf.txt", "C.pdf"})
+        writeFile(QDir(folder).filePath(QString::fromLatin1(name)), pdf);
+    const QString a = QDir(folder).filePath(QStringLiteral("a.pdf"));
+    const QString b = QDir(folder).filePath(QStringLiteral("B.PDF"));
+    w.main.ScanPath = folder;
+    w.main.DicScanPath.insert(QStringLiteral("/dropped/x.pdf"), QStringLiteral("dropped text"));
+    // Listed before (say, as a dropped file) with its text: not read again.
+    const QString c = QDir(folder).filePath(QStringLiteral("C.pdf"));
+    w.main.DicScanPath.insert(c, QStringLiteral("known text"));
+    w.main.TimerStartIndex->setRunMode(ModeTimer::Single);
+    w.main.TimerStartIndex_Action();
+    EXPECT_FALSE(w.main.TimerStartIndex->isActive());
+    EXPECT_FALSE(w.main.KtExtractOCR1->queuedPaths().contains(c));
+    QStringList keys = w.main.DicScanPath.keys();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({QStringLiteral("/dropped/x.pdf"), b, c, a}));
+    ASSERT_TRUE(waitFor([&]() { return !w.main.DicScanPath.value(a).isEmpty() && !w.main.DicScanPath.value(b).isEmpty(); }));
+    EXPECT_EQ(w.main.DicScanPath.value(a), QStringLiteral("rechnung swisscom"));
+    EXPECT_EQ(w.main.DicScanPath.value(QStringLiteral("/dropped/x.pdf")), QStringLiteral("dropped text"));
+    EXPECT_EQ(w.main.DicScanPath.value(c), QStringLiteral("known text"));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+
+    // An import folder that cannot be read is told, once.
+    w.main.ScanPath = home.file(QStringLiteral("missing"));
+    w.main.SubReadScanList();
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().first().form, QStringLiteral("Warning"));
+    EXPECT_EQ(KtMsgDialog::shownDialogs().first().message, Languages::Cons_AccessError());
+    EXPECT_FALSE(KtMsgDialog::shownDialogs().first().explanation.contains(QStringLiteral("xxx")));
+    KtMsgDialog::resetScript();
+}
+
+TEST_F(TempHomeTest, SuggestionLeavesTheFormAloneOrOnlyEmptiesIt)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Window &)> arrange;
+        QStringList log; // what happened to the form
+        bool analysed;   // the page became the last one analysed
+    };
+    const QString page = QStringLiteral("/scan/page.pdf");
+    const QList<Case> cases = {
+        {"no page selected", [](Window &w) { w.form->path.clear(); }, {}, false},
+        {"a stored document is edited", [](Window &w) { w.main.RecordEdit = true; }, {}, false},
+        {"a file name is edited", [](Window &w) { w.main.FileNameEdit = true; }, {}, false},
+        {"the user changed the form", [](Window &w) { w.main.DataManuelChanged = true; }, {}, false},
+        {"a page of the edited document", [](Window &w) { w.form->source = QStringLiteral("CACHE"); }, {"clear"}, false},
+        {"suggestions switched off", [](Window &w) { w.main.SwitchDataAnalysis->setValue(false); }, {"clear"}, false},
+        {"the page analysed last", [&](Window &w) { w.main.LastSelectedScan = page; }, {"clear"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w;
+        w.form->path = page;
+        w.form->fields[Field::Company] = QStringLiteral("typed by hand");
+        w.main.DicScanPath.insert(page, QStringLiteral("coop kassenbon"));
+        w.main.DataNotSaved = true;
+        c.arrange(w);
+        w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
+        w.main.TimerAutoComplete_Action();
+        EXPECT_EQ(w.form->log, c.log);
+        EXPECT_FALSE(w.main.TimerAutoComplete->isActive());
+        // Unsaved typing is kept unless the run wrote the form.
+        EXPECT_EQ(w.main.DataNotSaved, c.log.isEmpty());
+        EXPECT_EQ(w.main.LastSelectedScan == page, c.analysed);
+    }
+}
+
+TEST_F(TempHomeTest, APageMemoComesBackFirst)
+{
+    for (const bool withReference : {true, false}) {
+        SCOPED_TRACE(withReference);
+        Window w;
+        w.form->path = QStringLiteral("/scan/page.pdf");
+        w.form->memos[w.form->path] = {{Field::Company, QStringLiteral("Coop")},
+                                       {Field::Reference, withReference ? QStringLiteral("Bon 12") : QString()}};
+        w.main.LastSelectedScan = QStringLiteral("/scan/other.pdf");
+        w.main.KtSearchResult1->AddRow(QStringLiteral("stale"));
+        w.main.KtSearchResult1->show();
+        EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
+        EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear"), QStringLiteral("memo"),
+                                            QStringLiteral("focus %1").arg(int(withReference ? Field::Reference : Field::Company))}));
+        EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("Coop"));
+        EXPECT_TRUE(w.main.KtSearchResult1->isHidden());
+        EXPECT_EQ(w.main.KtSearchResult1->ListCount(), 0);
+        EXPECT_EQ(w.main.LastSelectedScan, QStringLiteral("/scan/other.pdf"));
+    }
+}
+
+TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
+{
+    TextArchive a;
+    // Documents filed before, their pages real PDFs; the index is rebuilt
+    // from them by the window's own rebuild thread.
+    TextArchive::Doc swisscom;
+    swisscom.name = QStringLiteral("Swisscom (Schweiz) AG");
+    swisscom.info = QStringLiteral("Mobile Januar");
+    swisscom.category = QStringLiteral("Téléphone");
+    swisscom.typ = QStringLiteral("RE");
+    swisscom.tags = QStringLiteral("Abo");
+    const qint64 swisscomId = a.addItem(swisscom);
+    a.addScan(swisscomId, 1, pdfBytes({kSwisscomJan}), QStringLiteral("application/pdf"));
+    TextArchive::Doc migros;
+    migros.name = QStringLiteral("Migros");
+    migros.category = QStringLiteral("Ménage");
+    const qint64 migrosId = a.addItem(migros);
+    a.addScan(migrosId, 1, pdfBytes({kMigros}), QStringLiteral("application/pdf"));
+    a.addIndex(migrosId, QStringLiteral("outdated"), QStringLiteral("outdated|"));
+    a.db.close();
+
+    Window w;
+    ASSERT_TRUE(w.main.db.open(a.path));
+    QSignalSpy reloads(&w.main, &Main::documentsReloadRequested);
+    ASSERT_TRUE(w.main.SubStartDocIndex());
+    EXPECT_FALSE(w.main.SubStartDocIndex()); // one rebuild at a time
+    ASSERT_TRUE(waitFor([&]() { return w.main.ThreadIndexValue == 100 && reloads.size() == 1; }));
+    EXPECT_EQ(w.main.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocIndex")).toInt(), 2);
+    EXPECT_EQ(w.main.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocIndex WHERE KeyWords LIKE '%outdated%'")).toInt(), 0);
+
+    // A new page from the same sender, still waiting for its text.
+    const QString page = home.file(QStringLiteral("swisscom-feb.pdf"));
+    writeFile(page, pdfBytes({kSwisscomFeb}));
+    w.main.DicScanPath.insert(page, QString());
+    w.form->path = page;
+    w.main.DataManuelChanged = true; // set by typing before; a new page selection clears it
+    w.main.DataManuelChanged = false;
+    EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
+
+    EXPECT_TRUE(w.main.DicScanPath.value(page).contains(QStringLiteral("februar")));
+    EXPECT_EQ(w.form->fields.value(Field::Company), swisscom.name);
+    EXPECT_EQ(w.form->fields.value(Field::Reference), swisscom.info);
+    EXPECT_EQ(w.form->book, QStringLiteral("RE"));
+    EXPECT_EQ(w.form->fields.value(Field::Category), swisscom.category);
+    EXPECT_EQ(w.form->tagList, QStringList({QStringLiteral("Abo")}));
+    EXPECT_EQ(w.form->log.last(), QStringLiteral("focus %1").arg(int(Field::Reference)));
+    EXPECT_TRUE(w.form->log.contains(QStringLiteral("store")));
+    EXPECT_EQ(w.form->memos.value(page).value(Field::Company), swisscom.name);
+    EXPECT_FALSE(w.main.DataManuelChanged);
+    EXPECT_FALSE(w.main.AutoCompleteInUse);
+    EXPECT_TRUE(w.main.KtSearchResult1->isHidden());
+
+    // Without a document ID the company's latest documents fill the rest.
+    w.form->fields.clear();
+    w.form->book.clear();
+    w.form->fields[Field::Company] = QStringLiteral("swisscom");
+    w.main.SubAutoCompleteCategory(QString());
+    EXPECT_EQ(w.form->fields.value(Field::Reference), swisscom.info);
+    EXPECT_EQ(w.form->book, QStringLiteral("RE"));
+    EXPECT_EQ(w.form->fields.value(Field::Category), swisscom.category);
+    // An empty company field fills nothing; the memo is still stored.
+    w.form->log.clear();
+    w.form->fields.clear();
+    w.main.SubAutoCompleteCategory(QStringLiteral("1"));
+    EXPECT_EQ(w.form->log, QStringList({QStringLiteral("store")}));
+}
+
+TEST_F(TempHomeTest, RebuildWithoutAnOpenArchiveEndsAtOnce)
+{
+    Window w;
+    QSignalSpy reloads(&w.main, &Main::documentsReloadRequested);
+    w.main.ThreadIndexValue = 0;
+    EXPECT_TRUE(w.main.SubStartDocIndex());
+    ASSERT_TRUE(waitFor([&]() { return w.main.ThreadIndexValue == 100 && reloads.size() == 1; }));
+}
+
+namespace {
+
+// Renders the window's own controls (its page layouts come with the entry
+// form) on the window's background, for a person to look at.
+void savePicture(QWidget *w, const QString &name, const QPalette &palette)
+{
+    QApplication::setPalette(palette);
+    KtColor::KtdarkMode(KtColor::Refresh);
+    QImage img(w->size(), QImage::Format_ARGB32);
+    img.fill(palette.color(QPalette::Window));
+    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QString dir = QStringLiteral(VELLUMRY_BINARY_DIR "/suggestions");
+    QDir().mkpath(dir);
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    EXPECT_TRUE(img.save(QStringLiteral("%1/%2-%3.png").arg(dir, name, dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+}
+
+QPalette themed(bool dark)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(236, 236, 236));
+    p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Base, dark ? QColor(30, 30, 30) : Qt::white);
+    p.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Highlight, QColor(7, 75, 240));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+} // namespace
+
+TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
+{
+    TextArchive a;
+    // Two companies whose documents share the page's words equally, a third
+    // one only one of them.
+    const QString words = QStringLiteral("kassenbon filiale einkauf quittung barzahlung bonuspunkte");
+    for (const char *name : {"Coop Pronto", "Migros Genossenschaft", "Denner"}) {
+        const qint64 id = a.addItem(QString::fromLatin1(name));
+        const bool one = QString::fromLatin1(name) == QLatin1String("Denner");
+        a.addIndex(id, QString(), KtModule::SubKeyWordList(one ? QStringLiteral("kassenbon getraenke") : words));
+    }
+    a.db.close();
+
+    const QPalette before = QApplication::palette();
+    Window w;
+    ASSERT_TRUE(w.main.db.open(a.path));
+    w.main.resize(700, 420);
+    w.main.show();
+    w.form->path = QStringLiteral("/scan/bon.pdf");
+    w.main.DicScanPath.insert(w.form->path, words + QStringLiteral(" zusatzangabe"));
+    w.main.FieldType = QStringLiteral("Reference");
+    EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
+
+    KtSearchResult *popup = w.main.KtSearchResult1;
+    EXPECT_FALSE(popup->isHidden());
+    EXPECT_EQ(w.main.FieldType, QStringLiteral("Company")); // the popup serves the company field
+    EXPECT_EQ(popup->geometry(), QRect(282, 222, 286, 168));
+    ASSERT_EQ(popup->ListCount(), 2);
+    EXPECT_EQ(QStringList({popup->List(0), popup->List(1)}),
+              QStringList({QStringLiteral("Migros Genossenschaft"), QStringLiteral("Coop Pronto")}));
+    EXPECT_TRUE(w.form->fields.value(Field::Company).isEmpty());
+    EXPECT_FALSE(w.form->log.contains(QStringLiteral("focus %1").arg(int(Field::Company))));
+
+    popup->resize(366, 168);
+    QApplication::processEvents();
+    for (const bool dark : {false, true})
+        savePicture(popup, QStringLiteral("popup-candidates"), themed(dark));
+    // The busy wheel, as it turns while import files are read.
+    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
+    for (int i = 0; i < 3; ++i)
+        w.main.ProgressOCR->TimerAction();
+    for (const bool dark : {false, true})
+        savePicture(w.main.ProgressOCR, QStringLiteral("busy-wheel"), themed(dark));
+    QApplication::setPalette(before);
+    KtColor::KtdarkMode(KtColor::Refresh);
+}
+
+TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
+{
+    TextArchive a;
+    for (const char *category : {"Auto", "Autoroute", "Maison"}) {
+        TextArchive::Doc d;
+        d.name = QStringLiteral("Garage");
+        d.category = QString::fromLatin1(category);
+        a.addItem(d);
+    }
+    a.db.close();
+    Window w;
+    ASSERT_TRUE(w.main.db.open(a.path));
+    KtSearchResult *popup = w.main.KtSearchResult1;
+
+    w.main.FieldType = QStringLiteral("Category");
+    w.form->fields[Field::Category] = QStringLiteral("aut");
+    w.main.SubSearchField(false);
+    EXPECT_FALSE(popup->isHidden());
+    EXPECT_EQ(popup->ListCount(), 2);
+    EXPECT_EQ(popup->y(), 302);
+
+    // True while it shows: the list stands, whatever was typed.
+    popup->setListIndex(1);
+    w.form->fields[Field::Category] = QStringLiteral("mai");
+    w.main.SubSearchField(true);
+    EXPECT_EQ(popup->ListCount(), 2);
+    EXPECT_EQ(popup->ListIndex(), 1);
+
+    // The only entry is what the field holds: nothing left to offer.
+    w.form->fields[Field::Category] = QStringLiteral("MAISON");
+    w.main.SubSearchField(false);
+    EXPECT_TRUE(popup->isHidden());
+    // Nothing found: hidden, unless asked to show.
+    w.form->fields[Field::Category] = QStringLiteral("zzz");
+    w.main.SubSearchField(false);
+    EXPECT_TRUE(popup->isHidden());
+    w.main.SubSearchField(true);
+    EXPECT_FALSE(popup->isHidden());
+    EXPECT_EQ(popup->ListCount(), 0);
+
+    // The tag field's popup shows, even empty, under the tag field.
+    popup->Hide();
+    w.main.FieldType = QStringLiteral("Tags");
+    w.form->known = {QStringLiteral("Urgent")};
+    w.form->fields[Field::Tags] = QStringLiteral("xyz");
+    w.main.SubSearchField(false);
+    EXPECT_FALSE(popup->isHidden());
+    EXPECT_EQ(popup->ListCount(), 0);
+    EXPECT_EQ(popup->y(), 360);
+}
+
+TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
+{
+    TextArchive a;
+    TextArchive::Doc swisscom;
+    swisscom.name = QStringLiteral("Swisscom (Schweiz) AG");
+    swisscom.info = QStringLiteral("Mobile Januar");
+    swisscom.category = QStringLiteral("Téléphone");
+    swisscom.typ = QStringLiteral("RE");
+    const qint64 id = a.addItem(swisscom);
+    a.addIndex(id, QString(), KtModule::SubKeyWordList(kSwisscomJan));
+    a.db.close();
+
+    const QPalette before = QApplication::palette();
+    Main main; // the suggestions reach the window's own controls
+    ASSERT_TRUE(main.db.open(a.path));
+    main.MainPage->setCurrentIndex(2);
+    main.SwitchDataAnalysis->setValue(true);
+    main.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+    main.PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
+    main.PopupType->setListIndex(0);
+    main.FieldAmount->setText(QStringLiteral("12.50")); // from the page selected before
+    const QString page = QStringLiteral("/scan/swisscom-feb.pdf");
+    main.ListScan->AddRow(QStringLiteral("swisscom-feb.pdf"));
+    main.ListScan->setCell(0, 1, page);
+    main.ListScan->setCell(0, 2, QStringLiteral("DRAG"));
+    main.ListScan->setListIndex(0);
+    main.DicScanPath.insert(page, KtModule::SubClearString(kSwisscomFeb, true));
+
+    EXPECT_TRUE(main.SubAutoCompleteSupplier());
+    EXPECT_EQ(main.FieldCompany->text(), swisscom.name);
+    EXPECT_EQ(main.FieldReference->text(), swisscom.info);
+    EXPECT_EQ(main.FieldCategory->Text(), swisscom.category);
+    EXPECT_EQ(main.PopupType->RowTag(main.PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
+    EXPECT_TRUE(main.FieldAmount->text().isEmpty()); // the form was emptied first
+    EXPECT_TRUE(main.KtSearchResult1->isHidden());
+
+    main.show();
+    QApplication::processEvents();
+    for (const bool dark : {false, true})
+        savePicture(&main, QStringLiteral("form-after-suggestion"), themed(dark));
+    QApplication::setPalette(before);
+    KtColor::KtdarkMode(KtColor::Refresh);
+}

@@ -1,0 +1,358 @@
+// The main window's preview pane on a real archive: the page counter and
+// buttons, the data sheet's file row, the picture, the icon and the pane's
+// events.
+
+#include "ArchiveFixture.h"
+#include "../mainwindow/ListTestSupport.h"
+#include "RecordingStoreUi.h"
+#include "TempHome.h"
+
+#include "app/App.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/ListBox.h"
+#include "controls/MenuButton.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/Main.h"
+#include "output/OutputOpen.h"
+#include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
+#include "store/SearchText.h"
+#include "texts/SharedTexts.h"
+#include "viewer/KtPreview.h"
+#include "viewer/PreviewSheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace {
+
+bool errorsNone()
+{
+    for (const KtMsgDialog::Shown &d : KtMsgDialog::shownDialogs())
+        if (d.form == QLatin1String("Error"))
+            return false;
+    return true;
+}
+
+class MainPreviewTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AppFolders::ensure());
+        App::CachesPath = AppFolders::cachesPath();
+        ASSERT_TRUE(QDir().mkpath(App::CachesPath));
+        KtMsgDialog::queueAnswers({});
+        main = std::make_unique<Main>();
+        main->setStoreUi(std::make_shared<RecordingStoreUi>());
+        const QString path = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Preview.vellumrydb"));
+        ArchiveFixture::Options o;
+        o.documents = 4;
+        o.textChars = 20;
+        QString error;
+        ASSERT_TRUE(ArchiveFixture::build(path, o, &error)) << error.toStdString();
+        {
+            Database db;
+            ASSERT_TRUE(db.open(path));
+            RecordingStoreUi quiet;
+            ASSERT_TRUE(SearchText::rebuild(db, &quiet));
+            ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Item SET ToDel=0")));
+        }
+        main->SubDBOpen(QStringLiteral("Preview.vellumrydb"));
+        ASSERT_TRUE(main->db.isOpen());
+        main->ListDBRows->clear();
+        main->ListDBRows->appendRow(sourceRow("DB", "1", "Not ToDel"));
+        main->SubReadItem();
+        for (int ticks = 0; main->TimerUpdateSearch->isActive() && ticks < 100; ++ticks)
+            main->TimerUpdateSearch_Action();
+        ASSERT_GE(main->KtListItems->ListCount(), 4);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        KtMsgDialog::resetScript();
+    }
+
+    // Gives row's document these pages (file names; each with a thumbnail).
+    QString setPages(int row, const QStringList &names)
+    {
+        const QString id = main->KtListItems->Cell(row, 20);
+        EXPECT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=?"), {id}));
+        for (int page = 0; page < names.size(); ++page)
+            EXPECT_TRUE(main->db.execute(
+                QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, FileName) VALUES (?,?,?,?)"),
+                {id, page + 1, ArchiveFixture::smallJpeg(), names[page]}));
+        return id;
+    }
+
+    void select(int row)
+    {
+        main->KtListItems->ListIndex(row);
+        main->ActualPage = 0;
+        main->TotalPage = 0;
+        main->SubReadPreview();
+    }
+
+    QString fileRow() const
+    {
+        for (const PreviewSheet::Row &r : PreviewSheet::parse(main->KtPreview1->detail))
+            if (r.label == Languages::Cons_File())
+                return r.value;
+        return QStringLiteral("(none)");
+    }
+
+    QString counter(int actual, int total) const
+    {
+        return Languages::Cons_Page() + QStringLiteral(" %1/%2").arg(actual).arg(total);
+    }
+
+    std::unique_ptr<Main> main;
+};
+
+} // namespace
+
+TEST_F(MainPreviewTest, PagesCountedOnceAndButtonsFollow)
+{
+    setPages(0, {QStringLiteral("a.pdf"), QString(), QStringLiteral("c.jpg")});
+    select(0);
+    EXPECT_EQ(main->TextPage->text(), counter(1, 3));
+    EXPECT_EQ(main->TextPageView->text(), counter(1, 3));
+    EXPECT_FALSE(main->BouttonPrevious->isEnabled());
+    EXPECT_TRUE(main->BouttonNext->isEnabled());
+    EXPECT_FALSE(main->KtPreview1->picture().isNull());
+    EXPECT_EQ(main->KtPreview1->myTitle, main->KtListItems->Cell(0, 1));
+    EXPECT_EQ(fileRow(), QStringLiteral("a.pdf\n\nc.jpg")); // storage order
+
+    // Another page of the same document is not counted again.
+    main->ActualPage = 3;
+    main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=? AND Page=1"), {main->KtListItems->Cell(0, 20)});
+    main->SubReadPreview();
+    EXPECT_EQ(main->TextPage->text(), counter(3, 3));
+    EXPECT_TRUE(main->BouttonPrevious->isEnabled());
+    EXPECT_FALSE(main->BouttonNext->isEnabled());
+}
+
+TEST_F(MainPreviewTest, DocumentsWithoutPagesOrNamesAndNoSelection)
+{
+    setPages(1, {});
+    select(1);
+    EXPECT_EQ(main->TextPage->text(), counter(0, 0));
+    EXPECT_FALSE(main->BouttonPrevious->isEnabled());
+    EXPECT_FALSE(main->BouttonNext->isEnabled());
+    EXPECT_TRUE(main->KtPreview1->picture().isNull());
+    EXPECT_EQ(fileRow(), QLatin1Char('<') + Languages::Cons_NoFile() + QLatin1Char('>'));
+
+    setPages(2, {QString(), QString(), QString()});
+    select(2);
+    EXPECT_EQ(fileRow(), QStringLiteral("< 3 ") + Languages::Cons_Documents() + QLatin1Char('>'));
+
+    // No row, and a row whose ID is no number: the counters read 0/0 and the
+    // page numbers stay as they were.
+    for (const QString &badId : {QString(), QStringLiteral("1 OR 1=1")}) {
+        if (badId.isEmpty()) {
+            main->KtListItems->ListIndex(-1);
+        } else {
+            main->KtListItems->ListIndex(2);
+            main->KtListItems->Cell(2, 20, badId);
+        }
+        main->ActualPage = 2;
+        main->TotalPage = 5;
+        main->BouttonNext->setEnabled(true);
+        main->SubReadPreview();
+        EXPECT_EQ(main->TextPage->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        EXPECT_EQ(main->TextPageView->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        EXPECT_FALSE(main->BouttonNext->isEnabled());
+        EXPECT_EQ(main->ActualPage, 2);
+        EXPECT_EQ(main->TotalPage, 5);
+        EXPECT_TRUE(main->KtPreview1->detail.isEmpty());
+    }
+}
+
+TEST_F(MainPreviewTest, IconComesFromTheCurrentAppearanceOnly)
+{
+    const QString book = main->KtListItems->Cell(0, 0);
+    QImage light(8, 8, QImage::Format_ARGB32);
+    light.fill(Qt::red);
+    main->Var_Icon[book] = light;
+    main->Var_IconDark.remove(book);
+    select(0);
+    EXPECT_EQ(main->KtPreview1->icon, light); // the test runs in the light appearance
+    main->Var_Icon.remove(book);
+    main->Var_IconDark[book] = light;
+    select(0);
+    EXPECT_TRUE(main->KtPreview1->icon.isNull());
+}
+
+TEST_F(MainPreviewTest, PaneEventsReachTheWindow)
+{
+    // The chosen mode is remembered for the current view.
+    struct Case {
+        int page, displayMode;
+        size_t flag;
+    } cases[] = {{0, 0, 0}, {0, 2, 2}, {1, 1, 3}, {2, 0, 4}};
+    for (const Case &c : cases) {
+        main->PreviewMode.fill(true);
+        main->MainPage->setCurrentIndex(c.page);
+        main->KtListItems->DisplayMode = c.displayMode;
+        emit main->KtPreview1->NewPreviewMode(false);
+        for (size_t i = 0; i < main->PreviewMode.size(); ++i)
+            EXPECT_EQ(main->PreviewMode[i], i != c.flag) << c.page << " " << c.displayMode << " " << i;
+    }
+
+    // Sliding out hides the pane's page buttons and counter, keeping their
+    // state; the document view page's counter stays.
+    main->BouttonNext->setEnabled(true);
+    main->TextPage->setText(QStringLiteral("x"));
+    emit main->KtPreview1->DisplayAction(false);
+    EXPECT_TRUE(main->BouttonPrevious->isHidden());
+    EXPECT_TRUE(main->BouttonNext->isHidden());
+    EXPECT_TRUE(main->TextPage->isHidden());
+    EXPECT_TRUE(main->BouttonNext->isEnabled());
+    EXPECT_EQ(main->TextPage->text(), QStringLiteral("x"));
+    emit main->KtPreview1->DisplayAction(true);
+    EXPECT_FALSE(main->TextPage->isHidden());
+    EXPECT_FALSE(main->BouttonNext->isHidden());
+}
+
+TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
+{
+    const QString id = main->KtListItems->Cell(0, 20);
+    ASSERT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=?"), {id}));
+    struct Page {
+        QByteArray bytes;
+        QString typ;
+    };
+    const QList<Page> pages = {{ArchiveFixture::smallJpeg(), QStringLiteral("image/jpeg")},
+                               {ArchiveFixture::smallPdf(), QString()},
+                               {ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}};
+    for (int i = 0; i < pages.size(); ++i)
+        ASSERT_TRUE(main->db.execute(
+            QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, Image, Typ, FileName) VALUES (?,?,?,?,?,?)"),
+            {id, i + 1, ArchiveFixture::smallJpeg(), pages[i].bytes, pages[i].typ, QStringLiteral("x")}));
+    select(0);
+    main->KtPreview1_Action(main->KtPreview1);
+    EXPECT_EQ(main->MainPage->currentIndex(), 1);
+    EXPECT_TRUE(main->ViewName.endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("ScanView.html"))));
+    EXPECT_FALSE(main->ButtonPLeft->isEnabled());
+    EXPECT_TRUE(main->ButtonPRight->isEnabled());
+    EXPECT_FALSE(main->CanvasBottomView->isHidden());
+
+    // The pane's arrow turns the page here too; each showing has its own copy.
+    const QString first = main->ViewName;
+    main->BouttonNext_Action(main->BouttonNext);
+    EXPECT_EQ(main->ActualPage, 2);
+    EXPECT_EQ(main->TextPageView->text(), counter(2, 3));
+    EXPECT_TRUE(main->ViewName.endsWith(QStringLiteral(".pdf"))); // found from its header
+    EXPECT_NE(main->ViewName, first);
+    QFile copy(main->ViewName);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), ArchiveFixture::smallPdf());
+    EXPECT_TRUE(main->ButtonPLeft->isEnabled());
+    EXPECT_TRUE(main->ButtonPRight->isEnabled());
+
+    // No stored page: the blank page, the arrows untouched.
+    main->ActualPage = 7;
+    main->SubReadView(id);
+    EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))));
+    EXPECT_TRUE(main->ButtonPLeft->isEnabled());
+    main->SubReadView(QString());
+    EXPECT_EQ(main->MainPage->currentIndex(), 1);
+    EXPECT_TRUE(errorsNone());
+}
+
+TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
+{
+    const QDir caches(App::CachesPath);
+    QTemporaryDir import;
+    ASSERT_TRUE(import.isValid());
+    // Names with a quote, "<", "#", "%" and blanks still show.
+    const QString jpeg = QDir(import.path()).filePath(QStringLiteral("a \"b<c#d%e.jpg"));
+    const QString pdf = QDir(import.path()).filePath(QStringLiteral("page.pdf"));
+    for (const auto &[path, bytes] : {std::pair{jpeg, ArchiveFixture::smallJpeg()}, std::pair{pdf, ArchiveFixture::smallPdf()}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ListBox *list = main->ListScan;
+    list->DeleteAllRows();
+    for (const QString &path : {jpeg, pdf, QDir(import.path()).filePath(QStringLiteral("gone.jpg"))}) {
+        list->AddRow(QFileInfo(path).fileName());
+        list->setCell(list->ListCount() - 1, 1, path);
+    }
+
+    // A picture: a copy of the same name in the caches folder, and the
+    // picture page refers to the copy.
+    list->setListIndex(0);
+    main->SubReadScanView();
+    EXPECT_EQ(main->LastSelectedView, jpeg);
+    EXPECT_TRUE(QFile::exists(caches.filePath(QFileInfo(jpeg).fileName())));
+    QFile page(caches.filePath(QStringLiteral("ScanView.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const QString url = QUrl::fromLocalFile(caches.filePath(QFileInfo(jpeg).fileName())).toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"") + url.toHtmlEscaped() + QLatin1Char('"'))) << html.toStdString();
+    EXPECT_FALSE(html.contains(import.path()));
+
+    // A PDF is shown from its own folder: nothing is copied.
+    list->setListIndex(1);
+    main->SubReadScanView();
+    EXPECT_FALSE(QFile::exists(caches.filePath(QStringLiteral("page.pdf"))));
+
+    // A file gone since it was listed: its path is remembered, no dialog.
+    list->setListIndex(2);
+    main->SubReadScanView();
+    EXPECT_TRUE(main->LastSelectedView.endsWith(QStringLiteral("gone.jpg")));
+    EXPECT_TRUE(errorsNone());
+
+    // No selection: the blank page and nothing remembered.
+    list->setListIndex(-1);
+    main->SubReadScanView();
+    EXPECT_TRUE(main->LastSelectedView.isEmpty());
+    EXPECT_TRUE(QFile::exists(caches.filePath(QStringLiteral("Nil.html"))));
+}
+
+TEST_F(MainPreviewTest, OpeningWritesEveryFileIntoTheCachesFolderUnderAFreeName)
+{
+    QStringList opened;
+    OutputOpen::setOpenerForTest([&opened](const QUrl &url) {
+        opened << QFileInfo(url.toLocalFile()).fileName();
+        return true;
+    });
+    const QString id = setPages(0, {QString(), QString(), QString()});
+    ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Scan SET Image=?, Typ='image/jpeg' WHERE ItemID=?"),
+                                 {ArchiveFixture::smallJpeg(), id}));
+    main->SubOpenInPreview(id);
+    main->SubOpenInPreview(id); // earlier copies stay
+    EXPECT_EQ(opened, (QStringList{"Preview_1.jpg", "Preview_2.jpg", "Preview_3.jpg", "Preview_4.jpg",
+                                   "Preview_5.jpg", "Preview_6.jpg"}));
+
+    // A stored name that tries to leave the folder lands inside it, with the
+    // extension of its type; the same name twice in one call is numbered.
+    opened.clear();
+    const QString other = setPages(1, {QStringLiteral("../x.desktop"), QStringLiteral("../x.desktop")});
+    ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Scan SET Image=?, Typ='image/jpeg' WHERE ItemID=?"),
+                                 {ArchiveFixture::smallJpeg(), other}));
+    main->SubOpenInPreview(other);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], opened[1]);
+    for (const QString &name : opened) {
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".jpg"))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(name)));
+    }
+
+    // No stored bytes in the first file, or an ID that is no number: nothing.
+    opened.clear();
+    main->SubOpenInPreview(setPages(2, {QStringLiteral("a.pdf")}));
+    main->SubOpenInPreview(QStringLiteral("1 OR 1=1"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(errorsNone());
+    OutputOpen::setOpenerForTest({});
+}

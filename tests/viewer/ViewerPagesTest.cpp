@@ -1,0 +1,77 @@
+// The picture page and the blank page, and their files in the caches folder.
+
+#include "viewer/ViewerPages.h"
+
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString base = QStringLiteral("<html>\n<head>\n"
+                                    "<meta http-equiv=\"cache-control\" content=\"no-cache\" />\n"
+                                    "<meta http-equiv=\"pragma\" content=\"no-cache\" />\n"
+                                    "<meta http-equiv=\"Expires\" content=\"0\" />\n"
+                                    "<meta charset=\"UTF-8\" />\n"
+                                    "<meta name=\"viewport\" content=\"user-scalable=yes\" />\n"
+                                    "</head>\n<body>\n<p></p>\n</body>\n</html>\n");
+
+} // namespace
+
+TEST(ViewerPages, BlankAndPicturePagesInBothAppearances)
+{
+    ASSERT_EQ(base.size(), 276);
+    QString light = base;
+    light.replace(QStringLiteral("<body>"), QStringLiteral("<body style=\"background-color:#808080\">"));
+    EXPECT_EQ(ViewerPages::htmlFile(QString(), false), light);
+
+    // A file name with a quote, "<", "#", "%" and a blank, as its encoded URL.
+    const QString url = QUrl::fromLocalFile(QStringLiteral("/tmp/a \"b<c#d%e.jpg")).toString(QUrl::FullyEncoded);
+    const QStringList lines = ViewerPages::htmlFile(url, true).split(QLatin1Char('\n'));
+    const QStringList baseLines = base.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), baseLines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == 8)
+            EXPECT_EQ(lines[i], QStringLiteral("<body style=\"background-color:#202020\">"));
+        else if (i == 9)
+            EXPECT_EQ(lines[i], QStringLiteral("<p><img src=\"") + url.toHtmlEscaped() + QStringLiteral("\" width=\"100%\"></p>"));
+        else
+            EXPECT_EQ(lines[i], baseLines[i]) << i;
+    }
+    EXPECT_FALSE(url.contains(QLatin1Char('"')));
+    EXPECT_FALSE(url.contains(QLatin1Char('<')));
+}
+
+TEST(ViewerPages, FileNamesStayInTheFolderAndAreFreedForWriting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(ViewerPages::checkFileName(QString(), QStringLiteral("ScanView.html")).isEmpty());
+    const QString page = ViewerPages::checkFileName(dir.path(), QStringLiteral("ScanView.html"));
+    EXPECT_EQ(page, QDir(dir.path()).filePath(QStringLiteral("ScanView.html")));
+    int code = 0;
+    ASSERT_TRUE(ViewerPages::writeText(page, QStringLiteral("é"), &code));
+    // An existing file is removed so the name can be written anew.
+    EXPECT_EQ(ViewerPages::checkFileName(dir.path(), QStringLiteral("ScanView.html")), page);
+    EXPECT_FALSE(QFile::exists(page));
+}
+
+TEST(ViewerPages, AFileThatCannotBeWrittenGivesItsErrorCode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int code = 0;
+    // A folder that cannot be written: the write fails with a code.
+    const QString locked = QDir(dir.path()).filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFile f(QDir(locked).filePath(QStringLiteral("probe"))); f.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "running with rights that ignore permissions";
+    EXPECT_FALSE(ViewerPages::writeText(QDir(locked).filePath(QStringLiteral("ScanView.html")), QStringLiteral("x"), &code));
+    EXPECT_NE(code, 0);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
