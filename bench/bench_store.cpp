@@ -9,6 +9,7 @@
 //   bench_store maintenance|rebuild|upgrade <file>
 
 #include "ArchiveFixture.h"
+#include "BenchProcess.h"
 
 #include "platform/Database.h"
 #include "store/Maintenance.h"
@@ -21,20 +22,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
+using BenchProcess::Figures;
+using BenchProcess::peakKb;
+using BenchProcess::runSelf;
+using BenchProcess::runShell;
 
 // Counts yields, to show the window would stay responsive.
 class CountingUi : public StoreUi
@@ -82,45 +79,6 @@ int step(const QStringList &args)
     }
     std::printf("%lld %ld %d\n", static_cast<long long>(t.elapsed()), peakKb(), ui.yields);
     return 0;
-}
-
-struct Figures
-{
-    qint64 ms = -1;
-    long kb = 0;
-    int yields = 0;
-};
-
-Figures runSelf(const QStringList &args)
-{
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
-    Figures f;
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.join(' ')), p.readAllStandardError().constData());
-        return f;
-    }
-    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    f.ms = parts.value(0).toLongLong();
-    f.kb = parts.value(1).toLong();
-    f.yields = parts.value(2).toInt();
-    return f;
-}
-
-qint64 runShell(const QString &file, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file});
-    p.waitForStarted();
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0 || !p.readAllStandardError().isEmpty())
-        return -1;
-    return t.elapsed();
 }
 
 bool copy(const QString &from, const QString &to)
@@ -171,7 +129,7 @@ QString upgradeSql()
 
 void report(const char *name, const Figures &ours, qint64 shell)
 {
-    std::printf("%-26s %9lld ms  (sqlite3 shell %9lld ms, ratio %.2f)  peak %7ld KB  yields %d\n", name,
+    std::printf("%-26s %9lld ms  (sqlite3 shell %9lld ms, ratio %.2f)  peak %7ld KB  yields %ld\n", name,
                 static_cast<long long>(ours.ms), static_cast<long long>(shell),
                 shell > 0 ? double(ours.ms) / double(shell) : 0.0, ours.kb, ours.yields);
 }

@@ -9,6 +9,7 @@
 //   bench_sync mirror <source> <destination>
 
 #include "ArchiveFixture.h"
+#include "BenchProcess.h"
 
 #include "databases/DatabaseMirror.h"
 #include "platform/Database.h"
@@ -18,20 +19,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
+using BenchProcess::Figures;
+using BenchProcess::peakKb;
+using BenchProcess::runSelf;
+using BenchProcess::runShell;
 
 int step(const QStringList &args)
 {
@@ -63,46 +60,6 @@ int step(const QStringList &args)
     }
     std::printf("%lld %ld %ld\n", static_cast<long long>(t.elapsed()), peakKb(), yields);
     return 0;
-}
-
-struct Figures
-{
-    qint64 ms = -1;
-    long kb = 0;
-};
-
-Figures runSelf(const QStringList &args)
-{
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
-    Figures f;
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.join(' ')), p.readAllStandardError().constData());
-        return f;
-    }
-    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    f.ms = parts.value(0).toLongLong();
-    f.kb = parts.value(1).toLong();
-    return f;
-}
-
-qint64 runShell(const QString &file, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file});
-    p.waitForStarted();
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QByteArray err = p.readAllStandardError();
-    if (p.exitCode() != 0 || !err.isEmpty()) {
-        std::fprintf(stderr, "sqlite3 failed: %s\n", err.constData());
-        return -1;
-    }
-    return t.elapsed();
 }
 
 // The source's rows, keys included, copied as they are.

@@ -20,13 +20,16 @@ declare -A layer=(
   [doclist]=4 [datepicker]=4
   [mainwindow]=5
   [settings]=6 [textindex]=6 [filing]=6 [tags]=6
-  [commands]=6 [viewer]=6 [output]=6 [prefs]=6
+  [commands]=6 [viewer]=6 [output]=6
   [store]=7
   [sourcelist]=8
   # Database files as files: copying between archives, synchronising them,
   # the database folder, probing other archives and the console work on the
   # store's files and the source list's books.
   [databases]=9
+  # The preferences edit the main window's settings and show the open
+  # archive's facts and its database folder.
+  [prefs]=10
 )
 # Files allowed to reach higher, with the folders they may reach.
 declare -A exception=(

@@ -5,8 +5,8 @@
 #include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
 #include "platform/InstanceLock.h"
-#include "platform/ModeTimer.h"
 #include "platform/SignalQuit.h"
+#include "platform/WorkerThread.h"
 
 #include <QDir>
 #include <QTimer>
@@ -81,18 +81,27 @@ int main(int argc, char *argv[])
                 return;
             }
             KtMsgDialog::setUnattended(true);
+            // A running index rebuild is asked to stop and waited for, so
+            // the window may close.
+            if (w->ThreadDocIndex && w->ThreadDocIndex->isRunning()) {
+                w->ThreadDocIndex->Stop();
+                w->ThreadDocIndex->wait();
+            }
             w->close();
             QCoreApplication::exit(0);
         });
-        w->SubConfigRead();
+        w->Event_Open();
         // Quit in the missing-folder dialog: the program ends before any
         // archive is opened, and the settings stay as they were.
         if (w->QuitAtStartUp)
             return 0;
-        // Settings are written when the program quits, however it was asked to.
-        QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() { w->SubConfigWrite(); });
+        // Settings are written when the program quits, however it was asked
+        // to; the close step writes them when the window closes.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() {
+            if (!w->Closed)
+                w->SubConfigWrite();
+        });
         window->show();
-        window->TimerOpen->setRunMode(ModeTimer::Single);
         for (const QString &file : documents)
             App::Event_OpenDocument(file);
     } catch (const std::exception &error) {

@@ -20,10 +20,6 @@ void Main::CanvasAddTitle_Paint(ControlCanvas *, QPainter &)
 {
 }
 
-void Main::PopupCurrency_Change(PopupMenu *)
-{
-}
-
 void Main::FieldAmount_GotFocus(TextField *)
 {
 }
@@ -113,10 +109,6 @@ void Main::FieldCategory_TextChanged(ComboBox *)
 bool Main::FieldCategory_MouseDown(ComboBox *, int, int)
 {
     return false;
-}
-
-void Main::PopupType_Change(PopupMenu *)
-{
 }
 
 void Main::FieldWarranty_GotFocus(ComboBox *)
@@ -427,10 +419,6 @@ void Main::ListScan_DoubleClick(ListBox *)
 }
 
 void Main::ButtonAddScan_Action(PushButton *)
-{
-}
-
-void Main::ButtonOpenScan_Action(PushButton *)
 {
 }
 

@@ -34,6 +34,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         DataNotSaved = true;
     };
     MainWindowLink::link(this, std::move(hooks));
+    SubMenuEnablingOpen();
 
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
     // The archive's field captions show on the File menu's category entry,
@@ -53,10 +54,16 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     });
     MainMenu::instance()->bind(this, QStringLiteral("FichierExport"), [this]() { return _FichierExport_Action(); });
     MainMenu::instance()->bind(this, QStringLiteral("FichierSync"), [this]() { return _FichierSync_Action(); });
+    // Quitting closes the main window, whose close step closes the others;
+    // both are refused while the index rebuild runs.
+    MainMenu::instance()->bind(this, QStringLiteral("FileQuit"), [this]() { return close(); });
+    MainMenu::instance()->bind(this, QStringLiteral("WindowClose"), [this]() { return close(); });
     MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
         WinAbout::instance()->exec();
         return true;
     });
+    AddPrefsHandlers();
+    linkTags();
 }
 
 Main::~Main()
@@ -96,15 +103,4 @@ void Main::SubShowCaptions()
 Main *Main::instance()
 {
     return s_instance;
-}
-
-void Main::TimerOpen_Action()
-{
-    if (LastIndexUpdate.trimmed().isEmpty())
-        SubUpdateDBIndex(true);
-    SubDBOpen(LastOpenDB);
-    KtModule::AppActive = true;
-    // Documents handed over while the program was starting join one new entry.
-    App::HandOverStartItem();
-    TimerStartIndex->setRunMode(ModeTimer::Single);
 }

@@ -58,6 +58,10 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
+class QResizeEvent;
+class QMouseEvent;
 class QLabel;
 class QScrollBar;
 class TextArea;
@@ -85,7 +89,6 @@ struct KtFieldMemo;
 struct Settings;
 // document list query, search and totals
 class KtInfoList;
-class KtListBox;
 class KtSearchField;
 class SourceListModel;
 struct SqlFilter;
@@ -134,6 +137,36 @@ public:
     // with no argument: the timer is its accessor.
     ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
+
+    // Life cycle. Event_Open: title, empty dictionaries, drops, settings,
+    // then TimerOpen armed. Event_CancelClose: true (stay open) while the
+    // index rebuild runs, also when quitting. Event_Close: the preferences
+    // and tag windows, settings, the archive, then every other window.
+    // Closed: the close step has run. Event_KeyDown takes every key that
+    // reaches the window. Activation takes the cover away; deactivation on
+    // the entry page closes its suggestions and leaves tag editing.
+    void Event_Open();
+    bool Event_CancelClose(bool appQuitting);
+    void Event_Close();
+    bool Closed = false;
+    bool Event_KeyDown(const QString &key);
+    void Event_Activate();
+    void Event_Deactivate();
+    // The menu update (enabled entries and the generated submenus), made the
+    // window's update step by SubMenuEnablingOpen.
+    void Event_EnableMenuItems();
+    void SubMenuEnablingOpen();
+    // The toolbar in the mode of IconAndText (icons only, or with captions):
+    // the band's height, the captions, then the layout pass.
+    void SubIconAndText();
+    // A press on the window's background: a context click in the toolbar band
+    // (y below 52) offers the two label modes. Always false.
+    bool Event_MouseDown(int x, int y, bool contextual, const QPoint &globalPos);
+    // Shows the label-mode menu and answers the chosen entry (null: none);
+    // unset, the menu pops up at the pointer. Tests set it.
+    std::function<QAction *(QMenu *menu)> chooseToolbarMode;
+    // Places every control for the window size, the toolbar mode and the page.
+    void SubResize();
 
     // The list page, the left column, the search field and the bottom bar:
     // the document list, the source list (showing the rows of ListDBRows),
@@ -273,6 +306,11 @@ public:
     void ButtonViewTable_ButtonColor(MenuButton *button, QColor &colour);
     void ButtonViewGrid_Action(MenuButton *button);
     void ButtonViewGrid_ButtonColor(MenuButton *button, QColor &colour);
+    // Marks the switch of a view (0 list, 1 table, 2 grid, 3 document view)
+    // and unmarks the others; -1 unmarks all four; other values change nothing.
+    void SubSelectView(int view);
+    // Leaves the entry form for the list page.
+    void SubAddCancel();
 
     // The document view page: its title band with the close button and its
     // bottom band with the page arrows and the page position (the web view
@@ -536,6 +574,7 @@ public:
     // closed, all dates marked), marks again the row of the filter's kind
     // or book code and reloads the document list.
     void SubDBReadBook();
+    Q_SIGNAL void booksChanged();
     // Writes the books' names, options and total flags back; false when the
     // write failed (told, rolled back).
     bool SubDBSaveBook();
@@ -564,23 +603,38 @@ public:
     void SubUpdateCategory(const QString &category);
     void SubDeleteSelection();
     void SubConfirmEmptyTrash();
-    void SubAddTag(const QString &tag);
-    bool SubDBTagRename(const QString &newName, const QString &oldName);
-    void SubDeleteTAG(const QString &tag);
-    void SubDBReadTags();
-    void SubPopupType();
-    void OpenAddFolder();
     // The entry form takes what a double-clicked source-list row gives it.
     void SubFillEntryForm(const SourceTargets::EntryFill &fill);
-    // The tag rows of the source list rebuilt from Var_Tags; the marked tag
-    // row keeps its mark, else (or when asked) the Tags folder takes it.
-    void SubRefreshTAG(bool selectTagsFolder);
 
-    // ---- tags/ (tags and the book editor)
-    QSet<QString> Var_Tags;            // the tags in use in the open archive
-    // The entry form's tag field (made in src/tags/MainTags.cpp).
+    // ---- tags/ (tags, the tag window, the add-book window; src/tags/MainTags.cpp)
+    // The tag list of the open archive: every tag in use, trash included,
+    // ascending without case, one form per tag (see tags/TagText.h).
+    QStringList Var_Tags;
+    void SubDBReadTags();
+    // The entry form's tag field.
     KtTags *KtTags1 = nullptr;
     KtTags *makeKtTags1();
+    // Give the selected documents exactly this tag text (the tag window's Apply).
+    void SubUpdateTag(const QString &tagText);
+    // Put the tag first on the selected documents that lack it (a drop on a tag row).
+    void SubAddTag(const QString &tag);
+    // Rename a tag in every document. False, after a beep and nothing
+    // changed, when the new name cannot be a tag: the caller shows the old
+    // name again.
+    bool SubDBTagRename(const QString &newName, const QString &oldName);
+    // Remove a tag from every document, after the user confirmed it.
+    void SubDeleteTAG(const QString &tag);
+    // Rebuild the source list's tag rows from Var_Tags; the filter row stays,
+    // or (with selectTagsFolder, or when it is gone) the Tags folder row
+    // becomes the only filter row (see tags/TagRows.h).
+    void SubRefreshTAG(bool selectTagsFolder);
+    // The IDs of the documents selected in the document list, in list order.
+    QList<qint64> SubSelectedIDs() const;
+    // Shows the tag window (File menu, the document list's "TAG" command).
+    void FichierTags_Action();
+    // Wires the tags to the window: the tag match function and the tag list
+    // at every open, the File menu's tag window, the tag window's close.
+    void linkTags();
 
     // ---- mainwindow/MainList*.cpp (document list query, search and totals)
     // The list's controls are the window's (the list page and the status
@@ -669,6 +723,19 @@ public:
     void OpenWinDBPath();
     void OpenWinSQL();
 
+    // ---- prefs/ (preferences window; src/prefs/MainPrefs.cpp)
+    // The Preferences command and the Window menu's "WindowPrefs" while this
+    // window is in front: the preferences window, made when none is open,
+    // comes to the front; true as every menu command.
+    bool _EditPrefs_Action();
+    bool _WindowPrefs_Action();
+    // The preferences window on a page (1 currencies, 2 scanner, 3
+    // database), made when none is open.
+    void WinPrefsMenuAction(int page);
+    // Binds the two commands above; an archive opened while the preferences
+    // are open shows their database page.
+    void AddPrefsHandlers();
+
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
     KtExtractOCR *KtExtractOCR1 = nullptr;
@@ -715,6 +782,11 @@ public:
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+    // Rebuilds the entry form's book pop-up from Var_Book: one row per book
+    // (tag "SelFolder|" and its code), a separator and the add-book row (tag
+    // "AddNew"); the book chosen before stays chosen, else the book of the
+    // source list's filter row (src/filing/MainBookPopup.cpp).
+    void SubPopupType();
     // Registers and queues the import folder's PDF files for extraction
     // (src/filing/MainScanList.cpp).
     void SubReadScanList();
@@ -974,6 +1046,13 @@ public:
     // places it (made in src/mainwindow/MainDatePicker.cpp).
     KtCalender *KtCalender1 = nullptr;
     KtCalender *makeKtCalender1();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     static Main *s_instance;

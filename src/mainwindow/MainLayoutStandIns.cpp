@@ -8,16 +8,17 @@
 #include "controls/Splitter.h"
 #include "mainwindow/MainDesign.h"
 
-void Main::MainPage_Change(QStackedWidget *panel)
+#include <QStackedWidget>
+
+// Leaving the entry form for the list page (the entry form asks about
+// unsaved data once it is built).
+void Main::SubAddCancel()
 {
-    Q_UNUSED(panel);
+    if (MainPage->currentIndex() != 0)
+        MainPage->setCurrentIndex(0);
 }
 
 void Main::TimerViewKeyDown_Action()
-{
-}
-
-void Main::TimerOpenWinAddFolder_Action()
 {
 }
 
@@ -34,38 +35,6 @@ void Main::ButtonDelete_Action(MenuButton *)
 }
 
 void Main::ButtonEdit_Action(MenuButton *)
-{
-}
-
-void Main::ButtonViewDoc_Action(MenuButton *)
-{
-}
-
-void Main::ButtonViewDoc_ButtonColor(MenuButton *, QColor &)
-{
-}
-
-void Main::ButtonViewlist_Action(MenuButton *)
-{
-}
-
-void Main::ButtonViewlist_ButtonColor(MenuButton *, QColor &)
-{
-}
-
-void Main::ButtonViewTable_Action(MenuButton *)
-{
-}
-
-void Main::ButtonViewTable_ButtonColor(MenuButton *, QColor &)
-{
-}
-
-void Main::ButtonViewGrid_Action(MenuButton *)
-{
-}
-
-void Main::ButtonViewGrid_ButtonColor(MenuButton *, QColor &)
 {
 }
 
@@ -93,22 +62,6 @@ void Main::SepListV_Finisch(VSplit *)
 {
 }
 
-void Main::SliderSizeM2_ValueChanged(KtSlider *, qint64)
-{
-}
-
-void Main::SliderSizeM2_ActiveColor(KtSlider *, QColor &)
-{
-}
-
-void Main::SliderSizeM1_ValueChanged(KtSlider *, qint64)
-{
-}
-
-void Main::SliderSizeM1_ActiveColor(KtSlider *, QColor &)
-{
-}
-
 // The drag limits of the separator and its grip.
 void Main::Splitter1_Open(Splitter *grip)
 {
@@ -122,9 +75,3 @@ void Main::SepListV_Open(VSplit *separator)
     separator->setPosMax(420);
 }
 
-// The grid slider takes turns with the table slider in one place.
-void Main::SliderSizeM2_Open(KtSlider *slider)
-{
-    const MainDesign::Control *m1 = MainDesign::control(QStringLiteral("SliderSizeM1"));
-    slider->move(m1->rect.topLeft());
-}

@@ -323,4 +323,6 @@ void Main::KtListItems_Change()
         return;
     CurrencySel = m_list->amounts.selected(KtListItems->Items);
     SubCurrencyTotal();
+    if (KtModule::WinTagsOpen)
+        emit tagWindowRefreshRequested();
 }

@@ -9,6 +9,8 @@
 #include "controls/ControlCanvas.h"
 #include "platform/ModeTimer.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
 void Main::MoveByBackground(bool b)
@@ -22,8 +24,9 @@ void Main::MoveByBackground(bool b)
 
 void Main::SubHideMe(bool show)
 {
+    // Laid on again, the fade starts over from clear.
+    hideValue = 255;
     if (show) {
-        hideValue = 255;
         CanvasHide->setGeometry(QRect(QPoint(0, 0), centralWidget()->size()));
         CanvasHide->show();
         CanvasHide->raise();
@@ -34,6 +37,7 @@ void Main::SubHideMe(bool show)
         CanvasHide->hide();
         TimerHide->setRunMode(ModeTimer::Off);
     }
+    update();
 }
 
 void Main::TimerHide_Action()

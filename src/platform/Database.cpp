@@ -365,6 +365,14 @@ QString Statement::text(int column) const
     return QString::fromUtf8(p, n);
 }
 
+QByteArrayView Statement::utf8(int column) const
+{
+    if (!m_stmt || isNull(column))
+        return {};
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
+}
+
 qint64 Statement::int64(int column) const
 {
     return isNull(column) ? 0 : sqlite3_column_int64(m_stmt, column);

@@ -115,6 +115,9 @@ public:
 
     // Typed reads: NULL reads as "", 0, 0.0, false or an empty byte array.
     QString text(int column) const;
+    // The text's UTF-8 bytes as SQLite holds them, without a copy: valid
+    // until the statement steps, resets or ends. Empty for NULL.
+    QByteArrayView utf8(int column) const;
     qint64 int64(int column) const;
     int integer(int column) const { return static_cast<int>(int64(column)); }
     double real(int column) const;

@@ -240,6 +240,7 @@ void Main::SubConfigRead()
 
     // View mode of the document list and its size slider.
     const int mode = s.displayMode;
+    SubSelectView(mode);
     if (mode == 1) {
         KtListItems->DefaultRowHeight(int(SliderSizeM1->Value()));
         SliderSizeM1->show();

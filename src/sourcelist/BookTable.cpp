@@ -1,6 +1,7 @@
 #include "sourcelist/BookTable.h"
 
 #include "platform/Database.h"
+#include "tags/NewBook.h"
 
 namespace BookTable {
 
@@ -50,9 +51,9 @@ bool createDefault(Database &db, const QMap<QString, QString> &names, const QMap
 
 Hsv colorOf(int n)
 {
-    if (n < 127)
-        return {n / 100.0, 1.0, 0.85};
-    return {0.0, 0.0, (n - 127) / 100.0};
+    // One colour rule for the whole program: the add-book window's.
+    const NewBook::Hsv c = NewBook::colorOf(n);
+    return {c.hue, c.saturation, c.value};
 }
 
 } // namespace BookTable

@@ -19,12 +19,10 @@
 #include "sourcelist/SourceMarks.h"
 #include "sourcelist/SourceNodes.h"
 #include "store/StoreUi.h"
+#include "tags/NewBook.h"
 #include "texts/SharedTexts.h"
 
 #include <QStackedWidget>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -90,10 +88,9 @@ int Main::SubFolderValue(const QString &code) const
 
 QColor Main::SubBookColor(int number)
 {
-    // Hue is a turn: numbers from 100 to 126 go round again from red.
-    if (number < 127)
-        return QColor::fromHsvF(std::fmod(std::max(number, 0) / 100.0, 1.0), 1.0, 0.85);
-    return QColor::fromHsvF(0.0, 0.0, std::clamp((number - 127) / 100.0, 0.0, 1.0));
+    // One colour rule for the whole program: the add-book window's.
+    const NewBook::Hsv c = NewBook::colorOf(number);
+    return QColor::fromHsvF(float(c.hue), float(c.saturation), float(c.value));
 }
 
 // ---------------------------------------------------------------- rebuild
@@ -138,6 +135,7 @@ void Main::SubDBReadBook()
     for (const SourceNodes::TopRow &top : SourceNodes::topRows(books, Today()))
         ListDBRows->appendRow(top.row, QModelIndex(), top.folder);
     ListDB_SetListIndex(SourceMarks::markAgain(*ListDBRows, noted));
+    emit booksChanged();
     SubReadItem();
 }
 

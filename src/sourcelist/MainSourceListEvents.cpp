@@ -21,12 +21,14 @@
 #include "sourcelist/BookTable.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPaint.h"
-#include "sourcelist/SourceListStandIns.h"
 #include "sourcelist/SourceListView.h"
 #include "sourcelist/SourceMarks.h"
 #include "sourcelist/SourceMenus.h"
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
+#include "tags/KtTags.h"
+#include "tags/TagText.h"
+#include "tags/WinAddFolder.h"
 #include "texts/SharedTexts.h"
 
 #include <QAction>
@@ -43,15 +45,6 @@
 using namespace SourceNodes;
 
 namespace {
-
-// The tag list in its order: ascending without regard to case.
-QStringList tagList(const QSet<QString> &tags)
-{
-    QStringList out(tags.cbegin(), tags.cend());
-    std::sort(out.begin(), out.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return out;
-}
 
 // A menu caption as plain text ("&" is no shortcut mark).
 QString plain(const QString &caption)
@@ -246,7 +239,7 @@ bool Main::ListDB_CellClick(ListBox *list, int row, int column, int x, int y)
             Var_Total.insert(code, before);   // not stored: the flag stays as it was
         SubReadItem();
     } else if (word == QLatin1String("AddFolder")) {
-        OpenAddFolder();
+        WinAddFolder::AddFolder(this);
     } else if (word == QLatin1String("DelFolder")) {
         SubDeleteBook(code);
     } else if (word == QLatin1String("NoDelFolder")) {
@@ -267,6 +260,7 @@ void Main::ListDB_ExpandRow(ListBox *list, int row)
     const QModelIndex folder = ListDBRows->indexOfRow(row);
     if (!folder.isValid())
         return;
+    // A folder opens empty; one that holds its rows already keeps them.
     QList<SourceRow> children;
     if (db.isOpen()) {
         const QString kind = ListDBRows->Cell(row, SourceRow::NodeKind);
@@ -278,7 +272,7 @@ void Main::ListDB_ExpandRow(ListBox *list, int row)
             if (const auto values = BookStore::categories(db))
                 children = categoryChildren(*values);
         } else if (same(kind, Tags)) {
-            children = tagChildren(tagList(Var_Tags));
+            children = tagChildren(Var_Tags);
         } else if (same(kind, Warranties)) {
             children = warrantyChildren();
         } else if (same(kind, Contracts)) {
@@ -288,8 +282,8 @@ void Main::ListDB_ExpandRow(ListBox *list, int row)
                 children = yearChildren(*years, Today().year());
         }
     }
-    ListDBRows->removeChildren(folder);
-    ListDBRows->appendRows(children, folder);
+    if (ListDBRows->rowCount(folder) == 0)
+        ListDBRows->appendRows(children, folder);
     SubListTotalItems();
     ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
 }
@@ -306,50 +300,6 @@ void Main::ListDB_CollapseRow(ListBox *list, int row)
     if (reread)
         SubReadItem();
     ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
-}
-
-void Main::SubRefreshTAG(bool selectTagsFolder)
-{
-    if (!ListDBRows)
-        return;
-    // The marked tag row, found again by its caption once the rows are new.
-    QString caption;
-    QString kind;
-    const int marked = SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter);
-    const bool tagMarked = marked != -1
-                           && (same(ListDBRows->Cell(marked, SourceRow::NodeKind), Tags)
-                               || same(ListDBRows->Cell(marked, SourceRow::NodeKind), Tag));
-    if (tagMarked) {
-        caption = ListDBRows->Cell(marked, SourceRow::Caption);
-        kind = ListDBRows->Cell(marked, SourceRow::NodeKind);
-    }
-    // Every open Tags folder takes the tag rows of the new tag list.
-    for (int i = 0; i < ListDBRows->ListCount(); ++i) {
-        if (same(ListDBRows->Cell(i, SourceRow::NodeKind), Tags) && ListDB_Expanded(i)) {
-            const QModelIndex folder = ListDBRows->indexOfRow(i);
-            ListDBRows->removeChildren(folder);
-            ListDBRows->appendRows(tagChildren(tagList(Var_Tags)), folder);
-        }
-    }
-    if (tagMarked || selectTagsFolder) {
-        int chosen = -1;
-        for (int i = 0; tagMarked && i < ListDBRows->ListCount() && chosen == -1; ++i) {
-            if (same(ListDBRows->Cell(i, SourceRow::NodeKind), kind)
-                && ListDBRows->Cell(i, SourceRow::Caption) == caption)
-                chosen = i;
-        }
-        if (chosen == -1)
-            chosen = ListDBRows->firstRowWith(SourceRow::NodeKind, Tags);
-        if (chosen != -1) {
-            for (int i = 0; i < ListDBRows->ListCount(); ++i) {
-                if (i != chosen && ListDBRows->Cell(i, SourceRow::FilterMark) == SourceMarks::Filter)
-                    ListDBRows->setCell(i, SourceRow::FilterMark, QString());
-            }
-            ListDBRows->setCell(chosen, SourceRow::FilterMark, SourceMarks::Filter.toString());
-            ListDB_SetListIndex(chosen);
-        }
-    }
-    SubListTotalItems();
 }
 
 // ---------------------------------------------------------------- selection, keys, double click, rename
@@ -412,8 +362,8 @@ void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
         FieldReference->setText(*fill.reference);
     if (fill.category && FieldCategory)
         FieldCategory->setText(*fill.category);
-    if (fill.tag)
-        SourceListStandIns::addEntryTag(*this, *fill.tag);
+    if (fill.tag && KtTags1)
+        KtTags1->AddTag(*fill.tag);
     if (fill.warranty && CheckWarranty)
         CheckWarranty->setChecked(*fill.warranty);
     if (fill.contract >= 0 && PopupContract)
@@ -458,14 +408,11 @@ void Main::ListDB_CellAction(ListBox *list, int row, int column)
     }
     if (same(menu, TagMenu)) {
         const QString old = ListDBRows->Cell(row, SourceRow::TagName);
-        const QString wanted = caption.trimmed();
         // A blank name, or one holding the tag separator, is no tag; the name
         // of another tag is taken (a change of letter case only is not).
-        bool refused = wanted.isEmpty() || wanted.contains(QLatin1String("</tags>"), Qt::CaseInsensitive);
-        if (!refused && wanted.compare(old.trimmed(), Qt::CaseInsensitive) != 0) {
-            for (const QString &tag : tagList(Var_Tags))
-                refused = refused || tag.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
-        }
+        const QString wanted = TagText::cleanTag(caption);
+        const bool refused = wanted.isEmpty()
+                             || (TagText::listHolds(Var_Tags, wanted) && !TagText::same(wanted, old));
         if (refused) {
             QApplication::beep();
             ListDBRows->setCell(row, SourceRow::Caption, old);

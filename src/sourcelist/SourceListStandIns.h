@@ -5,13 +5,8 @@
 
 #include <QStringList>
 
-class Main;
-
 namespace SourceListStandIns {
 
 QStringList &calls();
-
-// The entry form's tag field takes a tag (the tags' own field will).
-void addEntryTag(Main &main, const QString &tag);
 
 } // namespace SourceListStandIns

@@ -6,7 +6,6 @@
 #include "texts/Languages.h"
 
 VELLUMRY_TEXT(Cons_Invoices, "Factures")
-VELLUMRY_TEXT(Cons_NewFolder, "Nouveau dossier")
 VELLUMRY_TEXT(Cons_Option, "Options")
 VELLUMRY_TEXT(Cons_Receipts, "Quittances")
 VELLUMRY_TEXT(Cons_Warranty, "Bons de garantie")

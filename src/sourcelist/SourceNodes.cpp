@@ -1,5 +1,6 @@
 #include "sourcelist/SourceNodes.h"
 
+#include "tags/TagRows.h"
 #include "texts/SharedTexts.h"
 
 #include <algorithm>
@@ -7,12 +8,6 @@
 namespace SourceNodes {
 
 namespace {
-
-// The whole-tag test of the tag rows; the tags' own SQL function.
-QString tagMatch()
-{
-    return QStringLiteral("hastag(Tags, ?)");
-}
 
 SourceRow makeRow(const QString &caption, const QString &kind, const SqlFilter &condition = SqlFilter(),
                   const QString &menu = QString())
@@ -77,7 +72,7 @@ SqlFilter categoryCondition(const QString &category)
 
 SqlFilter tagCondition(const QString &tag)
 {
-    return {QStringLiteral("Not ToDel AND ") + tagMatch(), {tag}};
+    return TagRows::tagRow(tag).condition();
 }
 
 SqlFilter yearCondition(const QString &year)
@@ -161,11 +156,8 @@ QList<SourceRow> categoryChildren(const QStringList &categories)
 QList<SourceRow> tagChildren(const QStringList &tags)
 {
     QList<SourceRow> rows;
-    for (const QString &t : tags) {
-        SourceRow r = makeRow(t, Tag, tagCondition(t), TagMenu);
-        r.cells[SourceRow::TagName] = t;
-        rows << r;
-    }
+    for (const QString &t : tags)
+        rows << TagRows::tagRow(t);
     return rows;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
+#include "tags/TagText.h"
 
 #include <cmath>
 
@@ -66,7 +67,7 @@ QString build(const Fields &f, QHash<qint64, QString> *dateTexts)
         return found.value();
     };
     const QStringList parts = {f.category,
-                               f.tags,
+                               TagText::searchField(f.tags),
                                f.company,
                                f.reference,
                                date(f.itemDate),

@@ -1,16 +1,69 @@
-// What the main window holds of the tags: the entry form's tag field.
+// Main window methods of the tags: the tag list, the tag changes on stored
+// documents, the tag window and the add-book window. Each change runs in
+// one transaction (tags/TagStore); the change stamp is written only after a
+// commit that changed a document.
 
 #include "mainwindow/Main.h"
 
+#include "app/KtMsgDialog.h"
+#include "controls/ListBox.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
+#include "platform/ModeTimer.h"
+#include "tags/TagSql.h"
+#include "tags/TagStore.h"
+#include "tags/TagRows.h"
 #include "tags/KtTags.h"
+#include "tags/TagText.h"
+#include "tags/WinAddFolder.h"
+#include "tags/WinTags.h"
+#include "texts/MainMenu.h"
+#include "texts/SharedTexts.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+
+// Closes the tag window when the main window closes.
+class CloseWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close && watched == parent()) {
+            if (WinTags *window = WinTags::instance())
+                window->close();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void Main::linkTags()
+{
+    // Every connection the window opens answers the tag match condition.
+    connect(this, &Main::databaseOpened, this, [this](bool ok) {
+        if (ok)
+            TagSql::registerFunctions(db);
+        SubDBReadTags();
+    });
+    connect(this, &Main::databaseClosed, this, [this]() { Var_Tags.clear(); });
+    MainMenu::instance()->bind(this, QStringLiteral("FichierTags"), [this]() {
+        FichierTags_Action();
+        return true;
+    });
+    installEventFilter(new CloseWatch(this));
+}
 
 KtTags *Main::makeKtTags1()
 {
-    // Transparent, no background of its own; Tab is not typed into it.
+    // The entry form's tag field; its events go to the entry form's handlers.
     auto *tags = designed(new KtTags);
-    tags->newItem.clear();
-    tags->newRefresh = false;
-    tags->WinHeight = 0;
     connect(tags, &KtTags::Resizing, this, [this, tags]() { KtTags1_Resizing(tags); });
     connect(tags, &KtTags::GotFocus, this, [this, tags]() { KtTags1_GotFocus(tags); });
     connect(tags, &KtTags::TextChange, this, [this, tags](const QString &text) { KtTags1_TextChange(tags, text); });
@@ -20,4 +73,167 @@ KtTags *Main::makeKtTags1()
     connect(tags, &KtTags::MouseClick, this, [this, tags](int x, int y) { KtTags1_MouseClick(tags, x, y); });
     connect(tags, &KtTags::LostFocus, this, [this, tags]() { KtTags1_LostFocus(tags); });
     return tags;
+}
+
+void Main::SubDBReadTags()
+{
+    Var_Tags = TagStore::readTagList(db);
+}
+
+QList<qint64> Main::SubSelectedIDs() const
+{
+    QStringList keys;
+    if (KtListItems) {
+        // A single selected row is read directly, not found by a walk.
+        const int only = KtListItems->ListIndex();
+        if (KtListItems->SelCount() == 1 && only >= 0) {
+            keys << KtListItems->Cell(only, ListRow::KeyColumn);
+        } else {
+            for (int i = 0; i < KtListItems->ListCount(); ++i) {
+                if (KtListItems->Selected(i))
+                    keys << KtListItems->Cell(i, ListRow::KeyColumn);
+            }
+        }
+    }
+    return TagStore::idsOf(keys);
+}
+
+namespace {
+
+// The document list follows a change (SubReadItem with an empty condition).
+void reloadDocuments(Main &m)
+{
+    m.SubReadItem();
+}
+
+// Reports a failed change; true when the change was committed.
+bool committed(const TagStore::Result &r)
+{
+    if (!r.ok)
+        KtMsgDialog::Error(Languages::Cons_Error(), r.error);
+    return r.ok;
+}
+
+// After a rename or a delete over the whole archive: when no document held
+// the tag nothing more happens; otherwise the failure is told, the tag list
+// and tag rows follow, the stamp marks a committed change and the list reloads.
+void afterArchiveChange(Main &m, const TagStore::Result &r)
+{
+    if (r.ok && r.found == 0)
+        return;
+    const bool ok = committed(r);
+    m.SubDBReadTags();
+    m.SubRefreshTAG(true);
+    if (ok && r.written > 0)
+        m.SubDBChanged();
+    reloadDocuments(m);
+}
+
+} // namespace
+
+void Main::SubUpdateTag(const QString &tagText)
+{
+    if (db.isOpen()) {
+        const TagStore::Result r = TagStore::setTags(db, SubSelectedIDs(), tagText);
+        if (committed(r) && r.written > 0)
+            SubDBChanged();
+    }
+    SubDBReadTags();
+    SubRefreshTAG(false);
+    reloadDocuments(*this);
+}
+
+void Main::SubAddTag(const QString &tag)
+{
+    if (db.isOpen()) {
+        const TagStore::Result r = TagStore::addTag(db, SubSelectedIDs(), tag);
+        if (r.refused)
+            QApplication::beep();
+        else if (committed(r) && r.written > 0)
+            SubDBChanged();
+    }
+    reloadDocuments(*this);
+}
+
+bool Main::SubDBTagRename(const QString &newName, const QString &oldName)
+{
+    if (TagText::cleanTag(newName).isEmpty()) {
+        QApplication::beep();
+        return false;
+    }
+    if (!db.isOpen())
+        return true;
+    afterArchiveChange(*this, TagStore::renameTag(db, newName, oldName));
+    return true;
+}
+
+void Main::SubDeleteTAG(const QString &tag)
+{
+    if (KtMsgDialog::Delete(Languages::Cons_ConfirmDelTAG(), Languages::Cons_ConfirmDelTAGMsg())
+        != QLatin1String("yes"))
+        return;
+    if (!db.isOpen())
+        return;
+    afterArchiveChange(*this, TagStore::deleteTag(db, tag));
+}
+
+void Main::SubRefreshTAG(bool selectTagsFolder)
+{
+    if (!ListDB || !ListDBRows || !ListDB->currentIndex().isValid())
+        return;
+    auto rowsOf = [this](const QList<QModelIndex> &indexes) {
+        QList<TagRows::Row> rows;
+        rows.reserve(indexes.size());
+        for (const QModelIndex &i : indexes) {
+            const SourceRow r = ListDBRows->row(i);
+            rows << TagRows::Row{r.cells[SourceRow::Caption], r.cells[SourceRow::NodeKind],
+                                 r.cells[SourceRow::FilterMark]};
+        }
+        return rows;
+    };
+    const TagRows::Marked marked = TagRows::markedTagRow(rowsOf(ListDBRows->rowsInOrder()));
+    // The open Tags folder gets one row per tag of the new list; a closed
+    // one gets its rows when it is opened.
+    for (const QModelIndex &i : ListDBRows->rowsInOrder()) {
+        if (ListDBRows->row(i).cells[SourceRow::NodeKind] != TagRows::TagsFolder)
+            continue;
+        if (ListDB->isExpanded(i) || ListDBRows->rowCount(i) > 0) {
+            const QPersistentModelIndex folder(i);
+            ListDBRows->removeChildren(folder);
+            for (const QString &tag : Var_Tags)
+                ListDBRows->appendRow(TagRows::tagRow(tag), folder);
+            ListDB->expand(folder);
+        }
+        break;
+    }
+    const QList<QModelIndex> indexes = ListDBRows->rowsInOrder();
+    QList<TagRows::Row> rows = rowsOf(indexes);
+    const int chosen = TagRows::chosenRow(rows, marked, selectTagsFolder);
+    if (chosen >= 0) {
+        TagRows::markOnly(rows, chosen);
+        for (int i = 0; i < indexes.size(); ++i)
+            ListDBRows->setCell(indexes[i], SourceRow::FilterMark, rows[i].mark);
+        ListDB->setCurrentIndex(indexes[chosen]);
+    } else if (!ListDB->currentIndex().isValid()) {
+        // The selected tag row went with the rebuild: the filter row is selected again.
+        for (int i = 0; i < indexes.size(); ++i) {
+            if (rows[i].mark == QLatin1String("1")) {
+                ListDB->setCurrentIndex(indexes[i]);
+                break;
+            }
+        }
+    }
+}
+
+void Main::FichierTags_Action()
+{
+    WinTags::Show(this);
+}
+
+void Main::TimerOpenWinAddFolder_Action()
+{
+    // The entry form's book pop-up armed the timer: the window opens once.
+    WinAddFolder::AddFolder(this);
+    if (TimerOpenWinAddFolder)
+        TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
 }

@@ -131,6 +131,7 @@ VELLUMRY_TEXT(Cons_Confirm, "Voulez-vous réellement")
 
 // The book sheet and the book messages
 VELLUMRY_TEXT(Cons_AddFolderText, "Entrez le nom de votre nouveau dossier et attribuez un thème de couleur à celui-ci.")
+VELLUMRY_TEXT(Cons_NewFolder, "Nouveau dossier")
 VELLUMRY_TEXT(Cons_RenameFolder, "Renommer le dossier")
 VELLUMRY_TEXT(Cons_Name, "Nom")
 VELLUMRY_TEXT(Cons_NameError, "ATTENTION: ce nom est déjà attribué !")

@@ -129,6 +129,7 @@ QString Cons_Confirm(const QString &language = QString());
 
 // The book sheet and the book messages
 QString Cons_AddFolderText(const QString &language = QString());
+QString Cons_NewFolder(const QString &language = QString());
 QString Cons_RenameFolder(const QString &language = QString());
 QString Cons_Name(const QString &language = QString());
 QString Cons_NameError(const QString &language = QString());

@@ -47,6 +47,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,16 +225,20 @@ TEST_F(MainDesignTest, AnchoredControlsFollowTheWindowsSize)
     window.MainPage->setCurrentIndex(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(placeOf(window, window.KtSearchField1), QRect(1186, 25, 240, 28));     // right
-    EXPECT_EQ(placeOf(window, window.ButtonAdd), QRect(436, 23, 32, 32));            // left, top
-    EXPECT_EQ(placeOf(window, window.LabelInfo), QRect(539, 1007, 248, 20));         // bottom
+    // The layout pass places the toolbar after the list's left edge, the page
+    // area right of the separator and the status line centred under it.
+    EXPECT_EQ(placeOf(window, window.ButtonAdd), QRect(517, 23, 32, 32));
+    const QRect status = placeOf(window, window.LabelInfo);
+    EXPECT_EQ(status.top(), 1007);                                                   // bottom
+    EXPECT_LE(std::abs(status.center().x() - placeOf(window, window.MainPage).center().x()), 1);
     EXPECT_EQ(placeOf(window, window.SepListV), QRect(290, 75, 3, 929));             // top and bottom
-    EXPECT_EQ(placeOf(window, window.CanvasFondView), QRect(309, 71, 1143, 24));     // across
-    EXPECT_EQ(placeOf(window, window.CanvasBottomView), QRect(309, 962, 1143, 42));  // across, at the foot
-    EXPECT_EQ(placeOf(window, window.TextPageView), QRect(1250, 974, 182, 18));      // its right end
-    EXPECT_EQ(placeOf(window, window.ButtonPLeft), QRect(596, 967, 32, 32));         // left in its band
+    EXPECT_EQ(placeOf(window, window.CanvasFondView), QRect(293, 75, 1153, 24));     // across
+    EXPECT_EQ(placeOf(window, window.CanvasBottomView), QRect(293, 962, 1153, 42));  // across, at the foot
+    EXPECT_EQ(placeOf(window, window.TextPageView), QRect(1244, 974, 182, 18));      // its right end
+    EXPECT_EQ(placeOf(window, window.ButtonPLeft), QRect(822, 967, 32, 32));         // left of the band's centre
     window.MainPage->setCurrentIndex(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(placeOf(window, window.KtListItems), QRect(329, 89, 1103, 876));
+    EXPECT_EQ(placeOf(window, window.KtListItems), QRect(293, 75, 1153, 929));       // the whole page area
 }
 
 TEST_F(MainDesignTest, LaterControlsLieAboveEarlierOnes)

@@ -361,7 +361,11 @@ TEST_F(MainListTest, StatusLineAndCurrencyIconFollowTheListAndThePage)
     EXPECT_EQ(main->PopupCurrencyInfo->x(), main->LabelInfo->x() + main->LabelInfo->width());
 
     main->TimerOpen->start();  // start-up pending: nothing changes
-    main->MainPage->setCurrentIndex(1);
+    {
+        // The page alone changes (its change handler hides the line itself).
+        const QSignalBlocker pageOnly(main->MainPage);
+        main->MainPage->setCurrentIndex(1);
+    }
     main->SubCurrencyTotal();
     EXPECT_FALSE(main->LabelInfo->isHidden());
     main->TimerOpen->stop();

@@ -93,7 +93,14 @@ TEST(WorkerThread, RunsOnItsOwnThreadAndStopsAtItsFlag)
     ASSERT_TRUE(worker.Start());
     EXPECT_FALSE(worker.Start()); // one run at a time
     EXPECT_EQ(worker.ThreadState(), WorkerThread::Running);
-    QThread::msleep(30);
+    // However busy the machine, the run gets its turn before the stop.
+    const auto waitForStep = [&steps](int past) {
+        QElapsedTimer clock;
+        clock.start();
+        while (steps.load() <= past && clock.elapsed() < 5000)
+            QThread::msleep(2);
+    };
+    waitForStep(0);
     worker.Stop();
     ASSERT_TRUE(worker.wait(2000));
     EXPECT_FALSE(onMainThread);
@@ -103,7 +110,7 @@ TEST(WorkerThread, RunsOnItsOwnThreadAndStopsAtItsFlag)
     // A new start clears the flag of the last stop.
     const int before = steps;
     ASSERT_TRUE(worker.Start());
-    QThread::msleep(20);
+    waitForStep(before);
     worker.Stop();
     ASSERT_TRUE(worker.wait(2000));
     EXPECT_GT(steps.load(), before);

@@ -79,6 +79,7 @@ protected:
                 ++reloads;
         });
         main->SubDBReadBook();
+        main->SubDBReadTags();
         reloads = 0;
     }
     void TearDown() override
@@ -418,7 +419,7 @@ TEST_F(MainSourceListTest, RenamingBooksAndTags)
     rename(in, "  Rechnungen ");
     EXPECT_EQ(cell(in, SourceRow::Caption), "Rechnungen");
     EXPECT_EQ(sql("SELECT Name FROM Book WHERE Typ='IN'"), "Rechnungen");
-    EXPECT_TRUE(SourceListStandIns::calls().contains("SubPopupType"));
+    EXPECT_NE(main->PopupType->findText("Rechnungen"), -1);   // the entry form's books follow
     rename(in, "   ");          // blank: the default name, shown and stored
     EXPECT_EQ(cell(in, SourceRow::Caption), "Factures");
     EXPECT_EQ(sql("SELECT Name FROM Book WHERE Typ='IN'"), "Factures");
@@ -431,42 +432,71 @@ TEST_F(MainSourceListTest, RenamingBooksAndTags)
     EXPECT_FALSE(rows().setData(rows().indexOfRow(rowOf("CAT")), "x"));
 
     // Tags: a blank name, one holding the separator or another tag's name is
-    // refused; a change of case alone goes through.
-    main->Var_Tags = {"car", "cargo", "l'été"};
+    // refused; a change of case alone goes through, in every document.
     const int tags = rowOf("TAG");
     main->ListDB_SetExpanded(tags, true);
-    EXPECT_EQ(column(SourceRow::Caption).mid(tags + 1, 3), QStringList({"car", "cargo", "l'été"}));
-    SourceListStandIns::calls().clear();
+    auto tagRow = [&](const QString &tag) {
+        for (int i = tags + 1; i < rows().ListCount(); ++i) {
+            if (cell(i, SourceRow::NodeKind) == "STAG" && cell(i, SourceRow::Caption).compare(tag, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
+    auto tagsOf = [&](int id) { return sql(QStringLiteral("SELECT Tags FROM Item WHERE ID=%1").arg(id)); };
+    const int carRow = tagRow("car");
+    ASSERT_NE(carRow, -1);
+    const QString carCaption = cell(carRow, SourceRow::Caption);
     for (const char *refused : {"  ", "a</tags>b", "CARGO"}) {
-        rename(tags + 1, QString::fromUtf8(refused));
-        EXPECT_EQ(cell(tags + 1, SourceRow::Caption), "car") << refused;
+        rename(carRow, QString::fromUtf8(refused));
+        EXPECT_EQ(cell(carRow, SourceRow::Caption), carCaption) << refused;
     }
-    EXPECT_TRUE(SourceListStandIns::calls().isEmpty());
-    rename(tags + 1, "Car");
-    rename(tags + 3, "été ");
-    EXPECT_EQ(SourceListStandIns::calls(), QStringList({"SubDBTagRename|Car|car", "SubDBTagRename|été |l'été"}));
+    EXPECT_EQ(tagsOf(1), "car");
+    EXPECT_EQ(tagsOf(2), "cargo");
+    rename(carRow, "CAR");
+    EXPECT_EQ(tagsOf(1), "CAR");
+    EXPECT_EQ(tagsOf(7), "CAR");
+    EXPECT_EQ(tagsOf(2), "cargo");
+    rename(tagRow("l'été"), "été ");
+    EXPECT_EQ(tagsOf(5), "été");
+    EXPECT_EQ(tagsOf(11), "a%b</tags>été");
+    EXPECT_NE(tagRow("été"), -1);
 }
 
-TEST_F(MainSourceListTest, TagRowsFollowTheTagList)
+TEST_F(MainSourceListTest, TagRowsListTheDocumentsHoldingTheWholeTag)
 {
-    main->Var_Tags = {"car", "cargo"};
     const int tags = rowOf("TAG");
     main->ListDB_SetExpanded(tags, true);
-    click(tags + 2);
-    main->Var_Tags = {"auto", "cargo"};
-    main->SubRefreshTAG(false);
-    EXPECT_EQ(column(SourceRow::Caption).mid(tags + 1, 2), QStringList({"auto", "cargo"}));
-    EXPECT_EQ(marks()[tags + 2], '1');   // the marked tag keeps the mark under its caption
-    EXPECT_EQ(main->ListDB_ListIndex(), tags + 2);
-    main->Var_Tags = {"auto"};
-    main->SubRefreshTAG(false);
-    EXPECT_EQ(marks()[tags], '1');       // gone: the tags folder
-    click(rowOf("RE"));
-    main->SubRefreshTAG(false);
-    EXPECT_EQ(marks()[rowOf("RE")], '1');   // no tag row marked: the filter stays
-    main->SubRefreshTAG(true);
+    QStringList shownTags;
+    for (int i = tags + 1; cell(i, SourceRow::NodeKind) == "STAG"; ++i)
+        shownTags << cell(i, SourceRow::Caption);
+    EXPECT_EQ(shownTags, main->Var_Tags);
+    const struct
+    {
+        const char *tag;
+        QStringList listed;
+    } cases[] = {
+        {"car", {"1", "7"}},       // not "cargo", nor "oscar"; " Car " as well; the trashed one not
+        {"cargo", {"2"}},
+        {"a%_b", {}},              // only in the trash
+        {"a_b", {"8"}},            // "_" and "%" are letters of the tag
+        {"a%b", {"11"}},
+        {"l'été", {"11", "5"}},
+    };
+    for (const auto &c : cases) {
+        int row = -1;
+        for (int i = tags + 1; row == -1 && cell(i, SourceRow::NodeKind) == "STAG"; ++i) {
+            if (cell(i, SourceRow::Caption).compare(QString::fromUtf8(c.tag), Qt::CaseInsensitive) == 0)
+                row = i;
+        }
+        ASSERT_NE(row, -1) << c.tag;
+        click(row);
+        EXPECT_EQ(listed(), c.listed) << c.tag;
+        EXPECT_EQ(cell(row, SourceRow::NodeCount), QString::number(c.listed.size())) << c.tag;
+    }
+    // Closed with a tag as the filter: the Tags folder takes it.
+    main->ListDB_SetExpanded(tags, false);
     EXPECT_EQ(marks()[tags], '1');
-    EXPECT_EQ(marks().count('1'), 1);
+    EXPECT_EQ(listed(), QStringList({"1", "11", "2", "3", "5", "7", "8"}));
 }
 
 TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
@@ -703,6 +733,8 @@ TEST_F(MainSourceListTest, RowsArePaintedByTheirMarksCountsAndIcons)
 {
     KtModule::AppActive = true;
     QTreeView *list = main->ListDB;
+    list->resize(279, 640);
+    list->scrollToTop();
     auto centre = [&](int row) { return list->visualRect(rows().indexOfRow(row)).center().y(); };
     auto pixel = [&](const QImage &image, int x, int row) { return QColor(image.pixel(x, centre(row))); };
     auto close = [](const QColor &a, const QColor &b) {

@@ -12,6 +12,7 @@
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
 #include "store/StoreSchema.h"
+#include "tags/TagSql.h"
 #include "texts/Languages.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ protected:
         for (const QString &sql : StoreSchema::createStatements())
             ASSERT_TRUE(db.exec(sql)) << db.errorMessage().toStdString();
         insertDocs(db);
+        ASSERT_TRUE(TagSql::registerFunctions(db));
     }
     void TearDown() override { Languages::setLanguage(QString()); }
 
@@ -132,6 +134,19 @@ TEST_F(SourceRowsTest, EveryConditionSelectsWhatItsRowStandsFor)
     for (const SourceRow &r : contractChildren()) {
         const int n = ++kind;
         cases.append({r, [n](const Doc &d) { return !d.toDel && d.contract == n; }});
+    }
+    // Tags: whole tags, trimmed, without regard to case; "%", "_" and quotes
+    // are letters.
+    for (const SourceRow &r : tagChildren({"car", "CAR", "cargo", "a%_b", "a_b", "a%b", "l'été", "L'ÉTÉ", "oscar"})) {
+        const QString tag = r.cells[SourceRow::TagName].toCaseFolded();
+        cases.append({r, [tag](const Doc &d) {
+                          if (d.toDel)
+                              return false;
+                          for (const QString &t : d.tags.split(QStringLiteral("</tags>")))
+                              if (t.trimmed().toCaseFolded() == tag)
+                                  return true;
+                          return false;
+                      }});
     }
     for (const SourceRow &r : yearChildren(*BookStore::years(db), 2024)) {
         const QString year = r.values.value(0).toString();

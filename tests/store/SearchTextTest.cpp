@@ -38,6 +38,11 @@ TEST(SearchText, TenFieldsJoinedAndNormalised)
     g.itemDate2 = QStringLiteral("2024-02-30");
     g.detail = QStringLiteral("a|b");
     EXPECT_EQ(SearchText::build(g), QStringLiteral("||||||.00|||a|b"));
+
+    // A "|" inside a tag would start a field of its own: there it is a blank.
+    SearchText::Fields h;
+    h.tags = QStringLiteral("a|b</tags>c");
+    EXPECT_EQ(SearchText::build(h), QStringLiteral("|a b</tags>c|||||.00|||"));
 }
 
 TEST(SearchText, StoredDateForms)

@@ -1,0 +1,72 @@
+// The entry form's book pop-up: its rows, built from the books, and what
+// choosing a row does (a book becomes the entry's book; the add-book row
+// opens the add-book window once the pop-up has closed).
+
+#include "mainwindow/Main.h"
+
+#include "controls/SourceListModel.h"
+#include "controls/WindowControls.h"
+#include "platform/ModeTimer.h"
+#include "texts/SharedTexts.h"
+
+namespace {
+
+const QString kBookTag = QStringLiteral("SelFolder|");
+const QString kAddNew = QStringLiteral("AddNew");
+
+// The book code of the source list's row marked "1", empty when none is.
+QString markedCode(const Main &m)
+{
+    if (!m.ListDBRows)
+        return QString();
+    for (const SourceRow &row : m.ListDBRows->sourceRows()) {
+        if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
+            return row.cells[SourceRow::NodeKind];
+    }
+    return QString();
+}
+
+} // namespace
+
+void Main::SubPopupType()
+{
+    if (!PopupType)
+        return;
+    const int was = PopupType->ListIndex();
+    const QString chosenTag = was >= 0 ? PopupType->RowTag(was) : QString();
+    QList<PopupRow> rows;
+    for (const QString &code : Var_Book.keys())
+        rows << PopupRow{SubFolderText(code), kBookTag + code, false};
+    rows << PopupRow{QStringLiteral("-"), QString(), true};
+    rows << PopupRow{Languages::Cons_AddFolder(), kAddNew, false};
+    PopupType->setRows(rows);
+    {
+        // Nothing chosen yet, so that choosing below always runs the pop-up's handling.
+        const QSignalBlocker quiet(PopupType);
+        PopupType->setListIndex(-1);
+    }
+    // The book chosen before, else (none, or the add-book row) the book of
+    // the filter row.
+    const QString wanted = chosenTag.startsWith(kBookTag) ? chosenTag : kBookTag + markedCode(*this);
+    for (int i = 0; i < PopupType->ListCount(); ++i) {
+        if (PopupType->RowTag(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            PopupType->setListIndex(i);
+            return;
+        }
+    }
+}
+
+void Main::PopupType_Change(PopupMenu *menu)
+{
+    const int row = menu ? menu->ListIndex() : -1;
+    if (row < 0)
+        return;
+    const QString tag = menu->RowTag(row);
+    if (tag == kAddNew) {
+        // The window opens once the pop-up has closed.
+        if (TimerOpenWinAddFolder)
+            TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
+    } else if (tag.startsWith(kBookTag)) {
+        DocType = tag.mid(kBookTag.size());
+    }
+}

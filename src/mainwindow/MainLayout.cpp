@@ -1,0 +1,137 @@
+// The main window's layout pass: reads the window's frames, lets
+// WindowLayout compute, and places the controls. Frames are in the window's
+// content coordinates unless a control sits inside another panel.
+
+#include "mainwindow/Main.h"
+
+#include "controls/ControlCanvas.h"
+#include "controls/ListBox.h"
+#include "mainwindow/WindowLayout.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+namespace {
+// Moves a control to a left (and width when given) in content coordinates.
+void placeLeft(QWidget *content, QWidget *w, int left, int width)
+{
+    if (!w)
+        return;
+    QWidget *parent = w->parentWidget();
+    const int x = parent == content ? left : parent->mapFrom(content, QPoint(left, 0)).x();
+    w->setGeometry(x, w->y(), width >= 0 ? width : w->width(), w->height());
+}
+
+// The width of a text as a 2 x 2 scratch picture's default font measures it.
+int measured(const QString &text)
+{
+    QImage scratch(2, 2, QImage::Format_ARGB32);
+    QPainter p(&scratch);
+    return p.fontMetrics().horizontalAdvance(text);
+}
+} // namespace
+
+void Main::SubResize()
+{
+    MoveByBackground(false);
+    QWidget *content = centralWidget();
+    // Nothing to place while the window is still being built.
+    if (!content || !MainPage || !ListDB || !ScrollAdd || !RoundRectangleSave || !CanvasBottomView || !LabelInfo)
+        return;
+    auto widget = [this](const char *name) { return control<QWidget>(QString::fromLatin1(name)); };
+    QWidget *preview = widget("KtPreview1");
+    QWidget *sep = widget("SepListV");
+    QWidget *splitter = widget("Splitter1");
+    QWidget *tags = widget("KtTags1");
+    QWidget *web = widget("HTMLScan");
+    QWidget *share = widget("ButtonShare");
+    QWidget *pLeft = widget("ButtonPLeft");
+
+    WindowLayout::Inputs in;
+    in.W = content->width();
+    in.H = content->height();
+    in.S = sep ? sep->x() : 0;
+    in.sepWidth = sep ? sep->width() : 3;
+    in.T = ListDB->y();
+    in.page = MainPage->currentIndex();
+    in.previewShown = KtPreview1_isShow;
+    in.previewAuto = KtPreview1_isAutoResizing;
+    in.previewHeight = preview ? preview->height() : KtPreview1_Height;
+    in.splitterLeft = splitter ? splitter->x() : 0;
+    in.textPageLeft = TextPage->x();
+    in.searchLeft = widget("KtSearchField1") ? widget("KtSearchField1")->x() : in.W - 260;
+    in.shareWidth = share ? share->width() : 41;
+    in.pLeftWidth = pLeft ? pLeft->width() : 32;
+    in.statusTextWidth = measured(LabelInfo->text());
+    in.totalPage = TotalPage;
+    in.viewHeader = CanvasFondView->geometry();
+    in.viewBottom = CanvasBottomView->geometry();
+    in.entryHeader = CanvasFondAdd->geometry();
+    in.tagsTop = tags ? tags->y() : 0;
+    in.tagsHeight = tags ? tags->height() : 29;
+    in.detailHeight = widget("TextAreaDetail") ? widget("TextAreaDetail")->height() : 22;
+    in.formPanelTop = RoundRectangleAdd->y();
+    in.savePanelTop = RoundRectangleSave->y();
+    in.scrollValue = ScrollAdd->value();
+    const WindowLayout::Outputs o = WindowLayout::layout(in);
+
+    // Left column.
+    KtPreview1_maxPreviewHeight = o.maxPreviewHeight;
+    KtPreview1_Height = o.preview.height();
+    KtPreview1_Top = o.preview.top();
+    if (preview)
+        preview->setGeometry(o.preview);
+    ListDB->setGeometry(o.sourceList);
+
+    // Page area; the document list fills its page.
+    MainPage->setGeometry(o.page);
+    if (QWidget *listPage = MainPage->widget(0))
+        if (QWidget *list = widget("KtListItems"); list && list->parentWidget() == listPage)
+            list->setGeometry(QRect(QPoint(0, 0), o.page.size()));
+    TextPage->resize(std::max(0, o.textPageWidth), TextPage->height());
+
+    // Toolbar groups.
+    for (const auto &c : o.toolbar)
+        placeLeft(content, control<QWidget>(c.first), c.second.left(), c.second.width());
+
+    // Status line centred under the page area.
+    placeLeft(content, LabelInfo, o.statusLeft, o.statusWidth);
+    placeLeft(content, PopupCurrencyInfo, o.currencyLeft, -1);
+
+    // The view page's arrows sit in its bottom band.
+    const int bandLeft = in.viewBottom.left();
+    if (pLeft)
+        pLeft->move(o.pLeftLeft - bandLeft, pLeft->y());
+    if (QWidget *pRight = widget("ButtonPRight"))
+        pRight->move(o.pRightLeft - bandLeft, pRight->y());
+
+    // The web view over the view page or the entry page's right half.
+    if (o.placeWebView && web)
+        web->setGeometry(o.webView.translated(o.page.topLeft()));
+
+    // Entry form rows, panels and scroll bar.
+    for (const auto &r : o.formTops)
+        if (QWidget *w = control<QWidget>(r.first))
+            w->move(w->x(), r.second);
+    CanvasScroll->resize(CanvasScroll->width(), o.contentHeight);
+    RoundRectangleAdd->resize(RoundRectangleAdd->width(), o.formPanelHeight);
+    RoundRectangleScanFiles->setGeometry(RoundRectangleScanFiles->x(), o.filesPanelTop,
+                                         RoundRectangleScanFiles->width(), std::max(0, o.filesPanelHeight));
+    if (o.scrollShown) {
+        ScrollAdd->setMaximum(o.scrollMaximum);
+        ScrollAdd->setValue(o.scrollValue);
+        ScrollAdd->show();
+    } else {
+        ScrollAdd->setValue(0);
+        ScrollAdd->hide();
+    }
+}
+
+void Main::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    SubResize();
+}

@@ -1,0 +1,183 @@
+// The main window from opening to closing: the open step, the start-up tick
+// 200 ms later, the refusal to close while the index rebuild runs, the close
+// step, keys that reach the window itself, and its activation.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/KtColor.h"
+#include "app/KtModuleServices.h"
+#include "controls/KtSearchField.h"
+#include "controls/KtSearchResult.h"
+#include "controls/MenuButton.h"
+#include "doclist/KtListBox.h"
+#include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
+#include "texts/MainMenu.h"
+#include "texts/SharedTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+
+namespace {
+const QString kTitle = QStringLiteral("Tervox Vellumry");
+
+// The application's visible top-level window of that name, if any.
+QWidget *topLevelNamed(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+} // namespace
+
+void Main::Event_Open()
+{
+    // The window does not move by its background until a page asks for it.
+    KtModule::enableMove = true;
+    MoveByBackground(false);
+    setWindowTitle(kTitle);
+    myAccentColor = KtColor::KtaccentColor();
+    DicScanPath.clear();
+    DicFieldAdd.clear();
+    Var_Book = {};
+    Var_Option.clear();
+    Var_Total.clear();
+    Var_Tags.clear();
+    CurrencyTotal.clear();
+    CurrencySel.clear();
+    const QString noPage = Languages::Cons_Page() + QStringLiteral(" 0/0");
+    TextPage->setText(noPage);
+    TextPageView->setText(noPage);
+    DocType = QStringLiteral("IN");
+    // Files and text may be dropped on the window.
+    setAcceptDrops(true);
+    SubConfigRead();
+    // Everything that touches the archive or the web view waits until the
+    // window is on screen.
+    TimerOpen->setRunMode(ModeTimer::Single);
+}
+
+void Main::TimerOpen_Action()
+{
+    SubIconAndText();
+    // The first start whose settings hold no date runs the maintenance pass
+    // before any archive is open; the pass records today's date.
+    if (LastIndexUpdate.trimmed().isEmpty())
+        SubUpdateDBIndex(true);
+    // A failure leaves an empty but working window; start-up goes on.
+    SubDBOpen(LastOpenDB);
+    KtModule::AppActive = true;
+    SubResize();
+    // The list takes its own view mode again, after the layout.
+    KtListItems->ViewMode(KtListItems->DisplayMode);
+    KtListItems->setFocus();
+    ButtonDBOption->setEnabled(true);
+    // Documents handed over while the program was starting join one entry;
+    // from now on they go straight to the entry form.
+    App::HandOverStartItem();
+    for (MenuButton *b : {ButtonDBOption, ButtonViewlist, ButtonViewTable, ButtonViewGrid})
+        b->update();
+    KtModule::AppStarted = true;
+    KtSearchField1->setFocus();
+    TimerOpen->setRunMode(ModeTimer::Off);
+    TimerStartIndex->setRunMode(ModeTimer::Single);
+}
+
+bool Main::Event_CancelClose(bool appQuitting)
+{
+    Q_UNUSED(appQuitting);
+    // The index rebuild writes into the open archive: the window stays
+    // until it has ended. Nothing is shown.
+    return ThreadDocIndex && ThreadDocIndex->ThreadState() != WorkerThread::NotRunning;
+}
+
+void Main::Event_Close()
+{
+    Closed = true;
+    // Windows whose own close step writes settings go first.
+    if (MainMenu::instance()->entry(QStringLiteral("WindowPrefs")))
+        if (QWidget *prefs = topLevelNamed(QStringLiteral("WinPrefs")))
+            prefs->close();
+    if (KtModule::WinTagsOpen)
+        if (QWidget *tags = topLevelNamed(QStringLiteral("WinTags")))
+            tags->close();
+    SubConfigWrite();
+    // The working folders are emptied, only inside the app's own caches.
+    SubDelCaches();
+    SubDelPrint();
+    SubDelVellumryFiles(true);
+    if (db.isOpen()) {
+        db.close();
+        emit databaseClosed();
+    }
+    // Every other window closes, one after the other.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        QPointer<QWidget> other(w);
+        if (other == this || !other->isVisible() || other->isAncestorOf(this))
+            continue;
+        other->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+void Main::closeEvent(QCloseEvent *event)
+{
+    if (Closed) {
+        event->accept();
+        return;
+    }
+    if (Event_CancelClose(false)) {
+        event->ignore();
+        return;
+    }
+    Event_Close();
+    event->accept();
+}
+
+bool Main::Event_KeyDown(const QString &key)
+{
+    Q_UNUSED(key);
+    return true;
+}
+
+void Main::keyPressEvent(QKeyEvent *event)
+{
+    // Whatever no control took ends here.
+    if (Event_KeyDown(event->text()))
+        event->accept();
+}
+
+void Main::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Event_Activate();
+        else
+            Event_Deactivate();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void Main::Event_Activate()
+{
+    // Whatever brought the window to the front, its cover goes at once.
+    SubHideMe(false);
+    myAccentColor = KtColor::KtaccentColor();
+}
+
+void Main::Event_Deactivate()
+{
+    if (MainPage->currentIndex() != 2)
+        return;
+    // The entry form closes its suggestions and drops an unconfirmed tag.
+    KtSearchResult1->Hide();
+    if (FieldType == QLatin1String("Tags"))
+        QMetaObject::invokeMethod(control(QStringLiteral("KtTags1")), "ClearFocus");
+}

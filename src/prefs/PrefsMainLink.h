@@ -1,0 +1,60 @@
+#pragma once
+// What the preferences window does on the main window beyond writing its
+// settings properties: reloading and redrawing what a setting changes, the
+// entry page's page list and currency pop-up, the book pop-up, and the
+// index thread with the maintenance pass. Each is one call; forMain() makes
+// the calls of the running main window, and tests put recorders in place.
+//
+// Parts of the main window that are still being built are reached here
+// only, through the stand-ins of PrefsMainLink.cpp, so that the window
+// itself does not change when they arrive.
+
+#include "controls/PopupRow.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Main;
+
+struct PrefsMainLink
+{
+    // The document list loaded again (Main::SubReadItem with no condition).
+    std::function<void()> reloadList;
+    // The source list's counts taken again (Main::SubListTotalItems).
+    std::function<void()> recountSources;
+    // The source list drawn again (with or without the archive's name).
+    std::function<void()> redrawSources;
+    // The date picker's first day of the week (0 Sunday, 1 Monday).
+    std::function<void(int day)> setCalendarFirstDay;
+    // The page the main window shows: 0 list, 1 document view, 2 entry page.
+    std::function<int()> mainPage;
+    // The entry page's page list: sorted by the page-list settings, its
+    // number of rows, its selection made the program's (not the user's),
+    // and row 0 selected, ticked and previewed.
+    std::function<void()> sortPageList;
+    std::function<int()> pageRowCount;
+    std::function<void()> clearManualSelect;
+    std::function<void()> selectFirstPage;
+    // The entry form's book pop-up rebuilt from the books.
+    std::function<void()> rebuildBookPopup;
+    // The entry form's currency pop-up: its rows, the selected row, and both
+    // replaced without running the pop-up's change handler.
+    std::function<QList<PopupRow>()> currencyRows;
+    std::function<int()> currencyIndex;
+    std::function<void(const QList<PopupRow> &rows, int index)> setCurrencyPopup;
+    // The index thread: busy, stopped (cooperative cancel, then waited for),
+    // started, and its progress in percent.
+    std::function<bool()> indexBusy;
+    std::function<void()> stopIndex;
+    std::function<void()> startIndex;
+    std::function<int()> indexProgress;
+    std::function<void(int percent)> setIndexProgress;
+    // The maintenance pass over all documents of the open archive; the
+    // failure's message (the pass has shown it itself).
+    std::function<std::optional<QString>()> updateIndex;
+
+    static PrefsMainLink forMain(Main &main);
+};

@@ -1,0 +1,103 @@
+#include "tags/NewBook.h"
+
+#include "platform/Database.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace NewBook {
+
+QString chooseCode(const QStringList &takenCodes)
+{
+    QSet<QString> taken;
+    for (const QString &code : takenCodes)
+        taken.insert(code.trimmed().toCaseFolded());
+    for (int i = 1; i <= 64; ++i) {
+        const QString code = QString::number(i).rightJustified(2, QLatin1Char('0'));
+        if (!taken.contains(code))
+            return code;
+    }
+    return QString();
+}
+
+int idOf(const QString &code)
+{
+    return code.toInt() + 5;
+}
+
+bool nameTaken(const QString &name, const QStringList &names)
+{
+    const QString wanted = name.trimmed();
+    for (const QString &n : names) {
+        if (n.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QList<Stored> storedBooks(Database &db)
+{
+    QList<Stored> books;
+    if (!db.isOpen())
+        return books;
+    Statement st = db.prepare(QStringLiteral("SELECT Typ, Name FROM Book"));
+    while (st.isValid() && st.next())
+        books << Stored{st.text(0), st.text(1)};
+    return books;
+}
+
+bool insert(Database &db, const Book &book, QString *error)
+{
+    return Transaction::run(db, [&](QString *) {
+        Statement st = db.prepare(
+            QStringLiteral("INSERT INTO Book (ID, Name, Typ, Option, Total, Color) VALUES (?, ?, ?, ?, ?, ?)"));
+        return st.isValid() && st.bind(1, idOf(book.code)) && st.bind(2, book.name.trimmed())
+               && st.bind(3, book.code) && st.bind(4, book.option) && st.bind(5, book.total)
+               && st.bind(6, book.color) && st.exec();
+    }, error);
+}
+
+Hsv colorOf(int n)
+{
+    if (n < 127) {
+        double hue = std::fmod(n / 100.0, 1.0);
+        if (hue < 0)
+            hue += 1.0;
+        return {hue, 1.0, 0.85};
+    }
+    return {0.0, 0.0, std::min(1.0, (n - 127) / 100.0)};
+}
+
+QList<ColorItem> colorMenu(int current, const QString &colorWord, const QString &greyWord)
+{
+    QList<ColorItem> items;
+    int k = 1;
+    for (int i = 0; i <= 99; i += 4, ++k)
+        items << ColorItem{colorWord + QStringLiteral("  ") + QString::number(k),
+                           QStringLiteral("HSV|") + QString::number(i), i, current == i, false};
+    items << ColorItem{QStringLiteral("-"), QString(), 0, false, true};
+    k = 1;
+    for (int i = 0; i <= 99; i += 20, ++k)
+        items << ColorItem{greyWord + QStringLiteral("  ") + QString::number(k),
+                           QStringLiteral("HSV|") + QString::number(i + 127), i + 127, current == i + 127, false};
+    return items;
+}
+
+int numberOfTag(const QString &tag)
+{
+    const QStringList fields = tag.split(QLatin1Char('|'));
+    if (fields.size() < 2 || fields.at(0) != QLatin1String("HSV"))
+        return -1;
+    bool ok = false;
+    const int n = fields.at(1).toInt(&ok);
+    return ok ? n : -1;
+}
+
+QList<OptionRow> optionRows(const QString &company, const QString &reference, const QString &category,
+                            const QString &none)
+{
+    return {{company, 1}, {reference, 2}, {category, 3}, {QStringLiteral("-"), -1}, {none, 0}};
+}
+
+} // namespace NewBook

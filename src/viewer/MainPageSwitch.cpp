@@ -1,0 +1,110 @@
+// The page panel's change: the window's controls follow the page shown, as
+// PageSwitch computes them; the preview pane and the web view are this
+// folder's.
+
+#include "mainwindow/Main.h"
+
+#include "controls/ControlCanvas.h"
+#include "controls/KtSearchResult.h"
+#include "controls/KtSwitch.h"
+#include "controls/MenuButton.h"
+#include "controls/KtSlider.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/PageSwitch.h"
+#include "platform/ModeTimer.h"
+#include "viewer/KtPreview.h"
+#include "viewer/WebView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+namespace {
+template <class W>
+void setEnabledIf(W *w, const std::optional<bool> &on)
+{
+    if (on && w)
+        w->setEnabled(*on);
+}
+template <class W>
+void setShownIf(W *w, const std::optional<bool> &on)
+{
+    if (on && w)
+        w->setVisible(*on);
+}
+} // namespace
+
+void Main::MainPage_Change(QStackedWidget *panel)
+{
+    // Escape and Space wait a moment after every change.
+    SpaceKeyUsed = true;
+    TimerSpace->Reset();
+    KtSearchResult1->Hide();
+
+    PageSwitch::Inputs in;
+    in.page = panel->currentIndex();
+    in.displayMode = KtListItems->DisplayMode;
+    // The open connection is asked, never reopened: a merge's transaction survives.
+    in.dbOpen = db.isOpen();
+    in.listIndex = KtListItems->ListIndex();
+    in.selCount = KtListItems->SelCount();
+    in.rowInTrash = in.listIndex >= 0 && KtListItems->Cell(in.listIndex, 13) == QLatin1String("X");
+    in.recordEdit = RecordEdit;
+    for (size_t i = 0; i < 4; ++i)
+        in.previewModes[i] = PreviewMode[i];
+    const PageSwitch::States s = PageSwitch::states(in);
+
+    if (s.scrollEntryTop)
+        ScrollAdd->setValue(0);
+    setEnabledIf(KtListItems, s.listEnabled);
+    setEnabledIf(KtPreview1, s.previewEnabled);
+    if (s.previewPicture && KtPreview1) {
+        KtPreview1->isPreviewMode = *s.previewPicture;
+        KtPreview1->update();
+    }
+    if (s.selectView)
+        SubSelectView(*s.selectView);
+    setShownIf(SliderSizeM1, s.slider1Shown);
+    setShownIf(SliderSizeM2, s.slider2Shown);
+    setEnabledIf(ButtonAdd, s.add);
+    setEnabledIf(ButtonViewDoc, s.viewDoc);
+    setEnabledIf(ButtonEdit, s.edit);
+    setEnabledIf(ButtonDelete, s.remove);
+    setEnabledIf(ButtonPrint, s.print);
+    if (s.readPreview)
+        SubReadPreview();
+    if (s.renewFieldMemo)
+        DicFieldAdd.clear();
+    if (s.leaveEntry) {
+        RecordEdit = false;
+        LastSelectedScan.clear();
+        LastSelectedView.clear();
+    }
+    setEnabledIf(SwitchDataAnalysis, s.dataAnalysis);
+    if (s.leaveEntry)
+        DataNotSaved = false;
+    setShownIf(LabelInfo, s.statusShown);
+    setShownIf(PopupCurrencyInfo, s.statusShown);
+    if (s.showTotals)
+        SubCurrencyTotal();
+    if (s.scanTimer == PageSwitch::Timer::Off)
+        TimerScan->setRunMode(ModeTimer::Off);
+    else if (s.scanTimer == PageSwitch::Timer::Repeating)
+        TimerScan->setRunMode(ModeTimer::Multiple);
+    if (s.focusList)
+        KtListItems->SetFocus();
+    setEnabledIf(ButtonDBOption, s.dbOption);
+    if (s.parkWebView) {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        if (HTMLScan) {
+            HTMLScan->hide();
+            HTMLScan->setEnabled(false);
+            HTMLScan->move(-10 - HTMLScan->width(), HTMLScan->y());
+        }
+    }
+    TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);
+    // A page shown again has only now taken the page area's size.
+    SubResize();
+}

@@ -1,0 +1,398 @@
+// The main window from its start-up tick to its close step, and the cover
+// that dims it while a dialog is in front.
+
+#include "app/KtColor.h"
+#include "app/KtModuleServices.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtSearchField.h"
+#include "controls/KtSlider.h"
+#include "doclist/KtListBox.h"
+#include "controls/ListBox.h"
+#include "controls/Splitter.h"
+#include "controls/MenuButton.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
+#include "texts/MainMenu.h"
+#include "TempHome.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QPalette>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+class MainLifeCycleTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        KtMsgDialog::queueAnswers({});
+        ASSERT_TRUE(AppFolders::ensure());
+        KtModule::AppStarted = false;
+        KtModule::AppActive = false;
+        KtModule::StartItem.clear();
+    }
+    void TearDown() override
+    {
+        KtModule::AppStarted = false;
+        KtModule::AppActive = false;
+        KtModule::StartItem.clear();
+        KtMsgDialog::resetScript();
+        TempHomeTest::TearDown();
+    }
+};
+
+TEST_F(MainLifeCycleTest, StartUpTickRunsTheMaintenancePassOnlyWithoutARecordedDate)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    struct Case {
+        const char *recorded;
+        QString expected;
+    } cases[] = {
+        {"", today},                    // first start
+        {"   ", today},                 // blanks count as none
+        {"2020-03-04", QStringLiteral("2020-03-04")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.recorded);
+        Main window;
+        window.show();
+        window.LastIndexUpdate = QString::fromLatin1(c.recorded);
+        window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
+        window.TimerOpen->setRunMode(ModeTimer::Single);
+        window.TimerOpen_Action();
+        EXPECT_EQ(window.LastIndexUpdate, c.expected);
+        // The archive is open and start-up has finished in its order.
+        EXPECT_TRUE(window.db.isOpen());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervox Vellumry: Archive"));
+        EXPECT_TRUE(KtModule::AppActive);
+        EXPECT_TRUE(KtModule::AppStarted);
+        EXPECT_TRUE(window.ButtonDBOption->isEnabled());
+        EXPECT_FALSE(window.TimerOpen->isActive());
+        EXPECT_TRUE(window.TimerStartIndex->isActive());
+        QWidget *focus = window.focusWidget();
+        EXPECT_TRUE(focus == window.KtSearchField1 || window.KtSearchField1->isAncestorOf(focus));
+        window.TimerStartIndex->setRunMode(ModeTimer::Off);
+        KtModule::AppStarted = false;
+    }
+}
+
+TEST_F(MainLifeCycleTest, StartUpTickWithAMissingDatabaseFolderLeavesAWorkingEmptyWindow)
+{
+    Main window;
+    window.LastIndexUpdate = QStringLiteral("2020-03-04");
+    window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
+    ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
+    window.TimerOpen_Action();
+    EXPECT_FALSE(window.db.isOpen());
+    EXPECT_TRUE(window.LastOpenDB.isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervox Vellumry"));
+    // The rest of start-up ran all the same.
+    EXPECT_TRUE(KtModule::AppStarted);
+    EXPECT_TRUE(window.TimerStartIndex->isActive());
+    ASSERT_FALSE(KtMsgDialog::shownDialogs().isEmpty());
+    EXPECT_EQ(KtMsgDialog::shownDialogs().last().form, QStringLiteral("Error"));
+    window.TimerStartIndex->setRunMode(ModeTimer::Off);
+}
+
+TEST_F(MainLifeCycleTest, DocumentsHandedOverBeforeStartUpJoinTheEntryBeingEditedOrANewOne)
+{
+    struct Case {
+        int page;
+        QStringList files;
+        int expectedPage;
+        bool expectedNotSaved;
+    } cases[] = {
+        {0, {QStringLiteral("/tmp/a.pdf")}, 2, true},  // a new entry
+        {2, {QStringLiteral("/tmp/a.pdf")}, 2, true},  // the entry already shown
+        {0, {}, 0, false},                             // nothing handed over
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        KtModule::StartItem = c.files;
+        Main window;
+        window.LastIndexUpdate = QStringLiteral("2020-03-04");
+        window.MainPage->setCurrentIndex(c.page);
+        window.TimerOpen_Action();
+        EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
+        EXPECT_EQ(window.DataNotSaved, c.expectedNotSaved);
+        window.TimerStartIndex->setRunMode(ModeTimer::Off);
+        KtModule::AppStarted = false;
+    }
+}
+
+TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettingsAndClosesEverything)
+{
+    Main window;
+    window.show();
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    ASSERT_TRUE(window.db.isOpen());
+    QDialog other;
+    other.show();
+
+    std::atomic<bool> started{false};
+    window.ThreadDocIndex->Run = [&started](WorkerThread *thread) {
+        started = true;
+        while (!thread->stopRequested())
+            QThread::msleep(5);
+    };
+    ASSERT_TRUE(window.ThreadDocIndex->Start());
+    while (!started)
+        QThread::msleep(1);
+    const QString settings = QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist"));
+    QFile::remove(settings);
+
+    // The close button and the Quit command are refused alike; nothing shows.
+    EXPECT_FALSE(window.close());
+    MainMenu::instance()->trigger(QStringLiteral("FileQuit"), &window);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.db.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(settings));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+
+    window.ThreadDocIndex->Stop();
+    window.ThreadDocIndex->wait();
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(window.Closed);
+    EXPECT_TRUE(QFileInfo::exists(settings));
+    EXPECT_FALSE(window.db.isOpen());
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST_F(MainLifeCycleTest, CoverDarkensInEightStepsToTheFloorOfTheAppearance)
+{
+    const QPalette original = QApplication::palette();
+    struct Case {
+        QColor window;
+        QList<int> steps;
+    } cases[] = {
+        {QColor(30, 30, 30), {239, 223, 207, 191, 175, 159, 143, 142}},
+        {QColor(240, 240, 240), {247, 239, 231, 223, 215, 207, 199, 192}},
+    };
+    Main window;
+    window.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window.name().toStdString());
+        QPalette p = original;
+        p.setColor(QPalette::Window, c.window);
+        QApplication::setPalette(p);
+        KtColor::KtdarkMode(KtColor::Refresh);
+
+        window.SubHideMe(true);
+        EXPECT_EQ(window.hideValue, 255);
+        EXPECT_TRUE(window.CanvasHide->isVisible());
+        QList<int> seen;
+        while (window.TimerHide->isActive() && seen.size() < 20) {
+            window.TimerHide_Action();
+            seen << window.hideValue;
+        }
+        EXPECT_EQ(seen, c.steps);
+
+        // Covered, the window grows: the cover still covers all of it.
+        window.resize(window.width() + 40, window.height() + 30);
+        EXPECT_EQ(window.CanvasHide->geometry(), window.CanvasHide->parentWidget()->rect());
+
+        // The window coming to the front takes it away at once.
+        window.Event_Activate();
+        EXPECT_FALSE(window.CanvasHide->isVisible());
+        EXPECT_FALSE(window.TimerHide->isActive());
+        EXPECT_EQ(window.hideValue, 255);
+    }
+    QApplication::setPalette(original);
+    KtColor::KtdarkMode(KtColor::Refresh);
+}
+
+} // namespace
+
+namespace {
+
+using MainViewsTest = MainLifeCycleTest;
+
+TEST_F(MainViewsTest, EachSwitchMarksItselfSetsTheRowHeightAndShowsItsSlider)
+{
+    struct Case {
+        MenuButton *Main::*button;
+        int mode;
+        int rowHeight;   // from the slider values below
+        bool m1Shown, m2Shown;
+    } cases[] = {
+        {&Main::ButtonViewTable, 1, 300, true, false},
+        {&Main::ButtonViewlist, 0, 20, false, false},
+        {&Main::ButtonViewGrid, 2, 400, false, true},
+        {&Main::ButtonViewTable, 1, 300, true, false}, // back: the table's height again
+    };
+    Main window;
+    window.show();
+    window.SliderSizeM1->setValue(300);
+    window.SliderSizeM2->setValue(400);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        // A switch clicked on the document view page returns to the list.
+        window.MainPage->setCurrentIndex(1);
+        MenuButton *b = window.*c.button;
+        emit b->Action(b);
+        EXPECT_EQ(window.MainPage->currentIndex(), 0);
+        EXPECT_EQ(window.KtListItems->DisplayMode, c.mode);
+        EXPECT_EQ(window.KtListItems->RowHeight, c.rowHeight);
+        EXPECT_EQ(window.SliderSizeM1->isVisible(), c.m1Shown);
+        EXPECT_EQ(window.SliderSizeM2->isVisible(), c.m2Shown);
+        for (MenuButton *other : {window.ButtonViewlist, window.ButtonViewTable, window.ButtonViewGrid,
+                                  window.ButtonViewDoc})
+            EXPECT_EQ(other->Selected(), other == b);
+    }
+    // Outside -1..3 nothing changes; -1 unmarks all four.
+    window.SubSelectView(4);
+    EXPECT_TRUE(window.ButtonViewTable->Selected());
+    window.SubSelectView(-1);
+    for (MenuButton *b : {window.ButtonViewlist, window.ButtonViewTable, window.ButtonViewGrid, window.ButtonViewDoc})
+        EXPECT_FALSE(b->Selected());
+}
+
+TEST_F(MainViewsTest, MarkedSwitchTakesTheAccentOnlyWhileTheApplicationIsInFront)
+{
+    Main window;
+    window.myAccentColor = QColor(10, 120, 250);
+    window.SubSelectView(2);
+    const QColor proposed(90, 90, 90);
+    struct Case {
+        MenuButton *Main::*button;
+        bool active;
+        QColor expected;
+    } cases[] = {
+        {&Main::ButtonViewGrid, true, QColor(10, 120, 250)},
+        {&Main::ButtonViewGrid, false, proposed},
+        {&Main::ButtonViewlist, true, proposed},
+    };
+    for (const Case &c : cases) {
+        KtModule::AppActive = c.active;
+        MenuButton *b = window.*c.button;
+        QColor colour = proposed;
+        b->ButtonColor(b, colour);
+        EXPECT_EQ(colour, c.expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using MainPageTest = MainLifeCycleTest;
+
+TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
+{
+    Main window;
+    window.show();
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.RecordEdit = true;
+    window.DataNotSaved = true;
+    window.MainPage->setCurrentIndex(2);
+    EXPECT_TRUE(window.ButtonDelete->isEnabled());
+    EXPECT_FALSE(window.ButtonDBOption->isEnabled());
+    EXPECT_FALSE(window.ButtonAdd->isEnabled());
+    EXPECT_TRUE(window.TimerScan->isActive());
+    EXPECT_TRUE(window.SpaceKeyUsed);
+
+    window.MainPage->setCurrentIndex(0);
+    EXPECT_FALSE(window.RecordEdit);
+    EXPECT_FALSE(window.DataNotSaved);
+    EXPECT_TRUE(window.ButtonAdd->isEnabled());
+    EXPECT_TRUE(window.ButtonDBOption->isEnabled());
+    EXPECT_FALSE(window.ButtonDelete->isEnabled()); // nothing selected
+    EXPECT_FALSE(window.TimerScan->isActive());
+    EXPECT_FALSE(window.TimerViewKeyDown->isActive());
+    window.TimerSpace->setRunMode(ModeTimer::Off);
+}
+
+} // namespace
+
+namespace {
+
+using MainMenuEnablingTest = MainLifeCycleTest;
+
+TEST_F(MainMenuEnablingTest, MenuUpdateFollowsThePageAndTheToolbarButtons)
+{
+    Main window;
+    window.show();
+    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    MainMenu *menu = MainMenu::instance();
+    struct Case {
+        int page;
+        bool recordEdit;
+        bool add, remove;
+    } cases[] = {
+        {0, false, true, false},
+        {2, true, false, true},    // a stored document in the entry form
+        {2, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page * 10 + c.recordEdit);
+        window.MainPage->setCurrentIndex(1); // the page changes in every case
+        window.RecordEdit = c.recordEdit;
+        window.MainPage->setCurrentIndex(c.page);
+        menu->runUpdate(&window);
+        EXPECT_EQ(menu->isEnabled(QStringLiteral("FichierAdd")), c.add);
+        EXPECT_EQ(menu->isEnabled(QStringLiteral("FichierRemove")), c.remove);
+        EXPECT_FALSE(menu->isEnabled(QStringLiteral("FichierExport"))); // nothing selected
+        EXPECT_TRUE(menu->isEnabled(QStringLiteral("EditPrefs")));
+    }
+    window.TimerSpace->setRunMode(ModeTimer::Off);
+}
+
+} // namespace
+
+namespace {
+
+using MainToolbarModeTest = MainLifeCycleTest;
+
+TEST_F(MainToolbarModeTest, ContextClickInTheBandSwitchesCaptionsAndTheBandHeight)
+{
+    Main window;
+    window.show();
+    window.IconAndText = true;
+    window.SubIconAndText();
+    const int bottomGap = window.centralWidget()->height() - 24;
+    struct Case {
+        int y;
+        bool contextual;
+        int choice;          // 0 none, 1 icons and text, 2 icons only
+        bool offered;
+        bool captions;
+        int top;
+    } cases[] = {
+        {51, true, 2, true, false, 60},
+        {52, true, 1, false, false, 60},   // below the zone: no menu
+        {20, false, 1, false, false, 60},  // a plain click: no menu
+        {20, true, 0, true, false, 60},    // dismissed: nothing changes
+        {20, true, 1, true, true, 75},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.y * 10 + c.choice);
+        bool offered = false;
+        window.chooseToolbarMode = [&](QMenu *menu) -> QAction * {
+            offered = true;
+            return c.choice ? menu->actions().value(c.choice - 1) : nullptr;
+        };
+        EXPECT_FALSE(window.Event_MouseDown(400, c.y, c.contextual, QPoint()));
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(window.LabelList->isVisible(), c.captions);
+        EXPECT_EQ(window.LabelSearch->isVisible(), c.captions);
+        EXPECT_EQ(window.ListDB->y(), c.top);
+        EXPECT_EQ(window.MainPage->y(), c.top);
+        EXPECT_EQ(window.SepListV->y() + window.SepListV->height(), bottomGap);
+    }
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The main window's tag methods: the tag list and the match function after
+// an open, what applying, adding, renaming and deleting a tag do to the
+// documents, the change stamp and the dialogs, and the source list's tag
+// rows afterwards.
+
+#include "TagsTestSupport.h"
+
+#include "store/ChangeStamp.h"
+#include "tags/TagRows.h"
+#include "tags/TagSql.h"
+#include "texts/SharedTexts.h"
+
+
+namespace {
+
+class MainTagsTest : public MainArchiveTest
+{
+protected:
+    void SetUp() override
+    {
+        MainArchiveTest::SetUp();
+        ASSERT_TRUE(ChangeStamp::write(main->db, 100));
+    }
+    QString stamp()
+    {
+        return main->db.scalar(QStringLiteral("SELECT Value FROM Config WHERE Name='DBLastChange'")).toString();
+    }
+    void refuseUpdates()
+    {
+        ASSERT_TRUE(main->db.exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON Item BEGIN SELECT RAISE(ABORT, 'forced failure'); END")));
+    }
+    QString lastError()
+    {
+        const auto shown = KtMsgDialog::shownDialogs();
+        return shown.isEmpty() || shown.last().form != QLatin1String("Error")
+                   ? QString()
+                   : shown.last().message + QLatin1Char('\n') + shown.last().explanation;
+    }
+    // The source list as "caption:kind:mark", one per row in list order.
+    QStringList sourceList()
+    {
+        QStringList out;
+        for (const SourceRow &r : main->ListDBRows->sourceRows())
+            out << r.cells[SourceRow::Caption] + QLatin1Char(':') + r.cells[SourceRow::NodeKind] + QLatin1Char(':')
+                       + r.cells[SourceRow::FilterMark];
+        return out;
+    }
+    QString selectedCaption() { return main->ListDB->currentIndex().data().toString(); }
+    // A book row, the Tags folder opened on the tag list, the row of the tag
+    // marked as the filter and selected (none for an empty tag).
+    void tagRows(const QString &marked)
+    {
+        SourceListModel *rows = main->ListDBRows;
+        rows->clear();
+        rows->appendRow(sourceRow(QStringLiteral("Factures"), QStringLiteral("IN"), marked.isEmpty() ? "1" : "",
+                                  QStringLiteral("Not ToDel AND Typ=?"), {QStringLiteral("IN")}));
+        const QModelIndex folder = rows->appendRow(sourceRow(QStringLiteral("Tags"), QStringLiteral("TAG"), "", ""));
+        for (const QString &tag : main->Var_Tags) {
+            SourceRow r = TagRows::tagRow(tag);
+            if (tag == marked)
+                r.cells[SourceRow::FilterMark] = QStringLiteral("1");
+            const QModelIndex at = rows->appendRow(r, folder);
+            if (tag == marked)
+                main->ListDB->setCurrentIndex(at);
+        }
+        main->ListDB->expand(folder);
+        if (marked.isEmpty())
+            main->ListDB->setCurrentIndex(rows->index(0, 0));
+    }
+};
+
+} // namespace
+
+TEST_F(MainTagsTest, AnOpenReadsTheTagListAndRegistersTheMatch)
+{
+    document(QStringLiteral("Home</tags>Car"));
+    document(QStringLiteral("Car</tags></tags>Bank "));
+    document(QStringLiteral("Trash only"), true);
+    main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    ASSERT_TRUE(main->db.isOpen());
+    EXPECT_EQ(main->Var_Tags, QStringList({"Bank", "Car", "Home", "Trash only"}));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ") + TagSql::matchClause(),
+                              {QStringLiteral("car")})
+                  .toInt(),
+              2);
+}
+
+TEST_F(MainTagsTest, ApplyAndDropChangeTheSelectionAndStampAfterTheCommit)
+{
+    const qint64 untagged = document(QString());
+    const qint64 home = document(QStringLiteral("Home"));
+    const qint64 taxes = document(QStringLiteral("Taxes"));
+    const qint64 other = document(QStringLiteral("Home"));
+
+    select({untagged, home, taxes});
+    main->SubAddTag(QStringLiteral("Tax"));
+    EXPECT_EQ(tagsOf(untagged), QStringLiteral("Tax"));
+    EXPECT_EQ(tagsOf(home), QStringLiteral("Tax</tags>Home"));
+    EXPECT_EQ(tagsOf(taxes), QStringLiteral("Tax</tags>Taxes"));
+    EXPECT_EQ(tagsOf(other), QStringLiteral("Home"));
+    EXPECT_NE(stamp(), QStringLiteral("100"));
+    // The reload kept the selection.
+    EXPECT_EQ(main->SubSelectedIDs().size(), 3);
+
+    ASSERT_TRUE(ChangeStamp::write(main->db, 100));
+    select({home});
+    main->SubUpdateTag(QStringLiteral("B</tags>A"));
+    EXPECT_EQ(tagsOf(home), QStringLiteral("B</tags>A"));
+    EXPECT_EQ(tagsOf(untagged), QStringLiteral("Tax"));
+    EXPECT_EQ(main->Var_Tags, QStringList({"A", "B", "Home", "Tax", "Taxes"}));
+    EXPECT_NE(stamp(), QStringLiteral("100"));
+
+    // A failure: the database's message, nothing changed, no stamp.
+    ASSERT_TRUE(ChangeStamp::write(main->db, 100));
+    refuseUpdates();
+    select({home});
+    main->SubUpdateTag(QStringLiteral("C"));
+    EXPECT_EQ(tagsOf(home), QStringLiteral("B</tags>A"));
+    EXPECT_EQ(stamp(), QStringLiteral("100"));
+    EXPECT_TRUE(lastError().startsWith(Languages::Cons_Error()));
+    EXPECT_TRUE(lastError().contains(QStringLiteral("forced failure")));
+}
+
+TEST_F(MainTagsTest, RenameAndDeleteOverTheWholeArchive)
+{
+    const qint64 lower = document(QStringLiteral("tax"));
+    const qint64 sole = document(QStringLiteral("TAX"));
+    const qint64 longer = document(QStringLiteral("Taxes</tags>l'été"));
+    main->SubDBReadTags();
+
+    // A blank name and one holding the separator are refused before anything.
+    EXPECT_FALSE(main->SubDBTagRename(QStringLiteral("  "), QStringLiteral("tax")));
+    EXPECT_FALSE(main->SubDBTagRename(QStringLiteral("a</tags>b"), QStringLiteral("tax")));
+    // A tag nobody holds: nothing happens at all.
+    EXPECT_TRUE(main->SubDBTagRename(QStringLiteral("x"), QStringLiteral("pet")));
+    EXPECT_EQ(stamp(), QStringLiteral("100"));
+
+    EXPECT_TRUE(main->SubDBTagRename(QStringLiteral("Tax"), QStringLiteral("tax")));
+    EXPECT_EQ(tagsOf(lower), QStringLiteral("Tax"));
+    EXPECT_EQ(tagsOf(sole), QStringLiteral("Tax"));
+    EXPECT_EQ(tagsOf(longer), QStringLiteral("Taxes</tags>l'été"));
+    EXPECT_NE(stamp(), QStringLiteral("100"));
+
+    // Delete asks first; Cancel changes nothing.
+    ASSERT_TRUE(ChangeStamp::write(main->db, 100));
+    KtMsgDialog::queueAnswers({QStringLiteral("cancel")});
+    main->SubDeleteTAG(QString::fromUtf8("L'ÉTÉ"));
+    EXPECT_EQ(tagsOf(longer), QStringLiteral("Taxes</tags>l'été"));
+    ASSERT_FALSE(KtMsgDialog::shownDialogs().isEmpty());
+    EXPECT_EQ(KtMsgDialog::shownDialogs().last().message, Languages::Cons_ConfirmDelTAG());
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    main->SubDeleteTAG(QString::fromUtf8("L'ÉTÉ"));
+    EXPECT_EQ(tagsOf(longer), QStringLiteral("Taxes"));
+    EXPECT_EQ(main->Var_Tags, QStringList({"Tax", "Taxes"}));
+    EXPECT_NE(stamp(), QStringLiteral("100"));
+
+    // A failed delete is reported, rolled back and not stamped.
+    ASSERT_TRUE(ChangeStamp::write(main->db, 100));
+    refuseUpdates();
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    main->SubDeleteTAG(QStringLiteral("Tax"));
+    EXPECT_EQ(tagsOf(lower), QStringLiteral("Tax"));
+    EXPECT_EQ(stamp(), QStringLiteral("100"));
+    EXPECT_TRUE(lastError().contains(QStringLiteral("forced failure")));
+}
+
+TEST_F(MainTagsTest, TagRowsAreRebuiltAndTheFilterFollows)
+{
+    const qint64 a = document(QStringLiteral("tax</tags>Home"));
+    document(QStringLiteral("Car"));
+    main->SubDBReadTags();
+
+    // Renaming the marked tag row (its caption edited in place first): it
+    // stays the filter under its new name.
+    tagRows(QStringLiteral("tax"));
+    main->ListDBRows->setCell(main->ListDB->currentIndex(), SourceRow::Caption, QStringLiteral("Taxe"));
+    EXPECT_TRUE(main->SubDBTagRename(QStringLiteral("Taxe"), QStringLiteral("tax")));
+    EXPECT_EQ(sourceList(), QStringList({"Factures:IN:", "Tags:TAG:", "Car:STAG:", "Home:STAG:", "Taxe:STAG:1"}));
+    EXPECT_EQ(selectedCaption(), QStringLiteral("Taxe"));
+    // The rebuilt rows list their documents through the bound tag.
+    const SourceRow taxe = main->ListDBRows->sourceRows().last();
+    EXPECT_EQ(taxe.condition().values, QVariantList({QStringLiteral("Taxe")}));
+    EXPECT_EQ(main->SubSelectedIDs(), QList<qint64>());
+    main->SubReadItem();
+    ASSERT_EQ(main->KtListItems->ListCount(), 1);
+    EXPECT_EQ(main->KtListItems->Cell(0, ListRow::KeyColumn).toLongLong(), a);
+
+    // Deleting the marked tag: the Tags folder becomes the filter.
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    main->SubDeleteTAG(QStringLiteral("Taxe"));
+    EXPECT_EQ(sourceList(), QStringList({"Factures:IN:", "Tags:TAG:1", "Car:STAG:", "Home:STAG:"}));
+    EXPECT_EQ(selectedCaption(), QStringLiteral("Tags"));
+
+    // Deleting while a book is the filter: the Tags folder is the only filter row after it.
+    tagRows(QString());
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    main->SubDeleteTAG(QStringLiteral("Car"));
+    EXPECT_EQ(sourceList(), QStringList({"Factures:IN:", "Tags:TAG:1", "Home:STAG:"}));
+
+    // Applying tags keeps a book filter as it was, and rebuilds the rows.
+    tagRows(QString());
+    select({a});
+    main->SubUpdateTag(QStringLiteral("Home</tags>New"));
+    EXPECT_EQ(sourceList(), QStringList({"Factures:IN:1", "Tags:TAG:", "Home:STAG:", "New:STAG:"}));
+
+    // A closed Tags folder gets no rows.
+    main->ListDB->collapse(main->ListDBRows->index(1, 0));
+    main->ListDBRows->removeChildren(main->ListDBRows->index(1, 0));
+    select({a});
+    main->SubUpdateTag(QStringLiteral("Home"));
+    EXPECT_EQ(sourceList(), QStringList({"Factures:IN:1", "Tags:TAG:"}));
+}
