@@ -187,14 +187,14 @@ int runAll(const QString &name, const QString &workdir)
         if (recording && sql.contains(QLatin1String("FILTER")))
             counts << forShell(sql, values);
     });
-    // One measured action Runs times after a warm-up; the count statements of
-    // the last run are kept.
-    auto measure = [&](const std::function<void()> &prepare, const std::function<void()> &action) {
+    // One measured action, runs times after a warm-up; the count statements
+    // of the last run are kept.
+    auto measure = [&](const std::function<void()> &prepare, const std::function<void()> &action, int runs = Runs) {
         QList<double> ms;
-        for (int i = 0; i <= Runs; ++i) {
+        for (int i = 0; i <= runs; ++i) {
             if (prepare)
                 prepare();
-            recording = i == Runs;
+            recording = i == runs;
             counts.clear();
             t.start();
             action();
@@ -226,7 +226,8 @@ int runAll(const QString &name, const QString &workdir)
                 main.ListDB_SetExpanded(i, true);
         }
     };
-    const double all = measure([&] { main.SubDBReadBook(); }, openAll);
+    // (long on a large archive: one run after the warm-up)
+    const double all = measure([&] { main.SubDBReadBook(); }, openAll, 1);
     line("every folder opened", all, 0);
     std::printf("%-40s %9d rows\n", "  rows then", rows.ListCount());
 
@@ -267,14 +268,26 @@ int runAll(const QString &name, const QString &workdir)
     }
     if (largest != -1) {
         const QString kind = rows.Cell(largest, SourceRow::NodeKind);
+        // Its sub-folders read and counted, the rest of the list counted before.
         const double open = measure(
             [&] {
                 main.ListDB_SetExpanded(largest, false);
                 changed();
+                main.SubListTotalItems();
             },
-            [&] { main.ListDB_SetExpanded(largest, true); });
-        std::printf("%-40s %9.1f ms   (%s: %d sub-folders, the list recounted)\n", "largest opening", open,
+            [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+        std::printf("%-40s %9.1f ms   (%s: %d sub-folders read and counted)\n", "largest opening", open,
                     qPrintable(kind), most);
+        const double again = measure([&] { main.ListDB_SetExpanded(largest, false); },
+                                     [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+        std::printf("%-40s %9.1f ms   (nothing changed: the counts are kept)\n", "  opened again", again);
+        const double whole = measure(
+            [&] {
+                main.ListDB_SetExpanded(largest, false);
+                changed();
+            },
+            [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+        std::printf("%-40s %9.1f ms   (the whole list recounted)\n", "  opened after a change", whole);
     }
     std::printf("%-40s %9ld MB\n", "peak memory (VmHWM)", statusKb("VmHWM:") / 1024);
     return 0;

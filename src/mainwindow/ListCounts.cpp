@@ -57,9 +57,9 @@ QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlF
 
 namespace {
 
-// What the counts depend on; empty when the archive's state cannot be read.
-QByteArray stateKey(Database &db, const QList<std::optional<SqlFilter>> &conditions,
-                    const std::optional<ListQuery::Sql> &search)
+// What the counts depend on but the conditions; empty when the archive's
+// state cannot be read.
+QByteArray stateKey(Database &db, const std::optional<ListQuery::Sql> &search)
 {
     const QVariant changes = db.scalar(QStringLiteral("SELECT total_changes()"));
     const QVariant version = db.scalar(QStringLiteral("PRAGMA data_version"));
@@ -67,15 +67,17 @@ QByteArray stateKey(Database &db, const QList<std::optional<SqlFilter>> &conditi
         return QByteArray();
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << db.path() << changes.toLongLong() << version.toLongLong() << qint32(conditions.size());
-    for (const auto &c : conditions) {
-        out << bool(c);
-        if (c)
-            out << c->sql << c->values;
-    }
-    out << bool(search);
+    out << db.path() << changes.toLongLong() << version.toLongLong() << bool(search);
     if (search)
         out << search->text << search->values;
+    return key;
+}
+
+QByteArray conditionKey(const SqlFilter &c)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << c.sql << c.values;
     return key;
 }
 
@@ -84,17 +86,44 @@ QByteArray stateKey(Database &db, const QList<std::optional<SqlFilter>> &conditi
 QList<std::optional<QString>> Cache::count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
                                            const std::optional<ListQuery::Sql> &search, const Trace &trace)
 {
-    const QByteArray key = stateKey(db, conditions, search);
-    if (!key.isEmpty() && key == m_key)
-        return m_counts;
-    m_counts = ListCounts::count(db, conditions, search, trace);
-    m_key = key;
-    return m_counts;
+    const QByteArray state = stateKey(db, search);
+    if (state.isEmpty() || state != m_state) {
+        m_counts.clear();
+        m_state = state;
+    }
+    // Only the conditions not counted yet are counted.
+    QList<QByteArray> keys(conditions.size());
+    QList<std::optional<SqlFilter>> missing(conditions.size());
+    bool any = false;
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (!conditions[i])
+            continue;
+        keys[i] = conditionKey(*conditions[i]);
+        if (state.isEmpty() || !m_counts.contains(keys[i])) {
+            missing[i] = conditions[i];
+            any = true;
+        }
+    }
+    QList<std::optional<QString>> result(conditions.size());
+    const QList<std::optional<QString>> counted =
+        any ? ListCounts::count(db, missing, search, trace) : QList<std::optional<QString>>();
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (!conditions[i])
+            continue;
+        if (missing[i]) {
+            result[i] = counted[i];
+            if (!state.isEmpty() && counted[i])
+                m_counts.insert(keys[i], *counted[i]);
+        } else {
+            result[i] = m_counts.value(keys[i]);
+        }
+    }
+    return result;
 }
 
 void Cache::clear()
 {
-    m_key.clear();
+    m_state.clear();
     m_counts.clear();
 }
 

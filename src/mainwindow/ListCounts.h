@@ -6,6 +6,7 @@
 
 #include "mainwindow/ListQuery.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 #include <optional>
@@ -25,11 +26,12 @@ QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlF
 // Conditions counted by one statement at most.
 inline constexpr int PerStatement = 100;
 
-// The last counts, given again while nothing they depend on has changed:
-// the conditions and their values, the search condition, and the archive
-// (no change made through this connection, none committed by another).
-// Reloads that change only the order, or the search text while every
-// document counts, then cost no pass over the documents.
+// The counts of conditions, each given again while nothing it depends on
+// has changed: the search condition and the archive (no change made
+// through this connection, none committed by another). Reloads that change
+// only the order, or the search text while every document counts, then
+// cost no pass over the documents; rows added to the list (a folder opened)
+// cost the counting of their own conditions only.
 class Cache
 {
 public:
@@ -38,8 +40,8 @@ public:
     void clear();
 
 private:
-    QByteArray m_key;
-    QList<std::optional<QString>> m_counts;
+    QByteArray m_state;                  // what the counts below depend on
+    QHash<QByteArray, QString> m_counts; // by condition and values
 };
 
 } // namespace ListCounts

@@ -13,13 +13,11 @@
 #include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
 #include "controls/ListBox.h"
-#include "controls/WindowControls.h"
 #include "controls/SourceListModel.h"
+#include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
 #include "sourcelist/BookStore.h"
-#include "sourcelist/BookTable.h"
-#include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPaint.h"
 #include "sourcelist/SourceListView.h"
 #include "sourcelist/SourceMarks.h"
@@ -39,8 +37,6 @@
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QStackedWidget>
-
-#include <algorithm>
 
 using namespace SourceNodes;
 
@@ -104,7 +100,8 @@ ListBox *Main::makeListDB()
             },
             Qt::QueuedConnection);
     });
-    // The list follows the open archive: its books, its tags, then its captions.
+    // The list follows the open archive: its books, then its captions (the
+    // tags read their list themselves).
     auto categoriesCaption = [this]() {
         const int row = ListDBRows->firstRowWith(SourceRow::NodeKind, Categories);
         if (row != -1 && !Var_Category.isEmpty())
@@ -112,7 +109,6 @@ ListBox *Main::makeListDB()
     };
     connect(this, &Main::databaseOpened, this, [this, categoriesCaption]() {
         SubDBReadBook();
-        SubDBReadTags();
         categoriesCaption();
     });
     connect(this, &Main::captionsChanged, this, categoriesCaption);

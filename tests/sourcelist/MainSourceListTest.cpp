@@ -77,6 +77,7 @@ protected:
         main->setListTrace([this](const QString &sql, const QVariantList &) {
             if (sql.contains(QLatin1String(" LIMIT ?")))
                 ++reloads;
+            counted += int(sql.count(QLatin1String("FILTER (WHERE")));
         });
         main->SubDBReadBook();
         main->SubDBReadTags();
@@ -153,6 +154,7 @@ protected:
 
     std::unique_ptr<Main> main;
     int reloads = 0;
+    int counted = 0;   // conditions counted
 };
 
 TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
@@ -216,8 +218,15 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
 
 TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
 {
+    // Opening a folder counts its own rows only; closing and opening it
+    // again, with nothing changed, counts nothing.
+    counted = 0;
     const int in = rowOf("IN");
     main->ListDB_SetExpanded(in, true);
+    EXPECT_EQ(counted, 2);
+    main->ListDB_SetExpanded(in, false);
+    main->ListDB_SetExpanded(in, true);
+    EXPECT_EQ(counted, 2);
     EXPECT_EQ(cell(in + 1, SourceRow::Caption), "L'Atelier");
     EXPECT_EQ(cell(in + 2, SourceRow::Caption), "Zèbre");
     EXPECT_EQ(cell(in + 3, SourceRow::NodeKind), "US");
