@@ -12,6 +12,7 @@
 //   bench_copy copy <source> <target> <count>
 
 #include "ArchiveFixture.h"
+#include "BenchProcess.h"
 
 #include "databases/ArchiveCopy.h"
 #include "platform/Database.h"
@@ -31,12 +32,10 @@
 
 namespace {
 
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
+using BenchProcess::Figures;
+using BenchProcess::peakKb;
+using BenchProcess::runSelf;
+using BenchProcess::runShell;
 
 class CountingUi : public StoreUi
 {
@@ -111,48 +110,6 @@ int step(const QStringList &args)
     return 0;
 }
 
-struct Figures
-{
-    qint64 ms = -1;
-    long kb = 0;
-    int yields = 0;
-};
-
-Figures runSelf(const QStringList &args)
-{
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
-    Figures f;
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.join(' ')), p.readAllStandardError().constData());
-        return f;
-    }
-    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    f.ms = parts.value(0).toLongLong();
-    f.kb = parts.value(1).toLong();
-    f.yields = parts.value(2).toInt();
-    return f;
-}
-
-qint64 runShell(const QString &file, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file});
-    p.waitForStarted();
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QByteArray errors = p.readAllStandardError();
-    if (p.exitCode() != 0 || !errors.isEmpty()) {
-        std::fprintf(stderr, "sqlite3: %s\n", errors.constData());
-        return -1;
-    }
-    return t.elapsed();
-}
-
 bool copy(const QString &from, const QString &to)
 {
     QFile::remove(to);
@@ -211,7 +168,7 @@ int main(int argc, char *argv[])
         const Figures ours = runSelf({QStringLiteral("copy"), source, a, QString::number(n)});
         const qint64 shell = runShell(b, floorSql(source, n));
         std::printf("copy of %6d documents %9lld ms  (sqlite3 shell INSERT ... SELECT %7lld ms, ratio %.2f)  "
-                    "peak %7ld KB  yields %d\n",
+                    "peak %7ld KB  yields %ld\n",
                     n, static_cast<long long>(ours.ms), static_cast<long long>(shell),
                     shell > 0 ? double(ours.ms) / double(shell) : 0.0, ours.kb, ours.yields);
         std::fflush(stdout);

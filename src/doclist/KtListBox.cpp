@@ -455,6 +455,7 @@ void KtListBox::moveByThumb(int top)
 
 bool KtListBox::CanvasList_MouseDown(const ListPointer &p)
 {
+    ContextualPress = p.contextual;
     CanvasList->setFocus(Qt::MouseFocusReason);
     const int headerShift = CanvasHeader->isHidden() ? 0 : CanvasHeader->height();
 

@@ -129,6 +129,9 @@ public:
     bool scrollDonw = false;
     std::array<bool, ColumnEntries> HideColumn{};
     bool ShowScroll = false;
+    // Whether the last mouse-down on the rows was a contextual click (the
+    // owner's CellClick handler asks).
+    bool ContextualPress = false;
     QImage IcShadTop;
     QImage IcShadBot;
     int UsesPixelDeltas = -1;

@@ -12,18 +12,21 @@
 #include "doclist/DocListTexts.h"
 #include "texts/SharedTexts.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
-// A panel with curved corners, filled and framed.
+// A panel with curved corners (arcs 16 pixels across), filled and framed.
 void paintPanel(QPainter &g, const QRect &area, const QColor &fill)
 {
     g.setRenderHint(QPainter::Antialiasing);
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    panel.addRoundedRect(QRectF(0.5, 0.5, area.width() - 1, area.height() - 1), 8, 8);
     g.fillPath(panel, fill);
     g.setPen(QPen(KtColor::KtpanelFrameColor(), 1));
     g.drawPath(panel);
@@ -38,29 +41,49 @@ void Main::RoundRectangleAdd_Paint(ControlCanvas *canvas, QPainter &g)
 
 void Main::CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g)
 {
+    // The fill hides the fields scrolled under the band.
+    g.fillRect(canvas->rect(), KtColor::KtpanelBackColor());
     g.setPen(QPen(KtColor::KtpanelFrameColor(), 1));
-    g.drawLine(0, 0, canvas->width(), 0);
+    g.drawLine(0, 6, canvas->width(), 6);
 }
 
 void Main::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
 {
-    // The band, and the name of the file chosen in the pages list.
-    g.fillRect(canvas->rect(), KtColor::grey(32));
+    // The band, the same in both appearances, and the name of the file
+    // chosen in the page list, embossed: black one pixel under white.
+    const int w = canvas->width(), h = canvas->height();
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.fillRect(0, 0, w, h, KtColor::grey(62));
+    g.setPen(KtColor::grey(92));
+    g.drawLine(0, 1, w, 1);
+    g.setPen(KtColor::grey(32));
+    g.drawLine(0, 0, w, 0);
+    g.drawLine(0, h - 1, w, h - 1);
     const int row = ListScan ? ListScan->ListIndex() : -1;
     if (row < 0)
         return;
-    g.setPen(KtColor::grey(230));
-    g.drawText(canvas->rect(), Qt::AlignCenter,
-               g.fontMetrics().elidedText(ListScan->Cell(row, 0), Qt::ElideMiddle, canvas->width() - 80));
+    const QString name = ListScan->Cell(row, 0);
+    QFont font = g.font();
+    font.setPointSize(14);
+    font.setBold(true);
+    g.setFont(font);
+    const QFontMetrics metrics(font);
+    const int u = std::min(w - 60, metrics.horizontalAdvance(name));
+    const int x = (w - u) / 2;
+    const QString shown = metrics.elidedText(name, Qt::ElideRight, u + 20);
+    g.setPen(Qt::black);
+    g.drawText(x, 18, shown);
+    g.setPen(Qt::white);
+    g.drawText(x, 17, shown);
 }
 
 void Main::ButtonAddClose_Paint(KtButton *button, QPainter &g)
 {
     g.setRenderHint(QPainter::Antialiasing);
     KtModule::DrawRetina(&g, KtModule::IcClose, 0, 0);
-    if (button->Pressed()) {
+    if (button->isEnabled() && button->WinActive() && button->Pressed()) {
         g.setPen(Qt::NoPen);
-        g.setBrush(KtColor::rgbt(0, 0, 0, 160));
+        g.setBrush(KtColor::rgbt(32, 32, 32, 172));
         g.drawEllipse(button->rect());
     }
 }
@@ -72,6 +95,7 @@ void Main::ScrollAdd_ValueChanged(QScrollBar *bar)
     const int offset = bar->value() * 8;
     CanvasScroll->scrollContents(ScrollPos - offset);
     ScrollPos = offset;
+    CanvasScroll->update();
 }
 
 void Main::PopupContract_Open(PopupMenu *menu)

@@ -1,5 +1,6 @@
-// The entry page's two ways into the preferences: the currency pop-up's
-// last row and the scan command without a usable scanner application.
+// The entry page's way into the preferences' scanner page: the scan command
+// without a usable scanner application (the currency pop-up's last row is
+// handled with the amount).
 
 #include "mainwindow/Main.h"
 
@@ -7,23 +8,6 @@
 
 #include <QFileInfo>
 #include <QProcess>
-
-void Main::PopupCurrency_Change(PopupMenu *menu)
-{
-    const int row = menu->ListIndex();
-    if (row < 0)
-        return;
-    // A currency: the form holds a change.
-    if (menu->itemText(row).size() == 3) {
-        DataNotSaved = true;
-        return;
-    }
-    // The last row opens the currency page; neither it nor the separator
-    // stays chosen.
-    if (menu->RowTag(row) == QLatin1String("WinPrefs"))
-        WinPrefsMenuAction(1);
-    menu->setListIndex(0);
-}
 
 void Main::ButtonOpenScan_Action(PushButton *button)
 {

@@ -4,34 +4,13 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/KtMsgDialog.h"
+#include "controls/KtCheckBox.h"
+#include "texts/SharedTexts.h"
+
+#include <QStackedWidget>
+
 // ---- the form
-
-bool Main::RoundRectangleAdd_MouseDown(ControlCanvas *, int, int)
-{
-    return false;
-}
-
-bool Main::CanvasScroll_MouseWheel(ControlCanvas *, int, int, int, int)
-{
-    return false;
-}
-
-void Main::CanvasAddTitle_Paint(ControlCanvas *, QPainter &)
-{
-}
-
-void Main::FieldAmount_GotFocus(TextField *)
-{
-}
-
-bool Main::FieldAmount_KeyDown(TextField *, const QString &)
-{
-    return false;
-}
-
-void Main::FieldAmount_TextChange(TextField *)
-{
-}
 
 void Main::FieldDate_LostFocus(ComboBox *)
 {
@@ -111,23 +90,6 @@ bool Main::FieldCategory_MouseDown(ComboBox *, int, int)
     return false;
 }
 
-void Main::FieldWarranty_GotFocus(ComboBox *)
-{
-}
-
-bool Main::FieldWarranty_MouseDown(ComboBox *, int, int)
-{
-    return false;
-}
-
-void Main::FieldWarranty_TextChanged(ComboBox *)
-{
-}
-
-void Main::CheckWarranty_Action(QCheckBox *)
-{
-}
-
 void Main::FieldDateContract_LostFocus(ComboBox *)
 {
 }
@@ -146,19 +108,6 @@ void Main::FieldDateContract_TextChanged(ComboBox *)
 }
 
 bool Main::FieldDateContract_MouseDown(ComboBox *, int, int)
-{
-    return false;
-}
-
-void Main::PopupContract_Change(PopupMenu *)
-{
-}
-
-void Main::TextAreaDetail_TextChange(TextArea *)
-{
-}
-
-bool Main::TextAreaDetail_MouseWheel(TextArea *, int, int, int, int)
 {
     return false;
 }
@@ -348,10 +297,6 @@ bool Main::KtSearchResult1_KeyDown(KtSearchResult *, const QString &)
     return false;
 }
 
-void Main::ButtonAddClose_Action(KtButton *)
-{
-}
-
 
 // ---- the page list
 
@@ -444,51 +389,39 @@ void Main::KtCheckNoFile_Action(KtCheckBox *)
 
 // ---- the save area
 
-void Main::CanvasFloppy_MouseEnter(ControlCanvas *)
+void Main::TimerScan_Action()
 {
 }
 
-void Main::CanvasFloppy_MouseExit(ControlCanvas *)
+// ---- filing, the least the entry form needs until filing builds it
+
+bool Main::SubCheckBeforeAdd()
 {
+    return true;
 }
 
-void Main::CanvasFloppy_Paint(ControlCanvas *, QPainter &)
-{
-}
-
-void Main::ButtonSave_Action(PushButton *)
-{
-}
-
-void Main::ButtonCancel_Action(PushButton *)
-{
-}
-
-bool Main::ButtonCancel_MouseDown(PushButton *, int, int)
+bool Main::SubAddToDB()
 {
     return false;
 }
 
-void Main::CanvasSaveInfo_Paint(ControlCanvas *, QPainter &)
+bool Main::SubSaveToDB()
 {
+    return false;
 }
 
-void Main::CanvasSaveInfo1_Paint(ControlCanvas *, QPainter &)
+void Main::SubClearInputFields(bool)
 {
+    DataNotSaved = false;
 }
 
-void Main::CanvasSaveInfo2_Paint(ControlCanvas *, QPainter &)
+void Main::SubAddCancel()
 {
-}
-
-void Main::CanvasSaveInfo3_Paint(ControlCanvas *, QPainter &)
-{
-}
-
-void Main::CanvasSaveInfo4_Paint(ControlCanvas *, QPainter &)
-{
-}
-
-void Main::TimerScan_Action()
-{
+    if (DataNotSaved && KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) != QLatin1String("no"))
+        return;
+    RecordGroup = false;
+    DataNotSaved = false;
+    if (KtCheckNoFile)
+        KtCheckNoFile->setValue(false);
+    MainPage->setCurrentIndex(0);
 }

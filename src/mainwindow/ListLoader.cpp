@@ -140,7 +140,7 @@ CurrencyTotals ListAmounts::selected(const ListRowStore &store) const
     }
     for (int row = known; row < store.ListCount(); ++row) {
         if (store.Selected(row))
-            totals[store.Cell(row, 12)] += KtFormat::KtFormat(store.Cell(row, 6));
+            totals[store.Cell(row, 12)] += KtFormat::KtFormat(store.Cell(row, 6).remove(QLatin1Char('\'')));
     }
     return totals;
 }

@@ -94,7 +94,8 @@ public:
     void append(const QString &currency, KtAmount amount);
     int count() const { return int(m_units.size()); }
     // Totals of the selected rows of the store, by currency. Rows the store
-    // holds beyond the known ones are read from their cells 6 and 12.
+    // holds beyond the known ones are read from their cells 6 and 12 (the
+    // amount as shown, its "'" group marks dropped).
     CurrencyTotals selected(const ListRowStore &store) const;
 
 private:

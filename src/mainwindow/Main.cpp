@@ -22,6 +22,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     CreateControls();
     SubListOpen();   // the document list's state (mainwindow/MainList.cpp)
     SubOutputOpen(); // the File menu's print commands (output/MainOutput.cpp)
+    SubCommandsOpen(); // the commands on documents (commands/MainCommands.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.

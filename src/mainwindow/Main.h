@@ -309,8 +309,6 @@ public:
     // Marks the switch of a view (0 list, 1 table, 2 grid, 3 document view)
     // and unmarks the others; -1 unmarks all four; other values change nothing.
     void SubSelectView(int view);
-    // Leaves the entry form for the list page.
-    void SubAddCancel();
 
     // The document view page: its title band with the close button and its
     // bottom band with the page arrows and the page position (the web view
@@ -674,11 +672,37 @@ public:
     // Raised after a reload while the tag window is open: it recomputes its
     // check marks from the selected documents.
     Q_SIGNAL void tagWindowRefreshRequested();
+    // The totals of the selected rows, by currency, into CurrencySel.
+    void SubCurrencySel();
     // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
     void SubReadPreview();
-    void KtListItems_Change();
 
-    // ---- commands/ (commands on selected documents)
+    // ---- commands/ (commands on the selected documents; src/commands/Main*.cpp)
+    // Binds the File menu's commands on documents and the list's menu update
+    // (the window's design binds the list's events to the handlers below).
+    void SubCommandsOpen();
+    // The trash (MainTrash.cpp): to the trash after a question (the selected
+    // documents when several are, else the document of RecordID), out of it,
+    // to it without a question, deleted for good after a question (those of
+    // the selected documents that are in the trash), and every document of
+    // the trash deleted for good after a question.
+    void SubConfirmDel();
+    void SubRecoverTrash();
+    void SubDeleteSelection();
+    void SubConfirmDelFromTrash();
+    void SubConfirmEmptyTrash();
+    // The delete key, button and menu entry: RecordID set to the current
+    // document, which is deleted for good when it is in the trash, else
+    // trashed; nothing without a current row.
+    void SubRemoveCurrent();
+    // Re-filing (MainRefile.cpp): the selected documents moved to the book
+    // of a code, given a category ("" removes it), or merged into the first
+    // of them, which opens for editing.
+    void SubUpdateTypeAll(const QString &code);
+    void SubUpdateCategory(const QString &category);
+    void SubGroupItems();
+    // The document list's handlers (MainListEvents.cpp, MainListMenus.cpp).
+    void KtListItems_Change();
     void KtListItems_DoubleClick(KtListBox *list, int row);
     void KtListItems_CellClick(KtListBox *list, int row);
     void KtListItems_EnableMenuItems(KtListBox *list);
@@ -691,6 +715,12 @@ public:
     void KtListItems_HeaderMenu(KtListBox *list, int column, int x, int y);
     void KtListItems_AccentColor(KtListBox *list, QColor &colour);
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
+    // The list's hidden columns from the archive's flags.
+    void SubListHiddenColumns();
+    // Stand-ins for what later folders build (src/commands/MainCommandStandIns.cpp):
+    // each reports that it was reached.
+    void SubRecordEdit(const QString &id);
+    Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- output/ (export; src/output/MainExport.cpp)
     // Shows the export window over the selected documents of the list; true
@@ -782,6 +812,30 @@ public:
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
     QByteArray SubOpenScan(const QString &path);
+    // Scrolls the entry form so that a field that gains the focus shows.
+    void SubScrollIntoView(QWidget *field);
+    // The focus step of the amount, warranty and detail fields: ends tag
+    // typing, hides the suggestions, brings the field into view.
+    void SubEntryFieldFocus(QWidget *field);
+    // Ends typing in the tag field (src/tags/MainTagsFocus.cpp).
+    void SubTagsClearFocus();
+    // Spells the warranty duration out in LabelMonth; sets DataNotSaved.
+    void SubLabelMonth();
+    // Tests choose a row of the warranty menu here instead of a user (null:
+    // the menu pops up).
+    std::function<QAction *(QMenu *)> WarrantyMenuChooser;
+    // Opens the preferences on their currency page (set by the preferences).
+    std::function<void()> OpenCurrencyPrefs;
+    // Enables Save exactly when the form can be filed; redraws the save picture.
+    void SubSaveCheckEnable();
+    // Filing as Save and Cancel use it: the duplicate check (true: file),
+    // filing the new document and saving the edited one (true when it
+    // worked), emptying the form for the next document and leaving it.
+    bool SubCheckBeforeAdd();
+    bool SubAddToDB();
+    bool SubSaveToDB();
+    void SubClearInputFields(bool keepPage);
+    void SubAddCancel();
     // Rebuilds the entry form's book pop-up from Var_Book: one row per book
     // (tag "SelFolder|" and its code), a separator and the add-book row (tag
     // "AddNew"); the book chosen before stays chosen, else the book of the
@@ -969,6 +1023,9 @@ public:
     // only at its first load).
     KtPreview *KtPreview1 = nullptr;
     KtPreview *makeKtPreview1();
+    // Shows the page picture (true) or the data sheet in the preview pane,
+    // from its top.
+    void SubSetPreviewMode(bool pictureMode);
     WebView *HTMLScan = nullptr;
     WebView *makeHTMLScan();
     void BouttonPrevious_Action(MenuButton *button);

@@ -10,14 +10,6 @@
 
 #include <QStackedWidget>
 
-// Leaving the entry form for the list page (the entry form asks about
-// unsaved data once it is built).
-void Main::SubAddCancel()
-{
-    if (MainPage->currentIndex() != 0)
-        MainPage->setCurrentIndex(0);
-}
-
 void Main::TimerViewKeyDown_Action()
 {
 }
@@ -32,6 +24,7 @@ void Main::ButtonDBOption_Action(MenuButton *)
 
 void Main::ButtonDelete_Action(MenuButton *)
 {
+    SubRemoveCurrent();
 }
 
 void Main::ButtonEdit_Action(MenuButton *)

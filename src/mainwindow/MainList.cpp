@@ -314,15 +314,9 @@ void Main::SubListTotalItems()
     ListDB->viewport()->update();
 }
 
-// Stand-in for the list's selection handler until the commands on selected
-// documents take it over: the totals of the selected rows (from the amounts
-// the rows were made from), then the status line.
-void Main::KtListItems_Change()
+// The totals of the selected rows, from the amounts the rows were made from
+// (to the ten-thousandth, as stored), else from the amounts they show.
+void Main::SubCurrencySel()
 {
-    if (!m_list)
-        return;
-    CurrencySel = m_list->amounts.selected(KtListItems->Items);
-    SubCurrencyTotal();
-    if (KtModule::WinTagsOpen)
-        emit tagWindowRefreshRequested();
+    CurrencySel = m_list ? m_list->amounts.selected(KtListItems->Items) : CurrencyTotals();
 }

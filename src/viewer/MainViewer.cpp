@@ -26,6 +26,12 @@ KtPreview *Main::makeKtPreview1()
     return pane;
 }
 
+void Main::SubSetPreviewMode(bool pictureMode)
+{
+    if (KtPreview1)
+        KtPreview1->setPreviewMode(pictureMode);
+}
+
 WebView *Main::makeHTMLScan()
 {
     // Hidden and parked left of the window until a page places it; no page

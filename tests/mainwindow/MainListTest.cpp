@@ -287,8 +287,9 @@ TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwh
     main->SubReadItem();
     EXPECT_EQ(main->KtListItems->ListIndex(), -1);
     main->TimerUpdateSearch_Action();
-    EXPECT_FALSE(main->ButtonEdit->isEnabled());
-    EXPECT_FALSE(main->ButtonShare->isEnabled());
+    // The lone row made current: the toolbar follows the selection.
+    EXPECT_TRUE(main->ButtonEdit->isEnabled());
+    EXPECT_TRUE(main->ButtonShare->isEnabled());
     EXPECT_FALSE(main->TimerUpdateSearch->isActive());
     EXPECT_EQ(main->KtListItems->ListIndex(), 0);
     EXPECT_EQ(changes.count(), 1);
@@ -301,9 +302,14 @@ TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwh
     // On another page loading ends without choosing a row.
     main->MainPage->setCurrentIndex(2);
     main->KtListItems->ListIndex(-1);
+    main->ButtonEdit->setEnabled(true);
+    main->ButtonShare->setEnabled(true);
     main->SubReadItem();
     finishLoading();
     EXPECT_EQ(main->KtListItems->ListIndex(), -1);
+    // No current row while loading: the buttons are off.
+    EXPECT_FALSE(main->ButtonEdit->isEnabled());
+    EXPECT_FALSE(main->ButtonShare->isEnabled());
     EXPECT_EQ(main->SearchOffset, 0);
 }
 

@@ -1,0 +1,59 @@
+// The main window's binding of the commands on selected documents (the
+// window's design binds the document list's events to their handlers): the
+// list's menu update, the File menu's commands that act on the list's
+// documents, and the list's hidden columns.
+
+#include "mainwindow/Main.h"
+
+#include "doclist/KtListBox.h"
+#include "texts/MainMenu.h"
+
+#include <QPointer>
+
+void Main::SubCommandsOpen()
+{
+    KtListBox *list = KtListItems;
+    if (!list)
+        return;
+    MainMenu *menu = MainMenu::instance();
+    // While the list has the focus its own step follows the window's.
+    menu->setUpdateStep(list, [list]() { emit list->EnableMenuItems(); });
+    // The generated book and category entries outlive any one window.
+    const QPointer<Main> self(this);
+    menu->moveToBook = [self](const QString &code) {
+        if (self)
+            self->SubUpdateTypeAll(code);
+    };
+    menu->setCategory = [self](const QString &category) {
+        if (self)
+            self->SubUpdateCategory(category);
+    };
+    menu->bind(this, QStringLiteral("FichierRemove"), [this]() {
+        SubRemoveCurrent();
+        return true;
+    });
+    menu->bind(this, QStringLiteral("FichierEmptyTrash"), [this]() {
+        SubConfirmEmptyTrash();
+        return true;
+    });
+    menu->bind(this, QStringLiteral("FichierGroup"), [this]() {
+        SubGroupItems();
+        return true;
+    });
+
+    connect(this, &Main::hiddenColumnsChanged, this, &Main::SubListHiddenColumns);
+    SubListHiddenColumns();
+}
+
+void Main::SubListHiddenColumns()
+{
+    KtListBox *list = KtListItems;
+    if (!list)
+        return;
+    for (const int c : {3, 5, 7, 8})
+        list->HideColumn[size_t(c)] = ListHideColumn[size_t(c)];
+    list->NewWidth = true;
+    list->update();
+    if (list->CanvasHeader)
+        list->CanvasHeader->update();
+}

@@ -1,0 +1,171 @@
+// The main window's menus of the document list: the context menu of its
+// rows with the commands it offers, and its column header (sorting, the
+// header menu that renames a field caption or hides a column).
+
+#include "mainwindow/Main.h"
+
+#include "app/KtColor.h"
+#include "app/KtModule.h"
+#include "app/KtRename.h"
+#include "commands/ListCommandRules.h"
+#include "commands/ListMenuWidgets.h"
+#include "commands/ListMenus.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/ListSearchMenu.h"
+#include "texts/Languages.h"
+#include "texts/MainMenu.h"
+#include "texts/MenuRules.h"
+#include "texts/SharedTexts.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace {
+
+QStringList cellsOf(const KtListBox &list, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < ListRow::CellCount; ++c)
+        cells << list.Cell(row, c);
+    return cells;
+}
+
+// Pops the menu up where the mouse is (through the window's seam); the
+// entry chosen, if any.
+std::optional<ListMenuWidgets::Chosen> popUp(Main &m, const QList<ListMenus::Entry> &entries)
+{
+    QMenu menu(&m);
+    ListMenuWidgets::fill(menu, entries, [&m](const ListMenus::Entry &e) {
+        switch (e.icon) {
+        case ListMenus::Icon::Book:
+            return MainMenu::halfSizeIcon(
+                MainMenu::bookIcon(e.book, &m.Var_Icon, &m.Var_IconDark, KtColor::KtdarkMode()));
+        case ListMenus::Icon::Bookmark:
+            return MainMenu::halfSizeIcon(KtModule::IcBookmark);
+        case ListMenus::Icon::Database:
+            return MainMenu::halfSizeIcon(KtModule::IcDB);
+        case ListMenus::Icon::None:
+            break;
+        }
+        return QIcon();
+    });
+    const QPoint at = QCursor::pos();
+    return ListMenuWidgets::chosen(m.popUpMenu ? m.popUpMenu(menu, at) : menu.exec(at));
+}
+
+} // namespace
+
+void Main::KtListItems_CellClick(KtListBox *, int row)
+{
+    if (!KtListItems->ContextualPress)
+        return;
+    // Without a current row there is no document for the menu.
+    const int current = KtListItems->ListIndex();
+    if (current < 0)
+        return;
+
+    ListMenus::RowMenuInput in;
+    in.selCount = KtListItems->SelCount();
+    in.current = cellsOf(*KtListItems, current);
+    in.clickedBook = KtListItems->Cell(row, 0);
+    in.clickedCategory = KtListItems->Cell(row, 3);
+    for (auto it = Var_Book.constBegin(); it != Var_Book.constEnd(); ++it)
+        in.books.append({it.key(), it.value()});
+    in.categories = MenuRules::categoriesInUse(db);
+    in.categoryCaption = Var_Category;
+    for (const QString &name : SubOtherDBFiles())
+        in.targets.append({ListSearchMenu::caption(name), name});
+
+    const auto chosen = popUp(*this, ListMenus::rowMenu(in));
+    if (!chosen)
+        return;
+    const ListMenus::Command command = ListMenus::command(chosen->tag);
+    const QString word = command.word.toLower();
+    const QString currentId = KtListItems->Cell(current, ListRow::KeyColumn);
+
+    if (const int column = ListMenus::copiedColumn(word)) {
+        QGuiApplication::clipboard()->setText(KtListItems->Cell(current, column));
+    } else if (word == QLatin1String("display")) {
+        KtListItems->ListIndex(row);
+        SubReadView(KtListItems->Cell(KtListItems->ListIndex(), ListRow::KeyColumn));
+    } else if (word == QLatin1String("edit")) {
+        SubRecordEdit(currentId);
+    } else if (word == QLatin1String("open")) {
+        SubOpenInPreview(currentId);
+    } else if (word == QLatin1String("copymeta")) {
+        QStringList headings;
+        for (int c = 1; c <= 8; ++c)
+            headings << KtListItems->Heading[size_t(c)];
+        QList<QStringList> rows;
+        for (int r = 0; r < KtListItems->ListCount(); ++r) {
+            if (KtListItems->Selected(r))
+                rows << cellsOf(*KtListItems, r).mid(1, 8);
+        }
+        QGuiApplication::clipboard()->setText(ListMenus::selectedDataText(headings, rows));
+    } else if (word == QLatin1String("print")) {
+        ButtonPrint_Action(nullptr);
+    } else if (word == QLatin1String("export")) {
+        _FichierExport_Action();
+    } else if (word == QLatin1String("copyto")) {
+        // The file as listed, not a name made again from the caption.
+        SubCopyItemsToAndReport(chosen->fileName);
+    } else if (word == QLatin1String("remove")) {
+        RecordID = currentId;
+        SubConfirmDel();
+    } else if (word == QLatin1String("group")) {
+        SubGroupItems();
+    } else if (word == QLatin1String("recover")) {
+        SubRecoverTrash();
+    } else if (word == QLatin1String("delfromtrash")) {
+        SubConfirmDelFromTrash();
+    } else if (word == QLatin1String("emptytrash")) {
+        SubConfirmEmptyTrash();
+    } else if (word == QLatin1String("cat")) {
+        SubUpdateCategory(chosen->caption);
+    } else if (word == QLatin1String("delcat")) {
+        SubUpdateCategory(QString());
+    } else if (word == QLatin1String("tag")) {
+        FichierTags_Action();
+    } else if (word == QLatin1String("doctyp")) {
+        SubUpdateTypeAll(command.argument);
+    }
+}
+
+void Main::KtListItems_HeaderPressed(KtListBox *, int column, bool descending)
+{
+    ListSort sort;
+    sort.column = column;
+    sort.descending = descending;
+    if (sort.isEmpty())
+        sort.clear();
+    UserItemsSort = sort;
+    SubReadItem();
+}
+
+void Main::KtListItems_HeaderMenu(KtListBox *, int column, int x, int y)
+{
+    if (column < 1 || column > 5)
+        return;
+    if (KtRename1->isVisible())
+        KtRename1->hide();
+    const auto chosen = popUp(*this, ListMenus::headerMenu(Var_Category, Var_Date2, ListHideColumn));
+    if (!chosen)
+        return;
+
+    if (chosen->tag.compare(QLatin1String("Rename"), Qt::CaseInsensitive) == 0) {
+        const QString heading = KtListItems->Heading[size_t(column)];
+        const QPoint at = KtListItems->mapTo(this, QPoint(x, y));
+        const QString answer = KtRename1->PopUp(column, heading, at.x(), at.y(), 0);
+        const std::optional<QString> caption = ListCommandRules::renamedCaption(answer, column, heading);
+        if (!caption)
+            return;
+        QString *const captions[] = {&Var_Company, &Var_Reference, &Var_Category, &Var_Date, &Var_Date2};
+        *captions[column - 1] = *caption;
+        SubDBSaveLabel();
+    } else if (const int hidden = ListCommandRules::hiddenColumnOfTag(chosen->tag)) {
+        ListHideColumn[size_t(hidden)] = !ListHideColumn[size_t(hidden)];
+        SubDBSaveHideColumn();
+    }
+}

@@ -1,0 +1,53 @@
+// Main window methods of the entry form's amount and currency.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtFormat.h"
+#include "controls/WindowControls.h"
+#include "filing/EntryForm.h"
+
+#include <QApplication>
+#include <QLabel>
+
+bool Main::FieldAmount_KeyDown(TextField *field, const QString &key)
+{
+    const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    const int length = field->hasSelectedText() ? int(field->selectedText().size()) : 0;
+    const EntryForm::AmountKey k = EntryForm::amountKey(field->text(), start, length, key);
+    if (!k.taken)
+        return false;
+    if (k.beep) {
+        QApplication::beep();
+        return true;
+    }
+    if (k.text != field->text())
+        field->setText(k.text);
+    field->setCursorPosition(k.caret);
+    return true;
+}
+
+void Main::FieldAmount_TextChange(TextField *field)
+{
+    // The amount as it will be stored.
+    LabelAmount->setText(KtFormat::KtFormat(KtFormat::KtFormat(field->text()), false));
+    DataNotSaved = true;
+}
+
+void Main::PopupCurrency_Change(PopupMenu *menu)
+{
+    if (menu->currentText().size() == 3) {
+        DataNotSaved = true;
+        return;
+    }
+    // The last row opens the currency preferences; the document's currency
+    // never stays on it.
+    if (menu->RowTag(menu->ListIndex()) == QLatin1String("WinPrefs")) {
+        if (OpenCurrencyPrefs)
+            OpenCurrencyPrefs();
+        else
+            WinPrefsMenuAction(1);
+    }
+    if (menu->ListIndex() != 0 && menu->count() > 0)
+        menu->setListIndex(0);
+    DataNotSaved = true;
+}

@@ -1,0 +1,169 @@
+// Main window methods of the entry form's save area: the Save rule, the
+// save picture and its bubble, Save, Cancel and the close button.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtColor.h"
+#include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtButton.h"
+#include "controls/KtCheckBox.h"
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
+#include "doclist/KtListBox.h"
+#include "filing/EntryForm.h"
+#include "texts/Pictures.h"
+#include "texts/SharedTexts.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <QStackedWidget>
+
+namespace {
+
+// What the form holds now, for the Save rule and the bubble's marks.
+EntryForm::SaveState formState(const Main &m)
+{
+    EntryForm::SaveState s;
+    if (m.ListScan)
+        for (int row = 0; row < m.ListScan->ListCount(); ++row)
+            s.pageTicked = s.pageTicked || m.ListScan->CellCheck(row, 0);
+    s.noFile = m.KtCheckNoFile && m.KtCheckNoFile->Value();
+    s.company = m.FieldCompany ? m.FieldCompany->text() : QString();
+    s.reference = m.FieldReference ? m.FieldReference->text() : QString();
+    s.dateText = m.FieldDate ? m.FieldDate->currentText() : QString();
+    s.invoiceDate = m.InvoiceDate.has_value();
+    s.contractKind = m.PopupContract ? m.PopupContract->ListIndex() : 0;
+    s.contractDateText = m.FieldDateContract ? m.FieldDateContract->currentText() : QString();
+    s.contractDate = m.ContractDate.has_value();
+    return s;
+}
+
+void paintMark(ControlCanvas *canvas, QPainter &g, bool met)
+{
+    if (canvas)
+        KtModule::DrawRetina(&g, met ? KtModule::IcCheck : KtModule::IcDel, 0, 0);
+}
+
+} // namespace
+
+void Main::SubSaveCheckEnable()
+{
+    if (ButtonSave)
+        ButtonSave->setEnabled(EntryForm::canSave(formState(*this)));
+    if (CanvasFloppy)
+        CanvasFloppy->update();
+}
+
+void Main::CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g)
+{
+    KtModule::DrawRetina(&g, Pictures::PicSave(), 0, 0);
+    if (ButtonSave && !ButtonSave->isEnabled())
+        g.drawImage(QRect(canvas->width() - 32, canvas->height() - 32, 32, 32), KtModule::IcWarning);
+}
+
+void Main::CanvasFloppy_MouseEnter(ControlCanvas *)
+{
+    if (ButtonSave && !ButtonSave->isEnabled() && CanvasSaveInfo) {
+        CanvasSaveInfo->raise();
+        CanvasSaveInfo->show();
+    }
+}
+
+void Main::CanvasFloppy_MouseExit(ControlCanvas *)
+{
+    if (CanvasSaveInfo)
+        CanvasSaveInfo->hide();
+}
+
+void Main::CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g)
+{
+    const QPolygon outline(EntryForm::bubblePolygon(canvas->width(), canvas->height()));
+    const bool dark = KtColor::KtdarkMode();
+    const QColor fill = dark ? KtColor::grey(32, 32) : KtColor::rgbt(255, 255, 128, 32);
+    const QColor frame = dark ? KtColor::grey(172, 128) : KtColor::grey(32, 192);
+    g.setRenderHint(QPainter::Antialiasing);
+    // The shadow: the outline blurred a little, one pixel down and right.
+    const QColor shadow = KtColor::grey(32, 64);
+    for (int spread = 4; spread >= 1; --spread) {
+        QColor layer = shadow;
+        layer.setAlphaF(shadow.alphaF() / (spread + 1));
+        g.setPen(QPen(layer, spread * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawPolygon(outline.translated(1, 1));
+    }
+    g.setPen(Qt::NoPen);
+    g.setBrush(fill);
+    g.drawPolygon(outline);
+    g.setPen(QPen(frame, 1));
+    g.setBrush(Qt::NoBrush);
+    g.drawPolygon(outline);
+}
+
+void Main::CanvasSaveInfo1_Paint(ControlCanvas *canvas, QPainter &g)
+{
+    paintMark(canvas, g, EntryForm::saveMarks(formState(*this)).company);
+}
+
+void Main::CanvasSaveInfo2_Paint(ControlCanvas *canvas, QPainter &g)
+{
+    paintMark(canvas, g, EntryForm::saveMarks(formState(*this)).reference);
+}
+
+void Main::CanvasSaveInfo3_Paint(ControlCanvas *canvas, QPainter &g)
+{
+    paintMark(canvas, g, EntryForm::saveMarks(formState(*this)).date);
+}
+
+void Main::CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g)
+{
+    paintMark(canvas, g, EntryForm::saveMarks(formState(*this)).file);
+}
+
+void Main::ButtonSave_Action(PushButton *)
+{
+    if (ButtonSave && !ButtonSave->isEnabled())
+        return;
+    if (RecordEdit) {
+        // A failed save keeps the form and the page for another try.
+        if (SubSaveToDB()) {
+            KtCheckNoFile->setValue(false);
+            MainPage->setCurrentIndex(0);
+        }
+    } else if (SubCheckBeforeAdd() && SubAddToDB()) {
+        SubClearInputFields(true);
+        if (ListScan->ListCount() == 0 && !KtCheckNoFile->Value()) {
+            // The last page of the import is filed: every memo goes.
+            DicFieldAdd.clear();
+            MainPage->setCurrentIndex(0);
+            if (KtListItems)
+                KtListItems->setFocus();
+        } else if (FieldCompany->text().isEmpty()) {
+            FieldCompany->setFocus();
+        } else {
+            FieldReference->setFocus();
+        }
+    }
+    // Lay the fields out and draw them anew.
+    CanvasScroll->resize(CanvasScroll->width() + 1, CanvasScroll->height());
+    CanvasScroll->resize(CanvasScroll->width() - 1, CanvasScroll->height());
+}
+
+bool Main::ButtonCancel_MouseDown(PushButton *, int, int)
+{
+    // A click on Cancel leaves without asking; Escape presses the button
+    // without this, so the question comes.
+    DataNotSaved = false;
+    return false;
+}
+
+void Main::ButtonCancel_Action(PushButton *)
+{
+    SubAddCancel();
+}
+
+void Main::ButtonAddClose_Action(KtButton *)
+{
+    SubAddCancel();
+}

@@ -1,0 +1,146 @@
+#pragma once
+// A main window over a small archive of the database folder, its document
+// list loaded from one source-list row that lists every document (trash
+// included) by ID, with what the tests of its commands observe: dialogs,
+// the change stamp, reloads and the stand-ins reached.
+
+#include "CommandsTestSupport.h"
+#include "RecordingStoreUi.h"
+#include "TempHome.h"
+
+#include "app/KtDate.h"
+#include "app/KtFormat.h"
+#include "app/KtMsgDialog.h"
+#include "controls/SourceListModel.h"
+#include "controls/SourceRow.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
+#include "store/ArchiveFiles.h"
+#include "texts/Languages.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+
+class MainCommandsTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        Languages::setLanguage(QStringLiteral("FR"));
+        KtFormat::setSystemLocale(QLocale(QStringLiteral("en_US")));
+        KtFormat::setSettings(0);
+        KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
+        ASSERT_TRUE(AppFolders::ensure());
+        KtMsgDialog::queueAnswers({});
+        main = std::make_unique<Main>();
+        main->setStoreUi(std::make_shared<RecordingStoreUi>());
+        main->DefaultSort = -1;   // listed by ID
+        reached = std::make_unique<QSignalSpy>(main.get(), &Main::standInReached);
+    }
+    void TearDown() override
+    {
+        reached.reset();
+        main.reset();
+        KtMsgDialog::resetScript();
+        KtDate::setSystemLocale(QLocale::system());
+        KtFormat::setSystemLocale(QLocale::system());
+        Languages::setLanguage(QString());
+    }
+
+    QString dbFile(const QString &name) const { return QDir(AppFolders::dbPath()).filePath(name); }
+
+    // A new archive file "<name>.vellumrydb" of the database folder holding
+    // the documents, opened and listed; their IDs in the order given.
+    QList<qint64> open(const QString &name, const QList<Doc> &docs)
+    {
+        QList<qint64> ids;
+        {
+            Database db;
+            EXPECT_EQ(ArchiveFiles::createFile(db, AppFolders::dbPath(), name, nullptr),
+                      ArchiveFiles::CreateStatus::Created);
+            for (const Doc &d : docs)
+                ids << addDoc(db, d);
+        }
+        main->SubDBOpen(name + QStringLiteral(".vellumrydb"));
+        EXPECT_TRUE(main->db.isOpen());
+        main->ListDBRows->clear();
+        SourceRow all;
+        all.cells[SourceRow::NodeKind] = QStringLiteral("DB");
+        all.cells[SourceRow::FilterMark] = QStringLiteral("1");
+        all.setCondition({QStringLiteral("Item.ID>?"), {0}});
+        main->ListDBRows->appendRow(all);
+        reload();
+        return ids;
+    }
+
+    // Reads the list again, to its end.
+    void reload()
+    {
+        main->SubReadItem();
+        for (int ticks = 0; main->TimerUpdateSearch->isActive() && ticks < 1000; ++ticks)
+            main->TimerUpdateSearch_Action();
+    }
+
+    int rowOf(qint64 id) const { return main->KtListItems->Items.RowOfKey(QString::number(id)); }
+
+    // Exactly these documents selected, the first one current.
+    void select(const QList<qint64> &ids)
+    {
+        KtListBox *list = main->KtListItems;
+        list->Items.DeselectAll();
+        for (const qint64 id : ids)
+            list->Selected(rowOf(id), true);
+    }
+
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int r = 0; r < main->KtListItems->ListCount(); ++r)
+            out << main->KtListItems->Cell(r, ListRow::KeyColumn);
+        return out;
+    }
+
+    // The change stamp set back, to tell whether a command writes it.
+    void clearStamp() { main->db.execute(QStringLiteral("UPDATE Config SET Value='0' WHERE Name='DBLastChange'")); }
+    bool stamped()
+    {
+        return main->db.scalar(QStringLiteral("SELECT Value FROM Config WHERE Name='DBLastChange'")).toString()
+               != QLatin1String("0");
+    }
+
+    // A row no document has: gone once the list was read again.
+    void markList()
+    {
+        main->KtListItems->AddRow(QStringLiteral("IN"));
+        main->KtListItems->Cell(main->KtListItems->LastIndex(), ListRow::KeyColumn, QStringLiteral("marker"));
+    }
+    bool reloaded() const { return main->KtListItems->Items.RowOfKey(QStringLiteral("marker")) < 0; }
+
+    // The dialogs since the last call, as "<form>: <message> / <explanation>".
+    QStringList dialogs()
+    {
+        QStringList out;
+        for (const KtMsgDialog::Shown &d : KtMsgDialog::shownDialogs())
+            out << d.form + QStringLiteral(": ") + d.message + QStringLiteral(" / ") + d.explanation;
+        KtMsgDialog::clearShownDialogs();
+        return out;
+    }
+
+    // The stand-ins reached since the last call, as "<name>(<argument>)".
+    QStringList standIns()
+    {
+        QStringList out;
+        for (const QList<QVariant> &call : *reached)
+            out << call.at(0).toString() + QLatin1Char('(') + call.at(1).toString() + QLatin1Char(')');
+        reached->clear();
+        return out;
+    }
+
+    std::unique_ptr<Main> main;
+    std::unique_ptr<QSignalSpy> reached;
+};

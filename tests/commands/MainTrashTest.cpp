@@ -1,0 +1,270 @@
+// The main window's commands that change documents, through the dialog
+// seam: what each asks, and what follows by its outcome (change stamp,
+// tags, reload, page); the merge and its entry page; the File menu's
+// entries bound to them.
+
+#include "MainCommandsFixture.h"
+
+#include "texts/MainMenu.h"
+
+namespace {
+
+enum class Db { Open, Failing, Closed };
+
+} // namespace
+
+TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
+{
+    // Documents 0 and 1 filed, 2 in the trash.
+    struct Case
+    {
+        const char *name;
+        void (Main::*command)();
+        QList<int> selected;   // documents selected, by position
+        int designated;        // RecordID's document, -1 none
+        const char *answer;
+        Db db;
+        const char *question;  // "" none asked
+        bool error, stamp, tags, reload;
+        int pageAfter;         // from the document view page (1)
+        QList<int> trashedAfter;
+        QList<int> goneAfter;
+    };
+    const QList<Case> cases = {
+        {"trash two", &Main::SubConfirmDel, {0, 1}, 2, "yes", Db::Open,
+         "Voulez-vous réellement supprimer les 2 enregistrements sélectionnés ? / Les fichiers seront déplacés dans "
+         "la corbeille.",
+         false, true, false, true, 0, {0, 1, 2}, {}},
+        {"trash two, failing", &Main::SubConfirmDel, {0, 1}, -1, "yes", Db::Failing,
+         "Voulez-vous réellement supprimer les 2 enregistrements sélectionnés ? / Les fichiers seront déplacés dans "
+         "la corbeille.",
+         true, false, false, false, 1, {2}, {}},
+        // One selected: the designated document, not the selected row.
+        {"trash one", &Main::SubConfirmDel, {0}, 1, "yes", Db::Open,
+         "Voulez-vous réellement supprimer cet enregistrement? / Le fichier sera déplacé dans la corbeille.", false,
+         true, false, true, 0, {1, 2}, {}},
+        {"trash one, failing", &Main::SubConfirmDel, {0}, 0, "yes", Db::Failing,
+         "Voulez-vous réellement supprimer cet enregistrement? / Le fichier sera déplacé dans la corbeille.", true,
+         false, false, true, 0, {2}, {}},
+        {"trash, cancelled", &Main::SubConfirmDel, {0, 1}, 0, "cancel", Db::Open,
+         "Voulez-vous réellement supprimer les 2 enregistrements sélectionnés ? / Les fichiers seront déplacés dans "
+         "la corbeille.",
+         false, false, false, false, 1, {2}, {}},
+        {"trash, no archive", &Main::SubConfirmDel, {0}, 0, "yes", Db::Closed,
+         "Voulez-vous réellement supprimer cet enregistrement? / Le fichier sera déplacé dans la corbeille.", false,
+         false, false, true, 0, {}, {}},
+        {"recover", &Main::SubRecoverTrash, {2}, -1, "", Db::Open, "", false, true, false, true, 1, {}, {}},
+        {"recover nothing", &Main::SubRecoverTrash, {}, -1, "", Db::Open, "", false, false, false, true, 1, {2}, {}},
+        {"recover, failing", &Main::SubRecoverTrash, {0, 2}, -1, "", Db::Failing, "", true, false, false, true, 1,
+         {2}, {}},
+        {"drop on the trash", &Main::SubDeleteSelection, {1}, -1, "", Db::Open, "", false, true, false, true, 1,
+         {1, 2}, {}},
+        {"drop nothing on the trash", &Main::SubDeleteSelection, {}, -1, "", Db::Open, "", false, true, false, true,
+         1, {2}, {}},
+        // A filed document in the selection is kept.
+        {"delete for good", &Main::SubConfirmDelFromTrash, {0, 2}, -1, "yes", Db::Open,
+         "Voulez-vous réellement supprimer ces fichiers de la corbeille? / ATTENTION: Cette action est irréversible !",
+         false, true, true, true, 1, {}, {2}},
+        {"delete one for good, failing", &Main::SubConfirmDelFromTrash, {2}, -1, "yes", Db::Failing,
+         "Voulez-vous réellement supprimer ce fichier de la corbeille? / ATTENTION: Cette action est irréversible !",
+         true, false, true, true, 1, {2}, {}},
+        {"delete for good, cancelled", &Main::SubConfirmDelFromTrash, {2}, -1, "cancel", Db::Open,
+         "Voulez-vous réellement supprimer ce fichier de la corbeille? / ATTENTION: Cette action est irréversible !",
+         false, false, false, false, 1, {2}, {}},
+        {"empty the trash", &Main::SubConfirmEmptyTrash, {}, -1, "yes", Db::Open,
+         "Voulez-vous réellement vider la corbeille? / ATTENTION: Cette action est irréversible !", false, true, true,
+         true, 0, {}, {2}},
+        {"empty the trash, failing", &Main::SubConfirmEmptyTrash, {}, -1, "yes", Db::Failing,
+         "Voulez-vous réellement vider la corbeille? / ATTENTION: Cette action est irréversible !", true, false,
+         false, false, 1, {2}, {}},
+        {"empty the trash, no archive", &Main::SubConfirmEmptyTrash, {}, -1, "yes", Db::Closed,
+         "Voulez-vous réellement vider la corbeille? / ATTENTION: Cette action est irréversible !", false, false,
+         false, true, 0, {}, {}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<qint64> docs = open(QStringLiteral("Trash%1").arg(++n), {{.pages = 2}, {.pages = 1},
+                                                                            {.toDel = true, .pages = 2}});
+        QList<qint64> selected;
+        for (const int i : c.selected)
+            selected << docs[i];
+        select(selected);
+        main->RecordID = c.designated >= 0 ? QString::number(docs[c.designated]) : QString();
+        main->MainPage->setCurrentIndex(1);
+        clearStamp();
+        markList();
+        dialogs();
+        main->Var_Tags = {"marker"};
+        if (c.db == Db::Failing) {
+            for (const qint64 id : docs)
+                failOn(main->db, id);
+        }
+        if (c.db == Db::Closed)
+            main->db.close();
+        if (*c.answer)
+            KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
+
+        (main.get()->*c.command)();
+
+        QStringList expected;
+        if (*c.question)
+            expected << (QStringLiteral("Delete: ") + QString::fromUtf8(c.question));
+        if (c.error)
+            expected << QStringLiteral("Error: L'erreur suivante s'est produite lors de la dernière opération: / "
+                                       "forced");
+        EXPECT_EQ(dialogs(), expected);
+        EXPECT_EQ(!main->Var_Tags.contains("marker"), c.tags);
+        EXPECT_EQ(reloaded(), c.reload);
+        EXPECT_EQ(main->MainPage->currentIndex(), c.pageAfter);
+        if (c.db == Db::Closed)
+            continue;
+        EXPECT_EQ(stamped(), c.stamp);
+        QStringList trashed, gone;
+        for (const int i : c.trashedAfter)
+            trashed << QString::number(docs[i]);
+        for (const int i : c.goneAfter)
+            gone << QString::number(docs[i]);
+        EXPECT_EQ(rows(main->db, "SELECT ID FROM Item WHERE ToDel ORDER BY ID"), trashed);
+        for (const QString &id : gone) {
+            EXPECT_EQ(rows(main->db, "SELECT (SELECT COUNT(*) FROM Item WHERE ID=?1) + (SELECT COUNT(*) FROM Scan "
+                                     "WHERE ItemID=?1) + (SELECT COUNT(*) FROM DocIndex WHERE ItemID=?1)",
+                           {id}),
+                      QStringList{"0"});
+        }
+    }
+}
+
+TEST_F(MainCommandsTest, EmptyingTheTrashLeavesTheEntryPageWhereItIs)
+{
+    open(QStringLiteral("EntryPage"), {{.toDel = true}});
+    main->MainPage->setCurrentIndex(2);
+    KtMsgDialog::queueAnswers({"yes"});
+    main->SubConfirmEmptyTrash();
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    EXPECT_EQ(rows(main->db, "SELECT COUNT(*) FROM Item"), QStringList{"0"});
+}
+
+TEST_F(MainCommandsTest, TheDeleteKeyButtonAndEntryPickTheCommandByTheCurrentRow)
+{
+    const QList<qint64> docs = open(QStringLiteral("Keys"), {{}, {.toDel = true}});
+    auto asked = [&]() {
+        const QStringList d = dialogs();
+        return d.isEmpty() ? QString() : d.first().section(QLatin1Char('/'), 0, 0).trimmed();
+    };
+    // No current row: nothing asked, RecordID untouched.
+    main->KtListItems->ListIndex(-1);
+    main->RecordID = "keep";
+    dialogs();
+    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, QString(QChar(8))));
+    EXPECT_EQ(asked(), QString());
+    EXPECT_EQ(main->RecordID, "keep");
+
+    KtMsgDialog::queueAnswers({"cancel", "cancel", "cancel", "cancel"});
+    main->KtListItems->ListIndex(rowOf(docs[0]));
+    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, QString(QChar(127))));
+    EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
+    EXPECT_EQ(main->RecordID, QString::number(docs[0]));
+
+    main->KtListItems->ListIndex(rowOf(docs[1]));
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierRemove"), main.get()));
+    EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer ce fichier de la corbeille?");
+    EXPECT_EQ(main->RecordID, QString::number(docs[1]));
+    main->KtListItems->ListIndex(rowOf(docs[0]));
+    main->ButtonDelete_Action(main->ButtonDelete);
+    EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
+
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierEmptyTrash"), main.get()));
+    EXPECT_EQ(asked(), "Delete: Voulez-vous réellement vider la corbeille?");
+}
+
+TEST_F(MainCommandsTest, MovingAndRecategorisingStampAfterACommitAndReloadAlways)
+{
+    const QList<qint64> docs = open(QStringLiteral("Refile"), {{.typ = "IN", .search = "old|t|c"},
+                                                               {.typ = "RE", .warranty = true, .warrantyTime = 0}});
+    select(docs);
+    clearStamp();
+    markList();
+    // The File menu's generated entries reach the same commands.
+    MainMenu::instance()->moveToBook(QStringLiteral("WA"));
+    EXPECT_TRUE(stamped());
+    EXPECT_TRUE(reloaded());
+    EXPECT_EQ(rows(main->db, "SELECT Typ, Warranty FROM Item ORDER BY ID"), (QStringList{"WA,1", "WA,1"}));
+
+    select({docs[0]});
+    MainMenu::instance()->setCategory(QStringLiteral("Taxes"));
+    EXPECT_EQ(rows(main->db, "SELECT Category, Search FROM Item WHERE ID=?", {docs[0]}),
+              QStringList{"Taxes,taxes|t|c"});
+
+    // A failing statement: the error, no stamp, the reload all the same.
+    failOn(main->db, docs[1]);
+    select(docs);
+    clearStamp();
+    markList();
+    dialogs();
+    main->SubUpdateCategory(QString());
+    EXPECT_EQ(dialogs().size(), 1);
+    EXPECT_FALSE(stamped());
+    EXPECT_TRUE(reloaded());
+    EXPECT_EQ(rows(main->db, "SELECT Category FROM Item WHERE ID=?", {docs[0]}), QStringList{"Taxes"});
+
+    // No archive: nothing written, the list read again.
+    main->db.close();
+    markList();
+    main->SubUpdateTypeAll(QStringLiteral("DO"));
+    EXPECT_TRUE(reloaded());
+    EXPECT_TRUE(dialogs().isEmpty());
+}
+
+TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEarlyExit)
+{
+    // A's pages are stored first; B is listed above A (the list is sorted by
+    // ID descending).
+    main->DefaultSort = 0;
+    main->InverseSortDirection = true;
+    const QList<qint64> docs = open(QStringLiteral("Merge"), {{.name = "A", .pages = 2}, {.name = "B", .pages = 3},
+                                                              {.name = "C"}});
+    const qint64 a = docs[0], b = docs[1];
+    ASSERT_LT(rowOf(b), rowOf(a));
+
+    // Cancelled: nothing at all.
+    select({a, b});
+    KtMsgDialog::queueAnswers({"cancel"});
+    main->SubGroupItems();
+    EXPECT_FALSE(main->RecordGroup);
+    EXPECT_EQ(dialogs(), QStringList{"Ask2: Voulez-vous réellement regrouper les 2 enregistrements sélectionnés ? / "
+                                     "Les documents seront joints au premier enregistrement de la sélection."});
+    // One document: nothing to merge, the mark cleared again.
+    select({a});
+    KtMsgDialog::queueAnswers({"yes"});
+    main->RecordGroup = true;
+    main->SubGroupItems();
+    EXPECT_FALSE(main->RecordGroup);
+    // A failing statement: the error, the mark cleared, no entry page.
+    failOn(main->db, a);
+    select({a, b});
+    clearStamp();
+    KtMsgDialog::queueAnswers({"yes"});
+    main->SubGroupItems();
+    EXPECT_FALSE(main->RecordGroup);
+    EXPECT_FALSE(stamped());
+    EXPECT_FALSE(standIns().contains(QStringLiteral("SubRecordEdit(%1)").arg(b)));
+    stopFailing(main->db);
+
+    // Merged: stamped at once, the list read again, the survivor opened.
+    select({a, b});
+    clearStamp();
+    markList();
+    KtMsgDialog::queueAnswers({"yes"});
+    main->SubGroupItems();
+    EXPECT_TRUE(main->RecordGroup);
+    EXPECT_TRUE(stamped());
+    EXPECT_TRUE(reloaded());
+    EXPECT_EQ(standIns(), QStringList{QStringLiteral("SubRecordEdit(%1)").arg(b)});
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    EXPECT_EQ(rowOf(a), -1);
+    EXPECT_EQ(rows(main->db, "SELECT Preview FROM Scan WHERE ItemID=? ORDER BY Page", {b}),
+              (QStringList{QString::number(a) + ":1", QString::number(a) + ":2", QString::number(b) + ":1",
+                           QString::number(b) + ":2", QString::number(b) + ":3"}));
+    EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierGroup"), main.get()));
+}

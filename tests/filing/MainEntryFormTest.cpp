@@ -1,0 +1,264 @@
+// The entry form on the real window: scrolling, the wheel, the panel press.
+
+#include "TempHome.h"
+
+#include "app/KtFormat.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtCheckBox.h"
+#include "controls/ListBox.h"
+#include "controls/KtSearchResult.h"
+#include "controls/WindowControls.h"
+#include "datepicker/KtCalender.h"
+#include "mainwindow/Main.h"
+#include "texts/Languages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+
+#include <QScrollBar>
+#include <QTest>
+#include <QStackedWidget>
+
+namespace {
+
+class MainEntryFormTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        KtMsgDialog::queueAnswers({});
+        window.show();
+        window.MainPage->setCurrentIndex(2);
+    }
+    void TearDown() override { KtMsgDialog::resetScript(); }
+    Main window;
+};
+
+} // namespace
+
+TEST_F(MainEntryFormTest, WheelAndFocusScrollTheFieldsInSteps)
+{
+    QScrollBar *bar = window.ScrollAdd;
+    const int companyTop = window.FieldCompany->y();
+    bar->setMaximum(3);
+    bar->show();
+
+    // Past the maximum it stops there; every field moves up 8 pixels a step.
+    window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, 5);
+    EXPECT_EQ(bar->value(), 3);
+    EXPECT_EQ(window.ScrollPos, 24);
+    EXPECT_EQ(window.FieldCompany->y(), companyTop - 24);
+
+    // The open calendar swallows the wheel.
+    window.KtCalender1->show();
+    EXPECT_TRUE(window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, -5));
+    EXPECT_EQ(bar->value(), 3);
+    window.KtCalender1->hide();
+
+    window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, -1);
+    EXPECT_EQ(window.FieldCompany->y(), companyTop - 16);
+    window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, -9);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(window.FieldCompany->y(), companyTop);
+
+    // A field high enough in a tall panel brings the form back to the top.
+    bar->setValue(3);
+    window.RoundRectangleAdd->resize(window.RoundRectangleAdd->width(), 537);
+    window.SubScrollIntoView(window.FieldCompany);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(window.FieldCompany->y(), companyTop);
+
+    // Hidden, the bar takes no wheel.
+    bar->hide();
+    EXPECT_FALSE(window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, 2));
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(MainEntryFormTest, PressBesideTheFieldsEndsTagTypingOnly)
+{
+    for (const QString &typing : {QStringLiteral("Company"), QStringLiteral("Tags")}) {
+        window.FieldType = typing;
+        window.KtSearchResult1->show();
+        EXPECT_FALSE(window.RoundRectangleAdd_MouseDown(window.RoundRectangleAdd, 4, 4));
+        EXPECT_FALSE(window.KtSearchResult1->isVisible()) << typing.toStdString();
+        EXPECT_EQ(window.FieldType, typing == QLatin1String("Tags") ? QString() : typing);
+    }
+}
+
+TEST_F(MainEntryFormTest, SaveFollowsTheFormAndTheBubbleShowsOnlyWhileItIsOff)
+{
+    window.SubSaveCheckEnable();
+    EXPECT_FALSE(window.ButtonSave->isEnabled());
+    window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
+    EXPECT_TRUE(window.CanvasSaveInfo->isVisible());
+    window.CanvasFloppy_MouseExit(window.CanvasFloppy);
+    EXPECT_FALSE(window.CanvasSaveInfo->isVisible());
+
+    window.FieldCompany->setText(QStringLiteral("Acme"));
+    window.FieldReference->setText(QStringLiteral("Invoice"));
+    window.FieldDate->setEditText(QStringLiteral("14/12/2026"));
+    window.InvoiceDate = QDateTime(QDate(2026, 12, 14), QTime());
+    window.ListScan->AddRow(QStringLiteral("scan.pdf"));
+    window.SubSaveCheckEnable();
+    EXPECT_FALSE(window.ButtonSave->isEnabled()) << "no page ticked";
+    window.ListScan->setCellCheck(0, 0, true);
+    window.SubSaveCheckEnable();
+    EXPECT_TRUE(window.ButtonSave->isEnabled());
+    window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
+    EXPECT_FALSE(window.CanvasSaveInfo->isVisible());
+
+    window.PopupContract->setListIndex(2);
+    window.SubSaveCheckEnable();
+    EXPECT_FALSE(window.ButtonSave->isEnabled()) << "contract kind 2 wants its date";
+    window.PopupContract->setListIndex(4);
+    window.SubSaveCheckEnable();
+    EXPECT_TRUE(window.ButtonSave->isEnabled());
+}
+
+TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
+{
+    struct Case { const char *how; QString answer; bool leaves; };
+    const Case cases[] = {
+        {"click", QString(), true},
+        {"escape", QStringLiteral("cancel"), false},
+        {"escape", QStringLiteral("yes"), false},
+        {"escape", QStringLiteral("no"), true},
+        {"close", QStringLiteral("cancel"), false},
+        {"close", QStringLiteral("no"), true},
+    };
+    for (const Case &c : cases) {
+        window.MainPage->setCurrentIndex(2);
+        window.DataNotSaved = true;
+        window.FieldCompany->setText(QStringLiteral("Acme"));
+        KtMsgDialog::resetScript();
+        KtMsgDialog::queueAnswers(c.answer.isEmpty() ? QStringList() : QStringList{c.answer});
+        const QString how = QLatin1String(c.how);
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(window.ButtonCancel, Qt::LeftButton);
+        } else if (how == QLatin1String("escape")) {
+            window.FieldCompany->setFocus();
+            QTest::keyClick(window.FieldCompany, Qt::Key_Escape);
+        } else {
+            window.ButtonAddClose_Action(nullptr);
+        }
+        const auto asked = KtMsgDialog::shownDialogs();
+        EXPECT_EQ(asked.size(), how == QLatin1String("click") ? 0 : 1) << c.how;
+        EXPECT_EQ(window.MainPage->currentIndex(), c.leaves ? 0 : 2) << c.how << " " << c.answer.toStdString();
+        if (!c.leaves) {
+            EXPECT_TRUE(window.DataNotSaved);
+            EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
+        }
+    }
+}
+
+TEST_F(MainEntryFormTest, AFailedSaveOfAnEditKeepsFormAndPage)
+{
+    window.RecordEdit = true;
+    window.KtCheckNoFile->setValue(true);
+    window.FieldCompany->setText(QStringLiteral("Acme"));
+    window.ButtonSave->setEnabled(true);
+    window.ButtonSave_Action(window.ButtonSave);
+    EXPECT_EQ(window.MainPage->currentIndex(), 2);
+    EXPECT_TRUE(window.KtCheckNoFile->Value());
+    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
+}
+
+TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
+{
+    Languages::setLanguage(QStringLiteral("FR"));
+    ComboBox *field = window.FieldWarranty;
+    EXPECT_FALSE(field->isEnabled());
+    window.CheckWarranty->setChecked(true);
+    window.CheckWarranty_Action(window.CheckWarranty);
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_TRUE(window.LabelMonth->isEnabled());
+    EXPECT_FALSE(window.DataNotSaved);
+
+    // The arrow button is the rightmost 20 pixels only.
+    int menus = 0;
+    QString chosenText = QStringLiteral("2 ans");
+    window.WarrantyMenuChooser = [&](QMenu *menu) -> QAction * {
+        ++menus;
+        for (QAction *a : menu->actions())
+            if (a->text() == chosenText)
+                return a;
+        return nullptr;
+    };
+    EXPECT_FALSE(window.FieldWarranty_MouseDown(field, field->width() - 20, 5));
+    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(window.FieldWarranty_MouseDown(field, field->width() - 19, 5));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(field->currentText(), QStringLiteral("24"));
+    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("2 ans"));
+    EXPECT_TRUE(window.DataNotSaved);
+
+    // Dismissed: nothing changes.
+    chosenText = QStringLiteral("none");
+    EXPECT_TRUE(window.FieldWarranty_MouseDown(field, field->width() - 1, 5));
+    EXPECT_EQ(field->currentText(), QStringLiteral("24"));
+
+    field->setEditText(QStringLiteral("30"));
+    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("30 mois"));
+    field->setEditText(QString());
+    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("Indéterminée"));
+
+    window.DataNotSaved = false;
+    window.CheckWarranty->setChecked(false);
+    window.CheckWarranty_Action(window.CheckWarranty);
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_FALSE(window.DataNotSaved);
+    EXPECT_FALSE(window.FieldWarranty_MouseDown(field, field->width() - 1, 5));
+    Languages::setLanguage(QString());
+}
+
+TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
+{
+    KtFormat::setSettings(1);
+    TextField *field = window.FieldAmount;
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("1234.5x"));
+    EXPECT_EQ(field->text(), QStringLiteral("1234.5"));
+    EXPECT_EQ(window.LabelAmount->text(), QStringLiteral("1234.50"));
+    EXPECT_TRUE(window.DataNotSaved);
+    QTest::keyClick(field, Qt::Key_Minus);
+    EXPECT_EQ(field->text(), QStringLiteral("-1234.5"));
+    EXPECT_EQ(field->cursorPosition(), 7);
+    QTest::keyClick(field, Qt::Key_Plus);
+    EXPECT_EQ(field->text(), QStringLiteral("1234.5"));
+
+    // The last currency row falls back to the first, opening the preferences.
+    int opened = 0;
+    window.OpenCurrencyPrefs = [&]() { ++opened; };
+    PopupMenu *currency = window.PopupCurrency;
+    currency->DeleteAllRows();
+    currency->AddRow(QStringLiteral("EUR"));
+    currency->AddRow(QStringLiteral("Autres"), QStringLiteral("WinPrefs"));
+    window.DataNotSaved = false;
+    currency->setListIndex(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(currency->ListIndex(), 0);
+    EXPECT_TRUE(window.DataNotSaved);
+}
+
+TEST_F(MainEntryFormTest, ContractKindShowsItsDateAndDetailFollowsItsText)
+{
+    window.PopupContract->setListIndex(1);
+    window.PopupContract_Change(window.PopupContract);
+    EXPECT_FALSE(window.FieldDateContract->isVisible());
+    for (int kind : {2, 3, 4}) {
+        window.PopupContract->setListIndex(kind);
+        window.PopupContract_Change(window.PopupContract);
+        EXPECT_TRUE(window.FieldDateContract->isVisible()) << kind;
+    }
+    window.PopupContract->setListIndex(0);
+    window.PopupContract_Change(window.PopupContract);
+    EXPECT_FALSE(window.FieldDateContract->isVisible());
+
+    window.TextAreaDetail->setText(QStringLiteral("note"));
+    EXPECT_EQ(window.TextAreaDetail->height(), 140);
+    EXPECT_TRUE(window.DataNotSaved);
+    window.TextAreaDetail->setText(QStringLiteral("  \n "));
+    EXPECT_EQ(window.TextAreaDetail->height(), 22);
+}
