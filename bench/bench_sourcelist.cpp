@@ -2,10 +2,16 @@
 // program drives it (offscreen): the rebuild from the books, every folder
 // opened (each opening recounts the whole list), the count of every row, and
 // the largest opening. The archive has about 300 companies, 500 references,
-// 40 categories, 200 tags and 12 years of dates. Each figure is the median
-// of five warm runs. The counts are compared with the very statements the
-// window ran, values written in and the tag test written as a delimited
-// instr(), timed by the sqlite3 shell on the same file, also warm.
+// 40 categories, 200 tags and 12 years of dates. Each figure is the best of
+// five warm runs (the machine is shared: the best run is the one least
+// disturbed). The counts are compared with the very statements the window
+// ran, values written in and the tag test written as a delimited instr():
+// timed by the sqlite3 shell on the same file, and run straight on the
+// window's connection in this process, both warm and best of five. (The
+// same SQLite library has been seen to run the same statements up to 1.7
+// times slower in this program than in the shell or a small C program, from
+// before any object of the program exists: the second floor tells the
+// counting's own cost.)
 //
 //   bench_sourcelist [documents=100000] [folder]    runs everything
 //   bench_sourcelist build <file> <documents>       (internal steps)
@@ -50,10 +56,9 @@ long statusKb(const char *field)
     return -1;
 }
 
-double median(QList<double> v)
+double best(const QList<double> &v)
 {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? -1 : v[v.size() / 2];
+    return v.isEmpty() ? -1 : *std::min_element(v.begin(), v.end());
 }
 
 QString literal(const QVariant &v)
@@ -92,7 +97,7 @@ QString forShell(const QString &sql, const QVariantList &values)
 }
 
 // Milliseconds of the statements in the sqlite3 shell: the script runs six
-// times in one session (output thrown away); the median of the last five.
+// times in one session (output thrown away); the best of the last five.
 double shellMs(const QString &file, const QStringList &statements, const QString &workdir)
 {
     QString script = QStringLiteral(".timer on\n.output /dev/null\n");
@@ -128,7 +133,7 @@ double shellMs(const QString &file, const QStringList &statements, const QString
             sum += times[rep * n + k];
         reps << sum;
     }
-    return median(reps);
+    return best(reps);
 }
 
 int build(const QString &file, int documents)
@@ -203,7 +208,7 @@ int runAll(const QString &name, const QString &workdir)
             if (i > 0)
                 ms << e;
         }
-        return median(ms);
+        return best(ms);
     };
     // A write through the window's connection: the counts are taken afresh.
     auto changed = [&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); };
@@ -226,14 +231,35 @@ int runAll(const QString &name, const QString &workdir)
                 main.ListDB_SetExpanded(i, true);
         }
     };
-    // (long on a large archive: one run after the warm-up)
-    const double all = measure([&] { main.SubDBReadBook(); }, openAll, 1);
+    // Every row counted afresh (the archive changed); long on a large archive:
+    // one run after the warm-up.
+    const double all = measure(
+        [&] {
+            main.SubDBReadBook();
+            changed();
+        },
+        openAll, 1);
     line("every folder opened", all, 0);
     std::printf("%-40s %9d rows\n", "  rows then", rows.ListCount());
 
     const double recount = measure(changed, [&] { main.SubListTotalItems(); });
     const QStringList recountSql = counts;
     line("count of every row (SubListTotalItems)", recount, shellMs(file, recountSql, workdir));
+    {
+        // The same statements straight on the connection, in this process.
+        QList<double> ms;
+        for (int i = 0; i <= Runs; ++i) {
+            t.start();
+            for (const QString &sql : recountSql) {
+                Statement st = main.db.prepare(sql);
+                while (st.next()) {
+                }
+            }
+            if (i > 0)
+                ms << t.nsecsElapsed() / 1e6;
+        }
+        line("  against the statements run here", recount, best(ms));
+    }
     // The counts against the shell's, row by row.
     {
         QProcess p;

@@ -596,11 +596,6 @@ public:
     // Whether a drag is the document list's own drag of documents (the only
     // one the source list takes).
     bool isDocumentDrag(const QMimeData *data, QObject *source) const;
-    // Stand-ins until their folders build them (src/sourcelist/SourceListStandIns.cpp).
-    void SubUpdateTypeAll(const QString &code);
-    void SubUpdateCategory(const QString &category);
-    void SubDeleteSelection();
-    void SubConfirmEmptyTrash();
     // The entry form takes what a double-clicked source-list row gives it.
     void SubFillEntryForm(const SourceTargets::EntryFill &fill);
 

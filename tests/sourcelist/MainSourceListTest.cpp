@@ -20,7 +20,6 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "sourcelist/KtDragInfo.h"
-#include "sourcelist/SourceListStandIns.h"
 #include "sourcelist/SourceListView.h"
 #include "texts/Languages.h"
 
@@ -33,7 +32,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeView>
@@ -63,7 +61,6 @@ protected:
         ASSERT_TRUE(AppFolders::ensure());
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
-        SourceListStandIns::calls().clear();
         main = std::make_unique<Main>();
         main->setStoreUi(std::make_shared<RecordingStoreUi>());
         main->Today = [] { return QDate(2024, 6, 15); };
@@ -593,36 +590,59 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     }
     EXPECT_EQ(main->KtDragInfo1->InfoText(), "Déplacez la sélection vers: Quittances");   // kept while hidden
 
-    // Three documents: no question.
+    // Three documents: no question; they move to the book of the row's parent.
     auto select = [this](int n) {
         main->KtListItems->Items.DeselectAll();
         for (int i = 0; i < n; ++i)
             main->KtListItems->Items.Selected(i, true);
+        return main->SubSelectedIDs();
     };
-    select(3);
+    // Book, category and trash of every document, to see what a drop changed.
+    auto archive = [this] {
+        QStringList out;
+        Statement st = main->db.prepare(QStringLiteral("SELECT ID, Typ, Category, ToDel FROM Item ORDER BY ID"));
+        while (st.next())
+            out << st.text(0) + ':' + st.text(1) + ':' + st.text(2) + ':' + st.text(3);
+        return out;
+    };
+    auto of = [this](const QList<qint64> &ids, const QString &column) {
+        QStringList out;
+        for (qint64 id : ids)
+            out << main->db.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Item WHERE ID=?"), {id})
+                       .toString();
+        return out;
+    };
+    QList<qint64> ids = select(3);
+    ASSERT_EQ(ids.size(), 3);
     main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row + 1, row, 0);
-    EXPECT_EQ(SourceListStandIns::calls().filter("SubUpdateTypeAll"), QStringList({"SubUpdateTypeAll|RE"}));
+    EXPECT_EQ(of(ids, "Typ"), QStringList({"RE", "RE", "RE"}));
     EXPECT_TRUE(shown("Ask").isEmpty());
     EXPECT_EQ(main->DragedOnFolder, -1);
     EXPECT_TRUE(main->KtDragInfo1->isHidden());
 
     // Four or more: asked first; only "yes" goes on.
-    select(4);
+    ids = select(4);
+    ASSERT_EQ(ids.size(), 4);
     main->ListDB_SetExpanded(rowOf("CAT"), true);
     const int sante = rowOf("SCAT") + 5;
     ASSERT_EQ(cell(sante, SourceRow::Caption), "Santé");
     KtMsgDialog::queueAnswers({"no", "yes"});
+    QStringList before = archive();
     main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
-    EXPECT_TRUE(SourceListStandIns::calls().filter("SubUpdateCategory").isEmpty());
+    EXPECT_EQ(archive(), before);
     main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
-    EXPECT_EQ(SourceListStandIns::calls().filter("SubUpdateCategory"), QStringList({"SubUpdateCategory|Santé"}));
+    EXPECT_EQ(of(ids, "Category"), QStringList({"Santé", "Santé", "Santé", "Santé"}));
     EXPECT_EQ(shown("Ask").value(0), "Voulez-vous réellement\nChanger pour la catégorie: Santé?|");
 
-    select(1);
+    // The trash takes one document without a question; a row that is no
+    // target takes nothing.
+    ids = select(1);
     main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("TR"), -1, 0);
-    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("OT"), -1, 0);   // no target
-    EXPECT_EQ(SourceListStandIns::calls().filter(QRegularExpression("^Sub(Delete|Update|Add)")),
-              QStringList({"SubUpdateTypeAll|RE", "SubUpdateCategory|Santé", "SubDeleteSelection"}));
+    EXPECT_EQ(of(ids, "ToDel"), QStringList({"1"}));
+    select(1);
+    before = archive();
+    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("OT"), -1, 0);
+    EXPECT_EQ(archive(), before);
 
     // Other drags: nothing shown, nothing done.
     main->SelfDraged = false;
@@ -630,7 +650,7 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     EXPECT_FALSE(main->ListDB_DragOverRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row, parent, location));
     EXPECT_EQ(main->DragedOnFolder, -1);
     main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row, -1, 0);
-    EXPECT_EQ(SourceListStandIns::calls().filter("SubDeleteSelection").size(), 1);
+    EXPECT_EQ(archive(), before);
     main->DragedOnFolder = 2;
     main->ListDB_DragExit(main->ListDB, nullptr, Qt::MoveAction);
     EXPECT_EQ(main->DragedOnFolder, -1);
