@@ -19,6 +19,7 @@
 #include "doclist/ListPaintCache.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListView.h"
 #include "texts/Languages.h"
@@ -977,4 +978,42 @@ TEST_F(MainSourceListTest, MouseOnTheList)
     QTest::keyClick(main->ListDB, Qt::Key_Escape);
     EXPECT_EQ(main->KtSearchField1->Text(), "");
     main->hide();
+}
+
+TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
+{
+    // The archive of the fixture, left as the last one opened.
+    main.reset();
+    Main started;
+    started.Today = [] { return QDate(2024, 6, 15); };
+    started.LastIndexUpdate = QStringLiteral("2020-03-04");
+    started.LastOpenDB = QStringLiteral("Books.vellumrydb");
+    started.show();
+    started.TimerOpen_Action();
+    started.TimerStartIndex->setRunMode(ModeTimer::Off);
+    KtModule::AppStarted = false;
+    ASSERT_TRUE(started.db.isOpen());
+    SourceListModel &list = *started.ListDBRows;
+    auto countOf = [&list](const QString &kind) {
+        const int row = list.firstRowWith(SourceRow::NodeKind, kind);
+        return row == -1 ? QStringLiteral("none") : list.Cell(row, SourceRow::NodeCount);
+    };
+    // Books with their own names and counts, the trash, the filter on all data.
+    EXPECT_EQ(countOf("DB"), "10");
+    EXPECT_EQ(countOf("07"), "1");
+    EXPECT_EQ(countOf("TR"), "2");
+    EXPECT_EQ(list.Cell(list.firstRowWith(SourceRow::NodeKind, "07"), SourceRow::Caption), "Voiture");
+    EXPECT_EQ(list.Cell(1, SourceRow::FilterMark), "1");
+    EXPECT_EQ(started.KtListItems->ListCount(), 10);
+    EXPECT_TRUE(started.Var_Tags.contains("cargo"));
+
+    // Another archive: its own books and counts; back again: the first's.
+    started.SubDBOpen(QStringLiteral("Other"));
+    EXPECT_EQ(countOf("DB"), "0");
+    EXPECT_EQ(countOf("07"), "none");
+    EXPECT_EQ(started.KtListItems->ListCount(), 0);
+    started.SubDBOpen(QStringLiteral("Books"));
+    EXPECT_EQ(countOf("DB"), "10");
+    EXPECT_EQ(countOf("07"), "1");
+    started.hide();
 }
