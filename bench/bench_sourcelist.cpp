@@ -212,10 +212,10 @@ int runAll(const QString &name, const QString &workdir)
     };
     // A write through the window's connection: the counts are taken afresh.
     auto changed = [&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); };
-    auto line = [&](const char *what, double ours, double floor) {
+    auto line = [&](const char *what, double ours, double floor, const char *floorName = "shell") {
         if (floor > 0)
-            std::printf("%-40s %9.1f ms   shell %9.1f ms   ratio %5.2f   %s\n", what, ours, floor, ours / floor,
-                        ours <= 1.5 * floor ? "ok" : "OVER");
+            std::printf("%-40s %9.1f ms   %-10s %9.1f ms   ratio %5.2f   %s\n", what, ours, floorName, floor,
+                        ours / floor, ours <= 1.5 * floor ? "ok" : "OVER");
         else
             std::printf("%-40s %9.1f ms\n", what, ours);
     };
@@ -258,7 +258,7 @@ int runAll(const QString &name, const QString &workdir)
             if (i > 0)
                 ms << t.nsecsElapsed() / 1e6;
         }
-        line("  against the statements run here", recount, best(ms));
+        line("  against the statements run here", recount, best(ms), "in process");
     }
     // The counts against the shell's, row by row.
     {
