@@ -1015,5 +1015,12 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     started.SubDBOpen(QStringLiteral("Books"));
     EXPECT_EQ(countOf("DB"), "10");
     EXPECT_EQ(countOf("07"), "1");
+    // A name that cannot be opened: no archive, no books of the last one.
+    started.setStoreUi(std::make_shared<RecordingStoreUi>());
+    started.SubDBOpen(QStringLiteral("a/b"));
+    EXPECT_FALSE(started.db.isOpen());
+    EXPECT_EQ(countOf("07"), "none");
+    EXPECT_EQ(countOf("DB"), "");
+    EXPECT_EQ(started.KtListItems->ListCount(), 0);
     started.hide();
 }
