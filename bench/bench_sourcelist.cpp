@@ -22,6 +22,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -189,7 +190,7 @@ int runAll(const QString &name, const QString &workdir)
     QStringList counts;
     bool recording = false;
     main.setListTrace([&](const QString &sql, const QVariantList &values) {
-        if (recording && sql.contains(QLatin1String("FILTER")))
+        if (recording && (sql.contains(QLatin1String("FILTER")) || sql.contains(QLatin1String(" GROUP BY 1"))))
             counts << forShell(sql, values);
     });
     // One measured action, runs times after a warm-up; the count statements
@@ -260,24 +261,40 @@ int runAll(const QString &name, const QString &workdir)
         }
         line("  against the statements run here", recount, best(ms), "in process");
     }
-    // The counts against the shell's, row by row.
+    // The counts against the shell's, row by row: every row's condition
+    // counted by itself (a hundred to a statement), none grouped.
     {
-        QProcess p;
         QStringList one;
-        for (const QString &s : recountSql)
-            one << s + QLatin1Char(';');
+        QList<SqlFilter> chunk;
+        QStringList ours;
+        auto flush = [&] {
+            if (chunk.isEmpty())
+                return;
+            const ListQuery::Sql sql = ListQuery::countsStatement(chunk, std::nullopt);
+            one << forShell(sql.text, sql.values) + QLatin1Char(';');
+            chunk.clear();
+        };
+        for (int i = 0; i < rows.ListCount(); ++i) {
+            SourceRow r = rows.row(rows.indexOfRow(i));
+            r.groupColumn.clear();
+            if (const auto c = ListQuery::countCondition(r)) {
+                chunk << *c;
+                ours << rows.Cell(i, SourceRow::NodeCount);
+                if (chunk.size() == 100)
+                    flush();
+            }
+        }
+        flush();
+        QProcess p;
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), QStringLiteral("-list"),
                                             QStringLiteral("-separator"), QStringLiteral("\n"), file,
                                             one.join(QLatin1Char('\n'))});
         p.waitForFinished(-1);
         const QStringList shell = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QStringList ours;
-        for (int i = 0; i < rows.ListCount(); ++i) {
-            if (!rows.Cell(i, SourceRow::FilterClause).isEmpty())
-                ours << rows.Cell(i, SourceRow::NodeCount);
-        }
-        std::printf("%-40s %9d rows counted, %lld equal to the shell's   %s\n", "  counts", int(ours.size()),
-                    static_cast<long long>(std::min(ours.size(), shell.size())),
+        int equal = 0;
+        for (qsizetype i = 0; i < std::min(ours.size(), shell.size()); ++i)
+            equal += ours[i] == shell[i] ? 1 : 0;
+        std::printf("%-40s %9d rows counted, %d equal to the shell's   %s\n", "  counts", int(ours.size()), equal,
                     ours == shell ? "ok" : "WRONG");
     }
 

@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 
 #include <QDataStream>
+#include <QHash>
+#include <QSet>
 #include <QIODevice>
 
 namespace ListCounts {
@@ -25,15 +27,99 @@ bool run(Database &db, const QList<SqlFilter> &conditions, const std::optional<L
     return true;
 }
 
+// A condition "(<rest>) AND <column>=?" (or "<column>=?") split into its
+// rest, with the rest's values, and the column; nothing for other forms.
+struct Grouped
+{
+    QString rest;
+    QVariantList values;
+    QString column;
+};
+
+std::optional<Grouped> grouped(const SqlFilter &c)
+{
+    if (c.groupColumn.isEmpty() || c.values.isEmpty() || c.values.last().typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString last = c.groupColumn + QStringLiteral("=?");
+    const QString joined = QStringLiteral(" AND ") + last;
+    Grouped g;
+    g.column = c.groupColumn;
+    g.values = c.values.mid(0, c.values.size() - 1);
+    if (c.sql == last)
+        return g;
+    if (!c.sql.endsWith(joined))
+        return std::nullopt;
+    g.rest = c.sql.chopped(joined.size());
+    return g;
+}
+
+// The rows of one folder counted in one pass: the count of each text value
+// of the column among the documents of the rest (and of the search).
+// Only text values are taken: "<column>=?" with a text bound matches those.
+bool runGrouped(Database &db, const Grouped &g, const std::optional<ListQuery::Sql> &search,
+                QHash<QString, qint64> &out, const Trace &trace)
+{
+    QStringList where;
+    QVariantList values = g.values;
+    if (!g.rest.isEmpty())
+        where << QLatin1Char('(') + g.rest + QLatin1Char(')');
+    if (search) {
+        where << QLatin1Char('(') + search->text + QLatin1Char(')');
+        values << search->values;
+    }
+    where << QStringLiteral("typeof(") + g.column + QStringLiteral(")='text'");
+    const QString sql = QStringLiteral("SELECT ") + g.column + QStringLiteral(", COUNT(*) FROM Item WHERE ")
+                        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY 1");
+    if (trace)
+        trace(sql, values);
+    Statement st = db.prepare(sql);
+    if (!st.isValid() || !st.bindAll(values))
+        return false;
+    out.clear();
+    while (st.next())
+        out.insert(st.text(0), st.int64(1));
+    return !st.hasError();
+}
+
 } // namespace
 
 QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
                                     const std::optional<ListQuery::Sql> &search, const Trace &trace)
 {
     QList<std::optional<QString>> result(conditions.size());
+    // Rows of one folder (the same rest, values and column, two or more of
+    // them) are counted by one grouped pass each.
     QList<int> rows;
+    QList<QByteArray> order;
+    QHash<QByteArray, QList<int>> folders;
+    QHash<QByteArray, Grouped> forms;
     for (int i = 0; i < conditions.size(); ++i) {
-        if (conditions[i])
+        if (!conditions[i])
+            continue;
+        if (const auto g = grouped(*conditions[i])) {
+            QByteArray key;
+            QDataStream out(&key, QIODevice::WriteOnly);
+            out << g->rest << g->values << g->column;
+            if (!folders.contains(key)) {
+                order << key;
+                forms.insert(key, *g);
+            }
+            folders[key] << i;
+        }
+    }
+    QSet<int> done;
+    for (const QByteArray &key : order) {
+        const QList<int> members = folders.value(key);
+        QHash<QString, qint64> counts;
+        if (members.size() < 2 || !runGrouped(db, forms.value(key), search, counts, trace))
+            continue;
+        for (int i : members) {
+            result[i] = QString::number(counts.value(conditions[i]->values.last().toString(), 0));
+            done.insert(i);
+        }
+    }
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (conditions[i] && !done.contains(i))
             rows << i;
     }
     for (int start = 0; start < rows.size(); start += PerStatement) {

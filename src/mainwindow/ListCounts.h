@@ -2,7 +2,11 @@
 // The document counts of the source-list rows, counted together in one pass
 // over the documents (one column per row), and row by row only when that
 // statement fails, so that a row whose condition the database rejects gets
-// an empty count while every other row keeps its own.
+// an empty count while every other row keeps its own. The rows of one
+// folder that differ only in the value of a group column (a book's
+// companies, references or categories, the categories, the years) are
+// counted by one grouped pass instead: a book opened into hundreds of
+// companies costs one pass, not hundreds of columns.
 
 #include "mainwindow/ListQuery.h"
 

@@ -62,12 +62,12 @@ SqlFilter bookValueCondition(const QString &code, int option, const QString &val
     static const char *const columns[] = {"Name", "Info", "Category"};
     const int at = std::clamp(option, 1, 3) - 1;
     return {QStringLiteral("Not ToDel AND Typ=? AND ") + QLatin1String(columns[at]) + QStringLiteral("=?"),
-            {code, value}};
+            {code, value}, QLatin1String(columns[at])};
 }
 
 SqlFilter categoryCondition(const QString &category)
 {
-    return {QStringLiteral("Not ToDel AND Category=?"), {category}};
+    return {QStringLiteral("Not ToDel AND Category=?"), {category}, QStringLiteral("Category")};
 }
 
 SqlFilter tagCondition(const QString &tag)
@@ -77,7 +77,7 @@ SqlFilter tagCondition(const QString &tag)
 
 SqlFilter yearCondition(const QString &year)
 {
-    return {QStringLiteral("strftime('%Y',ItemDate)=?"), {year}};
+    return {QStringLiteral("strftime('%Y',ItemDate)=?"), {year}, QStringLiteral("strftime('%Y',ItemDate)")};
 }
 
 SqlFilter sinceCondition(const QDate &date)

@@ -76,6 +76,8 @@ protected:
             if (sql.contains(QLatin1String(" LIMIT ?")))
                 ++reloads;
             counted += int(sql.count(QLatin1String("FILTER (WHERE")));
+            if (sql.contains(QLatin1String(" GROUP BY 1")))
+                ++grouped;
         });
         main->SubDBReadBook();
         main->SubDBReadTags();
@@ -152,7 +154,8 @@ protected:
 
     std::unique_ptr<Main> main;
     int reloads = 0;
-    int counted = 0;   // conditions counted
+    int counted = 0;   // conditions counted one by one
+    int grouped = 0;   // folders whose rows were counted in one pass
 };
 
 TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
@@ -216,15 +219,22 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
 
 TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
 {
-    // Opening a folder counts its own rows only; closing and opening it
-    // again, with nothing changed, counts nothing.
+    // Opening a folder counts its own rows only, its companies in one pass;
+    // closing and opening it again, with nothing changed, counts nothing.
     counted = 0;
+    grouped = 0;
     const int in = rowOf("IN");
     main->ListDB_SetExpanded(in, true);
-    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(grouped, 1);
     main->ListDB_SetExpanded(in, false);
     main->ListDB_SetExpanded(in, true);
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(grouped, 1);
+    // The warranty states are counted each by itself.
+    main->ListDB_SetExpanded(rowOf("IsW"), true);
     EXPECT_EQ(counted, 2);
+    EXPECT_EQ(grouped, 1);
     EXPECT_EQ(cell(in + 1, SourceRow::Caption), "L'Atelier");
     EXPECT_EQ(cell(in + 2, SourceRow::Caption), "Zèbre");
     EXPECT_EQ(cell(in + 3, SourceRow::NodeKind), "US");
