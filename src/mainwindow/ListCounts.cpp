@@ -36,11 +36,17 @@ struct Grouped
     QString column;
 };
 
+QHash<QString, GroupTerm> &terms()
+{
+    static QHash<QString, GroupTerm> registered;
+    return registered;
+}
+
 std::optional<Grouped> grouped(const SqlFilter &c)
 {
     if (c.groupColumn.isEmpty() || c.values.isEmpty() || c.values.last().typeId() != QMetaType::QString)
         return std::nullopt;
-    const QString last = c.groupColumn + QStringLiteral("=?");
+    const QString last = groupTermOf(c.groupColumn);
     const QString joined = QStringLiteral(" AND ") + last;
     Grouped g;
     g.column = c.groupColumn;
@@ -67,6 +73,18 @@ bool runGrouped(Database &db, const Grouped &g, const std::optional<ListQuery::S
         where << QLatin1Char('(') + search->text + QLatin1Char(')');
         values << search->values;
     }
+    if (const auto it = terms().constFind(g.column); it != terms().constEnd()) {
+        const QString clause = where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
+        if (trace)
+            trace(QStringLiteral("SELECT ") + g.column + QStringLiteral(" FROM Item WHERE ") + clause
+                      + QStringLiteral(" -- counted by key"),
+                  values);
+        auto counted = it->count(db, clause, values);
+        if (!counted)
+            return false;
+        out = std::move(*counted);
+        return true;
+    }
     where << QStringLiteral("typeof(") + g.column + QStringLiteral(")='text'");
     const QString sql = QStringLiteral("SELECT ") + g.column + QStringLiteral(", COUNT(*) FROM Item WHERE ")
                         + where.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY 1");
@@ -82,6 +100,17 @@ bool runGrouped(Database &db, const Grouped &g, const std::optional<ListQuery::S
 }
 
 } // namespace
+
+void registerGroupTerm(const QString &column, const GroupTerm &term)
+{
+    terms().insert(column, term);
+}
+
+QString groupTermOf(const QString &column)
+{
+    const auto it = terms().constFind(column);
+    return it != terms().constEnd() ? it->term : column + QStringLiteral("=?");
+}
 
 QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
                                     const std::optional<ListQuery::Sql> &search, const Trace &trace)
@@ -113,8 +142,11 @@ QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlF
         QHash<QString, qint64> counts;
         if (members.size() < 2 || !runGrouped(db, forms.value(key), search, counts, trace))
             continue;
+        const auto term = terms().constFind(forms.value(key).column);
         for (int i : members) {
-            result[i] = QString::number(counts.value(conditions[i]->values.last().toString(), 0));
+            const QString value = conditions[i]->values.last().toString();
+            result[i] = QString::number(
+                counts.value(term != terms().constEnd() && term->key ? term->key(value) : value, 0));
             done.insert(i);
         }
     }

@@ -27,6 +27,25 @@ using Trace = std::function<void(const QString &sql, const QVariantList &values)
 QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
                                     const std::optional<ListQuery::Sql> &search, const Trace &trace = {});
 
+// Rows of a folder whose conditions end in a term other than "<column>=?"
+// (the whole-tag test of the tags) are counted together through a counter
+// registered for their group column: the term as the condition writes it
+// ("?" for the value), the key a value is counted under, and the pass that
+// counts every key among the documents a WHERE clause selects (nothing when
+// it fails). Registered once, before the counting runs.
+struct GroupTerm
+{
+    QString term;
+    std::function<QString(const QString &value)> key;
+    std::function<std::optional<QHash<QString, qint64>>(Database &db, const QString &where,
+                                                        const QVariantList &values)>
+        count;
+};
+void registerGroupTerm(const QString &column, const GroupTerm &term);
+// The term that ends a condition of the group column: the registered one,
+// else "<column>=?".
+QString groupTermOf(const QString &column);
+
 // Conditions counted by one statement at most.
 inline constexpr int PerStatement = 100;
 

@@ -1,4 +1,5 @@
 #include "mainwindow/ListQuery.h"
+#include "mainwindow/ListCounts.h"
 
 #include "app/KtModuleText.h"
 
@@ -248,7 +249,7 @@ std::optional<SqlFilter> countCondition(const SourceRow &row)
     // A condition of the "<rest> AND <column>=?" form keeps that form, so that
     // the counting can take <rest> and count the folder's rows together.
     if (!c.groupColumn.isEmpty() && !c.values.isEmpty() && c.values.last().typeId() == QMetaType::QString) {
-        const QString last = c.groupColumn + QStringLiteral("=?");
+        const QString last = ListCounts::groupTermOf(c.groupColumn);
         const QString joined = QStringLiteral(" AND ") + last;
         std::optional<QString> rest;
         if (c.sql == last)
