@@ -1,16 +1,15 @@
 // The source list on a large archive, driven through the main window as the
 // program drives it (offscreen): the rebuild from the books, every folder
-// opened (each opening recounts the whole list), the count of every row, and
-// the largest opening. The archive has about 300 companies, 500 references,
-// 40 categories, 200 tags and 12 years of dates. Each figure is the best of
-// five warm runs (the machine is shared: the best run is the one least
-// disturbed). The counts are compared with the very statements the window
-// ran, values written in and the tag test written as a delimited instr():
-// timed by the sqlite3 shell on the same file, and run straight on the
-// window's connection in this process, both warm and best of five. (The
-// same SQLite library has been seen to run the same statements up to 1.7
-// times slower in this program than in the shell or a small C program, from
-// before any object of the program exists: the second floor tells the
+// opened, the count of every row, and the largest opening. The archive has
+// about 300 companies, 500 references, 40 categories, 200 tags and 12 years
+// of dates. Each figure is the best of five warm runs (the machine is
+// shared: the best run is the one least disturbed). The counting is compared
+// with every row's own COUNT query (values written in, the tag test written
+// as a delimited instr()), timed by the sqlite3 shell on the same file and
+// run straight on the window's connection in this process, both warm and
+// best of five, and its counts with the shell's, row by row. (The same
+// SQLite library has been seen to run the same statements up to 1.7 times
+// slower in this program than in the shell: the second floor tells the
 // counting's own cost.)
 //
 //   bench_sourcelist [documents=100000] [folder]    runs everything
@@ -22,6 +21,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "mainwindow/ListCounts.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -190,7 +190,7 @@ int runAll(const QString &name, const QString &workdir)
     QStringList counts;
     bool recording = false;
     main.setListTrace([&](const QString &sql, const QVariantList &values) {
-        if (recording && (sql.contains(QLatin1String("FILTER")) || sql.contains(QLatin1String(" GROUP BY 1"))))
+        if (recording && !sql.contains(QLatin1String(" LIMIT ")))
             counts << forShell(sql, values);
     });
     // One measured action, runs times after a warm-up; the count statements
@@ -244,34 +244,17 @@ int runAll(const QString &name, const QString &workdir)
     std::printf("%-40s %9d rows\n", "  rows then", rows.ListCount());
 
     const double recount = measure(changed, [&] { main.SubListTotalItems(); });
-    const QStringList recountSql = counts;
-    line("count of every row (SubListTotalItems)", recount, shellMs(file, recountSql, workdir));
+    // The floor: every row's own COUNT query (a hundred to a statement, as
+    // one pass each), values written in, tags as a delimited instr().
+    QStringList perRow;
+    QStringList ours;
     {
-        // The same statements straight on the connection, in this process.
-        QList<double> ms;
-        for (int i = 0; i <= Runs; ++i) {
-            t.start();
-            for (const QString &sql : recountSql) {
-                Statement st = main.db.prepare(sql);
-                while (st.next()) {
-                }
-            }
-            if (i > 0)
-                ms << t.nsecsElapsed() / 1e6;
-        }
-        line("  against the statements run here", recount, best(ms), "in process");
-    }
-    // The counts against the shell's, row by row: every row's condition
-    // counted by itself (a hundred to a statement), none grouped.
-    {
-        QStringList one;
         QList<SqlFilter> chunk;
-        QStringList ours;
         auto flush = [&] {
             if (chunk.isEmpty())
                 return;
             const ListQuery::Sql sql = ListQuery::countsStatement(chunk, std::nullopt);
-            one << forShell(sql.text, sql.values) + QLatin1Char(';');
+            perRow << forShell(sql.text, sql.values);
             chunk.clear();
         };
         for (int i = 0; i < rows.ListCount(); ++i) {
@@ -280,11 +263,35 @@ int runAll(const QString &name, const QString &workdir)
             if (const auto c = ListQuery::countCondition(r)) {
                 chunk << *c;
                 ours << rows.Cell(i, SourceRow::NodeCount);
-                if (chunk.size() == 100)
+                if (chunk.size() == ListCounts::PerStatement)
                     flush();
             }
         }
         flush();
+    }
+    line("count of every row (SubListTotalItems)", recount, shellMs(file, perRow, workdir));
+    {
+        // The same statements straight on the connection, in this process.
+        QList<double> ms;
+        for (int i = 0; i <= Runs; ++i) {
+            t.start();
+            for (const QString &sql : perRow) {
+                Statement st = main.db.prepare(sql);
+                while (st.next()) {
+                }
+            }
+            if (i > 0)
+                ms << t.nsecsElapsed() / 1e6;
+        }
+        line("  against the same run here", recount, best(ms), "in process");
+    }
+    std::printf("%-40s %9d statements, of them grouped %d\n", "  the window's counting", int(counts.size()),
+                int(counts.filter(QStringLiteral("GROUP BY")).size() + counts.filter(QStringLiteral("by key")).size()));
+    // The counts against the shell's, row by row.
+    {
+        QStringList one;
+        for (const QString &sql : perRow)
+            one << sql + QLatin1Char(';');
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), QStringLiteral("-list"),
                                             QStringLiteral("-separator"), QStringLiteral("\n"), file,
