@@ -17,7 +17,6 @@
 #include "tags/TagText.h"
 #include "tags/WinAddFolder.h"
 #include "tags/WinTags.h"
-#include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
 #include <QApplication>
@@ -53,10 +52,6 @@ void Main::linkTags()
         SubDBReadTags();
     });
     connect(this, &Main::databaseClosed, this, [this]() { Var_Tags.clear(); });
-    MainMenu::instance()->bind(this, QStringLiteral("FichierTags"), [this]() {
-        FichierTags_Action();
-        return true;
-    });
     installEventFilter(new CloseWatch(this));
 }
 
@@ -72,6 +67,7 @@ KtTags *Main::makeKtTags1()
     tags->ActiveColor = [this, tags](QColor &colour) { KtTags1_ActiveColor(tags, colour); };
     connect(tags, &KtTags::MouseClick, this, [this, tags](int x, int y) { KtTags1_MouseClick(tags, x, y); });
     connect(tags, &KtTags::LostFocus, this, [this, tags]() { KtTags1_LostFocus(tags); });
+    connect(tags, &KtTags::ValueChange, this, [this, tags]() { KtTags1_ValueChange(tags); });
     return tags;
 }
 
