@@ -37,9 +37,6 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     SubMenuEnablingOpen();
     SubBackgroundOpen(); // the band, moving by it, the accent colour
     SubDropsOpen();      // files and text dropped on the window
-    // Every archive opened reads its books into the source list, which
-    // lists its documents.
-    connect(this, &Main::databaseOpened, this, &Main::SubDBReadBook, Qt::UniqueConnection);
     // A new document needs an open archive; it is started from the list page.
     connect(this, &Main::databaseOpened, this, [this](bool ok) {
         if (!ok)
