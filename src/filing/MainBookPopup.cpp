@@ -9,6 +9,8 @@
 #include "platform/ModeTimer.h"
 #include "texts/SharedTexts.h"
 
+#include <QLabel>
+
 namespace {
 
 const QString kBookTag = QStringLiteral("SelFolder|");
@@ -54,6 +56,8 @@ void Main::SubPopupType()
             return;
         }
     }
+    // Neither: the first row.
+    PopupType->setListIndex(0);
 }
 
 void Main::PopupType_Change(PopupMenu *menu)
@@ -69,4 +73,8 @@ void Main::PopupType_Change(PopupMenu *menu)
     } else if (tag.startsWith(kBookTag)) {
         DocType = tag.mid(kBookTag.size());
     }
+    // The page's title: editing, or adding into the chosen book.
+    if (TextTitle)
+        TextTitle->setText(RecordEdit ? Languages::Cons_Edit()
+                                      : Languages::Cons_AddIn() + QLatin1Char(' ') + SubFolderText(DocType));
 }

@@ -392,36 +392,3 @@ void Main::KtCheckNoFile_Action(KtCheckBox *)
 void Main::TimerScan_Action()
 {
 }
-
-// ---- filing, the least the entry form needs until filing builds it
-
-bool Main::SubCheckBeforeAdd()
-{
-    return true;
-}
-
-bool Main::SubAddToDB()
-{
-    return false;
-}
-
-bool Main::SubSaveToDB()
-{
-    return false;
-}
-
-void Main::SubClearInputFields(bool)
-{
-    DataNotSaved = false;
-}
-
-void Main::SubAddCancel()
-{
-    if (DataNotSaved && KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) != QLatin1String("no"))
-        return;
-    RecordGroup = false;
-    DataNotSaved = false;
-    if (KtCheckNoFile)
-        KtCheckNoFile->setValue(false);
-    MainPage->setCurrentIndex(0);
-}

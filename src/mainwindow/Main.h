@@ -676,9 +676,7 @@ public:
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
     // The list's hidden columns from the archive's flags.
     void SubListHiddenColumns();
-    // Stand-ins for what later folders build (src/commands/MainCommandStandIns.cpp):
-    // each reports that it was reached.
-    void SubRecordEdit(const QString &id);
+    // Raised by a stand-in for what a later folder builds when it is reached.
     Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- output/ (export; src/output/MainExport.cpp)
@@ -803,6 +801,29 @@ public:
     // Registers and queues the import folder's PDF files for extraction
     // (src/filing/MainScanList.cpp).
     void SubReadScanList();
+    // Prepares the entry form for the archive just opened: preview pane,
+    // built-in currencies when the currency pop-up has none, book pop-up,
+    // list headings, and no memos of the previous archive.
+    void SubInit();
+    // Appends the currency codes the pop-up does not hold yet (three
+    // capitals each), in their order (src/store/MainFilingWrite.cpp).
+    void SubAddcurrency(const QStringList &codes);
+    // Loads document id into the entry form for editing: fields, its pages
+    // as ticked "CACHE" rows (copies in the caches folder), then the import
+    // folder's files (src/filing/MainRecordEdit.cpp).
+    void SubRecordEdit(const QString &id);
+    // The page list as filing uses it (definitions by the page list; until
+    // then stand-ins in src/filing/MainFilingStandIns.cpp).
+    void SubAddScanToList();                 // lists the import folder's files as unticked rows
+    void SubSortListScan();                  // sorts the rows unless sorted by hand
+    void SubCountSelectedScan();             // counts the ticked rows
+    void SubSetPreview();                    // the selected page's thumbnail in the preview pane
+    void SubRemoveDrag();                    // forgets texts and memos of added files
+    void SubDelScan(int row, bool toTrash);  // removes a row (and a filed import file)
+    void SubUpdateScanList();                // lists new files of the import folder
+    void SubUpdateFieldMemo();               // the form's values become the selected page's memo
+    // Runs in place of the microsecond counter that names cached pages (tests).
+    std::function<qint64()> CacheCounter;
 
     // The document in the entry form.
     QString DocType;                    // its book code

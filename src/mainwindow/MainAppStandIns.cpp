@@ -6,12 +6,6 @@
 
 #include <QStackedWidget>
 
-void Main::SubAdd(bool selectFirst)
-{
-    Q_UNUSED(selectFirst);
-    MainPage->setCurrentIndex(2);
-}
-
 void Main::SubAddScanFile(const QStringList &files)
 {
     Q_UNUSED(files);
