@@ -11,6 +11,8 @@
 #include "app/KtMsgDialog.h"
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
+#include "controls/SourceListModel.h"
+#include "controls/SourceRow.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -433,4 +436,70 @@ TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)
     // A pop-up that has rows is left alone.
     main->SubInit();
     EXPECT_EQ(main->PopupCurrency->ListCount(), 6);
+}
+
+TEST_F(MainFilingTest, BookPopupKeepsTheChosenBookElseTakesTheSourceListsOne)
+{
+    const auto mark = [this](const QString &code) {
+        main->ListDBRows->clear();
+        SourceRow row;
+        row.cells[SourceRow::NodeKind] = code;
+        row.cells[SourceRow::FilterMark] = QStringLiteral("1");
+        main->ListDBRows->appendRow(row);
+    };
+    main->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
+    mark(QStringLiteral("WA"));
+    main->PopupType->setListIndex(-1);
+    main->SubPopupType();
+    ASSERT_EQ(main->PopupType->ListCount(), 4);
+    EXPECT_EQ(main->PopupType->RowTag(2), QString());
+    EXPECT_EQ(main->PopupType->RowTag(3), QStringLiteral("AddNew"));
+    EXPECT_EQ(main->DocType, QStringLiteral("WA"));
+
+    // A chosen book stays; the add-book row gives way to the source list's book.
+    main->PopupType->setListIndex(0);
+    main->SubPopupType();
+    EXPECT_EQ(main->DocType, QStringLiteral("IN"));
+    {
+        const QSignalBlocker quiet(main->PopupType);
+        main->PopupType->setListIndex(3);
+    }
+    main->SubPopupType();
+    EXPECT_EQ(main->DocType, QStringLiteral("WA"));
+    // New documents are added into the book; edited ones say so.
+    main->SubAdd(true);
+    EXPECT_EQ(main->TextTitle->text(), QStringLiteral("Ajouter dans Garanties"));
+    main->SubRecordEdit(QString::number(storedDocument()));
+    EXPECT_EQ(main->TextTitle->text(), QStringLiteral("Modifier"));
+
+    // No book of that code, or no book at all: the first row.
+    mark(QStringLiteral("TAG"));
+    main->PopupType->setListIndex(-1);
+    main->SubPopupType();
+    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+    main->Var_Book = {};
+    main->SubPopupType();
+    EXPECT_EQ(main->PopupType->ListCount(), 2);
+    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+}
+
+TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
+{
+    main->SubAdd(true);
+    main->MainPage->setCurrentIndex(1);
+    type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QStringLiteral("5"));
+    main->InvoiceDate2 = QDateTime(QDate(2024, 1, 3), QTime());
+    main->CheckWarranty->setChecked(true);
+    main->FieldWarranty->setText(QStringLiteral("12"));
+    main->DataNotSaved = true;
+    main->DataManuelChanged = true;
+    main->SubClearInputFields(false);
+    EXPECT_TRUE(main->FieldCompany->text().isEmpty() && main->FieldAmount->text().isEmpty());
+    EXPECT_FALSE(main->InvoiceDate || main->InvoiceDate2 || main->CheckWarranty->isChecked());
+    EXPECT_EQ(main->FieldWarranty->Text(), QStringLiteral("12"));
+    EXPECT_EQ(main->MainPage->currentIndex(), 1);
+    EXPECT_TRUE(main->DataNotSaved && main->DataManuelChanged);
+    main->SubClearInputFields(true);
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    EXPECT_FALSE(main->DataNotSaved || main->DataManuelChanged);
 }
