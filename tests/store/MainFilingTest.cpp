@@ -19,7 +19,11 @@
 #include "store/ArchiveFiles.h"
 #include "tags/KtTags.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+#include "viewer/WebView.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -31,6 +35,7 @@
 #include <QPdfWriter>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +140,7 @@ protected:
         main->FieldDate->setText(KtDate::AutoDate(date, true));
         main->InvoiceDate = QDateTime(date, QTime(0, 0));
         main->FieldAmount->setText(amount);
+        main->SubSaveCheckEnable();
     }
     qint64 count(const QString &sql, const QVariantList &values = {})
     {
@@ -502,4 +508,68 @@ TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
     main->SubClearInputFields(true);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_FALSE(main->DataNotSaved || main->DataManuelChanged);
+}
+
+// Pictures for a person to judge, written to <build>/filing/<state>-light.png
+// and -dark.png: a new document, an edited one, the duplicate question and
+// the currency pop-up.
+TEST_F(MainFilingTest, PicturesOfTheEntryPage)
+{
+    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR "/filing");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    put(QStringLiteral("Facture 2024-117.pdf"), pdfBytes({QStringLiteral("Facture")}));
+    put(QStringLiteral("Ticket.jpg"), pictureBytes("JPEG", Qt::darkCyan));
+    const qint64 id = storedDocument();
+    main->Var_Book = {{"IN", "Factures"}, {"DO", "Documents"}};
+    main->SelectFirstFile = true;
+    main->show();
+    const QPalette original = qApp->palette();
+    for (const bool dark : {false, true}) {
+        QPalette palette = original;
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(40, 40, 40));
+            palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+            palette.setColor(QPalette::Base, QColor(30, 30, 30));
+            palette.setColor(QPalette::Text, QColor(230, 230, 230));
+            palette.setColor(QPalette::Button, QColor(50, 50, 50));
+            palette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        }
+        qApp->setPalette(palette);
+        QCoreApplication::sendPostedEvents();
+        KtColor::KtdarkMode(KtColor::Refresh);
+        const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
+
+        main->PopupType->setListIndex(0);
+        main->SubAdd(true);
+        type(QStringLiteral("Menuiserie Dupont"), QStringLiteral("2024-117"), QDate(2024, 3, 15), QStringLiteral("1234.5"));
+        // The page viewer has pictures of its own; here it would cover the form.
+        main->HTMLScan->hide();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/new") + suffix));
+
+        main->SubRecordEdit(QString::number(id));
+        main->HTMLScan->hide();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/edit") + suffix));
+
+        // The question as it shows: grabbed, then answered Cancel.
+        KtMsgDialog::resetScript();
+        bool grabbed = false;
+        QTimer::singleShot(100, [&]() {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                grabbed = box->grab().save(folder + QStringLiteral("/duplicate") + suffix);
+                box->close();
+            }
+        });
+        KtMsgDialog::AskDuplicate(Languages::Cons_Duplicate(), Languages::Cons_DuplicateInfo());
+        KtMsgDialog::queueAnswers({});
+        EXPECT_TRUE(grabbed);
+
+        main->PopupCurrency->showPopup();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->PopupCurrency->view()->window()->grab().save(folder + QStringLiteral("/currency") + suffix));
+        main->PopupCurrency->hidePopup();
+    }
+    qApp->setPalette(original);
+    KtColor::KtdarkMode(KtColor::Refresh);
 }
