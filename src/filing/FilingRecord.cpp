@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace FilingRecord {
@@ -156,10 +157,23 @@ QList<qint64> ids(Statement &rows)
         if (id > 0 && !found.contains(id))
             found << id;
     }
+    // Sorted here: an ORDER BY would lead the planner away from the length index.
+    std::sort(found.begin(), found.end());
     return found;
 }
 
 } // namespace
+
+bool ensureDuplicateIndexes(Database &db)
+{
+    if (!db.isOpen() || db.isReadOnly())
+        return false;
+    const bool ok = db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ItemNameInfo ON Item (Name, Info)"))
+                    && db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_DocOCRLength ON DocIndex (length(OCR))"));
+    if (!ok)
+        db.clearError();
+    return ok;
+}
 
 QList<qint64> sameData(Database &db, const QString &company, const QString &reference,
                        const std::optional<QDate> &date, double amount)
@@ -172,7 +186,6 @@ QList<qint64> sameData(Database &db, const QString &company, const QString &refe
         sql += QStringLiteral(" AND ItemDate=?");
         values << sqlDate(*date);
     }
-    sql += QStringLiteral(" ORDER BY ID");
     Statement rows = db.prepare(sql);
     if (!rows.isValid() || !rows.bindAll(values))
         return {};
@@ -181,8 +194,9 @@ QList<qint64> sameData(Database &db, const QString &company, const QString &refe
 
 QList<qint64> sameText(Database &db, const QString &ocr)
 {
-    // The length first: its index answers most documents without reading their text.
-    Statement rows = db.prepare(QStringLiteral("SELECT ItemID FROM DocIndex WHERE length(OCR)=? AND OCR=? ORDER BY ItemID"));
+    // The length first: its index answers most documents without reading
+    // their text ("+" keeps the planner on that index).
+    Statement rows = db.prepare(QStringLiteral("SELECT ItemID FROM DocIndex WHERE length(OCR)=? AND +OCR=?"));
     if (!rows.isValid() || !rows.bindAll({qint64(ocr.size()), ocr}))
         return {};
     return ids(rows);

@@ -99,6 +99,12 @@ QString writeCacheFile(const QString &folder, qint64 counter, int page, const QS
 
 // ---- reads of the archive
 
+// The indexes of the duplicate check: documents by company and reference,
+// and the lengths of the stored page texts (so that the check by text reads
+// only the texts of the same length). Made once per archive; false (and no
+// harm: the check is only slower) when the archive cannot take them.
+bool ensureDuplicateIndexes(Database &db);
+
 // Documents with this company, reference, amount (to the cent) and, when
 // given, document date; the trash included.
 QList<qint64> sameData(Database &db, const QString &company, const QString &reference,

@@ -20,6 +20,8 @@ bool Main::SubCheckBeforeAdd()
 {
     if (!db.isOpen())
         return true;
+    // Made once, when the first document is filed: the check stays quick on large archives.
+    FilingRecord::ensureDuplicateIndexes(db);
     std::optional<QDate> date;
     if (InvoiceDate && InvoiceDate->isValid())
         date = InvoiceDate->date();
