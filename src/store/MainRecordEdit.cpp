@@ -126,20 +126,18 @@ void Main::SubRecordEdit(const QString &id)
         CanvasAddTitle->update();
     SubPopupType();
 
-    KtTags1->DeleteAllTag();
-    FieldCategory->setText(QString());
-    FieldCompany->setText(QString());
-    FieldReference->setText(QString());
-    // A document without a date loads without one (not with today's).
-    InvoiceDate.reset();
-    FieldDate->setText(QString());
-    InvoiceDate2.reset();
-    FieldDate2->setText(QString());
-    FieldAmount->setText(QString());
-    CheckWarranty->setChecked(false);
-    FieldDateContract->setText(QString());
-    ContractDate.reset();
-    TextAreaDetail->setText(QString());
+    // The fields emptied (a document without a date loads without one, not
+    // with today's); the contract kind and the currency keep their choice
+    // until the document gives its own.
+    const int contract = PopupContract->ListIndex();
+    const int currency = PopupCurrency->ListIndex();
+    SubClearInputFields(false);
+    {
+        const QSignalBlocker quietContract(PopupContract);
+        const QSignalBlocker quietCurrency(PopupCurrency);
+        PopupContract->setListIndex(contract);
+        PopupCurrency->setListIndex(currency);
+    }
     ListScan->DeleteAllRows();
     if (SwitchDataAnalysis)
         SwitchDataAnalysis->setEnabled(false);

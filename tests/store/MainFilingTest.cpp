@@ -338,6 +338,7 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
     qint64 tick = 1000;
     main->CacheCounter = [&tick]() { return ++tick; };
     put(QStringLiteral("new.png"), pictureBytes("PNG", Qt::blue));
+    main->PopupContract->setListIndex(3);
     const int contractBefore = main->PopupContract->ListIndex();
     main->SubRecordEdit(QString::number(id));
 
