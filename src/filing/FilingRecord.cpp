@@ -166,7 +166,15 @@ QList<qint64> ids(Statement &rows)
 
 bool ensureDuplicateIndexes(Database &db)
 {
-    if (!db.isOpen() || db.isReadOnly())
+    if (!db.isOpen())
+        return false;
+    // Once made, only looked up: no write, no lock.
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
+                                 "('idx_ItemNameInfo','idx_DocOCRLength')"))
+            .toInt()
+        == 2)
+        return true;
+    if (db.isReadOnly())
         return false;
     const bool ok = db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ItemNameInfo ON Item (Name, Info)"))
                     && db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_DocOCRLength ON DocIndex (length(OCR))"));
