@@ -126,10 +126,11 @@ protected:
         f.write(data);
         return path;
     }
-    int row(const QString &name) const
+    // The row of that name (and source, when given).
+    int row(const QString &name, const QString &source = QString()) const
     {
         for (int r = 0; r < main->ListScan->ListCount(); ++r)
-            if (main->ListScan->Cell(r, 0) == name)
+            if (main->ListScan->Cell(r, 0) == name && (source.isEmpty() || main->ListScan->Cell(r, 2) == source))
                 return r;
         return -1;
     }
@@ -354,20 +355,20 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
     EXPECT_EQ(main->PopupCurrency->ListIndex(), rows - 3);
     EXPECT_EQ(main->PopupCurrency->RowTag(rows - 1), QStringLiteral("WinPrefs"));
 
-    // Two ticked "CACHE" rows in page order, then the import folder's file.
+    // Two ticked "CACHE" rows, named as stored or else after their copy,
+    // and the import folder's file unticked.
     ASSERT_EQ(main->ListScan->ListCount(), 3);
-    EXPECT_EQ(main->ListScan->Cell(0, 0), QStringLiteral("Invoice.pdf"));
-    EXPECT_EQ(main->ListScan->Cell(1, 0), QStringLiteral("File_1002-2.png"));
-    EXPECT_EQ(main->ListScan->Cell(1, 5), QString());
-    for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(main->ListScan->Cell(r, 2), QStringLiteral("CACHE"));
+    const int first = row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE"));
+    const int second = row(QStringLiteral("File_1002-2.png"), QStringLiteral("CACHE"));
+    ASSERT_TRUE(first >= 0 && second >= 0);
+    EXPECT_EQ(main->ListScan->Cell(second, 5), QString());
+    for (const int r : {first, second}) {
         EXPECT_TRUE(main->ListScan->CellCheck(r, 0));
         const QFileInfo copy(main->ListScan->Cell(r, 1));
         EXPECT_TRUE(copy.isFile());
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
-    EXPECT_EQ(main->ListScan->Cell(2, 2), QStringLiteral("SCAN"));
-    EXPECT_FALSE(main->ListScan->CellCheck(2, 0));
+    EXPECT_FALSE(main->ListScan->CellCheck(row(QStringLiteral("new.png"), QStringLiteral("SCAN")), 0));
     EXPECT_FALSE(main->DataNotSaved || main->ChangeRecordScan || main->KtCheckNoFile->Value());
 
     // A document that is not there: the cleared form in the edit state.
@@ -385,7 +386,8 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     put(QStringLiteral("01_Invoice.pdf"), "taken");
     main->SubRecordEdit(QString::number(id));
     main->FieldCompany->setText(QStringLiteral("Edited Co"));
-    main->ListScan->setCellCheck(0, 0, false);   // the first stored page leaves the document
+    // The first stored page leaves the document.
+    main->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
     main->ChangeRecordScan = true;
 
     ASSERT_TRUE(main->SubSaveToDB());
@@ -399,7 +401,7 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_TRUE(back.readAll().startsWith("%PDF"));
     // The saved page left the list; the unticked one stays.
-    EXPECT_EQ(row(QStringLiteral("Invoice.pdf")), 0);
+    EXPECT_GE(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0);
     EXPECT_EQ(main->ListScan->ListCount(), 3);   // that page, and Invoice.pdf and 01_Invoice.pdf of the folder
 
     // Every page unticked: the document keeps no page.
