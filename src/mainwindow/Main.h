@@ -36,6 +36,7 @@
 #include <optional>
 
 class AnchorKeeper;
+class QUrl;
 class ComboBox;
 class ControlCanvas;
 class KtButton;
@@ -73,6 +74,8 @@ class KtDragInfo;
 class KtExtractOCR;
 class KtListBox;
 class KtRename;
+class QUrl;
+class ViewKeys;
 class MenuButton;
 class ModeTimer;
 class QDrag;
@@ -321,6 +324,12 @@ public:
     void ButtonPLeft_ButtonColor(MenuButton *button, QColor &colour);
     void ButtonPRight_Action(MenuButton *button);
     void ButtonPRight_ButtonColor(MenuButton *button, QColor &colour);
+    // Escape and Space as the document view page saw them: presses inside the
+    // page (the web view included) count, keys of other windows and of the
+    // toolbar do not. Made, and hooked to the window's key events, by
+    // SubViewPageOpen.
+    ViewKeys *DocViewKeys = nullptr;
+    void SubViewPageOpen();
 
     // The named entries of the window's menu bar, one accessor each: the four
     // menus (their title entries, whose menu() is the menu), the items and
@@ -368,6 +377,39 @@ public:
     QAction *FichierDisplay() const;
     QAction *UntitledSeparator() const;
     QAction *FichierAdd() const;
+
+    // The menu commands the main window answers, bound by entry name once
+    // when the window is built (AddMenuHandlers). Each returns true
+    // (handled); those that act on the document list's current row do
+    // nothing without one. Window commands act on this window.
+    void AddMenuHandlers();
+    bool _FichierAdd_Action();
+    bool _FichierDisplay_Action();
+    bool _FichierEdit_Action();
+    bool _FichierPrint_Action();
+    bool _FichierRemove_Action();
+    bool _FileQuit_Action();
+    bool _HelpAbout_Action();
+    bool _FichierBackup_Action();
+    bool _FichierRestore_Action();
+    bool _HelpOnWeb_Action();
+    bool _HelpUserGuide_Action();
+    bool _FichierEmptyTrash_Action();
+    bool _WindowZoom_Action();
+    bool _WindowMain_Action();
+    bool _WindowDock_Action();
+    bool _WindowFullScreen_Action();
+    bool _HelpResetMSG_Action();
+    bool _FichierGroup_Action();
+    bool _FichierTags_Action();
+    bool _WindowClose_Action();
+    bool _FichierPrintList_Action();
+    // Opens a web address (the maker's site); unset: the desktop's browser.
+    // Tests set it.
+    std::function<void(const QUrl &address)> openUrl;
+    // Shows a folder in the file manager; unset: the desktop's file manager.
+    // Tests set it.
+    std::function<void(const QString &folder)> showFolder;
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
@@ -654,6 +696,11 @@ public:
     // document, which is deleted for good when it is in the trash, else
     // trashed; nothing without a current row.
     void SubRemoveCurrent();
+    // The delete button and menu entry while the entry form edits a stored
+    // document: that document alone (RecordID), deleted for good after a
+    // question when it is in the trash, else to the trash after a question;
+    // the list page follows. Nothing without such a document.
+    void SubConfirmDelRecord();
     // Re-filing (MainRefile.cpp): the selected documents moved to the book
     // of a code, given a category ("" removes it), or merged into the first
     // of them, which opens for editing.
@@ -1006,6 +1053,11 @@ public:
     // Shows the page picture (true) or the data sheet in the preview pane,
     // from its top.
     void SubSetPreviewMode(bool pictureMode);
+    // The settings' pane values given to the pane, in the settings file's
+    // order: its sizing flag first, then the slide down when it was hidden.
+    void SubApplyPreviewSettings();
+    // The layout's largest pane height given to the pane's title-bar drag.
+    void SubSyncPreview();
     WebView *HTMLScan = nullptr;
     WebView *makeHTMLScan();
     void BouttonPrevious_Action(MenuButton *button);
@@ -1036,9 +1088,23 @@ public:
     int ActualPage = 0;                 // page of the selected document shown, from 1; 0 none
     int TotalPage = 0;                  // its number of pages
     QString ViewName;                   // the temporary copy shown on the document view page
+    // True once the web view reported that it cannot show PDF files (its
+    // PDF viewer off or missing, or a plug-in taking them over): PDF files
+    // then get the warning page File_AdobeError. Never cleared while the
+    // program runs.
     bool AcrobatInstalled = false;
-    QString AdobePluginsPath;
+    QString AdobePluginsPath;           // what the warning page names for "$$": the web engine
     QString DragObj;                    // file dragged over the web view
+    // Loads the probe page that asks the web view whether it can show PDF
+    // files; its answer comes later as status texts. Once, at start-up.
+    void SubCheckAcrobatReader();
+    // The warning page shown instead of a PDF (language "": the user's).
+    QString File_AdobeError(const QString &language = QString()) const;
+    // What is loaded instead of a PDF: "" while PDF files can be shown, else
+    // the warning page with AdobePluginsPath for its "$$".
+    QString pdfWarning() const;
+    // Opens a file in its default application; unset: the desktop.
+    std::function<bool(const QUrl &url)> openInApplication;
 
     // ---- output/ (sharing, mailing and printing; src/output/MainOutput.cpp)
     // Empty the temporary output folders under the caches folder, or create
@@ -1047,8 +1113,6 @@ public:
     void SubDelPrint();
     void SubDelVellumryFiles(bool withArchives);
     void SubDelFolder(const QString &folder);
-    // Binds the File menu's print commands.
-    void SubOutputOpen();
     // The share button: its menu at the button, then the chosen command on
     // the selected documents. A disabled button does nothing.
     void ButtonShare_Action(MenuButton *button);

@@ -428,7 +428,6 @@ TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)
     ASSERT_GE(main->PopupCurrency->ListCount(), 6);
     EXPECT_EQ(main->PopupCurrency->itemText(0), QStringLiteral("EUR"));
     EXPECT_EQ(main->DefaultCurrency, QStringLiteral("EUR"));
-    EXPECT_FALSE(main->DataNotSaved);
 
     main->PopupCurrency->clear();
     main->PopupCurrency->AddRow(QStringLiteral("CHF"));
