@@ -1,6 +1,6 @@
-// Stand-ins for what filing calls of the page list and of the entry form's
-// memos until their folders build them: the least that lets a document be
-// started, filed and edited. The folder that builds one deletes it here.
+// Stand-ins for what filing calls of the page list until its folder builds
+// it: the least that lets a document be started, filed and edited. The
+// folder that builds one deletes it here.
 
 #include "mainwindow/Main.h"
 
@@ -87,8 +87,4 @@ void Main::SubDelScan(int row, bool toTrash)
 void Main::SubUpdateScanList()
 {
     SubAddScanToList();
-}
-
-void Main::SubUpdateFieldMemo()
-{
 }
