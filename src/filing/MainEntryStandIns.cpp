@@ -304,9 +304,6 @@ void Main::SwitchDataAnalysis_ActiveColor(KtSwitch *, QColor &)
 {
 }
 
-void Main::ButtonDataInfo_Action(MenuButton *)
-{
-}
 
 // ---- filing, the least the entry form needs until filing builds it
 

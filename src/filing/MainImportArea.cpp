@@ -1,17 +1,19 @@
 // Main window methods of the entry page's import area: files added from
 // outside the import folder (chosen, dropped, handed over), the import
-// picture with its count badge, filing without a file, and the import
-// folder's 5-second refresh.
+// picture with its count badge, the data analysis explained, filing
+// without a file, and the import folder's 5-second refresh.
 
 #include "mainwindow/Main.h"
 
 #include "app/FileTypes.h"
 #include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/PageList.h"
+#include "texts/Languages.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
@@ -130,6 +132,15 @@ void Main::KtCheckNoFile_Action(KtCheckBox *box)
     ListScan->viewport()->update();
     SubCountSelectedScan();
     SubSaveCheckEnable();
+}
+
+void Main::ButtonDataInfo_Action(MenuButton *button)
+{
+    Q_UNUSED(button);
+    // The fields are named by their current captions.
+    QString explanation = Languages::replaceAll(Languages::Cons_DataAnalysisMsg(), QStringLiteral("$$"), Var_Company);
+    explanation = Languages::replaceAll(explanation, QStringLiteral("##"), Var_Category);
+    KtMsgDialog::Info(Languages::Cons_DataAnalysis(), explanation);
 }
 
 void Main::TimerScan_Action()

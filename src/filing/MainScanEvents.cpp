@@ -215,7 +215,15 @@ void Main::ListScan_MouseExit(ListBox *list)
 bool Main::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)
 {
     const QRect cell = g.clipBoundingRect().toAlignedRect();
-    g.fillRect(cell, KtColor::KtpanelBackColor());
+    const QColor panel = KtColor::KtpanelBackColor();
+    g.fillRect(cell, panel);
+    // The room below the last row takes the panel's colour too.
+    if (list->viewport()->backgroundRole() != QPalette::Window || list->palette().color(QPalette::Window) != panel) {
+        QPalette p = list->palette();
+        p.setColor(QPalette::Window, panel);
+        list->setPalette(p);
+        list->viewport()->setBackgroundRole(QPalette::Window);
+    }
     if (column != Name || FileNameEdit)
         return true;
     const int selected = list->ListIndex();
