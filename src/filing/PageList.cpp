@@ -2,6 +2,7 @@
 
 #include "app/FileTypes.h"
 #include "app/KtModuleText.h"
+#include "platform/TrashFolder.h"
 #include "texts/SharedTexts.h"
 
 #include <QCollator>
@@ -204,9 +205,16 @@ QString removeImportFile(const QString &path, const QString &importFolder, bool 
     if (folder.isEmpty() || parent != folder || entry.fileName() == QLatin1String(".")
         || entry.fileName() == QLatin1String("..") || (entry.isDir() && !entry.isSymLink()))
         return QString();
+    if (toTrash) {
+        QString reason;
+        return TrashFolder::moveToTrash(entry.absoluteFilePath(), &reason) ? QString() : reason;
+    }
     QFile file(entry.absoluteFilePath());
-    const bool done = toTrash ? file.moveToTrash() : file.remove();
-    return done ? QString() : file.errorString();
+    if (file.remove())
+        return QString();
+    // The file named, and the system's reason where it gives one.
+    const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+    return QDir::toNativeSeparators(entry.absoluteFilePath()) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
 }
 
 Badge badge(int textWidth)

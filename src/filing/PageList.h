@@ -116,7 +116,8 @@ QString shownText(const QString &text);
 // menu's "Delete" (moved into the Trash, which keeps an older file of the
 // same name). Only an entry lying directly in the import folder is touched,
 // and a link goes itself, never what it points to; a file that is gone is
-// passed over. Answers the reason when the file stays, else "".
+// passed over. When the file stays, answers its path and the system's
+// reason (where it gives one); else "".
 QString removeImportFile(const QString &path, const QString &importFolder, bool toTrash);
 
 // The geometry of the count badge on the 48-point import picture, for a

@@ -372,6 +372,41 @@ TEST_F(MainPagesTest, FiledRowsTakeOnlyImportFilesAway)
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 }
 
+TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
+{
+    writeFile(in(QStringLiteral("B.PDF")), "%PDF-1.4");
+    writeFile(in(QStringLiteral("a.jpg")), "x");
+    window->DicScanPath.insert(QStringLiteral("/handed/over.pdf"), QStringLiteral("text"));
+    window->SubReadScanList();
+    EXPECT_EQ(window->DicScanPath.value(QStringLiteral("/handed/over.pdf")), QStringLiteral("text"));
+    EXPECT_TRUE(window->DicScanPath.contains(in(QStringLiteral("B.PDF"))));
+    EXPECT_FALSE(window->DicScanPath.contains(in(QStringLiteral("a.jpg"))));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+
+    window->ScanPath = home.file(QStringLiteral("no such folder"));
+    window->SubReadScanList();
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_AccessError());
+    EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.contains(QStringLiteral("xxx")));
+}
+
+TEST_F(MainPagesTest, AFailedMoveToTheTrashIsToldWithItsReason)
+{
+    // A file where the Trash folder must be: nothing can be moved there.
+    writeFile(home.file(QStringLiteral(".local/share/Trash")), "not a folder");
+    writeFile(in(QStringLiteral("scan.pdf")), "x");
+    window->SubAddScanToList();
+    ASSERT_EQ(list()->ListCount(), 1);
+    window->SubDelScan(0, true);
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_RemoveError());
+    EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.isEmpty());
+    // The file stays where it was; its row goes all the same.
+    EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral("scan.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("files/scan.pdf")));
+    EXPECT_EQ(list()->ListCount(), 0);
+}
+
 TEST_F(MainPagesTest, CachesFolderIsEmptiedAtItsTopLevelOnly)
 {
     const QDir caches(App::CachesPath);
