@@ -238,7 +238,7 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
 
     // Space toggles, and the pages count as changed.
     window->ChangeRecordScan = window->DataNotSaved = false;
-    EXPECT_TRUE(window->ListScan_KeyDown(list(), QStringLiteral(" ")));
+    QTest::keyClick(list(), Qt::Key_Space); // taken once: the list's own toggle does not follow
     EXPECT_FALSE(list()->CellCheck(0, Name));
     EXPECT_TRUE(window->ChangeRecordScan && window->DataNotSaved);
     EXPECT_FALSE(window->ListScan_KeyDown(list(), QStringLiteral("a")));
