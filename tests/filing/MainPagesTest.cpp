@@ -525,6 +525,11 @@ TEST_F(MainPagesTest, FilingWithoutAFileUnticksEveryPage)
     // Off again: the refresh may choose a page, whose thumbnail is made.
     window->KtCheckNoFile->setValue(false);
     ASSERT_GE(list()->ListIndex(), 0);
-    EXPECT_FALSE(cell(list()->ListIndex(), Thumbnail).isEmpty());
+    const QString thumbnail = cell(list()->ListIndex(), Thumbnail);
+    EXPECT_TRUE(QImage::fromData(thumbnail.toLatin1()).size() == QSize(50, 50));
     EXPECT_EQ(window->TotalSelectedScan, 1);
+    // A thumbnail is made once: the file is not read again.
+    QFile::remove(in(QStringLiteral("a.png")));
+    window->SubSetPreview();
+    EXPECT_EQ(cell(list()->ListIndex(), Thumbnail), thumbnail);
 }
