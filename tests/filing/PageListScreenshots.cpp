@@ -58,20 +58,6 @@ QImage menuShot(const QList<MenuItem> &items)
     return menu.grab().toImage();
 }
 
-// The shared dark palette with the shades that tick boxes draw their
-// frames in.
-QPalette darkPalette()
-{
-    QPalette p = ControlsTest::darkPalette();
-    p.setColor(QPalette::Light, QColor(90, 90, 90));
-    p.setColor(QPalette::Midlight, QColor(75, 75, 75));
-    p.setColor(QPalette::Mid, QColor(100, 100, 100));
-    p.setColor(QPalette::Dark, QColor(120, 120, 120));
-    p.setColor(QPalette::Shadow, QColor(10, 10, 10));
-    p.setColor(QPalette::Base, QColor(60, 60, 60));
-    return p;
-}
-
 } // namespace
 
 TEST(PageListScreenshots, RowsBadgesMenusAndTheLongTextWindow)
@@ -83,7 +69,7 @@ TEST(PageListScreenshots, RowsBadgesMenusAndTheLongTextWindow)
     KtMsgDialog::queueAnswers({});
 
     for (const bool dark : {false, true}) {
-        const ControlsTest::ScopedPalette palette(dark ? darkPalette() : ControlsTest::lightPalette());
+        const ControlsTest::ScopedPalette palette(dark ? ControlsTest::darkPaletteWithFrames() : ControlsTest::lightPalette());
         Main window;
         window.resize(1100, 900);
         window.show();
