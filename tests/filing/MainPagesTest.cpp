@@ -480,12 +480,14 @@ TEST_F(MainPagesTest, ThumbnailsOfEveryKindOfFile)
     }
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 
-    // Text under a picture's name, an empty, a damaged and a missing file:
-    // the PNG placeholder, with the warning only when asked.
+    // Text under a picture's name, an empty, a damaged and a missing file,
+    // a PICT (no reader for it): the PNG placeholder, with the warning only
+    // when asked.
     writeFile(home.file(QStringLiteral("text.jpg")), "just text");
     writeFile(home.file(QStringLiteral("empty.pdf")));
     writeFile(home.file(QStringLiteral("broken.pdf")), "%PDF-1.4\n1 0 obj garbage");
-    for (const char *name : {"text.jpg", "empty.pdf", "broken.pdf", "missing.png"}) {
+    writeFile(home.file(QStringLiteral("old.pct")), QByteArray(512, '\0') + QByteArray("\x00\x11\x02\xFF"));
+    for (const char *name : {"text.jpg", "empty.pdf", "broken.pdf", "missing.png", "old.pct"}) {
         const QByteArray thumb = window->SubOpenScanPreview(home.file(QString::fromLatin1(name)), false);
         EXPECT_EQ(thumb, ScanFiles::placeholder()) << name;
     }
