@@ -9,7 +9,6 @@
 #include "controls/KtCheckBox.h"
 #include "controls/KtSearchResult.h"
 #include "controls/ListBox.h"
-#include "controls/WindowControls.h"
 #include "filing/PageList.h"
 #include "platform/ModeTimer.h"
 
