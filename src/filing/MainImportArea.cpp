@@ -28,8 +28,8 @@ void Main::SubAddScanFile(const QStringList &files)
 {
     // What was typed for a new document stays with the page selected so
     // far, or with no file at all.
-    if (!RecordEdit)
-        SubScanFormMemo();
+    if (!RecordEdit && SubFieldMemoWanted())
+        SubUpdateFieldMemo();
     for (const QString &file : files) {
         const QFileInfo info(file);
         // A link is listed as itself; only a file (or a link to one) of a
@@ -50,9 +50,7 @@ void Main::SubAddScanFile(const QStringList &files)
         if (KtCheckNoFile->Value())
             KtCheckNoFile->setValue(false);
         // The values typed before any file belong to the first one.
-        const QString noFile = QStringLiteral("NoFile");
-        if (ListScan->ListCount() == 1 && DicFieldAdd.contains(noFile) && KeepEnteredData)
-            DicFieldAdd.insert(ListScan->Cell(0, Path), DicFieldAdd.take(noFile));
+        SubMoveNoFileMemo();
     }
     SubSaveCheckEnable();
     SubSetPreview();

@@ -167,8 +167,8 @@ bool Main::ListScan_CellClick(ListBox *list, int row, int column, int x, int y)
     if (!list->isEnabled())
         return true;
     // The values typed so far belong to the page selected until now.
-    if (list->ListIndex() >= 0 && !RecordEdit)
-        SubScanFormMemo();
+    if (list->ListIndex() >= 0 && !RecordEdit && SubFieldMemoWanted())
+        SubUpdateFieldMemo();
     return false;
 }
 

@@ -11,6 +11,8 @@
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
+#include "controls/WindowControls.h"
+#include "filing/KtFieldMemo.h"
 #include "filing/KtMsgInfo.h"
 #include "filing/PageList.h"
 #include "filing/ScanFiles.h"
@@ -184,7 +186,8 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
         writePdf(pdfs.last());
     }
     writeFile(QDir(drop).filePath(QStringLiteral("notes.txt")), "x");
-    window->DicFieldAdd.insert(QStringLiteral("NoFile"), nullptr);
+    // Typed before any file: kept under "NoFile" when the files come.
+    window->FieldCompany->setText(QStringLiteral("ACME"));
 
     // A new document: only the last file is ticked and selected.
     window->SubAddScanFile(pdfs + QStringList{QDir(drop).filePath(QStringLiteral("notes.txt")), drop});
@@ -197,7 +200,8 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     EXPECT_EQ(window->TotalSelectedScan, 1);
     // The values typed before any file went with the first one.
     EXPECT_FALSE(window->DicFieldAdd.contains(QStringLiteral("NoFile")));
-    EXPECT_TRUE(window->DicFieldAdd.contains(pdfs.at(0)));
+    ASSERT_TRUE(window->DicFieldAdd.value(pdfs.at(0)));
+    EXPECT_EQ(window->DicFieldAdd.value(pdfs.at(0))->Company, QStringLiteral("ACME"));
     for (const QString &pdf : pdfs)
         EXPECT_TRUE(window->DicScanPath.contains(pdf)) << qPrintable(pdf) << " " << qPrintable(window->DicScanPath.keys().join(QLatin1Char('|')));
 
