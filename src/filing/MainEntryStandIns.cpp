@@ -35,37 +35,3 @@ bool Main::KtSearchResult1_KeyDown(KtSearchResult *, const QString &)
 void Main::SwitchDataAnalysis_ActiveColor(KtSwitch *, QColor &)
 {
 }
-
-
-// ---- filing, the least the entry form needs until filing builds it
-
-bool Main::SubCheckBeforeAdd()
-{
-    return true;
-}
-
-bool Main::SubAddToDB()
-{
-    return false;
-}
-
-bool Main::SubSaveToDB()
-{
-    return false;
-}
-
-void Main::SubClearInputFields(bool)
-{
-    DataNotSaved = false;
-}
-
-void Main::SubAddCancel()
-{
-    if (DataNotSaved && KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) != QLatin1String("no"))
-        return;
-    RecordGroup = false;
-    DataNotSaved = false;
-    if (KtCheckNoFile)
-        KtCheckNoFile->setValue(false);
-    MainPage->setCurrentIndex(0);
-}

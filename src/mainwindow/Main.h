@@ -759,9 +759,7 @@ public:
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
     // The list's hidden columns from the archive's flags.
     void SubListHiddenColumns();
-    // Stand-ins for what later folders build (src/commands/MainCommandStandIns.cpp):
-    // each reports that it was reached.
-    void SubRecordEdit(const QString &id);
+    // Raised by a stand-in for what a later folder builds when it is reached.
     Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- output/ (export; src/output/MainExport.cpp)
@@ -941,6 +939,19 @@ public:
     // Registers and queues the import folder's PDF files for extraction
     // (src/filing/MainScanList.cpp).
     void SubReadScanList();
+    // Prepares the entry form for the archive just opened: preview pane,
+    // built-in currencies when the currency pop-up has none, book pop-up,
+    // list headings, and no memos of the previous archive.
+    void SubInit();
+    // Appends the currency codes the pop-up does not hold yet (three
+    // capitals each), in their order (src/store/MainFilingWrite.cpp).
+    void SubAddcurrency(const QStringList &codes);
+    // Loads document id into the entry form for editing: fields, its pages
+    // as ticked "CACHE" rows (copies in the caches folder), then the import
+    // folder's files (src/filing/MainRecordEdit.cpp).
+    void SubRecordEdit(const QString &id);
+    // Runs in place of the microsecond counter that names cached pages (tests).
+    std::function<qint64()> CacheCounter;
 
     // The document in the entry form.
     QString DocType;                    // its book code
@@ -1148,11 +1159,9 @@ public:
     QString FileNameValue;              // … and its name before
 
     // ---- app/ (application object, shared services)
-    // Stand-ins for what the application object and the message dialogs need
-    // of the main window until its own folders build them (definitions in
-    // src/mainwindow/MainAppStandIns.cpp; the folder that builds one moves it
-    // into its own section and deletes the stand-in). The main window links
-    // them to the shared services through MainWindowLink.
+    // What the application object and the hand-over of documents call: a
+    // new entry (src/store/MainFilingForm.cpp). The main window links it to
+    // the shared services through MainWindowLink.
     void SubAdd(bool selectFirst);              // start a new entry
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
