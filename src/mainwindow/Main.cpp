@@ -55,6 +55,11 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     });
     AddPrefsHandlers();
     linkTags();
+    // The entry form follows each archive opened (after its books and tags).
+    connect(this, &Main::databaseOpened, this, [this](bool ok) {
+        if (ok)
+            SubInit();
+    });
     // The 25 menu commands of the window, bound last by entry name.
     AddMenuHandlers();
     SubViewPageOpen();
