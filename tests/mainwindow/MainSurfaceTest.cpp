@@ -14,10 +14,12 @@
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -227,40 +229,75 @@ void dropOn(QWidget *target, QPoint at, const QMimeData *data)
     QApplication::sendEvent(target, &drop);
 }
 
+// The page list's row of a file, -1 for none.
+int pageRow(const ListBox *list, const QString &file)
+{
+    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    for (int row = 0; row < list->ListCount(); ++row)
+        for (int column = 0; column < 8; ++column)
+            if (list->Cell(row, column) == path)
+                return row;
+    return -1;
+}
+
 TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
 {
+    // An import folder with two pages, and the files to drop.
+    const QString import = home.file(QStringLiteral("import"));
+    const QString dropped = home.file(QStringLiteral("dropped"));
+    ASSERT_TRUE(QDir().mkpath(import) && QDir().mkpath(dropped));
+    for (const QString &f : {import + "/scan1.pdf", import + "/scan2.pdf", dropped + "/a.pdf"})
+        writeFile(f, "%PDF-1.4\n%%EOF\n");
+    writeFile(dropped + "/b.txt", "text");
+    const QString pdf = dropped + "/a.pdf", text = dropped + "/b.txt";
+
     struct Case {
         int page;
         QStringList files;
         bool selfDragged;
         int expectedPage;
-        bool filed;       // the entry form took the drop
-        bool ticksKept;   // the import folder's pages keep their ticks
+        bool filed;       // the dropped PDF became a page
+        bool newEntry;    // a new entry was started for it
     } cases[] = {
-        {0, {"/tmp/a.pdf"}, false, 2, true, false},
-        {1, {"/tmp/a.pdf", "/tmp/b.txt"}, false, 2, true, false},
-        {2, {"/tmp/a.pdf"}, false, 2, true, true},               // joins the entry being edited
-        {0, {"/tmp/b.txt", "/tmp/a.pdf"}, false, 0, false, true}, // the first file decides
-        {0, {"https://example.com/a.pdf"}, false, 0, false, true},
-        {0, {"/tmp/a.pdf"}, true, 0, false, true},               // the list's own drag-out
+        {0, {pdf}, false, 2, true, true},
+        {1, {pdf, text}, false, 2, true, true},              // later foreign files are passed over
+        {2, {pdf}, false, 2, true, false},                   // joins the entry shown
+        {0, {text, pdf}, false, 0, false, false},            // the first file decides
+        {0, {"https://example.com/a.pdf"}, false, 0, false, false},
+        {0, {pdf}, true, 0, false, false},                   // the list's own drag-out
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.page << " " << c.files.join(',').toStdString());
         Main window;
         window.setAcceptDrops(true); // as the open step does
+        window.ScanPath = import;
         window.show();
+        if (c.page == 2)
+            window.SubAdd(true);
         window.MainPage->setCurrentIndex(c.page);
-        window.ListScan->DeleteAllRows();
-        for (int r = 0; r < 2; ++r) {
-            window.ListScan->AddRow(QString());
-            window.ListScan->setCellCheck(r, 0, true);
-        }
+        window.FieldCompany->setText(QStringLiteral("typed before"));
+        window.DataNotSaved = false;
         window.SelfDraged = c.selfDragged;
         std::unique_ptr<QMimeData> data(filesData(c.files));
         dropOn(&window, QPoint(700, 400), data.get());
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
         EXPECT_EQ(window.DataNotSaved, c.filed);
-        EXPECT_EQ(window.ListScan->CellCheck(0, 0) && window.ListScan->CellCheck(1, 0), c.ticksKept);
+        const int row = pageRow(window.ListScan, pdf);
+        EXPECT_EQ(row != -1, c.filed);
+        EXPECT_EQ(pageRow(window.ListScan, text), -1);
+        if (c.filed) {
+            EXPECT_TRUE(window.ListScan->CellCheck(row, 0));
+            // A new entry lists the import folder's pages, none of them ticked;
+            // a joined entry keeps what was typed.
+            EXPECT_EQ(window.FieldCompany->text().isEmpty(), c.newEntry);
+            for (const char *name : {"scan1.pdf", "scan2.pdf"}) {
+                const int page = pageRow(window.ListScan, import + "/" + name);
+                ASSERT_NE(page, -1) << name;
+                if (c.newEntry) {
+                    EXPECT_FALSE(window.ListScan->CellCheck(page, 0)) << name;
+                }
+            }
+        }
     }
 }
 
