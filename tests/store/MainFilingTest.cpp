@@ -544,7 +544,7 @@ TEST_F(MainFilingTest, PicturesOfTheEntryPage)
         main->PopupType->setListIndex(0);
         main->SubAdd(true);
         type(QStringLiteral("Menuiserie Dupont"), QStringLiteral("2024-117"), QDate(2024, 3, 15), QStringLiteral("1234.5"));
-        // The page viewer has pictures of its own; here it would cover the form.
+        // The page viewer draws nothing in an offscreen grab: left out of the picture.
         main->HTMLScan->hide();
         QCoreApplication::processEvents();
         ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/new") + suffix));
