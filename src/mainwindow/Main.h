@@ -440,6 +440,25 @@ public:
     bool MovableBackground = true;  // the window moves by dragging its background
     // Keeps the flag: does nothing when it equals b, else stores b.
     void MoveByBackground(bool b);
+    // The window's own surface (mainwindow/MainBackground.cpp): the toolbar
+    // band and the two frame lines painted behind the controls, the pointer
+    // over the band making the window movable by it (a press there then
+    // moves the window), and the accent colour the controls ask for, taken
+    // again when the application comes to the front or goes behind and when
+    // the palette changes (never while painting). SubBackgroundOpen wires
+    // them to the window's content once.
+    void Event_Paint(QPainter &g, int width);
+    void Event_MouseMove(int x, int y);
+    void SubAccentColor();
+    void SubBackgroundOpen();
+    // Drops on the window (mainwindow/MainDrops.cpp). Files of the document
+    // types become pages of the entry page's document (a new one when
+    // another page is shown); nothing while the document list's own drag
+    // runs. While text is dragged over the entry page the focus follows the
+    // pointer to the field under it (the page list elsewhere); always false.
+    void Event_DropObject(const QMimeData *data);
+    bool Event_DragOver(int x, int y, const QMimeData *data);
+    void SubDropsOpen();
     // Covers the window (dimming it while a dialog shows) or uncovers it.
     void SubHideMe(bool show);
     // Shows the archive's field captions on the controls that carry them:
@@ -476,6 +495,13 @@ public:
     int WinTopMemo = 0;
     int WinWidthMemo = 0;
     int WinHeightMemo = 0;
+    // The memo from the window's frame, and the window's frame from the
+    // memo (mainwindow/MainSplitters.cpp).
+    void SubWinReadFrame();
+    void SubResizeToMemo();
+    // Puts the separator at a stored position (held where it leaves both
+    // the left column and the page area) and its grip 6 to its left.
+    void SubSetSeparator(int left);
     bool IconAndText = false;
     bool ShowDBName = false;
     bool DelFilesInScanFolder = false;
