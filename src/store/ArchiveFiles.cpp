@@ -26,6 +26,7 @@ const QString kExt = QString::fromLatin1(StoreSchema::kExtension);
 }
 
 std::function<int(const QString &target)> copyFault;
+std::function<void()> swapStep;
 
 bool hasExtension(const QString &name)
 {
@@ -330,6 +331,13 @@ CopyResult copyFile(const QString &source, const QString &target)
         result.message = out.errorString();
         return result;
     }
+    // On disk before it takes the target's name, so that a power cut after
+    // the rename never leaves a target with missing blocks.
+    if (::fsync(out.handle()) != 0) {
+        result.code = errno;
+        result.message = QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
     out.setPermissions(in.permissions());
     const QString temp = out.fileName();
     out.close();
@@ -469,22 +477,33 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
 
 bool swapIn(const QString &tempPath, const QString &livePath, int *code)
 {
+    // The live name never stands empty, so a crash at any moment leaves an
+    // archive under it: the kept copy is made as a second name of the live
+    // file, then the prepared copy is renamed over the live name in one step.
     const QString kept = keptCopyPath(livePath);
+    const QByteArray liveName = QFile::encodeName(livePath);
+    const QByteArray keptName = QFile::encodeName(kept);
     const bool hadLive = QFileInfo::exists(livePath);
     if (hadLive) {
         QFile::remove(kept);
-        if (std::rename(QFile::encodeName(livePath).constData(), QFile::encodeName(kept).constData()) != 0) {
-            if (code)
-                *code = errno;
-            QFile::remove(tempPath);
-            return false;
+        if (::link(liveName.constData(), keptName.constData()) != 0) {
+            // A file system without hard links: the kept copy is a copy.
+            const CopyResult copy = copyFile(livePath, kept);
+            if (!copy.ok) {
+                if (code)
+                    *code = copy.code;
+                QFile::remove(tempPath);
+                return false;
+            }
         }
     }
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(livePath).constData()) != 0) {
+    if (swapStep)
+        swapStep();
+    if (std::rename(QFile::encodeName(tempPath).constData(), liveName.constData()) != 0) {
         if (code)
             *code = errno;
         if (hadLive)
-            std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(livePath).constData());
+            QFile::remove(kept);
         QFile::remove(tempPath);
         return false;
     }

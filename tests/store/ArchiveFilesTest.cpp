@@ -106,6 +106,34 @@ TEST_F(TempHomeTest, RestoreChecksACopyAndKeepsTheReplacedFile)
         EXPECT_FALSE(name.contains(QStringLiteral("restore"))) << qPrintable(name);
 }
 
+// A crash between the steps of the swap must still find an archive under
+// the live name: at the moment between them, the live file is whole.
+TEST_F(TempHomeTest, SwapKeepsAnArchiveUnderTheLiveNameAtEveryStep)
+{
+    const QString live = home.file(QStringLiteral("VellumryDB.vellumrydb"));
+    const QString kept = home.file(QStringLiteral("VellumryDB.old"));
+    const QString temp = home.file(QStringLiteral(".VellumryDB.vellumrydb.restore-1"));
+    writeFile(live, "live");
+    writeFile(kept, "older kept copy");
+    writeFile(temp, "restored");
+    QByteArray midway;
+    ArchiveFiles::swapStep = [&]() { midway = readFile(live); };
+    int code = -1;
+    EXPECT_TRUE(ArchiveFiles::swapIn(temp, live, &code));
+    ArchiveFiles::swapStep = nullptr;
+    EXPECT_EQ(midway, QByteArray("live"));
+    EXPECT_EQ(readFile(live), QByteArray("restored"));
+    EXPECT_EQ(readFile(kept), QByteArray("live"));
+    EXPECT_FALSE(QFileInfo::exists(temp));
+
+    // The prepared copy vanished: the live file stays, and no kept copy
+    // shares its blocks.
+    EXPECT_FALSE(ArchiveFiles::swapIn(temp, live, &code));
+    EXPECT_EQ(code, ENOENT);
+    EXPECT_EQ(readFile(live), QByteArray("restored"));
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
 TEST_F(TempHomeTest, RestoreWithoutAnOpenArchiveTakesAFreeName)
 {
     // The folder holds a refused default file and the journal of "Family".
