@@ -320,8 +320,10 @@ CopyResult copyFile(const QString &source, const QString &target)
             return result;
         }
         if (out.write(buffer.constData(), n) != n) {
+            // The system's own words for a full disk or a file too large,
+            // where the file's error text would only say "Unknown error".
             result.code = errno ? errno : int(out.error());
-            result.message = out.errorString();
+            result.message = errno ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
             return result;
         }
     }

@@ -36,9 +36,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -503,6 +507,75 @@ void checkMaintenance(const Folder &f)
         fault(QStringLiteral("the pass fails after the kill: %1").arg(ui.errors.join(QLatin1Char(' '))));
 }
 
+// ---- a full disk: the process may write no file beyond a set size
+// (RLIMIT_FSIZE, its signal ignored, so writes fail as on a full disk).
+
+void limitFileSize(rlim_t bytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes == RLIM_INFINITY ? limit.rlim_max : std::min(bytes, limit.rlim_max);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Files documents until the disk is full: the failure is told with the
+// database's message, the archive stays whole with every document filed
+// before, and once there is room again filing goes on.
+void fullFile(const Folder &f)
+{
+    if (!emptyArchive(f))
+        return fault(QStringLiteral("cannot make the archive"));
+    CommitLog log(f.log());
+    QString error;
+    {
+        Database db;
+        if (!openDb(db, f.live()))
+            return;
+        limitFileSize(rlim_t(QFileInfo(f.live()).size() + 300000 + 1000));
+        for (qint64 step = 1; step < 100 && error.isEmpty(); ++step) {
+            FilingRecord::ItemRow row;
+            row.typ = QStringLiteral("DO");
+            row.info = QStringLiteral("crash-%1-p2-s60000").arg(step);
+            const qint64 id = DocumentRows::insert(db, row, pagesFor(2, 60000, step), &error);
+            if (id > 0)
+                log.add(QStringLiteral("%1 I %2").arg(step).arg(id));
+        }
+        limitFileSize(RLIM_INFINITY);
+    }
+    if (error.isEmpty())
+        return fault(QStringLiteral("the disk never ran full"));
+    std::printf("filing on a full disk told: %s\n", qPrintable(error));
+    if (logLines(f).isEmpty())
+        fault(QStringLiteral("nothing filed before the disk was full"));
+    checkFile(f);
+    Database db;
+    FilingRecord::ItemRow row;
+    row.info = QStringLiteral("crash-1000-p1-s100");
+    if (openDb(db, f.live()) && DocumentRows::insert(db, row, pagesFor(1, 100, 1000), &error) <= 0)
+        fault(QStringLiteral("filing fails once there is room: %1").arg(error));
+}
+
+// A backup onto a full disk fails with the system's error number, the
+// previous backup stays as it was and no temporary file is left.
+void fullBackup(const Folder &f)
+{
+    if (!fixture(f.a(), 80, 1) || !fixture(f.b(), 5, 2) || !QFile::copy(f.b(), f.backup()))
+        return fault(QStringLiteral("cannot make the archives"));
+    limitFileSize(rlim_t(QFileInfo(f.a()).size() / 2));
+    const ArchiveFiles::CopyResult copy = ArchiveFiles::copyFile(f.a(), f.backup());
+    limitFileSize(RLIM_INFINITY);
+    if (copy.ok)
+        return fault(QStringLiteral("the backup succeeded on a full disk"));
+    std::printf("backup on a full disk told: %d %s\n", copy.code, qPrintable(copy.message));
+    if (copy.code == 0 || copy.message.isEmpty())
+        fault(QStringLiteral("the failed backup gives no reason"));
+    if (fileBytes(f.backup()) != fileBytes(f.b()))
+        fault(QStringLiteral("the previous backup was changed"));
+    opensSound(f.a());
+    if (!f.dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty())
+        fault(QStringLiteral("temporary files left: %1").arg(f.dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).join(QLatin1Char(' '))));
+}
+
 bool prepare(const QString &kind, const Folder &f)
 {
     if (kind == QLatin1String("file"))
@@ -533,13 +606,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: crash_driver prepare|run|check <kind> <folder>\n");
+    if (args.size() < 3 || args.size() > 4) {
+        std::fprintf(stderr, "usage: crash_driver prepare|run|check|full <kind> [<folder>]\n");
         return 2;
     }
     const QString &what = args[1];
     const QString &kind = args[2];
-    Folder f{QDir(args[3])};
+    QTemporaryDir scratch;
+    Folder f{QDir(args.size() == 4 ? args[3] : scratch.path())};
     if (what == QLatin1String("prepare"))
         return prepare(kind, f) ? 0 : 3;
     if (what == QLatin1String("run")) {
@@ -557,9 +631,17 @@ int main(int argc, char *argv[])
             runMaintenance(f);
         return 2;
     }
-    if (what != QLatin1String("check"))
+    if (what == QLatin1String("full")) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (kind == QLatin1String("file"))
+            fullFile(f);
+        else if (kind == QLatin1String("backup"))
+            fullBackup(f);
+        else
+            return 2;
+    } else if (what != QLatin1String("check"))
         return 2;
-    if (kind == QLatin1String("file"))
+    else if (kind == QLatin1String("file"))
         checkFile(f);
     else if (kind == QLatin1String("copy"))
         checkCopy(f);

@@ -1,6 +1,7 @@
 #include "ArchiveFixture.h"
 #include "StoreTestUtil.h"
 #include "RecordingStoreUi.h"
+#include "SmallFileSystem.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 QStringList entries(const QString &folder)
@@ -52,6 +56,26 @@ TEST_F(TempHomeTest, EmptyBaseNamesAreRecovered)
     EXPECT_EQ(readFile(home.file(QStringLiteral("Recovery.vellumrydb"))), QByteArray("1"));
     const QString normal = home.file(QStringLiteral("Home.vellumrydb"));
     EXPECT_EQ(ArchiveFiles::recoverEmptyName(normal), normal);
+}
+
+// A backup onto a full disk: the system's error number and its words, the
+// previous backup whole, no temporary file left.
+TEST_F(TempHomeTest, CopyOntoAFullDiskKeepsTheOldTarget)
+{
+    const QString folder = home.file(QStringLiteral("small"));
+    SmallFileSystem disk(folder, "256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system may be mounted here";
+    const QString src = home.file(QStringLiteral("a.vellumrydb"));
+    const QString dst = folder + QStringLiteral("/backup.vellumrydb");
+    writeFile(src, QByteArray(1 << 20, 'n'));
+    writeFile(dst, "old backup");
+    const ArchiveFiles::CopyResult r = ArchiveFiles::copyFile(src, dst);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, ENOSPC);
+    EXPECT_EQ(r.message, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(readFile(dst), QByteArray("old backup"));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("backup.vellumrydb")});
 }
 
 TEST_F(TempHomeTest, RestoreChecksACopyAndKeepsTheReplacedFile)
