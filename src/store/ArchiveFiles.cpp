@@ -23,7 +23,19 @@ namespace ArchiveFiles {
 
 namespace {
 const QString kExt = QString::fromLatin1(StoreSchema::kExtension);
+
+// Removes the temporary files a copy or restore killed on its way left
+// beside a file: names that begin with the prefix (hidden names of that
+// file's own), with their journals. One program runs at a time, so no
+// other copy owns them.
+void removeLeftovers(const QDir &dir, const QString &prefix)
+{
+    const QStringList names = dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        if (name.startsWith(prefix))
+            QFile::remove(dir.filePath(name));
 }
+} // namespace
 
 std::function<int(const QString &target)> copyFault;
 std::function<void()> swapStep;
@@ -295,8 +307,9 @@ CopyResult copyFile(const QString &source, const QString &target)
         return result;
     }
     const QFileInfo targetInfo(target);
+    removeLeftovers(targetInfo.absoluteDir(), QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".part-"));
     QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
-                       + QStringLiteral(".XXXXXX.part"));
+                       + QStringLiteral(".part-XXXXXX"));
     if (!out.open()) {
         result.code = errno ? errno : int(out.error());
         result.message = out.errorString();
@@ -429,6 +442,9 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
     PreparedRestore r;
     r.failure = PreparedRestore::Failure::Copy;
     const QFileInfo live(livePath);
+    // The copies of a restore killed on its way, and what their own copy left.
+    removeLeftovers(live.absoluteDir(), QLatin1Char('.') + live.fileName() + QStringLiteral(".restore-"));
+    removeLeftovers(live.absoluteDir(), QStringLiteral("..") + live.fileName() + QStringLiteral(".restore-"));
     QString temp;
     {
         QTemporaryFile reserve(live.dir().filePath(QStringLiteral(".") + live.fileName()

@@ -466,6 +466,12 @@ void checkRestore(const Folder &f)
         return fault(QStringLiteral("the live archive holds neither backup's documents"));
     if (logged > 0 && !((logged % 2 ? isB : isA) || ((logged + 1) % 2 ? isB : isA)))
         fault(QStringLiteral("the live archive is older than restore %1").arg(logged));
+    // The next restore goes through and clears what the killed one left.
+    RecordingStoreUi ui;
+    const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(f.b(), f.live(), &ui);
+    int code = 0;
+    if (!prepared.ok || !ArchiveFiles::swapIn(prepared.tempPath, f.live(), &code) || documentSetOf(f.live()) != b)
+        fault(QStringLiteral("the next restore fails: %1").arg(ui.errors.join(QLatin1Char(' '))));
 }
 
 // ---- maintenance: the pass again and again, the stale columns spoilt anew

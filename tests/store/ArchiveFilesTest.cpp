@@ -158,6 +158,37 @@ TEST_F(TempHomeTest, SwapKeepsAnArchiveUnderTheLiveNameAtEveryStep)
     EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
+// What a copy or restore killed on its way left (archive-sized hidden
+// copies) goes with the next copy or restore of the same file; other
+// hidden files stay.
+TEST_F(TempHomeTest, LeftoversOfAKilledCopyOrRestoreGoWithTheNext)
+{
+    const QString live = home.file(QStringLiteral("VellumryDB.vellumrydb"));
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    ArchiveFixture::Options o;
+    o.documents = 2;
+    ASSERT_TRUE(ArchiveFixture::build(live, o));
+    o.seed = 4;
+    ASSERT_TRUE(ArchiveFixture::build(backup, o));
+    const QStringList left = {QStringLiteral(".VellumryDB.vellumrydb.restore-a1B2c3"),
+                              QStringLiteral(".VellumryDB.vellumrydb.restore-a1B2c3-journal"),
+                              QStringLiteral("..VellumryDB.vellumrydb.restore-a1B2c3.part-x9Y8z7"),
+                              QStringLiteral(".backup.vellumrydb.part-x9Y8z7")};
+    for (const QString &name : left)
+        writeFile(home.file(name), "left by a kill");
+    writeFile(home.file(QStringLiteral(".other.vellumrydb.part-x9Y8z7")), "someone else's");
+
+    RecordingStoreUi ui;
+    const ArchiveFiles::PreparedRestore p = ArchiveFiles::prepareRestore(backup, live, &ui);
+    ASSERT_TRUE(p.ok);
+    int code = 0;
+    ASSERT_TRUE(ArchiveFiles::swapIn(p.tempPath, live, &code));
+    ASSERT_TRUE(ArchiveFiles::copyFile(live, backup).ok);
+    EXPECT_EQ(entries(home.path()),
+              QStringList({QStringLiteral(".other.vellumrydb.part-x9Y8z7"), QStringLiteral("VellumryDB.old"),
+                           QStringLiteral("VellumryDB.vellumrydb"), QStringLiteral("backup.vellumrydb")}));
+}
+
 TEST_F(TempHomeTest, RestoreWithoutAnOpenArchiveTakesAFreeName)
 {
     // The folder holds a refused default file and the journal of "Family".
