@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Crash runs: for each kind of write (filing, copying between archives,
-# synchronisation, backup, restore, the maintenance pass) the driver repeats
+# synchronisation, backup, restore, the maintenance pass, export) the driver repeats
 # the operation on an archive of its own, is killed with SIGKILL after a
 # random moment, and then checks the archive: integrity, nothing committed
 # lost, nothing half-written visible, and that it opens again.
@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 driver=${2:-$here/build/test/tests/crash/crash_driver}
 shift 2 2>/dev/null || shift $#
 kinds=("$@")
-[ ${#kinds[@]} -eq 0 ] && kinds=(file copy sync backup restore maintenance)
+[ ${#kinds[@]} -eq 0 ] && kinds=(file copy sync backup restore maintenance export)
 if [ ! -x "$driver" ]; then
   echo "no driver at $driver (build the target crash_driver)" >&2
   exit 2

@@ -7,7 +7,7 @@
 //   crash_driver check <kind> <folder>     checks the folder; "ok" and exit 0,
 //                                          or one line per fault and exit 1
 //
-// Kinds: file, copy, sync, backup, restore, maintenance.
+// Kinds: file, copy, sync, backup, restore, maintenance, export.
 //
 // Each operation that returned is logged as one line of <folder>/commits.log,
 // written and synced before the next one starts, so the check knows what
@@ -17,6 +17,7 @@
 
 #include "databases/ArchiveCopy.h"
 #include "databases/DatabaseMirror.h"
+#include "output/ExportRun.h"
 #include "platform/Database.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
@@ -513,6 +514,87 @@ void checkMaintenance(const Folder &f)
         fault(QStringLiteral("the pass fails after the kill: %1").arg(ui.errors.join(QLatin1Char(' '))));
 }
 
+// ---- export: all of a's documents into a new folder export-<step> each
+// time, every file by its stored name, all in one folder.
+
+QList<ExportRow> exportRows(Database &db)
+{
+    QList<ExportRow> rows;
+    Statement s = db.prepare(QStringLiteral("SELECT ID, Typ, Name, Info, Category FROM Item ORDER BY ID"));
+    while (s.next()) {
+        ExportRow row;
+        row.listRow = int(rows.size());
+        row.documentId = QString::number(s.int64(0));
+        row.bookCode = s.text(1);
+        row.company = s.text(2);
+        row.reference = s.text(3);
+        row.category = s.text(4);
+        rows << row;
+    }
+    return rows;
+}
+
+[[noreturn]] void runExport(const Folder &f)
+{
+    Database db;
+    if (!db.open(f.a()))
+        std::_Exit(3);
+    const QList<ExportRow> rows = exportRows(db);
+    CommitLog log(f.log());
+    for (qint64 step = 1;; ++step) {
+        const QString folder = f.dir.filePath(QStringLiteral("export-%1").arg(step));
+        QDir().mkpath(folder);
+        ExportRun run;
+        ExportRun::Options o;
+        o.choices = {LayoutAllInOne, SchemeStoredName, false};
+        o.headings = ExportIndex::Headings::withCaptions(QStringLiteral("Fournisseur"), QStringLiteral("Libellé"),
+                                                        QStringLiteral("Catégorie"), QStringLiteral("Date"),
+                                                        QStringLiteral("Date 2"));
+        ExportRun::Hooks h;
+        h.chooseFolder = [folder] { return folder; };
+        h.confirmReplace = [](const QString &) { return false; };
+        if (run.run(&db, rows, o, h) != ExportRun::End::Done)
+            std::_Exit(5);
+        log.add(QString::number(step));
+    }
+}
+
+void checkExport(const Folder &f)
+{
+    if (!opensSound(f.a()))
+        return;
+    Database db;
+    if (!openDb(db, f.a()))
+        return;
+    const qint64 files = db.scalar(QStringLiteral("SELECT count(*) FROM Scan WHERE length(Image) > 0")).toLongLong();
+    const qint64 logged = lastStep(f);
+    static const QRegularExpression nameRx(QStringLiteral("^scan_(\\d+)_(\\d+)\\.(pdf|jpg)$"));
+    const QStringList folders = f.dir.entryList({QStringLiteral("export-*")}, QDir::Dirs);
+    for (const QString &name : folders) {
+        const QDir folder(f.dir.filePath(name));
+        const qint64 step = name.mid(7).toLongLong();
+        const QStringList written = folder.entryList(QDir::Files);
+        for (const QString &file : written) {
+            if (file == ExportIndex::TextFile || file == ExportIndex::HtmlFile)
+                continue;
+            const QRegularExpressionMatch m = nameRx.match(file);
+            const QByteArray image = m.hasMatch()
+                                         ? db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID = ? AND Page = ?"),
+                                                     {m.captured(1).toLongLong(), m.captured(2).toLongLong()}).toByteArray()
+                                         : QByteArray();
+            if (image.isEmpty() || fileBytes(folder.filePath(file)) != image)
+                fault(QStringLiteral("%1/%2 is not the stored file (%3 bytes)").arg(name, file).arg(QFileInfo(folder.filePath(file)).size()));
+        }
+        if (step <= logged) {
+            if (written.size() != files + 2)
+                fault(QStringLiteral("export %1 was done but holds %2 files of %3").arg(step).arg(written.size()).arg(files + 2));
+            const QByteArray html = fileBytes(folder.filePath(ExportIndex::HtmlFile));
+            if (!html.trimmed().endsWith("</html>"))
+                fault(QStringLiteral("export %1: its HTML index is cut off").arg(step));
+        }
+    }
+}
+
 // ---- a full disk: the process may write no file beyond a set size
 // (RLIMIT_FSIZE, its signal ignored, so writes fail as on a full disk).
 
@@ -594,6 +676,8 @@ bool prepare(const QString &kind, const Folder &f)
         return fixture(f.a(), 80, 1) && fixture(f.b(), 50, 2);
     if (kind == QLatin1String("restore"))
         return fixture(f.a(), 80, 1) && fixture(f.b(), 50, 2) && QFile::copy(f.a(), f.live());
+    if (kind == QLatin1String("export"))
+        return fixture(f.a(), 60, 1);
     if (kind == QLatin1String("maintenance")) {
         if (!fixture(f.live(), 200, 3, true))
             return false;
@@ -635,6 +719,8 @@ int main(int argc, char *argv[])
             runRestore(f);
         if (kind == QLatin1String("maintenance"))
             runMaintenance(f);
+        if (kind == QLatin1String("export"))
+            runExport(f);
         return 2;
     }
     if (what == QLatin1String("full")) {
@@ -659,6 +745,8 @@ int main(int argc, char *argv[])
         checkRestore(f);
     else if (kind == QLatin1String("maintenance"))
         checkMaintenance(f);
+    else if (kind == QLatin1String("export"))
+        checkExport(f);
     else
         return 2;
     // Temporary files a killed run left beside the archives.
