@@ -280,23 +280,6 @@ void Main::LabelDetail_Edit(KtEditLabel *)
 {
 }
 
-void Main::KtSearchResult1_ItemSelected(KtSearchResult *, const QString &, bool)
-{
-}
-
-void Main::KtSearchResult1_Tab(KtSearchResult *)
-{
-}
-
-void Main::KtSearchResult1_LostFocus(KtSearchResult *)
-{
-}
-
-bool Main::KtSearchResult1_KeyDown(KtSearchResult *, const QString &)
-{
-    return false;
-}
-
 
 // ---- the page list
 
@@ -368,10 +351,6 @@ void Main::ButtonAddScan_Action(PushButton *)
 }
 
 void Main::CanvasPicImport_Paint(ControlCanvas *, QPainter &)
-{
-}
-
-void Main::SwitchDataAnalysis_ActiveColor(KtSwitch *, QColor &)
 {
 }
 

@@ -767,6 +767,16 @@ public:
     void setSuggestionForm(std::shared_ptr<SuggestionForm> form);
     // The suggestion's in-memory indexes of the open archive.
     CompanySuggester *companySuggester();
+    // A suggestion waits for the indexes being built in the background;
+    // their hand-over runs it again unless the form was typed in meanwhile.
+    bool SuggestionWaiting = false;
+    void SubSuggestionIndexReady();
+    // The tag field as the suggestion popup reaches it: a chosen tag
+    // (true when added), a key typed in the popup's list, and the focus
+    // back in edit mode (src/tags/MainTagsPopup.cpp).
+    bool SubTagsAddTag(const QString &tag);
+    void SubTagsAddKey(const QString &key);
+    void SubTagsSetFocus();
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);

@@ -6,8 +6,10 @@
 
 #include "app/KtModuleText.h"
 #include "controls/KtSpinner.h"
+#include "controls/KtSwitch.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
+#include "textindex/CompanySuggester.h"
 #include "textindex/DocIndexRebuild.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
@@ -31,6 +33,10 @@ void Main::SubRegisterScanText(const QString &path)
         return;
     DicScanPath.insert(path, QString());
     KtExtractOCR1->AddFile(path);
+    // A suggestion for the page will be asked soon: its indexes are
+    // brought up to date in the background meanwhile.
+    if (db.isOpen() && SwitchDataAnalysis->Value())
+        companySuggester()->ready(db);
 }
 
 void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text)
