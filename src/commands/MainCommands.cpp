@@ -1,7 +1,7 @@
 // The main window's binding of the commands on selected documents (the
-// window's design binds the document list's events to their handlers): the
-// list's menu update, the File menu's commands that act on the list's
-// documents, and the list's hidden columns.
+// window's design binds the document list's events to their handlers; the
+// window binds the File menu's commands): the list's menu update, the
+// generated book and category entries, and the list's hidden columns.
 
 #include "mainwindow/Main.h"
 
@@ -28,18 +28,6 @@ void Main::SubCommandsOpen()
         if (self)
             self->SubUpdateCategory(category);
     };
-    menu->bind(this, QStringLiteral("FichierRemove"), [this]() {
-        SubRemoveCurrent();
-        return true;
-    });
-    menu->bind(this, QStringLiteral("FichierEmptyTrash"), [this]() {
-        SubConfirmEmptyTrash();
-        return true;
-    });
-    menu->bind(this, QStringLiteral("FichierGroup"), [this]() {
-        SubGroupItems();
-        return true;
-    });
 
     connect(this, &Main::hiddenColumnsChanged, this, &Main::SubListHiddenColumns);
     SubListHiddenColumns();

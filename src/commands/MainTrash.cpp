@@ -123,3 +123,30 @@ void Main::SubRemoveCurrent()
     else
         SubConfirmDel();
 }
+
+void Main::SubConfirmDelRecord()
+{
+    const std::optional<qint64> id = SelectedDocuments::id(RecordID);
+    if (!id || !db.isOpen())
+        return;
+    // In the trash as the list's conditions read it ("Not ToDel").
+    const QVariant toDel =
+        db.scalar(QStringLiteral("SELECT CASE WHEN ToDel THEN 1 ELSE 0 END FROM Item WHERE ID=?"), {*id});
+    // A document that is gone meanwhile leaves nothing to delete.
+    if (!toDel.isValid())
+        return;
+    const bool inTrash = toDel.toLongLong() != 0;
+    const QString question = inTrash ? Languages::Cons_ConfirmDelFromTrash() : Languages::Cons_ConfirmDel();
+    const QString explanation = inTrash ? Languages::Cons_Caution() : Languages::Cons_ConfirmDelText();
+    if (KtMsgDialog::Delete(question, explanation) != kYes)
+        return;
+    const QList<qint64> ids{*id};
+    const TrashCommand command = inTrash ? TrashCommand::DeleteForGood : TrashCommand::TrashOne;
+    const Outcome outcome = outcomeOf(*this, [&]() {
+        return inTrash ? DocumentCommands::deleteForGood(db, ids) : DocumentCommands::setTrashed(db, ids, true);
+    });
+    followUp(*this, command, outcome);
+    // The form edited a document that is now deleted or in the trash.
+    if (outcome == Outcome::Committed)
+        CommandRun::showListPage(*this);
+}

@@ -2,7 +2,6 @@
 #include "app/App.h"
 #include "app/KtModuleServices.h"
 #include "app/MainWindowLink.h"
-#include "app/WinAbout.h"
 #include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 #include "platform/ModeTimer.h"
@@ -21,7 +20,6 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     Layout();
     CreateControls();
     SubListOpen();   // the document list's state (mainwindow/MainList.cpp)
-    SubOutputOpen(); // the File menu's print commands (output/MainOutput.cpp)
     SubCommandsOpen(); // the commands on documents (commands/MainCommands.cpp)
 
     // The shared services (message dialogs, floating windows, documents
@@ -45,26 +43,11 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         MainMenu::instance()->setText(QStringLiteral("FichierCategory"), Var_Category);
         SubShowCaptions();
     });
-    MainMenu::instance()->bind(this, QStringLiteral("FichierBackup"), [this]() {
-        SubBackupDB();
-        return true;
-    });
-    MainMenu::instance()->bind(this, QStringLiteral("FichierRestore"), [this]() {
-        SubRestore();
-        return true;
-    });
-    MainMenu::instance()->bind(this, QStringLiteral("FichierExport"), [this]() { return _FichierExport_Action(); });
-    MainMenu::instance()->bind(this, QStringLiteral("FichierSync"), [this]() { return _FichierSync_Action(); });
-    // Quitting closes the main window, whose close step closes the others;
-    // both are refused while the index rebuild runs.
-    MainMenu::instance()->bind(this, QStringLiteral("FileQuit"), [this]() { return close(); });
-    MainMenu::instance()->bind(this, QStringLiteral("WindowClose"), [this]() { return close(); });
-    MainMenu::instance()->bind(this, QStringLiteral("HelpAbout"), []() {
-        WinAbout::instance()->exec();
-        return true;
-    });
     AddPrefsHandlers();
     linkTags();
+    // The 25 menu commands of the window, bound last by entry name.
+    AddMenuHandlers();
+    SubViewPageOpen();
 }
 
 Main::~Main()

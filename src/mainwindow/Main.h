@@ -73,6 +73,8 @@ class KtDragInfo;
 class KtExtractOCR;
 class KtListBox;
 class KtRename;
+class QUrl;
+class ViewKeys;
 class MenuButton;
 class ModeTimer;
 class QDrag;
@@ -321,6 +323,12 @@ public:
     void ButtonPLeft_ButtonColor(MenuButton *button, QColor &colour);
     void ButtonPRight_Action(MenuButton *button);
     void ButtonPRight_ButtonColor(MenuButton *button, QColor &colour);
+    // Escape and Space as the document view page saw them: presses inside the
+    // page (the web view included) count, keys of other windows and of the
+    // toolbar do not. Made, and hooked to the window's key events, by
+    // SubViewPageOpen.
+    ViewKeys *DocViewKeys = nullptr;
+    void SubViewPageOpen();
 
     // The named entries of the window's menu bar, one accessor each: the four
     // menus (their title entries, whose menu() is the menu), the items and
@@ -368,6 +376,39 @@ public:
     QAction *FichierDisplay() const;
     QAction *UntitledSeparator() const;
     QAction *FichierAdd() const;
+
+    // The menu commands the main window answers, bound by entry name once
+    // when the window is built (AddMenuHandlers). Each returns true
+    // (handled); those that act on the document list's current row do
+    // nothing without one. Window commands act on this window.
+    void AddMenuHandlers();
+    bool _FichierAdd_Action();
+    bool _FichierDisplay_Action();
+    bool _FichierEdit_Action();
+    bool _FichierPrint_Action();
+    bool _FichierRemove_Action();
+    bool _FileQuit_Action();
+    bool _HelpAbout_Action();
+    bool _FichierBackup_Action();
+    bool _FichierRestore_Action();
+    bool _HelpOnWeb_Action();
+    bool _HelpUserGuide_Action();
+    bool _FichierEmptyTrash_Action();
+    bool _WindowZoom_Action();
+    bool _WindowMain_Action();
+    bool _WindowDock_Action();
+    bool _WindowFullScreen_Action();
+    bool _HelpResetMSG_Action();
+    bool _FichierGroup_Action();
+    bool _FichierTags_Action();
+    bool _WindowClose_Action();
+    bool _FichierPrintList_Action();
+    // Opens a web address (the maker's site); unset: the desktop's browser.
+    // Tests set it.
+    std::function<void(const QUrl &address)> openUrl;
+    // Shows a folder in the file manager; unset: the desktop's file manager.
+    // Tests set it.
+    std::function<void(const QString &folder)> showFolder;
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
@@ -654,6 +695,11 @@ public:
     // document, which is deleted for good when it is in the trash, else
     // trashed; nothing without a current row.
     void SubRemoveCurrent();
+    // The delete button and menu entry while the entry form edits a stored
+    // document: that document alone (RecordID), deleted for good after a
+    // question when it is in the trash, else to the trash after a question;
+    // the list page follows. Nothing without such a document.
+    void SubConfirmDelRecord();
     // Re-filing (MainRefile.cpp): the selected documents moved to the book
     // of a code, given a category ("" removes it), or merged into the first
     // of them, which opens for editing.
@@ -1036,8 +1082,6 @@ public:
     void SubDelPrint();
     void SubDelVellumryFiles(bool withArchives);
     void SubDelFolder(const QString &folder);
-    // Binds the File menu's print commands.
-    void SubOutputOpen();
     // The share button: its menu at the button, then the chosen command on
     // the selected documents. A disabled button does nothing.
     void ButtonShare_Action(MenuButton *button);

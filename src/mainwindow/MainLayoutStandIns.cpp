@@ -10,35 +10,6 @@
 
 #include <QStackedWidget>
 
-void Main::TimerViewKeyDown_Action()
-{
-}
-
-void Main::ButtonAdd_Action(MenuButton *)
-{
-}
-
-void Main::ButtonDBOption_Action(MenuButton *)
-{
-}
-
-void Main::ButtonDelete_Action(MenuButton *)
-{
-    SubRemoveCurrent();
-}
-
-void Main::ButtonEdit_Action(MenuButton *)
-{
-}
-
-void Main::ButtonPLeft_Action(MenuButton *)
-{
-}
-
-void Main::ButtonPRight_Action(MenuButton *)
-{
-}
-
 void Main::Splitter1_Moved(Splitter *)
 {
 }

@@ -1,5 +1,6 @@
 // The document view page's bands and buttons as they are drawn, and its
-// close button.
+// close button. The bands keep their dark colours in either appearance,
+// apart from the header's fill.
 
 #include "mainwindow/Main.h"
 
@@ -9,29 +10,44 @@
 #include "controls/KtButton.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/DesignFonts.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 void Main::CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g)
 {
-    // The band, and the company of the document chosen in the list.
-    g.fillRect(canvas->rect(), KtColor::grey(32));
+    const int w = canvas->width();
+    const int h = canvas->height();
+    g.fillRect(canvas->rect(), KtColor::KtviewHeaderColor());
+    g.setPen(KtColor::grey(42));
+    g.drawLine(0, h - 1, w, h - 1);
+    // The company of the document shown, centred, shortened when too wide.
     const int row = KtListItems ? KtListItems->ListIndex() : -1;
     if (row < 0)
         return;
-    g.setPen(KtColor::grey(230));
-    g.drawText(canvas->rect(), Qt::AlignCenter,
-               g.fontMetrics().elidedText(KtListItems->Cell(row, 1), Qt::ElideRight, canvas->width() - 80));
+    const QString company = KtListItems->Cell(row, 1);
+    if (company.isEmpty())
+        return;
+    g.setFont(DesignFonts::system(14, true));
+    const QFontMetrics metrics(g.font());
+    const int textWidth = std::max(0, std::min(w - 60, metrics.horizontalAdvance(company)));
+    const int x = (w - textWidth) / 2;
+    g.setPen(KtColor::grey(255));
+    g.drawText(QPoint(x, 17), metrics.elidedText(company, Qt::ElideRight, textWidth + 20));
 }
 
 void Main::BouttonViewClose_Paint(KtButton *button, QPainter &g)
 {
     g.setRenderHint(QPainter::Antialiasing);
     KtModule::DrawRetina(&g, KtModule::IcClose, 0, 0);
-    if (button->Pressed()) {
+    // A dark disc, about a third opaque, while held down in an active window.
+    if (button->isEnabled() && button->WinActive() && button->Pressed()) {
         g.setPen(Qt::NoPen);
-        g.setBrush(KtColor::rgbt(0, 0, 0, 160));
+        g.setBrush(KtColor::rgbt(32, 32, 32, 172));
         g.drawEllipse(button->rect());
     }
 }
@@ -43,11 +59,12 @@ void Main::BouttonViewClose_Action(KtButton *)
 
 void Main::CanvasBottomView_Paint(ControlCanvas *canvas, QPainter &g)
 {
-    const QRect band = canvas->rect();
-    g.fillRect(band, KtColor::grey(62));
+    const int w = canvas->width();
+    const int h = canvas->height();
+    g.fillRect(canvas->rect(), KtColor::grey(62));
     g.setPen(KtColor::grey(32));
-    g.drawLine(band.left(), band.top(), band.right(), band.top());
-    g.drawLine(band.left(), band.bottom(), band.right(), band.bottom());
+    g.drawLine(0, 0, w, 0);
+    g.drawLine(0, h - 1, w, h - 1);
 }
 
 namespace {

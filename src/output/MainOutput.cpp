@@ -23,7 +23,6 @@
 #include "output/StoredFiles.h"
 #include "output/WinPrint.h"
 #include "platform/ModeTimer.h"
-#include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
 #include <QDateTime>
@@ -111,21 +110,6 @@ void Main::SubDelVellumryFiles(bool withArchives)
 void Main::SubDelFolder(const QString &folder)
 {
     OutputFolders::emptyFolder(folder);
-}
-
-void Main::SubOutputOpen()
-{
-    // The window's design binds the share and print buttons and the list's
-    // drag; the File menu's two print commands are bound here.
-    MainMenu::instance()->bind(this, QStringLiteral("FichierPrint"), [this]() {
-        ButtonPrint_Action(nullptr);
-        return true;
-    });
-    MainMenu::instance()->bind(this, QStringLiteral("FichierPrintList"), [this]() {
-        if (KtListItems && KtListItems->ListCount() > 0)
-            SubPrintList();
-        return true;
-    });
 }
 
 void Main::ButtonShare_Action(MenuButton *button)

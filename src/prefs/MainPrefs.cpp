@@ -3,7 +3,6 @@
 #include "mainwindow/Main.h"
 
 #include "prefs/WinPrefs.h"
-#include "texts/MainMenu.h"
 
 bool Main::_EditPrefs_Action()
 {
@@ -25,8 +24,6 @@ void Main::WinPrefsMenuAction(int page)
 
 void Main::AddPrefsHandlers()
 {
-    MainMenu::instance()->bind(this, QStringLiteral("EditPrefs"), [this]() { return _EditPrefs_Action(); });
-    MainMenu::instance()->bind(this, QStringLiteral("WindowPrefs"), [this]() { return _WindowPrefs_Action(); });
     // Another archive opened while the window is open shows its page.
     connect(this, &Main::databaseOpened, this, [this]() {
         if (WinPrefs::exists())

@@ -17,7 +17,6 @@
 #include "tags/TagText.h"
 #include "tags/WinAddFolder.h"
 #include "tags/WinTags.h"
-#include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
 #include <QApplication>
@@ -53,10 +52,6 @@ void Main::linkTags()
         SubDBReadTags();
     });
     connect(this, &Main::databaseClosed, this, [this]() { Var_Tags.clear(); });
-    MainMenu::instance()->bind(this, QStringLiteral("FichierTags"), [this]() {
-        FichierTags_Action();
-        return true;
-    });
     installEventFilter(new CloseWatch(this));
 }
 
