@@ -817,6 +817,8 @@ public:
     // their hand-over runs it again unless the form was typed in meanwhile.
     bool SuggestionWaiting = false;
     void SubSuggestionIndexReady();
+    // Shows and turns the busy wheel of the pages panel, or hides it.
+    void SubTextBusy(bool busy);
     // The tag field as the suggestion popup reaches it: a chosen tag
     // (true when added), a key typed in the popup's list, and the focus
     // back in edit mode (src/tags/MainTagsPopup.cpp).

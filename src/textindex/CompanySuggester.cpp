@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <limits>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <sqlite3.h>
@@ -76,7 +78,9 @@ std::shared_ptr<CompanySuggester::Indexes> CompanySuggester::buildOn(Database &d
     if (cancel && cancel->load())
         return nullptr;
     if (built->ok)
-        built->names = readNames(db);
+        built->names = readNames(db, cancel);
+    if (cancel && cancel->load())
+        return nullptr;
     built->buildMs = timer.elapsed();
     return built;
 }
@@ -244,20 +248,43 @@ qint64 CompanySuggester::lastBuildMs() const
     return m_current ? m_current->buildMs : 0;
 }
 
-QList<CompanySuggestion::CompanyName> CompanySuggester::readNames(Database &db)
+QList<CompanySuggestion::CompanyName> CompanySuggester::readNames(Database &db, const std::atomic<bool> *cancel)
 {
+    // The distinct names in the order of "GROUP BY Name" (their UTF-8
+    // bytes compared, as SQLite's BINARY collation does), read in short
+    // slices like the keyword lists.
     QList<CompanySuggestion::CompanyName> names;
-    Statement st = db.prepare(QStringLiteral("SELECT Name FROM Item WHERE Name <> '' GROUP BY Name"));
+    Statement st = db.prepare(
+        QStringLiteral("SELECT rowid, Name FROM Item WHERE rowid > ? AND Name <> '' ORDER BY rowid LIMIT ?"));
     if (!st.isValid())
         return names;
-    while (st.next()) {
-        const QString stored = st.text(0);
+    std::set<QByteArray> distinct;
+    const qint64 slice = 2048;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        if (cancel && cancel->load())
+            return {};
+        st.reset();
+        if (!st.bindAll({after, slice}))
+            return {};
+        qint64 read = 0;
+        while (st.next()) {
+            ++read;
+            after = st.int64(0);
+            distinct.insert(st.utf8(1).toByteArray());
+        }
+        if (st.hasError())
+            return {};
+        if (read < slice)
+            break;
+    }
+    st.reset();
+    for (const QByteArray &utf8 : distinct) {
+        const QString stored = QString::fromUtf8(utf8);
         const QString normalised = KtModule::SubClearString(stored, false);
         if (!normalised.isEmpty())
             names.append({stored, normalised});
     }
-    if (st.hasError())
-        names.clear();
     return names;
 }
 

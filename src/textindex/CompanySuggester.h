@@ -24,6 +24,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,8 +71,10 @@ public:
     // How long the last build took, in milliseconds.
     qint64 lastBuildMs() const;
 
-    // The archive's company names that have a plain normal form, each once.
-    static QList<CompanySuggestion::CompanyName> readNames(Database &db);
+    // The archive's company names that have a plain normal form, each once,
+    // in the order of SELECT Name FROM Item WHERE Name <> '' GROUP BY Name.
+    // Empty on a failure or when the cancel flag is set.
+    static QList<CompanySuggestion::CompanyName> readNames(Database &db, const std::atomic<bool> *cancel = nullptr);
 
 private:
     struct Signature {

@@ -110,7 +110,7 @@ bool KeywordIndex::build(Database &db, const std::atomic<bool> *cancel)
     std::vector<uint32_t> rowWordStart;
     std::vector<uint32_t> wordRows;    // rows holding each word, counted
     std::vector<uint32_t> wordLastRow; // the last row (+1) that took each word
-    const qint64 slice = 512;
+    const qint64 slice = 256;
     qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
         if (cancel && cancel->load()) {

@@ -46,6 +46,7 @@ void Main::SubSuggestionIndexReady()
     if (!SuggestionWaiting)
         return;
     SuggestionWaiting = false;
+    SubTextBusy(!KtExtractOCR1->queuedPaths().isEmpty());
     // What the user typed meanwhile wins over the late suggestion.
     if (DataNotSaved || MainPage->currentIndex() != 2)
         return;
@@ -82,8 +83,10 @@ bool Main::SubAutoCompleteSupplier()
     // the suggestion waits for them, with the form emptied, and runs again
     // when they are handed over.
     SuggestionWaiting = db.isOpen() && !companySuggester()->ready(db);
-    if (SuggestionWaiting)
+    if (SuggestionWaiting) {
+        SubTextBusy(true);
         return true;
+    }
     LastSelectedScan = path;
 
     QString text = DicScanPath.value(path);

@@ -55,8 +55,14 @@ void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, co
 
 void Main::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
 {
-    // The busy wheel of the pages panel turns while files wait.
+    // The busy wheel of the pages panel turns while files wait, and while
+    // a suggestion waits for its indexes.
     Q_UNUSED(extractor);
+    SubTextBusy(busy || SuggestionWaiting);
+}
+
+void Main::SubTextBusy(bool busy)
+{
     ProgressOCR->setVisible(busy);
     if (busy)
         ProgressOCR->ON();

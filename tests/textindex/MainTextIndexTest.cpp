@@ -348,8 +348,10 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     EXPECT_TRUE(w.main.SuggestionWaiting);
     EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear")}));
     EXPECT_TRUE(w.main.LastSelectedScan.isEmpty());
+    EXPECT_TRUE(w.main.ProgressOCR->isOn()); // the busy wheel turns meanwhile
     ASSERT_TRUE(waitFor([&]() { return !w.form->fields.value(Field::Company).isEmpty(); }));
     EXPECT_FALSE(w.main.SuggestionWaiting);
+    EXPECT_FALSE(w.main.ProgressOCR->isOn());
 
     EXPECT_TRUE(w.main.DicScanPath.value(page).contains(QStringLiteral("februar")));
     EXPECT_EQ(w.form->fields.value(Field::Company), swisscom.name);

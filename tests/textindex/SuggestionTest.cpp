@@ -341,6 +341,24 @@ bool waitUntil(Done done, int ms = 20000)
 
 } // namespace
 
+TEST(CompanySuggesterTest, NamesComeOnceInTheOrderOfTheirGrouping)
+{
+    TextArchive a;
+    for (const char *name : {"zoo", "Äpfel", "B", "apfel", "b", "Zoo", "élan", "", "B", "100% Bio", "  "})
+        a.addItem(QString::fromUtf8(name));
+    QStringList grouped;
+    Statement st = a.db.prepare(QStringLiteral("SELECT Name FROM Item WHERE Name <> '' GROUP BY Name"));
+    while (st.next()) {
+        if (!KtModule::SubClearString(st.text(0), false).isEmpty())
+            grouped << st.text(0);
+    }
+    QStringList read;
+    for (const CompanyName &n : CompanySuggester::readNames(a.db))
+        read << n.stored;
+    EXPECT_EQ(read, grouped);
+    EXPECT_EQ(read.size(), 8); // the blank name has no plain form
+}
+
 TEST(CompanySuggesterTest, BackgroundBuildsAreUsedOnlyForTheArchiveAsItIs)
 {
     TextArchive a;
