@@ -36,6 +36,7 @@
 #include <optional>
 
 class AnchorKeeper;
+class QUrl;
 class ComboBox;
 class ControlCanvas;
 class KtButton;
@@ -1043,6 +1044,11 @@ public:
     // Shows the page picture (true) or the data sheet in the preview pane,
     // from its top.
     void SubSetPreviewMode(bool pictureMode);
+    // The settings' pane values given to the pane, in the settings file's
+    // order: its sizing flag first, then the slide down when it was hidden.
+    void SubApplyPreviewSettings();
+    // The layout's largest pane height given to the pane's title-bar drag.
+    void SubSyncPreview();
     WebView *HTMLScan = nullptr;
     WebView *makeHTMLScan();
     void BouttonPrevious_Action(MenuButton *button);
@@ -1073,9 +1079,23 @@ public:
     int ActualPage = 0;                 // page of the selected document shown, from 1; 0 none
     int TotalPage = 0;                  // its number of pages
     QString ViewName;                   // the temporary copy shown on the document view page
+    // True once the web view reported that it cannot show PDF files (its
+    // PDF viewer off or missing, or a plug-in taking them over): PDF files
+    // then get the warning page File_AdobeError. Never cleared while the
+    // program runs.
     bool AcrobatInstalled = false;
-    QString AdobePluginsPath;
+    QString AdobePluginsPath;           // what the warning page names for "$$": the web engine
     QString DragObj;                    // file dragged over the web view
+    // Loads the probe page that asks the web view whether it can show PDF
+    // files; its answer comes later as status texts. Once, at start-up.
+    void SubCheckAcrobatReader();
+    // The warning page shown instead of a PDF (language "": the user's).
+    QString File_AdobeError(const QString &language = QString()) const;
+    // What is loaded instead of a PDF: "" while PDF files can be shown, else
+    // the warning page with AdobePluginsPath for its "$$".
+    QString pdfWarning() const;
+    // Opens a file in its default application; unset: the desktop.
+    std::function<bool(const QUrl &url)> openInApplication;
 
     // ---- output/ (sharing, mailing and printing; src/output/MainOutput.cpp)
     // Empty the temporary output folders under the caches folder, or create

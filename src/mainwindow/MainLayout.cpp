@@ -80,6 +80,7 @@ void Main::SubResize()
 
     // Left column.
     KtPreview1_maxPreviewHeight = o.maxPreviewHeight;
+    SubSyncPreview();
     KtPreview1_Height = o.preview.height();
     KtPreview1_Top = o.preview.top();
     if (preview)

@@ -71,6 +71,8 @@ void Main::TimerOpen_Action()
     // before any archive is open; the pass records today's date.
     if (LastIndexUpdate.trimmed().isEmpty())
         SubUpdateDBIndex(true);
+    // Whether the web view can show PDF files; the answer comes later.
+    SubCheckAcrobatReader();
     // A failure leaves an empty but working window; start-up goes on.
     SubDBOpen(LastOpenDB);
     KtModule::AppActive = true;

@@ -139,6 +139,7 @@ void Main::SettingsApply(const Settings &s)
     KeepEnteredData = s.keepEnteredData;
     KtPreview1_isShow = s.showPreview;
     KtPreview1_isAutoResizing = s.autoResizingPreview;
+    SubApplyPreviewSettings();
     RadioTotalItems = s.radioTotalItems;
     DoubleClickOption = s.doubleClickOption;
     ExportSettings = s.exportSettings;
@@ -259,6 +260,7 @@ void Main::SubConfigRead()
         KtPreview1_maxPreviewHeight = placed.maxPreviewHeight;
         KtPreview1_Height = placed.height;
         KtPreview1_Top = placed.top;
+        SubSyncPreview();
         if (auto *pane = control<QWidget>(QStringLiteral("KtPreview1")))
             pane->setGeometry(pane->x(), placed.top, pane->width(), placed.height);
         ListDB->resize(ListDB->width(), placed.listHeight);

@@ -7,8 +7,10 @@
 #include "texts/SharedTexts.h"
 #include "viewer/PreviewPaneMath.h"
 #include "viewer/PreviewSheet.h"
+#include "viewer/PreviewText.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -128,10 +130,37 @@ void KtPreview::setCursorShape(Qt::CursorShape shape)
             QGuiApplication::restoreOverrideCursor();
         return;
     }
+    setCursorTo(QCursor(shape));
+}
+
+void KtPreview::setCursorTo(const QCursor &cursor)
+{
     if (QGuiApplication::overrideCursor())
-        QGuiApplication::changeOverrideCursor(QCursor(shape));
+        QGuiApplication::changeOverrideCursor(cursor);
     else
-        QGuiApplication::setOverrideCursor(QCursor(shape));
+        QGuiApplication::setOverrideCursor(cursor);
+}
+
+QCursor KtPreview::zoomInCursor()
+{
+    // The desktop has no magnifier of its own: a lens with a plus, dark on
+    // a light outline so that it shows on any picture.
+    static const QCursor cursor = [] {
+        QPixmap pixmap(24, 24);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const auto &[colour, width] : {std::pair{QColor(Qt::white), 4.0}, std::pair{QColor(Qt::black), 2.0}}) {
+            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(9, 9), 6.5, 6.5);
+            p.drawLine(QPointF(14, 14), QPointF(21, 21));
+            p.drawLine(QPointF(6, 9), QPointF(12, 9));
+            p.drawLine(QPointF(9, 6), QPointF(9, 12));
+        }
+        return QCursor(pixmap, 9, 9);
+    }();
+    return cursor;
 }
 
 QList<KtPreview::MenuItem> KtPreview::menuItems() const
@@ -228,7 +257,7 @@ bool KtPreview::previewEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::Enter:
         if (clickable)
-            setCursorShape(Qt::PointingHandCursor);
+            setCursorTo(zoomInCursor());
         return false;
     case QEvent::Leave:
         setCursorShape(Qt::ArrowCursor);
@@ -308,69 +337,101 @@ bool KtPreview::titleEvent(QEvent *event)
 void KtPreview::paintTitle()
 {
     QPainter g(m_canvasTitle);
-    const QRect band = m_canvasTitle->rect();
-    g.fillRect(band, KtColor::KtpreviewHeaderColor());
+    const int W = m_canvasTitle->width();
+    const int H = m_canvasTitle->height();
+    if (!isShow) {
+        // Slid down: only the strip behind the menu button; the rest stays
+        // undrawn.
+        g.fillRect(QRect(0, 0, 22, H), KtColor::KtpanelBackColor());
+        return;
+    }
+    g.fillRect(QRect(0, 0, W, H), KtColor::KtpreviewHeaderColor());
+    const QFont font = PreviewText::font(m_canvasTitle, 12, false);
+    const QString title = Languages::Cons_Preview();
+    const int x = int((W - PreviewText::width(m_canvasTitle, font, title)) / 2);
+    g.setFont(font);
     g.setPen(KtColor::KttextColor());
-    const QString title = isShow ? QString() : Languages::Cons_ShowPreview();
-    g.drawText(band.adjusted(MenuZone, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               g.fontMetrics().elidedText(title, Qt::ElideRight, std::max(0, band.width() - MenuZone - 4)));
+    g.drawText(QPointF(x, 13), title);
+    g.setPen(KtColor::KtpanelFrameColor());
+    g.drawLine(0, 0, W, 0);
+    g.drawLine(0, H - 1, W, H - 1);
 }
 
 void KtPreview::paintPreview()
 {
     QPainter g(m_canvasPreview);
-    g.setRenderHint(QPainter::Antialiasing);
     g.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect area = m_canvasPreview->rect();
-    g.fillRect(area, KtColor::KtsideListColor());
+    const int W = m_canvasPreview->width();
+    const int H = m_canvasPreview->height();
+    g.fillRect(QRect(0, 0, W, H), KtColor::KtpanelBackColor());
     if (!isPreviewMode) {
-        paintSheet(g, area);
+        paintSheet(g, QRect(0, 0, W, H));
         return;
     }
-    const QRect box = area.adjusted(8, 8, -8, -8);
-    if (PicPreview.isNull()) {
-        // Placeholder: an empty page outline.
-        const QSize page = QSize(380, 520).scaled(box.size(), Qt::KeepAspectRatio);
-        const QRect target(box.center() - QPoint(page.width() / 2, page.height() / 2), page);
-        g.setPen(QPen(KtColor::KttextColor(), 1, Qt::DashLine));
+    if (!PicPreview.isNull()) {
+        // Shrunk to fit, never enlarged, centred both ways, in a grey frame.
+        const QRectF target = PreviewPaneMath::fitPicture(PicPreview.size(), QSize(W, H));
+        g.drawImage(target, PicPreview);
+        g.setPen(QColor(132, 132, 132));
         g.drawRect(target);
         return;
     }
-    const QSize fitted = PicPreview.size().scaled(box.size(), Qt::KeepAspectRatio);
-    const QRect target(box.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted);
-    g.drawImage(target, PicPreview);
+    // The placeholder: the project picture with the maker's notice, composed
+    // anew at every paint, drawn at half its pixel size.
+    const QImage art = Pictures::PicVellumry();
+    if (art.isNull())
+        return;
+    QImage composed(art.size(), QImage::Format_ARGB32_Premultiplied);
+    composed.fill(Qt::transparent);
+    {
+        QPainter p(&composed);
+        p.drawImage(0, 0, art);
+        p.setFont(PreviewText::font(&composed, 22, false));
+        p.setPen(KtColor::KtsecondaryLabelColor());
+        p.drawText(QPointF(86, 354), PreviewText::makerNotice(QDate::currentDate().year()));
+    }
+    g.drawImage(PreviewPaneMath::fitPlaceholder(composed.size(), QSize(W, H)), composed);
 }
 
 void KtPreview::paintSheet(QPainter &g, const QRect &area)
 {
-    const QFontMetrics metrics = g.fontMetrics();
-    const PreviewSheet::Layout layout =
-        PreviewSheet::layout(PreviewSheet::parse(detail), area.width() - 24, [&metrics](const QString &text, int width) {
-            return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
-        });
-    int y = scrollPos + 8;
-    int left = 8;
-    if (!icon.isNull()) {
-        g.drawImage(QRect(8, y, 32, 32), icon);
-        left = 48;
+    QWidget *canvas = m_canvasPreview;
+    PreviewSheet::Measure measure;
+    measure.width = [canvas](const QString &text, double size, bool bold) {
+        return PreviewText::width(canvas, PreviewText::font(canvas, size, bold), text);
+    };
+    measure.height = [canvas](const QString &text, double size, bool bold, int wrapWidth) {
+        return PreviewText::height(canvas, PreviewText::font(canvas, size, bold), text, wrapWidth);
+    };
+    const PreviewSheet::Sheet sheet =
+        PreviewSheet::placeSheet(area.width(), scrollPos, !icon.isNull(), Languages::Cons_DocDetail(), myTitle,
+                                 reference, PreviewSheet::parse(detail), measure);
+    const auto draw = [&g, canvas](const PreviewSheet::Text &t, const QColor &color) {
+        g.setPen(color);
+        PreviewText::draw(g, PreviewText::font(canvas, t.size, t.bold), t.text, t.x, t.baseline, t.wrapWidth);
+    };
+
+    // Heading, on one line.
+    const QFont headingFont = PreviewText::font(canvas, sheet.heading.size, true);
+    g.setFont(headingFont);
+    g.setPen(KtColor::KtlinkColor());
+    g.drawText(QPointF(sheet.heading.x, sheet.heading.baseline),
+               QFontMetricsF(headingFont, canvas).elidedText(sheet.heading.text, Qt::ElideRight, sheet.heading.wrapWidth));
+    if (sheet.hasIcon)
+        g.drawImage(QRect(sheet.iconLeft, sheet.iconTop, 24, 24), icon);
+    g.drawLine(sheet.ruleLeft, sheet.ruleY, sheet.ruleRight, sheet.ruleY);
+    draw(sheet.title, KtColor::KtlinkColor());
+    draw(sheet.reference, KtColor::KtsystemGrayColor());
+
+    for (const PreviewSheet::PlacedRow &row : sheet.rows) {
+        g.setRenderHint(QPainter::Antialiasing, true);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(113, 126, 142));
+        g.drawRoundedRect(QRect(row.boxLeft, row.boxTop, row.boxWidth, row.boxHeight), 2, 2);
+        g.setBrush(Qt::NoBrush);
+        g.setRenderHint(QPainter::Antialiasing, false);
+        draw(row.label, QColor(252, 252, 252));
+        draw(row.value, QColor(92, 92, 92));
     }
-    QFont bold = g.font();
-    bold.setBold(true);
-    g.setFont(bold);
-    g.setPen(KtColor::KttextColor());
-    g.drawText(QRect(left, y, area.width() - left - 8, 16), Qt::AlignLeft | Qt::AlignVCenter, myTitle);
-    g.setFont(font());
-    g.drawText(QRect(left, y + 16, area.width() - left - 8, 16), Qt::AlignLeft | Qt::AlignVCenter, reference);
-    y += 40;
-    for (const PreviewSheet::Placed &row : layout.rows) {
-        QColor labelColor = KtColor::KttextColor();
-        labelColor.setAlphaF(0.6f);
-        g.setPen(labelColor);
-        g.drawText(QRect(8, y + row.top, area.width() - 16, row.labelHeight), Qt::AlignLeft | Qt::TextWordWrap,
-                   row.label);
-        g.setPen(KtColor::KttextColor());
-        g.drawText(QRect(16, y + row.top + row.labelHeight, area.width() - 24, row.valueHeight),
-                   Qt::AlignLeft | Qt::TextWordWrap, row.value);
-    }
-    scrollHeight = 48 + layout.height;
+    scrollHeight = sheet.scrollHeight;
 }

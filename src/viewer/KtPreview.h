@@ -6,6 +6,7 @@
 // (AutoSize), when a slide down or up ended (DisplayAction) and when the user
 // switched between picture and data sheet (NewPreviewMode).
 
+#include <QCursor>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -46,6 +47,8 @@ public:
     void setPreviewMode(bool pictureMode);
 
     const QImage &picture() const { return PicPreview; }
+    // The magnifier shown over a picture that a click opens.
+    static QCursor zoomInCursor();
     void setPicture(const QImage &picture) { SetPicture(picture); }
 
     QWidget *CanvasPreview() const { return m_canvasPreview; }
@@ -90,6 +93,7 @@ private:
     void paintTitle();
     void paintSheet(class QPainter &g, const QRect &area);
     void setCursorShape(Qt::CursorShape shape);
+    void setCursorTo(const QCursor &cursor);
     void endSlide(bool shown);
 
     QImage PicPreview;

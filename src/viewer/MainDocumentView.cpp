@@ -78,7 +78,7 @@ void Main::SubReadView(const QString &id)
             } else {
                 file.close();
                 ViewName = QDir::toNativeSeparators(copy);
-                showFile(HTMLScan, copy, extension, QStringLiteral("IOException in class ReadView: "));
+                showFile(HTMLScan, copy, extension, QStringLiteral("IOException in class ReadView: "), pdfWarning());
                 if (TotalPage > 1) {
                     if (ButtonPLeft) {
                         ButtonPLeft->setEnabled(ActualPage > 1);

@@ -49,7 +49,7 @@ void Main::SubReadScanView()
     if (!path.isEmpty() && file.isFile()) {
         const QString extension = ScanType::SubExtension(fileTypeName(path));
         if (extension == QLatin1String(".pdf")) {
-            showFile(HTMLScan, file.absoluteFilePath(), extension, QStringLiteral("IOException in class ReadScanView: "));
+            showPdf(HTMLScan, file.absoluteFilePath(), pdfWarning());
         } else if (!App::CachesPath.isEmpty()) {
             // A copy under the file's own name, inside the caches folder; a
             // file already there is shown as it is.

@@ -4,6 +4,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/App.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
@@ -16,6 +17,10 @@
 #include "viewer/WebView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -102,6 +107,14 @@ void Main::MainPage_Change(QStackedWidget *panel)
             HTMLScan->hide();
             HTMLScan->setEnabled(false);
             HTMLScan->move(-10 - HTMLScan->width(), HTMLScan->y());
+            // The shown document is let go: the blank page in the current
+            // appearance, its old file removed.
+            if (HTMLScan->hasPage() && !App::CachesPath.isEmpty()) {
+                const QString nil = QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"));
+                if (QFileInfo::exists(nil))
+                    QFile::remove(nil);
+                HTMLScan->LoadPage(SubHTMLfile(QString()), QUrl::fromLocalFile(nil));
+            }
         }
     }
     TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);

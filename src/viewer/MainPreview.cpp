@@ -138,17 +138,13 @@ void Main::KtPreview1_Action(KtPreview *)
 
 void Main::KtPreview1_AutoSize(KtPreview *pane)
 {
-    // The pane keeps its bottom edge; while it sizes itself and is open it
-    // takes the page proportion, up to the largest height allowed.
-    const int bottom = pane->y() + pane->height();
-    int height = pane->height();
-    if (pane->isAutoResizing && pane->isShow)
-        height = std::min(PreviewPaneMath::autoHeight(pane->width()), pane->maxPreviewHeight);
-    pane->setGeometry(pane->x(), bottom - height, pane->width(), height);
-    KtPreview1_Height = height;
-    KtPreview1_Top = pane->y();
+    // The window's layout places the pane with its bottom edge where it
+    // belongs and the source list above it; while the pane sizes itself and
+    // is open it takes the page proportion, up to the largest height allowed.
     KtPreview1_isShow = pane->isShow;
     KtPreview1_isAutoResizing = pane->isAutoResizing;
+    KtPreview1_Height = pane->height();
+    SubResize();
 }
 
 void Main::KtPreview1_DisplayAction(KtPreview *pane, bool show)

@@ -32,6 +32,28 @@ void Main::SubSetPreviewMode(bool pictureMode)
         KtPreview1->setPreviewMode(pictureMode);
 }
 
+void Main::SubApplyPreviewSettings()
+{
+    if (!KtPreview1)
+        return;
+    // Set before the slide starts: the slide sets the flag aside and gives
+    // it back at its end; set during it, automatic sizing would undo every
+    // step.
+    KtPreview1->isAutoResizing = KtPreview1_isAutoResizing;
+    if (!KtPreview1_isShow && KtPreview1->isShow)
+        KtPreview1->SubHide();
+    // The layout follows the pane: open and sized by hand while it slides.
+    KtPreview1_isShow = KtPreview1->isShow;
+    KtPreview1_isAutoResizing = KtPreview1->isAutoResizing;
+    SubSyncPreview();
+}
+
+void Main::SubSyncPreview()
+{
+    if (KtPreview1)
+        KtPreview1->maxPreviewHeight = KtPreview1_maxPreviewHeight;
+}
+
 WebView *Main::makeHTMLScan()
 {
     // Hidden and parked left of the window until a page places it; no page
@@ -44,7 +66,6 @@ WebView *Main::makeHTMLScan()
         MainMenu::instance()->bindControl(view, name, [view, name]() { return view->EditCommand(name); });
     }
     view->KeyDown = [this, view](const QString &key) { return HTMLScan_KeyDown(view, key); };
-    connect(view, &WebView::Open, this, [this, view]() { HTMLScan_Open(view); });
     view->CancelLoad = [this, view](const QString &address) { return HTMLScan_CancelLoad(view, address); };
     connect(view, &WebView::DocumentComplete, this,
             [this, view](const QString &address) { HTMLScan_DocumentComplete(view, address); });
@@ -54,5 +75,6 @@ WebView *Main::makeHTMLScan()
     view->DragEnter = [this, view](const QMimeData *data, int action) { return HTMLScan_DragEnter(view, data, action); };
     connect(view, &WebView::StatusChanged, this,
             [this, view](const QString &status) { HTMLScan_StatusChanged(view, status); });
+    connect(view, &WebView::Open, this, [this, view]() { HTMLScan_Open(view); });
     return view;
 }

@@ -4,6 +4,8 @@
 // sheet's scroll offset and where a click counts.
 
 #include <QPoint>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 
 namespace PreviewPaneMath {
@@ -32,6 +34,13 @@ int dragHeight(int anchor, int screenY, int maxHeight);
 // Data-sheet offset after a wheel turn of dy (positive towards the end),
 // kept between the end of the content at the bottom edge and 0.
 int wheel(int scrollPos, int dy, int canvasHeight, int scrollHeight);
+
+// Where a picture of this size is drawn in an area: shrunk to fit and never
+// enlarged, centred both ways, unrounded.
+QRectF fitPicture(QSize picture, QSize area);
+// Where the placeholder of these pixels is drawn: at half its pixel size,
+// shrunk further to fit, centred, in whole pixels.
+QRect fitPlaceholder(QSize pixels, QSize area);
 
 // A release counts only strictly inside the area, edges excluded.
 bool strictlyInside(QPoint at, QSize area);

@@ -2,6 +2,8 @@
 
 #include "texts/SharedTexts.h"
 
+#include <algorithm>
+
 namespace PreviewSheet {
 
 QList<Row> parse(const QString &text)
@@ -63,17 +65,64 @@ QString fileText(bool failed, const QStringList &names, const QString &language)
            + QLatin1Char('>');
 }
 
-Layout layout(const QList<Row> &rows, int width, const std::function<int(const QString &, int)> &measure)
+double textScale(int width)
 {
-    Layout out;
-    int y = 0;
+    return std::min(double(width) / 512.0, 1.0);
+}
+
+bool multiline(const QString &value)
+{
+    return value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+}
+
+Sheet placeSheet(int width, int scrollPos, bool hasIcon, const QString &heading, const QString &title,
+                 const QString &reference, const QList<Row> &rows, const Measure &measure)
+{
+    const int W = width;
+    const auto trunc = [](double v) { return int(v); };   // toward zero
+    Sheet s;
+    const double f = textScale(W);
+    s.scale = f;
+
+    int y = scrollPos + 24;
+    s.heading = {heading, 5, y, W - 10, 22 * f, true};
+    s.hasIcon = hasIcon;
+    s.iconLeft = W - 29;
+    s.iconTop = y - 18;
+    s.ruleY = y + 2;
+    s.ruleRight = hasIcon ? W - 32 : W - 5;
+
+    // The heading is drawn on one line but measured wrapped.
+    y = trunc(y + measure.height(heading, 22 * f, true, W - 10)) + 24;
+    s.title = {title, 5, y, W - 10, 36 * f, true};
+    y = trunc(y + measure.height(title, 36 * f, true, W - 10)) + 4;
+    s.reference = {reference, 5, y, W - 10, 28 * f, true};
+    y = trunc(y + measure.height(reference, 28 * f, true, W - 10)) + 10;
+
     for (const Row &row : rows) {
-        Placed placed{row.label, row.value, y, measure(row.label, width), measure(row.value, width)};
-        y += placed.labelHeight + placed.valueHeight + 6;
-        out.rows.append(placed);
+        PlacedRow p;
+        p.baseline = y;
+        const int lw = trunc(measure.width(row.label, 20 * f, false));
+        const int lh = trunc(measure.height(row.label, 20 * f, false, W - 10));
+        p.boxTop = y - lh + 2;
+        p.boxWidth = std::min(lw, W - 10) + 10;
+        p.boxHeight = lh + 2;
+        p.label = {row.label, 8, y, W - 16, 20 * f, false};
+        // An empty value is one line: it stays beside its label.
+        p.valueBeside = trunc(lw + measure.width(row.value, 22 * f, false)) < W - 40 && !multiline(row.value);
+        if (p.valueBeside) {
+            const int vx = trunc(measure.width(row.label, 22 * f, false) + 22);
+            p.value = {row.value, vx, y + 1, W - vx - 5, 22 * f, false};
+            y = trunc(y + 10 + measure.height(row.value, 22 * f, false, W - 16));
+        } else {
+            const int under = trunc(y + 4 + measure.height(row.label, 22 * f, false, W - 16));
+            p.value = {row.value, 8, under, W - 16, 22 * f, false};
+            y = trunc(under + 6 + measure.height(row.value, 22 * f, false, W - 16));
+        }
+        s.rows.append(p);
     }
-    out.height = y;
-    return out;
+    s.scrollHeight = y - scrollPos;
+    return s;
 }
 
 } // namespace PreviewSheet

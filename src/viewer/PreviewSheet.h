@@ -48,19 +48,56 @@ QString build(const Input &in, const QString &language = QString());
 // otherwise names are the pages' file names in storage order.
 QString fileText(bool failed, const QStringList &names, const QString &language = QString());
 
-// Rows placed one under another: measure(text, width) answers a text's
-// wrapped height.
-struct Placed {
-    QString label;
-    QString value;
-    int top = 0;
-    int labelHeight = 0;
-    int valueHeight = 0;
+// The data sheet placed on a canvas W pixels wide, everything at the
+// position its painting draws it (text at its first line's baseline, at its
+// left edge; whole numbers truncated toward zero).
+//
+// Text sizes shrink in proportion on a canvas narrower than 512 pixels;
+// margins, the label box and the icon do not.
+double textScale(int width);
+
+// Measures of a text at a size (bold or not): its width on one line, and
+// its height wrapped within a width (line breaks kept).
+struct Measure {
+    std::function<double(const QString &text, double size, bool bold)> width;
+    std::function<double(const QString &text, double size, bool bold, int wrapWidth)> height;
 };
-struct Layout {
-    QList<Placed> rows;
-    int height = 0;
+
+// A text drawn at its first line's baseline.
+struct Text {
+    QString text;
+    int x = 0;
+    int baseline = 0;
+    int wrapWidth = 0;   // wrapped within; the heading is condensed into it instead
+    double size = 0;
+    bool bold = false;
 };
-Layout layout(const QList<Row> &rows, int width, const std::function<int(const QString &, int)> &measure);
+
+struct PlacedRow {
+    int baseline = 0;
+    int boxLeft = 5, boxTop = 0, boxWidth = 0, boxHeight = 0;   // the label's rounded box
+    Text label;
+    Text value;
+    bool valueBeside = false;   // on the label's line, else under it
+};
+
+struct Sheet {
+    double scale = 1;
+    Text heading;               // one line, condensed into its width
+    bool hasIcon = false;
+    int iconLeft = 0, iconTop = 0;   // 24 x 24
+    int ruleY = 0, ruleLeft = 5, ruleRight = 0;
+    Text title;
+    Text reference;
+    QList<PlacedRow> rows;
+    int scrollHeight = 0;       // the whole content, whatever the offset
+};
+
+// heading: the sheet's heading text; the rows as parsed from the sheet text.
+Sheet placeSheet(int width, int scrollPos, bool hasIcon, const QString &heading, const QString &title,
+                 const QString &reference, const QList<Row> &rows, const Measure &measure);
+
+// Whether a value holds a line break (and so is drawn under its label).
+bool multiline(const QString &value);
 
 } // namespace PreviewSheet

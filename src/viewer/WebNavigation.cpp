@@ -41,4 +41,14 @@ bool allowed(const QUrl &url, bool mainFrame, bool ownLoad, const QString &cache
     return false;
 }
 
+bool opensOutside(const QUrl &url, bool mainFrame, bool linkClicked)
+{
+    if (!mainFrame || !linkClicked || !url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
 } // namespace WebNavigation

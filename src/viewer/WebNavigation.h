@@ -19,6 +19,11 @@ namespace WebNavigation {
 bool allowed(const QUrl &url, bool mainFrame, bool ownLoad, const QString &cachesFolder,
              const QStringList &droppedFiles);
 
+// Whether a refused load is a link the user followed to a web or mail
+// address, which opens outside the program: http, https and mailto links
+// clicked in the shown page.
+bool opensOutside(const QUrl &url, bool mainFrame, bool linkClicked);
+
 // Whether path lies inside folder (both made absolute and clean; "..", a
 // sibling with the same prefix and an empty folder are outside).
 bool isInside(const QString &path, const QString &folder);

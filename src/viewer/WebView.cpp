@@ -4,12 +4,15 @@
 #include "controls/KeyCodes.h"
 #include "viewer/WebNavigation.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 // The page of a web view: navigation and new windows ask the view.
 class WebPage : public QWebEnginePage
@@ -20,11 +23,19 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        Q_UNUSED(type);
         const bool own = m_view->m_ownLoad;
         if (isMainFrame)
             m_view->m_ownLoad = false;
-        return m_view->acceptLoad(url, isMainFrame, own);
+        if (m_view->acceptLoad(url, isMainFrame, own))
+            return true;
+        // A web or mail link followed in the page opens outside.
+        if (WebNavigation::opensOutside(url, isMainFrame, type == NavigationTypeLinkClicked)) {
+            if (m_view->OpenOutside)
+                m_view->OpenOutside(url);
+            else
+                QDesktopServices::openUrl(url);
+        }
+        return false;
     }
 
     QWebEnginePage *createWindow(WebWindowType) override
@@ -36,6 +47,25 @@ protected:
             return nullptr;
         other->makePage();
         return other->page();
+    }
+
+private:
+    WebView *m_view;
+};
+
+// Watches the whole application for a drag leaving the view's widgets.
+class LeaveWatch : public QObject
+{
+public:
+    explicit LeaveWatch(WebView *view) : QObject(view), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DragLeave && watched->isWidgetType()
+            && m_view->isAncestorOf(static_cast<QWidget *>(watched)))
+            emit m_view->DragExit(nullptr, 0);
+        return false;
     }
 
 private:
@@ -59,14 +89,35 @@ void WebView::makePage()
     m_pageMade = true;
     auto *made = new WebPage(QWebEngineProfile::defaultProfile(), this);
     setPage(made);
+    // Debian's web engine leaves plug-ins off, and a PDF then fails to load.
+    made->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    made->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     connect(made, &QWebEnginePage::loadFinished, this, [this]() { emit DocumentComplete(url().toString()); });
+    // The engine watches its drawing widget for drags itself and keeps some
+    // of them: our watch goes first.
+    connect(made, &QWebEnginePage::loadStarted, this, &WebView::watchFirst);
+    watchFirst();
+    // The engine keeps a drag's leaving to itself before the drawing
+    // widget's own watchers see it: the application's watch sees it first.
+    if (!m_leaveWatch) {
+        m_leaveWatch = new LeaveWatch(this);
+        qApp->installEventFilter(m_leaveWatch);
+    }
     connect(made, &QWebEnginePage::titleChanged, this, [this](const QString &title) { emit StatusChanged(title); });
+}
+
+QWebEngineSettings *WebView::pageSettings()
+{
+    makePage();
+    return page()->settings();
 }
 
 void WebView::LoadURL(const QUrl &url)
 {
     makePage();
     m_ownLoad = true;
+    m_requested = url;
+    m_base = url;
     load(url);
 }
 
@@ -74,6 +125,8 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
 {
     makePage();
     m_ownLoad = true;
+    m_requested = QUrl();
+    m_base = base;
     setHtml(html, base);
 }
 
@@ -85,10 +138,19 @@ void WebView::ExecuteJavaScript(const QString &script)
 
 bool WebView::acceptLoad(const QUrl &url, bool mainFrame, bool ownLoad)
 {
-    if (!WebNavigation::allowed(url, mainFrame, ownLoad, cachesFolder(), m_dropped))
+    // A file the program itself asked for (a PDF of the entry's import
+    // folder) is shown from where it lies.
+    const bool chosen = mainFrame && ownLoad && url.isLocalFile() && url == m_requested;
+    if (!chosen && !WebNavigation::allowed(url, mainFrame, ownLoad, cachesFolder(), m_dropped))
         return false;
     if (mainFrame && CancelLoad && CancelLoad(url.toString()))
         return false;
+    if (mainFrame) {
+        const bool text = url.scheme() == QLatin1String("data");
+        const bool page = url.isLocalFile() && url.path().endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
+                          && WebNavigation::isInside(url.toLocalFile(), cachesFolder());
+        m_ownPage = ownLoad && (text || page);
+    }
     return true;
 }
 
@@ -124,6 +186,13 @@ bool WebView::event(QEvent *e)
     return QWebEngineView::event(e);
 }
 
+void WebView::watchFirst()
+{
+    // Installed again, a filter moves in front of the others.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
 void WebView::watch(QObject *child)
 {
     if (child && child->isWidgetType())
@@ -154,9 +223,6 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::DragLeave:
-        emit DragExit(nullptr, 0);
-        break;
     default:
         break;
     }

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QMimeData;
+class QWebEngineSettings;
 
 class WebView : public QWebEngineView
 {
@@ -31,6 +32,16 @@ public:
     void ExecuteJavaScript(const QString &script);
     // Whether the page (and the web engine) has been made.
     bool hasPage() const { return m_pageMade; }
+    // The settings of its page (made here when not yet made): PDF files
+    // need the engine's plug-ins and its PDF viewer, both on from the start.
+    QWebEngineSettings *pageSettings();
+    // What the program itself last loaded: the file, or the base address of
+    // an HTML text.
+    const QUrl &loadedBase() const { return m_base; }
+    // Whether the page shown is one the program wrote (an HTML text it
+    // loaded, or an HTML file of the caches folder): only such pages may
+    // speak to the program through their title.
+    bool ownPage() const { return m_ownPage; }
 
     // The folder whose files it may show; the application's caches folder
     // unless set.
@@ -46,6 +57,8 @@ public:
     std::function<bool(const QString &address)> CancelLoad;
     std::function<WebView *(const QString &address)> NewWindow;
     std::function<bool(const QMimeData *data, int action)> DragEnter;
+    // Opens a web or mail link followed in the page; unset: the desktop.
+    std::function<void(const QUrl &url)> OpenOutside;
 
     // The navigation check of its page (also for tests).
     bool acceptLoad(const QUrl &url, bool mainFrame, bool ownLoad);
@@ -65,9 +78,14 @@ private:
     friend class WebPage;
     void makePage();
     void watch(QObject *child);
+    void watchFirst();
 
     bool m_pageMade = false;
     bool m_ownLoad = false;
+    bool m_ownPage = false;
+    QObject *m_leaveWatch = nullptr;
+    QUrl m_requested;
+    QUrl m_base;
     QString m_cachesFolder;
     QStringList m_dropped;
 };

@@ -20,9 +20,16 @@ namespace WebViewShow {
 // container less the bottom band when one is shown.
 inline void placeWebView(WebView *view, const QWidget *band, const QWidget *container, int bottomBand)
 {
-    const int top = band->y() + band->height();
-    const int height = container->y() + container->height() - top - bottomBand;
-    view->setGeometry(band->x(), top, band->width(), std::max(0, height));
+    // The band lies on a page of the container, the view beside them on the
+    // window: both are measured where the view lies.
+    QWidget *onto = view->parentWidget();
+    const auto at = [onto](const QWidget *w, QPoint p) {
+        return onto && w->parentWidget() != onto ? w->mapTo(onto, p) : w->mapToParent(p);
+    };
+    const QPoint bandBottom = at(band, QPoint(0, band->height()));
+    const int containerBottom = at(container, QPoint(0, container->height())).y();
+    const int height = containerBottom - bandBottom.y() - bottomBand;
+    view->setGeometry(bandBottom.x(), bandBottom.y(), band->width(), std::max(0, height));
 }
 
 inline void fileError(const QString &explanation, int code)
@@ -64,12 +71,23 @@ inline void showPicturePage(WebView *view, const QString &pictureFile, const QSt
         view->LoadURL(QUrl::fromLocalFile(page));
 }
 
-// A PDF straight into the web engine's PDF viewer; anything else as a
-// picture.
-inline void showFile(WebView *view, const QString &file, const QString &extension, const QString &explanation)
+// A PDF straight into the web engine's PDF viewer, or, when the view cannot
+// show PDF files (warning not empty), the warning page with the PDF as its
+// base address.
+inline void showPdf(WebView *view, const QString &file, const QString &warning)
+{
+    if (warning.isEmpty())
+        view->LoadURL(QUrl::fromLocalFile(file));
+    else
+        view->LoadPage(warning, QUrl::fromLocalFile(file));
+}
+
+// A PDF as above; anything else as a picture.
+inline void showFile(WebView *view, const QString &file, const QString &extension, const QString &explanation,
+                     const QString &warning)
 {
     if (extension.compare(QStringLiteral(".pdf"), Qt::CaseInsensitive) == 0)
-        view->LoadURL(QUrl::fromLocalFile(file));
+        showPdf(view, file, warning);
     else
         showPicturePage(view, file, explanation);
 }

@@ -176,7 +176,17 @@ TEST(KtPreview, ClickOnThePictureRaisesActionOnlyInsideAndWithAPicture)
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(0, 50)); // on the edge
+    // Over a picture that a click opens the pointer is the magnifier;
+    // leaving gives the arrow back.
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(canvas, &enter);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    QApplication::sendEvent(canvas, &leave);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     canvas->setEnabled(false);
+    QApplication::sendEvent(canvas, &enter);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(rec.events, QStringList{"Action"});
 

@@ -356,3 +356,45 @@ TEST_F(MainPreviewTest, OpeningWritesEveryFileIntoTheCachesFolderUnderAFreeName)
     EXPECT_TRUE(errorsNone());
     OutputOpen::setOpenerForTest({});
 }
+
+TEST_F(MainPreviewTest, SettingsHideThePaneAtStartUpAndTheLayoutKeepsItsBottomEdge)
+{
+    main->resize(1000, 700);
+    main->show();
+    main->SubResize();
+    KtPreview *pane = main->KtPreview1;
+    const int bottom = main->centralWidget()->height() - 24;
+    EXPECT_EQ(pane->maxPreviewHeight, main->centralWidget()->height() - 320);
+    EXPECT_EQ(pane->y() + pane->height(), bottom);
+
+    // Read hidden: the sizing flag is set before the slide starts, set aside
+    // while it runs and given back when the pane has slid down.
+    for (const bool automatic : {true, false}) {
+        pane->isShow = true;
+        pane->isAutoResizing = true;
+        pane->resize(pane->width(), 226);
+        main->KtPreview1_isShow = false;
+        main->KtPreview1_isAutoResizing = automatic;
+        main->SubApplyPreviewSettings();
+        EXPECT_TRUE(pane->TimerHide()->isActive());
+        EXPECT_FALSE(pane->isAutoResizing);
+        EXPECT_EQ(pane->lastMode, automatic);
+        for (int ticks = 0; pane->isShow && ticks < 10; ++ticks)
+            pane->TimerHide_Action();
+        EXPECT_FALSE(pane->isShow);
+        EXPECT_FALSE(pane->TimerHide()->isActive());
+        EXPECT_EQ(pane->isAutoResizing, automatic);
+        EXPECT_EQ(pane->height(), 18);
+        EXPECT_EQ(pane->y() + pane->height(), bottom) << automatic;
+        EXPECT_FALSE(main->KtPreview1_isShow);
+        EXPECT_EQ(main->KtPreview1_isAutoResizing, automatic);
+    }
+
+    // Read shown: only the flag is given.
+    pane->isShow = true;
+    main->KtPreview1_isShow = true;
+    main->KtPreview1_isAutoResizing = false;
+    main->SubApplyPreviewSettings();
+    EXPECT_FALSE(pane->TimerHide()->isActive());
+    EXPECT_FALSE(pane->isAutoResizing);
+}

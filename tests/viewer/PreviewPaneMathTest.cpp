@@ -82,3 +82,17 @@ TEST(PreviewPaneMath, ClickCountsOnlyStrictlyInside)
     for (QPoint edge : {QPoint(0, 10), QPoint(10, 0), QPoint(100, 10), QPoint(10, 50), QPoint(-1, 10)})
         EXPECT_FALSE(strictlyInside(edge, area)) << edge.x() << "," << edge.y();
 }
+
+TEST(PreviewPaneMath, PicturesFitWithoutEnlargingAndThePlaceholderAtHalfSize)
+{
+    // Smaller than the area: own size, centred, unrounded.
+    EXPECT_EQ(fitPicture(QSize(100, 51), QSize(300, 300)), QRectF(100, 124.5, 100, 51));
+    // Larger: shrunk with its proportions.
+    EXPECT_EQ(fitPicture(QSize(380, 520), QSize(190, 520)), QRectF(0, 130, 190, 260));
+    EXPECT_TRUE(fitPicture(QSize(), QSize(10, 10)).isNull());
+
+    // The placeholder's pixels count twice: 600 x 604 is drawn 300 x 302,
+    // shrunk only when the area is smaller, in whole pixels.
+    EXPECT_EQ(fitPlaceholder(QSize(600, 604), QSize(400, 400)), QRect(50, 49, 300, 302));
+    EXPECT_EQ(fitPlaceholder(QSize(600, 604), QSize(150, 400)), QRect(0, 124, 150, 151));
+}

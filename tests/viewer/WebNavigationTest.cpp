@@ -40,3 +40,25 @@ TEST(WebNavigation, OnlyTheCachesFolderAndDroppedPageFilesAreLoaded)
     // Without a caches folder nothing of the file system is inside it.
     EXPECT_FALSE(WebNavigation::allowed(file("/x.pdf"), true, true, QString(), {}));
 }
+
+TEST(WebNavigation, WebAndMailLinksFollowedInThePageOpenOutside)
+{
+    struct Case {
+        const char *url;
+        bool mainFrame, linkClicked, outside;
+    } cases[] = {
+        {"https://example.com/terms", true, true, true},
+        {"http://example.com", true, true, true},
+        {"mailto:billing@example.com", true, true, true},
+        {"https://example.com/", true, false, false},    // not followed by the user (a script, a redirect)
+        {"https://example.com/", false, true, false},    // inside a frame
+        {"file:///etc/passwd", true, true, false},
+        {"javascript:alert(1)", true, true, false},
+        {"ftp://example.com/x", true, true, false},
+        {"https:///nohost", true, true, false},
+        {"mailto:", true, true, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WebNavigation::opensOutside(QUrl(QString::fromLatin1(c.url)), c.mainFrame, c.linkClicked), c.outside)
+            << c.url;
+}

@@ -1,0 +1,167 @@
+// The web view's events on the main window: keys typed in it, files dragged
+// over and dropped on it, requests for a new window, finished loads and the
+// status texts of the program's own pages; and the check, at start-up,
+// whether the web view can show PDF files at all.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ListBox.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+#include "viewer/ViewerPages.h"
+#include "viewer/WebView.h"
+#include "viewer/WebViewEvents.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QWebEngineSettings>
+#include <qtwebenginecoreversion.h>
+
+namespace {
+
+// The first local file a drag carries, as a native path; "" for none.
+QString draggedFile(const QMimeData *data)
+{
+    if (!data)
+        return QString();
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            return QDir::toNativeSeparators(url.toLocalFile());
+    return QString();
+}
+
+} // namespace
+
+QString Main::File_AdobeError(const QString &language) const
+{
+    return Languages::lookup(QStringLiteral("Main.File_AdobeError"), WebViewEvents::adobeErrorFrench(), language);
+}
+
+QString Main::pdfWarning() const
+{
+    return AcrobatInstalled ? WebViewEvents::warningPage(File_AdobeError(), AdobePluginsPath) : QString();
+}
+
+void Main::SubCheckAcrobatReader()
+{
+    if (!HTMLScan || App::CachesPath.isEmpty() || !QFileInfo(App::CachesPath).isDir())
+        return;
+    const QString path = QDir(App::CachesPath).filePath(QStringLiteral("getplugins.html"));
+    if (!QFileInfo::exists(path)) {
+        int code = 0;
+        if (!ViewerPages::writeText(path, WebViewEvents::probePage(), &code))
+            KtMsgDialog::Error(Languages::Cons_Error(),
+                               QStringLiteral("IOException in class CheckAcrobatReader: ") + QString::number(code));
+    }
+    if (QFileInfo::exists(path))
+        HTMLScan->LoadURL(QUrl::fromLocalFile(path));
+}
+
+bool Main::HTMLScan_KeyDown(WebView *view, const QString &key)
+{
+    Q_UNUSED(key);
+    // No control keeps the focus, and the key does not scroll the page.
+    if (QWidget *focused = QApplication::focusWidget(); focused && (focused == view || view->isAncestorOf(focused)))
+        focused->clearFocus();
+    view->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void Main::HTMLScan_Open(WebView *view)
+{
+    // Files of the page types dropped on it join the entry (HTMLScan_CancelLoad).
+    view->setAcceptDrops(true);
+}
+
+bool Main::HTMLScan_CancelLoad(WebView *view, const QString &address)
+{
+    Q_UNUSED(view);
+    const QUrl url(address);
+    const QString file = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : QString();
+    const int page = MainPage ? MainPage->currentIndex() : 0;
+    switch (WebViewEvents::cancelLoad(DragObj, SelfDraged, page, file)) {
+    case WebViewEvents::Load::Go:
+        return false;
+    case WebViewEvents::Load::Cancel:
+        return true;
+    case WebViewEvents::Load::TakeAsPage:
+        SubAddScanFile({file});
+        DragObj.clear();
+        return true;
+    }
+    return false;
+}
+
+void Main::HTMLScan_DocumentComplete(WebView *, const QString &)
+{
+    DragObj.clear();
+}
+
+WebView *Main::HTMLScan_NewWindow(WebView *, const QString &)
+{
+    QString path;
+    const int page = MainPage ? MainPage->currentIndex() : 0;
+    if (page == 1) {
+        path = ViewName;
+    } else if (page == 2 && ListScan) {
+        const int row = ListScan->ListIndex();
+        if (row >= 0)
+            path = ListScan->Cell(row, 1);
+    }
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        if (openInApplication)
+            openInApplication(url);
+        else
+            QDesktopServices::openUrl(url);
+    }
+    // No window opens in the program.
+    return nullptr;
+}
+
+void Main::HTMLScan_DragExit(WebView *, const QMimeData *, int)
+{
+    DragObj.clear();
+}
+
+bool Main::HTMLScan_DragEnter(WebView *, const QMimeData *data, int)
+{
+    // A drag without a file (text, a picture) leaves the recorded file.
+    const QString file = draggedFile(data);
+    if (!file.isEmpty())
+        DragObj = file;
+    return false;
+}
+
+void Main::HTMLScan_StatusChanged(WebView *view, const QString &status)
+{
+    // Only the program's own pages speak to it; a shown document does not.
+    if (!view->ownPage())
+        return;
+    const WebViewEvents::Status s = WebViewEvents::status(status);
+    if (s.runGetPlugins)
+        view->ExecuteJavaScript(QStringLiteral("GetPlugins()"));
+    if (s.pdfBlocked) {
+        AcrobatInstalled = true;
+        AdobePluginsPath = QStringLiteral("Qt WebEngine ") + QStringLiteral(QTWEBENGINECORE_VERSION_STR);
+    }
+    if (s.showFolder) {
+        // There is no plug-in folder to show here: the document that the
+        // warning page stands for opens in its default application.
+        const QUrl shown = view->loadedBase();
+        if (shown.isLocalFile() && QFileInfo(shown.toLocalFile()).isFile()) {
+            if (openInApplication)
+                openInApplication(shown);
+            else
+                QDesktopServices::openUrl(shown);
+        }
+    }
+}

@@ -1,0 +1,186 @@
+// The main window's web view for real, offscreen with the sandbox off: the
+// check whether it shows PDF files, a stored PDF reaching the PDF viewer, a
+// picture whose name needs escaping, the warning page when the PDF viewer is
+// off, files dropped on it, keys and new windows. Every wait is bounded.
+
+#include "WebViewTestSupport.h"
+
+#include "app/App.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ListBox.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/Main.h"
+#include "viewer/WebView.h"
+
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QWebEngineSettings>
+
+using namespace WebViewTest;
+
+TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
+{
+    ASSERT_TRUE(runCheck());
+    EXPECT_FALSE(main->AcrobatInstalled);
+    EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("getplugins.html"))));
+
+    // A stored PDF on the document view page reaches the PDF viewer.
+    const QString id = storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")},
+                                      {ArchiveFixture::smallJpeg(), QStringLiteral("image/jpeg")}});
+    showDocument(0);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("application/pdf"));
+
+    // A picture on the entry page whose name holds a quote, "<", "#", "%"
+    // and blanks: the picture page shows it.
+    QTemporaryDir import;
+    const QString jpeg = QDir(import.path()).filePath(QStringLiteral("a \"b<c#d%e.jpg"));
+    writeFile(jpeg, ArchiveFixture::smallJpeg());
+    main->MainPage->setCurrentIndex(2);
+    main->ListScan->DeleteAllRows();
+    main->ListScan->AddRow(QStringLiteral("x"));
+    main->ListScan->setCell(0, 1, jpeg);
+    main->ListScan->setListIndex(0);
+    main->SubReadScanView();
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_TRUE(waitFor([this] { return js(QStringLiteral("document.images.length ? document.images[0].naturalWidth : 0")).toInt() == 48; }));
+
+    // A PDF of the import folder is shown from where it lies.
+    const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan 1.pdf"));
+    writeFile(pdf, ArchiveFixture::smallPdf());
+    main->ListScan->setCell(0, 1, pdf);
+    main->SubReadScanView();
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(main->HTMLScan->url(), QUrl::fromLocalFile(pdf));
+    EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("application/pdf"));
+
+    // Back on the list page the shown file is let go for the blank page,
+    // and the old blank page file is removed.
+    const QString nil = QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"));
+    writeFile(nil, "old");
+    main->MainPage->setCurrentIndex(0);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("text/html"));
+    EXPECT_EQ(js(QStringLiteral("document.images.length")).toInt(), 0);
+    EXPECT_FALSE(QFile::exists(nil));
+    EXPECT_TRUE(noErrors());
+    Q_UNUSED(id);
+}
+
+TEST_F(MainWebViewTest, WithoutThePdfViewerPdfsGetTheWarningPage)
+{
+    main->HTMLScan->pageSettings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    ASSERT_TRUE(runCheck());
+    ASSERT_TRUE(main->AcrobatInstalled);
+    EXPECT_TRUE(main->AdobePluginsPath.startsWith(QStringLiteral("Qt WebEngine ")));
+
+    storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
+    showDocument(0);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("text/html"));
+    const QString text = js(QStringLiteral("document.body.innerText")).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Visionneuse PDF"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(main->AdobePluginsPath)) << text.toStdString();
+
+    // Its button opens the document it stands for in its own application.
+    QList<QUrl> opened;
+    main->openInApplication = [&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    };
+    js(QStringLiteral("ShowPlugins()"));
+    EXPECT_TRUE(waitFor([&opened] { return !opened.isEmpty(); }));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(main->ViewName));
+    EXPECT_TRUE(noErrors());
+}
+
+TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
+{
+    QTemporaryDir import;
+    const QString pdf = QDir(import.path()).filePath(QStringLiteral("dropped.pdf"));
+    writeFile(pdf, ArchiveFixture::smallPdf());
+    main->MainPage->setCurrentIndex(2);
+    main->SubClearScanView();
+    ASSERT_TRUE(waitLoaded());
+    WebView *view = main->HTMLScan;
+    QWidget *inner = view->focusProxy();
+    ASSERT_NE(inner, nullptr);
+
+    // A file dragged over the view is recorded; leaving forgets it.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(pdf)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(inner, &enter);
+    EXPECT_EQ(main->DragObj, QDir::toNativeSeparators(pdf));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(inner, &leave);
+    EXPECT_TRUE(main->DragObj.isEmpty());
+
+    // Dropped on the entry page, the file joins the pages instead of being
+    // shown: its load is cancelled and the record emptied.
+    QApplication::sendEvent(inner, &enter);
+    const QUrl shown = view->url();
+    EXPECT_FALSE(view->acceptLoad(QUrl::fromLocalFile(pdf), true, false));
+    EXPECT_TRUE(main->DragObj.isEmpty());
+    // On the document view page every load stays cancelled while a file is
+    // recorded; documents dragged out of the program are never held up.
+    QApplication::sendEvent(inner, &enter);
+    main->MainPage->setCurrentIndex(1);
+    EXPECT_FALSE(view->acceptLoad(QUrl::fromLocalFile(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))), true, true));
+    EXPECT_EQ(main->DragObj, QDir::toNativeSeparators(pdf));
+    main->SelfDraged = true;
+    EXPECT_TRUE(view->acceptLoad(QUrl::fromLocalFile(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))), true, true));
+    main->SelfDraged = false;
+    EXPECT_EQ(view->url(), shown);
+    // A finished load forgets it.
+    main->HTMLScan_DocumentComplete(view, QString());
+    EXPECT_TRUE(main->DragObj.isEmpty());
+
+    // A key typed in the view is taken from it, and the focus leaves it.
+    main->MainPage->setCurrentIndex(2);
+    view->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_TRUE(QApplication::sendEvent(inner, &down) || down.isAccepted());
+    EXPECT_FALSE(inner->hasFocus());
+
+    // A new window opens the shown file outside and no window here: the
+    // page list's selected file, then the document view page's copy.
+    QList<QUrl> opened;
+    main->openInApplication = [&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    };
+    main->ListScan->DeleteAllRows();
+    main->ListScan->AddRow(QStringLiteral("dropped.pdf"));
+    main->ListScan->setCell(0, 1, pdf);
+    main->ListScan->setListIndex(0);
+    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->ListScan->setListIndex(-1);
+    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->MainPage->setCurrentIndex(1);
+    main->ViewName = pdf;
+    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->ViewName = pdf + QStringLiteral(".gone");
+    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->MainPage->setCurrentIndex(0);
+    main->ViewName = pdf;
+    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(pdf)}));
+
+    // A web link followed in a shown page opens outside; the page stays.
+    QList<QUrl> outside;
+    view->OpenOutside = [&outside](const QUrl &url) { outside << url; };
+    const QString page = QDir(App::CachesPath).filePath(QStringLiteral("link.html"));
+    writeFile(page, "<html><body><a id=\"l\" href=\"https://example.com/terms\">terms</a></body></html>");
+    view->LoadURL(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(waitLoaded());
+    js(QStringLiteral("document.getElementById('l').click()"));
+    EXPECT_TRUE(waitFor([&outside] { return !outside.isEmpty(); }, 10000));
+    EXPECT_EQ(outside, (QList<QUrl>{QUrl(QStringLiteral("https://example.com/terms"))}));
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(page));
+}
