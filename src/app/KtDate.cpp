@@ -268,6 +268,13 @@ QDate ReadAutoDate(const QString &text)
     return probed(s).readAutoDate(text);
 }
 
+KtDateFormat Format()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    return probed(s);
+}
+
 void GetDateFormat()
 {
     State &s = state();

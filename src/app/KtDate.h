@@ -68,6 +68,8 @@ QDate ReadAutoDate(const QString &text);
 // Probes the system's short date (again) and sets both properties.
 void GetDateFormat();
 QString dateSeparator();
+// The probed writer itself (a copy), for readers of typed dates.
+KtDateFormat Format();
 void setDateSeparator(const QString &separator);
 QString dateFormat();
 

@@ -20,6 +20,16 @@ bool ownerTakesKey(const std::function<bool(const QString &)> &hook, const QKeyE
     return !key.isEmpty() && hook(key);
 }
 
+// Tab and Shift+Tab move the focus before a key handler sees them: the
+// owner is asked first.
+bool ownerTakesTab(const std::function<bool(const QString &)> &hook, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto *k = static_cast<QKeyEvent *>(e);
+    return (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && ownerTakesKey(hook, k);
+}
+
 constexpr int TagRole = Qt::UserRole + 1;
 
 } // namespace
@@ -84,6 +94,13 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, [this]() { emit TextChange(); });
 }
 
+bool TextField::event(QEvent *e)
+{
+    if (ownerTakesTab(KeyDown, e))
+        return true;
+    return QLineEdit::event(e);
+}
+
 void TextField::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
@@ -114,6 +131,32 @@ ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
     connect(this, &QComboBox::editTextChanged, this, [this]() { emit TextChanged(); });
 }
 
+bool ComboBox::event(QEvent *e)
+{
+    if (ownerTakesTab(KeyDown, e))
+        return true;
+    return QComboBox::event(e);
+}
+
+void ComboBox::focusInEvent(QFocusEvent *e)
+{
+    QComboBox::focusInEvent(e);
+    emit GotFocus();
+}
+
+void ComboBox::focusOutEvent(QFocusEvent *e)
+{
+    QComboBox::focusOutEvent(e);
+    emit LostFocus();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent *e)
+{
+    if (ownerTakesKey(KeyDown, e))
+        return;
+    QComboBox::keyPressEvent(e);
+}
+
 void ComboBox::mousePressEvent(QMouseEvent *e)
 {
     if (MouseDown && e->button() == Qt::LeftButton) {
@@ -132,10 +175,12 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == lineEdit()) {
         switch (event->type()) {
         case QEvent::FocusIn:
-            emit GotFocus();
+            if (lineEdit()->focusProxy() != this)
+                emit GotFocus();
             break;
         case QEvent::FocusOut:
-            emit LostFocus();
+            if (lineEdit()->focusProxy() != this)
+                emit LostFocus();
             break;
         case QEvent::KeyPress:
             if (ownerTakesKey(KeyDown, static_cast<QKeyEvent *>(event)))
@@ -154,6 +199,13 @@ TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this]() { emit TextChange(); });
+}
+
+bool TextArea::event(QEvent *e)
+{
+    if (ownerTakesTab(KeyDown, e))
+        return true;
+    return QPlainTextEdit::event(e);
 }
 
 void TextArea::focusInEvent(QFocusEvent *e)

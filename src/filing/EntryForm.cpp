@@ -1,5 +1,7 @@
 #include "filing/EntryForm.h"
 
+#include "app/KtDate.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -141,6 +143,118 @@ AmountKey amountKey(const QString &text, int selectionStart, int selectionLength
         r.caret = selectionStart;
     }
     return r;
+}
+
+QRect popupPlace(const QRect &field, int popupHeight)
+{
+    return QRect(field.left() - 18, field.top() + field.height(), field.width() + 36, popupHeight);
+}
+
+bool dateKeyPasses(const QString &key)
+{
+    if (key.isEmpty())
+        return true;
+    const char16_t c = key.at(0).unicode();
+    return c < 30 || c == 127 || QStringView(u"0123456789.,-/\\").contains(QChar(c));
+}
+
+QString sixDigitDate(const QString &text, const QString &separator)
+{
+    if (text.size() != 6)
+        return QString();
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return QString();
+    }
+    return text.left(2) + separator + text.mid(2, 2) + separator + text.right(2);
+}
+
+QDate readDate(const QString &text, const KtDateFormat &format)
+{
+    QDate d = format.readAutoDate(text);
+    if (d.isValid())
+        return d;
+    // Three numbers apart by any accepted separators, written again the way
+    // the short date writes them, with and without leading zeros.
+    QStringList numbers;
+    QString run;
+    bool onlyDateCharacters = true;
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            run += c;
+            continue;
+        }
+        if (!QStringView(u".,-/\\ ").contains(c))
+            onlyDateCharacters = false;
+        if (!run.isEmpty())
+            numbers << run;
+        run.clear();
+    }
+    if (!run.isEmpty())
+        numbers << run;
+    const QString sep = format.dateSeparator();
+    if (onlyDateCharacters && numbers.size() == 3) {
+        d = format.readAutoDate(numbers.join(sep));
+        if (d.isValid())
+            return d;
+        QStringList padded = numbers;
+        for (QString &n : padded) {
+            if (n.size() == 1)
+                n.prepend(QLatin1Char('0'));
+        }
+        d = format.readAutoDate(padded.join(sep));
+        if (d.isValid())
+            return d;
+    }
+    const QString six = sixDigitDate(text, sep);
+    return six.isEmpty() ? QDate() : format.readAutoDate(six);
+}
+
+bool onDateArrow(int x, int y, int w, int h)
+{
+    return x > w - 20 && x < w && y > 0 && y < h;
+}
+
+QList<DetailLink> detailLinks(const QString &line)
+{
+    // Addresses end at a blank or at a character no address holds here;
+    // closing punctuation at their end belongs to the sentence.
+    static const QRegularExpression address(
+        QStringLiteral(R"((?:\b(?:https?://|www\.)[^\s<>"]+))"
+                       R"(|(?:\b[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<DetailLink> links;
+    auto it = address.globalMatch(line);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(0);
+        while (!text.isEmpty() && QStringView(u".,;:!?)]}'").contains(text.back()))
+            text.chop(1);
+        if (text.isEmpty())
+            continue;
+        DetailLink link;
+        link.start = int(m.capturedStart(0));
+        link.length = int(text.size());
+        if (text.contains(QLatin1Char('@')) && !text.contains(QLatin1String("://"))
+            && !text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+            link.url = QStringLiteral("mailto:") + text;
+        else if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+            link.url = QStringLiteral("http://") + text;
+        else
+            link.url = text;
+        links << link;
+    }
+    return links;
+}
+
+bool memoWorthStoring(const QString &category, const QString &tags, const QString &company,
+                      const QString &reference, const QString &date, const QString &amount)
+{
+    for (const QString *t : {&category, &tags, &company, &reference, &date, &amount}) {
+        if (!t->isEmpty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace EntryForm

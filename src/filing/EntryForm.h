@@ -3,9 +3,14 @@
 
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QStringList>
+
+class KtDateFormat;
 
 namespace EntryForm {
 
@@ -88,5 +93,57 @@ struct AmountKey {
     int caret = 0;         // … and the caret
 };
 AmountKey amountKey(const QString &text, int selectionStart, int selectionLength, const QString &key);
+
+// ---- the suggestion popup under the company, reference and category fields
+
+
+// Where the popup hangs under a field (field frame in the popup parent's
+// coordinates): 18 pixels further left, at the field's bottom edge, 36
+// pixels wider.
+QRect popupPlace(const QRect &field, int popupHeight);
+
+// ---- the date fields
+
+// Digits, the separators ".,-/\", forward delete and the control codes
+// below 30 (Return, Tab, Backspace, the left and right arrows …) reach a
+// date field; every other key is refused with a beep.
+bool dateKeyPasses(const QString &key);
+
+// Six digits typed for a date ("010234") as the three pairs joined by the
+// date separator ("01.02.34"); the empty text for anything else.
+QString sixDigitDate(const QString &text, const QString &separator);
+
+// A date as typed: the date writer's own forms (the short date, the
+// four-digit form), the same numbers with another of the accepted
+// separators or without leading zeros, then six digits as the three pairs
+// of the short form. Null when the text is no date.
+QDate readDate(const QString &text, const KtDateFormat &format);
+
+// A press at (x, y) of a date field w by h pixels is on its arrow button:
+// strictly inside the rightmost 19 pixels.
+bool onDateArrow(int x, int y, int w, int h);
+
+// ---- the detail text
+
+// A web or mail address found in one line of the detail text: where it
+// stands and what opening it opens (http, https or mailto only; a bare
+// "www." address opens over http).
+struct DetailLink {
+    int start = 0;
+    int length = 0;
+    QString url;
+};
+QList<DetailLink> detailLinks(const QString &line);
+
+// ---- the per-file memo
+
+// The memo key of a form filled while no page row is selected.
+inline const char *const NoFileKey = "NoFile";
+
+// Whether a page list click, adding files or showing the duplicates store
+// the form: one of category, tags, company, reference, first date and
+// amount holds anything.
+bool memoWorthStoring(const QString &category, const QString &tags, const QString &company,
+                      const QString &reference, const QString &date, const QString &amount);
 
 } // namespace EntryForm

@@ -4,10 +4,14 @@
 
 #include "mainwindow/Main.h"
 
+#include "controls/ControlCanvas.h"
 #include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
 #include "platform/ModeTimer.h"
 #include "texts/SharedTexts.h"
+
+#include <QCheckBox>
+#include <QLabel>
 
 namespace {
 
@@ -62,11 +66,31 @@ void Main::PopupType_Change(PopupMenu *menu)
     if (row < 0)
         return;
     const QString tag = menu->RowTag(row);
-    if (tag == kAddNew) {
-        // The window opens once the pop-up has closed.
+    const QString command = tag.section(QLatin1Char('|'), 0, 0);
+    if (command == QLatin1String("SelFolder")) {
+        DocType = tag.section(QLatin1Char('|'), 1, 1);
+        // A book without a colour of its own keeps the colour shown.
+        if (Var_Color.contains(DocType))
+            DocColor = Var_Color.value(DocType);
+        if (CanvasAddTitle)
+            CanvasAddTitle->update();
+        if (CanvasPicImport)
+            CanvasPicImport->update();
+        // Every book starts without warranty; the box's handler disables
+        // the duration also when the box was already off.
+        if (CheckWarranty) {
+            if (CheckWarranty->isChecked())
+                CheckWarranty->setChecked(false);
+            else
+                CheckWarranty_Action(CheckWarranty);
+        }
+    } else if (command == kAddNew) {
+        // The window opens once the pop-up has closed; the book stays.
         if (TimerOpenWinAddFolder)
             TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
-    } else if (tag.startsWith(kBookTag)) {
-        DocType = tag.mid(kBookTag.size());
     }
+    if (TextTitle)
+        TextTitle->setText(RecordEdit ? Languages::Cons_Edit()
+                                      : Languages::Cons_AddIn() + QLatin1Char(' ') + SubFolderText(DocType));
+    SubMarkHandEdit(false);
 }

@@ -31,6 +31,9 @@ void Main::FieldAmount_TextChange(TextField *field)
     // The amount as it will be stored.
     LabelAmount->setText(KtFormat::KtFormat(KtFormat::KtFormat(field->text()), false));
     DataNotSaved = true;
+    // Typed by the user: a later suggestion leaves the form alone.
+    if (field->hasFocus())
+        SubMarkHandEdit(true);
 }
 
 void Main::PopupCurrency_Change(PopupMenu *menu)

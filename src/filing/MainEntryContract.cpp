@@ -2,7 +2,9 @@
 
 #include "mainwindow/Main.h"
 
+#include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
+#include "filing/DetailLinks.h"
 
 #include <QScrollBar>
 
@@ -21,11 +23,47 @@ void Main::PopupContract_Change(PopupMenu *menu)
 
 void Main::TextAreaDetail_TextChange(TextArea *area)
 {
-    // An empty detail takes one line, a written one 140 pixels.
+    // Addresses typed or pasted show as links at once.
+    SubCheckDetailURL();
+    // An empty detail takes one line, a written one 140 pixels; the rows
+    // below follow.
     const int wanted = area->Text().trimmed().isEmpty() ? 22 : 140;
-    if (area->height() != wanted)
+    if (area->height() != wanted) {
         area->resize(area->width(), wanted);
+        SubResize();
+    }
     DataNotSaved = true;
+}
+
+void Main::TextAreaDetail_GotFocus(TextArea *area)
+{
+    if (FieldType == QLatin1String("Tags"))
+        SubTagsClearFocus();
+    if (KtSearchResult1)
+        KtSearchResult1->Hide();
+    TextAreaDetailHasFocus = true;
+    SubScrollIntoView(area);
+}
+
+void Main::TextAreaDetail_LostFocus(TextArea *)
+{
+    TextAreaDetailHasFocus = false;
+}
+
+bool Main::TextAreaDetail_KeyDown(TextArea *, const QString &key)
+{
+    // Tab goes on to the first field of the form; Shift+Tab goes back.
+    if (key == QStringLiteral("\t") && !SubShiftHeld()) {
+        FieldCategory->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void Main::SubCheckDetailURL()
+{
+    if (TextAreaDetail && !TextAreaDetail->findChild<DetailLinks *>(QString(), Qt::FindDirectChildrenOnly))
+        new DetailLinks(TextAreaDetail);
 }
 
 bool Main::TextAreaDetail_MouseWheel(TextArea *, int, int, int, int deltaY)

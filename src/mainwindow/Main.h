@@ -820,12 +820,11 @@ public:
     void SubSuggestionIndexReady();
     // Shows and turns the busy wheel of the pages panel, or hides it.
     void SubTextBusy(bool busy);
-    // The tag field as the suggestion popup reaches it: a chosen tag
-    // (true when added), a key typed in the popup's list, and the focus
-    // back in edit mode (src/tags/MainTagsPopup.cpp).
+    // The tag field as the suggestion popup reaches it: a chosen tag (true
+    // when added) and a key typed in the popup's list
+    // (src/tags/MainTagsPopup.cpp).
     bool SubTagsAddTag(const QString &tag);
     void SubTagsAddKey(const QString &key);
-    void SubTagsSetFocus();
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
@@ -835,8 +834,18 @@ public:
     // The focus step of the amount, warranty and detail fields: ends tag
     // typing, hides the suggestions, brings the field into view.
     void SubEntryFieldFocus(QWidget *field);
-    // Ends typing in the tag field (src/tags/MainTagsFocus.cpp).
+    // Ends typing in the tag field, and the tag field as the rest of the
+    // form reaches it (src/tags/MainTagsFocus.cpp): its widget, its value
+    // (the tags joined by "</tags>"), its tags, the text being typed, and
+    // the focus in edit mode.
     void SubTagsClearFocus();
+    QWidget *SubTagsWidget() const;
+    QString SubTagsValue() const;
+    void SubTagsSetValue(const QString &tagText);
+    QStringList SubTagsItems() const;
+    void SubTagsReplace(const QStringList &tags);
+    QString SubTagsTyped() const;
+    void SubTagsFocus();
     // Spells the warranty duration out in LabelMonth; sets DataNotSaved.
     void SubLabelMonth();
     // Tests choose a row of the warranty menu here instead of a user (null:
@@ -844,6 +853,51 @@ public:
     std::function<QAction *(QMenu *)> WarrantyMenuChooser;
     // Opens the preferences on their currency page (set by the preferences).
     std::function<void()> OpenCurrencyPrefs;
+    // Places the suggestion popup under an entry field: 18 pixels further
+    // left, at the field's bottom edge, 36 pixels wider.
+    void SubPlacePopup(QWidget *field);
+    // A text field's key while it owns the visible suggestion popup: moves
+    // the highlight, takes a row, closes the popup (next: the field Tab goes
+    // to; taken: what runs after a row was taken). True when the key was
+    // taken.
+    bool SubPopupKey(QWidget *field, const QString &key, QWidget *next, const std::function<void()> &taken);
+    // A hand edit of a field: the form is not saved, and (unless a suggestion
+    // is writing) the form counts as changed by hand. typedOnly: the edit
+    // is of a field the company filling does not write (company, reference,
+    // dates, amount), so that choosing a company still fills the others.
+    void SubMarkHandEdit(bool typedOnly);
+    // Whether choosing a company fills the other fields from its documents.
+    bool SubFillFromCompanyAllowed() const;
+    // Choosing a company: fills reference, book, category, tags and
+    // warranty from its documents when allowed, and moves to the reference.
+    // True when it filled.
+    bool SubFillFromCompany();
+    // The Shift key and the mouse buttons held now (tests answer here).
+    std::function<Qt::KeyboardModifiers()> KeyboardNow;
+    std::function<Qt::MouseButtons()> MouseButtonsNow;
+    bool SubShiftHeld() const;
+    bool SubMouseHeld() const;
+    // Tests choose a row of the category and tag menus here (null: the
+    // menu pops up; a null answer: dismissed).
+    std::function<QAction *(QMenu *)> CategoryMenuChooser;
+    std::function<QAction *(QMenu *)> TagsMenuChooser;
+    // The form as a memo of the selected page row (or "NoFile"), and back.
+    void SubUpdateFieldMemo();
+    // Puts the memo of a page file back into the form (false, changing
+    // nothing, when there is none).
+    bool SubRestoreFieldMemo(const QString &path);
+    // One of category, tags, company, reference, first date and amount is
+    // filled: page list clicks, added files and the duplicates store a memo.
+    bool SubFieldMemoWanted() const;
+    // Moves the "NoFile" memo to the only page row, when the setting keeps
+    // typed values (after files were added).
+    void SubMoveNoFileMemo();
+    // Marks web and mail addresses in the detail text; a Ctrl+click opens
+    // them (http, https and mailto only).
+    void SubCheckDetailURL();
+    // The tag field's tags changed by the user (typed, pasted, removed or
+    // chosen).
+    void KtTags1_ValueChange(KtTags *tags);
     // Enables Save exactly when the form can be filed; redraws the save picture.
     void SubSaveCheckEnable();
     // Filing as Save and Cancel use it: the duplicate check (true: file),
@@ -873,6 +927,7 @@ public:
     bool DataNotSaved = false;          // the entry form holds unsaved changes
     bool DataManuelChanged = false;     // category, book or tags changed by hand
     bool AutoCompleteInUse = false;     // the company suggestion fills the form
+    bool DataManuelTypedOnly = false;   // only company, reference, dates or amount were typed
     QString FieldType;                  // the suggesting field that had the focus last
     std::optional<QDateTime> InvoiceDate, InvoiceDate2, ContractDate; // the dates as read
     int ScrollPos = 0;                  // scroll offset of the form, in pixels

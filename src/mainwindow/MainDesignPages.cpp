@@ -197,20 +197,21 @@ Main::Makers Main::entryPagesMakers()
              connect(c, &KtCheckBox::Action, this, [this, c]() { KtCheckNoFile_Action(c); });
          }},
         {QStringLiteral("CanvasSaveInfo"), [=, this]() { canvas(CanvasSaveInfo, &Main::CanvasSaveInfo_Paint); }},
+        // The bubble's lines are drawn on the bubble itself.
         {QStringLiteral("Label1"), [this]() {
-             Label1 = designed(label(Languages::Cons_SaveInfo(), DesignFonts::system(0, true), false, false));
+             Label1 = designed(label(Languages::Cons_SaveInfo(), DesignFonts::system(0, true), true, false));
          }},
         {QStringLiteral("LabelCheckCompagny"), [this]() {
-             LabelCheckCompagny = designed(label(Languages::Cons_Company(), DesignFonts::smallSystem(true), false, false));
+             LabelCheckCompagny = designed(label(Languages::Cons_Company(), DesignFonts::smallSystem(true), true, false));
          }},
         {QStringLiteral("LabelCheckReference"), [this]() {
-             LabelCheckReference = designed(label(Languages::Cons_Reference(), DesignFonts::smallSystem(true), false, false));
+             LabelCheckReference = designed(label(Languages::Cons_Reference(), DesignFonts::smallSystem(true), true, false));
          }},
         {QStringLiteral("LabelCheckDate"), [this]() {
-             LabelCheckDate = designed(label(Languages::Cons_Date(), DesignFonts::smallSystem(true), false, false));
+             LabelCheckDate = designed(label(Languages::Cons_Date(), DesignFonts::smallSystem(true), true, false));
          }},
         {QStringLiteral("Label5"), [this]() {
-             Label5 = designed(label(Languages::Cons_AddScanFile(), DesignFonts::smallSystem(true), false, false));
+             Label5 = designed(label(Languages::Cons_AddScanFile(), DesignFonts::smallSystem(true), true, false));
          }},
         {QStringLiteral("CanvasSaveInfo1"), [=, this]() { canvas(CanvasSaveInfo1, &Main::CanvasSaveInfo1_Paint); }},
         {QStringLiteral("CanvasSaveInfo2"), [=, this]() { canvas(CanvasSaveInfo2, &Main::CanvasSaveInfo2_Paint); }},

@@ -53,7 +53,7 @@ bool save(Database &db, const Captions &values, const Captions &defaults, QStrin
         for (int i = 0; ok && i < 5; ++i) {
             ok = db.execute(QStringLiteral("DELETE from Config where Name=?"), {rowNames()[i]});
             const QString text = values[i].trimmed();
-            if (ok && !text.isEmpty() && text != defaults[i])
+            if (ok && !text.isEmpty() && text.compare(defaults[i], Qt::CaseInsensitive) != 0)
                 ok = db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES (?, ?)"), {rowNames()[i], text});
         }
         return ok;

@@ -28,8 +28,9 @@ const std::array<QString, 5> &rowNames();
 // Defaults first, then each non-empty stored caption as stored.
 Captions read(Database &db, const Captions &defaults);
 // Rewrites all five rows: each is deleted and inserted again only when its
-// trimmed text is not empty and differs from its default. One transaction;
-// false with the database's message on the first failure.
+// trimmed text is not empty and differs from its default, letter case
+// aside. One transaction; false with the database's message on the first
+// failure.
 bool save(Database &db, const Captions &values, const Captions &defaults, QString *error);
 
 // List columns whose flags are kept, in the order of the stored words.

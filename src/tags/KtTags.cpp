@@ -159,6 +159,7 @@ bool KtTags::handleKey(QKeyEvent *e)
     if (KeyDown && KeyDown(key))
         return true;
     const bool command = Keys::isCommand(e->modifiers());
+    const QString before = m.Value();
     const TagEntryModel::Outcome out = m.key(key, command, []() {
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         return data && data->hasText() ? QGuiApplication::clipboard()->text() : QString();
@@ -170,6 +171,8 @@ bool KtTags::handleKey(QKeyEvent *e)
     report(out);
     if (out.textChange)
         emit TextChange(m.newItem);
+    if (m.Value() != before)
+        emit ValueChange();
     return true;
 }
 
@@ -241,12 +244,15 @@ void KtTags::focusInEvent(QFocusEvent *e)
 
 void KtTags::focusOutEvent(QFocusEvent *e)
 {
+    const QString before = m.Value();
     const TagEntryModel::Outcome out = m.focusLost();
     m_blink->stop();
     relayout();
     repaint();
     report(out);
     QWidget::focusOutEvent(e);
+    if (m.Value() != before)
+        emit ValueChange();
     emit LostFocus();
 }
 

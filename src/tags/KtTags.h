@@ -70,6 +70,9 @@ signals:
     void GotFocus();
     void LostFocus();
     void TextChange(const QString &text);
+    // The tags changed by the user's own keys or by leaving the field (not
+    // by the methods above).
+    void ValueChange();
     void ContextualMenu();
     void MouseClick(int x, int y);
     // A tag was refused (the separator typed into it); the control has

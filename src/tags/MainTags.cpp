@@ -67,6 +67,7 @@ KtTags *Main::makeKtTags1()
     tags->ActiveColor = [this, tags](QColor &colour) { KtTags1_ActiveColor(tags, colour); };
     connect(tags, &KtTags::MouseClick, this, [this, tags](int x, int y) { KtTags1_MouseClick(tags, x, y); });
     connect(tags, &KtTags::LostFocus, this, [this, tags]() { KtTags1_LostFocus(tags); });
+    connect(tags, &KtTags::ValueChange, this, [this, tags]() { KtTags1_ValueChange(tags); });
     return tags;
 }
 

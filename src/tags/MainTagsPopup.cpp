@@ -1,5 +1,5 @@
-// The tag field as the suggestion popup reaches it: a chosen tag, a key
-// typed in the popup's list, and the focus given back to the field.
+// The tag field as the suggestion popup reaches it: a chosen tag and a key
+// typed in the popup's list.
 
 #include "mainwindow/Main.h"
 
@@ -14,10 +14,4 @@ void Main::SubTagsAddKey(const QString &key)
 {
     if (KtTags1)
         KtTags1->AddKey(key);
-}
-
-void Main::SubTagsSetFocus()
-{
-    if (KtTags1)
-        KtTags1->SetFocus();
 }

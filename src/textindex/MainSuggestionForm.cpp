@@ -1,11 +1,8 @@
 // The entry form as the suggestions reach it: the window's own page list,
 // fields, book popup and warranty box.
 //
-// Until the entry form builds them, three of its services are done here in
-// their least form or not at all: emptying the form does what
-// SubClearInputFields(false) does to the controls; the page memos
-// (DicFieldAdd of KtFieldMemo) are neither read nor written; the tag field
-// offers no tags to read or replace.
+// Until filing builds it, emptying the form is done here as
+// SubClearInputFields(false) does it to the controls.
 
 #include "mainwindow/Main.h"
 
@@ -26,6 +23,12 @@ public:
 
     QString selectedPagePath() const override { return cell(1); }
     QString selectedPageSource() const override { return cell(2); }
+
+    bool restoreMemo(const QString &path) override { return m->SubRestoreFieldMemo(path); }
+    void storeMemo() override { m->SubUpdateFieldMemo(); }
+
+    QStringList tags() const override { return m->SubTagsItems(); }
+    void setTags(const QStringList &tags) override { m->SubTagsReplace(tags); }
 
     void clearInputFields() override
     {
@@ -49,10 +52,7 @@ public:
         case Field::Reference: return m->FieldReference->text();
         case Field::Category: return m->FieldCategory->Text();
         case Field::Warranty: return m->FieldWarranty->Text();
-        case Field::Tags: {
-            const QLineEdit *typing = tagTyping();
-            return typing ? typing->text() : QString();
-        }
+        case Field::Tags: return m->SubTagsTyped();
         }
         return QString();
     }
@@ -88,8 +88,7 @@ public:
             m->FieldWarranty->setFocus();
             break;
         case Field::Tags:
-            if (QLineEdit *typing = tagTyping())
-                typing->setFocus();
+            m->SubTagsFocus();
             break;
         }
     }
@@ -136,13 +135,10 @@ private:
         case Field::Reference: return m->FieldReference;
         case Field::Category: return m->FieldCategory;
         case Field::Warranty: return m->FieldWarranty;
-        case Field::Tags: return tagField();
+        case Field::Tags: return m->SubTagsWidget();
         }
         return nullptr;
     }
-    // The tag field, and the line its next tag is typed in.
-    QWidget *tagField() const { return m->control<QWidget>(QStringLiteral("KtTags1")); }
-    QLineEdit *tagTyping() const { return tagField() ? tagField()->findChild<QLineEdit *>() : nullptr; }
 
     Main *m;
 };

@@ -29,7 +29,7 @@ void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &te
         if (!text.isEmpty())
             return;
         if (FieldType == kTags)
-            SubTagsSetFocus();
+            SubTagsFocus();
         else if (FieldType == kCategory)
             FieldCategory->setFocus();
         else if (FieldType == kCompany)
@@ -48,15 +48,11 @@ void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &te
         FieldCategory->setText(text);
         FieldCompany->setFocus();
     } else if (FieldType == kCompany) {
+        // Filled from the company's documents as when it is taken with
+        // the keyboard; the focus goes to the reference in either case.
         FieldCompany->setText(text);
-        if (SwitchDataAnalysis->Value() && !DataManuelChanged) {
-            FieldReference->setText(QString());
-            SubAutoCompleteCategory(QString());
+        if (!SubFillFromCompany())
             FieldReference->setFocus();
-            FieldReference->selectAll();
-        } else {
-            FieldReference->setFocus();
-        }
     } else if (FieldType == kReference) {
         FieldReference->setText(text);
         FieldDate->setFocus();

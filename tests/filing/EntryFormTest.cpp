@@ -1,6 +1,9 @@
 // Entry form rules without a window: scrolling, the Save rule, the
-// save-check bubble and the line-break clean-up.
+// save-check bubble, the line-break clean-up, the suggestion popup's keys,
+// typed dates, the memo test and the detail text's addresses.
 
+#include "app/KtDate.h"
+#include "controls/SuggestionKeys.h"
 #include "filing/EntryForm.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +157,106 @@ TEST(EntryForm, AmountKeys)
             EXPECT_EQ(k.caret, c.caret) << what;
         }
     }
+}
+
+TEST(EntryForm, PopupKeysOfTheOwningField)
+{
+    using SuggestionKeys::PopupKey;
+    struct Case {
+        const char *what;
+        ushort code;
+        bool shift;
+        int count, index;
+        bool taken;
+        int listIndex, takeRow;
+        bool hide, next;
+    };
+    const Case cases[] = {
+        {"up from none", 30, false, 3, -1, true, 0, -1, false, false},
+        {"up on first", 30, false, 3, 0, true, 0, -1, false, false},
+        {"up", 30, false, 3, 2, true, 1, -1, false, false},
+        {"down from none", 31, false, 3, -1, true, 0, -1, false, false},
+        {"down on last", 31, false, 3, 2, true, 2, -1, false, false},
+        // An empty list keeps nothing highlighted.
+        {"up on empty", 30, false, 0, -1, true, -1, -1, false, false},
+        {"down on empty", 31, false, 0, -1, true, -1, -1, false, false},
+        {"return none highlighted", 13, false, 3, -1, true, -1, -1, true, false},
+        {"return", 13, false, 3, 1, true, 1, 1, true, false},
+        {"enter", 3, false, 3, 2, true, 2, 2, true, false},
+        {"tab with the only row", 9, false, 1, -1, true, -1, 0, true, true},
+        {"tab several none", 9, false, 3, -1, true, -1, -1, true, true},
+        {"tab highlighted", 9, false, 3, 2, true, 2, 2, true, true},
+        {"shift tab", 9, true, 1, -1, false, -1, -1, false, false},
+        {"escape", 27, false, 3, 1, true, 1, -1, true, false},
+        {"letter", 'a', false, 3, 1, false, 1, -1, false, false},
+        {"left arrow", 28, false, 3, 1, false, 1, -1, false, false},
+    };
+    for (const Case &c : cases) {
+        const PopupKey k = SuggestionKeys::popupKey(c.code, c.shift, c.count, c.index);
+        EXPECT_EQ(k.taken, c.taken) << c.what;
+        EXPECT_EQ(k.listIndex, c.listIndex) << c.what;
+        EXPECT_EQ(k.takeRow, c.takeRow) << c.what;
+        EXPECT_EQ(k.hide, c.hide) << c.what;
+        EXPECT_EQ(k.nextField, c.next) << c.what;
+    }
+    EXPECT_EQ(EntryForm::popupPlace(QRect(428, 244, 350, 22), 100), QRect(410, 266, 386, 100));
+
+    // Letter case from the suggestions: the last equal one wins.
+    const QStringList rows = {QStringLiteral("Invoice"), QStringLiteral("Tax"), QStringLiteral("INVOICE")};
+    EXPECT_EQ(SuggestionKeys::adoptCase(QStringLiteral("invoice"), rows), QStringLiteral("INVOICE"));
+    EXPECT_EQ(SuggestionKeys::adoptCase(QStringLiteral("tax"), rows), QStringLiteral("Tax"));
+    EXPECT_EQ(SuggestionKeys::adoptCase(QStringLiteral("taxes"), rows), QStringLiteral("taxes"));
+}
+
+TEST(EntryForm, DateKeysArrowAndReading)
+{
+    for (const char *key :
+         {"0", "9", ".", ",", "-", "/", "\\", "\x7f", "\x08", "\x09", "\x0d", "\x1b", "\x1c", "\x1d", "\x03"})
+        EXPECT_TRUE(EntryForm::dateKeyPasses(QString::fromLatin1(key))) << int(key[0]);
+    for (const char *key : {"a", " ", "\x1e", "\x1f", "+", ":", "x"})
+        EXPECT_FALSE(EntryForm::dateKeyPasses(QString::fromLatin1(key))) << int(key[0]);
+
+    // The arrow button: strictly inside the rightmost 19 pixels.
+    EXPECT_FALSE(EntryForm::onDateArrow(130, 10, 150, 22));
+    EXPECT_TRUE(EntryForm::onDateArrow(131, 10, 150, 22));
+    EXPECT_TRUE(EntryForm::onDateArrow(149, 21, 150, 22));
+    EXPECT_FALSE(EntryForm::onDateArrow(149, 0, 150, 22));
+    EXPECT_FALSE(EntryForm::onDateArrow(150, 10, 150, 22));
+    EXPECT_FALSE(EntryForm::onDateArrow(140, 22, 150, 22));
+
+    EXPECT_EQ(EntryForm::sixDigitDate(QStringLiteral("010234"), QStringLiteral(".")), QStringLiteral("01.02.34"));
+    for (const char *no : {"12345", "1234567", "01.234", "01023a", "-10234", " 10234"})
+        EXPECT_TRUE(EntryForm::sixDigitDate(QString::fromLatin1(no), QStringLiteral(".")).isEmpty()) << no;
+
+    const KtDateFormat german(QLocale(QLocale::German, QLocale::Germany));
+    const QDate feb1(2034, 2, 1);
+    struct Case { const char *text; QDate date; };
+    const Case cases[] = {
+        {"01.02.34", feb1}, {"01.02.2034", feb1}, {"1.2.2034", feb1}, {"1.2.34", feb1},
+        {"010234", feb1},   {"1/2/2034", feb1},   {"01-02-34", feb1}, {"311299", QDate(1999, 12, 31)},
+        {"", QDate()},      {"12345", QDate()},   {"12.345", QDate()}, {"31.02.34", QDate()},
+        {"soon", QDate()},  {"1.2.34x", QDate()}, {"01023400", QDate()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EntryForm::readDate(QString::fromLatin1(c.text), german), c.date) << c.text;
+}
+
+TEST(EntryForm, MemoTestAndDetailLinks)
+{
+    EXPECT_FALSE(EntryForm::memoWorthStoring({}, {}, {}, {}, {}, {}));
+    for (int i = 0; i < 6; ++i) {
+        QStringList six(6);
+        six[i] = QStringLiteral("x");
+        EXPECT_TRUE(EntryForm::memoWorthStoring(six[0], six[1], six[2], six[3], six[4], six[5])) << i;
+    }
+
+    const QString line = QStringLiteral("See https://example.org/a?b=1, www.acme.ch. Mail ann.b@mail.example.com! "
+                                        "file:///etc/passwd javascript:alert(1) ftp://x.org");
+    const QList<EntryForm::DetailLink> links = EntryForm::detailLinks(line);
+    ASSERT_EQ(links.size(), 3);
+    EXPECT_EQ(links[0].url, QStringLiteral("https://example.org/a?b=1"));
+    EXPECT_EQ(line.mid(links[0].start, links[0].length), QStringLiteral("https://example.org/a?b=1"));
+    EXPECT_EQ(links[1].url, QStringLiteral("http://www.acme.ch"));
+    EXPECT_EQ(links[2].url, QStringLiteral("mailto:ann.b@mail.example.com"));
+    EXPECT_TRUE(EntryForm::detailLinks(QStringLiteral("no address here")).isEmpty());
 }

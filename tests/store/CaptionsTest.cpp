@@ -25,7 +25,7 @@ TEST_F(CaptionsTest, CaptionsRoundTrip)
     c.company = QStringLiteral("  Magasin  ");
     c.date2 = QStringLiteral("Échéance");
     c.reference = QStringLiteral("   ");          // blanks: the default
-    c.category = QStringLiteral("Catégorie");     // the default: no row
+    c.category = QStringLiteral("CATÉGORIE");     // the default in another case: no row
     QString error;
     ASSERT_TRUE(FieldCaptions::save(db, c, defaults, &error)) << qPrintable(error);
     EXPECT_EQ(rows(), QStringList({QStringLiteral("#LabelCompany=Magasin"), QStringLiteral("#LabelDate2=Échéance")}));

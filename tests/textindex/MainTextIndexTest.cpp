@@ -480,6 +480,7 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     // The busy wheel, as it turns while import files are read, beside the
     // switch in the window's accent colour.
     w.main.myAccentColor = KtColor::KtaccentColor();
+    w.main.resize(1346, 997); // room for the pages panel
     w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
     QTest::qWait(400);
     for (int i = 0; i < 3; ++i)
@@ -632,10 +633,11 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         main.SwitchDataAnalysis->setValue(c.analysis);
-        main.DataManuelChanged = false;
         main.FieldCompany->setText(typed);
         main.FieldReference->setText(typed);
         main.FieldCategory->setText(typed);
+        main.DataManuelChanged = false; // as typed before a new page was chosen
+        main.DataManuelTypedOnly = false;
         main.FieldReference->setFocus();
         main.FieldType = c.owner;
         popup->AddRow(QStringLiteral("row"));

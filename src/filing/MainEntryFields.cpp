@@ -1,0 +1,312 @@
+// Main window methods of the entry form's company, reference and category
+// fields and of the suggestion popup they share: which field owns the
+// popup, where it hangs, the keys that move through it and take a row, and
+// the category menu of the categories in use.
+
+#include "mainwindow/Main.h"
+
+#include "controls/KeyCodes.h"
+#include "controls/KtSearchResult.h"
+#include "controls/KtSwitch.h"
+#include "controls/SuggestionKeys.h"
+#include "controls/WindowControls.h"
+#include "filing/EntryForm.h"
+#include "texts/MenuRules.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+const QString kCompany = QStringLiteral("Company");
+const QString kReference = QStringLiteral("Reference");
+const QString kCategory = QStringLiteral("Category");
+const QString kTags = QStringLiteral("Tags");
+
+// The line a field's text is typed in (a combo box's own line).
+QLineEdit *lineOf(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return line;
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+// A line break typed or pasted becomes a blank; true when the text was
+// changed (the change runs the handler again, which goes on from there).
+bool cleanLineBreaks(QWidget *field)
+{
+    QLineEdit *line = lineOf(field);
+    if (!line)
+        return false;
+    const QString text = line->text();
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return false;
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        combo->setEditText(EntryForm::cleanField(text));
+    else
+        line->setText(EntryForm::cleanField(text));
+    return true;
+}
+
+// The field has the keyboard focus (a text typed or pasted by the user).
+bool typedInto(const QWidget *field)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus));
+}
+
+// A field takes the popup over: it hangs under the field, empty and
+// hidden, and offers the field's values at once when the setting says so.
+void takePopup(Main &m, QWidget *field, const QString &type)
+{
+    if (m.FieldType == kTags)
+        m.SubTagsClearFocus();
+    m.SubPlacePopup(field);
+    m.KtSearchResult1->Hide();
+    m.FieldType = type;
+    if (m.DisplaySearchList)
+        m.SubSearchField(false);
+    m.SubScrollIntoView(field);
+}
+
+// Every change of a suggesting field's text (line breaks already gone):
+// the owning field's suggestions follow, Save is decided again, the form
+// is not saved. A category change always counts as made by hand (by the
+// suggestion, when it writes); the company and reference only when typed.
+void suggestingTextChanged(Main &m, QWidget *field, const QString &text, bool category)
+{
+    if (!text.isEmpty())
+        m.SubSearchField(false);
+    else if (m.DisplaySearchList)
+        m.SubSearchField(true);
+    m.SubSaveCheckEnable();
+    m.DataNotSaved = true;
+    if (category)
+        m.SubMarkHandEdit(false);
+    else if (typedInto(field))
+        m.SubMarkHandEdit(true);
+}
+
+// Leaving a suggesting field: a popup with rows stays (a click into its
+// list takes the focus), an empty one goes.
+void leaveSuggestingField(Main &m)
+{
+    if (m.KtSearchResult1->ListCount() == 0)
+        m.KtSearchResult1->Hide();
+}
+
+} // namespace
+
+// ---- shared by the fields
+
+bool Main::SubShiftHeld() const
+{
+    const Qt::KeyboardModifiers now = KeyboardNow ? KeyboardNow() : QGuiApplication::queryKeyboardModifiers();
+    return now.testFlag(Qt::ShiftModifier);
+}
+
+bool Main::SubMouseHeld() const
+{
+    const Qt::MouseButtons now = MouseButtonsNow ? MouseButtonsNow() : QGuiApplication::mouseButtons();
+    return now != Qt::NoButton;
+}
+
+void Main::SubPlacePopup(QWidget *field)
+{
+    QWidget *frame = KtSearchResult1 ? KtSearchResult1->parentWidget() : nullptr;
+    if (!field || !frame)
+        return;
+    const QRect at(frame->mapFromGlobal(field->mapToGlobal(QPoint(0, 0))), field->size());
+    KtSearchResult1->setGeometry(EntryForm::popupPlace(at, KtSearchResult1->height()));
+}
+
+void Main::SubMarkHandEdit(bool typedOnly)
+{
+    DataNotSaved = true;
+    if (AutoCompleteInUse) {
+        // The suggestion writing the form is no change by hand.
+        DataManuelChanged = false;
+        return;
+    }
+    if (typedOnly) {
+        if (!DataManuelChanged)
+            DataManuelTypedOnly = true;
+    } else {
+        DataManuelTypedOnly = false;
+    }
+    DataManuelChanged = true;
+}
+
+bool Main::SubFillFromCompanyAllowed() const
+{
+    // A company typed by hand is what the filling starts from: only hand
+    // changes of the fields it fills stop it.
+    return SwitchDataAnalysis && SwitchDataAnalysis->Value() && (!DataManuelChanged || DataManuelTypedOnly);
+}
+
+bool Main::SubFillFromCompany()
+{
+    if (!SubFillFromCompanyAllowed())
+        return false;
+    FieldReference->setText(QString());
+    SubAutoCompleteCategory(QString());
+    FieldReference->setFocus();
+    FieldReference->selectAll();
+    return true;
+}
+
+bool Main::SubPopupKey(QWidget *field, const QString &key, QWidget *next, const std::function<void()> &taken)
+{
+    if (!KtSearchResult1 || KtSearchResult1->isHidden() || key.isEmpty())
+        return false;
+    KtSearchResult *popup = KtSearchResult1;
+    const SuggestionKeys::PopupKey k =
+        SuggestionKeys::popupKey(key.at(0).unicode(), SubShiftHeld(), popup->ListCount(), popup->ListIndex());
+    if (!k.taken)
+        return false;
+    if (k.listIndex != popup->ListIndex())
+        popup->setListIndex(k.listIndex);
+    if (k.takeRow >= 0) {
+        // Taking the row refills the popup through the field's own change.
+        const QString text = popup->List(k.takeRow);
+        if (auto *combo = qobject_cast<QComboBox *>(field))
+            combo->setEditText(text);
+        else if (QLineEdit *line = lineOf(field))
+            line->setText(text);
+        if (!k.nextField)
+            if (QLineEdit *line = lineOf(field))
+                line->setCursorPosition(int(line->text().size()));
+        if (taken)
+            taken();
+    }
+    if (k.nextField && next)
+        next->setFocus(Qt::TabFocusReason);
+    // Last, so that whatever the next field or the filling opened closes.
+    if (k.hide)
+        popup->Hide();
+    return true;
+}
+
+// ---- company
+
+void Main::FieldCompany_GotFocus(TextField *field)
+{
+    if (FieldType == kTags)
+        SubTagsClearFocus();
+    if (FieldType != kCompany) {
+        FieldType = kCompany;
+        SubPlacePopup(field);
+        KtSearchResult1->Hide();
+        if (DisplaySearchList)
+            SubSearchField(false);
+    } else if (DisplaySearchList) {
+        // Back from the popup itself: it stays as it is when shown.
+        SubSearchField(true);
+    }
+    SubScrollIntoView(field);
+}
+
+void Main::FieldCompany_TextChange(TextField *field)
+{
+    if (!cleanLineBreaks(field))
+        suggestingTextChanged(*this, field, field->text(), false);
+}
+
+bool Main::FieldCompany_KeyDown(TextField *field, const QString &key)
+{
+    return SubPopupKey(field, key, FieldReference, [this]() { SubFillFromCompany(); });
+}
+
+void Main::FieldCompany_LostFocus(TextField *)
+{
+    leaveSuggestingField(*this);
+}
+
+// ---- reference
+
+void Main::FieldReference_GotFocus(TextField *field)
+{
+    takePopup(*this, field, kReference);
+}
+
+void Main::FieldReference_TextChange(TextField *field)
+{
+    if (!cleanLineBreaks(field))
+        suggestingTextChanged(*this, field, field->text(), false);
+}
+
+bool Main::FieldReference_KeyDown(TextField *field, const QString &key)
+{
+    return SubPopupKey(field, key, FieldDate, {});
+}
+
+void Main::FieldReference_LostFocus(TextField *)
+{
+    leaveSuggestingField(*this);
+}
+
+// ---- category
+
+void Main::FieldCategory_GotFocus(ComboBox *field)
+{
+    takePopup(*this, field, kCategory);
+}
+
+void Main::FieldCategory_TextChanged(ComboBox *field)
+{
+    if (!cleanLineBreaks(field))
+        suggestingTextChanged(*this, field, field->Text(), true);
+}
+
+bool Main::FieldCategory_KeyDown(ComboBox *field, const QString &key)
+{
+    if (SubPopupKey(field, key, FieldCompany, {}))
+        return true;
+    const ushort code = key.isEmpty() ? 0 : key.at(0).unicode();
+    // The arrows never move the caret here; Shift+Tab goes to the detail.
+    if (code == Keys::Up || code == Keys::Down)
+        return true;
+    if (code == Keys::Tab && SubShiftHeld()) {
+        TextAreaDetail->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void Main::FieldCategory_LostFocus(ComboBox *)
+{
+    leaveSuggestingField(*this);
+}
+
+bool Main::FieldCategory_MouseDown(ComboBox *field, int x, int)
+{
+    // Only the arrow end opens the menu of the categories in use.
+    if (!field->isEnabled() || x <= field->width() - 20)
+        return false;
+    QMenu menu;
+    for (const QString &category : MenuRules::categoriesInUse(db)) {
+        // "&" shows as itself, not as a shortcut mark.
+        QAction *row = menu.addAction(QString(category).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        row->setData(category);
+    }
+    QAction *chosen = CategoryMenuChooser
+                          ? CategoryMenuChooser(&menu)
+                          : menu.exec(field->mapToGlobal(QPoint(field->width() - 12, 0)));
+    if (chosen) {
+        const QString text = chosen->data().toString();
+        // Qt raises no change for the same text: the handler runs anyway.
+        if (field->Text() == text)
+            FieldCategory_TextChanged(field);
+        else
+            field->setText(text);
+        FieldCompany->setFocus(Qt::OtherFocusReason);
+        SubMarkHandEdit(false);
+    } else {
+        field->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}

@@ -1,0 +1,86 @@
+// Main window methods of the per-file memo: what the entry form held for
+// each page file, so that selecting the file again puts the typed values
+// back instead of a new suggestion.
+
+#include "mainwindow/Main.h"
+
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
+#include "filing/EntryForm.h"
+#include "filing/KtFieldMemo.h"
+
+#include <QCheckBox>
+
+namespace {
+
+// Selects the last row whose caption is the text; none: the row stays.
+void selectCaption(PopupMenu *menu, const QString &caption)
+{
+    int found = -1;
+    for (int i = 0; i < menu->ListCount(); ++i) {
+        if (menu->itemText(i) == caption)
+            found = i;
+    }
+    if (found >= 0)
+        menu->setListIndex(found);
+}
+
+} // namespace
+
+void Main::SubUpdateFieldMemo()
+{
+    auto memo = std::make_shared<KtFieldMemo>();
+    memo->Type = PopupType->currentText();
+    memo->Category = FieldCategory->Text();
+    memo->Tags = SubTagsValue();
+    memo->Company = FieldCompany->text();
+    memo->Reference = FieldReference->text();
+    memo->Date1 = FieldDate->Text();
+    memo->Date2 = FieldDate2->Text();
+    memo->Amount = FieldAmount->text();
+    memo->PopupCurrency = PopupCurrency->currentText();
+    memo->CheckWarranty = CheckWarranty->isChecked();
+    memo->Warranty = FieldWarranty->Text();
+    memo->PopupContract = PopupContract->ListIndex();
+    memo->DateContract = FieldDateContract->Text();
+    memo->Detail = TextAreaDetail->Text();
+    const int row = ListScan ? ListScan->ListIndex() : -1;
+    DicFieldAdd.insert(row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : ListScan->Cell(row, 1), memo);
+}
+
+bool Main::SubRestoreFieldMemo(const QString &path)
+{
+    const std::shared_ptr<KtFieldMemo> memo = DicFieldAdd.value(path);
+    if (!memo)
+        return false;
+    selectCaption(PopupType, memo->Type);
+    FieldCategory->setText(memo->Category);
+    SubTagsSetValue(memo->Tags);
+    FieldCompany->setText(memo->Company);
+    FieldReference->setText(memo->Reference);
+    FieldDate->setText(memo->Date1);
+    FieldDate2->setText(memo->Date2);
+    FieldAmount->setText(memo->Amount);
+    selectCaption(PopupCurrency, memo->PopupCurrency);
+    CheckWarranty->setChecked(memo->CheckWarranty);
+    FieldWarranty->setEditText(memo->Warranty);
+    PopupContract->setListIndex(int(memo->PopupContract));
+    FieldDateContract->setText(memo->DateContract);
+    TextAreaDetail->setText(memo->Detail);
+    return true;
+}
+
+bool Main::SubFieldMemoWanted() const
+{
+    return EntryForm::memoWorthStoring(FieldCategory->Text(), SubTagsValue(),
+                                       FieldCompany->text(), FieldReference->text(), FieldDate->Text(),
+                                       FieldAmount->text());
+}
+
+void Main::SubMoveNoFileMemo()
+{
+    const QString noFile = QString::fromLatin1(EntryForm::NoFileKey);
+    if (!ListScan || ListScan->ListCount() != 1 || !KeepEnteredData || !DicFieldAdd.contains(noFile))
+        return;
+    DicFieldAdd.insert(ListScan->Cell(0, 1), DicFieldAdd.take(noFile));
+}

@@ -1,0 +1,754 @@
+// The entry form's fields on the real window, against a small archive:
+// company and reference with their suggestions, the category field and
+// menu, the date fields and the calendar, the tag field, the book popup,
+// the detail text's links, the page memos and the renamable captions.
+
+#include "TempHome.h"
+
+#include "app/KtColor.h"
+#include "app/KtDate.h"
+#include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtEditLabel.h"
+#include "controls/KtSearchResult.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
+#include "datepicker/KtCalender.h"
+#include "filing/DetailLinks.h"
+#include "filing/KtFieldMemo.h"
+#include "mainwindow/Main.h"
+#include "platform/ModeTimer.h"
+#include "store/ArchiveFiles.h"
+#include "tags/KtTags.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace {
+
+// An archive with the documents the suggestions offer.
+struct Archive {
+    Archive()
+    {
+        EXPECT_EQ(ArchiveFiles::createFile(db, dir.path(), QStringLiteral("Form"), nullptr, &path),
+                  ArchiveFiles::CreateStatus::Created);
+    }
+    void add(const QString &name, const QString &info, const QString &category, const QString &typ,
+             const QString &tags, bool warranty, int months, const QString &saved)
+    {
+        EXPECT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (Typ, SaveDate, Name, Info, Category, Tags, Warranty, "
+                                              "WarrantyTime, Search, ToDel) VALUES (?,?,?,?,?,?,?,?,?,0)"),
+                               {typ, saved, name, info, category, tags, warranty, months, QString()}));
+    }
+    QTemporaryDir dir;
+    QString path;
+    Database db;
+};
+
+class MainEntryFieldsTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        Languages::setLanguage(QStringLiteral("FR"));
+        KtMsgDialog::queueAnswers({});
+        KtDate::setSystemLocale(QLocale(QLocale::German, QLocale::Germany));
+        archive.add(QStringLiteral("Acme"), QStringLiteral("Invoice 7"), QStringLiteral("Energy"), QStringLiteral("RE"),
+                    QStringLiteral("Power</tags>Home"), true, 24, QStringLiteral("2025-03-01 10:00:00"));
+        archive.add(QStringLiteral("Acme"), QStringLiteral("Invoice 6"), QStringLiteral("Old"), QStringLiteral("IN"),
+                    QString(), false, 0, QStringLiteral("2024-03-01 10:00:00"));
+        archive.add(QStringLiteral("Acorn 50%"), QStringLiteral("Rent"), QStringLiteral("Home & Garden"),
+                    QStringLiteral("IN"), QString(), false, 0, QStringLiteral("2024-01-01 10:00:00"));
+        archive.db.close();
+        ASSERT_TRUE(window.db.open(archive.path));
+        window.SubDBReadLabel();
+        window.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+        window.PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
+        window.PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));
+        window.PopupType->setListIndex(0);
+        window.SwitchDataAnalysis->setValue(true);
+        window.KeyboardNow = [this]() { return modifiers; };
+        window.MouseButtonsNow = [this]() { return buttons; };
+        window.show();
+        window.MainPage->setCurrentIndex(2);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.DataNotSaved = false;
+        window.DataManuelChanged = false;
+    }
+    void TearDown() override
+    {
+        KtMsgDialog::resetScript();
+        KtDate::setSystemLocale(QLocale::system());
+        Languages::setLanguage(QString());
+    }
+    void focus(QWidget *w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    QStringList rows() const
+    {
+        QStringList r;
+        for (int i = 0; i < window.KtSearchResult1->ListCount(); ++i)
+            r << window.KtSearchResult1->List(i);
+        return r;
+    }
+    bool key(QWidget *w, const QString &k)
+    {
+        if (w == window.FieldCompany)
+            return window.FieldCompany_KeyDown(window.FieldCompany, k);
+        if (w == window.FieldReference)
+            return window.FieldReference_KeyDown(window.FieldReference, k);
+        return window.FieldCategory_KeyDown(window.FieldCategory, k);
+    }
+
+    Archive archive;
+    Main window;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    Qt::MouseButtons buttons = Qt::NoButton;
+};
+
+const QString kUp = QString(QChar(30));
+const QString kDown = QString(QChar(31));
+const QString kReturn = QString(QChar(13));
+const QString kTab = QString(QChar(9));
+const QString kEscape = QString(QChar(27));
+
+} // namespace
+
+TEST_F(MainEntryFieldsTest, ACompanyChosenByKeyFillsTheFormFromItsLatestDocument)
+{
+    focus(window.FieldCompany);
+    EXPECT_EQ(window.FieldType, QStringLiteral("Company"));
+    QTest::keyClicks(window.FieldCompany, QStringLiteral("ac"));
+    ASSERT_FALSE(window.KtSearchResult1->isHidden());
+    EXPECT_EQ(rows(), QStringList({"Acme", "Acorn 50%"}));
+    // The popup hangs under the field.
+    const QPoint under = window.KtSearchResult1->parentWidget()->mapFromGlobal(
+        window.FieldCompany->mapToGlobal(QPoint(-18, window.FieldCompany->height())));
+    EXPECT_EQ(window.KtSearchResult1->pos(), under);
+    EXPECT_EQ(window.KtSearchResult1->width(), window.FieldCompany->width() + 36);
+    // Typing a company counts as typed by hand, yet the filling runs.
+    EXPECT_TRUE(window.DataManuelChanged);
+    EXPECT_TRUE(window.DataNotSaved);
+
+    EXPECT_TRUE(key(window.FieldCompany, kUp));
+    EXPECT_EQ(window.KtSearchResult1->ListIndex(), 0);
+    EXPECT_TRUE(key(window.FieldCompany, kReturn));
+    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(window.FieldReference->text(), QStringLiteral("Invoice 7"));
+    EXPECT_EQ(window.FieldCategory->Text(), QStringLiteral("Energy"));
+    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Power</tags>Home"));
+    EXPECT_EQ(window.PopupType->RowTag(window.PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
+    EXPECT_TRUE(window.CheckWarranty->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), window.FieldReference);
+    EXPECT_EQ(window.FieldReference->selectedText(), QStringLiteral("Invoice 7"));
+    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    // The filled form still lets a later company fill it again.
+    EXPECT_FALSE(window.DataManuelChanged);
+
+    // A category changed by hand stops the filling: Tab with the only
+    // suggestion takes it and moves on, the rest stays.
+    focus(window.FieldCategory);
+    window.FieldCategory->lineEdit()->selectAll();
+    QTest::keyClicks(window.FieldCategory->lineEdit(), QStringLiteral("Mine"));
+    EXPECT_TRUE(window.DataManuelChanged);
+    focus(window.FieldCompany);
+    window.FieldCompany->clear();
+    QTest::keyClicks(window.FieldCompany, QStringLiteral("corn"));
+    ASSERT_EQ(rows(), QStringList({"Acorn 50%"}));
+    EXPECT_TRUE(key(window.FieldCompany, kTab));
+    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acorn 50%"));
+    EXPECT_EQ(window.FieldReference->text(), QStringLiteral("Invoice 7"));
+    EXPECT_EQ(window.FieldCategory->Text(), QStringLiteral("Mine"));
+    EXPECT_EQ(QApplication::focusWidget(), window.FieldReference);
+    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+}
+
+TEST_F(MainEntryFieldsTest, PopupKeysTakeOrKeepTheTypedText)
+{
+    focus(window.FieldCompany);
+    // Hidden: every key is the field's.
+    EXPECT_FALSE(key(window.FieldCompany, kReturn));
+    EXPECT_FALSE(key(window.FieldCompany, kTab));
+
+    window.SwitchDataAnalysis->setValue(false);
+    QTest::keyClicks(window.FieldCompany, QStringLiteral("Ac"));
+    ASSERT_EQ(window.KtSearchResult1->ListCount(), 2);
+    // Return with nothing highlighted keeps the text and closes.
+    EXPECT_TRUE(key(window.FieldCompany, kReturn));
+    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Ac"));
+    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+
+    // Down past the last stays there; Return takes it, caret at the end;
+    // with analysis off nothing else is filled and the focus stays.
+    QTest::keyClicks(window.FieldCompany, QStringLiteral("o"));
+    window.FieldCompany->setText(QStringLiteral("Ac"));
+    ASSERT_EQ(window.KtSearchResult1->ListCount(), 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(key(window.FieldCompany, kDown));
+    EXPECT_EQ(window.KtSearchResult1->ListIndex(), 1);
+    EXPECT_TRUE(key(window.FieldCompany, kReturn));
+    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acorn 50%"));
+    EXPECT_EQ(window.FieldCompany->cursorPosition(), 9);
+    EXPECT_TRUE(window.FieldReference->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+
+    // Escape in the field closes and keeps the focus; Shift+Tab is never
+    // taken; Tab with several and none highlighted moves on unchanged.
+    window.FieldCompany->setText(QStringLiteral("Ac"));
+    EXPECT_TRUE(key(window.FieldCompany, kEscape));
+    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    window.FieldCompany->setText(QStringLiteral("Acm"));
+    window.FieldCompany->setText(QStringLiteral("Ac"));
+    modifiers = Qt::ShiftModifier;
+    EXPECT_FALSE(key(window.FieldCompany, kTab));
+    modifiers = Qt::NoModifier;
+    EXPECT_TRUE(key(window.FieldCompany, kTab));
+    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Ac"));
+    EXPECT_EQ(QApplication::focusWidget(), window.FieldReference);
+
+    // The reference offers the company's references; Tab goes to the date.
+    window.FieldCompany->setText(QStringLiteral("Acme"));
+    focus(window.FieldReference);
+    EXPECT_EQ(window.FieldType, QStringLiteral("Reference"));
+    QTest::keyClicks(window.FieldReference, QStringLiteral("inv"));
+    EXPECT_EQ(rows(), QStringList({"Invoice 6", "Invoice 7"}));
+    EXPECT_TRUE(key(window.FieldReference, kDown));
+    EXPECT_TRUE(key(window.FieldReference, kTab));
+    EXPECT_EQ(window.FieldReference->text(), QStringLiteral("Invoice 6"));
+    EXPECT_TRUE(window.FieldDate->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == window.FieldDate);
+
+    // Pasted line breaks become blanks, one each.
+    window.FieldReference->setText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(window.FieldReference->text(), QStringLiteral("a  b"));
+
+    // With the setting on, an emptied field offers every value.
+    window.DisplaySearchList = true;
+    focus(window.FieldCompany);
+    window.FieldCompany->clear();
+    EXPECT_EQ(window.KtSearchResult1->ListCount(), 2);
+}
+
+TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
+{
+    ComboBox *field = window.FieldCategory;
+    focus(field);
+    EXPECT_EQ(window.FieldType, QStringLiteral("Category"));
+    // Hidden popup: arrows taken, Shift+Tab to the detail.
+    EXPECT_TRUE(key(field, kUp));
+    EXPECT_FALSE(key(field, kTab));
+    modifiers = Qt::ShiftModifier;
+    EXPECT_TRUE(key(field, kTab));
+    modifiers = Qt::NoModifier;
+    EXPECT_EQ(QApplication::focusWidget(), window.TextAreaDetail);
+
+    QStringList offered;
+    QString pick = QStringLiteral("Home & Garden");
+    window.CategoryMenuChooser = [&](QMenu *menu) -> QAction * {
+        offered.clear();
+        QAction *chosen = nullptr;
+        for (QAction *a : menu->actions()) {
+            offered << a->data().toString();
+            if (a->data().toString() == pick)
+                chosen = a;
+        }
+        return chosen;
+    };
+    EXPECT_FALSE(window.FieldCategory_MouseDown(field, field->width() - 20, 5));
+    EXPECT_TRUE(offered.isEmpty());
+    window.DataNotSaved = false;
+    window.DataManuelChanged = false;
+    EXPECT_TRUE(window.FieldCategory_MouseDown(field, field->width() - 19, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(offered, QStringList({"Energy", "Home & Garden", "Old"}));
+    EXPECT_EQ(field->Text(), QStringLiteral("Home & Garden"));
+    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.DataManuelChanged);
+    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+
+    // A disabled field takes no click.
+    field->setEnabled(false);
+    EXPECT_FALSE(window.FieldCategory_MouseDown(field, field->width() - 1, 5));
+    field->setEnabled(true);
+
+    // Dismissed: the focus comes back, nothing changes.
+    pick.clear();
+    EXPECT_TRUE(window.FieldCategory_MouseDown(field, field->width() - 1, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(field->Text(), QStringLiteral("Home & Garden"));
+    EXPECT_TRUE(field->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == field);
+
+    // Typing offers the categories; Tab with the only one goes to the company.
+    field->setEditText(QString());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("ner"));
+    ASSERT_EQ(rows(), QStringList({"Energy"}));
+    EXPECT_TRUE(key(field, kTab));
+    EXPECT_EQ(field->Text(), QStringLiteral("Energy"));
+    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+
+    // Written by a suggestion: not saved, but no hand change.
+    window.DataManuelChanged = true;
+    window.AutoCompleteInUse = true;
+    field->setEditText(QStringLiteral("Old"));
+    window.AutoCompleteInUse = false;
+    EXPECT_FALSE(window.DataManuelChanged);
+}
+
+TEST_F(MainEntryFieldsTest, DatesReadTypedTextsAndFillTodayOnTab)
+{
+    ComboBox *date = window.FieldDate;
+    focus(date);
+    EXPECT_EQ(window.FieldType, QStringLiteral("Date"));
+    // Letters and the up arrow are refused; digits and separators pass.
+    EXPECT_TRUE(window.FieldDate_KeyDown(date, QStringLiteral("a")));
+    EXPECT_TRUE(window.FieldDate_KeyDown(date, kUp));
+    EXPECT_FALSE(window.FieldDate_KeyDown(date, QStringLiteral("5")));
+    modifiers = Qt::ControlModifier; // a paste is no typing
+    EXPECT_FALSE(window.FieldDate_KeyDown(date, QStringLiteral("v")));
+    modifiers = Qt::NoModifier;
+
+    QTest::keyClicks(date->lineEdit(), QStringLiteral("010234"));
+    ASSERT_TRUE(window.InvoiceDate.has_value());
+    EXPECT_EQ(window.InvoiceDate->date(), QDate(2034, 2, 1));
+    EXPECT_EQ(window.LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
+    EXPECT_FALSE(window.LabelDateInvoiceWarning->isHidden());
+    EXPECT_EQ(date->Text(), QStringLiteral("010234"));
+    EXPECT_TRUE(window.DataNotSaved);
+
+    // Leaving writes the four-digit form and hides the hint.
+    focus(window.FieldDate2);
+    EXPECT_EQ(date->Text(), QStringLiteral("01.02.2034"));
+    EXPECT_TRUE(window.LabelDateInvoiceWarning->isHidden());
+    EXPECT_EQ(window.FieldType, QStringLiteral("Date2"));
+
+    // No date: none, the text stays, no hint of an earlier date.
+    date->setEditText(QStringLiteral("01.02.20345"));
+    EXPECT_FALSE(window.InvoiceDate.has_value());
+    EXPECT_EQ(date->Text(), QStringLiteral("01.02.20345"));
+    EXPECT_TRUE(window.LabelDateInvoiceWarning->isHidden());
+    window.FieldDate_LostFocus(date);
+    EXPECT_EQ(date->Text(), QStringLiteral("01.02.20345"));
+
+    // Empty and left by Tab: today; left by a press elsewhere: empty.
+    date->setEditText(QString());
+    buttons = Qt::LeftButton;
+    window.FieldDate_LostFocus(date);
+    EXPECT_TRUE(date->Text().isEmpty());
+    buttons = Qt::NoButton;
+    window.FieldDate_LostFocus(date);
+    EXPECT_EQ(date->Text(), KtDate::AutoDate(QDate::currentDate(), true));
+    ASSERT_TRUE(window.InvoiceDate.has_value());
+    EXPECT_EQ(window.InvoiceDate->date(), QDate::currentDate());
+    // The second date stays empty; the contract date fills as the first.
+    window.FieldDate2_LostFocus(window.FieldDate2);
+    EXPECT_TRUE(window.FieldDate2->Text().isEmpty());
+    window.FieldDateContract_LostFocus(window.FieldDateContract);
+    EXPECT_EQ(window.FieldDateContract->Text(), KtDate::AutoDate(QDate::currentDate(), true));
+
+    // The contract mark shows OK only while its field shows.
+    window.PopupContract->setListIndex(0);
+    window.PopupContract_Change(window.PopupContract);
+    EXPECT_TRUE(window.ContractDate.has_value());
+    EXPECT_FALSE(window.FieldDateContract->isVisible());
+}
+
+TEST_F(MainEntryFieldsTest, ACalendarTakenOverByTheSecondDateGivesItsDayThereOnly)
+{
+    window.KtCalender1->FirstDayOfWeek = 1;
+    ComboBox *first = window.FieldDate;
+    ComboBox *second = window.FieldDate2;
+    first->setEditText(QStringLiteral("03.03.2025"));
+    second->setEditText(QStringLiteral("10.09.2025"));
+    // Not on the arrow: the field handles the press.
+    EXPECT_FALSE(window.FieldDate_MouseDown(first, first->width() - 20, 5));
+    EXPECT_FALSE(window.FieldDate_MouseDown(first, first->width() - 5, 0));
+    EXPECT_FALSE(window.KtCalender1->isVisible());
+
+    bool secondReturned = false;
+    QTimer::singleShot(0, [&]() {
+        EXPECT_TRUE(window.KtCalender1->isVisible());
+        EXPECT_EQ(window.KtCalender1->Tag, 1);
+        // The same arrow again returns at once.
+        EXPECT_TRUE(window.FieldDate_MouseDown(first, first->width() - 5, 5));
+        QTimer::singleShot(0, [&]() {
+            EXPECT_EQ(window.KtCalender1->Tag, 2);
+            QTest::qWait(30);
+            QTest::mouseClick(window.KtCalender1->CanvasJour(16), Qt::LeftButton, {}, QPoint(17, 12));
+        });
+        EXPECT_TRUE(window.FieldDate2_MouseDown(second, second->width() - 5, 5));
+        secondReturned = true;
+    });
+    EXPECT_TRUE(window.FieldDate_MouseDown(first, first->width() - 5, 5));
+    EXPECT_TRUE(secondReturned);
+    // September 2025 starts in cell 0: cell 16 is the 17th.
+    EXPECT_EQ(second->Text(), QStringLiteral("17.09.2025"));
+    ASSERT_TRUE(window.InvoiceDate2.has_value());
+    EXPECT_EQ(window.InvoiceDate2->date(), QDate(2025, 9, 17));
+    EXPECT_EQ(first->Text(), QStringLiteral("03.03.2025"));
+    EXPECT_EQ(window.InvoiceDate->date(), QDate(2025, 3, 3));
+}
+
+TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
+{
+    KtTags *tags = window.KtTags1;
+    window.Var_Tags = QStringList({"Invoice", "Tax"});
+    focus(tags);
+    EXPECT_EQ(window.FieldType, QStringLiteral("Tags"));
+    EXPECT_FALSE(window.KtSearchResult1->isHidden());
+
+    // Typed "invoice" with "Invoice" offered: Return takes its letter case.
+    QTest::keyClicks(tags, QStringLiteral("invoice"));
+    EXPECT_TRUE(window.DataManuelChanged);
+    ASSERT_EQ(rows(), QStringList({"Invoice"}));
+    window.DataManuelChanged = false;
+    window.DataNotSaved = false;
+    QTest::keyClick(tags, Qt::Key_Return);
+    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Invoice"));
+    EXPECT_TRUE(window.SubTagsTyped().isEmpty());
+    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.DataManuelChanged);
+
+    // Down highlights; Tab adds it, closes and goes to the company.
+    QTest::keyClicks(tags, QStringLiteral("t"));
+    ASSERT_EQ(rows(), QStringList({"Tax"}));
+    QTest::keyClick(tags, Qt::Key_Down);
+    EXPECT_EQ(window.KtSearchResult1->ListIndex(), 0);
+    QTest::keyClick(tags, Qt::Key_Tab);
+    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Invoice</tags>Tax"));
+    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+
+    // While it owns the popup, the popup follows the field as it grows.
+    focus(tags);
+    window.SubTagsSetValue(QStringLiteral("Invoice</tags>Tax</tags>Electricity</tags>Quarterly</tags>Important"
+                                          "</tags>Tax deductible</tags>Archive 2025</tags>Power</tags>Home"));
+    const int companyTop = window.FieldCompany->y();
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !tags->TimerWinHeight()->isActive(); }, 2000));
+    const QPoint under = window.KtSearchResult1->parentWidget()->mapFromGlobal(
+        tags->mapToGlobal(QPoint(0, tags->height() + 1)));
+    EXPECT_EQ(window.KtSearchResult1->y(), under.y());
+    EXPECT_GT(window.FieldCompany->y(), companyTop);
+    window.SubTagsSetValue(QStringLiteral("Invoice</tags>Tax"));
+
+    // Escape: the typed text first, then the popup, then the field.
+    focus(tags);
+    QTest::keyClicks(tags, QStringLiteral("zz"));
+    EXPECT_FALSE(window.KtTags1_KeyDown(tags, kEscape));
+    tags->setNewItem(QString());
+    EXPECT_TRUE(window.KtTags1_KeyDown(tags, kEscape));
+    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    EXPECT_TRUE(window.KtTags1_KeyDown(tags, kEscape));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+
+    // The menu: paste replaces the typed text, cleaned and cut; delete
+    // removes the selected tags and counts as a hand change.
+    QString pick;
+    QStringList items;
+    window.TagsMenuChooser = [&](QMenu *menu) -> QAction * {
+        items.clear();
+        QAction *chosen = nullptr;
+        for (QAction *a : menu->actions()) {
+            items << a->data().toString();
+            if (a->data().toString() == pick)
+                chosen = a;
+        }
+        return chosen;
+    };
+    QApplication::clipboard()->clear();
+    window.KtTags1_ContextualMenu(tags);
+    EXPECT_TRUE(items.isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("line one\nline two is long enough to be cut"));
+    tags->setNewItem(QStringLiteral("old"));
+    pick = QStringLiteral("Paste");
+    window.KtTags1_ContextualMenu(tags);
+    EXPECT_EQ(window.SubTagsTyped(), QStringLiteral("line one line two is long enough"));
+    tags->model().TagsSelected[0] = true;
+    window.DataManuelChanged = false;
+    pick = QStringLiteral("Del");
+    window.KtTags1_ContextualMenu(tags);
+    EXPECT_EQ(items, QStringList({"Paste", "Del"}));
+    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Tax"));
+    EXPECT_TRUE(window.DataManuelChanged);
+}
+
+TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
+{
+    window.Var_Color.insert(QStringLiteral("WA"), QColor(200, 30, 30));
+    window.Var_Book.insert(QStringLiteral("WA"), QStringLiteral("Garanties"));
+    window.CheckWarranty->setChecked(true);
+    window.DataNotSaved = false;
+    window.PopupType->setListIndex(2);
+    EXPECT_EQ(window.DocType, QStringLiteral("WA"));
+    EXPECT_EQ(window.DocColor, QColor(200, 30, 30));
+    EXPECT_FALSE(window.CheckWarranty->isChecked());
+    EXPECT_FALSE(window.FieldWarranty->isEnabled());
+    EXPECT_EQ(window.TextTitle->text(), Languages::Cons_AddIn() + QStringLiteral(" ") + window.SubFolderText("WA"));
+    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.DataManuelChanged);
+
+    // No colour of its own: the colour stays; editing: the title says so;
+    // chosen by the suggestion: no hand change.
+    window.RecordEdit = true;
+    window.AutoCompleteInUse = true;
+    window.PopupType->setListIndex(1);
+    window.AutoCompleteInUse = false;
+    EXPECT_EQ(window.DocType, QStringLiteral("RE"));
+    EXPECT_EQ(window.DocColor, QColor(200, 30, 30));
+    EXPECT_EQ(window.TextTitle->text(), Languages::Cons_Edit());
+    EXPECT_FALSE(window.DataManuelChanged);
+
+    // The add-book row opens the sheet later and keeps the book.
+    window.PopupType->AddSeparator();
+    window.PopupType->AddRow(Languages::Cons_AddFolder(), QStringLiteral("AddNew"));
+    window.PopupType->setListIndex(window.PopupType->ListCount() - 1);
+    EXPECT_EQ(window.DocType, QStringLiteral("RE"));
+    EXPECT_TRUE(window.TimerOpenWinAddFolder->isActive());
+    window.TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
+}
+
+TEST_F(MainEntryFieldsTest, DetailTabAndLinks)
+{
+    TextArea *detail = window.TextAreaDetail;
+    focus(detail);
+    EXPECT_TRUE(window.TextAreaDetailHasFocus);
+    QTest::keyClick(detail, Qt::Key_Tab);
+    EXPECT_TRUE(window.FieldCategory->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == window.FieldCategory);
+    EXPECT_FALSE(window.TextAreaDetailHasFocus);
+    EXPECT_FALSE(detail->toPlainText().contains(QLatin1Char('\t')));
+
+    detail->setText(QStringLiteral("Contract at https://acme.example/c and file:///etc/passwd"));
+    auto *links = detail->findChild<DetailLinks *>();
+    ASSERT_NE(links, nullptr);
+    QList<QUrl> opened;
+    links->open = [&](const QUrl &url) { opened << url; };
+    EXPECT_EQ(links->linkAt(15), QUrl(QStringLiteral("https://acme.example/c")));
+    EXPECT_TRUE(links->linkAt(50).isEmpty());
+    // A Ctrl+click on the link opens it.
+    QTextCursor at(detail->document());
+    at.setPosition(15);
+    const QPoint p = detail->cursorRect(at).center();
+    QTest::mouseClick(detail->viewport(), Qt::LeftButton, Qt::ControlModifier, p);
+    EXPECT_EQ(opened, QList<QUrl>({QUrl(QStringLiteral("https://acme.example/c"))}));
+}
+
+TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
+{
+    window.FieldCompany->setText(QStringLiteral("Acme"));
+    window.FieldDate->setEditText(QStringLiteral("01.02.2034"));
+    window.SubTagsSetValue(QStringLiteral("Power"));
+    window.PopupType->setListIndex(1);
+    window.PopupContract->setListIndex(3);
+    window.TextAreaDetail->setText(QStringLiteral("note"));
+    EXPECT_TRUE(window.SubFieldMemoWanted());
+    window.SubUpdateFieldMemo();
+    ASSERT_TRUE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
+    EXPECT_EQ(window.DicFieldAdd.value(QStringLiteral("NoFile"))->Type, QStringLiteral("Quittances"));
+
+    // One file arrives: with the setting on, the memo moves to it.
+    window.ListScan->AddRow(QStringLiteral("a.pdf"));
+    window.ListScan->setCell(0, 1, QStringLiteral("/scan/a.pdf"));
+    window.SubMoveNoFileMemo();
+    EXPECT_TRUE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
+    window.KeepEnteredData = true;
+    window.SubMoveNoFileMemo();
+    EXPECT_FALSE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
+    ASSERT_TRUE(window.DicFieldAdd.contains(QStringLiteral("/scan/a.pdf")));
+
+    // Stored under the selected row's path, the second time replacing.
+    window.ListScan->setListIndex(0);
+    window.FieldCompany->setText(QStringLiteral("Acme AG"));
+    window.SubUpdateFieldMemo();
+    EXPECT_EQ(window.DicFieldAdd.size(), 1);
+
+    // Emptied and put back: every field, in its own form.
+    window.FieldCompany->clear();
+    window.FieldDate->setEditText(QString());
+    window.SubTagsSetValue(QString());
+    window.PopupType->setListIndex(0);
+    window.PopupContract->setListIndex(0);
+    window.TextAreaDetail->setText(QString());
+    EXPECT_FALSE(window.SubFieldMemoWanted());
+    EXPECT_FALSE(window.SubRestoreFieldMemo(QStringLiteral("/scan/b.pdf")));
+    EXPECT_TRUE(window.SubRestoreFieldMemo(QStringLiteral("/scan/a.pdf")));
+    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme AG"));
+    EXPECT_EQ(window.FieldDate->Text(), QStringLiteral("01.02.2034"));
+    EXPECT_EQ(window.InvoiceDate->date(), QDate(2034, 2, 1));
+    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Power"));
+    EXPECT_EQ(window.PopupType->ListIndex(), 1);
+    EXPECT_EQ(window.PopupContract->ListIndex(), 3);
+    EXPECT_TRUE(window.FieldDateContract->isVisible());
+    EXPECT_EQ(window.TextAreaDetail->Text(), QStringLiteral("note"));
+}
+
+TEST_F(MainEntryFieldsTest, CaptionsRenamePerArchive)
+{
+    const auto stored = [&](const QString &name) {
+        Statement st = window.db.prepare(QStringLiteral("SELECT Value FROM Config WHERE Name=?"));
+        st.bind(1, name);
+        return st.next() ? st.text(0) : QStringLiteral("<none>");
+    };
+    window.KtSearchResult1->AddRow(QStringLiteral("x"));
+    window.KtSearchResult1->show();
+    window.LabelCompany_Edit(window.LabelCompany);
+    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+
+    window.LabelCompany->setValue(QStringLiteral("  Supplier  ").trimmed());
+    window.LabelCompany_Action(window.LabelCompany);
+    EXPECT_EQ(stored(QStringLiteral("#LabelCompany")), QStringLiteral("Supplier"));
+    EXPECT_EQ(window.Var_Company, QStringLiteral("Supplier"));
+    EXPECT_EQ(window.LabelCheckCompagny->text(), QStringLiteral("Supplier"));
+
+    // The default in another case leaves no row; the company keeps its own.
+    window.LabelDate2->setValue(Languages::Cons_Date().toUpper() + QStringLiteral(" 2"));
+    window.LabelDate2_Action(window.LabelDate2);
+    EXPECT_EQ(stored(QStringLiteral("#LabelDate2")), QStringLiteral("<none>"));
+    EXPECT_EQ(window.LabelDate2->Value(), Languages::Cons_Date() + QStringLiteral(" 2"));
+    EXPECT_EQ(stored(QStringLiteral("#LabelCompany")), QStringLiteral("Supplier"));
+    // Emptied: the default again.
+    window.LabelCompany->setValue(QString());
+    window.LabelCompany_Action(window.LabelCompany);
+    EXPECT_EQ(stored(QStringLiteral("#LabelCompany")), QStringLiteral("<none>"));
+    EXPECT_EQ(window.LabelCompany->Value(), Languages::Cons_Company());
+
+    // Another archive has its own captions.
+    window.LabelCategory->setValue(QStringLiteral("Kind"));
+    window.LabelCategory_Action(window.LabelCategory);
+    Archive other;
+    other.db.close();
+    window.db.close();
+    ASSERT_TRUE(window.db.open(other.path));
+    window.SubDBReadLabel();
+    EXPECT_EQ(window.LabelCategory->Value(), Languages::Cons_Category());
+
+    // A store that fails tells so and keeps the typed caption on screen.
+    window.db.close();
+    ASSERT_TRUE(window.db.open(other.path, Database::Mode::ReadOnly));
+    KtMsgDialog::resetScript();
+    KtMsgDialog::queueAnswers({QString()});
+    window.LabelReference->setValue(QStringLiteral("Ref"));
+    window.LabelReference_Action(window.LabelReference);
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().first().message.contains(QStringLiteral("Update save label error:")));
+    EXPECT_EQ(window.LabelReference->Value(), QStringLiteral("Ref"));
+}
+
+namespace {
+
+QPalette themed(bool dark)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(236, 236, 236));
+    p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Base, dark ? QColor(30, 30, 30) : Qt::white);
+    p.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Button, dark ? QColor(60, 60, 60) : QColor(240, 240, 240));
+    p.setColor(QPalette::ButtonText, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Highlight, QColor(7, 75, 240));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, dark ? QColor(90, 160, 255) : QColor(0, 80, 200));
+    return p;
+}
+
+void savePicture(QWidget *w, const QString &state, bool dark)
+{
+    const QString dir = QStringLiteral(VELLUMRY_BINARY_DIR "/entry-form");
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, state, dark ? "dark" : "light")));
+}
+
+} // namespace
+
+// Pictures of the entry form for a person to look at.
+TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
+{
+    const QPalette before = QApplication::palette();
+    window.resize(1346, 978);
+    window.SubResize();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(themed(dark));
+        KtColor::KtdarkMode(KtColor::Refresh);
+        KtModule::AppIcon();
+        window.KtSearchResult1->Hide();
+        window.PopupType->setListIndex(0);
+        window.PopupContract->setListIndex(0);
+        window.CheckWarranty->setChecked(false);
+        for (ComboBox *c : {window.FieldCategory, window.FieldDate, window.FieldDate2, window.FieldDateContract})
+            c->setEditText(QString());
+        for (TextField *f : {window.FieldCompany, window.FieldReference, window.FieldAmount})
+            f->clear();
+        window.DataManuelChanged = false;
+        savePicture(&window, QStringLiteral("empty"), dark);
+
+        focus(window.FieldCompany);
+        QTest::keyClicks(window.FieldCompany, QStringLiteral("ac"));
+        savePicture(&window, QStringLiteral("popup-under-company"), dark);
+        window.FieldCompany_KeyDown(window.FieldCompany, kDown);
+        window.FieldCompany_KeyDown(window.FieldCompany, kReturn);
+        window.FieldDate->setEditText(QStringLiteral("010234"));
+        window.FieldDate2->setEditText(QStringLiteral("12.345"));
+        window.FieldAmount->setText(QStringLiteral("1234.50"));
+        window.PopupContract->setListIndex(2);
+        window.FieldDateContract->setEditText(QStringLiteral("31.12.2027"));
+        window.TextAreaDetail->setText(QStringLiteral("Contract https://acme.example/c, ann@acme.example"));
+        focus(window.TextAreaDetail);
+        savePicture(&window, QStringLiteral("filled-contract-date"), dark);
+
+        window.SubTagsSetValue(QStringLiteral("Power</tags>Home</tags>Electricity</tags>Quarterly</tags>"
+                                              "Important</tags>Tax deductible</tags>Archive 2025"));
+        QTest::qWait(400); // the field grows in steps
+        savePicture(&window, QStringLiteral("tags-two-lines"), dark);
+
+        window.FieldCompany->clear();
+        window.FieldDate->setEditText(QString());
+        window.SubSaveCheckEnable();
+        window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
+        savePicture(&window, QStringLiteral("save-check-bubble"), dark);
+        window.CanvasFloppy_MouseExit(window.CanvasFloppy);
+
+        const auto shootMenu = [&](const QString &state) {
+            return [&, state](QMenu *menu) -> QAction * {
+                menu->popup(window.mapToGlobal(QPoint(600, 300)));
+                QTest::qWait(50);
+                savePicture(menu, state, dark);
+                menu->close();
+                return nullptr;
+            };
+        };
+        window.CategoryMenuChooser = shootMenu(QStringLiteral("category-menu"));
+        window.FieldCategory_MouseDown(window.FieldCategory, window.FieldCategory->width() - 5, 5);
+        window.CheckWarranty->setChecked(true);
+        window.WarrantyMenuChooser = shootMenu(QStringLiteral("warranty-menu"));
+        window.FieldWarranty_MouseDown(window.FieldWarranty, window.FieldWarranty->width() - 5, 5);
+
+        QTimer::singleShot(0, [&]() {
+            QTest::qWait(200); // faded in
+            savePicture(&window, QStringLiteral("calendar-open"), dark);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        window.FieldDate_MouseDown(window.FieldDate, window.FieldDate->width() - 5, 5);
+        QTest::qWait(200);
+        window.SubTagsSetValue(QString());
+        window.TextAreaDetail->setText(QString());
+    }
+    QApplication::setPalette(before);
+    KtColor::KtdarkMode(KtColor::Refresh);
+}
