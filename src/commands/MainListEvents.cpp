@@ -167,11 +167,6 @@ void Main::KtListItems_AccentColor(KtListBox *, QColor &colour)
 
 QColor Main::KtListItems_TypeColor(KtListBox *, const QString &bookCode)
 {
-    if (const auto it = Var_Color.constFind(bookCode); it != Var_Color.constEnd())
-        return it.value();
-    for (auto it = Var_Color.constBegin(); it != Var_Color.constEnd(); ++it) {
-        if (it.key().compare(bookCode, Qt::CaseInsensitive) == 0)
-            return it.value();
-    }
-    return KtColor::KtframeColor();
+    // The book colours are keyed without case.
+    return Var_Color.value(bookCode, KtColor::KtframeColor());
 }

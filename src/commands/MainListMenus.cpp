@@ -40,8 +40,7 @@ std::optional<ListMenuWidgets::Chosen> popUp(Main &m, const QList<ListMenus::Ent
     ListMenuWidgets::fill(menu, entries, [&m](const ListMenus::Entry &e) {
         switch (e.icon) {
         case ListMenus::Icon::Book:
-            return MainMenu::halfSizeIcon(
-                MainMenu::bookIcon(e.book, &m.Var_Icon, &m.Var_IconDark, KtColor::KtdarkMode()));
+            return MainMenu::halfSizeIcon((KtColor::KtdarkMode() ? m.Var_IconDark : m.Var_Icon).value(e.book));
         case ListMenus::Icon::Bookmark:
             return MainMenu::halfSizeIcon(KtModule::IcBookmark);
         case ListMenus::Icon::Database:

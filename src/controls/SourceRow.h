@@ -16,8 +16,12 @@
 // A condition with its bound values.
 struct SqlFilter
 {
-    QString sql;            // expression with "?" placeholders
-    QVariantList values;    // one value per placeholder, in order
+    QString sql = {};            // expression with "?" placeholders
+    QVariantList values = {};    // one value per placeholder, in order
+    // Set when the condition reads "<rest> AND <column>=?", or "<column>=?"
+    // alone, with that column's text value bound last: the rows of a folder
+    // that differ only in that value are counted together, in one pass.
+    QString groupColumn = {};
 
     bool isEmpty() const { return sql.trimmed().isEmpty(); }
 };
@@ -38,15 +42,17 @@ struct SourceRow
 
     std::array<QString, CellCount> cells;
     QVariantList values;     // bound values of cells[FilterClause]
+    QString groupColumn;     // see SqlFilter::groupColumn
 
     QString cell(int column) const
     {
         return column >= 0 && column < CellCount ? cells[size_t(column)] : QString();
     }
-    SqlFilter condition() const { return {cells[FilterClause], values}; }
+    SqlFilter condition() const { return {cells[FilterClause], values, groupColumn}; }
     void setCondition(const SqlFilter &filter)
     {
         cells[FilterClause] = filter.sql;
         values = filter.values;
+        groupColumn = filter.groupColumn;
     }
 };

@@ -1,6 +1,7 @@
 #include "doclist/ContractState.h"
 
 #include "doclist/DocListTexts.h"
+#include "texts/SharedTexts.h"
 
 QString ContractState(const QString &contractDate, const QString &kind)
 {

@@ -5,8 +5,4 @@
 
 #include "texts/Languages.h"
 
-VELLUMRY_TEXT(Cons_Expired, "Expiré")
 VELLUMRY_TEXT(Cons_ExpiredOn, "Expiré le")
-VELLUMRY_TEXT(Cons_Ongoing, "En cours")
-VELLUMRY_TEXT(Cons_OngoingUntil, "En cours jusqu'au")
-VELLUMRY_TEXT(Cons_ToCancel, "À résilier avant le")

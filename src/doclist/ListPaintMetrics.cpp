@@ -3,6 +3,7 @@
 #include "doclist/ContractState.h"
 #include "doclist/DocListTexts.h"
 #include "doclist/ListGeometry.h"
+#include "texts/SharedTexts.h"
 
 #include <QStringList>
 #include <algorithm>

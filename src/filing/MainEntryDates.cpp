@@ -85,15 +85,12 @@ void Main::FieldDate_TextChanged(ComboBox *field)
         *s.date = QDateTime(read, QTime(0, 0));
     else
         s.date->reset();
-    // The hint shows how the text was read. A text that reads as no date
-    // hides it (the mark warns), so that no date read before stays beside it.
-    if (s.hint) {
-        if (s.date->has_value()) {
-            s.hint->setText(KtDate::AutoDate((*s.date)->date(), true));
-            s.hint->setVisible(s.hint->text() != text);
-        } else {
-            s.hint->setVisible(false);
-        }
+    // The hint shows how the text was read, and only when that differs from
+    // the text. A text that reads as no date leaves it as it was (the mark
+    // warns).
+    if (s.hint && s.date->has_value()) {
+        s.hint->setText(KtDate::AutoDate((*s.date)->date(), true));
+        s.hint->setVisible(s.hint->text() != text);
     }
     if (s.mark)
         s.mark->update();

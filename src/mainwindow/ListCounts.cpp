@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 
 #include <QDataStream>
+#include <QHash>
+#include <QSet>
 #include <QIODevice>
 
 namespace ListCounts {
@@ -25,15 +27,131 @@ bool run(Database &db, const QList<SqlFilter> &conditions, const std::optional<L
     return true;
 }
 
+// A condition "(<rest>) AND <column>=?" (or "<column>=?") split into its
+// rest, with the rest's values, and the column; nothing for other forms.
+struct Grouped
+{
+    QString rest;
+    QVariantList values;
+    QString column;
+};
+
+QHash<QString, GroupTerm> &terms()
+{
+    static QHash<QString, GroupTerm> registered;
+    return registered;
+}
+
+std::optional<Grouped> grouped(const SqlFilter &c)
+{
+    if (c.groupColumn.isEmpty() || c.values.isEmpty() || c.values.last().typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString last = groupTermOf(c.groupColumn);
+    const QString joined = QStringLiteral(" AND ") + last;
+    Grouped g;
+    g.column = c.groupColumn;
+    g.values = c.values.mid(0, c.values.size() - 1);
+    if (c.sql == last)
+        return g;
+    if (!c.sql.endsWith(joined))
+        return std::nullopt;
+    g.rest = c.sql.chopped(joined.size());
+    return g;
+}
+
+// The rows of one folder counted in one pass: the count of each text value
+// of the column among the documents of the rest (and of the search).
+// Only text values are taken: "<column>=?" with a text bound matches those.
+bool runGrouped(Database &db, const Grouped &g, const std::optional<ListQuery::Sql> &search,
+                QHash<QString, qint64> &out, const Trace &trace)
+{
+    QStringList where;
+    QVariantList values = g.values;
+    if (!g.rest.isEmpty())
+        where << QLatin1Char('(') + g.rest + QLatin1Char(')');
+    if (search) {
+        where << QLatin1Char('(') + search->text + QLatin1Char(')');
+        values << search->values;
+    }
+    if (const auto it = terms().constFind(g.column); it != terms().constEnd()) {
+        const QString clause = where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
+        if (trace)
+            trace(QStringLiteral("SELECT ") + g.column + QStringLiteral(" FROM Item WHERE ") + clause
+                      + QStringLiteral(" -- counted by key"),
+                  values);
+        auto counted = it->count(db, clause, values);
+        if (!counted)
+            return false;
+        out = std::move(*counted);
+        return true;
+    }
+    where << QStringLiteral("typeof(") + g.column + QStringLiteral(")='text'");
+    const QString sql = QStringLiteral("SELECT ") + g.column + QStringLiteral(", COUNT(*) FROM Item WHERE ")
+                        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY 1");
+    if (trace)
+        trace(sql, values);
+    Statement st = db.prepare(sql);
+    if (!st.isValid() || !st.bindAll(values))
+        return false;
+    out.clear();
+    while (st.next())
+        out.insert(st.text(0), st.int64(1));
+    return !st.hasError();
+}
+
 } // namespace
+
+void registerGroupTerm(const QString &column, const GroupTerm &term)
+{
+    terms().insert(column, term);
+}
+
+QString groupTermOf(const QString &column)
+{
+    const auto it = terms().constFind(column);
+    return it != terms().constEnd() ? it->term : column + QStringLiteral("=?");
+}
 
 QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
                                     const std::optional<ListQuery::Sql> &search, const Trace &trace)
 {
     QList<std::optional<QString>> result(conditions.size());
+    // Rows of one folder (the same rest, values and column, two or more of
+    // them) are counted by one grouped pass each.
     QList<int> rows;
+    QList<QByteArray> order;
+    QHash<QByteArray, QList<int>> folders;
+    QHash<QByteArray, Grouped> forms;
     for (int i = 0; i < conditions.size(); ++i) {
-        if (conditions[i])
+        if (!conditions[i])
+            continue;
+        if (const auto g = grouped(*conditions[i])) {
+            QByteArray key;
+            QDataStream out(&key, QIODevice::WriteOnly);
+            out << g->rest << g->values << g->column;
+            if (!folders.contains(key)) {
+                order << key;
+                forms.insert(key, *g);
+            }
+            folders[key] << i;
+        }
+    }
+    QSet<int> done;
+    for (const QByteArray &key : order) {
+        const QList<int> members = folders.value(key);
+        QHash<QString, qint64> counts;
+        if (members.size() < 2 || !runGrouped(db, forms.value(key), search, counts, trace))
+            continue;
+        const auto term = terms().constFind(forms.value(key).column);
+        for (int i : members) {
+            const QString value = conditions[i]->values.last().toString();
+            result[i] = QString::number(
+                counts.value(term != terms().constEnd() && term->key ? term->key(value) : value, 0));
+            done.insert(i);
+        }
+    }
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (conditions[i] && !done.contains(i))
             rows << i;
     }
     for (int start = 0; start < rows.size(); start += PerStatement) {
@@ -57,9 +175,9 @@ QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlF
 
 namespace {
 
-// What the counts depend on; empty when the archive's state cannot be read.
-QByteArray stateKey(Database &db, const QList<std::optional<SqlFilter>> &conditions,
-                    const std::optional<ListQuery::Sql> &search)
+// What the counts depend on but the conditions; empty when the archive's
+// state cannot be read.
+QByteArray stateKey(Database &db, const std::optional<ListQuery::Sql> &search)
 {
     const QVariant changes = db.scalar(QStringLiteral("SELECT total_changes()"));
     const QVariant version = db.scalar(QStringLiteral("PRAGMA data_version"));
@@ -67,15 +185,17 @@ QByteArray stateKey(Database &db, const QList<std::optional<SqlFilter>> &conditi
         return QByteArray();
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << db.path() << changes.toLongLong() << version.toLongLong() << qint32(conditions.size());
-    for (const auto &c : conditions) {
-        out << bool(c);
-        if (c)
-            out << c->sql << c->values;
-    }
-    out << bool(search);
+    out << db.path() << changes.toLongLong() << version.toLongLong() << bool(search);
     if (search)
         out << search->text << search->values;
+    return key;
+}
+
+QByteArray conditionKey(const SqlFilter &c)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << c.sql << c.values;
     return key;
 }
 
@@ -84,17 +204,44 @@ QByteArray stateKey(Database &db, const QList<std::optional<SqlFilter>> &conditi
 QList<std::optional<QString>> Cache::count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
                                            const std::optional<ListQuery::Sql> &search, const Trace &trace)
 {
-    const QByteArray key = stateKey(db, conditions, search);
-    if (!key.isEmpty() && key == m_key)
-        return m_counts;
-    m_counts = ListCounts::count(db, conditions, search, trace);
-    m_key = key;
-    return m_counts;
+    const QByteArray state = stateKey(db, search);
+    if (state.isEmpty() || state != m_state) {
+        m_counts.clear();
+        m_state = state;
+    }
+    // Only the conditions not counted yet are counted.
+    QList<QByteArray> keys(conditions.size());
+    QList<std::optional<SqlFilter>> missing(conditions.size());
+    bool any = false;
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (!conditions[i])
+            continue;
+        keys[i] = conditionKey(*conditions[i]);
+        if (state.isEmpty() || !m_counts.contains(keys[i])) {
+            missing[i] = conditions[i];
+            any = true;
+        }
+    }
+    QList<std::optional<QString>> result(conditions.size());
+    const QList<std::optional<QString>> counted =
+        any ? ListCounts::count(db, missing, search, trace) : QList<std::optional<QString>>();
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (!conditions[i])
+            continue;
+        if (missing[i]) {
+            result[i] = counted[i];
+            if (!state.isEmpty() && counted[i])
+                m_counts.insert(keys[i], *counted[i]);
+        } else {
+            result[i] = m_counts.value(keys[i]);
+        }
+    }
+    return result;
 }
 
 void Cache::clear()
 {
-    m_key.clear();
+    m_state.clear();
     m_counts.clear();
 }
 

@@ -147,7 +147,7 @@ CurrencyTotals ListAmounts::selected(const ListRowStore &store) const
 
 // ---------------------------------------------------------------- appender
 
-QSet<QString> ListAppender::countingBooksOf(const QMap<QString, bool> &varTotal)
+QSet<QString> ListAppender::countingBooksOf(const NoCaseMap<bool> &varTotal)
 {
     QSet<QString> codes;
     for (auto it = varTotal.constBegin(); it != varTotal.constEnd(); ++it) {

@@ -18,6 +18,7 @@
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/ListRowMaker.h"
 #include "mainwindow/ListTypes.h"
+#include "platform/NoCaseMap.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -121,7 +122,7 @@ public:
 
     // The books whose documents count in the totals, from the book table's
     // flags (codes matched whatever their letter case).
-    static QSet<QString> countingBooksOf(const QMap<QString, bool> &varTotal);
+    static QSet<QString> countingBooksOf(const NoCaseMap<bool> &varTotal);
 
     // Appends the record's row; true when the row was selected again. With
     // several remembered rows every one of them is marked selected, the

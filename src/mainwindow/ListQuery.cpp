@@ -1,4 +1,5 @@
 #include "mainwindow/ListQuery.h"
+#include "mainwindow/ListCounts.h"
 
 #include "app/KtModuleText.h"
 
@@ -244,8 +245,27 @@ std::optional<SqlFilter> countCondition(const SourceRow &row)
     if (c.isEmpty())
         return std::nullopt;
     const QString kind = row.cells[SourceRow::NodeKind];
+    const bool dated = kind == QLatin1String("OP") || kind == QLatin1String("OF");
+    // A condition of the "<rest> AND <column>=?" form keeps that form, so that
+    // the counting can take <rest> and count the folder's rows together.
+    if (!c.groupColumn.isEmpty() && !c.values.isEmpty() && c.values.last().typeId() == QMetaType::QString) {
+        const QString last = ListCounts::groupTermOf(c.groupColumn);
+        const QString joined = QStringLiteral(" AND ") + last;
+        std::optional<QString> rest;
+        if (c.sql == last)
+            rest = QString();
+        else if (c.sql.endsWith(joined))
+            rest = c.sql.chopped(joined.size());
+        if (rest) {
+            if (dated)
+                *rest = rest->isEmpty() ? QStringLiteral("Not ToDel") : QStringLiteral("Not ToDel AND ") + parenthesised(*rest);
+            c.sql = rest->isEmpty() ? last : parenthesised(*rest) + joined;
+            return c;
+        }
+    }
+    c.groupColumn.clear();
     c.sql = parenthesised(c.sql);
-    if (kind == QLatin1String("OP") || kind == QLatin1String("OF"))
+    if (dated)
         c.sql = QStringLiteral("Not ToDel AND ") + c.sql;
     return c;
 }

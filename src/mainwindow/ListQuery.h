@@ -112,7 +112,8 @@ QString rowsByIdsStatement();
 
 // The condition counted for one source-list row, or nothing when the row
 // has no condition (its count is left alone). Date rows ("OP", "OF") count
-// only documents outside the trash.
+// only documents outside the trash. A row whose condition names a group
+// column keeps the "(<rest>) AND <column>=?" form (see ListCounts).
 std::optional<SqlFilter> countCondition(const SourceRow &row);
 // The search condition of the counts: the whole normalised search text as
 // one pattern, or nothing when every document counts (radioTotalItems 0).

@@ -16,9 +16,11 @@
 #include "controls/PopupRow.h"
 #include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
+#include "platform/NoCaseMap.h"
 #include "platform/OrderedMap.h"
 
 #include <QColor>
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
@@ -80,6 +82,7 @@ class MenuButton;
 class ModeTimer;
 class QDrag;
 class QPainter;
+class QRect;
 class QStackedWidget;
 class WorkerThread;
 class QTimer;
@@ -92,6 +95,9 @@ class KtInfoList;
 class KtSearchField;
 class SourceListModel;
 struct SqlFilter;
+namespace SourceTargets {
+struct EntryFill;
+}
 
 class Main : public QMainWindow
 {
@@ -565,13 +571,17 @@ public:
     // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
     bool SubReadOtherDB(const QString &name);
 
-    // ---- sourcelist/ (source list, books)
-    OrderedMap<QString, QString> Var_Book; // book names by code, in the order read
-    QMap<QString, int> Var_Option;     // grouping option by code
-    QMap<QString, bool> Var_Total;     // counted in totals, by code
-    QHash<QString, QColor> Var_Color;  // book colours by code
-    QHash<QString, QImage> Var_Icon;   // book icons by code, light appearance
-    QHash<QString, QImage> Var_IconDark; // … and dark appearance
+    // ---- sourcelist/ (source list, books; src/sourcelist/MainSourceList*.cpp)
+    // The books of the open archive, keyed by book code without regard to
+    // case, in the order they were read (their upper-cased names); a rebuild
+    // of the source list replaces them all, the book menu and the rename
+    // change them in place until they are written back.
+    NoCaseMap<QString> Var_Book;       // names
+    NoCaseMap<int> Var_Option;         // grouping: 0 none, 1 company, 2 reference, 3 category
+    NoCaseMap<bool> Var_Total;         // counted in the currency totals
+    NoCaseMap<QColor> Var_Color;       // colours
+    NoCaseMap<QImage> Var_Icon;        // source-list icons, light appearance
+    NoCaseMap<QImage> Var_IconDark;    // … and dark appearance
     int DragedOnFolder = -1;           // source-list row under a drag of documents, -1 none
     // The label beside the pointer while documents are dragged over the
     // source list (made in src/sourcelist/MainSourceList.cpp).
@@ -600,10 +610,36 @@ public:
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
     int SubFolderValue(const QString &code) const;
-    // Reads every Book row into Var_Book, Var_Option and Var_Total, then
-    // tells the source list and the entry form's book pop-up to follow.
+    // Reads the books afresh, rebuilds the whole source list (every folder
+    // closed, all dates marked), marks again the row of the filter's kind
+    // or book code and reloads the document list.
     void SubDBReadBook();
     Q_SIGNAL void booksChanged();
+    // Writes the books' names, options and total flags back; false when the
+    // write failed (told, rolled back).
+    bool SubDBSaveBook();
+    // Writes a book's colour number; false when the write failed (told).
+    bool SubUpdateBookColor(const QString &code, int colour);
+    // Deletes a book after the question, when no document outside the
+    // trash is filed in it; its documents in the trash lose their book.
+    void SubDeleteBook(const QString &code);
+    // Repaints the source list.
+    void SubRefresh();
+    // Today, for the date rows (tests give a day).
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+    // The source list's view over ListDBRows (made by the design's ListDB
+    // maker), and its rows by their index from the top: the selected row,
+    // a folder opened or closed.
+    ListBox *makeListDB();
+    int ListDB_ListIndex() const;
+    void ListDB_SetListIndex(int row);
+    bool ListDB_Expanded(int row) const;
+    void ListDB_SetExpanded(int row, bool expanded);
+    // Whether a drag is the document list's own drag of documents (the only
+    // one the source list takes).
+    bool isDocumentDrag(const QMimeData *data, QObject *source) const;
+    // The entry form takes what a double-clicked source-list row gives it.
+    void SubFillEntryForm(const SourceTargets::EntryFill &fill);
 
     // ---- tags/ (tags, the tag window, the add-book window; src/tags/MainTags.cpp)
     // The tag list of the open archive: every tag in use, trash included,

@@ -75,9 +75,8 @@ Main::Makers Main::listPageMakers()
          }},
         {QStringLiteral("ListDB"), [this]() {
              // One shown column; the other seven cells of a row stay unseen.
-             ListBox *l = ListDB = designed(new ListBox);
-             ListDBRows = new SourceListModel(l);
-             l->setModel(ListDBRows);
+             // The source list's folder makes the list over ListDBRows.
+             ListBox *l = ListDB = designed(makeListDB());
              for (int c = 1; c < SourceRow::CellCount; ++c)
                  l->setColumnHidden(c, true);
              l->setHeaderHidden(true);

@@ -37,9 +37,15 @@ void Main::Event_EnableMenuItems()
         list.currentCategory = KtListItems->Cell(list.listIndex, 3);
     }
     QList<std::pair<QString, QString>> books;
-    for (const QString &code : Var_Book.keys())
+    QHash<QString, QImage> icons, iconsDark;
+    for (const QString &code : Var_Book.keys()) {
         books.append({code, Var_Book.value(code)});
-    menu->rebuildGeneratedItems(books, &Var_Icon, &Var_IconDark, KtColor::KtdarkMode(),
+        if (Var_Icon.contains(code))
+            icons.insert(code, Var_Icon.value(code));
+        if (Var_IconDark.contains(code))
+            iconsDark.insert(code, Var_IconDark.value(code));
+    }
+    menu->rebuildGeneratedItems(books, &icons, &iconsDark, KtColor::KtdarkMode(),
                                 db.isOpen() ? &db : nullptr, list, KtModule::IcBookmark);
 }
 

@@ -59,7 +59,8 @@ SourceRow tagRow(const QString &tag)
     row.cells[SourceRow::NodeKind] = TagRow;
     row.cells[SourceRow::MenuKind] = QStringLiteral("FTAG");
     row.cells[SourceRow::TagName] = tag;
-    row.setCondition({QStringLiteral("Not ToDel and ") + TagSql::matchClause(), {tag}});
+    // Counted with the other tag rows in one pass (TagSql::registerTagCounting).
+    row.setCondition({QStringLiteral("Not ToDel AND ") + TagSql::matchClause(), {tag}, QStringLiteral("Tags")});
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "tags/TagSql.h"
 
+#include "mainwindow/ListCounts.h"
 #include "platform/Database.h"
 #include "tags/TagText.h"
 
@@ -49,6 +50,7 @@ void hastag(sqlite3_context *context, int, sqlite3_value **argv)
 
 bool registerFunctions(Database &db)
 {
+    registerTagCounting();
     if (!db.handle())
         return false;
     const int rc = sqlite3_create_function_v2(db.handle(), "hastag", 2,
@@ -60,6 +62,35 @@ bool registerFunctions(Database &db)
 QString matchClause()
 {
     return QStringLiteral("hastag(Tags, ?)");
+}
+
+void registerTagCounting()
+{
+    ListCounts::GroupTerm term;
+    term.term = matchClause();
+    term.key = [](const QString &tag) { return TagText::key(tag); };
+    term.count = [](Database &db, const QString &where,
+                    const QVariantList &values) -> std::optional<QHash<QString, qint64>> {
+        Statement st = db.prepare(QStringLiteral("SELECT Tags FROM Item WHERE (") + where
+                                  + QStringLiteral(") AND Tags<>''"));
+        if (!st.isValid() || !st.bindAll(values))
+            return std::nullopt;
+        // Many documents share one tag text: each text is split once.
+        QHash<QByteArray, QSet<QString>> split;
+        QHash<QString, qint64> counts;
+        while (st.next()) {
+            const QByteArray raw = st.utf8(0).toByteArray();
+            auto it = split.constFind(raw);
+            if (it == split.constEnd())
+                it = split.insert(raw, TagText::keys(QString::fromUtf8(raw)));
+            for (const QString &key : *it)
+                ++counts[key];
+        }
+        if (st.hasError())
+            return std::nullopt;
+        return counts;
+    };
+    ListCounts::registerGroupTerm(QStringLiteral("Tags"), term);
 }
 
 } // namespace TagSql

@@ -19,4 +19,9 @@ bool registerFunctions(Database &db);
 // "?" placeholder: "hastag(Tags, ?)".
 QString matchClause();
 
+// The source list's tag rows, counted together: one pass over the tag texts
+// of the documents, each tag counted once per document under its key.
+// Registered with the counts of the document list; again is harmless.
+void registerTagCounting();
+
 } // namespace TagSql

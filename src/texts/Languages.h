@@ -22,7 +22,7 @@
 // header of the folder that shows them, so that adding a text rebuilds only
 // the files that include that header (this one declares none):
 //   texts/SharedTexts.h         texts that several folders show
-//   doclist/DocListTexts.h      the list's contract states
+//   doclist/DocListTexts.h      the list's contract end date
 //   filing/FilingTexts.h        the file-preview messages
 //   sourcelist/SourceListTexts.h  the default book names
 //   store/BackupTexts.h         the backup and restore messages

@@ -103,6 +103,10 @@ VELLUMRY_TEXT(Cons_LastMonth, "Dernier mois")
 VELLUMRY_TEXT(Cons_ActualMonth, "Mois en cours")
 
 // Contract states and document fields
+VELLUMRY_TEXT(Cons_Ongoing, "En cours")
+VELLUMRY_TEXT(Cons_OngoingUntil, "En cours jusqu'au")
+VELLUMRY_TEXT(Cons_ToCancel, "À résilier avant le")
+VELLUMRY_TEXT(Cons_Expired, "Expiré")
 VELLUMRY_TEXT(Cons_WarrantyEnd, "Fin de garantie")
 VELLUMRY_TEXT(Cons_TypeDoc, "Type de documents")
 

@@ -101,6 +101,10 @@ QString Cons_LastMonth(const QString &language = QString());
 QString Cons_ActualMonth(const QString &language = QString());
 
 // Contract states and document fields
+QString Cons_Ongoing(const QString &language = QString());
+QString Cons_OngoingUntil(const QString &language = QString());
+QString Cons_ToCancel(const QString &language = QString());
+QString Cons_Expired(const QString &language = QString());
 QString Cons_WarrantyEnd(const QString &language = QString());
 QString Cons_TypeDoc(const QString &language = QString());
 

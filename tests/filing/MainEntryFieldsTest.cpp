@@ -337,11 +337,14 @@ TEST_F(MainEntryFieldsTest, DatesReadTypedTextsAndFillTodayOnTab)
     EXPECT_TRUE(window.LabelDateInvoiceWarning->isHidden());
     EXPECT_EQ(window.FieldType, QStringLiteral("Date2"));
 
-    // No date: none, the text stays, no hint of an earlier date.
+    // No date: none, the text stays, the hint keeps what it showed.
+    date->setEditText(QStringLiteral("010234"));
+    EXPECT_FALSE(window.LabelDateInvoiceWarning->isHidden());
     date->setEditText(QStringLiteral("01.02.20345"));
     EXPECT_FALSE(window.InvoiceDate.has_value());
     EXPECT_EQ(date->Text(), QStringLiteral("01.02.20345"));
-    EXPECT_TRUE(window.LabelDateInvoiceWarning->isHidden());
+    EXPECT_FALSE(window.LabelDateInvoiceWarning->isHidden());
+    EXPECT_EQ(window.LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
     window.FieldDate_LostFocus(date);
     EXPECT_EQ(date->Text(), QStringLiteral("01.02.20345"));
 

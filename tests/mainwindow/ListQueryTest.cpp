@@ -236,6 +236,43 @@ TEST_F(ListQueryTest, CountsOfTheSourceRows)
     EXPECT_EQ(count("words", true, 0), count("", false, 0)); // the scope counts only with the option
 }
 
+TEST_F(ListQueryTest, FolderRowsCountedTogetherCountAsEachAlone)
+{
+    // A book's companies and the years: each folder in one grouped pass.
+    QList<SourceRow> rows;
+    for (const char *name : {"Beta", "beta", "Gamma", "Delta", "delta", "Nobody", "", "O'Neill"}) {
+        SourceRow r = sourceRow("IN", "", "Not ToDel AND Typ=? AND Name=?", {"IN", QString::fromUtf8(name)});
+        r.groupColumn = "Name";
+        rows << r;
+    }
+    for (const char *year : {"2021", "2019", "2022", "", "1999"}) {
+        SourceRow r = sourceRow("OF", "", "strftime('%Y',ItemDate)=?", {QString::fromUtf8(year)});
+        r.groupColumn = "strftime('%Y',ItemDate)";
+        rows << r;
+    }
+    QList<std::optional<SqlFilter>> together, alone;
+    for (SourceRow r : rows) {
+        together << ListQuery::countCondition(r);
+        r.groupColumn.clear();
+        alone << ListQuery::countCondition(r);
+    }
+    int passes = 0;
+    const auto count = [&](const QList<std::optional<SqlFilter>> &conditions, const QString &search, bool searchAll) {
+        QStringList out;
+        for (const auto &c : ListCounts::count(db, conditions, ListQuery::countSearch(search, searchAll, 1),
+                                               [&](const QString &sql, const QVariantList &) {
+                                                   passes += sql.contains(" GROUP BY 1") ? 1 : 0;
+                                               }))
+            out << (c ? *c : QStringLiteral("-"));
+        return out;
+    };
+    EXPECT_EQ(count(together, "", false),
+              QStringList({"1", "1", "0", "1", "1", "0", "0", "0", "3", "1", "0", "0", "0"}));
+    EXPECT_EQ(passes, 2);
+    for (const auto &[search, all] : {std::pair{"", false}, {"foo", false}, {"words", true}, {"a_b", false}})
+        EXPECT_EQ(count(together, search, all), count(alone, search, all)) << search;
+}
+
 TEST(ListCountsMany, MoreRowsThanOneStatementCounts)
 {
     Database db;

@@ -607,7 +607,11 @@ TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
     chooseCaption = "a";
     emit main->KtSearchField1->Menu();
     EXPECT_EQ(main->LastOpenDB, "a.vellumrydb.vellumrydb");
-    EXPECT_EQ(main->KtListItems->ListCount(), 0);  // the former archive's rows are gone
+    // The former archive's rows are gone: the list shows what the search
+    // text finds in this one.
+    QStringList rows = listed();
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({"1", "2"}));
 }
 
 TEST_F(MainListTest, CurrencyIconOpensTheBubbleWithTheListedOrSelectedTotals)

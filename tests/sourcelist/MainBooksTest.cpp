@@ -91,7 +91,8 @@ TEST_F(MainBooksTest, NamesOfCodes)
     EXPECT_EQ(main.Var_Book.value(QStringLiteral("WA")), QStringLiteral("Bons de garantie"));
     EXPECT_EQ(main.Var_Book.value(QStringLiteral("07")), QStringLiteral("Nouveau dossier 07"));
     EXPECT_TRUE(main.Var_Book.contains(QString()));
-    EXPECT_FALSE(main.Var_Book.contains(QStringLiteral("in")));   // the entry of "IN" serves
+    EXPECT_EQ(main.Var_Book.keys().filter(QStringLiteral("in"), Qt::CaseInsensitive),
+              QStringList({QStringLiteral("IN")}));   // the entry of "IN" serves
 }
 
 TEST_F(MainBooksTest, GroupingOptions)

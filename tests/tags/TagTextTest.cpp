@@ -1,7 +1,10 @@
 // The tag text: splitting, joining, cleaning, whole-tag matching (also in
 // SQL), the tag list and the tag field of the search text.
 
+#include "mainwindow/ListCounts.h"
+#include "mainwindow/ListQuery.h"
 #include "platform/Database.h"
+#include "tags/TagRows.h"
 #include "tags/TagSql.h"
 #include "tags/TagText.h"
 
@@ -186,4 +189,37 @@ TEST_F(TagSqlTest, MatchesWholeTagsWithBoundValues)
     EXPECT_EQ(idsWith(QStringLiteral("home")), QList<qint64>({2, 3}));
     Database closed;
     EXPECT_FALSE(TagSql::registerFunctions(closed));
+}
+
+TEST_F(TagSqlTest, TagRowsCountedTogetherCountAsEachAlone)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE Item ADD COLUMN ToDel Boolean DEFAULT 0")));
+    const char *rows[] = {"Tax", "Home</tags>Taxes", "tax</tags>Home", " TAX ", "Carpet", "l'été",
+                          "a%_b", "axxb", "", "tax</tags>TAX", "Tax"};
+    qint64 id = 1;
+    for (const char *t : rows)
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Tags) VALUES (?, ?)"), {id++, QString::fromUtf8(t)}));
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Tags) VALUES (99, NULL)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Item SET ToDel=1 WHERE ID=11")));   // in the trash
+
+    QList<std::optional<SqlFilter>> together, alone;
+    for (const char *tag : {"Tax", "taxes", "home", "L'ÉTÉ", "a%_b", "pet", "", " ", "carpet "}) {
+        SourceRow r = TagRows::tagRow(QString::fromUtf8(tag));
+        together << ListQuery::countCondition(r);
+        r.groupColumn.clear();
+        alone << ListQuery::countCondition(r);
+    }
+    int passes = 0;
+    const auto count = [&](const QList<std::optional<SqlFilter>> &conditions) {
+        QStringList out;
+        for (const auto &c : ListCounts::count(db, conditions, std::nullopt, [&](const QString &sql, const QVariantList &) {
+                 passes += sql.contains(QLatin1String("counted by key")) ? 1 : 0;
+             }))
+            out << (c ? *c : QStringLiteral("-"));
+        return out;
+    };
+    EXPECT_EQ(count(together), QStringList({"4", "1", "2", "1", "1", "0", "0", "0", "1"}));
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(count(alone), count(together));
+    EXPECT_EQ(passes, 2);
 }

@@ -225,7 +225,7 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
     } cases[] = {
         {0, "RE", "Nouveau dossier"},     // the list page: the pop-up stays on its add-book row
         {2, "RE", "Quittances"},          // the entry page: back to the filter row's book
-        {2, "TAG", "Factures"},           // a tag row is the filter: the first row
+        {2, "TAG", "Bons de garantie"},   // a tag row is the filter: the first row (books by name)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.page << " " << c.marked);
@@ -373,7 +373,7 @@ TEST_F(WinAddFolderTest, TheBookPopupsAddRowOpensTheWindowOnce)
     EXPECT_TRUE(QTest::qWaitFor([&]() { return !shown.isEmpty(); }, 3000));
     EXPECT_EQ(shown, QStringLiteral("WinAddFolder"));
     EXPECT_EQ(main->TimerOpenWinAddFolder->RunMode(), ModeTimer::Off);
-    // A book row makes its book the entry's book.
+    // A book row makes its book the entry's book (the books come by name).
     main->PopupType->setListIndex(0);
-    EXPECT_EQ(main->DocType, QStringLiteral("IN"));
+    EXPECT_EQ(main->DocType, QStringLiteral("WA"));
 }

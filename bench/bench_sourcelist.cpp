@@ -1,0 +1,390 @@
+// The source list on a large archive, driven through the main window as the
+// program drives it (offscreen): the rebuild from the books, every folder
+// opened, the count of every row, and the largest opening. The archive has
+// about 300 companies, 500 references, 40 categories, 200 tags and 12 years
+// of dates. Each figure is the best of five warm runs (the machine is
+// shared: the best run is the one least disturbed). The counting is compared
+// with every row's own COUNT query (values written in, the tag test written
+// as a delimited instr()), timed by the sqlite3 shell on the same file and
+// run straight on the window's connection in this process, both warm and
+// best of five, and its counts with the shell's, row by row. (The same
+// SQLite library has been seen to run the same statements up to 1.7 times
+// slower in this program than in the shell: the second floor tells the
+// counting's own cost.)
+//
+//   bench_sourcelist [documents=100000] [folder]    runs everything
+//   bench_sourcelist build <file> <documents>       (internal steps)
+//   bench_sourcelist run <name> <workdir>
+
+#include "ArchiveFixture.h"
+
+#include "app/KtMsgDialog.h"
+#include "controls/ListBox.h"
+#include "controls/SourceListModel.h"
+#include "mainwindow/ListCounts.h"
+#include "mainwindow/ListQuery.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "platform/Database.h"
+#include "store/StoreUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Runs = 5;
+
+long statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+double best(const QList<double> &v)
+{
+    return v.isEmpty() ? -1 : *std::min_element(v.begin(), v.end());
+}
+
+QString literal(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("NULL");
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+}
+
+// The statement with its values written in, and the whole-tag test of the
+// program's SQL function written as the shell can run it: the tag between
+// separators inside the separated tag text (exact, as the tags are stored
+// trimmed in this archive).
+QString forShell(const QString &sql, const QVariantList &values)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('?') && next < values.size())
+            out += literal(values[next++]);
+        else
+            out += c;
+    }
+    static const QRegularExpression hastag(QStringLiteral("hastag\\(Tags, ('(?:[^']|'')*')\\)"));
+    return out.replace(hastag, QStringLiteral("(instr('</tags>'||Tags||'</tags>', '</tags>'||\\1||'</tags>')>0)"));
+}
+
+// Milliseconds of the statements in the sqlite3 shell: the script runs six
+// times in one session (output thrown away); the best of the last five.
+double shellMs(const QString &file, const QStringList &statements, const QString &workdir)
+{
+    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
+    for (int rep = 0; rep < Runs + 1; ++rep) {
+        for (const QString &s : statements)
+            script += s + QStringLiteral(";\n");
+    }
+    const QString scriptFile = workdir + QStringLiteral("/floor.sql");
+    QFile f(scriptFile);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    f.write(script.toUtf8());
+    f.close();
+    QProcess p;
+    p.setStandardInputFile(scriptFile);
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
+    p.waitForFinished(-1);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
+    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
+    QList<double> times;
+    auto it = real.globalMatch(out);
+    while (it.hasNext())
+        times << it.next().captured(1).toDouble() * 1000.0;
+    const int n = int(statements.size());
+    QList<double> reps;
+    for (int rep = 1; rep <= Runs && (rep + 1) * n <= times.size(); ++rep) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k)
+            sum += times[rep * n + k];
+        reps << sum;
+    }
+    return best(reps);
+}
+
+int build(const QString &file, int documents)
+{
+    QElapsedTimer t;
+    t.start();
+    ArchiveFixture::Options o;
+    o.documents = documents;
+    o.textChars = 40;
+    QString error;
+    if (!ArchiveFixture::build(file, o, &error)) {
+        std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    Database db;
+    if (!db.open(file))
+        return 1;
+    // The shape of a long-used archive: companies, references, categories,
+    // tags (one in four documents has none) and twelve years of dates.
+    const bool ok = db.exec(QStringLiteral(
+        "UPDATE Item SET Name='Company '||((ID*7919)%300), Info='Ref '||((ID*11)%500), "
+        "Category=CASE WHEN ID%10=0 THEN '' ELSE 'Category '||((ID*13)%40) END, "
+        "Tags=CASE ID%4 WHEN 0 THEN '' WHEN 1 THEN 'Tag '||((ID*31)%200) "
+        "ELSE 'Tag '||((ID*31)%200)||'</tags>Tag '||((ID*17+7)%200) END, "
+        "ItemDate=date('2013-01-01', '+'||((ID*97)%4380)||' days'); "
+        "UPDATE Book SET Option=1 WHERE Typ IN ('IN','DO'); UPDATE Book SET Option=2 WHERE Typ='RE'; "
+        "UPDATE Book SET Option=3 WHERE Typ='WA'"));
+    if (!ok) {
+        std::fprintf(stderr, "reshape failed: %s\n", qPrintable(db.errorMessage()));
+        return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(t.elapsed()));
+    return 0;
+}
+
+int runAll(const QString &name, const QString &workdir)
+{
+    AppFolders::ensure();
+    KtMsgDialog::setUnattended(true);
+    const QString file = QDir(AppFolders::dbPath()).filePath(name);
+    Main main;
+    main.setStoreUi(std::make_shared<StoreUi>());
+    main.Today = [] { return QDate(2024, 6, 15); };
+    main.ListDB->resize(279, 800);
+    QElapsedTimer t;
+    t.start();
+    main.SubDBOpen(name);
+    if (!main.db.isOpen())
+        return 1;
+    const double opened = t.nsecsElapsed() / 1e6;
+    SourceListModel &rows = *main.ListDBRows;
+
+    QStringList counts;
+    bool recording = false;
+    main.setListTrace([&](const QString &sql, const QVariantList &values) {
+        if (recording && !sql.contains(QLatin1String(" LIMIT ")))
+            counts << forShell(sql, values);
+    });
+    // One measured action, runs times after a warm-up; the count statements
+    // of the last run are kept.
+    auto measure = [&](const std::function<void()> &prepare, const std::function<void()> &action, int runs = Runs) {
+        QList<double> ms;
+        for (int i = 0; i <= runs; ++i) {
+            if (prepare)
+                prepare();
+            recording = i == runs;
+            counts.clear();
+            t.start();
+            action();
+            const double e = t.nsecsElapsed() / 1e6;
+            recording = false;
+            if (i > 0)
+                ms << e;
+        }
+        return best(ms);
+    };
+    // A write through the window's connection: the counts are taken afresh.
+    auto changed = [&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); };
+    auto line = [&](const char *what, double ours, double floor, const char *floorName = "shell") {
+        if (floor > 0)
+            std::printf("%-40s %9.1f ms   %-10s %9.1f ms   ratio %5.2f   %s\n", what, ours, floorName, floor,
+                        ours / floor, ours <= 1.5 * floor ? "ok" : "OVER");
+        else
+            std::printf("%-40s %9.1f ms\n", what, ours);
+    };
+
+    std::printf("%-40s %9.1f ms   (%d rows)\n", "open: rebuild, first rows and counts", opened, rows.ListCount());
+    line("rebuild (SubDBReadBook), counts kept", measure({}, [&] { main.SubDBReadBook(); }), 0);
+    line("rebuild after a change", measure(changed, [&] { main.SubDBReadBook(); }), 0);
+
+    // Every folder opened, top to bottom; each opening recounts the list.
+    auto openAll = [&] {
+        for (int i = 0; i < rows.ListCount(); ++i) {
+            if (rows.isFolder(rows.indexOfRow(i)) && !main.ListDB_Expanded(i))
+                main.ListDB_SetExpanded(i, true);
+        }
+    };
+    // Every row counted afresh (the archive changed); long on a large archive:
+    // one run after the warm-up.
+    const double all = measure(
+        [&] {
+            main.SubDBReadBook();
+            changed();
+        },
+        openAll, 1);
+    line("every folder opened", all, 0);
+    std::printf("%-40s %9d rows\n", "  rows then", rows.ListCount());
+
+    const double recount = measure(changed, [&] { main.SubListTotalItems(); });
+    // The floor: every row's own COUNT query (a hundred to a statement, as
+    // one pass each), values written in, tags as a delimited instr().
+    QStringList perRow;
+    QStringList ours;
+    {
+        QList<SqlFilter> chunk;
+        auto flush = [&] {
+            if (chunk.isEmpty())
+                return;
+            const ListQuery::Sql sql = ListQuery::countsStatement(chunk, std::nullopt);
+            perRow << forShell(sql.text, sql.values);
+            chunk.clear();
+        };
+        for (int i = 0; i < rows.ListCount(); ++i) {
+            SourceRow r = rows.row(rows.indexOfRow(i));
+            r.groupColumn.clear();
+            if (const auto c = ListQuery::countCondition(r)) {
+                chunk << *c;
+                ours << rows.Cell(i, SourceRow::NodeCount);
+                if (chunk.size() == ListCounts::PerStatement)
+                    flush();
+            }
+        }
+        flush();
+    }
+    line("count of every row (SubListTotalItems)", recount, shellMs(file, perRow, workdir));
+    {
+        // The same statements straight on the connection, in this process.
+        QList<double> ms;
+        for (int i = 0; i <= Runs; ++i) {
+            t.start();
+            for (const QString &sql : perRow) {
+                Statement st = main.db.prepare(sql);
+                while (st.next()) {
+                }
+            }
+            if (i > 0)
+                ms << t.nsecsElapsed() / 1e6;
+        }
+        line("  against the same run here", recount, best(ms), "in process");
+    }
+    std::printf("%-40s %9d statements, of them grouped %d\n", "  the window's counting", int(counts.size()),
+                int(counts.filter(QStringLiteral("GROUP BY")).size() + counts.filter(QStringLiteral("by key")).size()));
+    // The counts against the shell's, row by row.
+    {
+        QStringList one;
+        for (const QString &sql : perRow)
+            one << sql + QLatin1Char(';');
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), QStringLiteral("-list"),
+                                            QStringLiteral("-separator"), QStringLiteral("\n"), file,
+                                            one.join(QLatin1Char('\n'))});
+        p.waitForFinished(-1);
+        const QStringList shell = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        int equal = 0;
+        for (qsizetype i = 0; i < std::min(ours.size(), shell.size()); ++i)
+            equal += ours[i] == shell[i] ? 1 : 0;
+        std::printf("%-40s %9d rows counted, %d equal to the shell's   %s\n", "  counts", int(ours.size()), equal,
+                    ours == shell ? "ok" : "WRONG");
+    }
+
+    // The largest opening: the book with the most sub-folders, closed and
+    // opened again (its children read, then the whole list recounted).
+    int largest = -1;
+    int most = 0;
+    for (int i = 0; i < rows.ListCount(); ++i) {
+        const QModelIndex index = rows.indexOfRow(i);
+        if (rows.rowCount(index) > most) {
+            most = rows.rowCount(index);
+            largest = i;
+        }
+    }
+    if (largest != -1) {
+        const QString kind = rows.Cell(largest, SourceRow::NodeKind);
+        // Its sub-folders read and counted, the rest of the list counted before.
+        const double open = measure(
+            [&] {
+                main.ListDB_SetExpanded(largest, false);
+                changed();
+                main.SubListTotalItems();
+            },
+            [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+        std::printf("%-40s %9.1f ms   (%s: %d sub-folders read and counted)\n", "largest opening", open,
+                    qPrintable(kind), most);
+        const double again = measure([&] { main.ListDB_SetExpanded(largest, false); },
+                                     [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+        std::printf("%-40s %9.1f ms   (nothing changed: the counts are kept)\n", "  opened again", again);
+        const double whole = measure(
+            [&] {
+                main.ListDB_SetExpanded(largest, false);
+                changed();
+            },
+            [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+        std::printf("%-40s %9.1f ms   (the whole list recounted)\n", "  opened after a change", whole);
+    }
+    std::printf("%-40s %9ld MB\n", "peak memory (VmHWM)", statusKb("VmHWM:") / 1024);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && QByteArray(argv[1]) == "build") {
+        QCoreApplication app(argc, argv);
+        return build(app.arguments().value(2), app.arguments().value(3).toInt());
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "run") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return runAll(app.arguments().value(2), app.arguments().value(3));
+    }
+
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int documents = args.size() > 1 ? args[1].toInt() : 100000;
+    const QString base = args.size() > 2 ? args[2] : QDir::tempPath();
+    QTemporaryDir tmp(base + QStringLiteral("/bench-sources-XXXXXX"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), tmp.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.path());
+    const QString dbDir = tmp.path() + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
+    QDir().mkpath(dbDir);
+    const QString name = QStringLiteral("Bench.vellumrydb");
+
+    QProcess step;
+    step.setProcessEnvironment(env);
+    step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    step.start(app.applicationFilePath(), {QStringLiteral("build"), dbDir + QLatin1Char('/') + name,
+                                           QString::number(documents)});
+    step.waitForFinished(-1);
+    if (step.exitCode() != 0)
+        return 1;
+    std::printf("%d documents: archive %.0f MB built in %s ms\n\n", documents,
+                QFileInfo(dbDir + QLatin1Char('/') + name).size() / 1048576.0,
+                step.readAllStandardOutput().trimmed().constData());
+    std::fflush(stdout);
+    step.setProcessChannelMode(QProcess::ForwardedChannels);
+    step.start(app.applicationFilePath(), {QStringLiteral("run"), name, tmp.path()});
+    step.waitForFinished(-1);
+    return step.exitCode();
+}

@@ -1,0 +1,469 @@
+// Main window methods of the source list's events: the list made and bound,
+// clicks and their marks, the context menus and their commands, folders
+// opened and closed, the selection, keys, double clicks, in-place renames
+// and the painting of the rows. The rules live in sourcelist/SourceMarks,
+// SourceMenus, SourceNodes and SourceTargets; these handlers apply them to
+// the window's list and state.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtColor.h"
+#include "app/KtModule.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/KtSearchResult.h"
+#include "controls/ListBox.h"
+#include "controls/SourceListModel.h"
+#include "controls/WindowControls.h"
+#include "doclist/KtListBox.h"
+#include "doclist/ListPaintCache.h"
+#include "sourcelist/BookStore.h"
+#include "sourcelist/SourceListPaint.h"
+#include "sourcelist/SourceListView.h"
+#include "sourcelist/SourceMarks.h"
+#include "sourcelist/SourceMenus.h"
+#include "sourcelist/SourceNodes.h"
+#include "sourcelist/SourceTargets.h"
+#include "tags/KtTags.h"
+#include "tags/TagText.h"
+#include "tags/WinAddFolder.h"
+#include "texts/SharedTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPersistentModelIndex>
+#include <QStackedWidget>
+
+using namespace SourceNodes;
+
+namespace {
+
+// A menu caption as plain text ("&" is no shortcut mark).
+QString plain(const QString &caption)
+{
+    QString out = caption;
+    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// The swatch of a colour item: the colour under the shared swatch mask.
+QIcon swatch(int number)
+{
+    QImage image(32, 18, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Main::SubBookColor(number));
+    if (!KtModule::PicColorMask.isNull()) {
+        QPainter g(&image);
+        g.drawImage(QRect(0, 0, 32, 18), KtModule::PicColorMask, QRect(0, 0, 32, 32));
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+void fill(QMenu &menu, const QList<SourceMenus::Item> &items)
+{
+    for (const SourceMenus::Item &item : items) {
+        if (item.isSeparator()) {
+            menu.addSeparator();
+        } else if (!item.submenu.isEmpty()) {
+            fill(*menu.addMenu(plain(item.caption)), item.submenu);
+        } else {
+            QAction *a = menu.addAction(plain(item.caption));
+            a->setData(item.tag);
+            a->setCheckable(item.checked);
+            a->setChecked(item.checked);
+            a->setEnabled(item.enabled);
+            if (item.swatch >= 0)
+                a->setIcon(swatch(item.swatch));
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the control
+
+ListBox *Main::makeListDB()
+{
+    auto *view = new SourceListView;
+    ListDBRows = new SourceListModel(view);
+    view->setModel(ListDBRows);
+    // The end of an in-place rename is handled once the editor has closed.
+    connect(ListDBRows, &SourceListModel::captionEdited, this, [this](const QModelIndex &index) {
+        const QPersistentModelIndex edited(index);
+        QMetaObject::invokeMethod(
+            this,
+            [this, edited]() {
+                if (edited.isValid())
+                    ListDB_CellAction(ListDB, ListDBRows->rowOf(edited), SourceRow::Caption);
+            },
+            Qt::QueuedConnection);
+    });
+    // The list follows the open archive: its books, then its captions (the
+    // tags read their list themselves).
+    auto categoriesCaption = [this]() {
+        const int row = ListDBRows->firstRowWith(SourceRow::NodeKind, Categories);
+        if (row != -1 && !Var_Category.isEmpty())
+            ListDBRows->setCell(row, SourceRow::Caption, Var_Category);
+    };
+    connect(this, &Main::databaseOpened, this, [this, categoriesCaption]() {
+        SubDBReadBook();
+        categoriesCaption();
+    });
+    connect(this, &Main::captionsChanged, this, categoriesCaption);
+    return view;
+}
+
+int Main::ListDB_ListIndex() const
+{
+    if (!ListDB || !ListDB->selectionModel())
+        return -1;
+    const QModelIndexList selected = ListDB->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : ListDBRows->rowOf(selected.first());
+}
+
+void Main::ListDB_SetListIndex(int row)
+{
+    if (!ListDB || !ListDB->selectionModel())
+        return;
+    const QModelIndex index = ListDBRows->indexOfRow(row);
+    if (!index.isValid()) {
+        ListDB->selectionModel()->clear();
+        return;
+    }
+    ListDB->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListDB->scrollTo(index);
+}
+
+bool Main::ListDB_Expanded(int row) const
+{
+    return ListDB && ListDB->isExpanded(ListDBRows->indexOfRow(row));
+}
+
+void Main::ListDB_SetExpanded(int row, bool expanded)
+{
+    const QModelIndex index = ListDBRows->indexOfRow(row);
+    if (ListDB && index.isValid() && ListDBRows->isFolder(index))
+        ListDB->setExpanded(index, expanded);
+}
+
+void Main::ListDB_Open(ListBox *list)
+{
+    // Documents dragged out of the document list arrive as files.
+    list->setAcceptDrops(true);
+    list->viewport()->setAcceptDrops(true);
+    list->setDropIndicatorShown(false);
+    if (KtListItems)
+        ListPaintCache::of(*KtListItems).FolderText = [this](const QString &code) { return SubFolderText(code); };
+}
+
+// ---------------------------------------------------------------- clicks and menus
+
+bool Main::ListDB_CellClick(ListBox *list, int row, int column, int x, int y)
+{
+    Q_UNUSED(column)
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+    const auto *view = qobject_cast<SourceListView *>(list);
+    const bool contextual = view && view->IsContextualClick();
+    if (row < 0 || row >= ListDBRows->ListCount())
+        return false;
+    // Clicking the selected row that already carries its mark lists nothing new.
+    const bool reread = row != ListDB_ListIndex() || ListDBRows->Cell(row, SourceRow::FilterMark).isEmpty();
+    ListDB_SetListIndex(row);
+    if (SourceMarks::place(*ListDBRows, row) && reread)
+        SubReadItem();
+    ListDB->viewport()->update();
+    if (!contextual)
+        return false;
+
+    const SourceRow clicked = ListDBRows->row(ListDBRows->indexOfRow(row));
+    const QString code = clicked.cells[SourceRow::NodeKind];
+    SourceMenus::Book book;
+    if (Var_Color.contains(code)) {
+        const QColor current = Var_Color.value(code);
+        book.isColour = [current](int number) { return SubBookColor(number) == current; };
+    }
+    if (Var_Option.contains(code))
+        book.option = Var_Option.value(code);
+    if (Var_Total.contains(code))
+        book.total = Var_Total.value(code);
+    book.company = Var_Company;
+    book.reference = Var_Reference;
+    book.category = Var_Category;
+    const QList<SourceMenus::Item> items = SourceMenus::menuFor(clicked, book);
+    if (items.isEmpty())
+        return true;
+    QMenu menu(this);
+    fill(menu, items);
+    QAction *chosen = popUpMenu ? popUpMenu(menu, QCursor::pos()) : menu.exec(QCursor::pos());
+    if (!chosen)
+        return false;
+
+    const SourceMenus::Command command = SourceMenus::commandOf(chosen->data().toString());
+    const QString &word = command.word;
+    if (word == QLatin1String("Rename")) {
+        list->edit(ListDBRows->indexOfRow(ListDB_ListIndex()));
+    } else if (word == QLatin1String("HSV")) {
+        if (SubUpdateBookColor(code, int(command.argument.toDouble())))
+            SubDBReadBook();
+    } else if (word == QLatin1String("VAL")) {
+        const bool expanded = ListDB_Expanded(row);
+        Var_Option.insert(code, command.argument.toInt());
+        const bool saved = SubDBSaveBook();
+        SubDBReadBook();
+        for (int i = 1; i < ListDBRows->ListCount(); ++i) {
+            if (ListDBRows->Cell(i, SourceRow::FilterMark) == SourceMarks::Filter)
+                ListDBRows->setCell(i, SourceRow::FilterMark, QString());
+            if (same(ListDBRows->Cell(i, SourceRow::NodeKind), code)) {
+                ListDB_SetListIndex(i);
+                ListDBRows->setCell(i, SourceRow::FilterMark, SourceMarks::Filter.toString());
+                ListDB_SetExpanded(i, expanded);
+                SubReadItem();
+                if (saved)
+                    SubDBChanged();
+                break;
+            }
+        }
+    } else if (word == QLatin1String("NoTotal") || word == QLatin1String("WithTotal")) {
+        const bool before = Var_Total.value(code);
+        Var_Total.insert(code, word == QLatin1String("WithTotal"));
+        if (SubDBSaveBook())
+            SubDBChanged();
+        else
+            Var_Total.insert(code, before);   // not stored: the flag stays as it was
+        SubReadItem();
+    } else if (word == QLatin1String("AddFolder")) {
+        WinAddFolder::AddFolder(this);
+    } else if (word == QLatin1String("DelFolder")) {
+        SubDeleteBook(code);
+    } else if (word == QLatin1String("NoDelFolder")) {
+        KtMsgDialog::Info(Languages::Cons_NoDelFolder(), Languages::Cons_NoDelFolderMsg());
+    } else if (word == QLatin1String("DelTag")) {
+        SubDeleteTAG(clicked.cells[SourceRow::Caption]);
+    } else if (word == QLatin1String("EmptyTrash")) {
+        SubConfirmEmptyTrash();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- folders
+
+void Main::ListDB_ExpandRow(ListBox *list, int row)
+{
+    Q_UNUSED(list)
+    const QModelIndex folder = ListDBRows->indexOfRow(row);
+    if (!folder.isValid())
+        return;
+    // A folder opens empty; one that holds its rows already keeps them.
+    QList<SourceRow> children;
+    if (db.isOpen()) {
+        const QString kind = ListDBRows->Cell(row, SourceRow::NodeKind);
+        const int option = SubFolderValue(kind);
+        if (option >= 1 && option <= 3) {
+            if (const auto values = BookStore::bookValues(db, kind, option))
+                children = bookChildren(kind, option, *values);
+        } else if (same(kind, Categories)) {
+            if (const auto values = BookStore::categories(db))
+                children = categoryChildren(*values);
+        } else if (same(kind, Tags)) {
+            children = tagChildren(Var_Tags);
+        } else if (same(kind, Warranties)) {
+            children = warrantyChildren();
+        } else if (same(kind, Contracts)) {
+            children = contractChildren();
+        } else if (same(kind, Period)) {
+            if (const auto years = BookStore::years(db))
+                children = yearChildren(*years, Today().year());
+        }
+    }
+    if (ListDBRows->rowCount(folder) == 0)
+        ListDBRows->appendRows(children, folder);
+    SubListTotalItems();
+    ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
+}
+
+void Main::ListDB_CollapseRow(ListBox *list, int row)
+{
+    Q_UNUSED(list)
+    const QModelIndex folder = ListDBRows->indexOfRow(row);
+    if (!folder.isValid())
+        return;
+    // A mark of a child goes to the folder before the children go.
+    const bool reread = SourceMarks::handOver(*ListDBRows, row);
+    ListDBRows->removeChildren(folder);
+    if (reread)
+        SubReadItem();
+    ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
+}
+
+// ---------------------------------------------------------------- selection, keys, double click, rename
+
+void Main::ListDB_Change(ListBox *list)
+{
+    Q_UNUSED(list)
+    if (MainPage->currentIndex() == 1)
+        MainPage->setCurrentIndex(0);
+    if (MainPage->currentIndex() == 0)
+        SubReadPreview();
+}
+
+bool Main::ListDB_KeyDown(ListBox *list, const QString &key)
+{
+    Q_UNUSED(list)
+    if (key == QString(QChar(27)) && KtSearchField1)
+        KtSearchField1->setText(QString());
+    if (KtListItems)
+        KtListItems->SetFocus();
+    return false;
+}
+
+void Main::ListDB_DoubleClick(ListBox *list)
+{
+    Q_UNUSED(list)
+    const int row = ListDB_ListIndex();
+    if (row < 0)
+        return;
+    if (MainPage->currentIndex() != 2) {
+        ListDB_SetExpanded(row, !ListDB_Expanded(row));
+        return;
+    }
+    const SourceRow clicked = ListDBRows->row(ListDBRows->indexOfRow(row));
+    ListDB_SetExpanded(row, true);
+    SubFillEntryForm(SourceTargets::entryFill(clicked, SubFolderValue(clicked.cells[SourceRow::NodeKind])));
+}
+
+void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
+{
+    // The book pop-up: the first row whose tag names the code after its "|".
+    if (PopupType && !fill.book.isEmpty()) {
+        for (int i = 0; i < PopupType->ListCount(); ++i) {
+            if (same(PopupType->RowTag(i).section(QLatin1Char('|'), 1, 1), fill.book)) {
+                PopupType->setListIndex(i);
+                break;
+            }
+        }
+    }
+    if (fill.company && FieldCompany) {
+        FieldCompany->setText(*fill.company);
+        if (FieldCategory)
+            FieldCategory->setText(QString());
+        // The company is there: the reference comes next.
+        FieldCompany->setFocus();
+        if (FieldReference)
+            FieldReference->setFocus();
+    }
+    if (fill.reference && FieldReference)
+        FieldReference->setText(*fill.reference);
+    if (fill.category && FieldCategory)
+        FieldCategory->setText(*fill.category);
+    if (fill.tag && KtTags1)
+        KtTags1->AddTag(*fill.tag);
+    if (fill.warranty && CheckWarranty)
+        CheckWarranty->setChecked(*fill.warranty);
+    if (fill.contract >= 0 && PopupContract)
+        PopupContract->setListIndex(fill.contract);
+    if (KtSearchResult1)
+        KtSearchResult1->Hide();
+}
+
+void Main::ListDB_CellAction(ListBox *list, int row, int column)
+{
+    Q_UNUSED(list)
+    if (column != SourceRow::Caption || row < 0 || row >= ListDBRows->ListCount())
+        return;
+    const QString menu = ListDBRows->Cell(row, SourceRow::MenuKind);
+    const QString caption = ListDBRows->Cell(row, SourceRow::Caption);
+    if (same(menu, BookMenu)) {
+        const QString code = ListDBRows->Cell(row, SourceRow::NodeKind);
+        const QString name = caption.trimmed();
+        // Another book's name, whatever its letter case, is taken.
+        bool taken = false;
+        for (auto it = Var_Book.constBegin(); it != Var_Book.constEnd() && !name.isEmpty(); ++it) {
+            if (!same(it.key(), code) && it.value().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                taken = true;
+        }
+        if (taken) {
+            QApplication::beep();
+            ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
+            return;
+        }
+        const QString before = Var_Book.value(code);
+        Var_Book.insert(code, name);
+        ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
+        if (SubDBSaveBook()) {
+            SubPopupType();
+            SubDBChanged();
+            return;
+        }
+        // Not stored: the book keeps its name.
+        Var_Book.insert(code, before);
+        ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
+        return;
+    }
+    if (same(menu, TagMenu)) {
+        const QString old = ListDBRows->Cell(row, SourceRow::TagName);
+        // A blank name, or one holding the tag separator, is no tag; the name
+        // of another tag is taken (a change of letter case only is not).
+        const QString wanted = TagText::cleanTag(caption);
+        const bool refused = wanted.isEmpty()
+                             || (TagText::listHolds(Var_Tags, wanted) && !TagText::same(wanted, old));
+        if (refused) {
+            QApplication::beep();
+            ListDBRows->setCell(row, SourceRow::Caption, old);
+            return;
+        }
+        if (!SubDBTagRename(caption, old))
+            ListDBRows->setCell(row, SourceRow::Caption, old);
+    }
+}
+
+void Main::ListDB_MouseDrag(ListBox *list, int x, int y)
+{
+    Q_UNUSED(list)
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+}
+
+// ---------------------------------------------------------------- painting
+
+namespace {
+
+// The cell being painted: the painter is clipped to it, its top left at 0, 0.
+QRect cellOf(ListBox *list, const QPainter &g)
+{
+    if (g.hasClipping())
+        return g.clipBoundingRect().toAlignedRect();
+    return QRect(0, 0, list->viewport()->width(), SourceListView::RowHeight);
+}
+
+SourceListPaint::State paintState(const Main &m)
+{
+    SourceListPaint::State s;
+    s.dark = KtColor::KtdarkMode();
+    s.active = KtModule::AppActive;
+    s.enabled = m.ListDB && m.ListDB->isEnabled();
+    s.dragTarget = m.DragedOnFolder;
+    s.showDBName = m.ShowDBName;
+    s.openDB = m.LastOpenDB;
+    s.bookIcons = s.dark ? &m.Var_IconDark : &m.Var_Icon;
+    s.font = m.ListDB ? m.ListDB->font() : QFont();
+    return s;
+}
+
+} // namespace
+
+bool Main::ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)
+{
+    Q_UNUSED(column)
+    SourceListPaint::background(g, cellOf(list, g), *ListDBRows, row, paintState(*this));
+    return true;
+}
+
+bool Main::ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y)
+{
+    Q_UNUSED(column)
+    SourceListPaint::foreground(g, cellOf(list, g), *ListDBRows, row, x, y, paintState(*this));
+    return true;
+}
