@@ -9,7 +9,7 @@ VELLUMRY_PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  cups-client zip unzip xdg-utils dbus-daemon python3
+  cups-client zip unzip xdg-utils dbus-daemon python3 libglib2.0-bin
 )
 
 vellumry_install_deps() {

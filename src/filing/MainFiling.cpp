@@ -20,6 +20,9 @@ QByteArray Main::SubOpenScanPreview(const QString &path, bool warn)
 
 QByteArray Main::SubOpenScan(const QString &path)
 {
+    // A file that is not there simply gives no content.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QByteArray();
     bool ok = false;
     QString stage;
     int code = 0;

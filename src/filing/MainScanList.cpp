@@ -1,36 +1,185 @@
-// Main window method of the filing folder: the start-up queueing of the
-// import folder's PDF files for text extraction.
+// Main window methods of the filing folder: the page list's rows, the
+// import folder read into it (at a new document, every 5 s on the entry
+// page, and its PDF files queued at start-up), its sort and count, the
+// rows' thumbnails, forgetting added files and removing rows.
 
 #include "mainwindow/Main.h"
 
-#include "app/FileTypes.h"
 #include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/ListBox.h"
+#include "controls/MenuButton.h"
+#include "filing/PageList.h"
+#include "platform/ModeTimer.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+
+using namespace PageList;
+
+int Main::SubAppendScanRow(const QString &name, const QString &path, const QString &source, const QString &date,
+                           const QString &typeName, bool ticked)
+{
+    ListScan->AddRow(name);
+    const int row = ListScan->ListCount() - 1;
+    ListScan->setCell(row, Path, path);
+    ListScan->setCell(row, Source, source);
+    ListScan->setCell(row, Date, date);
+    ListScan->setCell(row, Type, typeName);
+    ListScan->setCellCheck(row, Name, ticked);
+    return row;
+}
+
+void Main::SubAddScanToList()
+{
+    bool found = false;
+    const QList<FolderFile> files = folderFiles(ScanPath, &found);
+    // A file already listed (a document being edited lists the folder after
+    // its refresh) keeps its one row.
+    QSet<QString> listed;
+    for (int row = 0; row < ListScan->ListCount(); ++row)
+        listed.insert(ListScan->Cell(row, Path));
+    for (const FolderFile &file : files) {
+        if (listed.contains(file.path))
+            continue;
+        SubAppendScanRow(file.name, file.path, scanSource(), dateCell(file.modified), file.typeName, false);
+        SubRegisterScanText(file.path);
+    }
+    if (ButtonScanFolder)
+        ButtonScanFolder->setVisible(found);
+}
+
+void Main::SubSortListScan()
+{
+    if (!ListScan || ListScanManualSort || FileNameEdit)
+        return;
+    QList<SortKey> keys;
+    const int count = ListScan->ListCount();
+    for (int row = 0; row < count; ++row)
+        keys.append({ListScan->Cell(row, Name), ListScan->Cell(row, Date)});
+    const QList<int> order = sortOrder(keys, DefaultSortScan != 0, InverseSortDirectionScan);
+    bool moved = false;
+    for (int i = 0; i < order.size() && !moved; ++i)
+        moved = order.at(i) != i;
+    if (!moved)
+        return;
+    // The rows are moved without the list's events (the selection handling
+    // must not tick or show anything meanwhile), and the selected row stays
+    // selected where it lands.
+    const QSignalBlocker quiet(ListScan);
+    const int selected = ListScan->ListIndex();
+    QStandardItemModel *rows = ListScan->rows();
+    QList<QList<QStandardItem *>> taken;
+    while (rows->rowCount() > 0)
+        taken.append(rows->takeRow(0));
+    for (const int from : order)
+        rows->appendRow(taken.at(from));
+    if (selected >= 0)
+        ListScan->setListIndex(int(order.indexOf(selected)));
+    if (MouseOverListScan >= 0 && MouseOverListScan < order.size())
+        MouseOverListScan = int(order.indexOf(MouseOverListScan));
+}
+
+void Main::SubCountSelectedScan()
+{
+    int ticked = 0;
+    const int count = ListScan ? ListScan->ListCount() : 0;
+    for (int row = 0; row < count; ++row)
+        ticked += ListScan->CellCheck(row, Name) ? 1 : 0;
+    TotalSelectedScan = ticked;
+    if (CanvasPicImport)
+        CanvasPicImport->update();
+}
+
+void Main::SubUpdateScanList()
+{
+    if (!ListScan)
+        return;
+    // New files only: a file already registered is listed (or was taken
+    // out of the list on purpose), and rows of files that left the folder
+    // stay.
+    for (const FolderFile &file : folderFiles(ScanPath)) {
+        if (DicScanPath.contains(file.path))
+            continue;
+        SubAppendScanRow(file.name, file.path, scanSource(), dateCell(file.created), file.typeName, false);
+        SubRegisterScanText(file.path);
+    }
+    SubSortListScan();
+
+    QList<bool> ticked;
+    for (int row = 0; row < ListScan->ListCount(); ++row)
+        ticked.append(ListScan->CellCheck(row, Name));
+    const int target = autoSelectRow(ListScan->ListIndex(), ticked, FileNameEdit, ListScanManualSelect,
+                                     SelectFirstFile);
+    if (target >= 0) {
+        ListScan->setListIndex(target);
+        ListScan->setCellCheck(target, Name, true);
+        SubSetPreview();
+    }
+    SubCountSelectedScan();
+}
 
 void Main::SubReadScanList()
 {
+    // The registry only grows here: rows already listed (files handed over
+    // before start-up ended) keep their registrations and texts.
     if (ScanPath.isEmpty())
         return;
-    const QDir folder(ScanPath);
-    const QFileInfo info(ScanPath);
-    if (!info.isDir() || !info.isReadable() || !folder.isReadable()) {
+    bool found = false;
+    const QList<FolderFile> files = folderPdfFiles(ScanPath, &found);
+    if (!found) {
         const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         KtMsgDialog::Warning(Languages::Cons_AccessError(),
                              Languages::replaceFirst(Languages::Cons_AccessErrorMsg(), QStringLiteral("xxx"), program));
         return;
     }
-    // Files already registered keep their texts: the registry only grows.
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (name.startsWith(QLatin1Char('.')) || !ScanType::contains(fileTypeName(name))
-            || !name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            continue;
-        SubRegisterScanText(QDir::toNativeSeparators(entry.absoluteFilePath()));
+    for (const FolderFile &file : files)
+        SubRegisterScanText(file.path);
+}
+
+void Main::SubRemoveDrag()
+{
+    QList<RowKey> rows;
+    const int count = ListScan ? ListScan->ListCount() : 0;
+    for (int row = 0; row < count; ++row)
+        rows.append({ListScan->Cell(row, Path), ListScan->Cell(row, Source)});
+    bool readable = false;
+    folderFiles(ScanPath, &readable);
+    for (const QString &path : forgottenPaths(rows, DicScanPath.keys(), readable)) {
+        DicScanPath.remove(path);
+        DicFieldAdd.remove(path);
     }
+}
+
+QByteArray Main::SubScanThumbnail(int row)
+{
+    if (!ListScan || row < 0 || row >= ListScan->ListCount())
+        return QByteArray();
+    // Cells hold text: the thumbnail's bytes are kept one character each.
+    QByteArray thumbnail = ListScan->Cell(row, Thumbnail).toLatin1();
+    if (thumbnail.isEmpty()) {
+        thumbnail = SubOpenScanPreview(ListScan->Cell(row, Path), false);
+        ListScan->setCell(row, Thumbnail, QString::fromLatin1(thumbnail));
+    }
+    return thumbnail;
+}
+
+void Main::SubDelScan(int row, bool toTrash)
+{
+    if (!ListScan || row < 0 || row >= ListScan->ListCount())
+        return;
+    const QString path = ListScan->Cell(row, Path);
+    if (isSource(ListScan->Cell(row, Source), scanSource()) && (DelFilesInScanFolder || toTrash)) {
+        // Without a shell: the name reaches the file system as it is.
+        const QString why = removeImportFile(path, ScanPath, toTrash);
+        if (!why.isEmpty())
+            KtMsgDialog::Warning(Languages::Cons_RemoveError(), why);
+    }
+    DicScanPath.remove(path);
+    DicFieldAdd.remove(path);
+    ListScan->RemoveRow(row);
 }

@@ -38,15 +38,41 @@ QByteArray jpeg(const QImage &image)
 
 QByteArray placeholder()
 {
-    QImage image(190, 260, QImage::Format_RGB32);
-    image.fill(QColor(236, 236, 236));
-    QPainter p(&image);
-    p.setPen(QPen(QColor(160, 160, 160), 4));
-    p.drawRect(30, 30, 130, 200);
-    for (int y = 70; y < 200; y += 20)
-        p.drawLine(50, y, 140, y);
-    p.end();
-    return jpeg(image);
+    // Drawn once: a light field, a sheet with its top right corner folded
+    // over and a closed padlock in its middle; no text.
+    static const QByteArray png = []() {
+        QImage image(kPreviewWidth, kPreviewHeight, QImage::Format_ARGB32);
+        image.fill(QColor(245, 245, 245));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink(120, 120, 120);
+        const QPolygonF sheet({QPointF(70, 60), QPointF(250, 60), QPointF(310, 120), QPointF(310, 460),
+                               QPointF(70, 460)});
+        p.setPen(QPen(ink, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(252, 252, 252));
+        p.drawPolygon(sheet);
+        p.setBrush(QColor(228, 228, 228));
+        p.drawPolygon(QPolygonF({QPointF(250, 60), QPointF(250, 120), QPointF(310, 120)}));
+        // The padlock: a shackle over a body with a keyhole.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ink, 12, Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(QRectF(155, 190, 70, 80), 0, 180 * 16);
+        p.drawLine(QPointF(155, 230), QPointF(155, 250));
+        p.drawLine(QPointF(225, 230), QPointF(225, 250));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(135, 245, 110, 90), 10, 10);
+        p.setBrush(QColor(252, 252, 252));
+        p.drawEllipse(QPointF(190, 280), 10, 10);
+        p.drawRect(QRectF(186, 282, 8, 28));
+        p.end();
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return out;
+    }();
+    return png;
 }
 
 namespace {

@@ -15,12 +15,15 @@ inline constexpr int kPreviewHeight = 520;
 
 // The size a picture of that size gets as a thumbnail.
 QSize previewSize(const QSize &source);
-// The thumbnail of a picture or of a PDF's first page; *ok false (and a
-// placeholder picture) when the file cannot be read as either.
+// The thumbnail of a picture or of a PDF's first page (rendered at the
+// thumbnail's size); *ok false, and the placeholder, when the file cannot
+// be read as either (a missing, empty, damaged or locked file, a PICT, a
+// text under a picture's name, a picture of no size).
 QByteArray preview(const QString &path, bool *ok = nullptr);
 // JPEG bytes of an image, quality 100.
 QByteArray jpeg(const QImage &image);
-// The built-in placeholder thumbnail.
+// The built-in placeholder thumbnail: a PNG of 380 × 520 pixels (readers
+// of thumbnails take PNG as well as JPEG data).
 QByteArray placeholder();
 
 // The whole file, byte for byte. On failure *ok is false and *stage names

@@ -1061,7 +1061,56 @@ public:
     void CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g);
     void ButtonAddClose_Paint(KtButton *button, QPainter &g);
     void ButtonAddClose_Action(KtButton *button);
-    // The page list of the entry page.
+    // The page list of the entry page (src/filing/MainScanList.cpp,
+    // MainScanEvents.cpp, MainScanMenu.cpp, MainImportArea.cpp; its rules in
+    // filing/PageList.h, which also names the cells of a page row).
+    // Appends a page row (cells 0 to 4, the tick box set as given) and
+    // answers its row number; no event is raised.
+    int SubAppendScanRow(const QString &name, const QString &path, const QString &source, const QString &date,
+                         const QString &typeName, bool ticked);
+    // Appends the import folder's pages not yet in the list, registers and
+    // queues them, shows the import-folder button while the folder is found.
+    void SubAddScanToList();
+    // Sorts the rows by name or date as the settings say (not after a hand
+    // reorder, nor while a name is edited); the selection stays.
+    void SubSortListScan();
+    // Counts the ticked rows into TotalSelectedScan, redraws the import picture.
+    void SubCountSelectedScan();
+    // The import-folder refresh: new files, sort, automatic selection, count.
+    void SubUpdateScanList();
+    // Leaving the form without filing forgets the texts and memos of added
+    // files and of paths that have no row any more.
+    void SubRemoveDrag();
+    // The selected row's thumbnail in the preview pane (cleared without one;
+    // src/viewer/MainScanPreview.cpp).
+    void SubSetPreview();
+    // Hands a page thumbnail to the preview pane (empty: the pane keeps its
+    // picture; clear: the pane is emptied) and redraws it.
+    void SubPreviewScan(const QByteArray &picture, bool clear = false);
+    // A row's thumbnail (cell 8), made from its file at the first call.
+    QByteArray SubScanThumbnail(int row);
+    // Removes a page row; an import-folder file is deleted with it when
+    // filed files leave the folder, or moved into the Trash (toTrash).
+    void SubDelScan(int row, bool toTrash);
+    // Adds chosen, dropped and handed-over files to the entry as pages.
+    void SubAddScanFile(const QStringList &files);
+    // Empties the top level of the caches folder (only the application's
+    // own, never through a link); the window's close and the end of the
+    // text-index rebuild call it (src/output/MainCachesFolder.cpp).
+    void SubDelCaches();
+    // A target file that may be written: inside the caches folder the file
+    // there is deleted first; elsewhere nothing is deleted and a free
+    // numbered sibling ("name_1.pdf" …) is taken when the name is in use.
+    QString SubCheckFileName(const QString &target);
+    // The pages changed: the edited document's pages are rewritten at Save,
+    // and leaving the form asks first.
+    void SubScanPagesChanged();
+    // Opens the row's name for editing in place.
+    void SubScanRename(int row);
+    // After a tick changed by the user: count, the no-file switch, flags.
+    void SubScanTickChanged(int row);
+    // Tests choose the files of the add-file dialog here (null: the dialog).
+    std::function<QStringList()> AddScanChooser;
     QHash<QString, QString> DicScanPath; // extracted text by page file
     ModeTimer *TimerScan = nullptr;     // 5 s: the import folder listed again
     void TimerScan_Action();
@@ -1116,10 +1165,6 @@ public:
     // into its own section and deletes the stand-in). The main window links
     // them to the shared services through MainWindowLink.
     void SubAdd(bool selectFirst);              // start a new entry
-    void SubAddScanFile(const QStringList &files); // add handed-over files to the entry
-    // Empties the caches folder (the text index rebuild calls it at its end
-    // and leaves no files there itself).
-    void SubDelCaches();
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
     KtRename *KtRename1 = nullptr;

@@ -11,12 +11,3 @@ void Main::SubAdd(bool selectFirst)
     Q_UNUSED(selectFirst);
     MainPage->setCurrentIndex(2);
 }
-
-void Main::SubAddScanFile(const QStringList &files)
-{
-    Q_UNUSED(files);
-}
-
-void Main::SubDelCaches()
-{
-}

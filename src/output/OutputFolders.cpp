@@ -2,6 +2,7 @@
 
 #include "app/KtModuleServices.h"
 #include "platform/AppFolders.h"
+#include "platform/TrashFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,9 @@ Removal Removal::system()
             return QDir().rmdir(item.absoluteFilePath());
         return QFile::remove(item.absoluteFilePath());
     };
-    r.toTrash = [](const QString &path) { return QFile::moveToTrash(path); };
+    // Never the framework's move alone: without a Trash folder it may put
+    // the file into the current folder.
+    r.toTrash = [](const QString &path) { return TrashFolder::moveToTrash(path); };
     return r;
 }
 

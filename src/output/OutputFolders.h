@@ -25,7 +25,7 @@ struct Removal
 {
     std::function<bool(const QFileInfo &)> remove;
     std::function<bool(const QString &)> toTrash;
-    // QFile::remove, rmdir and QFile::moveToTrash.
+    // QFile::remove, rmdir and TrashFolder::moveToTrash.
     static Removal system();
 };
 

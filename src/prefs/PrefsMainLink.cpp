@@ -28,8 +28,7 @@ PrefsMainLink PrefsMainLink::forMain(Main &main)
             m->KtCalender1->FirstDayOfWeek = day;
     };
     l.mainPage = [m]() { return m->MainPage ? m->MainPage->currentIndex() : 0; };
-    // Stand-in for Main::SubSortListScan (the page list's sort is not built yet).
-    l.sortPageList = []() {};
+    l.sortPageList = [m]() { m->SubSortListScan(); };
     l.pageRowCount = [m]() { return m->ListScan ? m->ListScan->ListCount() : 0; };
     l.clearManualSelect = [m]() { m->ListScanManualSelect = false; };
     l.selectFirstPage = [m]() {
@@ -37,8 +36,7 @@ PrefsMainLink PrefsMainLink::forMain(Main &main)
             return;
         m->ListScan->setListIndex(0);
         m->ListScan->setCellCheck(0, 0, true);
-        // Stand-in for Main::SubSetPreview (the entry page's preview is not
-        // built yet): nothing more.
+        m->SubSetPreview();
     };
     l.rebuildBookPopup = [m]() { m->SubPopupType(); };
     l.currencyRows = [m]() { return m->PopupCurrency ? m->PopupCurrency->rows() : QList<PopupRow>(); };

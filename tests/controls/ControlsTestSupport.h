@@ -45,6 +45,20 @@ inline QPalette darkPalette()
     return p;
 }
 
+// The dark palette with the shades that check boxes and radio buttons draw
+// their frames in.
+inline QPalette darkPaletteWithFrames()
+{
+    QPalette p = darkPalette();
+    p.setColor(QPalette::Light, QColor(90, 90, 90));
+    p.setColor(QPalette::Midlight, QColor(75, 75, 75));
+    p.setColor(QPalette::Mid, QColor(100, 100, 100));
+    p.setColor(QPalette::Dark, QColor(120, 120, 120));
+    p.setColor(QPalette::Shadow, QColor(10, 10, 10));
+    p.setColor(QPalette::Base, QColor(60, 60, 60));
+    return p;
+}
+
 // Sets the application palette for one scope (and the palette's cached
 // appearance, as the application object does on a palette change).
 class ScopedPalette

@@ -39,20 +39,6 @@ void showPage(WinPrefs *w, int page)
     QTest::qWait(50);
 }
 
-// The shared dark palette with the shades that check boxes and radio
-// buttons draw their frames in.
-QPalette darkPalette()
-{
-    QPalette p = ControlsTest::darkPalette();
-    p.setColor(QPalette::Light, QColor(90, 90, 90));
-    p.setColor(QPalette::Midlight, QColor(75, 75, 75));
-    p.setColor(QPalette::Mid, QColor(100, 100, 100));
-    p.setColor(QPalette::Dark, QColor(120, 120, 120));
-    p.setColor(QPalette::Shadow, QColor(10, 10, 10));
-    p.setColor(QPalette::Base, QColor(60, 60, 60));
-    return p;
-}
-
 } // namespace
 
 TEST(PrefsScreenshots, FourPagesAndARun)
@@ -67,7 +53,7 @@ TEST(PrefsScreenshots, FourPagesAndARun)
     QDir().mkpath(scans);
 
     for (const bool dark : {false, true}) {
-        const ControlsTest::ScopedPalette palette(dark ? darkPalette() : ControlsTest::lightPalette());
+        const ControlsTest::ScopedPalette palette(dark ? ControlsTest::darkPaletteWithFrames() : ControlsTest::lightPalette());
         KtModule::AppIcon();
         KtModule::AppActive = true;
 

@@ -283,6 +283,8 @@ TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
     }
     ListBox *list = main->ListScan;
     list->DeleteAllRows();
+    // Choosing a row refreshes the list, which keeps a hand-made order.
+    main->ListScanManualSort = true;
     for (const QString &path : {jpeg, pdf, QDir(import.path()).filePath(QStringLiteral("gone.jpg"))}) {
         list->AddRow(QFileInfo(path).fileName());
         list->setCell(list->ListCount() - 1, 1, path);

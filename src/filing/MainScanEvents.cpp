@@ -1,0 +1,253 @@
+// Main window handlers of the page list: selection, ticks, double click and
+// Space, the memo before a click moves the selection, renaming in place,
+// reordering by dragging, the hover thumbnail and the painting of the bars.
+
+#include "mainwindow/Main.h"
+
+#include "app/FileTypes.h"
+#include "app/KtColor.h"
+#include "controls/KtCheckBox.h"
+#include "controls/KtSearchResult.h"
+#include "controls/ListBox.h"
+#include "filing/PageList.h"
+#include "platform/ModeTimer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+
+using namespace PageList;
+
+namespace {
+
+// Makes the name cell of a row editable or not, without the list taking
+// the change for the user's (a flag change is an item change too).
+void setEditable(ListBox *list, int row, bool editable)
+{
+    QStandardItem *item = row >= 0 ? list->rows()->item(row, PageList::Name) : nullptr;
+    if (!item)
+        return;
+    const QSignalBlocker quiet(list->rows());
+    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+}
+
+// The bar behind a row's name, from x 20 to 2 pixels before the right edge.
+QPainterPath rowBar(const QRect &cell)
+{
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(20, 0, std::max(0, cell.width() - 22), cell.height()), 6, 9);
+    return bar;
+}
+
+} // namespace
+
+void Main::SubScanPagesChanged()
+{
+    ChangeRecordScan = true;
+    DataNotSaved = true;
+}
+
+void Main::ListScan_Change(ListBox *list)
+{
+    if (!list->isEnabled())
+        return;
+    const int row = list->ListIndex();
+    if (row < 0) {
+        MouseOverListScan = -1;
+        SubClearScanView();
+        return;
+    }
+    if (list->Cell(row, Path) != LastSelectedView) {
+        if (!list->CellCheck(row, Name)) {
+            if (!RecordEdit) {
+                // A new document's page is the one chosen; stored pages of
+                // an edited one are never unticked by a choice.
+                list->setCellCheck(row, Name, true);
+                for (int other = 0; other < list->ListCount(); ++other) {
+                    if (other != row && !isSource(list->Cell(other, Source), cacheSource()))
+                        list->setCellCheck(other, Name, false);
+                }
+            }
+            ListScanManualSelect = false;
+            KtCheckNoFile->setValue(false);
+            MouseOverListScan = row;
+            SubSaveCheckEnable();
+            SubCountSelectedScan();
+        }
+        DataManuelChanged = false;
+        SubReadScanView();
+    }
+    // The suggestion runs once the selection has settled.
+    TimerAutoComplete->setRunMode(ModeTimer::Single);
+}
+
+void Main::SubScanTickChanged(int row)
+{
+    SubCountSelectedScan();
+    if (TotalSelectedScan > 0) {
+        KtCheckNoFile->setValue(false);
+        MouseOverListScan = row;
+        ListScanManualSelect = false;
+    } else {
+        ListScanManualSelect = true;
+    }
+    SubSaveCheckEnable();
+    SubScanPagesChanged();
+    FileNameEdit = false;
+}
+
+void Main::ListScan_CellAction(ListBox *list, int row, int column)
+{
+    if (column != Name || row < 0)
+        return;
+    if (!FileNameEdit) {
+        SubScanTickChanged(row);
+        return;
+    }
+    // The commit of a rename: the type's extension is kept, and a name that
+    // is only that extension, or could not name a file, gives way to the
+    // name before.
+    const QString name = renamedPage(list->Cell(row, Name), ScanType::SubExtension(list->Cell(row, Type)),
+                                     FileNameValue);
+    list->setCell(row, Name, name);
+    list->setCell(row, StoreName, name);
+    setEditable(list, row, false);
+    SubScanPagesChanged();
+    SubSaveCheckEnable();
+    FileNameEdit = false;
+}
+
+void Main::SubScanRename(int row)
+{
+    FileNameEdit = true;
+    FileNameValue = ListScan->Cell(row, Name);
+    setEditable(ListScan, row, true);
+    ListScan->edit(ListScan->rows()->index(row, Name));
+}
+
+void Main::ListScan_CellLostFocus(ListBox *list, int row, int column)
+{
+    Q_UNUSED(column);
+    setEditable(list, row, false);
+    FileNameEdit = false;
+    FileNameValue.clear();
+}
+
+void Main::ListScan_DoubleClick(ListBox *list)
+{
+    const int row = list->ListIndex();
+    if (row < 0)
+        return;
+    // Editing toggles; a new document's page is only ever ticked this way.
+    list->setCellCheck(row, Name, RecordEdit ? !list->CellCheck(row, Name) : true);
+    SubScanTickChanged(row);
+}
+
+bool Main::ListScan_KeyDown(ListBox *list, const QString &key)
+{
+    if (key != QLatin1String(" "))
+        return false;
+    const int row = list->ListIndex();
+    if (row >= 0) {
+        list->setCellCheck(row, Name, !list->CellCheck(row, Name));
+        SubSaveCheckEnable();
+        SubCountSelectedScan();
+        SubScanPagesChanged();
+    }
+    return true;
+}
+
+bool Main::ListScan_CellClick(ListBox *list, int row, int column, int x, int y)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    if (!list->isEnabled())
+        return true;
+    // The values typed so far belong to the page selected until now.
+    if (list->ListIndex() >= 0 && !RecordEdit && SubFieldMemoWanted())
+        SubUpdateFieldMemo();
+    return false;
+}
+
+bool Main::ListScan_DragReorderRows(ListBox *list, int newPosition, int oldPosition)
+{
+    Q_UNUSED(list);
+    Q_UNUSED(newPosition);
+    Q_UNUSED(oldPosition);
+    ListScanManualSort = true;
+    SubScanPagesChanged();
+    return false;
+}
+
+void Main::ListScan_GotFocus(ListBox *list)
+{
+    Q_UNUSED(list);
+    if (KtSearchResult1)
+        KtSearchResult1->Hide();
+}
+
+void Main::ListScan_MouseMove(ListBox *list, int x, int y)
+{
+    if (!list->isEnabled())
+        return;
+    const int row = list->RowFromXY(x, y);
+    if (row < 0) {
+        SubSetPreview();
+        return;
+    }
+    if (row == MouseOverListScan)
+        return;
+    SubPreviewScan(SubScanThumbnail(row));
+    MouseOverListScan = row;
+    list->viewport()->update();
+}
+
+void Main::ListScan_MouseExit(ListBox *list)
+{
+    Q_UNUSED(list);
+    SubSetPreview();
+}
+
+bool Main::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)
+{
+    const QRect cell = g.clipBoundingRect().toAlignedRect();
+    const QColor panel = KtColor::KtpanelBackColor();
+    g.fillRect(cell, panel);
+    // The room below the last row takes the panel's colour too.
+    if (list->viewport()->backgroundRole() != QPalette::Window || list->palette().color(QPalette::Window) != panel) {
+        QPalette p = list->palette();
+        p.setColor(QPalette::Window, panel);
+        list->setPalette(p);
+        list->viewport()->setBackgroundRole(QPalette::Window);
+    }
+    if (column != Name || FileNameEdit)
+        return true;
+    const int selected = list->ListIndex();
+    if (row == selected) {
+        g.fillPath(rowBar(cell), myAccentColor);
+    } else if (list->isActiveWindow() && row >= 0 && row < list->ListCount() && row == MouseOverListScan) {
+        // The accent colour seen through: transparency 172 inside, 142 for the frame.
+        QColor fill = myAccentColor;
+        fill.setAlpha(255 - 172);
+        QColor frame = myAccentColor;
+        frame.setAlpha(255 - 142);
+        g.fillPath(rowBar(cell), fill);
+        g.setPen(QPen(frame, 1));
+        g.drawPath(rowBar(cell).translated(0.5, 0.5));
+    }
+    return true;
+}
+
+bool Main::ListScan_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y)
+{
+    const QRect cell = g.clipBoundingRect().toAlignedRect();
+    const QColor ink = row == list->ListIndex() && column == Name ? QColor(255, 255, 255) : KtColor::KttextColor();
+    const QString text = list->Cell(row, column);
+    g.setPen(ink);
+    g.setFont(list->font());
+    g.drawText(x, y, g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, cell.width() - x - 2)));
+    return true;
+}

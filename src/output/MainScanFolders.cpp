@@ -1,0 +1,91 @@
+// Main window methods on the folders the entry page works with: emptying
+// the caches folder, a free target name for a stored file written out, and
+// the import folder shown in the file manager.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "output/OutputFolders.h"
+#include "output/ShowInFileManager.h"
+#include "platform/AppFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The application's caches folder as it really is: only when App::CachesPath
+// names it (no other folder, no link to one). Empty otherwise.
+QString ownCaches()
+{
+    if (App::CachesPath.isEmpty())
+        return QString();
+    const QFileInfo given(App::CachesPath);
+    if (given.isSymLink() || !given.isDir())
+        return QString();
+    const QString real = given.canonicalFilePath();
+    const QString own = QFileInfo(AppFolders::cachesPath()).canonicalFilePath();
+    return !real.isEmpty() && real == own ? real : QString();
+}
+
+bool inside(const QString &path, const QString &folder)
+{
+    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+void Main::SubDelCaches()
+{
+    const QString caches = ownCaches();
+    if (caches.isEmpty())
+        return;
+    const OutputFolders::Removal removal = OutputFolders::Removal::system();
+    // The top level only, the last item first. A link goes itself; a
+    // folder is never entered (an empty one goes, "Print" and
+    // "VellumryFiles" are emptied by their own steps); what the user may not
+    // write goes to the Trash; what cannot go stays.
+    const QFileInfoList items = QDir(caches).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        const QFileInfo &item = items.at(i);
+        // Read-only by its own mode (also for a user the system lets write
+        // anywhere).
+        const bool readOnly = !item.isWritable() || !(item.permissions() & QFileDevice::WriteOwner);
+        if (!item.isSymLink() && readOnly && !item.isDir())
+            removal.toTrash(item.absoluteFilePath());
+        else
+            OutputFolders::removeItem(item, removal);
+    }
+}
+
+QString Main::SubCheckFileName(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    // Inside the caches folder the file there is ours to replace.
+    const QString caches = ownCaches();
+    if (!caches.isEmpty() && (folder == caches || inside(folder, caches)))
+        return OutputFolders::freeTarget(info.absoluteFilePath());
+    // Anywhere else nothing is deleted: a name in use gives way to a free
+    // numbered sibling.
+    const auto taken = [](const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
+    if (!taken(target))
+        return target;
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 1;; ++n) {
+        const QString candidate = info.dir().filePath(stem + QLatin1Char('_') + QString::number(n) + suffix);
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+void Main::ButtonScanFolder_Action(MenuButton *button)
+{
+    Q_UNUSED(button);
+    if (!ScanPath.isEmpty() && QFileInfo(ScanPath).isDir())
+        ShowInFileManager::showFolder(ScanPath);
+}

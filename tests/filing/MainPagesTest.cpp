@@ -1,0 +1,541 @@
+// The entry page's page list on the real window: the import folder listed
+// and polled, files added, ticks, renaming, the context menu, removing
+// rows and files, the caches folder, thumbnails, filing without a file.
+
+#include "TempHome.h"
+#include "TestFiles.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtCheckBox.h"
+#include "controls/ListBox.h"
+#include "controls/MenuButton.h"
+#include "controls/WindowControls.h"
+#include "filing/KtFieldMemo.h"
+#include "filing/KtMsgInfo.h"
+#include "filing/PageList.h"
+#include "filing/ScanFiles.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTest>
+
+using namespace PageList;
+
+namespace {
+
+// A picture file of that size in the given format.
+void writePicture(const QString &path, QSize size, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(image.save(path, format)) << qPrintable(path);
+}
+
+void writePdf(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&pdf);
+    p.drawText(200, 200, QStringLiteral("Rechnung"));
+}
+
+// Qt writes no GIF: a 1 × 1 picture kept here.
+QByteArray tinyGif()
+{
+    return QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+}
+
+class MainPagesTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AppFolders::ensure());
+        App::CachesPath = AppFolders::cachesPath();
+        KtMsgDialog::queueAnswers({});
+        window = std::make_unique<Main>();
+        window->show();
+        window->MainPage->setCurrentIndex(2);
+        window->TimerScan->setRunMode(ModeTimer::Off);
+        window->ListScan->DeleteAllRows();
+        window->DicScanPath.clear();
+        window->ScanPath = import;
+        window->SelectFirstFile = true;
+        window->KeepEnteredData = true;
+        window->DelFilesInScanFolder = true;
+        QDir().mkpath(import);
+    }
+    void TearDown() override
+    {
+        KtMsgInfo::shown = nullptr;
+        window.reset();
+        KtMsgDialog::resetScript();
+    }
+    ListBox *list() const { return window->ListScan; }
+    QString cell(int row, int column) const { return list()->Cell(row, column); }
+    QList<bool> ticks() const
+    {
+        QList<bool> out;
+        for (int row = 0; row < list()->ListCount(); ++row)
+            out.append(list()->CellCheck(row, Name));
+        return out;
+    }
+    QStringList column(int c) const
+    {
+        QStringList out;
+        for (int row = 0; row < list()->ListCount(); ++row)
+            out.append(cell(row, c));
+        return out;
+    }
+    QString in(const QString &name) const { return QDir(import).filePath(name); }
+    // Chooses a command of the page list's menu as a user would.
+    void choose(const QString &tag)
+    {
+        QMenu menu;
+        ASSERT_TRUE(window->ListScan_ConstructContextualMenu(list(), &menu, 0, 0));
+        for (QAction *action : menu.actions())
+            if (action->data().toString() == tag) {
+                window->ListScan_ContextualMenuAction(list(), action);
+                return;
+            }
+        FAIL() << "no menu item " << qPrintable(tag);
+    }
+
+    std::unique_ptr<Main> window;
+    const QString import = home.file(QStringLiteral("import"));
+};
+
+} // namespace
+
+TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
+{
+    writePdf(in(QStringLiteral("b.pdf")));
+    writePicture(in(QStringLiteral("a.jpg")), {20, 20}, "JPEG");
+    writeFile(in(QStringLiteral(".x.pdf")), "%PDF");
+    writeFile(in(QStringLiteral("notes.txt")), "text");
+
+    window->SubAddScanToList();
+    window->SubAddScanToList(); // a file already listed keeps its one row
+    EXPECT_EQ(column(Name), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.pdf")}));
+    EXPECT_EQ(column(Source), QStringList({QStringLiteral("SCAN"), QStringLiteral("SCAN")}));
+    EXPECT_EQ(ticks(), QList<bool>({false, false}));
+    EXPECT_EQ(cell(1, Type), QStringLiteral("application/pdf"));
+    EXPECT_EQ(cell(0, Date).size(), 10);
+    EXPECT_TRUE(window->DicScanPath.contains(in(QStringLiteral("b.pdf"))));
+    EXPECT_FALSE(window->ButtonScanFolder->isHidden());
+
+    // The refresh lists a new file, sorts by date and, with nothing chosen,
+    // selects and ticks the first row.
+    window->DefaultSortScan = 1;
+    window->InverseSortDirectionScan = true;
+    writePicture(in(QStringLiteral("c.png")), {20, 20}, "PNG");
+    QFile(in(QStringLiteral("c.png"))).setFileTime(QDateTime::currentDateTime().addDays(1),
+                                                    QFileDevice::FileModificationTime);
+    window->DicScanPath.remove(in(QStringLiteral("a.jpg"))); // taken out by "Remove": comes back
+    list()->RemoveRow(0);
+    window->SubUpdateScanList();
+    EXPECT_EQ(list()->ListCount(), 3);
+    EXPECT_EQ(list()->ListIndex(), 0);
+    EXPECT_EQ(ticks().count(true), 1);
+    EXPECT_TRUE(list()->CellCheck(0, Name));
+    EXPECT_EQ(window->TotalSelectedScan, 1);
+
+    // Sorting follows the settings, not after a hand reorder.
+    window->DefaultSortScan = 0;
+    window->InverseSortDirectionScan = false;
+    const QString selected = cell(0, Path);
+    window->SubSortListScan();
+    EXPECT_EQ(column(Name), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.pdf"), QStringLiteral("c.png")}));
+    EXPECT_EQ(cell(list()->ListIndex(), Path), selected);
+    window->ListScan_DragReorderRows(list(), 0, 2);
+    EXPECT_TRUE(window->ChangeRecordScan);
+    window->InverseSortDirectionScan = true;
+    window->SubSortListScan();
+    EXPECT_EQ(cell(0, Name), QStringLiteral("a.jpg"));
+
+    // No import folder: nothing listed, the folder button hidden.
+    window->ScanPath.clear();
+    window->SubAddScanToList();
+    EXPECT_TRUE(window->ButtonScanFolder->isHidden());
+    EXPECT_EQ(list()->ListCount(), 3);
+}
+
+TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
+{
+    window->ScanPath.clear();
+    const QString drop = home.file(QStringLiteral("drop"));
+    QStringList pdfs;
+    for (const char *name : {"one.pdf", "two $(x).pdf", "three \"3\".pdf"}) {
+        pdfs.append(QDir(drop).filePath(QString::fromLatin1(name)));
+        writePdf(pdfs.last());
+    }
+    writeFile(QDir(drop).filePath(QStringLiteral("notes.txt")), "x");
+    // Typed before any file: kept under "NoFile" when the files come.
+    window->FieldCompany->setText(QStringLiteral("ACME"));
+
+    // A new document: only the last file is ticked and selected.
+    window->SubAddScanFile(pdfs + QStringList{QDir(drop).filePath(QStringLiteral("notes.txt")), drop});
+    EXPECT_EQ(column(Source), QStringList(3, QStringLiteral("DRAG")));
+    // Sorted by name at the end: "one", "three", "two".
+    EXPECT_EQ(column(Path), QStringList({pdfs.at(0), pdfs.at(2), pdfs.at(1)}));
+    EXPECT_EQ(ticks(), QList<bool>({false, true, false}));
+    EXPECT_EQ(cell(list()->ListIndex(), Path), pdfs.at(2));
+    EXPECT_TRUE(window->ChangeRecordScan && window->DataNotSaved);
+    EXPECT_EQ(window->TotalSelectedScan, 1);
+    // The values typed before any file went with the first one.
+    EXPECT_FALSE(window->DicFieldAdd.contains(QStringLiteral("NoFile")));
+    ASSERT_TRUE(window->DicFieldAdd.value(pdfs.at(0)));
+    EXPECT_EQ(window->DicFieldAdd.value(pdfs.at(0))->Company, QStringLiteral("ACME"));
+    for (const QString &pdf : pdfs)
+        EXPECT_TRUE(window->DicScanPath.contains(pdf)) << qPrintable(pdf) << " " << qPrintable(window->DicScanPath.keys().join(QLatin1Char('|')));
+
+    // A listed file is not added twice.
+    window->SubAddScanFile({pdfs.at(0)});
+    EXPECT_EQ(list()->ListCount(), 3);
+
+    // Leaving the form forgets the added files, so they can come again.
+    window->SubRemoveDrag();
+    EXPECT_FALSE(window->DicScanPath.contains(pdfs.at(0)));
+    EXPECT_FALSE(window->DicFieldAdd.contains(pdfs.at(0)));
+
+    // Editing: every added file is ticked, the stored page keeps its tick.
+    list()->DeleteAllRows();
+    window->RecordEdit = true;
+    window->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("cache.pdf")), cacheSource(),
+                             QString(), QStringLiteral("application/pdf"), true);
+    window->SubAddScanFile(pdfs);
+    EXPECT_EQ(ticks(), QList<bool>({true, true, true, true}));
+    EXPECT_EQ(cell(list()->ListIndex(), Path), pdfs.at(2));
+}
+
+TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
+{
+    window->ScanPath.clear();
+    for (const char *name : {"a.pdf", "b.pdf"})
+        window->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
+                                 QStringLiteral("application/pdf"), false);
+    window->SubAppendScanRow(QStringLiteral("c.pdf"), in(QStringLiteral("c.pdf")), cacheSource(), QString(),
+                             QStringLiteral("application/pdf"), true);
+
+    // Choosing a row of a new document ticks it and unticks the others but
+    // stored pages.
+    list()->setCellCheck(1, Name, true);
+    list()->setListIndex(0);
+    EXPECT_EQ(ticks(), QList<bool>({true, false, true}));
+    EXPECT_EQ(window->LastSelectedView, in(QStringLiteral("a.pdf")));
+
+    // Space toggles, and the pages count as changed.
+    window->ChangeRecordScan = window->DataNotSaved = false;
+    QTest::keyClick(list(), Qt::Key_Space); // taken once: the list's own toggle does not follow
+    EXPECT_FALSE(list()->CellCheck(0, Name));
+    EXPECT_TRUE(window->ChangeRecordScan && window->DataNotSaved);
+    EXPECT_FALSE(window->ListScan_KeyDown(list(), QStringLiteral("a")));
+
+    // The user's tick: with none left the choice is the user's; filing
+    // without a file unticks everything, a tick of the user ends it.
+    list()->rows()->item(2, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(window->TotalSelectedScan, 0);
+    EXPECT_TRUE(window->ListScanManualSelect);
+    window->KtCheckNoFile->setValue(true);
+    EXPECT_EQ(list()->ListIndex(), -1);
+    list()->rows()->item(1, 0)->setCheckState(Qt::Checked);
+    EXPECT_FALSE(window->ListScanManualSelect);
+    EXPECT_FALSE(window->KtCheckNoFile->Value());
+    EXPECT_EQ(window->TotalSelectedScan, 1);
+    const int r = list()->ListIndex();
+    ASSERT_EQ(r, 1); // the refresh chose the ticked row
+
+    // A double click only ever ticks a new document's page; editing toggles.
+    window->ListScan_DoubleClick(list());
+    EXPECT_TRUE(list()->CellCheck(r, Name));
+    window->RecordEdit = true;
+    window->ListScan_DoubleClick(list());
+    EXPECT_FALSE(list()->CellCheck(r, Name));
+    window->RecordEdit = false;
+
+    // Renaming: the type's extension is kept; blanks or a path bring the
+    // old name back.
+    const std::pair<QString, QString> renames[] = {{QStringLiteral("invoice"), QStringLiteral("invoice.pdf")},
+                                                   {QStringLiteral("  "), QStringLiteral("invoice.pdf")},
+                                                   {QStringLiteral("../x"), QStringLiteral("invoice.pdf")},
+                                                   {QStringLiteral("scan.PDF.old"), QStringLiteral("scan.PDF.old")}};
+    for (const auto &[typed, expected] : renames) {
+        choose(QStringLiteral("Rename"));
+        EXPECT_TRUE(window->FileNameEdit);
+        auto *editor = list()->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return); // the commit, then the focus loss
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cell(r, Name), expected) << qPrintable(typed);
+        EXPECT_EQ(cell(r, StoreName), expected);
+        EXPECT_FALSE(window->FileNameEdit);
+        EXPECT_TRUE(window->FileNameValue.isEmpty());
+        EXPECT_FALSE(list()->rows()->item(r, 0)->flags() & Qt::ItemIsEditable);
+        QCoreApplication::processEvents(QEventLoop::AllEvents); // the closed editor goes
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(window->ChangeRecordScan);
+}
+
+TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
+{
+    writeFile(in(QStringLiteral("scan 1.pdf")), "%PDF-1.4");
+    window->SubAddScanToList();
+    const QString drop = home.file(QStringLiteral("drop/added.pdf"));
+    writeFile(drop, "%PDF-1.4");
+    window->SubAppendScanRow(QStringLiteral("added.pdf"), drop, dragSource(), QString(),
+                             QStringLiteral("application/pdf"), false);
+    window->DicScanPath.insert(drop, QStringLiteral("rechnung betrag rechnung ") + QString(20000, QLatin1Char('x')));
+    QStringList titles, texts;
+    KtMsgInfo::shown = [&](const QString &title, const QString &text) {
+        titles.append(title);
+        texts.append(text);
+    };
+
+    list()->setListIndex(1);
+    choose(QStringLiteral("ShowOCR"));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(titles.at(0), Languages::Cons_ShowOCRdata());
+    EXPECT_EQ(texts.at(0).size(), 16384);
+
+    choose(QStringLiteral("SelectAll"));
+    EXPECT_EQ(ticks(), QList<bool>({true, true}));
+    EXPECT_EQ(window->TotalSelectedScan, 2);
+    choose(QStringLiteral("SelectNone"));
+    EXPECT_EQ(window->TotalSelectedScan, 0);
+
+    // "Analyze" drops the page's memo and the no-file one, and arms the
+    // suggestion again.
+    window->DicFieldAdd.insert(QStringLiteral("NoFile"), nullptr);
+    window->DicFieldAdd.insert(drop, nullptr);
+    window->LastSelectedScan = drop;
+    window->TimerAutoComplete->setRunMode(ModeTimer::Off);
+    choose(QStringLiteral("Analyze"));
+    EXPECT_TRUE(window->DicFieldAdd.isEmpty());
+    EXPECT_TRUE(window->LastSelectedScan.isEmpty());
+    EXPECT_EQ(window->TimerAutoComplete->RunMode(), ModeTimer::Single);
+
+    // "Remove" forgets an added file and leaves it on disk.
+    choose(QStringLiteral("Remove"));
+    EXPECT_EQ(list()->ListCount(), 1);
+    EXPECT_FALSE(window->DicScanPath.contains(drop));
+    EXPECT_TRUE(QFileInfo::exists(drop));
+
+    // "Delete" moves an import file to the Trash, whatever the setting.
+    window->DelFilesInScanFolder = false;
+    list()->setListIndex(0);
+    choose(QStringLiteral("Delete"));
+    EXPECT_EQ(list()->ListCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("scan 1.pdf"))));
+    EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral(".local/share/Trash/files/scan 1.pdf"))));
+
+    // No row selected: no menu.
+    QMenu empty;
+    EXPECT_FALSE(window->ListScan_ConstructContextualMenu(list(), &empty, 0, 0));
+}
+
+TEST_F(MainPagesTest, FiledRowsTakeOnlyImportFilesAway)
+{
+    writeFile(in(QStringLiteral("filed.pdf")), "x");
+    writeFile(in(QStringLiteral("kept.pdf")), "x");
+    const QString drop = home.file(QStringLiteral("drop/dropped.pdf"));
+    writeFile(drop, "x");
+    window->SubAddScanToList();
+    window->SubAppendScanRow(QStringLiteral("dropped.pdf"), drop, dragSource(), QString(),
+                             QStringLiteral("application/pdf"), true);
+    window->DicFieldAdd.insert(in(QStringLiteral("filed.pdf")), nullptr);
+
+    window->SubDelScan(2, false);
+    EXPECT_TRUE(QFileInfo::exists(drop));
+    window->SubDelScan(0, false);
+    EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("filed.pdf"))));
+    EXPECT_FALSE(window->DicScanPath.contains(in(QStringLiteral("filed.pdf"))));
+    EXPECT_TRUE(window->DicFieldAdd.isEmpty());
+    window->DelFilesInScanFolder = false;
+    window->SubDelScan(0, false);
+    EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral("kept.pdf"))));
+    EXPECT_EQ(list()->ListCount(), 0);
+    window->SubDelScan(5, true); // no such row: nothing
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+}
+
+TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
+{
+    writeFile(in(QStringLiteral("B.PDF")), "%PDF-1.4");
+    writeFile(in(QStringLiteral("a.jpg")), "x");
+    window->DicScanPath.insert(QStringLiteral("/handed/over.pdf"), QStringLiteral("text"));
+    window->SubReadScanList();
+    EXPECT_EQ(window->DicScanPath.value(QStringLiteral("/handed/over.pdf")), QStringLiteral("text"));
+    EXPECT_TRUE(window->DicScanPath.contains(in(QStringLiteral("B.PDF"))));
+    EXPECT_FALSE(window->DicScanPath.contains(in(QStringLiteral("a.jpg"))));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+
+    window->ScanPath = home.file(QStringLiteral("no such folder"));
+    window->SubReadScanList();
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_AccessError());
+    EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.contains(QStringLiteral("xxx")));
+}
+
+TEST_F(MainPagesTest, AFailedMoveToTheTrashIsToldWithItsReason)
+{
+    // A file where the Trash folder must be: nothing can be moved there.
+    writeFile(home.file(QStringLiteral(".local/share/Trash")), "not a folder");
+    writeFile(in(QStringLiteral("scan.pdf")), "x");
+    window->SubAddScanToList();
+    ASSERT_EQ(list()->ListCount(), 1);
+    window->SubDelScan(0, true);
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_RemoveError());
+    EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.isEmpty());
+    // The file stays where it was; its row goes all the same.
+    EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral("scan.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("files/scan.pdf")));
+    EXPECT_EQ(list()->ListCount(), 0);
+}
+
+TEST_F(MainPagesTest, CachesFolderIsEmptiedAtItsTopLevelOnly)
+{
+    const QDir caches(App::CachesPath);
+    const QString outside = home.file(QStringLiteral("mine.pdf"));
+    writeFile(outside, "mine");
+    writeFile(caches.filePath(QStringLiteral("File_1-1.pdf")), "x");
+    writeFile(caches.filePath(QStringLiteral("locked.pdf")), "x");
+    QFile::setPermissions(caches.filePath(QStringLiteral("locked.pdf")), QFileDevice::ReadOwner);
+    caches.mkdir(QStringLiteral("empty"));
+    writeFile(caches.filePath(QStringLiteral("Print/page.pdf")), "x");
+    ASSERT_TRUE(QFile::link(outside, caches.filePath(QStringLiteral("link.pdf"))));
+
+    // A free target: inside the caches the old file goes; elsewhere a
+    // numbered name is taken and nothing is deleted.
+    EXPECT_EQ(window->SubCheckFileName(caches.filePath(QStringLiteral("File_1-1.pdf"))),
+              caches.filePath(QStringLiteral("File_1-1.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(caches.filePath(QStringLiteral("File_1-1.pdf"))));
+    EXPECT_EQ(window->SubCheckFileName(outside), home.file(QStringLiteral("mine_1.pdf")));
+    EXPECT_EQ(readFile(outside), QByteArray("mine"));
+
+    // Another folder named as the caches is never emptied.
+    App::CachesPath = home.path();
+    window->SubDelCaches();
+    EXPECT_TRUE(QFileInfo::exists(outside));
+
+    App::CachesPath = AppFolders::cachesPath();
+    window->SubDelCaches();
+    EXPECT_FALSE(QFileInfo::exists(caches.filePath(QStringLiteral("locked.pdf"))));
+    EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral(".local/share/Trash/files/locked.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(caches.filePath(QStringLiteral("empty"))));
+    EXPECT_FALSE(QFileInfo(caches.filePath(QStringLiteral("link.pdf"))).isSymLink());
+    EXPECT_EQ(readFile(outside), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo::exists(caches.filePath(QStringLiteral("Print/page.pdf"))));
+}
+
+TEST_F(MainPagesTest, ThumbnailsOfEveryKindOfFile)
+{
+    const std::pair<QSize, QSize> sizes[] = {{{1000, 1000}, {380, 380}}, {{2480, 3508}, {367, 520}},
+                                             {{3508, 2480}, {380, 268}}, {{200, 100}, {200, 100}},
+                                             {{1000, 3000}, {173, 520}}, {{2000, 1}, {380, 1}}};
+    for (const auto &[size, expected] : sizes) {
+        const QString path = home.file(QStringLiteral("size.png"));
+        writePicture(path, size, "PNG");
+        const QByteArray thumb = window->SubOpenScanPreview(path, true);
+        EXPECT_TRUE(thumb.startsWith("\xFF\xD8")) << size.width() << "x" << size.height();
+        EXPECT_EQ(QImage::fromData(thumb).size(), expected) << size.width() << "x" << size.height();
+    }
+
+    // Every page type Qt reads, a PDF's first page; their first bytes give
+    // their extensions.
+    struct Kind
+    {
+        const char *name;
+        const char *format; // null: written below
+        const char *extension;
+    };
+    const Kind kinds[] = {{"p.jpg", "JPEG", ".jpg"}, {"p.png", "PNG", ".png"}, {"p.tif", "TIFF", ".tif"},
+                          {"p.bmp", "BMP", ".bmp"},  {"p.gif", nullptr, ".gif"}, {"p.pdf", nullptr, ".pdf"}};
+    for (const Kind &k : kinds) {
+        const QString path = home.file(QString::fromLatin1(k.name));
+        if (k.format)
+            writePicture(path, {600, 800}, k.format);
+        else if (QByteArray(k.name).endsWith("gif"))
+            writeFile(path, tinyGif());
+        else
+            writePdf(path);
+        const QByteArray thumb = window->SubOpenScanPreview(path, true);
+        EXPECT_TRUE(thumb.startsWith("\xFF\xD8")) << k.name;
+        EXPECT_FALSE(QImage::fromData(thumb).isNull()) << k.name;
+        EXPECT_EQ(ScanType::SubFindExtension(readFile(path).left(25)), QString::fromLatin1(k.extension)) << k.name;
+    }
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+
+    // Text under a picture's name, an empty, a damaged and a missing file,
+    // a PICT (no reader for it): the PNG placeholder, with the warning only
+    // when asked.
+    writeFile(home.file(QStringLiteral("text.jpg")), "just text");
+    writeFile(home.file(QStringLiteral("empty.pdf")));
+    writeFile(home.file(QStringLiteral("broken.pdf")), "%PDF-1.4\n1 0 obj garbage");
+    writeFile(home.file(QStringLiteral("old.pct")), QByteArray(512, '\0') + QByteArray("\x00\x11\x02\xFF"));
+    for (const char *name : {"text.jpg", "empty.pdf", "broken.pdf", "missing.png", "old.pct"}) {
+        const QByteArray thumb = window->SubOpenScanPreview(home.file(QString::fromLatin1(name)), false);
+        EXPECT_EQ(thumb, ScanFiles::placeholder()) << name;
+    }
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+    EXPECT_TRUE(ScanFiles::placeholder().startsWith("\x89PNG"));
+    EXPECT_EQ(QImage::fromData(ScanFiles::placeholder()).size(), QSize(380, 520));
+    window->SubOpenScanPreview(home.file(QStringLiteral("text.jpg")), true);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+
+    // Whole files: a missing or empty one is simply empty.
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_TRUE(window->SubOpenScan(home.file(QStringLiteral("missing.png"))).isEmpty());
+    EXPECT_TRUE(window->SubOpenScan(home.file(QStringLiteral("empty.pdf"))).isEmpty());
+    EXPECT_EQ(window->SubOpenScan(home.file(QStringLiteral("text.jpg"))), QByteArray("just text"));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+}
+
+TEST_F(MainPagesTest, FilingWithoutAFileUnticksEveryPage)
+{
+    writePicture(in(QStringLiteral("a.png")), {50, 50}, "PNG");
+    window->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("c.pdf")), cacheSource(),
+                             QString(), QStringLiteral("application/pdf"), true);
+    window->SubUpdateScanList();
+    ASSERT_EQ(list()->ListCount(), 2);
+    EXPECT_EQ(window->TotalSelectedScan, 1); // the stored page, chosen as the ticked one
+
+    window->KtCheckNoFile->setValue(true);
+    EXPECT_EQ(list()->ListIndex(), -1);
+    EXPECT_EQ(ticks(), QList<bool>({false, false}));
+    EXPECT_EQ(window->TotalSelectedScan, 0);
+    EXPECT_TRUE(window->ListScanManualSelect);
+    EXPECT_TRUE(window->ChangeRecordScan);
+    // The refresh leaves the user's choice alone.
+    window->SubUpdateScanList();
+    EXPECT_EQ(list()->ListIndex(), -1);
+
+    // Off again: the refresh may choose a page, whose thumbnail is made.
+    window->KtCheckNoFile->setValue(false);
+    ASSERT_GE(list()->ListIndex(), 0);
+    const QString thumbnail = cell(list()->ListIndex(), Thumbnail);
+    EXPECT_TRUE(QImage::fromData(thumbnail.toLatin1()).size() == QSize(50, 50));
+    EXPECT_EQ(window->TotalSelectedScan, 1);
+    // A thumbnail is made once: the file is not read again.
+    QFile::remove(in(QStringLiteral("a.png")));
+    window->SubSetPreview();
+    EXPECT_EQ(cell(list()->ListIndex(), Thumbnail), thumbnail);
+}
