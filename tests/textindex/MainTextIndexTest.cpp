@@ -23,6 +23,7 @@
 #include "textindex/SuggestionForm.h"
 #include "texts/SharedTexts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -578,6 +579,19 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     EXPECT_EQ(main.PopupType->RowTag(main.PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
     EXPECT_TRUE(main.FieldAmount->text().isEmpty()); // the form was emptied first
     EXPECT_TRUE(main.KtSearchResult1->isHidden());
+
+    // What was typed for the page is its memo; "Analyze" in the page
+    // list's menu drops it, and the suggestion from the page's text fills
+    // the form again.
+    main.FieldCompany->setText(QStringLiteral("Typed by hand"));
+    main.SubUpdateFieldMemo();
+    ASSERT_TRUE(main.DicFieldAdd.contains(page));
+    QAction analyze;
+    analyze.setData(QStringLiteral("Analyze"));
+    main.ListScan_ContextualMenuAction(main.ListScan, &analyze);
+    EXPECT_FALSE(main.DicFieldAdd.contains(page));
+    ASSERT_TRUE(waitFor([&]() { return main.FieldCompany->text() == swisscom.name; }));
+    EXPECT_EQ(main.FieldReference->text(), swisscom.info);
 
     // As the window shows itself: its accent colour, the switch's knob
     // settled, and the busy wheel turning while other files wait.
