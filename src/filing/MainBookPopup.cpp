@@ -58,6 +58,8 @@ void Main::SubPopupType()
             return;
         }
     }
+    // Neither: the first row.
+    PopupType->setListIndex(0);
 }
 
 void Main::PopupType_Change(PopupMenu *menu)

@@ -7,6 +7,7 @@
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "controls/KtEditLabel.h"
+#include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 
 #include <QLabel>
@@ -34,6 +35,15 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     };
     MainWindowLink::link(this, std::move(hooks));
     SubMenuEnablingOpen();
+    SubBackgroundOpen(); // the band, moving by it, the accent colour
+    SubDropsOpen();      // files and text dropped on the window
+    // A new document needs an open archive; it is started from the list page.
+    connect(this, &Main::databaseOpened, this, [this](bool ok) {
+        if (!ok)
+            ButtonAdd->setEnabled(false);
+        else if (MainPage->currentIndex() == 0)
+            ButtonAdd->setEnabled(true);
+    });
 
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
     // The archive's field captions show on the File menu's category entry,
@@ -45,6 +55,11 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     });
     AddPrefsHandlers();
     linkTags();
+    // The entry form follows each archive opened (after its books and tags).
+    connect(this, &Main::databaseOpened, this, [this](bool ok) {
+        if (ok)
+            SubInit();
+    });
     // The 25 menu commands of the window, bound last by entry name.
     AddMenuHandlers();
     SubViewPageOpen();

@@ -440,6 +440,25 @@ public:
     bool MovableBackground = true;  // the window moves by dragging its background
     // Keeps the flag: does nothing when it equals b, else stores b.
     void MoveByBackground(bool b);
+    // The window's own surface (mainwindow/MainBackground.cpp): the toolbar
+    // band and the two frame lines painted behind the controls, the pointer
+    // over the band making the window movable by it (a press there then
+    // moves the window), and the accent colour the controls ask for, taken
+    // again when the application comes to the front or goes behind and when
+    // the palette changes (never while painting). SubBackgroundOpen wires
+    // them to the window's content once.
+    void Event_Paint(QPainter &g, int width);
+    void Event_MouseMove(int x, int y);
+    void SubAccentColor();
+    void SubBackgroundOpen();
+    // Drops on the window (mainwindow/MainDrops.cpp). Files of the document
+    // types become pages of the entry page's document (a new one when
+    // another page is shown); nothing while the document list's own drag
+    // runs. While text is dragged over the entry page the focus follows the
+    // pointer to the field under it (the page list elsewhere); always false.
+    void Event_DropObject(const QMimeData *data);
+    bool Event_DragOver(int x, int y, const QMimeData *data);
+    void SubDropsOpen();
     // Covers the window (dimming it while a dialog shows) or uncovers it.
     void SubHideMe(bool show);
     // Shows the archive's field captions on the controls that carry them:
@@ -476,6 +495,13 @@ public:
     int WinTopMemo = 0;
     int WinWidthMemo = 0;
     int WinHeightMemo = 0;
+    // The memo from the window's frame, and the window's frame from the
+    // memo (mainwindow/MainSplitters.cpp).
+    void SubWinReadFrame();
+    void SubResizeToMemo();
+    // Puts the separator at a stored position (held where it leaves both
+    // the left column and the page area) and its grip 6 to its left.
+    void SubSetSeparator(int left);
     bool IconAndText = false;
     bool ShowDBName = false;
     bool DelFilesInScanFolder = false;
@@ -759,9 +785,7 @@ public:
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
     // The list's hidden columns from the archive's flags.
     void SubListHiddenColumns();
-    // Stand-ins for what later folders build (src/commands/MainCommandStandIns.cpp):
-    // each reports that it was reached.
-    void SubRecordEdit(const QString &id);
+    // Raised by a stand-in for what a later folder builds when it is reached.
     Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- output/ (export; src/output/MainExport.cpp)
@@ -952,6 +976,19 @@ public:
     // Registers and queues the import folder's PDF files for extraction
     // (src/filing/MainScanList.cpp).
     void SubReadScanList();
+    // Prepares the entry form for the archive just opened: preview pane,
+    // built-in currencies when the currency pop-up has none, book pop-up,
+    // list headings, and no memos of the previous archive.
+    void SubInit();
+    // Appends the currency codes the pop-up does not hold yet (three
+    // capitals each), in their order (src/store/MainFilingWrite.cpp).
+    void SubAddcurrency(const QStringList &codes);
+    // Loads document id into the entry form for editing: fields, its pages
+    // as ticked "CACHE" rows (copies in the caches folder), then the import
+    // folder's files (src/filing/MainRecordEdit.cpp).
+    void SubRecordEdit(const QString &id);
+    // Runs in place of the microsecond counter that names cached pages (tests).
+    std::function<qint64()> CacheCounter;
 
     // The document in the entry form.
     QString DocType;                    // its book code
@@ -1159,11 +1196,9 @@ public:
     QString FileNameValue;              // … and its name before
 
     // ---- app/ (application object, shared services)
-    // Stand-ins for what the application object and the message dialogs need
-    // of the main window until its own folders build them (definitions in
-    // src/mainwindow/MainAppStandIns.cpp; the folder that builds one moves it
-    // into its own section and deletes the stand-in). The main window links
-    // them to the shared services through MainWindowLink.
+    // What the application object and the hand-over of documents call: a
+    // new entry (src/store/MainFilingForm.cpp). The main window links it to
+    // the shared services through MainWindowLink.
     void SubAdd(bool selectFirst);              // start a new entry
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).

@@ -43,7 +43,7 @@ void Main::Event_Open()
     KtModule::enableMove = true;
     MoveByBackground(false);
     setWindowTitle(kTitle);
-    myAccentColor = KtColor::KtaccentColor();
+    SubAccentColor();
     DicScanPath.clear();
     DicFieldAdd.clear();
     Var_Book = {};
@@ -67,6 +67,7 @@ void Main::Event_Open()
 void Main::TimerOpen_Action()
 {
     SubIconAndText();
+    SubCheckDetailURL();
     // The first start whose settings hold no date runs the maintenance pass
     // before any archive is open; the pass records today's date.
     if (LastIndexUpdate.trimmed().isEmpty())
@@ -163,6 +164,8 @@ void Main::changeEvent(QEvent *event)
             Event_Activate();
         else
             Event_Deactivate();
+    } else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        SubAccentColor();
     }
     QMainWindow::changeEvent(event);
 }
@@ -171,7 +174,7 @@ void Main::Event_Activate()
 {
     // Whatever brought the window to the front, its cover goes at once.
     SubHideMe(false);
-    myAccentColor = KtColor::KtaccentColor();
+    SubAccentColor();
 }
 
 void Main::Event_Deactivate()

@@ -125,8 +125,7 @@ void Main::SettingsApply(const Settings &s)
     WinTopMemo = s.winTop;
     WinWidthMemo = s.winWidth;
     WinHeightMemo = s.winHeight;
-    SepListV->move(s.mainSepV, SepListV->y());
-    Splitter1->move(s.mainSepV - 6, Splitter1->y());
+    SubSetSeparator(s.mainSepV);
     IconAndText = s.iconAndText;
     ShowDBName = s.showDBName;
     // The sliders take a value outside their range at its nearer end.
@@ -281,8 +280,7 @@ void Main::SubConfigRead()
     WinTopMemo = frame.top();
     WinWidthMemo = frame.width();
     WinHeightMemo = frame.height();
-    move(WinLeftMemo, WinTopMemo);
-    resize(WinWidthMemo, WinHeightMemo);
+    SubResizeToMemo();
     if (s.mainMax)
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -294,12 +292,8 @@ void Main::SubConfigRead()
 bool Main::SubConfigWrite()
 {
     const bool zoomed = isMaximized();
-    if (!zoomed && !isFullScreen()) {
-        WinLeftMemo = x();
-        WinTopMemo = y();
-        WinWidthMemo = width();
-        WinHeightMemo = height();
-    }
+    if (!zoomed && !isFullScreen())
+        SubWinReadFrame();
     Settings s = SettingsSnapshot();
     s.mainMax = zoomed;
 

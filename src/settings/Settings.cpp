@@ -501,10 +501,9 @@ bool settingsDefaultZoom(const QRect &frame)
 QRect settingsPlaceFrame(const QRect &remembered, const QList<QRect> &areas)
 {
     for (const QRect &a : areas) {
-        // QRect's right()/bottom() are the last pixel inside.
-        if (a.left() <= remembered.left() && a.top() <= remembered.top()
-            && remembered.left() <= a.right() && remembered.top() <= a.bottom()
-            && remembered.width() <= a.width() && remembered.height() <= a.height())
+        // All four edges inside one screen's available area: a frame from a
+        // screen no longer attached must not open the window off screen.
+        if (a.contains(remembered))
             return remembered;
     }
     if (areas.isEmpty())

@@ -114,9 +114,8 @@ QRect settingsDefaultFrame(const QRect &availableArea);
 // window starts zoomed.
 bool settingsDefaultZoom(const QRect &frame);
 
-// Where the remembered frame goes: it keeps its place when its top-left
-// corner lies inside the available area of one of the screens and its size
-// fits that area; otherwise it is brought onto the first screen, centred,
+// Where the remembered frame goes: it keeps its place when it lies wholly
+// inside the available area of one of the screens; otherwise it is brought onto the first screen, centred,
 // and no larger than that screen's area (never below the minimum size).
 QRect settingsPlaceFrame(const QRect &remembered, const QList<QRect> &availableAreas);
 

@@ -376,19 +376,30 @@ void KtPreview::paintPreview()
         g.drawRect(target);
         return;
     }
-    // The placeholder: the project picture with the maker's notice, composed
-    // anew at every paint, drawn at half its pixel size.
+    // The placeholder: the project picture with the maker's notice, drawn at
+    // half its pixel size. It is composed again only when the picture, the
+    // year or the notice's colour changed (a live resize repaints the pane
+    // at every step).
     const QImage art = Pictures::PicVellumry();
     if (art.isNull())
         return;
-    QImage composed(art.size(), QImage::Format_ARGB32_Premultiplied);
-    composed.fill(Qt::transparent);
-    {
+    const int year = QDate::currentDate().year();
+    const QRgb colour = KtColor::KtsecondaryLabelColor().rgba();
+    static QImage composed;
+    static qint64 composedArt = 0;
+    static int composedYear = 0;
+    static QRgb composedColour = 0;
+    if (composed.isNull() || composedArt != art.cacheKey() || composedYear != year || composedColour != colour) {
+        composed = QImage(art.size(), QImage::Format_ARGB32_Premultiplied);
+        composed.fill(Qt::transparent);
         QPainter p(&composed);
         p.drawImage(0, 0, art);
         p.setFont(PreviewText::font(&composed, 22, false));
-        p.setPen(KtColor::KtsecondaryLabelColor());
-        p.drawText(QPointF(86, 354), PreviewText::makerNotice(QDate::currentDate().year()));
+        p.setPen(QColor::fromRgba(colour));
+        p.drawText(QPointF(86, 354), PreviewText::makerNotice(year));
+        composedArt = art.cacheKey();
+        composedYear = year;
+        composedColour = colour;
     }
     g.drawImage(PreviewPaneMath::fitPlaceholder(composed.size(), QSize(W, H)), composed);
 }

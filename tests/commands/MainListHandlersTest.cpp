@@ -216,12 +216,11 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
             ids << docs[i];
         select(ids);
         main->MainPage->setCurrentIndex(0);
-        standIns();
         opened.clear();
         main->DoubleClickOption = c.option;
         main->KtListItems_DoubleClick(main->KtListItems, 0);
         EXPECT_EQ(main->MainPage->currentIndex(), c.page);
-        EXPECT_EQ(standIns(), c.reached);
+        EXPECT_EQ(main->RecordEdit ? QStringList{"SubRecordEdit(" + main->RecordID + ")"} : QStringList(), c.reached);
         EXPECT_EQ(opened.size(), c.opened);
     }
 
@@ -349,9 +348,9 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
 
     // Edit and Open act on the current document.
     select({docs[0]});
-    standIns();
     contextClick(0, "Edit");
-    EXPECT_EQ(standIns(), QStringList{"SubRecordEdit(" + a + ")"});
+    EXPECT_TRUE(main->RecordEdit);
+    EXPECT_EQ(main->RecordID, a);
     contextClick(0, "Open");
     EXPECT_EQ(opened.size(), 1);
     // The tag window, not modal.

@@ -36,15 +36,15 @@ TEST_F(MainCommandsTest, EditOpensTheCurrentRowOnlyAndNothingWithoutOne)
     for (const auto &command : commands) {
         main->MainPage->setCurrentIndex(0);
         main->KtListItems->ListIndex(-1);
-        standIns();
         command();
-        EXPECT_EQ(standIns(), QStringList());
+        EXPECT_FALSE(main->RecordEdit);
         EXPECT_EQ(main->MainPage->currentIndex(), 0);
 
         // Several selected: the current (first selected) row alone.
         select({docs[1], docs[0]});
         command();
-        EXPECT_EQ(standIns(), QStringList{QStringLiteral("SubRecordEdit(%1)").arg(docs[0])});
+        EXPECT_TRUE(main->RecordEdit);
+        EXPECT_EQ(main->RecordID, QString::number(docs[0]));
     }
     // The menu's display entry without a current row: no page change.
     main->MainPage->setCurrentIndex(0);

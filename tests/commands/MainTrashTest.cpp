@@ -248,7 +248,7 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
     main->SubGroupItems();
     EXPECT_FALSE(main->RecordGroup);
     EXPECT_FALSE(stamped());
-    EXPECT_FALSE(standIns().contains(QStringLiteral("SubRecordEdit(%1)").arg(b)));
+    EXPECT_FALSE(main->RecordEdit);
     stopFailing(main->db);
 
     // Merged: stamped at once, the list read again, the survivor opened.
@@ -260,7 +260,8 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
     EXPECT_TRUE(main->RecordGroup);
     EXPECT_TRUE(stamped());
     EXPECT_TRUE(reloaded());
-    EXPECT_EQ(standIns(), QStringList{QStringLiteral("SubRecordEdit(%1)").arg(b)});
+    EXPECT_TRUE(main->RecordEdit);
+    EXPECT_EQ(main->RecordID, QString::number(b));
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(rowOf(a), -1);
     EXPECT_EQ(rows(main->db, "SELECT Preview FROM Scan WHERE ItemID=? ORDER BY Page", {b}),

@@ -14,6 +14,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/MenuButton.h"
+#include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
@@ -64,6 +65,8 @@ protected:
         main = std::make_unique<Main>();
         ui = std::make_shared<RecordingStoreUi>();
         main->setStoreUi(ui);
+        // The settings' currencies: an opened archive keeps them.
+        main->PopupCurrency->AddRow(QStringLiteral("CHF"));
         main->DefaultCurrency = QStringLiteral("CHF");
         main->DefaultSort = 1;
         main->InverseSortDirection = true;

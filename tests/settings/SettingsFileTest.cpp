@@ -664,8 +664,10 @@ TEST(SettingsFrame, RememberedFrameIsBroughtOntoAScreen)
     const QRect main(0, 25, 1440, 875);
     const QRect left(-1920, 0, 1920, 1080);
     // Shown by the second screen.
-    const QRect onLeft(-1200, 100, 1400, 900);
+    const QRect onLeft(-1800, 100, 1400, 900);
     EXPECT_EQ(settingsPlaceFrame(onLeft, {main, left}), onLeft);
+    // Across both screens, part of it on neither: centred on the first.
+    EXPECT_EQ(settingsPlaceFrame(QRect(-1200, 100, 1400, 900), {main, left}), QRect(20, 25, 1400, 875));
     // Above that screen's area: not shown, so centred on the first screen.
     EXPECT_EQ(settingsPlaceFrame(QRect(-1200, -10, 1400, 800), {main, left}), QRect(20, 62, 1400, 800));
     // Starting beyond every screen's right edge.
@@ -677,8 +679,12 @@ TEST(SettingsFrame, RememberedFrameIsBroughtOntoAScreen)
     // The largest frame a file can give.
     const int most = SettingsBounds::MaxFrameExtent;
     EXPECT_EQ(settingsPlaceFrame(QRect(most, -most, most, most), {main, left}), main);
-    // Reaching past the right edge of the screen it starts on is kept.
-    EXPECT_EQ(settingsPlaceFrame(QRect(600, 100, 1300, 700), {main}), QRect(600, 100, 1300, 700));
+    // Every edge must lie on the screen: one reaching past the right or the
+    // bottom edge of the screen it starts on (a screen since detached, or a
+    // smaller one) is centred on the first screen.
+    EXPECT_EQ(settingsPlaceFrame(QRect(600, 100, 1300, 700), {main}), QRect(70, 112, 1300, 700));
+    EXPECT_EQ(settingsPlaceFrame(QRect(100, 300, 1300, 700), {main}), QRect(70, 112, 1300, 700));
+    EXPECT_EQ(settingsPlaceFrame(QRect(140, 200, 1300, 700), {main}), QRect(140, 200, 1300, 700));
 }
 
 TEST(SettingsFrame, RestoredPaneLeavesTheSourceListItsPlace)

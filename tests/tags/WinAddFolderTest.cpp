@@ -55,6 +55,9 @@ protected:
         main->ListDBRows->clear();
         main->SubDBReadBook();
         markRow(QStringLiteral("RE"));
+        // No book chosen yet (opening the archive chose its first one): the
+        // filter row's book is taken.
+        main->PopupType->setListIndex(-1);
         main->SubPopupType();
     }
 

@@ -87,7 +87,7 @@ TEST_F(LanguagesTest, FrenchWordingsAreExact)
 TEST_F(LanguagesTest, BuiltInTableIsWellFormed)
 {
     const auto &texts = Languages::builtInTexts();
-    EXPECT_EQ(texts.size(), 217);
+    EXPECT_EQ(texts.size(), 220);
     QSet<QString> keys;
     int withLineBreak = 0;
     for (const auto &t : texts) {

@@ -1,0 +1,123 @@
+// Main window methods that start a new document on the entry page, empty
+// the form after filing, and leave the page again.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtCheckBox.h"
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
+#include "doclist/KtListBox.h"
+#include "tags/KtTags.h"
+#include "texts/SharedTexts.h"
+#include "viewer/KtPreview.h"
+
+#include <QCheckBox>
+#include <QStackedWidget>
+
+namespace {
+
+// The first page is chosen and ticked when the list holds one page, or
+// several and the user wants the first, unless the user's own action left
+// none chosen.
+void pickFirstPage(Main &m)
+{
+    const int rows = m.ListScan ? m.ListScan->ListCount() : 0;
+    if (rows == 0 || m.ListScanManualSelect || !(m.SelectFirstFile || rows == 1))
+        return;
+    m.ListScan->setListIndex(0);
+    m.ListScan->setCellCheck(0, 0, true);
+    m.SubSetPreview();
+}
+
+// The company field takes the focus while it is empty.
+void focusCompany(Main &m)
+{
+    if (m.FieldCompany && m.FieldCompany->text().isEmpty())
+        m.FieldCompany->setFocus();
+}
+
+void redrawPreview(Main &m)
+{
+    if (m.KtPreview1)
+        m.KtPreview1->update();
+}
+
+} // namespace
+
+void Main::SubAdd(bool selectFirst)
+{
+    // A new document: whatever was edited before is no longer.
+    RecordEdit = false;
+    ChangeRecordScan = false;
+    SubClearInputFields(true);
+    ListScanManualSort = false;
+    ListScanManualSelect = false;
+    ListScan->DeleteAllRows();
+    SubAddScanToList();
+    SubSortListScan();
+    if (selectFirst)
+        pickFirstPage(*this);
+    DataNotSaved = false;
+    SubCountSelectedScan();
+    redrawPreview(*this);
+    focusCompany(*this);
+}
+
+void Main::SubClearInputFields(bool keepPage)
+{
+    KtTags1->DeleteAllTag();
+    FieldCategory->setText(QString());
+    FieldCompany->setText(QString());
+    FieldReference->setText(QString());
+    InvoiceDate.reset();
+    FieldDate->setText(QString());
+    // An emptied second date reads as none, also when its text was empty already.
+    InvoiceDate2.reset();
+    FieldDate2->setText(QString());
+    FieldAmount->setText(QString());
+    CheckWarranty->setChecked(false);
+    ContractDate.reset();
+    if (PopupContract->ListCount() > 0)
+        PopupContract->setListIndex(0);
+    FieldDateContract->setText(QString());
+    TextAreaDetail->setText(QString());
+    if (PopupCurrency->ListCount() > 0)
+        PopupCurrency->setListIndex(0);
+    if (!keepPage)
+        return;
+    if (CanvasAddTitle)
+        CanvasAddTitle->update();
+    SubPopupType();
+    if (MainPage->currentIndex() != 2) {
+        MainPage->setCurrentIndex(2);
+        SubResize();
+        SubReadScanView();
+    }
+    pickFirstPage(*this);
+    SubCountSelectedScan();
+    redrawPreview(*this);
+    focusCompany(*this);
+    DataManuelChanged = false;
+    DataNotSaved = false;
+}
+
+void Main::SubAddCancel()
+{
+    // Only "no" (do not save) leaves; "yes" and "cancel" stay on the page,
+    // where Save is at hand.
+    if (DataNotSaved && KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) != QLatin1String("no"))
+        return;
+    if (RecordGroup && db.isOpen() && db.inTransaction())
+        db.exec(QStringLiteral("ROLLBACK"));
+    RecordGroup = false;
+    DataNotSaved = false;
+    if (KtCheckNoFile)
+        KtCheckNoFile->setValue(false);
+    MainPage->setCurrentIndex(0);
+    SubReadPreview();
+    if (KtListItems)
+        KtListItems->SetFocus();
+    SubRemoveDrag();
+}

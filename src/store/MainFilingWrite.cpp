@@ -1,0 +1,224 @@
+// Main window methods that write the entry form into the archive: filing a
+// new document, saving an edited one, and preparing the form for an opened
+// archive with its currency pop-up.
+//
+// Every ticked page file is read whole before anything is written; the
+// document and its pages are then written in one transaction. A failure
+// shows the database's own message and leaves the form, the page list and
+// the import folder as they were.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtFormat.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtCheckBox.h"
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
+#include "doclist/KtListBox.h"
+#include "filing/FilingRecord.h"
+#include "filing/FilingTexts.h"
+#include "filing/ScanFiles.h"
+#include "settings/Settings.h"
+#include "store/DocumentRows.h"
+#include "store/StoreText.h"
+#include "tags/KtTags.h"
+#include "textindex/KtExtractOCR.h"
+#include "texts/SharedTexts.h"
+#include "viewer/KtPreview.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+namespace {
+
+std::optional<QDate> dateOf(const std::optional<QDateTime> &when)
+{
+    if (!when || !when->isValid())
+        return std::nullopt;
+    return when->date();
+}
+
+// The entry form as filing reads it.
+FilingRecord::Form formValues(const Main &m)
+{
+    FilingRecord::Form f;
+    f.docType = m.DocType;
+    f.tags = m.KtTags1->Value();
+    f.category = m.FieldCategory->Text();
+    f.company = m.FieldCompany->text();
+    f.reference = m.FieldReference->text();
+    f.invoiceDate = dateOf(m.InvoiceDate);
+    f.invoiceDate2 = dateOf(m.InvoiceDate2);
+    f.amount = KtFormat::KtFormat(m.FieldAmount->text()).toDouble();
+    f.currency = m.PopupCurrency->Text();
+    f.warranty = m.CheckWarranty->isChecked();
+    f.warrantyText = m.FieldWarranty->Text();
+    f.contractKind = std::max(0, m.PopupContract->ListIndex());
+    f.contractDate = dateOf(m.ContractDate);
+    f.detail = m.TextAreaDetail->Text();
+    return f;
+}
+
+// Reads every ticked page whole, with its thumbnail and text. False, after
+// naming the file that could not be read, when one fails: nothing is written then.
+bool readTickedPages(Main &m, QList<DocumentRows::Page> *pages, QList<int> *rows)
+{
+    for (int row = 0; row < m.ListScan->ListCount(); ++row) {
+        if (!m.ListScan->CellCheck(row, 0))
+            continue;
+        const QString path = m.ListScan->Cell(row, 1);
+        bool ok = false;
+        QString stage;
+        int code = 0;
+        DocumentRows::Page page;
+        page.image = ScanFiles::readWhole(path, &ok, &stage, &code);
+        const QFileInfo info(path);
+        if (!ok || !info.isFile() || info.size() != page.image.size()) {
+            const QString why = ok ? QStringLiteral("Read: %1 / %2").arg(page.image.size()).arg(info.size())
+                                   : QStringLiteral("%1: %2").arg(stage).arg(code);
+            KtMsgDialog::Error(Languages::Cons_FileNotRead(),
+                               QDir::toNativeSeparators(path) + QStringLiteral("\n") + why);
+            return false;
+        }
+        page.preview = m.SubOpenScanPreview(path, true);
+        page.text = m.DicScanPath.value(path);
+        if (page.text.isEmpty() && m.KtExtractOCR1)
+            page.text = m.KtExtractOCR1->FileData(path);
+        page.typ = m.ListScan->Cell(row, 4);
+        page.fileName = FilingRecord::storedFileName(m.ListScan->Cell(row, 5), m.ListScan->Cell(row, 0));
+        pages->append(page);
+        rows->append(row);
+    }
+    return true;
+}
+
+// The filed rows leave the page list from the bottom up (a filed file of
+// the import folder with them, when the settings say so).
+void removeFiledRows(Main &m, const QList<int> &rows)
+{
+    m.ListScan->setListIndex(-1);
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+        m.SubDelScan(*row, false);
+}
+
+void refreshAfterWrite(Main &m)
+{
+    m.RecordGroup = false;
+    m.SubDBReadTags();
+    m.SubRefreshTAG(false);
+    m.SubDBChanged();
+}
+
+} // namespace
+
+bool Main::SubAddToDB()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    SubClearScanView();
+    if (!db.isOpen()) {
+        KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
+        return false;
+    }
+    const bool noFile = KtCheckNoFile && KtCheckNoFile->Value();
+    QList<DocumentRows::Page> pages;
+    QList<int> rows;
+    if (!noFile && !readTickedPages(*this, &pages, &rows))
+        return false;
+    QString error;
+    const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, false);
+    if (DocumentRows::insert(db, row, pages, &error) == 0) {
+        KtMsgDialog::Error(Languages::Cons_Error(), error);
+        return false;
+    }
+    removeFiledRows(*this, rows);
+    refreshAfterWrite(*this);
+    DataNotSaved = false;
+    KtListItems->ListIndex(-1);
+    SubReadItem();
+    return true;
+}
+
+bool Main::SubSaveToDB()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    SubClearScanView();
+    if (!db.isOpen()) {
+        KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
+        return false;
+    }
+    const std::optional<qint64> id = FilingRecord::recordId(RecordID);
+    if (!id) {
+        KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
+        return false;
+    }
+    QList<DocumentRows::Page> pages;
+    QList<int> rows;
+    if (ChangeRecordScan && !readTickedPages(*this, &pages, &rows))
+        return false;
+    // Stored pages the user unticked go back into the import folder, under a
+    // free name; should the save fail, the copies go again.
+    QStringList copies;
+    if (ChangeRecordScan && !ScanPath.isEmpty() && QFileInfo(ScanPath).isDir()) {
+        for (int r = 0; r < ListScan->ListCount(); ++r) {
+            if (ListScan->CellCheck(r, 0) || ListScan->Cell(r, 2) != QLatin1String("CACHE"))
+                continue;
+            const QString copy = FilingRecord::copyBack(ListScan->Cell(r, 1), ScanPath, ListScan->Cell(r, 0));
+            if (!copy.isEmpty())
+                copies << copy;
+        }
+    }
+    QString error;
+    const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, true);
+    const DocumentRows::Saved saved = DocumentRows::update(db, *id, row, ChangeRecordScan ? &pages : nullptr, &error);
+    if (saved != DocumentRows::Saved::Done) {
+        for (const QString &copy : std::as_const(copies))
+            QFile::remove(copy);
+        KtMsgDialog::Error(Languages::Cons_Error(),
+                           saved == DocumentRows::Saved::NotFound ? Languages::Cons_DocumentGone() : error);
+        return false;
+    }
+    if (ChangeRecordScan)
+        removeFiledRows(*this, rows);
+    KtListItems->removePicID(QString::number(*id));
+    refreshAfterWrite(*this);
+    SubReadItem();
+    return true;
+}
+
+void Main::SubInit()
+{
+    if (KtPreview1)
+        KtPreview1->Reset();
+    if (PopupCurrency->ListCount() == 0) {
+        const bool english = Languages::Cons_Lang().compare(QLatin1String("EN"), Qt::CaseInsensitive) == 0;
+        SubAddcurrency(english ? QStringList{QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP"),
+                                             QStringLiteral("CHF")}
+                               : QStringList{QStringLiteral("EUR"), QStringLiteral("CHF"), QStringLiteral("USD"),
+                                             QStringLiteral("GBP")});
+        PopupCurrency->AddSeparator();
+        PopupCurrency->AddRow(Languages::Cons_Other(), QStringLiteral("WinPrefs"));
+        {
+            // Putting the codes in is no change the user made.
+            const QSignalBlocker quiet(PopupCurrency);
+            PopupCurrency->setListIndex(0);
+        }
+        DefaultCurrency = PopupCurrency->Text();
+    }
+    SubPopupType();
+    // The headings follow the archive's captions, its hidden columns too.
+    SubDBReadLabel();
+    SubDBReadHideColumn();
+    DicFieldAdd.clear();
+}
+
+void Main::SubAddcurrency(const QStringList &codes)
+{
+    QList<PopupRow> rows = PopupCurrency->rows();
+    const qsizetype before = rows.size();
+    settingsAddCurrencyCodes(rows, codes);
+    for (qsizetype i = before; i < rows.size(); ++i)
+        PopupCurrency->AddRow(rows.at(i).text);
+}

@@ -1,0 +1,202 @@
+// Main window method that opens a stored document on the entry page for
+// editing: the form filled from its Item row, each stored page copied into
+// the caches folder and listed as a ticked "CACHE" row, the import folder's
+// files behind them.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/KtDate.h"
+#include "app/KtFormat.h"
+#include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
+#include "controls/KtCheckBox.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
+#include "filing/FilingRecord.h"
+#include "filing/FilingTexts.h"
+#include "platform/AppFolders.h"
+#include "store/SearchText.h"
+#include "tags/KtTags.h"
+#include "texts/SharedTexts.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+
+#include <chrono>
+
+namespace {
+
+// Microseconds of the steady clock: names of cached pages never repeat in a session.
+qint64 microseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<std::chrono::microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A stored date field: its date when the text is a ten-character date.
+std::optional<QDateTime> storedDate(const QString &text)
+{
+    const QDate d = SearchText::storedDate(text);
+    if (!d.isValid())
+        return std::nullopt;
+    return QDateTime(d, QTime(0, 0));
+}
+
+void showDate(ComboBox *field, const std::optional<QDateTime> &date)
+{
+    if (date)
+        field->setText(KtDate::AutoDate(date->date(), true));
+}
+
+void fillForm(Main &m, const FilingRecord::StoredItem &s)
+{
+    // The book: the row that carries the stored code; else the pop-up's own choice.
+    const QString bookTag = QStringLiteral("SelFolder|");
+    for (int row = 0; !s.typ.isEmpty() && row < m.PopupType->ListCount(); ++row) {
+        const QString tag = m.PopupType->RowTag(row);
+        if (tag.startsWith(bookTag) && tag.mid(bookTag.size()).compare(s.typ, Qt::CaseInsensitive) == 0) {
+            m.PopupType->setListIndex(row);
+            break;
+        }
+    }
+    if (!s.tags.isEmpty())
+        for (const QString &tag : s.tags.split(QStringLiteral("</tags>")))
+            m.KtTags1->AddTag(tag);
+    m.FieldCategory->setText(s.category);
+    m.FieldCompany->setText(s.name);
+    m.FieldReference->setText(s.info);
+    if (const auto d = storedDate(s.itemDate))
+        m.InvoiceDate = d;
+    showDate(m.FieldDate, m.InvoiceDate);
+    if (const auto d = storedDate(s.itemDate2))
+        m.InvoiceDate2 = d;
+    showDate(m.FieldDate2, m.InvoiceDate2);
+    m.FieldAmount->setText(KtFormat::KtFormat(KtAmount::fromDouble(s.amount), true));
+    m.CheckWarranty->setChecked(s.warranty);
+    m.FieldWarranty->setText(s.warrantyTime);
+    m.SubLabelMonth();
+    // The stored currency, put in above the separator and the other-currencies
+    // row when the pop-up does not list it.
+    {
+        const QSignalBlocker quiet(m.PopupCurrency);
+        int found = -1;
+        for (int row = 0; row < m.PopupCurrency->ListCount() && found < 0; ++row)
+            if (m.PopupCurrency->itemText(row).compare(s.currency, Qt::CaseInsensitive) == 0)
+                found = row;
+        if (found < 0) {
+            found = std::max(0, m.PopupCurrency->ListCount() - 2);
+            m.PopupCurrency->insertItem(found, s.currency);
+        }
+        m.PopupCurrency->setListIndex(found);
+    }
+    if (s.contractTyp >= 0 && s.contractTyp < m.PopupContract->ListCount())
+        m.PopupContract->setListIndex(int(s.contractTyp));
+    if (s.contractTyp > 1)
+        if (const auto d = storedDate(s.contractDate))
+            m.ContractDate = d;
+    showDate(m.FieldDateContract, m.ContractDate);
+    m.TextAreaDetail->setText(s.detail);
+}
+
+// A load that could not copy the pages ends the edit: a document edited
+// without all its pages would lose the others when saved.
+void abandon(Main &m, const QString &message, const QString &explanation)
+{
+    KtMsgDialog::Error(message, explanation);
+    m.RecordEdit = false;
+    m.DataNotSaved = false;
+    m.ListScan->DeleteAllRows();
+    m.MainPage->setCurrentIndex(0);
+}
+
+} // namespace
+
+void Main::SubRecordEdit(const QString &id)
+{
+    RecordID = id;
+    RecordEdit = true;
+    DataNotSaved = false;
+    if (CanvasAddTitle)
+        CanvasAddTitle->update();
+    SubPopupType();
+
+    // The fields emptied (a document without a date loads without one, not
+    // with today's); the contract kind and the currency keep their choice
+    // until the document gives its own.
+    const int contract = PopupContract->ListIndex();
+    const int currency = PopupCurrency->ListIndex();
+    SubClearInputFields(false);
+    {
+        const QSignalBlocker quietContract(PopupContract);
+        const QSignalBlocker quietCurrency(PopupCurrency);
+        PopupContract->setListIndex(contract);
+        PopupCurrency->setListIndex(currency);
+    }
+    ListScan->DeleteAllRows();
+    if (SwitchDataAnalysis)
+        SwitchDataAnalysis->setEnabled(false);
+    MainPage->setCurrentIndex(2);
+
+    const std::optional<qint64> number = FilingRecord::recordId(id);
+    if (number && db.isOpen())
+        if (const auto stored = FilingRecord::loadItem(db, *number))
+            fillForm(*this, *stored);
+
+    QList<FilingRecord::StoredPage> pages;
+    if (number && db.isOpen() && !FilingRecord::loadPages(db, *number, &pages)) {
+        abandon(*this, Languages::Cons_Error(), db.errorMessage());
+        return;
+    }
+    if (pages.isEmpty()) {
+        ListScanManualSelect = true;
+        KtCheckNoFile->setValue(true);
+    } else {
+        const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
+        for (const FilingRecord::StoredPage &page : std::as_const(pages)) {
+            QString extension = ScanType::SubExtension(page.typ);
+            if (extension.isEmpty())
+                extension = ScanType::SubFindExtension(page.image.left(25));
+            QString error;
+            const QString file = FilingRecord::writeCacheFile(caches, CacheCounter ? CacheCounter() : microseconds(),
+                                                              page.page, extension, page.image, &error);
+            if (file.isEmpty()) {
+                abandon(*this, Languages::Cons_PageNotCopied(), error);
+                return;
+            }
+            const QString path = QDir::toNativeSeparators(file);
+            ViewName = path;
+            const QString name = page.fileName.trimmed();
+            ListScan->AddRow(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName);
+            const int row = ListScan->ListCount() - 1;
+            ListScan->setCell(row, 1, path);
+            ListScan->setCell(row, 2, QStringLiteral("CACHE"));
+            ListScan->setCell(row, 3, QString());
+            ListScan->setCell(row, 4, page.typ.trimmed().isEmpty() ? fileTypeName(file) : page.typ);
+            ListScan->setCell(row, 5, name);
+            ListScan->setCellCheck(row, 0, true);
+            SubRegisterScanText(path);
+        }
+        ListScan->setListIndex(0);
+        ListScanManualSelect = false;
+        KtCheckNoFile->setValue(false);
+    }
+    // Files already listed (by the switch's handler) are not listed twice.
+    SubAddScanToList();
+    if (!RecordGroup)
+        SubUpdateScanList();
+    if (ListScan->ListIndex() < 0)
+        SubClearScanView();
+    SubSaveCheckEnable();
+    SubUpdateFieldMemo();
+    DataManuelChanged = false;
+    DataNotSaved = false;
+    ChangeRecordScan = false;
+    FieldReference->setFocus();
+    FieldCompany->setFocus();
+}

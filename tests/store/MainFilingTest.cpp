@@ -1,0 +1,577 @@
+// Filing on the real window over an archive of the database folder and an
+// import folder of real files: starting and leaving a document, filing it,
+// the duplicate question, editing a stored document and saving it.
+
+#include "TempHome.h"
+
+#include "app/App.h"
+#include "app/KtColor.h"
+#include "app/KtDate.h"
+#include "app/KtFormat.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtCheckBox.h"
+#include "controls/ListBox.h"
+#include "controls/SourceListModel.h"
+#include "controls/SourceRow.h"
+#include "controls/WindowControls.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "store/ArchiveFiles.h"
+#include "tags/KtTags.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
+#include "viewer/WebView.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pdfBytes(const QStringList &pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter p(&writer);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            p.drawText(QRectF(300, 300, 8000, 8000), Qt::TextWordWrap, pages.at(i));
+        }
+    }
+    return bytes;
+}
+
+QByteArray pictureBytes(const char *format, QColor colour)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QStringList answersGiven()
+{
+    QStringList forms;
+    for (const KtMsgDialog::Shown &s : KtMsgDialog::shownDialogs())
+        forms << s.form;
+    return forms;
+}
+
+} // namespace
+
+class MainFilingTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        Languages::setLanguage(QStringLiteral("FR"));
+        KtFormat::setSystemLocale(QLocale(QStringLiteral("en_US")));
+        KtFormat::setSettings(0);
+        KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
+        ASSERT_TRUE(AppFolders::ensure());
+        App::CachesPath = home.file(QStringLiteral("Caches"));
+        ASSERT_TRUE(QDir().mkpath(App::CachesPath));
+        KtMsgDialog::queueAnswers({});
+        main = std::make_unique<Main>();
+        main->resize(1200, 1000);
+        {
+            Database db;
+            ASSERT_EQ(ArchiveFiles::createFile(db, AppFolders::dbPath(), QStringLiteral("Filing"), nullptr),
+                      ArchiveFiles::CreateStatus::Created);
+        }
+        main->SubDBOpen(QStringLiteral("Filing.vellumrydb"));
+        ASSERT_TRUE(main->db.isOpen());
+        import = home.file(QStringLiteral("import"));
+        ASSERT_TRUE(QDir().mkpath(import));
+        main->ScanPath = import;
+        main->DelFilesInScanFolder = true;
+        main->SelectFirstFile = false;
+    }
+    void TearDown() override
+    {
+        main.reset();
+        KtMsgDialog::resetScript();
+        KtDate::setSystemLocale(QLocale::system());
+        KtFormat::setSystemLocale(QLocale::system());
+        KtFormat::setSettings(0);
+        Languages::setLanguage(QString());
+        App::CachesPath.clear();
+    }
+
+    QString put(const QString &name, const QByteArray &data)
+    {
+        const QString path = QDir(import).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return path;
+    }
+    // The row of that name (and source, when given).
+    int row(const QString &name, const QString &source = QString()) const
+    {
+        for (int r = 0; r < main->ListScan->ListCount(); ++r)
+            if (main->ListScan->Cell(r, 0) == name && (source.isEmpty() || main->ListScan->Cell(r, 2) == source))
+                return r;
+        return -1;
+    }
+    void type(const QString &company, const QString &reference, const QDate &date, const QString &amount)
+    {
+        main->FieldCompany->setText(company);
+        main->FieldReference->setText(reference);
+        main->FieldDate->setText(KtDate::AutoDate(date, true));
+        main->InvoiceDate = QDateTime(date, QTime(0, 0));
+        main->FieldAmount->setText(amount);
+        main->SubSaveCheckEnable();
+    }
+    qint64 count(const QString &sql, const QVariantList &values = {})
+    {
+        return main->db.scalar(sql, values).toLongLong();
+    }
+    // A stored document of two pages, in the trash, with a currency and a
+    // contract kind the form does not offer.
+    qint64 storedDocument()
+    {
+        Database &db = main->db;
+        EXPECT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (Typ, Name, Info, ItemDate, Amount, Currency, ContractTyp, "
+                                              "ToDel, Warranty, WarrantyTime, Tags) "
+                                              "VALUES ('DO','Stored Co','S-1','2022-06-30',-12,'XYZ',7,1,0,0,'a</tags>b')")));
+        const qint64 id = db.lastInsertRowId();
+        EXPECT_TRUE(db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page, Image, Typ, FileName) VALUES "
+                                              "(?,1,?,'application/pdf','Invoice.pdf'), (?,2,?,'image/png','')"),
+                               {id, pdfBytes({QStringLiteral("first stored page")}), id,
+                                pictureBytes("PNG", Qt::red)}));
+        return id;
+    }
+
+    std::unique_ptr<Main> main;
+    QString import;
+};
+
+TEST_F(MainFilingTest, StartingPicksTheOnlyPageOrTheFirstWhenAsked)
+{
+    main->SubAdd(true);
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    EXPECT_EQ(main->ListScan->ListCount(), 0);
+
+    put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
+    main->ListScanManualSelect = true;   // left over from the last document
+    main->SubAdd(true);
+    EXPECT_FALSE(main->ListScanManualSelect);
+    EXPECT_EQ(main->ListScan->ListIndex(), 0);
+    EXPECT_TRUE(main->ListScan->CellCheck(0, 0));
+    EXPECT_FALSE(main->DataNotSaved);
+
+    put(QStringLiteral("a.jpg"), pictureBytes("JPEG", Qt::green));
+    main->SubAdd(false);   // handed-over files: nothing picked
+    EXPECT_EQ(main->ListScan->ListCount(), 2);
+    EXPECT_EQ(main->ListScan->ListIndex(), -1);
+    main->SubAdd(true);    // two pages and no first-page wish: nothing picked
+    EXPECT_FALSE(main->ListScan->CellCheck(0, 0) || main->ListScan->CellCheck(1, 0));
+    main->SelectFirstFile = true;
+    main->SubAdd(true);
+    EXPECT_TRUE(main->ListScan->CellCheck(0, 0));
+}
+
+TEST_F(MainFilingTest, LeavingAsksOnlyWithUnsavedChangesAndOnlyNoLeaves)
+{
+    main->SubAdd(true);
+    main->FieldWarranty->setText(QStringLiteral("24"));
+    for (const char *answer : {"yes", "cancel"}) {
+        main->DataNotSaved = true;
+        KtMsgDialog::queueAnswers({QString::fromLatin1(answer)});
+        main->SubAddCancel();
+        EXPECT_EQ(main->MainPage->currentIndex(), 2) << answer;
+        EXPECT_TRUE(main->DataNotSaved);
+    }
+    KtMsgDialog::queueAnswers({QStringLiteral("no")});
+    main->SubAddCancel();
+    EXPECT_EQ(main->MainPage->currentIndex(), 0);
+    EXPECT_FALSE(main->DataNotSaved);
+
+    // Nothing unsaved: no question. A reset keeps the warranty months.
+    KtMsgDialog::clearShownDialogs();
+    main->SubAdd(true);
+    main->SubAddCancel();
+    EXPECT_TRUE(answersGiven().isEmpty());
+    EXPECT_EQ(main->FieldWarranty->Text(), QStringLiteral("24"));
+}
+
+TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
+{
+    QStringList texts;
+    for (int p = 1; p <= 20; ++p)
+        texts << QStringLiteral("Rechnung Nummer %1 Betrag Fenstermontage").arg(p);
+    const QByteArray pdf = pdfBytes(texts);
+    const QString a = put(QStringLiteral("a.pdf"), pdf);
+    const QString b = put(QStringLiteral("b.jpg"), pictureBytes("JPEG", Qt::green));
+    const QString c = put(QStringLiteral("c.png"), pictureBytes("PNG", Qt::blue));
+    main->SubAdd(true);
+    ASSERT_EQ(main->ListScan->ListCount(), 3);
+    main->ListScan->setCellCheck(row(QStringLiteral("a.pdf")), 0, true);
+    main->ListScan->setCellCheck(row(QStringLiteral("c.png")), 0, true);
+    main->ListScan->setCell(row(QStringLiteral("c.png")), 5, QStringLiteral(" kept blanks "));
+    type(QStringLiteral("L'Atelier <b>&</b> 100%_"), QStringLiteral("R\r\n1"), QDate(2023, 3, 15), QStringLiteral("1234.5"));
+    main->KtTags1->AddTag(QStringLiteral("Tag|one"));
+
+    ASSERT_TRUE(main->SubCheckBeforeAdd());
+    ASSERT_TRUE(main->SubAddToDB());
+    EXPECT_TRUE(answersGiven().isEmpty());
+    const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name || '/' || Info || '/' || ItemDate FROM Item WHERE ID=?"), {id})
+                  .toString(),
+              QStringLiteral("L'Atelier <b>&</b> 100%_/R  1/2023-03-15"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || ':' || FileName, ',') FROM Scan WHERE ItemID=?"),
+                              {id})
+                  .toString(),
+              QStringLiteral("1:a.pdf,2: kept blanks "));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=? AND Page=1"), {id}).toByteArray(), pdf);
+    EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=? ORDER BY rowid"), {id})
+                    .toString()
+                    .contains(QStringLiteral("fenstermontage")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=?"), {id}), 2);
+    // The filed files left the import folder and the list; the other stays.
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(c));
+    EXPECT_TRUE(QFileInfo::exists(b));
+    ASSERT_EQ(main->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->ListScan->Cell(0, 0), QStringLiteral("b.jpg"));
+    EXPECT_FALSE(main->DataNotSaved);
+}
+
+TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
+{
+    const QString a = put(QStringLiteral("a.pdf"), pdfBytes({QStringLiteral("x")}));
+    const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
+    main->SelectFirstFile = true;
+    main->SubAdd(true);
+    main->ListScan->setCellCheck(1, 0, true);
+    type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
+    QFile::remove(b);   // gone between listing and Save
+
+    EXPECT_FALSE(main->SubAddToDB());
+    ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().last().explanation.contains(QStringLiteral("b.png")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_EQ(main->ListScan->ListCount(), 2);
+    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
+
+    // A failing page insert: the database's message, nothing filed, files kept.
+    put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
+    ASSERT_TRUE(main->db.exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON Scan BEGIN "
+                                             "SELECT RAISE(ABORT, 'database or disk is full'); END")));
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_FALSE(main->SubAddToDB());
+    ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().last().explanation.contains(QStringLiteral("disk is full")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_EQ(main->ListScan->ListCount(), 2);
+}
+
+TEST_F(MainFilingTest, DuplicateQuestionByDataOrByText)
+{
+    Database &db = main->db;
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (Name, Info, ItemDate, Amount, ToDel) "
+                                          "VALUES ('L''Atelier','R''1','2024-02-03',1234.5,1)")));
+    const qint64 trashed = db.lastInsertRowId();
+    const QString text = QStringLiteral("facture ") + QString(150, QLatin1Char('z'));
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR) VALUES (?,?)"), {trashed + 1, text}));
+    const QString file = put(QStringLiteral("scan.png"), pictureBytes("PNG", Qt::blue));
+    main->SubAdd(true);
+    ASSERT_EQ(main->ListScan->ListIndex(), 0);
+
+    // By data: an apostrophe and an amount typed with "'" and "," match; the
+    // trashed document counts. Only Yes files; the question comes once.
+    KtFormat::setSettings(7);
+    type(QStringLiteral("L'Atelier"), QStringLiteral("R'1"), QDate(2024, 2, 3), QStringLiteral("1'234,50"));
+    const struct { const char *answer; bool file; } answers[] = {{"cancel", false}, {"", false}, {"yes", true}};
+    for (const auto &c : answers) {
+        KtMsgDialog::clearShownDialogs();
+        KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
+        EXPECT_EQ(main->SubCheckBeforeAdd(), c.file) << c.answer;
+        EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("AskDuplicate")});
+        EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    }
+    // Another date does not match; a page of the same long text does.
+    type(QStringLiteral("L'Atelier"), QStringLiteral("R'1"), QDate(2024, 2, 4), QStringLiteral("1'234,50"));
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_TRUE(main->SubCheckBeforeAdd());
+    EXPECT_TRUE(answersGiven().isEmpty());
+    main->DicScanPath[QDir::toNativeSeparators(file)] = QStringLiteral("Facture ") + QString(150, QLatin1Char('Z'));
+    KtMsgDialog::queueAnswers({QStringLiteral("display")});
+    EXPECT_FALSE(main->SubCheckBeforeAdd());
+    EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("AskDuplicate")});
+    EXPECT_TRUE(main->duplicateData);
+    EXPECT_EQ(main->MainPage->currentIndex(), 0);
+
+    // A text of 128 characters or fewer is not compared.
+    main->SubAdd(true);
+    main->DicScanPath[QDir::toNativeSeparators(file)] = text.left(128);
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_TRUE(main->SubCheckBeforeAdd());
+    EXPECT_TRUE(answersGiven().isEmpty());
+}
+
+TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
+{
+    const qint64 id = storedDocument();
+    qint64 tick = 1000;
+    main->CacheCounter = [&tick]() { return ++tick; };
+    put(QStringLiteral("new.png"), pictureBytes("PNG", Qt::blue));
+    main->PopupContract->setListIndex(3);
+    const int contractBefore = main->PopupContract->ListIndex();
+    main->SubRecordEdit(QString::number(id));
+
+    EXPECT_TRUE(main->RecordEdit);
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Stored Co"));
+    EXPECT_EQ(main->InvoiceDate->date(), QDate(2022, 6, 30));
+    EXPECT_EQ(main->KtTags1->Value(), QStringLiteral("a</tags>b"));
+    EXPECT_EQ(main->PopupContract->ListIndex(), contractBefore);   // kind 7 is no row
+    // The unknown currency sits above the separator and the other-currencies row.
+    const int rows = main->PopupCurrency->ListCount();
+    EXPECT_EQ(main->PopupCurrency->Text(), QStringLiteral("XYZ"));
+    EXPECT_EQ(main->PopupCurrency->ListIndex(), rows - 3);
+    EXPECT_EQ(main->PopupCurrency->RowTag(rows - 1), QStringLiteral("WinPrefs"));
+
+    // Two ticked "CACHE" rows, named as stored or else after their copy,
+    // and the import folder's file unticked.
+    ASSERT_EQ(main->ListScan->ListCount(), 3);
+    const int first = row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE"));
+    const int second = row(QStringLiteral("File_1002-2.png"), QStringLiteral("CACHE"));
+    ASSERT_TRUE(first >= 0 && second >= 0);
+    EXPECT_EQ(main->ListScan->Cell(second, 5), QString());
+    for (const int r : {first, second}) {
+        EXPECT_TRUE(main->ListScan->CellCheck(r, 0));
+        const QFileInfo copy(main->ListScan->Cell(r, 1));
+        EXPECT_TRUE(copy.isFile());
+        EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+    EXPECT_FALSE(main->ListScan->CellCheck(row(QStringLiteral("new.png"), QStringLiteral("SCAN")), 0));
+    EXPECT_FALSE(main->DataNotSaved || main->ChangeRecordScan || main->KtCheckNoFile->Value());
+
+    // A document that is not there: the cleared form in the edit state.
+    main->SubRecordEdit(QStringLiteral("999"));
+    EXPECT_TRUE(main->RecordEdit);
+    EXPECT_TRUE(main->FieldCompany->text().isEmpty());
+    EXPECT_FALSE(main->InvoiceDate.has_value());
+    EXPECT_TRUE(main->KtCheckNoFile->Value());
+}
+
+TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
+{
+    const qint64 id = storedDocument();
+    put(QStringLiteral("Invoice.pdf"), "taken");
+    put(QStringLiteral("01_Invoice.pdf"), "taken");
+    main->SubRecordEdit(QString::number(id));
+    main->FieldCompany->setText(QStringLiteral("Edited Co"));
+    // The first stored page leaves the document.
+    main->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
+    main->ChangeRecordScan = true;
+
+    ASSERT_TRUE(main->SubSaveToDB());
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name || ToDel || Currency FROM Item WHERE ID=?"), {id}).toString(),
+              QStringLiteral("Edited Co1XYZ"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
+                  .toString(),
+              QStringLiteral("1image/png"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=?"), {id}), 1);
+    QFile back(QDir(import).filePath(QStringLiteral("02_Invoice.pdf")));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(back.readAll().startsWith("%PDF"));
+    // The saved page left the list; the unticked one stays.
+    EXPECT_GE(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0);
+    EXPECT_EQ(main->ListScan->ListCount(), 3);   // that page, and Invoice.pdf and 01_Invoice.pdf of the folder
+
+    // Every page unticked: the document keeps no page.
+    main->SubRecordEdit(QString::number(id));
+    for (int r = 0; r < main->ListScan->ListCount(); ++r)
+        main->ListScan->setCellCheck(r, 0, false);
+    main->ChangeRecordScan = true;
+    ASSERT_TRUE(main->SubSaveToDB());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=?"), {id}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=?"), {id}), 0);
+
+    // The document deleted meanwhile: an error, nothing written, the form kept.
+    ASSERT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Item WHERE ID=?"), {id}));
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_FALSE(main->SubSaveToDB());
+    EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
+}
+
+TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)
+{
+    // The window's first archive put the built-in codes in (French: EUR first).
+    ASSERT_GE(main->PopupCurrency->ListCount(), 6);
+    EXPECT_EQ(main->PopupCurrency->itemText(0), QStringLiteral("EUR"));
+    EXPECT_EQ(main->DefaultCurrency, QStringLiteral("EUR"));
+
+    main->PopupCurrency->clear();
+    main->PopupCurrency->AddRow(QStringLiteral("CHF"));
+    main->SubAddcurrency({"JPY", "JPY", "usd", "EURO", "US", "CHF"});
+    EXPECT_EQ(main->PopupCurrency->ListCount(), 2);
+    EXPECT_EQ(main->PopupCurrency->itemText(1), QStringLiteral("JPY"));
+
+    Languages::setLanguage(QStringLiteral("EN"));
+    main->PopupCurrency->clear();
+    main->SubInit();
+    EXPECT_EQ(main->PopupCurrency->itemText(0), QStringLiteral("USD"));
+    EXPECT_EQ(main->PopupCurrency->itemText(3), QStringLiteral("CHF"));
+    EXPECT_EQ(main->DefaultCurrency, QStringLiteral("USD"));
+    // A pop-up that has rows is left alone.
+    main->SubInit();
+    EXPECT_EQ(main->PopupCurrency->ListCount(), 6);
+}
+
+TEST_F(MainFilingTest, BookPopupKeepsTheChosenBookElseTakesTheSourceListsOne)
+{
+    const auto mark = [this](const QString &code) {
+        main->ListDBRows->clear();
+        SourceRow row;
+        row.cells[SourceRow::NodeKind] = code;
+        row.cells[SourceRow::FilterMark] = QStringLiteral("1");
+        main->ListDBRows->appendRow(row);
+    };
+    main->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
+    mark(QStringLiteral("WA"));
+    main->PopupType->setListIndex(-1);
+    main->SubPopupType();
+    ASSERT_EQ(main->PopupType->ListCount(), 4);
+    EXPECT_EQ(main->PopupType->RowTag(2), QString());
+    EXPECT_EQ(main->PopupType->RowTag(3), QStringLiteral("AddNew"));
+    EXPECT_EQ(main->DocType, QStringLiteral("WA"));
+
+    // A chosen book stays; the add-book row gives way to the source list's book.
+    main->PopupType->setListIndex(0);
+    main->SubPopupType();
+    EXPECT_EQ(main->DocType, QStringLiteral("IN"));
+    {
+        const QSignalBlocker quiet(main->PopupType);
+        main->PopupType->setListIndex(3);
+    }
+    main->SubPopupType();
+    EXPECT_EQ(main->DocType, QStringLiteral("WA"));
+    // New documents are added into the book; edited ones say so.
+    main->SubAdd(true);
+    EXPECT_EQ(main->TextTitle->text(), QStringLiteral("Ajouter dans Garanties"));
+    main->SubRecordEdit(QString::number(storedDocument()));
+    EXPECT_EQ(main->TextTitle->text(), QStringLiteral("Modifier"));
+
+    // No book of that code, or no book at all: the first row.
+    mark(QStringLiteral("TAG"));
+    main->PopupType->setListIndex(-1);
+    main->SubPopupType();
+    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+    main->Var_Book = {};
+    main->SubPopupType();
+    EXPECT_EQ(main->PopupType->ListCount(), 2);
+    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+}
+
+TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
+{
+    main->SubAdd(true);
+    main->MainPage->setCurrentIndex(1);
+    type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QStringLiteral("5"));
+    main->InvoiceDate2 = QDateTime(QDate(2024, 1, 3), QTime());
+    main->CheckWarranty->setChecked(true);
+    main->FieldWarranty->setText(QStringLiteral("12"));
+    main->DataNotSaved = true;
+    main->DataManuelChanged = true;
+    main->SubClearInputFields(false);
+    EXPECT_TRUE(main->FieldCompany->text().isEmpty() && main->FieldAmount->text().isEmpty());
+    EXPECT_FALSE(main->InvoiceDate || main->InvoiceDate2 || main->CheckWarranty->isChecked());
+    EXPECT_EQ(main->FieldWarranty->Text(), QStringLiteral("12"));
+    EXPECT_EQ(main->MainPage->currentIndex(), 1);
+    EXPECT_TRUE(main->DataNotSaved && main->DataManuelChanged);
+    main->SubClearInputFields(true);
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    EXPECT_FALSE(main->DataNotSaved || main->DataManuelChanged);
+}
+
+// Pictures for a person to judge, written to <build>/filing/<state>-light.png
+// and -dark.png: a new document, an edited one, the duplicate question and
+// the currency pop-up.
+TEST_F(MainFilingTest, PicturesOfTheEntryPage)
+{
+    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR "/filing");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    put(QStringLiteral("Facture 2024-117.pdf"), pdfBytes({QStringLiteral("Facture")}));
+    put(QStringLiteral("Ticket.jpg"), pictureBytes("JPEG", Qt::darkCyan));
+    const qint64 id = storedDocument();
+    main->Var_Book = {{"IN", "Factures"}, {"DO", "Documents"}};
+    main->SelectFirstFile = true;
+    main->show();
+    const QPalette original = qApp->palette();
+    for (const bool dark : {false, true}) {
+        QPalette palette = original;
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(40, 40, 40));
+            palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+            palette.setColor(QPalette::Base, QColor(30, 30, 30));
+            palette.setColor(QPalette::Text, QColor(230, 230, 230));
+            palette.setColor(QPalette::Button, QColor(50, 50, 50));
+            palette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        }
+        qApp->setPalette(palette);
+        QCoreApplication::sendPostedEvents();
+        KtColor::KtdarkMode(KtColor::Refresh);
+        const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
+
+        main->PopupType->setListIndex(0);
+        main->SubAdd(true);
+        type(QStringLiteral("Menuiserie Dupont"), QStringLiteral("2024-117"), QDate(2024, 3, 15), QStringLiteral("1234.5"));
+        // The page viewer draws nothing in an offscreen grab: left out of the picture.
+        main->HTMLScan->hide();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/new") + suffix));
+
+        main->SubRecordEdit(QString::number(id));
+        main->HTMLScan->hide();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/edit") + suffix));
+
+        // The question as it shows: grabbed, then answered Cancel.
+        KtMsgDialog::resetScript();
+        bool grabbed = false;
+        QTimer::singleShot(100, [&]() {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                grabbed = box->grab().save(folder + QStringLiteral("/duplicate") + suffix);
+                box->close();
+            }
+        });
+        KtMsgDialog::AskDuplicate(Languages::Cons_Duplicate(), Languages::Cons_DuplicateInfo());
+        KtMsgDialog::queueAnswers({});
+        EXPECT_TRUE(grabbed);
+
+        main->PopupCurrency->showPopup();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->PopupCurrency->view()->window()->grab().save(folder + QStringLiteral("/currency") + suffix));
+        main->PopupCurrency->hidePopup();
+    }
+    qApp->setPalette(original);
+    KtColor::KtdarkMode(KtColor::Refresh);
+}
