@@ -77,6 +77,8 @@ public:
         m_timer.setInterval(2);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            if (report && now - m_last > 50000000)
+                report(m_last / 1e6, now / 1e6);
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
         });
@@ -88,6 +90,8 @@ public:
         m_last = m_clock.nsecsElapsed();
         m_longest = 0;
     }
+    // Told of each gap over 50 ms (its start and end on the watch's clock).
+    std::function<void(double from, double to)> report;
     // The longest gap, the running one included.
     double longestMs() const { return std::max(m_longest, m_clock.nsecsElapsed() - m_last) / 1e6; }
 
@@ -239,9 +243,19 @@ int runSteps(int &argc, char **argv)
     window.setStoreUi(std::make_shared<StoreUi>());
     QStringList traced;
     bool tracing = true;
+    // BENCH_PROGRAM_TRACE=1: each statement of the list with the time it
+    // started, on standard error.
+    const bool trace = qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE");
+    // (The watch's clock started just before the step clock.)
+    if (trace)
+        stall.report = [](double from, double to) {
+            std::fprintf(stderr, "%9.1f ms  event loop stalled %.1f ms from %.1f ms\n", to, to - from, from);
+        };
     window.setListTrace([&](const QString &sql, const QVariantList &values) {
         if (tracing)
             traced << forShell(sql, values);
+        if (trace)
+            std::fprintf(stderr, "%9.1f ms  %s\n", clock.nsecsElapsed() / 1e6, qPrintable(forShell(sql, values).left(300)));
     });
     PaintWatch firstRows(window.KtListItems, [&] { return window.KtListItems->ListCount() > 0; });
     firstRows.arm();
@@ -418,6 +432,12 @@ int main(int argc, char *argv[])
     const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     const int processes = argc > 3 ? QByteArray(argv[3]).toInt() : 3;
     QTemporaryDir tmp(base + QStringLiteral("/bench-program-XXXXXX"));
+    // BENCH_PROGRAM_KEEP=1: the home with its archive stays, for runs of
+    // "bench_program run" by hand with HOME and XDG_* set to it.
+    if (qEnvironmentVariableIsSet("BENCH_PROGRAM_KEEP")) {
+        tmp.setAutoRemove(false);
+        std::printf("home kept: %s\n", qPrintable(tmp.path()));
+    }
     qputenv("HOME", tmp.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toLocal8Bit());
