@@ -243,6 +243,8 @@ int runSteps(int &argc, char **argv)
     window.setStoreUi(std::make_shared<StoreUi>());
     QStringList traced;
     bool tracing = true;
+    bool startingUp = true;   // the start-up's floor: its statements up to the first rows
+    const PaintWatch *startRows = nullptr;
     // BENCH_PROGRAM_TRACE=1: each statement of the list with the time it
     // started, on standard error.
     const bool trace = qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE");
@@ -252,13 +254,14 @@ int runSteps(int &argc, char **argv)
             std::fprintf(stderr, "%9.1f ms  event loop stalled %.1f ms from %.1f ms\n", to, to - from, from);
         };
     window.setListTrace([&](const QString &sql, const QVariantList &values) {
-        if (tracing)
+        if (tracing && !(startingUp && startRows && startRows->painted))
             traced << forShell(sql, values);
         if (trace)
             std::fprintf(stderr, "%9.1f ms  %s\n", clock.nsecsElapsed() / 1e6, qPrintable(forShell(sql, values).left(300)));
     });
     PaintWatch firstRows(window.KtListItems, [&] { return window.KtListItems->ListCount() > 0; });
     firstRows.arm();
+    startRows = &firstRows;
     window.Event_Open();
     const double opened = clock.nsecsElapsed() / 1e6;
     // The offscreen screen is smaller than the window's minimum, so the open
@@ -275,6 +278,7 @@ int runSteps(int &argc, char **argv)
     }
     const double startStall = stall.longestMs();
     tracing = false;
+    startingUp = false;
     const QStringList startSql = traced;
     // The list loads on in slices: the longest gap until it is whole.
     auto settle = [&] {
