@@ -737,7 +737,7 @@ public:
     Q_SIGNAL void tagWindowRefreshRequested();
     // The totals of the selected rows, by currency, into CurrencySel.
     void SubCurrencySel();
-    // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
+    // The preview pane of the current document (viewer/).
     void SubReadPreview();
 
     // ---- commands/ (commands on the selected documents; src/commands/Main*.cpp)
@@ -785,8 +785,6 @@ public:
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
     // The list's hidden columns from the archive's flags.
     void SubListHiddenColumns();
-    // Raised by a stand-in for what a later folder builds when it is reached.
-    Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- output/ (export; src/output/MainExport.cpp)
     // Shows the export window over the selected documents of the list; true
@@ -874,6 +872,17 @@ public:
     void setSuggestionForm(std::shared_ptr<SuggestionForm> form);
     // The suggestion's in-memory indexes of the open archive.
     CompanySuggester *companySuggester();
+    // A suggestion waits for the indexes being built in the background;
+    // their hand-over runs it again unless the form was typed in meanwhile.
+    bool SuggestionWaiting = false;
+    void SubSuggestionIndexReady();
+    // Shows and turns the busy wheel of the pages panel, or hides it.
+    void SubTextBusy(bool busy);
+    // The tag field as the suggestion popup reaches it: a chosen tag (true
+    // when added) and a key typed in the popup's list
+    // (src/tags/MainTagsPopup.cpp).
+    bool SubTagsAddTag(const QString &tag);
+    void SubTagsAddKey(const QString &key);
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
