@@ -23,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for kind in "${kinds[@]}"; do
-  ok=0 failed=0 leftovers=0 steps=0 early=0
+  ok=0 failed=0 leftovers=0 steps=0 early=0 journals=0
   for ((i = 1; i <= runs; i++)); do
     dir=$work/$kind-$i
     mkdir -p "$dir"
@@ -53,10 +53,11 @@ for kind in "${kinds[@]}"; do
     fi
     n=$(sed -n 's/.*leftovers=\([0-9]*\).*/\1/p' <<<"$out"); leftovers=$((leftovers + ${n:-0}))
     n=$(sed -n 's/.*steps=\([0-9]*\).*/\1/p' <<<"$out"); steps=$((steps + ${n:-0}))
+    n=$(sed -n 's/.*journals=\([0-9]*\).*/\1/p' <<<"$out"); [ "${n:-0}" -gt 0 ] && journals=$((journals + 1))
     rm -rf "$dir"
   done
-  printf '%-12s runs=%d ok=%d failed=%d driver-ended=%d operations-committed=%d temp-files-left=%d\n' \
-    "$kind" "$runs" "$ok" "$failed" "$early" "$steps" "$leftovers"
+  printf '%-12s runs=%d ok=%d failed=%d driver-ended=%d operations-committed=%d killed-mid-transaction=%d temp-files-left=%d\n' \
+    "$kind" "$runs" "$ok" "$failed" "$early" "$steps" "$journals" "$leftovers"
   [ "$failed" -eq 0 ] || status=1
 done
 exit $status

@@ -723,6 +723,8 @@ int main(int argc, char *argv[])
             runExport(f);
         return 2;
     }
+    // Journals beside the archives: the kill fell inside a transaction.
+    const qsizetype journals = f.dir.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden).size();
     if (what == QLatin1String("full")) {
         std::signal(SIGXFSZ, SIG_IGN);
         if (kind == QLatin1String("file"))
@@ -753,7 +755,8 @@ int main(int argc, char *argv[])
     const QStringList left = f.dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     for (const QString &name : g_faults)
         std::printf("FAULT %s\n", qPrintable(name));
-    std::printf("%s leftovers=%lld steps=%lld\n", g_faults.isEmpty() ? "ok" : "failed",
-                static_cast<long long>(left.size()), static_cast<long long>(lastStep(f)));
+    std::printf("%s leftovers=%lld steps=%lld journals=%lld\n", g_faults.isEmpty() ? "ok" : "failed",
+                static_cast<long long>(left.size()), static_cast<long long>(lastStep(f)),
+                static_cast<long long>(journals));
     return g_faults.isEmpty() ? 0 : 1;
 }
