@@ -1,0 +1,193 @@
+// A control channel for the end-to-end tests, linked only into the test
+// build of the program (vellumry_e2e), never into the shipped one. When
+// VELLUMRY_TEST_CONTROL names a local socket, the program listens there once
+// its application object exists and answers one command a line, each with
+// one line: "ok <answer>" or "err <why>". Commands act on the real widgets
+// the way a person would (Qt Test clicks and keys) or read what they show:
+//
+//   ping                       ok pong
+//   title                      the main window's title (empty before it shows)
+//   page                       the main window's page: 0 list, 1 document view, 2 entry
+//   rows                       how many rows the document list holds
+//   cell <row> <column>        the text of a cell of the document list
+//   clickrow <row>             clicks a row of the document list
+//   click <control>            clicks the middle of a control of the main window
+//   keys <control> <text>      types a text into a control
+//   key <control> <key>        presses a key (a QKeySequence name) in a control
+//   text <control>             the text a control shows (its "text" property)
+//   preview                    "<open> <picture width>x<height>" of the preview pane
+//   web                        the document view's web view: "<shown> <what the
+//                              program loaded> <the page's address now>"
+//   windows                    the visible top-level windows: class|name|title;…
+//   grab <file.png>            saves a picture of the main window
+//   grabtop <file.png>         saves a picture of the active window
+//
+// Line breaks and tabs in answers become spaces.
+
+#include "doclist/KtListBox.h"
+#include "mainwindow/Main.h"
+#include "viewer/KtPreview.h"
+#include "viewer/WebView.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMainWindow>
+#include <QStackedWidget>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+QString oneLine(QString s)
+{
+    s.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return s;
+}
+
+QWidget *widgetNamed(const QString &name)
+{
+    Main *main = Main::instance();
+    if (!main)
+        return nullptr;
+    if (auto *w = qobject_cast<QWidget *>(main->control(name)))
+        return w;
+    return main->findChild<QWidget *>(name);
+}
+
+// Clicks a point of the list canvas inside the row, found by walking down
+// the canvas.
+bool clickRow(KtListBox *list, int row)
+{
+    QWidget *target = list->CanvasList;
+    const int x = target->width() / 3;
+    for (int y = 2; y < target->height(); y += 2) {
+        if (list->rowAt(x, y) == row) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(x, y + 4));
+            return true;
+        }
+    }
+    return false;
+}
+
+QString answer(const QString &line)
+{
+    const QString command = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1);
+    Main *main = Main::instance();
+    if (command == QLatin1String("ping"))
+        return QStringLiteral("ok pong");
+    if (command == QLatin1String("windows")) {
+        QStringList out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                out << QStringLiteral("%1|%2|%3").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                      w->objectName(), w->windowTitle());
+        return QStringLiteral("ok ") + out.join(QLatin1Char(';'));
+    }
+    if (command == QLatin1String("grabtop")) {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            w = QApplication::activeWindow();
+        if (!w)
+            return QStringLiteral("err no active window");
+        return w->grab().save(rest) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+    }
+    if (!main || !main->isVisible())
+        return command == QLatin1String("title") ? QStringLiteral("ok ") : QStringLiteral("err no main window");
+    if (command == QLatin1String("title"))
+        return QStringLiteral("ok ") + main->windowTitle();
+    if (command == QLatin1String("page"))
+        return QStringLiteral("ok %1").arg(main->MainPage ? main->MainPage->currentIndex() : -1);
+    if (command == QLatin1String("rows"))
+        return QStringLiteral("ok %1").arg(main->KtListItems ? main->KtListItems->ListCount() : -1);
+    if (command == QLatin1String("cell")) {
+        const int row = rest.section(QLatin1Char(' '), 0, 0).toInt();
+        const int column = rest.section(QLatin1Char(' '), 1, 1).toInt();
+        if (!main->KtListItems || row < 0 || row >= main->KtListItems->ListCount())
+            return QStringLiteral("err no such row");
+        return QStringLiteral("ok ") + main->KtListItems->Cell(row, column);
+    }
+    if (command == QLatin1String("clickrow")) {
+        if (!main->KtListItems)
+            return QStringLiteral("err no list");
+        return clickRow(main->KtListItems, rest.toInt()) ? QStringLiteral("ok") : QStringLiteral("err row not shown");
+    }
+    if (command == QLatin1String("preview")) {
+        KtPreview *p = main->KtPreview1;
+        if (!p)
+            return QStringLiteral("err no preview pane");
+        return QStringLiteral("ok %1 %2x%3")
+            .arg(p->isShow ? 1 : 0)
+            .arg(p->picture().width())
+            .arg(p->picture().height());
+    }
+    if (command == QLatin1String("web")) {
+        auto *web = main->findChild<WebView *>();
+        if (!web)
+            return QStringLiteral("err no web view");
+        return QStringLiteral("ok %1 %2 %3")
+            .arg(web->isVisible() ? 1 : 0)
+            .arg(web->loadedBase().toString(QUrl::FullyEncoded), web->url().toString(QUrl::FullyEncoded));
+    }
+    if (command == QLatin1String("grab"))
+        return main->grab().save(rest) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+
+    const QString name = rest.section(QLatin1Char(' '), 0, 0);
+    const QString argument = rest.section(QLatin1Char(' '), 1);
+    QWidget *w = widgetNamed(name);
+    if (!w)
+        return QStringLiteral("err no control ") + name;
+    if (command == QLatin1String("click")) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("keys")) {
+        w->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(w, argument);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("key")) {
+        const QKeySequence seq(argument);
+        if (seq.isEmpty())
+            return QStringLiteral("err unknown key");
+        w->setFocus(Qt::OtherFocusReason);
+        const QKeyCombination k = seq[0];
+        QTest::keyClick(w, k.key(), k.keyboardModifiers());
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("text"))
+        return QStringLiteral("ok ") + w->property("text").toString();
+    return QStringLiteral("err unknown command");
+}
+
+void startControl()
+{
+    const QString name = qEnvironmentVariable("VELLUMRY_TEST_CONTROL");
+    if (name.isEmpty())
+        return;
+    auto *server = new QLocalServer(qApp);
+    QLocalServer::removeServer(name);
+    if (!server->listen(name)) {
+        qWarning("test control: cannot listen on %s", qPrintable(name));
+        return;
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [server]() {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket]() {
+                while (socket->canReadLine()) {
+                    const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+                    socket->write((oneLine(answer(line)) + QLatin1Char('\n')).toUtf8());
+                    socket->flush();
+                }
+            });
+        }
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startControl)
