@@ -30,7 +30,7 @@ E2eProgram::~E2eProgram()
 
 bool E2eProgram::start(const QStringList &arguments, int limitMs)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = m_env;
     env.insert(QStringLiteral("VELLUMRY_TEST_CONTROL"), m_socketName);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));

@@ -18,6 +18,8 @@ public:
     E2eProgram(const E2eProgram &) = delete;
     E2eProgram &operator=(const E2eProgram &) = delete;
 
+    // An environment variable for the program (before start).
+    void setEnv(const QString &name, const QString &value) { m_env.insert(name, value); }
     // Starts the program with these arguments; false when it does not start
     // or its control channel does not answer within the limit.
     bool start(const QStringList &arguments = {}, int limitMs = 20000);
@@ -44,6 +46,7 @@ private:
     bool connectChannel(int limitMs);
 
     QProcess m_process;
+    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
     QLocalSocket *m_socket = nullptr;
     QString m_socketName;
 };

@@ -13,17 +13,22 @@
 //   clickrow <row>             clicks a row of the document list
 //   click <control>            clicks the middle of a control of the main window
 //   keys <control> <text>      types a text into a control
+//   retype <control> <text>    selects all the text of a control and types over it
 //   key <control> <key>        presses a key (a QKeySequence name) in a control
-//   text <control>             the text a control shows (its "text" property)
+//   text <control>             the text a control shows (a drop-down: the chosen row's)
+//   items <list control>       the texts of a list control's rows (first column), "|" between
+//   tick <list control> <row>  clicks the tick box of a row of a list control
 //   preview                    "<open> <picture width>x<height>" of the preview pane
 //   web                        the document view's web view: "<shown> <what the
 //                              program loaded> <the page's address now>"
 //   windows                    the visible top-level windows: class|name|title;…
+//   suggestions                the rows the suggestion list shows, "|" between (empty when hidden)
 //   grab <file.png>            saves a picture of the main window
 //   grabtop <file.png>         saves a picture of the active window
 //
 // Line breaks and tabs in answers become spaces.
 
+#include "controls/KtSearchResult.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "viewer/KtPreview.h"
@@ -31,10 +36,13 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMainWindow>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTreeView>
 #include <QTest>
 #include <QWidget>
 
@@ -132,6 +140,13 @@ QString answer(const QString &line)
             .arg(web->isVisible() ? 1 : 0)
             .arg(web->loadedBase().toString(QUrl::FullyEncoded), web->url().toString(QUrl::FullyEncoded));
     }
+    if (command == QLatin1String("suggestions")) {
+        QStringList out;
+        KtSearchResult *r = main->KtSearchResult1;
+        for (int i = 0; r && r->isVisible() && i < r->ListCount(); ++i)
+            out << r->List(i);
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
     if (command == QLatin1String("grab"))
         return main->grab().save(rest) ? QStringLiteral("ok") : QStringLiteral("err not saved");
 
@@ -144,22 +159,53 @@ QString answer(const QString &line)
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("keys")) {
-        w->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(w, argument);
+    // Keys go where the control hands its focus on: its focus proxy, or
+    // the one-line entry of a composed control such as the search field.
+    QWidget *typed = w->focusProxy() ? w->focusProxy() : w;
+    if (!w->inherits("QLineEdit") && !w->inherits("QComboBox") && !w->inherits("QAbstractScrollArea")
+        && !w->inherits("QAbstractSpinBox") && typed == w)
+        if (auto *line = w->findChild<QLineEdit *>())
+            typed = line;
+    if (command == QLatin1String("keys") || command == QLatin1String("retype")) {
+        typed->setFocus(Qt::OtherFocusReason);
+        if (command == QLatin1String("retype"))
+            QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typed, argument);
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("key")) {
         const QKeySequence seq(argument);
         if (seq.isEmpty())
             return QStringLiteral("err unknown key");
-        w->setFocus(Qt::OtherFocusReason);
+        typed->setFocus(Qt::OtherFocusReason);
         const QKeyCombination k = seq[0];
-        QTest::keyClick(w, k.key(), k.keyboardModifiers());
+        QTest::keyClick(typed, k.key(), k.keyboardModifiers());
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("text"))
-        return QStringLiteral("ok ") + w->property("text").toString();
+    if (auto *view = qobject_cast<QTreeView *>(w); view && command == QLatin1String("items")) {
+        QStringList out;
+        const QAbstractItemModel *m = view->model();
+        for (int row = 0; m && row < m->rowCount(); ++row)
+            out << m->index(row, 0).data().toString() + (m->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked
+                                                             ? QStringLiteral(" [x]")
+                                                             : QString());
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (auto *view = qobject_cast<QTreeView *>(w); view && command == QLatin1String("tick")) {
+        const QModelIndex index = view->model() ? view->model()->index(argument.toInt(), 0) : QModelIndex();
+        if (!index.isValid())
+            return QStringLiteral("err no such row");
+        view->scrollTo(index);
+        const QRect r = view->visualRect(index);
+        // The tick box is the first thing of the row's first cell.
+        const int box = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 3 + box / 2, r.center().y()));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("text")) {
+        const QVariant text = w->property(w->inherits("QComboBox") ? "currentText" : "text");
+        return QStringLiteral("ok ") + text.toString();
+    }
     return QStringLiteral("err unknown command");
 }
 
