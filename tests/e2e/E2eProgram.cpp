@@ -26,13 +26,23 @@ E2eProgram::~E2eProgram()
         m_process.waitForFinished(5000);
     }
     QFile::remove(m_socketName + QStringLiteral(".err"));
+    QFile::remove(m_socketName + QStringLiteral(".screen.json"));
 }
 
 bool E2eProgram::start(const QStringList &arguments, int limitMs)
 {
     QProcessEnvironment env = m_env;
     env.insert(QStringLiteral("VELLUMRY_TEST_CONTROL"), m_socketName);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A screen of a usual size: the window opens as large as on a desk.
+    const QString screen = m_socketName + QStringLiteral(".screen.json");
+    {
+        QFile f(screen);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("{\"screens\": [{\"name\": \"E2E\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1000, "
+                "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n");
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screen);
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
     env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));

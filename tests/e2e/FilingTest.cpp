@@ -26,6 +26,11 @@ struct Filed {
     QString typedDate;   // as typed, day first
     QString storedDate;
     QString amount;
+    // Only some documents have these.
+    QString book;           // the type chosen; empty: as proposed
+    int warrantyMonths = 0;
+    QString contract;       // the contract kind chosen; empty: none
+    QStringList tags;
 };
 
 // A PDF of two pages, one word of its own on each.
@@ -87,18 +92,19 @@ TEST(FilingTest, FilesFromTheImportFolderAreFiledSearchableAndSuggested)
     const QList<Filed> filed = {
         {QStringLiteral("acme-delivery.pdf"), QStringLiteral("Acme Widgets"), QStringLiteral("Invoice 4711"),
          QStringLiteral("Hardware"), QStringLiteral("03/02/2024"), QStringLiteral("2024-02-03"),
-         QStringLiteral("123.45")},
+         QStringLiteral("123.45"), QStringLiteral("Invoices"), 24, QStringLiteral("Ongoing"),
+         {QStringLiteral("urgent"), QStringLiteral("tax")}},
         {QStringLiteral("blue-river.pdf"), QStringLiteral("Blue River Power"), QStringLiteral("Electricity May"),
          QStringLiteral("Energy"), QStringLiteral("31/05/2024"), QStringLiteral("2024-05-31"),
-         QStringLiteral("88.10")},
+         QStringLiteral("88.10"), QString(), 0, QString(), {}},
         {QStringLiteral("receipt.jpg"), QStringLiteral("Corner Bakery"), QStringLiteral("Cake"),
-         QStringLiteral("Food"), QStringLiteral("01/06/2024"), QStringLiteral("2024-06-01"), QStringLiteral("12.5")},
+         QStringLiteral("Food"), QStringLiteral("01/06/2024"), QStringLiteral("2024-06-01"), QStringLiteral("12.5"), QString(), 0, QString(), {}},
         {QStringLiteral("warranty.png"), QStringLiteral("Delta Tools"), QStringLiteral("Drill warranty"),
          QStringLiteral("Hardware"), QStringLiteral("15/07/2023"), QStringLiteral("2023-07-15"),
-         QStringLiteral("249")},
+         QStringLiteral("249"), QStringLiteral("Warranty Certificates"), 36, QString(), {QStringLiteral("tools")}},
         {QStringLiteral("scan.tiff"), QStringLiteral("Echo Insurance"), QStringLiteral("Policy 99"),
          QStringLiteral("Insurance"), QStringLiteral("28/12/2023"), QStringLiteral("2023-12-28"),
-         QStringLiteral("310.75")},
+         QStringLiteral("310.75"), QString(), 0, QString(), {}},
     };
     ASSERT_TRUE(writePdf(QDir(import).filePath(filed[0].file), QStringLiteral("quokka"), QStringLiteral("marmalade")));
     ASSERT_TRUE(writePdf(QDir(import).filePath(filed[1].file), QStringLiteral("zeppelin"), QStringLiteral("tamarind")));
@@ -154,6 +160,25 @@ TEST(FilingTest, FilesFromTheImportFolderAreFiledSearchableAndSuggested)
         ASSERT_EQ(program.ask(QStringLiteral("retype FieldDate ") + f.typedDate), QStringLiteral("ok"));
         ASSERT_EQ(program.ask(QStringLiteral("retype FieldAmount ") + f.amount), QStringLiteral("ok"));
         ASSERT_EQ(program.ask(QStringLiteral("key FieldAmount Tab")), QStringLiteral("ok"));
+        if (!f.book.isEmpty()) {
+            ASSERT_EQ(program.ask(QStringLiteral("choose PopupType ") + f.book), QStringLiteral("ok"));
+        }
+        if (f.warrantyMonths > 0) {
+            ASSERT_EQ(program.ask(QStringLiteral("click CheckWarranty")), QStringLiteral("ok"));
+            ASSERT_EQ(program.ask(QStringLiteral("retype FieldWarranty %1").arg(f.warrantyMonths)),
+                      QStringLiteral("ok"));
+        }
+        if (!f.contract.isEmpty()) {
+            ASSERT_EQ(program.ask(QStringLiteral("choose PopupContract ") + f.contract), QStringLiteral("ok"));
+        }
+        for (const QString &tag : f.tags) {
+            ASSERT_EQ(program.ask(QStringLiteral("keys KtTags1 ") + tag), QStringLiteral("ok"));
+            ASSERT_EQ(program.ask(QStringLiteral("key KtTags1 Return")), QStringLiteral("ok"));
+        }
+        // Done with the tags, the next field.
+        if (!f.tags.isEmpty()) {
+            ASSERT_EQ(program.ask(QStringLiteral("click FieldCompany")), QStringLiteral("ok"));
+        }
         currencies << program.value(QStringLiteral("text PopupCurrency"));
         if (i == 0)
             program.shot(QStringLiteral("10-entry-filled"));
@@ -181,6 +206,12 @@ TEST(FilingTest, FilesFromTheImportFolderAreFiledSearchableAndSuggested)
                                              "FROM Item WHERE ID > (SELECT ifnull(max(ID), 0) FROM Item) - 5 "
                                              "ORDER BY ID")),
               expected);
+    // The book, warranty, contract and tags of those that have them.
+    EXPECT_EQ(sqlite(archive, QStringLiteral("SELECT Name, Typ, Warranty, WarrantyTime, ContractTyp, Tags FROM Item "
+                                             "WHERE Name IN ('%1', '%2') ORDER BY ID")
+                                  .arg(filed[0].company, filed[3].company)),
+              (QStringList{filed[0].company + QStringLiteral("|IN|1|24|1|urgent</tags>tax"),
+                           filed[3].company + QStringLiteral("|WA|1|36|0|tools")}));
     // Each file is stored whole.
     for (const Filed &f : filed)
         EXPECT_EQ(sqlite(archive, QStringLiteral("SELECT count(*) FROM Scan WHERE FileName = '%1' AND "

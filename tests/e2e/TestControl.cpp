@@ -14,6 +14,7 @@
 //   click <control>            clicks the middle of a control of the main window
 //   keys <control> <text>      types a text into a control
 //   retype <control> <text>    selects all the text of a control and types over it
+//   choose <drop-down> <text>  moves through a drop-down's rows with the arrow keys to a row
 //   key <control> <key>        presses a key (a QKeySequence name) in a control
 //   text <control>             the text a control shows (a drop-down: the chosen row's)
 //   items <list control>       the texts of a list control's rows (first column), "|" between
@@ -35,6 +36,7 @@
 #include "viewer/WebView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -172,6 +174,12 @@ QString answer(const QString &line)
             QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(typed, argument);
         return QStringLiteral("ok");
+    }
+    if (auto *box = qobject_cast<QComboBox *>(w); box && command == QLatin1String("choose")) {
+        box->setFocus(Qt::OtherFocusReason);
+        for (int step = 0; step <= 2 * box->count() && box->currentText() != argument; ++step)
+            QTest::keyClick(box, step < box->count() ? Qt::Key_Down : Qt::Key_Up);
+        return box->currentText() == argument ? QStringLiteral("ok") : QStringLiteral("err no such row");
     }
     if (command == QLatin1String("key")) {
         const QKeySequence seq(argument);
