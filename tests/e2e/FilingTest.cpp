@@ -64,8 +64,8 @@ QList<std::pair<QString, bool>> pageRows(E2eProgram &program)
     QList<std::pair<QString, bool>> rows;
     const QString items = program.value(QStringLiteral("items ListScan"));
     for (const QString &row : items.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const bool ticked = row.endsWith(QLatin1String(" [x]"));
-        rows.append({ticked ? row.chopped(4) : row, ticked});
+        // The name is the first column.
+        rows.append({row.section(QLatin1Char('/'), 0, 0), row.endsWith(QLatin1String(" [x]"))});
     }
     return rows;
 }

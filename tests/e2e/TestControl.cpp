@@ -12,12 +12,23 @@
 //   cell <row> <column>        the text of a cell of the document list
 //   clickrow <row>             clicks a row of the document list
 //   click <control>            clicks the middle of a control of the main window
+//   rclickrow <row>            right-clicks a row of the document list (once answered)
+//   popup                      the entries of the open pop-up menu, "|" between (empty: none)
+//   popupchoose <entry>        chooses an entry of the open pop-up menu by its text
+//   menu <entry>               chooses an entry of the menu bar by its text (once answered)
+//   press <control>            clicks a control once this command has been answered: for
+//                              clicks that open a dialog, which waits for its answer
+//   dialog                     the open dialog: "<its texts>|<button>|<button>…" (empty: none)
+//   answer <button>            clicks a button of the open dialog by its text, or its
+//                              default button for "default" (once answered)
 //   keys <control> <text>      types a text into a control
 //   retype <control> <text>    selects all the text of a control and types over it
 //   choose <drop-down> <text>  moves through a drop-down's rows with the arrow keys to a row
 //   key <control> <key>        presses a key (a QKeySequence name) in a control
 //   text <control>             the text a control shows (a drop-down: the chosen row's)
-//   items <list control>       the texts of a list control's rows (first column), "|" between
+//   items <list control>       a list control's rows, "|" between, columns "/" between
+//                              (a ticked row ends in " [x]")
+//   select <list control> <row> clicks the middle of a row of a list control
 //   tick <list control> <row>  clicks the tick box of a row of a list control
 //   preview                    "<open> <picture width>x<height>" of the preview pane
 //   web                        the document view's web view: "<shown> <what the
@@ -35,17 +46,25 @@
 #include "viewer/KtPreview.h"
 #include "viewer/WebView.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTreeView>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -97,6 +116,66 @@ QString answer(const QString &line)
                                                       w->objectName(), w->windowTitle());
         return QStringLiteral("ok ") + out.join(QLatin1Char(';'));
     }
+    if (command == QLatin1String("dialog")) {
+        QWidget *d = QApplication::activeModalWidget();
+        if (!d)
+            return QStringLiteral("ok ");
+        QStringList out;
+        QString texts;
+        for (const QLabel *label : d->findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty())
+                texts += (texts.isEmpty() ? QString() : QStringLiteral(" ")) + label->text();
+        out << texts;
+        for (const QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            if (b->isVisible() && !b->text().isEmpty())
+                out << QString(b->text()).remove(QLatin1Char('&'));
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (command == QLatin1String("answer")) {
+        QWidget *d = QApplication::activeModalWidget();
+        if (!d)
+            return QStringLiteral("err no dialog");
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>()) {
+            auto *push = qobject_cast<QPushButton *>(b);
+            const bool wanted = rest == QLatin1String("default") ? push && push->isDefault()
+                                                                  : QString(b->text()).remove(QLatin1Char('&')) == rest;
+            if (b->isVisible() && wanted) {
+                QPointer<QAbstractButton> button(b);
+                QTimer::singleShot(0, qApp, [button]() {
+                    if (button)
+                        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                });
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err no such button");
+    }
+    if (command == QLatin1String("popup") || command == QLatin1String("popupchoose")) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return command == QLatin1String("popup") ? QStringLiteral("ok ") : QStringLiteral("err no menu");
+        QStringList out;
+        for (QAction *a : menu->actions()) {
+            const QString text = QString(a->text()).remove(QLatin1Char('&'));
+            if (command == QLatin1String("popupchoose") && text == rest && a->isEnabled()) {
+                QPointer<QAction> action(a);
+                QPointer<QMenu> open(menu);
+                // Highlighted and taken with Return, as from the keyboard:
+                // the menu's caller gets it as the chosen entry.
+                QTimer::singleShot(0, qApp, [action, open]() {
+                    if (!open || !action)
+                        return;
+                    open->setActiveAction(action);
+                    QTest::keyClick(open, Qt::Key_Return);
+                });
+                return QStringLiteral("ok");
+            }
+            if (!a->isSeparator())
+                out << text;
+        }
+        return command == QLatin1String("popup") ? QStringLiteral("ok ") + out.join(QLatin1Char('|'))
+                                                 : QStringLiteral("err no such entry");
+    }
     if (command == QLatin1String("grabtop")) {
         QWidget *w = QApplication::activeModalWidget();
         if (!w)
@@ -124,6 +203,47 @@ QString answer(const QString &line)
         if (!main->KtListItems)
             return QStringLiteral("err no list");
         return clickRow(main->KtListItems, rest.toInt()) ? QStringLiteral("ok") : QStringLiteral("err row not shown");
+    }
+    if (command == QLatin1String("rclickrow")) {
+        KtListBox *list = main->KtListItems;
+        const int row = rest.toInt();
+        if (!list)
+            return QStringLiteral("err no list");
+        QWidget *canvas = list->CanvasList;
+        for (int y = 2; y < canvas->height(); y += 2) {
+            if (list->rowAt(canvas->width() / 3, y) == row) {
+                QPointer<QWidget> target(canvas);
+                const QPoint at(canvas->width() / 3, y + 4);
+                QTimer::singleShot(0, qApp, [target, at]() {
+                    if (target)
+                        QTest::mouseClick(target, Qt::RightButton, {}, at);
+                });
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err row not shown");
+    }
+    if (command == QLatin1String("menu")) {
+        QList<QAction *> entries;
+        QList<QAction *> open = main->menuBar()->actions();
+        while (!open.isEmpty()) {
+            QAction *a = open.takeFirst();
+            if (a->menu())
+                open << a->menu()->actions();
+            else
+                entries << a;
+        }
+        for (QAction *a : entries) {
+            if (QString(a->text()).remove(QLatin1Char('&')) == rest) {
+                QPointer<QAction> action(a);
+                QTimer::singleShot(0, qApp, [action]() {
+                    if (action && action->isEnabled())
+                        action->trigger();
+                });
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err no such menu entry");
     }
     if (command == QLatin1String("preview")) {
         KtPreview *p = main->KtPreview1;
@@ -157,6 +277,14 @@ QString answer(const QString &line)
     QWidget *w = widgetNamed(name);
     if (!w)
         return QStringLiteral("err no control ") + name;
+    if (command == QLatin1String("press")) {
+        QPointer<QWidget> target(w);
+        QTimer::singleShot(0, qApp, [target]() {
+            if (target)
+                QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        });
+        return QStringLiteral("ok");
+    }
     if (command == QLatin1String("click")) {
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         return QStringLiteral("ok");
@@ -193,11 +321,24 @@ QString answer(const QString &line)
     if (auto *view = qobject_cast<QTreeView *>(w); view && command == QLatin1String("items")) {
         QStringList out;
         const QAbstractItemModel *m = view->model();
-        for (int row = 0; m && row < m->rowCount(); ++row)
-            out << m->index(row, 0).data().toString() + (m->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked
-                                                             ? QStringLiteral(" [x]")
-                                                             : QString());
+        for (int row = 0; m && row < m->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < m->columnCount(); ++column)
+                cells << m->index(row, column).data().toString();
+            while (cells.size() > 1 && cells.last().isEmpty())
+                cells.removeLast();
+            const bool ticked = m->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            out << cells.join(QLatin1Char('/')) + (ticked ? QStringLiteral(" [x]") : QString());
+        }
         return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (auto *view = qobject_cast<QTreeView *>(w); view && command == QLatin1String("select")) {
+        const QModelIndex index = view->model() ? view->model()->index(argument.toInt(), 0) : QModelIndex();
+        if (!index.isValid())
+            return QStringLiteral("err no such row");
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        return QStringLiteral("ok");
     }
     if (auto *view = qobject_cast<QTreeView *>(w); view && command == QLatin1String("tick")) {
         const QModelIndex index = view->model() ? view->model()->index(argument.toInt(), 0) : QModelIndex();
