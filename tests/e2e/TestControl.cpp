@@ -11,7 +11,8 @@
 //   rows                       how many rows the document list holds
 //   cell <row> <column>        the text of a cell of the document list
 //   clickrow <row>             clicks a row of the document list
-//   click <control>            clicks the middle of a control of the main window
+//   click <control>            clicks the middle of a shown control (any window's;
+//                              "name#n": the n-th of that name, from 0)
 //   rclickrow <row>            right-clicks a row of the document list (once answered)
 //   popup                      the entries of the open pop-up menu, "|" between (empty: none)
 //   popupchoose <entry>        chooses an entry of the open pop-up menu by its text
@@ -25,6 +26,8 @@
 //   retype <control> <text>    selects all the text of a control and types over it
 //   choose <drop-down> <text>  moves through a drop-down's rows with the arrow keys to a row
 //   key <control> <key>        presses a key (a QKeySequence name) in a control
+//   prop <control> <property>  a property of a control
+//   close <window>             closes a window (by its object name) as its close box does
 //   text <control>             the text a control shows (a drop-down: the chosen row's)
 //   items <list control>       a list control's rows, "|" between, columns "/" between
 //                              (a ticked row ends in " [x]")
@@ -76,14 +79,25 @@ QString oneLine(QString s)
     return s;
 }
 
-QWidget *widgetNamed(const QString &name)
+// A control of the main window by its name, else a widget of that name in
+// any window; "name#2" is the third widget of that name.
+QWidget *widgetNamed(const QString &spec)
 {
     Main *main = Main::instance();
     if (!main)
         return nullptr;
-    if (auto *w = qobject_cast<QWidget *>(main->control(name)))
-        return w;
-    return main->findChild<QWidget *>(name);
+    const QString name = spec.section(QLatin1Char('#'), 0, 0);
+    const int index = spec.contains(QLatin1Char('#')) ? spec.section(QLatin1Char('#'), 1).toInt() : 0;
+    if (index == 0)
+        if (auto *w = qobject_cast<QWidget *>(main->control(name)))
+            return w;
+    QList<QWidget *> found;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name)
+            found << top;
+        found << top->findChildren<QWidget *>(name);
+    }
+    return found.value(index);
 }
 
 // Clicks a point of the list canvas inside the row, found by walking down
@@ -285,7 +299,13 @@ QString answer(const QString &line)
         });
         return QStringLiteral("ok");
     }
+    if (command == QLatin1String("prop"))
+        return QStringLiteral("ok ") + w->property(argument.toLatin1().constData()).toString();
+    if (command == QLatin1String("close"))
+        return w->close() ? QStringLiteral("ok") : QStringLiteral("err not closed");
     if (command == QLatin1String("click")) {
+        if (!w->isVisible())
+            return QStringLiteral("err not shown: ") + name;
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         return QStringLiteral("ok");
     }
