@@ -1,6 +1,7 @@
 // Organising an archive: a document moved to the trash, recovered, moved
-// there again and deleted for good; after each step the source list's
-// counts match a count of the same conditions in the archive.
+// there again and deleted for good, two more trashed and the trash emptied;
+// after each step the source list's counts match a count of the same
+// conditions in the archive.
 
 #include "ArchiveFixture.h"
 #include "E2eProgram.h"
@@ -151,6 +152,32 @@ TEST(OrganisingTest, TrashRecoverAndDeleteKeepTheSourceListCountsTrue)
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(countsDiffer(program, archive), QString());
     program.shot(QStringLiteral("23-deleted"));
+
+    // Two more to the trash, selected one after the other; the trash emptied
+    // from the File menu.
+    ASSERT_EQ(program.ask(QStringLiteral("select ListDB %1").arg(sourceRow(program, QStringLiteral("DB")))),
+              QStringLiteral("ok"));
+    const QString remaining = QString::number(live - 1);
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), is(remaining), 10000), remaining);
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_EQ(program.ask(QStringLiteral("clickrow %1").arg(n + 3)), QStringLiteral("ok"));
+        ASSERT_EQ(program.ask(QStringLiteral("press ButtonDelete")), QStringLiteral("ok"));
+        confirm();
+        const QString left = QString::number(live - 2 - n);
+        ASSERT_EQ(program.waitFor(QStringLiteral("rows"), is(left), 10000), left);
+    }
+    EXPECT_EQ(count(QStringLiteral("ToDel")), 2);
+    ASSERT_EQ(program.ask(QStringLiteral("menu Empty Trash")), QStringLiteral("ok"));
+    confirm();
+    EXPECT_EQ(program.waitFor(QStringLiteral("ping"),
+                              [&](const QString &) { return count(QStringLiteral("ToDel")) == 0; }, 10000)
+                  .isEmpty(),
+              false);
+    EXPECT_EQ(count(QStringLiteral("ToDel")), 0);
+    EXPECT_EQ(count(QStringLiteral("1")), all - 3);
+    program.waitFor(QStringLiteral("ping"), [&](const QString &) { return countsDiffer(program, archive).isEmpty(); },
+                    5000);
+    EXPECT_EQ(countsDiffer(program, archive), QString());
 
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }

@@ -238,24 +238,39 @@ QString answer(const QString &line)
         return QStringLiteral("err row not shown");
     }
     if (command == QLatin1String("menu")) {
-        QList<QAction *> entries;
-        QList<QAction *> open = main->menuBar()->actions();
-        while (!open.isEmpty()) {
-            QAction *a = open.takeFirst();
+        // Each entry with the menu that holds it: opening a menu first lets
+        // the window set which of its entries are on.
+        QList<std::pair<QAction *, QMenu *>> entries;
+        QList<QMenu *> open;
+        for (QAction *a : main->menuBar()->actions())
             if (a->menu())
-                open << a->menu()->actions();
-            else
-                entries << a;
-        }
-        for (QAction *a : entries) {
-            if (QString(a->text()).remove(QLatin1Char('&')) == rest) {
-                QPointer<QAction> action(a);
-                QTimer::singleShot(0, qApp, [action]() {
-                    if (action && action->isEnabled())
-                        action->trigger();
-                });
-                return QStringLiteral("ok");
+                open << a->menu();
+        while (!open.isEmpty()) {
+            QMenu *menu = open.takeFirst();
+            for (QAction *a : menu->actions()) {
+                if (a->menu())
+                    open << a->menu();
+                else
+                    entries.append({a, menu});
             }
+        }
+        for (const auto &[a, menu] : entries) {
+            if (QString(a->text()).remove(QLatin1Char('&')) != rest)
+                continue;
+            emit menu->aboutToShow();
+            if (!a->isEnabled())
+                return QStringLiteral("err entry is off");
+            // The menu bar serves the active window: with none (nothing
+            // activates windows on a headless screen) the main window is
+            // activated first, as a click into it would.
+            if (!QApplication::activeWindow())
+                main->activateWindow();
+            QPointer<QAction> action(a);
+            QTimer::singleShot(50, qApp, [action]() {
+                if (action)
+                    action->trigger();
+            });
+            return QStringLiteral("ok");
         }
         return QStringLiteral("err no such menu entry");
     }
