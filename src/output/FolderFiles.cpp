@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,18 +61,37 @@ QString FolderFiles::pathOf(const QString &name) const
 FolderFiles::Placed FolderFiles::writeNew(const QString &name, QByteArrayView bytes, QString *error)
 {
     const QByteArray encoded = QFile::encodeName(name);
-    const int fd = ::openat(m_fd, encoded.constData(), kCreate, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return Placed::Exists;
-        *error = qt_error_string(errno);
+    struct stat st;
+    if (::fstatat(m_fd, encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return Placed::Exists;
+    // Written whole under a temporary name first, then given its name only
+    // where nothing bears it yet: a crash part way leaves no cut-off file
+    // under the name.
+    QByteArray temporary;
+    const int fd = createTemporary(&temporary, error);
+    if (fd < 0)
         return Placed::Failed;
-    }
     if (!writeAndClose(fd, bytes, error)) {
-        ::unlinkat(m_fd, encoded.constData(), 0);
+        discard(temporary);
         return Placed::Failed;
     }
-    return Placed::Written;
+    if (::renameat2(m_fd, temporary.constData(), m_fd, encoded.constData(), RENAME_NOREPLACE) == 0)
+        return Placed::Written;
+    int code = errno;
+    if (code == EINVAL || code == ENOSYS) {
+        // A file system without that rename: a second name made where none
+        // is, then the temporary one dropped.
+        if (::linkat(m_fd, temporary.constData(), m_fd, encoded.constData(), 0) == 0) {
+            discard(temporary);
+            return Placed::Written;
+        }
+        code = errno;
+    }
+    discard(temporary);
+    if (code == EEXIST)
+        return Placed::Exists;
+    *error = qt_error_string(code);
+    return Placed::Failed;
 }
 
 bool FolderFiles::replace(const QString &name, QByteArrayView bytes, QString *error)

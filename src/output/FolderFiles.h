@@ -2,8 +2,9 @@
 // Files written by bare name into one folder through a handle on that
 // folder: a name never walks a path, so every file lands in the folder
 // itself, and nothing is ever written through what already bears a name.
-// A new name is created exclusively (no entry of any kind may be there, a
-// link not even a dangling one); a taken name is replaced by a whole new
+// A new name is given exclusively to a file written whole beside it (no
+// entry of any kind may be there, a link not even a dangling one), so a
+// crash never leaves a cut-off file under a name; a taken name is replaced by a whole new
 // file written beside it and renamed over the entry, which is then gone,
 // not written into.
 

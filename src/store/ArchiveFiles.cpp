@@ -23,9 +23,22 @@ namespace ArchiveFiles {
 
 namespace {
 const QString kExt = QString::fromLatin1(StoreSchema::kExtension);
+
+// Removes the temporary files a copy or restore killed on its way left
+// beside a file: names that begin with the prefix (hidden names of that
+// file's own), with their journals. One program runs at a time, so no
+// other copy owns them.
+void removeLeftovers(const QDir &dir, const QString &prefix)
+{
+    const QStringList names = dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        if (name.startsWith(prefix))
+            QFile::remove(dir.filePath(name));
 }
+} // namespace
 
 std::function<int(const QString &target)> copyFault;
+std::function<void()> swapStep;
 
 bool hasExtension(const QString &name)
 {
@@ -294,8 +307,9 @@ CopyResult copyFile(const QString &source, const QString &target)
         return result;
     }
     const QFileInfo targetInfo(target);
+    removeLeftovers(targetInfo.absoluteDir(), QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".part-"));
     QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
-                       + QStringLiteral(".XXXXXX.part"));
+                       + QStringLiteral(".part-XXXXXX"));
     if (!out.open()) {
         result.code = errno ? errno : int(out.error());
         result.message = out.errorString();
@@ -319,8 +333,10 @@ CopyResult copyFile(const QString &source, const QString &target)
             return result;
         }
         if (out.write(buffer.constData(), n) != n) {
+            // The system's own words for a full disk or a file too large,
+            // where the file's error text would only say "Unknown error".
             result.code = errno ? errno : int(out.error());
-            result.message = out.errorString();
+            result.message = errno ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
             return result;
         }
     }
@@ -328,6 +344,13 @@ CopyResult copyFile(const QString &source, const QString &target)
     if (!out.flush()) {
         result.code = errno ? errno : int(out.error());
         result.message = out.errorString();
+        return result;
+    }
+    // On disk before it takes the target's name, so that a power cut after
+    // the rename never leaves a target with missing blocks.
+    if (::fsync(out.handle()) != 0) {
+        result.code = errno;
+        result.message = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
     out.setPermissions(in.permissions());
@@ -419,6 +442,9 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
     PreparedRestore r;
     r.failure = PreparedRestore::Failure::Copy;
     const QFileInfo live(livePath);
+    // The copies of a restore killed on its way, and what their own copy left.
+    removeLeftovers(live.absoluteDir(), QLatin1Char('.') + live.fileName() + QStringLiteral(".restore-"));
+    removeLeftovers(live.absoluteDir(), QStringLiteral("..") + live.fileName() + QStringLiteral(".restore-"));
     QString temp;
     {
         QTemporaryFile reserve(live.dir().filePath(QStringLiteral(".") + live.fileName()
@@ -469,22 +495,33 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
 
 bool swapIn(const QString &tempPath, const QString &livePath, int *code)
 {
+    // The live name never stands empty, so a crash at any moment leaves an
+    // archive under it: the kept copy is made as a second name of the live
+    // file, then the prepared copy is renamed over the live name in one step.
     const QString kept = keptCopyPath(livePath);
+    const QByteArray liveName = QFile::encodeName(livePath);
+    const QByteArray keptName = QFile::encodeName(kept);
     const bool hadLive = QFileInfo::exists(livePath);
     if (hadLive) {
         QFile::remove(kept);
-        if (std::rename(QFile::encodeName(livePath).constData(), QFile::encodeName(kept).constData()) != 0) {
-            if (code)
-                *code = errno;
-            QFile::remove(tempPath);
-            return false;
+        if (::link(liveName.constData(), keptName.constData()) != 0) {
+            // A file system without hard links: the kept copy is a copy.
+            const CopyResult copy = copyFile(livePath, kept);
+            if (!copy.ok) {
+                if (code)
+                    *code = copy.code;
+                QFile::remove(tempPath);
+                return false;
+            }
         }
     }
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(livePath).constData()) != 0) {
+    if (swapStep)
+        swapStep();
+    if (std::rename(QFile::encodeName(tempPath).constData(), liveName.constData()) != 0) {
         if (code)
             *code = errno;
         if (hadLive)
-            std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(livePath).constData());
+            QFile::remove(kept);
         QFile::remove(tempPath);
         return false;
     }

@@ -109,6 +109,10 @@ CopyResult copyFile(const QString &source, const QString &target);
 // as a full disk would.
 extern std::function<int(const QString &target)> copyFault;
 
+// Test seam: when set, called by swapIn after the kept copy is made and
+// before the prepared copy takes the live name.
+extern std::function<void()> swapStep;
+
 // True when both paths name the same existing file.
 bool sameFile(const QString &a, const QString &b);
 
@@ -146,7 +150,10 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
 // Puts the prepared copy in place of the live file (closed by the caller):
 // the previous kept copy is deleted, the live file becomes the kept copy,
 // the prepared copy takes the live name. When that last rename fails the
-// live file is put back. false with the error number in *code.
+// live file stays as it was, without a kept copy. false with the error
+// number in *code. The live name holds an archive at every moment: the kept
+// copy is made as a second name of the live file (a copy where the file
+// system has no hard links) before the prepared copy is renamed over it.
 bool swapIn(const QString &tempPath, const QString &livePath, int *code);
 
 // Where a backup is restored while no archive is open: the chosen file's

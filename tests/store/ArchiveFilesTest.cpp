@@ -1,6 +1,7 @@
 #include "ArchiveFixture.h"
 #include "StoreTestUtil.h"
 #include "RecordingStoreUi.h"
+#include "SmallFileSystem.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 QStringList entries(const QString &folder)
@@ -52,6 +56,26 @@ TEST_F(TempHomeTest, EmptyBaseNamesAreRecovered)
     EXPECT_EQ(readFile(home.file(QStringLiteral("Recovery.vellumrydb"))), QByteArray("1"));
     const QString normal = home.file(QStringLiteral("Home.vellumrydb"));
     EXPECT_EQ(ArchiveFiles::recoverEmptyName(normal), normal);
+}
+
+// A backup onto a full disk: the system's error number and its words, the
+// previous backup whole, no temporary file left.
+TEST_F(TempHomeTest, CopyOntoAFullDiskKeepsTheOldTarget)
+{
+    const QString folder = home.file(QStringLiteral("small"));
+    SmallFileSystem disk(folder, "256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system may be mounted here";
+    const QString src = home.file(QStringLiteral("a.vellumrydb"));
+    const QString dst = folder + QStringLiteral("/backup.vellumrydb");
+    writeFile(src, QByteArray(1 << 20, 'n'));
+    writeFile(dst, "old backup");
+    const ArchiveFiles::CopyResult r = ArchiveFiles::copyFile(src, dst);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, ENOSPC);
+    EXPECT_EQ(r.message, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(readFile(dst), QByteArray("old backup"));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("backup.vellumrydb")});
 }
 
 TEST_F(TempHomeTest, RestoreChecksACopyAndKeepsTheReplacedFile)
@@ -104,6 +128,65 @@ TEST_F(TempHomeTest, RestoreChecksACopyAndKeepsTheReplacedFile)
     EXPECT_EQ(readFile(live), now);
     for (const QString &name : entries(home.path()))
         EXPECT_FALSE(name.contains(QStringLiteral("restore"))) << qPrintable(name);
+}
+
+// A crash between the steps of the swap must still find an archive under
+// the live name: at the moment between them, the live file is whole.
+TEST_F(TempHomeTest, SwapKeepsAnArchiveUnderTheLiveNameAtEveryStep)
+{
+    const QString live = home.file(QStringLiteral("VellumryDB.vellumrydb"));
+    const QString kept = home.file(QStringLiteral("VellumryDB.old"));
+    const QString temp = home.file(QStringLiteral(".VellumryDB.vellumrydb.restore-1"));
+    writeFile(live, "live");
+    writeFile(kept, "older kept copy");
+    writeFile(temp, "restored");
+    QByteArray midway;
+    ArchiveFiles::swapStep = [&]() { midway = readFile(live); };
+    int code = -1;
+    EXPECT_TRUE(ArchiveFiles::swapIn(temp, live, &code));
+    ArchiveFiles::swapStep = nullptr;
+    EXPECT_EQ(midway, QByteArray("live"));
+    EXPECT_EQ(readFile(live), QByteArray("restored"));
+    EXPECT_EQ(readFile(kept), QByteArray("live"));
+    EXPECT_FALSE(QFileInfo::exists(temp));
+
+    // The prepared copy vanished: the live file stays, and no kept copy
+    // shares its blocks.
+    EXPECT_FALSE(ArchiveFiles::swapIn(temp, live, &code));
+    EXPECT_EQ(code, ENOENT);
+    EXPECT_EQ(readFile(live), QByteArray("restored"));
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
+// What a copy or restore killed on its way left (archive-sized hidden
+// copies) goes with the next copy or restore of the same file; other
+// hidden files stay.
+TEST_F(TempHomeTest, LeftoversOfAKilledCopyOrRestoreGoWithTheNext)
+{
+    const QString live = home.file(QStringLiteral("VellumryDB.vellumrydb"));
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    ArchiveFixture::Options o;
+    o.documents = 2;
+    ASSERT_TRUE(ArchiveFixture::build(live, o));
+    o.seed = 4;
+    ASSERT_TRUE(ArchiveFixture::build(backup, o));
+    const QStringList left = {QStringLiteral(".VellumryDB.vellumrydb.restore-a1B2c3"),
+                              QStringLiteral(".VellumryDB.vellumrydb.restore-a1B2c3-journal"),
+                              QStringLiteral("..VellumryDB.vellumrydb.restore-a1B2c3.part-x9Y8z7"),
+                              QStringLiteral(".backup.vellumrydb.part-x9Y8z7")};
+    for (const QString &name : left)
+        writeFile(home.file(name), "left by a kill");
+    writeFile(home.file(QStringLiteral(".other.vellumrydb.part-x9Y8z7")), "someone else's");
+
+    RecordingStoreUi ui;
+    const ArchiveFiles::PreparedRestore p = ArchiveFiles::prepareRestore(backup, live, &ui);
+    ASSERT_TRUE(p.ok);
+    int code = 0;
+    ASSERT_TRUE(ArchiveFiles::swapIn(p.tempPath, live, &code));
+    ASSERT_TRUE(ArchiveFiles::copyFile(live, backup).ok);
+    EXPECT_EQ(entries(home.path()),
+              QStringList({QStringLiteral(".other.vellumrydb.part-x9Y8z7"), QStringLiteral("VellumryDB.old"),
+                           QStringLiteral("VellumryDB.vellumrydb"), QStringLiteral("backup.vellumrydb")}));
 }
 
 TEST_F(TempHomeTest, RestoreWithoutAnOpenArchiveTakesAFreeName)
