@@ -368,12 +368,17 @@ TEST(ExportRunHostile, NothingIsWrittenOutsideTheChosenFolder)
     Database db;
     const Page page{u"application/pdf"_qs, u"../../.bashrc"_qs, pdfBytes()};
     const Page picture{u"image/jpeg"_qs, u"/etc/passwd"_qs, jpegBytes()};
-    const QList<ExportRow> rows =
+    QList<ExportRow> rows =
         build(db, archive.filePath(u"Test.vellumrydb"_qs),
               {{u"IN"_qs, u"../../escape <script>alert(1)</script>"_qs, u"../.."_qs, u"$(touch pwned)/.."_qs,
                 u"05.03.21"_qs, {page, picture}},
                {u"RE"_qs, u".."_qs, u"."_qs, u"../x\ny"_qs, u""_qs, {page}},
                {u"IN"_qs, u"%s%n\"'`id`"_qs, u"~/x"_qs, u"a</tags>b"_qs, u""_qs, {picture}}});
+    // Book names and currencies come from the archive too.
+    rows[0].bookName = u"../../<i>book</i>"_qs;
+    rows[1].bookName = u".."_qs;
+    rows[2].bookName = u"/"_qs;
+    rows[1].currency = u"<b>$(id)</b>"_qs;
     for (int layout = 0; layout <= 4; ++layout) {
         for (int scheme = 0; scheme <= 4; ++scheme) {
             SCOPED_TRACE(QStringLiteral("layout %1 scheme %2").arg(layout).arg(scheme).toStdString());
@@ -404,6 +409,7 @@ TEST(ExportRunHostile, NothingIsWrittenOutsideTheChosenFolder)
             const QString html = QString::fromUtf8(readFile(QDir(target).filePath(ExportIndex::HtmlFile)));
             EXPECT_FALSE(html.contains(u"<script>"_qs));
             EXPECT_TRUE(html.contains(u"&lt;script&gt;"_qs));
+            EXPECT_FALSE(html.contains(u"<i>"_qs) || html.contains(u"<b>$"_qs));
         }
     }
     EXPECT_FALSE(QFileInfo::exists(u"pwned"_qs));
