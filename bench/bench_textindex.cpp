@@ -7,7 +7,8 @@
 //  - the extraction of 200 multi-page PDFs through the extractor's queue
 //    (AddFile / Finish) against the same extraction called directly;
 //  - the company suggestion for one page with its indexes built, and the
-//    time and memory of that build.
+//    time and memory of that build; the same build in the background after
+//    a change, with documents filed meanwhile on the owner's connection.
 // Each measured step runs in a process of its own (for its peak memory).
 //
 //   bench_textindex [documents=100000] [folder]
@@ -33,6 +34,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -244,11 +246,92 @@ int suggestStep(const QString &file)
     qint64 total = 0;
     for (qint64 s : samples)
         total += s;
-    std::printf("%lld %lld %lld %lld %ld %ld %d %d %lld %lld\n", static_cast<long long>(suggester.lastBuildMs()),
-                static_cast<long long>(total / samples.size()), static_cast<long long>(samples.at(samples.size() / 2)),
-                static_cast<long long>(samples.last()), (after - before), peakKb(), right, pages,
+    const qint64 syncBuildMs = suggester.lastBuildMs();
+
+    // After a change (a document filed), the indexes built again in the
+    // background: the owner's thread pays only for asking, and a document
+    // filed every 50 ms meanwhile waits at most for one slice of reading.
+    auto fileOne = [&db, &v](int n) {
+        Transaction tx(db);
+        db.execute(QStringLiteral("INSERT INTO Item (Typ, SaveDate, Name, ToDel) VALUES ('IN', '2024-01-01', ?, 0)"),
+                   {v.companies.at(n % v.companies.size())});
+        db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR, KeyWords) VALUES (?, '', 'filed|now|')"),
+                   {db.lastInsertRowId()});
+        return tx.commit();
+    };
+    // The same filing with no build running, for comparison.
+    qint64 quietWriteUs = 0;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer w;
+        w.start();
+        fileOne(i);
+        quietWriteUs = std::max(quietWriteUs, w.nsecsElapsed() / 1000);
+        QThread::msleep(20);
+    }
+    suggester.refresh(db);
+    fileOne(0);
+    bool handedOver = false;
+    suggester.wake = [&]() { handedOver = true; };
+    QElapsedTimer wall;
+    wall.start();
+    QElapsedTimer ask;
+    ask.start();
+    const bool readyAtOnce = suggester.ready(db);
+    qint64 askUs = ask.nsecsElapsed() / 1000;
+    qint64 longestWriteUs = 0;
+    int writes = 0;
+    int rounds = 0;
+    // The owner's thread between the asks: the events it handles (the
+    // hand-over among them), each timed.
+    qint64 longestEventsUs = 0;
+    auto pump = [&]() {
+        QElapsedTimer e;
+        e.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longestEventsUs = std::max(longestEventsUs, e.nsecsElapsed() / 1000);
+        QThread::msleep(1);
+    };
+    while (!readyAtOnce) {
+        QElapsedTimer w;
+        w.start();
+        if (!fileOne(++writes)) {
+            std::fprintf(stderr, "filing failed: %s\n", qPrintable(db.errorMessage()));
+            return 1;
+        }
+        longestWriteUs = std::max(longestWriteUs, w.nsecsElapsed() / 1000);
+        // Each write makes the build in progress out of date; writing stops
+        // after two seconds so that one build can finish.
+        const qint64 until = wall.elapsed() + 50;
+        while (wall.elapsed() < until)
+            pump();
+        if (wall.elapsed() > 2000)
+            break;
+    }
+    for (;;) {
+        ask.restart();
+        handedOver = false;
+        const bool now = suggester.ready(db);
+        askUs = std::max(askUs, ask.nsecsElapsed() / 1000);
+        ++rounds;
+        if (now)
+            break;
+        while (!handedOver)
+            pump();
+    }
+    const qint64 handOverMs = wall.elapsed();
+    ask.restart();
+    suggester.ready(db);
+    const qint64 freshAskUs = ask.nsecsElapsed() / 1000;
+
+    std::printf("%lld %lld %lld %lld %ld %ld %d %d %lld %lld %lld %lld %lld %d %d %lld %lld %lld\n",
+                static_cast<long long>(syncBuildMs), static_cast<long long>(total / samples.size()),
+                static_cast<long long>(samples.at(samples.size() / 2)), static_cast<long long>(samples.last()),
+                (after - before), peakKb(), right, pages,
                 static_cast<long long>(suggester.keywordIndex().memoryBytes() / 1024),
-                static_cast<long long>(suggester.keywordIndex().words()));
+                static_cast<long long>(suggester.keywordIndex().words()), static_cast<long long>(handOverMs),
+                static_cast<long long>(askUs), static_cast<long long>(longestWriteUs), writes, rounds,
+                static_cast<long long>(freshAskUs), static_cast<long long>(longestEventsUs),
+                static_cast<long long>(quietWriteUs));
     return 0;
 }
 
@@ -446,6 +529,14 @@ int main(int argc, char *argv[])
                             n, s[9].toLongLong(), s[0].toLongLong(), s[8].toLongLong(), s[4].toLong(), s[5].toLong(),
                             s[1].toDouble() / 1000, s[2].toDouble() / 1000, s[3].toDouble() / 1000, s[6].toInt(),
                             s[7].toInt());
+            if (s.size() >= 18)
+                std::printf("  built again in the background after a change: handed over after %lld ms (asked %d times after the writes;\n"
+                            "  a document filed every 50 ms for the first 2 s: %d filed, slowest %.1f ms, %.1f ms with no build);\n"
+                            "  asking costs the window at most %.2f ms (%.3f ms when up to date), its longest pass of\n"
+                            "  events meanwhile (the hand-over included) %.1f ms\n",
+                            s[10].toLongLong(), s[14].toInt(), s[13].toInt(), s[12].toDouble() / 1000,
+                            s[17].toDouble() / 1000, s[11].toDouble() / 1000, s[15].toDouble() / 1000,
+                            s[16].toDouble() / 1000);
             QFile::remove(work);
         }
     }

@@ -46,5 +46,15 @@ void KtSpinner::paintEvent(QPaintEvent *)
     t.rotateRadians(m_myPos * 0.017453277777777776);
     t.translate(-centre.x(), -centre.y());
     g.setTransform(t);
-    g.drawImage(QRectF(0, 0, width(), height()), m_myPic);
+    // The shapes take the text colour of the ground they turn on, so that
+    // they show on a light window as on a dark one.
+    const QColor ink = palette().color(QPalette::WindowText);
+    if (m_inked.isNull() || m_ink != ink) {
+        m_inked = m_myPic.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&m_inked);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(m_inked.rect(), ink);
+        m_ink = ink;
+    }
+    g.drawImage(QRectF(0, 0, width(), height()), m_inked);
 }

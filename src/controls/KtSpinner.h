@@ -1,6 +1,7 @@
 #pragma once
 // Busy indicator: one picture turned about its centre in steps of 22.5
-// degrees every 100 ms while on; nothing is drawn while off.
+// degrees every 100 ms while on; nothing is drawn while off. The picture's
+// shapes are drawn in the palette's window-text colour.
 
 #include <QImage>
 #include <QTimer>
@@ -25,6 +26,8 @@ protected:
 
 private:
     QImage m_myPic;
+    QImage m_inked; // m_myPic in m_ink
+    QColor m_ink;
     QTimer m_timer;
     double m_myPos = 0;
     bool m_isEnabled = false;

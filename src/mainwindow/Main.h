@@ -874,6 +874,17 @@ public:
     void setSuggestionForm(std::shared_ptr<SuggestionForm> form);
     // The suggestion's in-memory indexes of the open archive.
     CompanySuggester *companySuggester();
+    // A suggestion waits for the indexes being built in the background;
+    // their hand-over runs it again unless the form was typed in meanwhile.
+    bool SuggestionWaiting = false;
+    void SubSuggestionIndexReady();
+    // Shows and turns the busy wheel of the pages panel, or hides it.
+    void SubTextBusy(bool busy);
+    // The tag field as the suggestion popup reaches it: a chosen tag (true
+    // when added) and a key typed in the popup's list
+    // (src/tags/MainTagsPopup.cpp).
+    bool SubTagsAddTag(const QString &tag);
+    void SubTagsAddKey(const QString &key);
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);

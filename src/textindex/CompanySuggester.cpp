@@ -4,8 +4,54 @@
 #include "platform/Database.h"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+
+#include <limits>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include <sqlite3.h>
+
+struct CompanySuggester::Indexes {
+    Signature built; // the state of the archive they were built for
+    KeywordIndex index;
+    QList<CompanySuggestion::CompanyName> names;
+    qint64 buildMs = 0;
+    bool ok = false;
+};
+
+struct CompanySuggester::Build {
+    Signature state;
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    bool done = false;                // under mutex
+    std::shared_ptr<Indexes> result;  // under mutex; null when cancelled
+    std::thread thread;
+};
+
+namespace {
+
+// Retry of a ready() asked while the connection was inside a transaction.
+constexpr int kRetryMs = 100;
+
+bool sharedFile(const QString &path)
+{
+    return !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
+}
+
+} // namespace
+
+CompanySuggester::CompanySuggester() : m_receiver(new QObject) {}
+
+CompanySuggester::~CompanySuggester()
+{
+    stopAll();
+    // Hand-overs still queued for the receiver go with it.
+    delete m_receiver;
+}
 
 CompanySuggester::Signature CompanySuggester::signatureOf(Database &db)
 {
@@ -21,44 +67,224 @@ CompanySuggester::Signature CompanySuggester::signatureOf(Database &db)
     return s;
 }
 
+std::shared_ptr<CompanySuggester::Indexes> CompanySuggester::buildOn(Database &db, const Signature &sig,
+                                                                     const std::atomic<bool> *cancel)
+{
+    auto built = std::make_shared<Indexes>();
+    built->built = sig;
+    QElapsedTimer timer;
+    timer.start();
+    built->ok = built->index.build(db, cancel);
+    if (cancel && cancel->load())
+        return nullptr;
+    if (built->ok)
+        built->names = readNames(db, cancel);
+    if (cancel && cancel->load())
+        return nullptr;
+    built->buildMs = timer.elapsed();
+    return built;
+}
+
+void CompanySuggester::startBuild(Database &db, const Signature &sig)
+{
+    stopBuild();
+    m_build = std::make_unique<Build>();
+    Build *b = m_build.get();
+    b->state = sig;
+    const QString path = db.path();
+    QObject *receiver = m_receiver;
+    b->thread = std::thread([this, b, path, receiver]() {
+        std::shared_ptr<Indexes> result;
+        {
+            Database own;
+            if (own.open(path, Database::Mode::ReadOnly))
+                result = buildOn(own, b->state, &b->cancel);
+            else
+                result = std::make_shared<Indexes>();
+            if (b->cancel.load())
+                result.reset();
+        }
+        {
+            std::lock_guard lock(b->mutex);
+            b->result = std::move(result);
+            b->done = true;
+        }
+        // The receiver outlives the thread: the destructor joins it first.
+        QMetaObject::invokeMethod(
+            receiver,
+            [this]() {
+                collect(false);
+                if (wake)
+                    wake();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CompanySuggester::collect(bool wait)
+{
+    // Builds given up earlier are let go of once their threads are done.
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        std::unique_lock lock((*it)->mutex);
+        if (!(*it)->done) {
+            ++it;
+            continue;
+        }
+        lock.unlock();
+        (*it)->thread.join();
+        it = m_retired.erase(it);
+    }
+    if (!m_build)
+        return;
+    if (!wait) {
+        std::lock_guard lock(m_build->mutex);
+        if (!m_build->done)
+            return;
+    }
+    m_build->thread.join();
+    std::shared_ptr<Indexes> result = std::move(m_build->result);
+    const Signature state = m_build->state;
+    m_build.reset();
+    if (!result)
+        return; // cancelled
+    if (result->ok)
+        m_current = std::move(result);
+    else
+        m_failed = state;
+}
+
+void CompanySuggester::stopBuild()
+{
+    if (!m_build)
+        return;
+    // The thread stops at its next slice, or after sorting: it is not
+    // waited for here.
+    m_build->cancel = true;
+    m_retired.push_back(std::move(m_build));
+}
+
+void CompanySuggester::stopAll()
+{
+    stopBuild();
+    for (const std::unique_ptr<Build> &b : m_retired)
+        b->thread.join();
+    m_retired.clear();
+}
+
+bool CompanySuggester::building() const
+{
+    return m_build != nullptr;
+}
+
 void CompanySuggester::invalidate()
 {
-    m_index.clear();
-    m_names.clear();
-    m_built = Signature();
+    stopBuild();
+    m_current.reset();
+    m_failed = Signature();
+}
+
+bool CompanySuggester::ready(Database &db)
+{
+    collect(false);
+    const Signature now = signatureOf(db);
+    if (!now.connection) {
+        invalidate();
+        return true; // nothing to index: the suggestion finds nothing
+    }
+    if (m_current && m_current->built == now)
+        return true;
+    if (db.inTransaction()) {
+        // Rows not yet committed are invisible to another connection.
+        QTimer::singleShot(kRetryMs, m_receiver, [this]() {
+            if (wake)
+                wake();
+        });
+        return false;
+    }
+    if (!sharedFile(db.path()) || m_failed == now) {
+        stopBuild();
+        m_current = buildOn(db, now, nullptr);
+        return true;
+    }
+    if (m_build && m_build->state == now)
+        return false;
+    startBuild(db, now);
+    return false;
 }
 
 void CompanySuggester::refresh(Database &db)
 {
+    collect(false);
     const Signature now = signatureOf(db);
-    if (now.connection && now == m_built)
+    if (!now.connection) {
+        invalidate();
         return;
-    invalidate();
-    if (!now.connection)
+    }
+    if (m_current && m_current->built == now)
         return;
-    QElapsedTimer timer;
-    timer.start();
-    m_index.build(db);
-    m_names = readNames(db);
-    m_buildMs = timer.elapsed();
-    // Reading changes nothing, so the signature taken before still holds.
-    m_built = now;
+    if (m_build && m_build->state == now) {
+        collect(true);
+        if (m_current && m_current->built == now)
+            return;
+    }
+    stopBuild();
+    m_current = buildOn(db, now, nullptr);
 }
 
-QList<CompanySuggestion::CompanyName> CompanySuggester::readNames(Database &db)
+const KeywordIndex &CompanySuggester::keywordIndex() const
 {
+    static const KeywordIndex empty;
+    return m_current ? m_current->index : empty;
+}
+
+const QList<CompanySuggestion::CompanyName> &CompanySuggester::names() const
+{
+    static const QList<CompanySuggestion::CompanyName> empty;
+    return m_current ? m_current->names : empty;
+}
+
+qint64 CompanySuggester::lastBuildMs() const
+{
+    return m_current ? m_current->buildMs : 0;
+}
+
+QList<CompanySuggestion::CompanyName> CompanySuggester::readNames(Database &db, const std::atomic<bool> *cancel)
+{
+    // The distinct names in the order of "GROUP BY Name" (their UTF-8
+    // bytes compared, as SQLite's BINARY collation does), read in short
+    // slices like the keyword lists.
     QList<CompanySuggestion::CompanyName> names;
-    Statement st = db.prepare(QStringLiteral("SELECT Name FROM Item WHERE Name <> '' GROUP BY Name"));
+    Statement st = db.prepare(
+        QStringLiteral("SELECT rowid, Name FROM Item WHERE rowid > ? AND Name <> '' ORDER BY rowid LIMIT ?"));
     if (!st.isValid())
         return names;
-    while (st.next()) {
-        const QString stored = st.text(0);
+    std::set<QByteArray> distinct;
+    const qint64 slice = 2048;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        if (cancel && cancel->load())
+            return {};
+        st.reset();
+        if (!st.bindAll({after, slice}))
+            return {};
+        qint64 read = 0;
+        while (st.next()) {
+            ++read;
+            after = st.int64(0);
+            distinct.insert(st.utf8(1).toByteArray());
+        }
+        if (st.hasError())
+            return {};
+        if (read < slice)
+            break;
+    }
+    st.reset();
+    for (const QByteArray &utf8 : distinct) {
+        const QString stored = QString::fromUtf8(utf8);
         const QString normalised = KtModule::SubClearString(stored, false);
         if (!normalised.isEmpty())
             names.append({stored, normalised});
     }
-    if (st.hasError())
-        names.clear();
     return names;
 }
 
@@ -67,9 +293,11 @@ CompanySuggestion::Outcome CompanySuggester::suggest(Database &db, const QString
     refresh(db);
     const QString page = pageText.left(CompanySuggestion::kPageChars);
     const QStringList keys = page.isEmpty() ? QStringList() : KtModule::SubKeyWordDic(page);
+    const KeywordIndex &index = keywordIndex();
+    const QList<CompanySuggestion::CompanyName> &names = this->names();
     return CompanySuggestion::suggest(
         page, keys,
         // Rows of 12 % or less neither enter nor stop the reading.
-        [this](const QStringList &k) { return m_index.match(k, CompanySuggestion::kLowestShare); },
-        [this]() { return m_names; });
+        [&index](const QStringList &k) { return index.match(k, CompanySuggestion::kLowestShare); },
+        [&names]() { return names; });
 }

@@ -5,7 +5,18 @@
 // connection, or one through any other connection or program). Nothing is
 // stored in the archive.
 //
-// Belongs to one thread: the connection passed in is that thread's.
+// The indexes can be built in the background: ready() answers at once
+// whether they match the archive, and when they do not it has them built
+// on a thread of its own, with a connection of its own to the same file,
+// read in short slices so that no writer waits long. The finished indexes
+// are handed over on the owner's thread, where wake is then called; they
+// are used only if the archive has not changed since the build began,
+// otherwise ready() starts the next build. suggest() never answers from
+// indexes that do not match the archive: it waits for a build in progress
+// or builds on the caller's connection.
+//
+// The object and the connections passed in belong to one thread (the
+// owner's); only the background build runs elsewhere, on its own data.
 
 #include "textindex/CompanySuggestion.h"
 #include "textindex/KeywordIndex.h"
@@ -13,27 +24,57 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
 class Database;
+class QObject;
 
 class CompanySuggester
 {
 public:
-    // The suggestion for a page's normalised text.
+    CompanySuggester();
+    // Stops a build in progress and waits for its thread.
+    ~CompanySuggester();
+    CompanySuggester(const CompanySuggester &) = delete;
+    CompanySuggester &operator=(const CompanySuggester &) = delete;
+
+    // The suggestion for a page's normalised text, from indexes that match
+    // the archive as db sees it now.
     CompanySuggestion::Outcome suggest(Database &db, const QString &pageText);
 
-    // Builds the indexes when the archive changed since they were built.
+    // Makes the indexes match the archive, on db's thread: takes a finished
+    // background build when it matches, waits for one in progress, else
+    // builds them here.
     void refresh(Database &db);
-    // Forgets them: the next suggestion builds them (another archive was
-    // opened, or the same file was replaced).
+    // True when the indexes match the archive as db sees it now. Otherwise
+    // false, and a background build is under way (started here unless one
+    // for the same state runs); wake follows when it is handed over. While
+    // db is inside a transaction no build starts: wake follows shortly, to
+    // ask again. An archive another connection cannot open (an in-memory
+    // one) is indexed here at once, as is one whose background build failed.
+    bool ready(Database &db);
+    bool building() const;
+    // Called on the owner's thread when a background build was handed over
+    // (matching or not) or a retry is due; ask ready() again.
+    std::function<void()> wake;
+
+    // Forgets the indexes and drops a build in progress: the next
+    // suggestion builds them (another archive was opened, or the same file
+    // was replaced).
     void invalidate();
 
-    const KeywordIndex &keywordIndex() const { return m_index; }
-    const QList<CompanySuggestion::CompanyName> &names() const { return m_names; }
+    const KeywordIndex &keywordIndex() const;
+    const QList<CompanySuggestion::CompanyName> &names() const;
     // How long the last build took, in milliseconds.
-    qint64 lastBuildMs() const { return m_buildMs; }
+    qint64 lastBuildMs() const;
 
-    // The archive's company names that have a plain normal form, each once.
-    static QList<CompanySuggestion::CompanyName> readNames(Database &db);
+    // The archive's company names that have a plain normal form, each once,
+    // in the order of SELECT Name FROM Item WHERE Name <> '' GROUP BY Name.
+    // Empty on a failure or when the cancel flag is set.
+    static QList<CompanySuggestion::CompanyName> readNames(Database &db, const std::atomic<bool> *cancel = nullptr);
 
 private:
     struct Signature {
@@ -42,10 +83,24 @@ private:
         qint64 otherChanges = -1;
         bool operator==(const Signature &) const = default;
     };
+    struct Indexes;
+    struct Build;
     static Signature signatureOf(Database &db);
+    static std::shared_ptr<Indexes> buildOn(Database &db, const Signature &sig, const std::atomic<bool> *cancel);
 
-    KeywordIndex m_index;
-    QList<CompanySuggestion::CompanyName> m_names;
-    Signature m_built;
-    qint64 m_buildMs = 0;
+    void startBuild(Database &db, const Signature &sig);
+    // Takes the finished background build, if any; waits for it first
+    // when wait is set.
+    void collect(bool wait);
+    // Gives the build in progress up without waiting for its thread.
+    void stopBuild();
+    // Stops every build and waits for their threads.
+    void stopAll();
+
+    std::shared_ptr<Indexes> m_current;
+    std::unique_ptr<Build> m_build;
+    std::vector<std::unique_ptr<Build>> m_retired; // given up, threads not yet joined
+    // A failed background build of this state: the next one is made here.
+    Signature m_failed;
+    QObject *m_receiver = nullptr; // lives on the owner's thread
 };

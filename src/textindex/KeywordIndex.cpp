@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -89,12 +90,15 @@ void KeywordIndex::clear()
     m_names.clear();
 }
 
-bool KeywordIndex::build(Database &db)
+bool KeywordIndex::build(Database &db, const std::atomic<bool> *cancel)
 {
     clear();
+    // Read in short slices, each by a statement of its own that is reset
+    // before the next: no read lock is held for the whole build, so writers
+    // on other connections wait at most for one slice.
     Statement st = db.prepare(QStringLiteral(
-        "SELECT DocIndex.ItemID, Item.Name, DocIndex.KeyWords FROM DocIndex "
-        "JOIN Item ON Item.ID = DocIndex.ItemID ORDER BY DocIndex.rowid"));
+        "SELECT DocIndex.rowid, DocIndex.ItemID, Item.Name, DocIndex.KeyWords FROM DocIndex "
+        "JOIN Item ON Item.ID = DocIndex.ItemID WHERE DocIndex.rowid > ? ORDER BY DocIndex.rowid LIMIT ?"));
     if (!st.isValid())
         return false;
 
@@ -106,57 +110,76 @@ bool KeywordIndex::build(Database &db)
     std::vector<uint32_t> rowWordStart;
     std::vector<uint32_t> wordRows;    // rows holding each word, counted
     std::vector<uint32_t> wordLastRow; // the last row (+1) that took each word
-    while (st.next()) {
-        const QString list = st.text(2);
-        if (list.isEmpty())
-            continue; // no keyword occurs in an empty list
-        const uint32_t row = uint32_t(m_rowItem.size());
-        m_rowItem.push_back(st.int64(0));
-        const QString name = st.text(1);
-        auto n = nameIds.constFind(name);
-        if (n == nameIds.constEnd()) {
-            n = nameIds.insert(name, uint32_t(m_names.size()));
-            m_names << name;
+    const qint64 slice = 256;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        if (cancel && cancel->load()) {
+            clear();
+            return false;
         }
-        m_rowName.push_back(*n);
-        rowWordStart.push_back(uint32_t(rowWords.size()));
-        const QStringView all(list);
-        qsizetype from = 0;
-        while (from < all.size()) {
-            qsizetype end = all.indexOf(u'|', from);
-            if (end < 0)
-                end = all.size();
-            const QStringView piece = all.mid(from, end - from);
-            from = end + 1;
-            if (piece.isEmpty())
-                continue;
-            bool isNew = false;
-            const uint32_t w = words.id(piece, &isNew);
-            if (isNew) {
-                m_wordStart.push_back(uint32_t(m_text.size()));
-                bool differs = false;
-                for (const QChar c : piece) {
-                    const char16_t f = fold(c.unicode());
-                    differs = differs || f != c.unicode();
-                    m_text.push_back(f);
+        st.reset();
+        if (!st.bindAll({after, slice})) {
+            clear();
+            return false;
+        }
+        qint64 read = 0;
+        while (st.next()) {
+            ++read;
+            after = st.int64(0);
+            const QString list = st.text(3);
+            if (list.isEmpty())
+                continue; // no keyword occurs in an empty list
+            const uint32_t row = uint32_t(m_rowItem.size());
+            m_rowItem.push_back(st.int64(1));
+            const QString name = st.text(2);
+            auto n = nameIds.constFind(name);
+            if (n == nameIds.constEnd()) {
+                n = nameIds.insert(name, uint32_t(m_names.size()));
+                m_names << name;
+            }
+            m_rowName.push_back(*n);
+            rowWordStart.push_back(uint32_t(rowWords.size()));
+            const QStringView all(list);
+            qsizetype from = 0;
+            while (from < all.size()) {
+                qsizetype end = all.indexOf(u'|', from);
+                if (end < 0)
+                    end = all.size();
+                const QStringView piece = all.mid(from, end - from);
+                from = end + 1;
+                if (piece.isEmpty())
+                    continue;
+                bool isNew = false;
+                const uint32_t w = words.id(piece, &isNew);
+                if (isNew) {
+                    m_wordStart.push_back(uint32_t(m_text.size()));
+                    bool differs = false;
+                    for (const QChar c : piece) {
+                        const char16_t f = fold(c.unicode());
+                        differs = differs || f != c.unicode();
+                        m_text.push_back(f);
+                    }
+                    m_text.push_back(0);
+                    if (differs)
+                        m_exact.insert(w, piece.toString());
+                    wordRows.push_back(0);
+                    wordLastRow.push_back(0);
                 }
-                m_text.push_back(0);
-                if (differs)
-                    m_exact.insert(w, piece.toString());
-                wordRows.push_back(0);
-                wordLastRow.push_back(0);
-            }
-            if (wordLastRow[w] != row + 1) {
-                wordLastRow[w] = row + 1;
-                rowWords.push_back(w);
-                ++wordRows[w];
+                if (wordLastRow[w] != row + 1) {
+                    wordLastRow[w] = row + 1;
+                    rowWords.push_back(w);
+                    ++wordRows[w];
+                }
             }
         }
+        if (st.hasError()) {
+            clear();
+            return false;
+        }
+        if (read < slice)
+            break;
     }
-    if (st.hasError()) {
-        clear();
-        return false;
-    }
+    st.reset();
     rowWordStart.push_back(uint32_t(rowWords.size()));
 
     m_postingStart.resize(m_wordStart.size() + 1);
@@ -173,6 +196,10 @@ bool KeywordIndex::build(Database &db)
             m_postings[fill[rowWords[i]]++] = r;
     }
     rowWords = {};
+    if (cancel && cancel->load()) {
+        clear();
+        return false;
+    }
 
     m_suffixes.reserve(m_text.size() - m_wordStart.size());
     for (uint32_t p = 0; p < m_text.size(); ++p) {

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +36,8 @@ class KeywordIndex
 public:
     // Reads the archive's keyword lists; false (and an empty index) when
     // the statement fails.
-    bool build(Database &db);
+    // A set cancel flag stops the reading between slices (false, empty).
+    bool build(Database &db, const std::atomic<bool> *cancel = nullptr);
     void clear();
     bool isEmpty() const { return m_rowItem.empty(); }
 

@@ -1,8 +1,5 @@
 // The entry form as the suggestions reach it: the window's own page list,
 // fields, book popup and warranty box.
-//
-// Until filing builds it, emptying the form is done here as
-// SubClearInputFields(false) does it to the controls.
 
 #include "mainwindow/Main.h"
 
@@ -30,20 +27,7 @@ public:
     QStringList tags() const override { return m->SubTagsItems(); }
     void setTags(const QStringList &tags) override { m->SubTagsReplace(tags); }
 
-    void clearInputFields() override
-    {
-        m->FieldCategory->setText(QString());
-        m->FieldCompany->clear();
-        m->FieldReference->clear();
-        m->FieldDate->setText(QString());
-        m->FieldDate2->setText(QString());
-        m->FieldAmount->clear();
-        m->CheckWarranty->setChecked(false);
-        m->PopupContract->setListIndex(0);
-        m->FieldDateContract->setText(QString());
-        m->TextAreaDetail->setText(QString());
-        m->PopupCurrency->setListIndex(0);
-    }
+    void clearInputFields() override { m->SubClearInputFields(false); }
 
     QString text(Field field) const override
     {

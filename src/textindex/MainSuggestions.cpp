@@ -9,6 +9,8 @@
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
 #include "platform/ModeTimer.h"
+
+#include <QStackedWidget>
 #include "textindex/CompanyFill.h"
 #include "textindex/CompanySuggester.h"
 #include "textindex/KtExtractOCR.h"
@@ -34,8 +36,21 @@ CompanySuggester *Main::companySuggester()
         // change counters start afresh, so the indexes are dropped.
         connect(this, &Main::databaseOpened, this, [this]() { m_companySuggester->invalidate(); });
         connect(this, &Main::databaseClosed, this, [this]() { m_companySuggester->invalidate(); });
+        m_companySuggester->wake = [this]() { SubSuggestionIndexReady(); };
     }
     return m_companySuggester.get();
+}
+
+void Main::SubSuggestionIndexReady()
+{
+    if (!SuggestionWaiting)
+        return;
+    SuggestionWaiting = false;
+    SubTextBusy(!KtExtractOCR1->queuedPaths().isEmpty());
+    // What the user typed meanwhile wins over the late suggestion.
+    if (DataNotSaved || MainPage->currentIndex() != 2)
+        return;
+    TimerAutoComplete->setRunMode(ModeTimer::Single);
 }
 
 void Main::TimerAutoComplete_Action()
@@ -64,6 +79,14 @@ bool Main::SubAutoCompleteSupplier()
         return true;
     if (LastSelectedScan == path)
         return true;
+    // The indexes are built in the background after the archive changed:
+    // the suggestion waits for them, with the form emptied, and runs again
+    // when they are handed over.
+    SuggestionWaiting = db.isOpen() && !companySuggester()->ready(db);
+    if (SuggestionWaiting) {
+        SubTextBusy(true);
+        return true;
+    }
     LastSelectedScan = path;
 
     QString text = DicScanPath.value(path);

@@ -6,8 +6,10 @@
 
 #include "app/KtModuleText.h"
 #include "controls/KtSpinner.h"
+#include "controls/KtSwitch.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
+#include "textindex/CompanySuggester.h"
 #include "textindex/DocIndexRebuild.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
@@ -31,6 +33,10 @@ void Main::SubRegisterScanText(const QString &path)
         return;
     DicScanPath.insert(path, QString());
     KtExtractOCR1->AddFile(path);
+    // A suggestion for the page will be asked soon: its indexes are
+    // brought up to date in the background meanwhile.
+    if (db.isOpen() && SwitchDataAnalysis->Value())
+        companySuggester()->ready(db);
 }
 
 void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text)
@@ -49,8 +55,14 @@ void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, co
 
 void Main::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
 {
-    // The busy wheel of the pages panel turns while files wait.
+    // The busy wheel of the pages panel turns while files wait, and while
+    // a suggestion waits for its indexes.
     Q_UNUSED(extractor);
+    SubTextBusy(busy || SuggestionWaiting);
+}
+
+void Main::SubTextBusy(bool busy)
+{
     ProgressOCR->setVisible(busy);
     if (busy)
         ProgressOCR->ON();

@@ -172,6 +172,19 @@ TEST(Spinner, DrawsNothingWhileOffAndTheTurnedPictureWhileOn)
     EXPECT_GT(qAlpha(img.pixel(27, 16)), 200) << "the filled circle turned to the right";
     s.OFF();
     EXPECT_FALSE(anyInk(render(&s)));
+
+    // The shapes take the window-text colour: dark on a light window.
+    for (const QColor text : {QColor(Qt::black), QColor(Qt::white)}) {
+        QPalette p = s.palette();
+        p.setColor(QPalette::WindowText, text);
+        s.setPalette(p);
+        s.ON();
+        const QColor filled = QColor::fromRgba(render(&s).pixel(27, 16)); // the filled circle, turned right
+        EXPECT_GT(filled.alpha(), 200);
+        EXPECT_EQ(filled.red(), text.red());
+        EXPECT_EQ(filled.blue(), text.blue());
+        s.OFF();
+    }
 }
 
 // ---- About-window badges

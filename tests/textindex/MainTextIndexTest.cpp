@@ -17,10 +17,13 @@
 #include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
 #include "platform/ModeTimer.h"
+#include "tags/KtTags.h"
+#include "textindex/CompanySuggester.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
 #include "texts/SharedTexts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -30,6 +33,7 @@
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -338,7 +342,17 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     w.form->path = page;
     w.main.DataManuelChanged = true; // set by typing before; a new page selection clears it
     w.main.DataManuelChanged = false;
-    EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
+    // The rebuild changed the archive: the suggestion waits, with the form
+    // emptied, for its indexes built in the background, then runs again.
+    w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
+    w.main.TimerAutoComplete_Action();
+    EXPECT_TRUE(w.main.SuggestionWaiting);
+    EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear")}));
+    EXPECT_TRUE(w.main.LastSelectedScan.isEmpty());
+    EXPECT_TRUE(w.main.ProgressOCR->isOn()); // the busy wheel turns meanwhile
+    ASSERT_TRUE(waitFor([&]() { return !w.form->fields.value(Field::Company).isEmpty(); }));
+    EXPECT_FALSE(w.main.SuggestionWaiting);
+    EXPECT_FALSE(w.main.ProgressOCR->isOn());
 
     EXPECT_TRUE(w.main.DicScanPath.value(page).contains(QStringLiteral("februar")));
     EXPECT_EQ(w.form->fields.value(Field::Company), swisscom.name);
@@ -366,6 +380,23 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     w.form->fields.clear();
     w.main.SubAutoCompleteCategory(QStringLiteral("1"));
     EXPECT_EQ(w.form->log, QStringList({QStringLiteral("store")}));
+
+    // Typing while the suggestion waits: the user's input wins.
+    w.main.db.execute(QStringLiteral("UPDATE Item SET Category = 'Mobile' WHERE ID = ?"), {swisscomId});
+    const QString next = home.file(QStringLiteral("swisscom-mar.pdf"));
+    w.main.DicScanPath.insert(next, KtModule::SubClearString(kSwisscomFeb, true));
+    w.form->path = next;
+    w.form->log.clear();
+    w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
+    w.main.TimerAutoComplete_Action();
+    ASSERT_TRUE(w.main.SuggestionWaiting);
+    w.form->fields[Field::Company] = QStringLiteral("typed");
+    w.main.DataNotSaved = true;
+    ASSERT_TRUE(waitFor([&]() { return !w.main.SuggestionWaiting; }));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.main.TimerAutoComplete->isActive());
+    EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear")}));
+    EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("typed"));
 }
 
 TEST_F(TempHomeTest, RebuildWithoutAnOpenArchiveEndsAtOnce)
@@ -385,6 +416,7 @@ void savePicture(QWidget *w, const QString &name, const QPalette &palette)
 {
     QApplication::setPalette(palette);
     KtColor::KtdarkMode(KtColor::Refresh);
+    QApplication::processEvents(); // the controls take the new colours
     QImage img(w->size(), QImage::Format_ARGB32);
     img.fill(palette.color(QPalette::Window));
     w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -429,6 +461,7 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     w.form->path = QStringLiteral("/scan/bon.pdf");
     w.main.DicScanPath.insert(w.form->path, words + QStringLiteral(" zusatzangabe"));
     w.main.FieldType = QStringLiteral("Reference");
+    w.main.companySuggester()->refresh(w.main.db);
     EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
 
     KtSearchResult *popup = w.main.KtSearchResult1;
@@ -445,12 +478,16 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     QApplication::processEvents();
     for (const bool dark : {false, true})
         savePicture(popup, QStringLiteral("popup-candidates"), themed(dark));
-    // The busy wheel, as it turns while import files are read.
+    // The busy wheel, as it turns while import files are read, beside the
+    // switch in the window's accent colour.
+    w.main.myAccentColor = KtColor::KtaccentColor();
+    w.main.resize(1346, 997); // room for the pages panel
     w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
+    QTest::qWait(400);
     for (int i = 0; i < 3; ++i)
         w.main.ProgressOCR->TimerAction();
     for (const bool dark : {false, true})
-        savePicture(w.main.ProgressOCR, QStringLiteral("busy-wheel"), themed(dark));
+        savePicture(w.main.ProgressOCR->parentWidget(), QStringLiteral("busy-wheel"), themed(dark));
     QApplication::setPalette(before);
     KtColor::KtdarkMode(KtColor::Refresh);
 }
@@ -534,6 +571,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     main.ListScan->setListIndex(0);
     main.DicScanPath.insert(page, KtModule::SubClearString(kSwisscomFeb, true));
 
+    main.companySuggester()->refresh(main.db);
     EXPECT_TRUE(main.SubAutoCompleteSupplier());
     EXPECT_EQ(main.FieldCompany->text(), swisscom.name);
     EXPECT_EQ(main.FieldReference->text(), swisscom.info);
@@ -542,10 +580,127 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     EXPECT_TRUE(main.FieldAmount->text().isEmpty()); // the form was emptied first
     EXPECT_TRUE(main.KtSearchResult1->isHidden());
 
+    // What was typed for the page is its memo; "Analyze" in the page
+    // list's menu drops it, and the suggestion from the page's text fills
+    // the form again.
+    main.FieldCompany->setText(QStringLiteral("Typed by hand"));
+    main.SubUpdateFieldMemo();
+    ASSERT_TRUE(main.DicFieldAdd.contains(page));
+    QAction analyze;
+    analyze.setData(QStringLiteral("Analyze"));
+    main.ListScan_ContextualMenuAction(main.ListScan, &analyze);
+    EXPECT_FALSE(main.DicFieldAdd.contains(page));
+    ASSERT_TRUE(waitFor([&]() { return main.FieldCompany->text() == swisscom.name; }));
+    EXPECT_EQ(main.FieldReference->text(), swisscom.info);
+
+    // As the window shows itself: its accent colour, the switch's knob
+    // settled, and the busy wheel turning while other files wait.
+    main.myAccentColor = KtColor::KtaccentColor();
     main.show();
-    QApplication::processEvents();
+    main.KtExtractOCR1_StatusChanged(main.KtExtractOCR1, true);
+    QTest::qWait(400);
     for (const bool dark : {false, true})
         savePicture(&main, QStringLiteral("form-after-suggestion"), themed(dark));
+    main.KtExtractOCR1_StatusChanged(main.KtExtractOCR1, false);
     QApplication::setPalette(before);
     KtColor::KtdarkMode(KtColor::Refresh);
+}
+
+TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
+{
+    TextArchive a;
+    TextArchive::Doc swisscom;
+    swisscom.name = QStringLiteral("Swisscom");
+    swisscom.info = QStringLiteral("Mobile");
+    swisscom.category = QStringLiteral("Téléphone");
+    a.addItem(swisscom);
+    a.db.close();
+
+    Main main;
+    ASSERT_TRUE(main.db.open(a.path));
+    main.MainPage->setCurrentIndex(2);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    KtSearchResult *popup = main.KtSearchResult1;
+    KtTags *tags = main.KtTags1;
+
+    struct Case {
+        const char *what;
+        QString owner;       // FieldType
+        QString text;
+        bool confirmed;
+        bool analysis;       // the data-analysis switch
+        QWidget *focus;      // the field with the focus afterwards
+        bool popupStays;
+        QString company, reference, category; // the fields afterwards
+    };
+    const QString typed = QStringLiteral("typed");
+    const QList<Case> cases = {
+        {"a single click only highlights", "Company", "Swisscom", false, true, main.FieldReference, true, typed, typed, typed},
+        {"Escape gives the focus back", "Company", "", false, true, main.FieldCompany, true, typed, typed, typed},
+        {"a category", "Category", "Bureau", true, true, main.FieldCompany, false, typed, typed, "Bureau"},
+        {"a company fills the rest", "Company", "Swisscom", true, true, main.FieldReference, false, "Swisscom", "Mobile", "Téléphone"},
+        {"a company with the analysis off", "Company", "Swisscom", true, false, main.FieldReference, false, "Swisscom", typed, typed},
+        {"a reference", "Reference", "Abo", true, true, main.FieldDate, false, typed, "Abo", typed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        main.SwitchDataAnalysis->setValue(c.analysis);
+        main.FieldCompany->setText(typed);
+        main.FieldReference->setText(typed);
+        main.FieldCategory->setText(typed);
+        main.DataManuelChanged = false; // as typed before a new page was chosen
+        main.DataManuelTypedOnly = false;
+        main.FieldReference->setFocus();
+        main.FieldType = c.owner;
+        popup->AddRow(QStringLiteral("row"));
+        popup->show();
+        main.KtSearchResult1_ItemSelected(popup, c.text, c.confirmed);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        EXPECT_EQ(popup->isVisible(), c.popupStays);
+        EXPECT_EQ(main.FieldCompany->text(), c.company);
+        EXPECT_EQ(main.FieldReference->text(), c.reference);
+        EXPECT_EQ(main.FieldCategory->Text(), c.category);
+        // The focus came back without selecting what was typed.
+        if (c.focus == main.FieldCompany) {
+            EXPECT_FALSE(main.FieldCompany->hasSelectedText());
+        }
+        popup->Hide();
+    }
+
+    // The tag field: a chosen tag is added and the popup stays; keys typed
+    // in the list go on in the field; Tab leaves it for the company field;
+    // the popup closing leaves its typed text only while it owns the popup.
+    main.FieldType = QStringLiteral("Tags");
+    popup->AddRow(QStringLiteral("Abo"));
+    popup->show();
+    main.KtSearchResult1_ItemSelected(popup, QStringLiteral("Abo"), true);
+    EXPECT_EQ(tags->model().TagsItems, QStringList({QStringLiteral("Abo")}));
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_FALSE(main.KtSearchResult1_KeyDown(popup, QStringLiteral("m")));
+    EXPECT_FALSE(main.KtSearchResult1_KeyDown(popup, QString(QChar(13))));
+    EXPECT_EQ(tags->model().newItem, QStringLiteral("m"));
+    popup->Hide();
+    EXPECT_EQ(tags->model().newItem, QStringLiteral("m"));
+    main.KtSearchResult1_Tab(popup);
+    EXPECT_EQ(QApplication::focusWidget(), main.FieldCompany);
+    EXPECT_FALSE(tags->model().isFocused);
+    main.FieldType = QStringLiteral("Company");
+    main.KtSearchResult1_Tab(popup); // the popup keeps the key
+    EXPECT_EQ(QApplication::focusWidget(), main.FieldCompany);
+    main.FieldType = QStringLiteral("Tags");
+    main.KtSearchResult1_KeyDown(popup, QStringLiteral("x"));
+    main.FieldType = QStringLiteral("Company");
+    popup->Hide();
+    EXPECT_TRUE(tags->model().newItem.isEmpty());
+
+    // The data-analysis switch takes the accent colour while enabled.
+    main.myAccentColor = QColor(10, 20, 30);
+    QColor colour(48, 13, 251);
+    main.SwitchDataAnalysis_ActiveColor(main.SwitchDataAnalysis, colour);
+    EXPECT_EQ(colour, QColor(10, 20, 30));
+    main.SwitchDataAnalysis->setEnabled(false);
+    main.SwitchDataAnalysis_ActiveColor(main.SwitchDataAnalysis, colour);
+    EXPECT_EQ(colour, KtColor::KtdisabledControlColor());
 }

@@ -10,7 +10,10 @@
 #include "textindex/CompanySuggestion.h"
 #include "textindex/KeywordIndex.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 using namespace CompanySuggestion;
 
@@ -233,7 +236,7 @@ TEST(KeywordIndexTest, GivesExactlyTheRowsOfTheSelect)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Fixture.vellumrydb"));
     ArchiveFixture::Options o;
-    o.documents = 300;
+    o.documents = 1200; // more rows than two slices of the index's reading
     o.textChars = 400;
     ASSERT_TRUE(ArchiveFixture::build(path, o));
     Database db;
@@ -267,7 +270,7 @@ TEST(KeywordIndexTest, GivesExactlyTheRowsOfTheSelect)
     }
     KeywordIndex index;
     ASSERT_TRUE(index.build(db));
-    EXPECT_GT(index.rows(), 200);
+    EXPECT_GT(index.rows(), 1024);
 
     const QList<QStringList> keySets = {
         {"rechnung", "montant"},
@@ -320,4 +323,106 @@ TEST(CompanySuggesterTest, FollowsChangesOfTheArchiveAndSkipsEmptyNames)
     out = s.suggest(a.db, page);
     EXPECT_EQ(out.documentId, coop);
     EXPECT_EQ(s.keywordIndex().rows(), 1);
+}
+
+namespace {
+
+template <typename Done>
+bool waitUntil(Done done, int ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+} // namespace
+
+TEST(CompanySuggesterTest, NamesComeOnceInTheOrderOfTheirGrouping)
+{
+    TextArchive a;
+    for (const char *name : {"zoo", "Äpfel", "B", "apfel", "b", "Zoo", "élan", "", "B", "100% Bio", "  "})
+        a.addItem(QString::fromUtf8(name));
+    QStringList grouped;
+    Statement st = a.db.prepare(QStringLiteral("SELECT Name FROM Item WHERE Name <> '' GROUP BY Name"));
+    while (st.next()) {
+        if (!KtModule::SubClearString(st.text(0), false).isEmpty())
+            grouped << st.text(0);
+    }
+    QStringList read;
+    for (const CompanyName &n : CompanySuggester::readNames(a.db))
+        read << n.stored;
+    EXPECT_EQ(read, grouped);
+    EXPECT_EQ(read.size(), 8); // the blank name has no plain form
+}
+
+TEST(CompanySuggesterTest, BackgroundBuildsAreUsedOnlyForTheArchiveAsItIs)
+{
+    TextArchive a;
+    const qint64 coop = a.addItem(QStringLiteral("Coop"));
+    a.addIndex(coop, QString(), QStringLiteral("kassenbon|filiale|einkauf|"));
+    CompanySuggester s;
+    int wakes = 0;
+    s.wake = [&]() { ++wakes; };
+
+    // Nothing built yet: one build starts, asking again starts no other.
+    EXPECT_FALSE(s.ready(a.db));
+    EXPECT_TRUE(s.building());
+    EXPECT_FALSE(s.ready(a.db));
+    ASSERT_TRUE(waitUntil([&]() { return wakes == 1; }));
+    EXPECT_FALSE(s.building());
+    EXPECT_TRUE(s.ready(a.db));
+    EXPECT_EQ(s.keywordIndex().rows(), 1);
+
+    // Changes made while a build runs: whatever that build read, its
+    // indexes stand for the archive before them and are not used; the next
+    // build's are.
+    const qint64 migros = a.addItem(QStringLiteral("Migros"));
+    a.addIndex(migros, QString(), QStringLiteral("kassenbon|filiale|einkauf|bahnhof|"));
+    EXPECT_FALSE(s.ready(a.db));
+    ASSERT_TRUE(a.db.execute(QStringLiteral("DELETE FROM DocIndex WHERE ItemID = ?"), {coop}));
+    ASSERT_TRUE(waitUntil([&]() { return wakes == 2; }));
+    EXPECT_FALSE(s.ready(a.db));
+    EXPECT_TRUE(s.building());
+    ASSERT_TRUE(waitUntil([&]() { return wakes == 3; }));
+    EXPECT_TRUE(s.ready(a.db));
+    EXPECT_EQ(s.keywordIndex().rows(), 1);
+    EXPECT_EQ(s.names().size(), 2);
+
+    // A suggestion asked meanwhile waits for the build (or builds itself)
+    // and answers for the archive as it is.
+    a.addIndex(coop, QString(), QStringLiteral("kassenbon|filiale|einkauf|bahnhof|zentrum|"));
+    ASSERT_TRUE(a.db.execute(QStringLiteral("DELETE FROM DocIndex WHERE ItemID = ?"), {migros}));
+    EXPECT_FALSE(s.ready(a.db));
+    const Outcome out = s.suggest(a.db, QStringLiteral("kassenbon filiale einkauf bahnhof zentrum"));
+    EXPECT_EQ(out.kind, Outcome::Kind::Company);
+    EXPECT_EQ(out.documentId, coop);
+    EXPECT_FALSE(s.building());
+    EXPECT_TRUE(s.ready(a.db));
+
+    // Rows not yet committed are out of reach of another connection: no
+    // build starts inside a transaction, and wake asks again later.
+    QCoreApplication::processEvents(); // the hand-over of the build waited for
+    const int before = wakes;
+    ASSERT_TRUE(a.db.exec(QStringLiteral("BEGIN")));
+    a.addItem(QStringLiteral("Denner"));
+    EXPECT_FALSE(s.ready(a.db));
+    EXPECT_FALSE(s.building());
+    ASSERT_TRUE(waitUntil([&]() { return wakes > before; }));
+    ASSERT_TRUE(a.db.exec(QStringLiteral("COMMIT")));
+    EXPECT_FALSE(s.ready(a.db));
+    ASSERT_TRUE(waitUntil([&]() { return s.ready(a.db); }));
+    EXPECT_EQ(s.names().size(), 3);
+
+    // Forgetting drops a build in progress; so does the end of the object.
+    a.addItem(QStringLiteral("Volg"));
+    EXPECT_FALSE(s.ready(a.db));
+    s.invalidate();
+    EXPECT_FALSE(s.building());
+    EXPECT_EQ(s.keywordIndex().rows(), 0);
+    CompanySuggester other;
+    EXPECT_FALSE(other.ready(a.db));
 }
