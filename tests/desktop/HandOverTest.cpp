@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
@@ -26,7 +27,8 @@ class HandOverTest : public TempHomeTest
 protected:
     void SetUp() override
     {
-        pdf = home.file(QStringLiteral("Inbox/Invoice 12.pdf"));
+        // A file name that would run a command if a shell ever saw it.
+        pdf = home.file(QStringLiteral("Inbox/Invoice $(touch pwned) 'a' \"12\".pdf"));
         ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("Inbox"))));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry/UserGuideEN.pdf"), pdf));
         secondPdf = home.file(QStringLiteral("Inbox/Receipt.pdf"));
@@ -118,6 +120,8 @@ TEST_F(HandOverTest, DocumentsHandedToTheRunningProgramJoinOneNewEntry)
     EXPECT_FALSE(joined.contains(QStringLiteral("Other.vellumrydb"))) << joined.toStdString();
 
     EXPECT_TRUE(quitProgram(*app)) << app->readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("pwned"))));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("Inbox/pwned"))));
 }
 
 TEST_F(HandOverTest, DocumentsOpenedWithTheProgramBeforeItRunsWaitForItsStart)
