@@ -737,7 +737,7 @@ public:
     Q_SIGNAL void tagWindowRefreshRequested();
     // The totals of the selected rows, by currency, into CurrencySel.
     void SubCurrencySel();
-    // Stand-ins until their folders build them (mainwindow/MainListStandIns.cpp).
+    // The preview pane of the current document (viewer/).
     void SubReadPreview();
 
     // ---- commands/ (commands on the selected documents; src/commands/Main*.cpp)
@@ -785,8 +785,6 @@ public:
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
     // The list's hidden columns from the archive's flags.
     void SubListHiddenColumns();
-    // Raised by a stand-in for what a later folder builds when it is reached.
-    Q_SIGNAL void standInReached(const QString &name, const QString &argument);
 
     // ---- output/ (export; src/output/MainExport.cpp)
     // Shows the export window over the selected documents of the list; true

@@ -215,6 +215,10 @@ void Main::SubReadItem(const SqlFilter &condition)
         emit KtListItems->Change();
     KtListItems->NewWidth = true;
     KtListItems->update();
+    // The first rows are shown before the source list is counted: on a large
+    // archive the count pass takes longer than reading the rows.
+    if (KtListItems->isVisible())
+        KtListItems->repaint();
 
     SubCurrencyTotal();
     SubListTotalItems();

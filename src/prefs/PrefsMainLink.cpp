@@ -1,6 +1,4 @@
-// The preferences' calls on the main window. Those marked "stand-in" reach
-// parts of the main window that are not built yet: each says what the real
-// call will be, and goes when that part arrives.
+// The preferences' calls on the main window.
 
 #include "prefs/PrefsMainLink.h"
 

@@ -4,10 +4,6 @@
 // entry page's page list and currency pop-up, the book pop-up, and the
 // index thread with the maintenance pass. Each is one call; forMain() makes
 // the calls of the running main window, and tests put recorders in place.
-//
-// Parts of the main window that are still being built are reached here
-// only, through the stand-ins of PrefsMainLink.cpp, so that the window
-// itself does not change when they arrive.
 
 #include "controls/PopupRow.h"
 

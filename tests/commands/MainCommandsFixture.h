@@ -2,7 +2,7 @@
 // A main window over a small archive of the database folder, its document
 // list loaded from one source-list row that lists every document (trash
 // included) by ID, with what the tests of its commands observe: dialogs,
-// the change stamp, reloads and the stand-ins reached.
+// the change stamp and reloads.
 
 #include "CommandsTestSupport.h"
 #include "RecordingStoreUi.h"
@@ -40,11 +40,9 @@ protected:
         main = std::make_unique<Main>();
         main->setStoreUi(std::make_shared<RecordingStoreUi>());
         main->DefaultSort = -1;   // listed by ID
-        reached = std::make_unique<QSignalSpy>(main.get(), &Main::standInReached);
     }
     void TearDown() override
     {
-        reached.reset();
         main.reset();
         KtMsgDialog::resetScript();
         KtDate::setSystemLocale(QLocale::system());
@@ -131,16 +129,5 @@ protected:
         return out;
     }
 
-    // The stand-ins reached since the last call, as "<name>(<argument>)".
-    QStringList standIns()
-    {
-        QStringList out;
-        for (const QList<QVariant> &call : *reached)
-            out << call.at(0).toString() + QLatin1Char('(') + call.at(1).toString() + QLatin1Char(')');
-        reached->clear();
-        return out;
-    }
-
     std::unique_ptr<Main> main;
-    std::unique_ptr<QSignalSpy> reached;
 };

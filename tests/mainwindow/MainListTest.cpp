@@ -454,6 +454,46 @@ TEST_F(MainListTest, CountsAreKeptUntilTheArchiveChanges)
     EXPECT_EQ(counted, 3);
 }
 
+// The list shows its first rows before the source list's counts are taken
+// (they take longer on a large archive), once on the screen and not before.
+TEST_F(MainListTest, FirstRowsArePaintedBeforeTheSourceListIsCounted)
+{
+    archive("Paint.vellumrydb", 30, {"UPDATE Item SET ToDel=0"});
+    open("Paint.vellumrydb", {sourceRow("DB", "1", "Not ToDel"), sourceRow("TR", "", "ToDel")});
+    struct RowPaints : QObject
+    {
+        KtListBox *list = nullptr;
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint && list->ListCount() > 0;
+            return false;
+        }
+    } paints;
+    paints.list = main->KtListItems;
+    main->KtListItems->installEventFilter(&paints);
+    for (QWidget *w : main->KtListItems->findChildren<QWidget *>())
+        w->installEventFilter(&paints);
+    QList<int> paintedAtCount;
+    main->setListTrace([&](const QString &statement, const QVariantList &) {
+        if (statement.contains("FILTER"))
+            paintedAtCount << paints.count;
+    });
+
+    main->SubReadItem();                  // hidden: nothing is painted
+    ASSERT_EQ(paintedAtCount.size(), 1);
+    EXPECT_EQ(paintedAtCount[0], 0);
+
+    main->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET ToDel=1 WHERE ID=2"));   // counted afresh
+    const int before = paints.count;
+    main->SubReadItem();
+    ASSERT_EQ(paintedAtCount.size(), 2);
+    EXPECT_GT(paintedAtCount[1], before);
+    main->hide();
+}
+
 TEST_F(MainListTest, ClearingTheFieldDropsSelectionAndSortAndReloads)
 {
     archive("Clear.vellumrydb", 120, {"UPDATE Item SET ToDel=0"});

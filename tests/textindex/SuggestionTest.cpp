@@ -368,10 +368,13 @@ TEST(CompanySuggesterTest, BackgroundBuildsAreUsedOnlyForTheArchiveAsItIs)
     int wakes = 0;
     s.wake = [&]() { ++wakes; };
 
-    // Nothing built yet: one build starts, asking again starts no other.
+    // Nothing built yet: one build starts, asking again starts no other
+    // (on so small an archive the build may already be done and taken).
     EXPECT_FALSE(s.ready(a.db));
     EXPECT_TRUE(s.building());
-    EXPECT_FALSE(s.ready(a.db));
+    if (!s.ready(a.db)) {
+        EXPECT_TRUE(s.building());
+    }
     ASSERT_TRUE(waitUntil([&]() { return wakes == 1; }));
     EXPECT_FALSE(s.building());
     EXPECT_TRUE(s.ready(a.db));

@@ -1,0 +1,534 @@
+// The whole program on a large archive, as a user meets it (offscreen): the
+// start-up to the first painted rows of the list, a search word typed key by
+// key to the updated list, a switch of the source-list node, and the
+// preferences opened on their database page. Each step is reported next to
+// its floor: the SQL the step ran before its first rows (values written in),
+// timed by the sqlite3 shell on the same file. A watch timer of the highest
+// precision notes the longest gap of the event loop during each step (and
+// while the list loads on after it): the longest time the window could not
+// answer.
+//
+// The machine may be shared: every step is run in several processes and
+// several times in each; the best figure is kept (the least disturbed run).
+//
+//   bench_program [documents=100000] [folder] [processes=3]
+//   bench_program run                       (internal: one process's steps)
+
+#include "ArchiveFixture.h"
+#include "BenchProcess.h"
+
+#include "app/App.h"
+#include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
+#include "controls/ListBox.h"
+#include "controls/SourceListModel.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "platform/Database.h"
+#include "prefs/WinPrefs.h"
+#include "store/SearchText.h"
+#include "store/StoreUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Repeats = 5;   // warm repeats of a step inside one process
+const QString Word = QStringLiteral("facture");
+
+long statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The longest gap between two turns of the event loop since reset(): a
+// precise timer asks for a turn every 2 ms.
+class StallWatch : public QObject
+{
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (report && now - m_last > 50000000)
+                report(m_last / 1e6, now / 1e6);
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    void reset()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_longest = 0;
+    }
+    // Told of each gap over 50 ms (its start and end on the watch's clock).
+    std::function<void(double from, double to)> report;
+    // The longest gap, the running one included.
+    double longestMs() const { return std::max(m_longest, m_clock.nsecsElapsed() - m_last) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// The first paint of a widget (or of its children) after arm(), optionally
+// only one that shows rows.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget, std::function<bool()> ready = {}) : m_ready(std::move(ready))
+    {
+        widget->installEventFilter(this);
+        for (QWidget *w : widget->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    void arm()
+    {
+        painted = false;
+        m_clock.start();
+    }
+    // Milliseconds from arm() to the paint, waiting for it; -1 when none came.
+    double wait(int timeoutMs = 60000)
+    {
+        if (!painted) {
+            QTimer::singleShot(timeoutMs, &m_loop, &QEventLoop::quit);
+            m_loop.exec();
+        }
+        return painted ? m_ms : -1;
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && (!m_ready || m_ready())) {
+            painted = true;
+            m_ms = m_clock.nsecsElapsed() / 1e6;
+            QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_ready;
+    QElapsedTimer m_clock;
+    QEventLoop m_loop;
+    double m_ms = -1;
+};
+
+QString literal(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("NULL");
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+}
+
+// The statement with its values written in, the whole-tag test of the
+// program's SQL function written as the shell can run it.
+QString forShell(const QString &sql, const QVariantList &values)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('?') && next < values.size())
+            out += literal(values[next++]);
+        else
+            out += c;
+    }
+    static const QRegularExpression hastag(QStringLiteral("hastag\\(Tags, ('(?:[^']|'')*')\\)"));
+    return out.replace(hastag, QStringLiteral("(instr('</tags>'||Tags||'</tags>', '</tags>'||\\1||'</tags>')>0)"));
+}
+
+// Milliseconds the sqlite3 shell takes for the statements: they run six
+// times in one session (output thrown away); the best of the last five.
+// -1 when the shell cannot run them.
+double shellMs(const QString &file, const QStringList &statements)
+{
+    if (statements.isEmpty())
+        return 0;
+    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
+    for (int rep = 0; rep < Repeats + 1; ++rep) {
+        for (const QString &s : statements)
+            script += s + QStringLiteral(";\n");
+    }
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
+    p.waitForStarted();
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QByteArray err = p.readAllStandardError();
+    if (p.exitCode() != 0 || !err.isEmpty()) {
+        std::fprintf(stderr, "sqlite3: %s\n", err.left(300).constData());
+        return -1;
+    }
+    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
+    QList<double> times;
+    auto it = real.globalMatch(out);
+    while (it.hasNext())
+        times << it.next().captured(1).toDouble() * 1000.0;
+    const int n = int(statements.size());
+    double best = -1;
+    for (int rep = 1; rep <= Repeats && (rep + 1) * n <= times.size(); ++rep) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k)
+            sum += times[rep * n + k];
+        best = best < 0 ? sum : std::min(best, sum);
+    }
+    return best;
+}
+
+// One process: every step, printed as "<key> <ms> <stall ms> <floor ms>"
+// lines (the floor -1 when not measured here).
+int runSteps(int &argc, char **argv)
+{
+    App app(argc, argv);
+    KtMsgDialog::setUnattended(true);
+    const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
+    StallWatch stall;
+    auto out = [](const char *key, double ms, double stalled, double floor = -1) {
+        std::printf("%s %.2f %.2f %.2f\n", key, ms, stalled, floor);
+        std::fflush(stdout);
+    };
+
+    // Start-up as the program does it: the folders, the window built and
+    // opened, then shown; its start-up tick opens the archive.
+    QElapsedTimer clock;
+    clock.start();
+    if (!App::Event_Open())
+        return 1;
+    Main window;
+    window.setStoreUi(std::make_shared<StoreUi>());
+    QStringList traced;
+    bool tracing = true;
+    bool startingUp = true;   // the start-up's floor: its statements up to the first rows
+    const PaintWatch *startRows = nullptr;
+    // BENCH_PROGRAM_TRACE=1: each statement of the list with the time it
+    // started, on standard error.
+    const bool trace = qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE");
+    // (The watch's clock started just before the step clock.)
+    if (trace)
+        stall.report = [](double from, double to) {
+            std::fprintf(stderr, "%9.1f ms  event loop stalled %.1f ms from %.1f ms\n", to, to - from, from);
+        };
+    window.setListTrace([&](const QString &sql, const QVariantList &values) {
+        if (tracing && !(startingUp && startRows && startRows->painted))
+            traced << forShell(sql, values);
+        if (trace)
+            std::fprintf(stderr, "%9.1f ms  %s\n", clock.nsecsElapsed() / 1e6, qPrintable(forShell(sql, values).left(300)));
+    });
+    PaintWatch firstRows(window.KtListItems, [&] { return window.KtListItems->ListCount() > 0; });
+    firstRows.arm();
+    startRows = &firstRows;
+    window.Event_Open();
+    const double opened = clock.nsecsElapsed() / 1e6;
+    // The offscreen screen is smaller than the window's minimum, so the open
+    // step zooms it: it is given its designed size instead.
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1346, 900);
+    window.show();
+    const double shown = clock.nsecsElapsed() / 1e6;
+    stall.reset();
+    const double first = firstRows.wait();
+    if (first < 0) {
+        std::fprintf(stderr, "the list never painted rows\n");
+        return 1;
+    }
+    const double startStall = stall.longestMs();
+    tracing = false;
+    startingUp = false;
+    const QStringList startSql = traced;
+    // The list loads on in slices: the longest gap until it is whole.
+    auto settle = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (window.SearchOffset != 0 && t.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // A few more turns: timers the load started.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    settle();
+    const double loadStall = stall.longestMs();
+    // Floor of the start-up: the shell opens the file and runs the same SQL.
+    out("startup_first_rows", first, startStall, shellMs(file, startSql));
+    out("startup_rows_after_shown", first - shown, -1);
+    out("startup_shown", shown, -1);
+    out("startup_opened", opened, -1);
+    out("startup_load_stall", -1, loadStall);
+    out("rows_listed", window.KtListItems->ListCount(), -1);
+
+    // A word typed into the search field key by key; each key lists anew.
+    // Per key: the time to the list's next paint; the step: the last key.
+    QLineEdit *field = window.KtSearchField1->findChild<QLineEdit *>();
+    PaintWatch listPaint(window.KtListItems);
+    double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1;
+    QStringList wordSql;
+    for (int rep = 0; rep < Repeats && field; ++rep) {
+        window.KtSearchField1->setText(QString());
+        settle();
+        field->setFocus();
+        double slowestKey = 0, lastKey = -1, stalled = 0;
+        for (int i = 0; i < Word.size(); ++i) {
+            const bool last = i == Word.size() - 1;
+            traced.clear();
+            tracing = last;
+            stall.reset();
+            listPaint.arm();
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, Word.mid(i, 1));
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, Word.mid(i, 1));
+            QCoreApplication::sendEvent(field, &release);
+            const double ms = listPaint.wait(10000);
+            tracing = false;
+            stalled = std::max(stalled, stall.longestMs());
+            slowestKey = std::max(slowestKey, ms);
+            if (last)
+                lastKey = ms;
+            // A person types about five keys a second.
+            if (!last) {
+                QElapsedTimer pause;
+                pause.start();
+                while (pause.elapsed() < 200)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                stalled = std::max(stalled, stall.longestMs());
+            }
+        }
+        if (rep == 0)
+            wordSql = traced;
+        stall.reset();
+        settle();
+        const double after = stall.longestMs();
+        bestWord = bestWord < 0 ? lastKey : std::min(bestWord, lastKey);
+        bestKey = bestKey < 0 ? slowestKey : std::min(bestKey, slowestKey);
+        keyStall = keyStall < 0 ? stalled : std::min(keyStall, stalled);
+        wordLoadStall = wordLoadStall < 0 ? after : std::min(wordLoadStall, after);
+    }
+    if (field && window.KtSearchField1->Text() != Word)
+        std::fprintf(stderr, "the search field holds \"%s\"\n", qPrintable(window.KtSearchField1->Text()));
+    out("search_last_key", bestWord, keyStall, shellMs(file, wordSql));
+    out("search_slowest_key", bestKey, -1);
+    out("search_load_stall", -1, wordLoadStall);
+    out("search_rows", window.KtListItems->ListCount(), -1);
+    window.KtSearchField1->setText(QString());
+    settle();
+
+    // A source-list node: the first book row beside the row that lists
+    // every document, clicked, then the first row again.
+    SourceListModel &rows = *window.ListDBRows;
+    const int home = window.ListDB_ListIndex() < 0 ? 0 : window.ListDB_ListIndex();
+    int other = -1;
+    for (int i = 0; i < rows.ListCount() && other < 0; ++i) {
+        if (i != home && !rows.Cell(i, SourceRow::FilterClause).isEmpty()
+            && rows.Cell(i, SourceRow::NodeKind) != QLatin1String("TR"))
+            other = i;
+    }
+    double bestNode = -1, bestBack = -1, nodeStall = -1, nodeLoadStall = -1;
+    QStringList nodeSql;
+    for (int rep = 0; rep < Repeats && other >= 0; ++rep) {
+        double stalled = 0, after = 0;
+        for (const int row : {other, home}) {
+            settle();
+            traced.clear();
+            tracing = true;
+            stall.reset();
+            listPaint.arm();
+            window.ListDB_CellClick(window.ListDB, row, 0, 0, 0);
+            const double ms = listPaint.wait(10000);
+            tracing = false;
+            stalled = std::max(stalled, stall.longestMs());
+            if (row == other) {
+                bestNode = bestNode < 0 ? ms : std::min(bestNode, ms);
+                if (rep == 0)
+                    nodeSql = traced;
+            } else {
+                bestBack = bestBack < 0 ? ms : std::min(bestBack, ms);
+            }
+            stall.reset();
+            settle();
+            after = std::max(after, stall.longestMs());
+        }
+        nodeStall = nodeStall < 0 ? stalled : std::min(nodeStall, stalled);
+        nodeLoadStall = nodeLoadStall < 0 ? after : std::min(nodeLoadStall, after);
+    }
+    if (other >= 0)
+        std::fprintf(stderr, "node: \"%s\" (%s)\n", qPrintable(rows.Cell(other, SourceRow::Caption)),
+                     qPrintable(rows.Cell(other, SourceRow::NodeKind)));
+    out("node_switch", bestNode, nodeStall, shellMs(file, nodeSql));
+    out("node_back", bestBack, -1);
+    out("node_load_stall", -1, nodeLoadStall);
+
+    // The preferences opened and turned to their database page: the window
+    // shown, then the page painted once its height has grown.
+    QElapsedTimer t;
+    stall.reset();
+    t.start();
+    WinPrefs::Show();
+    WinPrefs *prefs = WinPrefs::exists() ? WinPrefs::instance() : nullptr;
+    if (!prefs)
+        return 1;
+    const double prefsShown = t.nsecsElapsed() / 1e6;
+    PaintWatch page(prefs->MainPage, [prefs] { return prefs->MainPage->currentIndex() == 3 && prefs->MainPage->isVisible(); });
+    page.arm();
+    prefs->MenuAction(3);
+    const double painted = page.wait(10000);
+    const double prefsStall = stall.longestMs();
+    out("prefs_open", prefsShown, -1,
+        shellMs(file, {QStringLiteral("SELECT Value FROM Config where Name='DBVersion'"),
+                       QStringLiteral("SELECT COUNT(*) FROM Item WHERE ID>0"),
+                       QStringLiteral("SELECT COUNT(*) FROM Scan WHERE ItemID>0")}));
+    out("prefs_database_page", painted < 0 ? -1 : prefsShown + painted, prefsStall);
+    out("peak_kb", statusKb("VmHWM:"), -1);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && QByteArray(argv[1]) == "run") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return runSteps(argc, argv);
+    }
+    const int documents = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
+    const int processes = argc > 3 ? QByteArray(argv[3]).toInt() : 3;
+    QTemporaryDir tmp(base + QStringLiteral("/bench-program-XXXXXX"));
+    // BENCH_PROGRAM_KEEP=1: the home with its archive stays, for runs of
+    // "bench_program run" by hand with HOME and XDG_* set to it.
+    if (qEnvironmentVariableIsSet("BENCH_PROGRAM_KEEP")) {
+        tmp.setAutoRemove(false);
+        std::printf("home kept: %s\n", qPrintable(tmp.path()));
+    }
+    qputenv("HOME", tmp.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (tmp.path() + QStringLiteral("/cache")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", tmp.path().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The document view's web engine runs in the process (as root too).
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication app(argc, argv);
+    if (!AppFolders::ensure())
+        return 1;
+
+    const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
+    QElapsedTimer t;
+    t.start();
+    {
+        ArchiveFixture::Options o;
+        o.documents = documents;
+        o.textChars = 1000;
+        QString error;
+        if (!ArchiveFixture::build(file, o, &error)) {
+            std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        Database db;
+        StoreUi quiet;
+        if (!db.open(file) || !SearchText::rebuild(db, &quiet))
+            return 1;
+    }
+    std::printf("%d documents: archive %.0f MB built in %lld ms\n", documents, QFileInfo(file).size() / 1048576.0,
+                static_cast<long long>(t.elapsed()));
+    // A later start: the maintenance pass has run before.
+    {
+        QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+        if (!settings.open(QIODevice::WriteOnly))
+            return 1;
+        settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                       "<key>LastOpenDB</key>\n<string>Bench.vellumrydb</string>\n"
+                       "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n</dict>\n</plist>\n");
+    }
+
+    // Each process's figures; the best of each kept.
+    QStringList order;
+    QMap<QString, QList<double>> ms, stalled, floors;
+    for (int run = 0; run < processes; ++run) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run")});
+        p.waitForFinished(-1);
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            std::fprintf(stderr, "run %d failed\n", run + 1);
+            continue;
+        }
+        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.trimmed().split(' ');
+            if (f.size() != 4)
+                continue;
+            const QString key = QString::fromLatin1(f[0]);
+            if (!order.contains(key))
+                order << key;
+            auto keep = [&](QMap<QString, QList<double>> &m, const QByteArray &v) {
+                if (v.toDouble() >= 0)
+                    m[key] << v.toDouble();
+            };
+            keep(ms, f[1]);
+            keep(stalled, f[2]);
+            keep(floors, f[3]);
+        }
+    }
+    auto best = [](const QList<double> &v) { return v.isEmpty() ? -1.0 : *std::min_element(v.begin(), v.end()); };
+    std::printf("best of %d processes (each step repeated %d times within a process where it can be)\n\n",
+                processes, Repeats);
+    std::printf("%-22s %10s %10s %12s\n", "step", "ms", "floor ms", "longest gap");
+    for (const QString &key : order) {
+        std::printf("%-22s", qPrintable(key));
+        for (const auto *m : {&ms, &floors, &stalled}) {
+            const double v = best(m->value(key));
+            if (v < 0)
+                std::printf(" %10s", "-");
+            else
+                std::printf(" %10.1f", v);
+            if (m == &floors)
+                std::printf("  ");
+        }
+        std::printf("\n");
+    }
+    std::printf("\n(peak_kb: peak resident memory of a run in KB; rows: listed rows)\n");
+    return 0;
+}
