@@ -239,6 +239,23 @@ TEST(EntryForm, DateKeysArrowAndReading)
     };
     for (const Case &c : cases)
         EXPECT_EQ(EntryForm::readDate(QString::fromLatin1(c.text), german), c.date) << c.text;
+
+    // A short date written with letters ("1 Feb 2034" in the C locale)
+    // still takes typed numbers, in its order of day, month and year.
+    const KtDateFormat c(QLocale::c());
+    ASSERT_EQ(c.dateFormat(), QStringLiteral("-"));
+    const Case letterCases[] = {
+        {"1/2/2034", feb1},     {"01.02.2034", feb1}, {"1-2-2034", feb1},
+        {"31/2/2034", QDate()}, {"1/2/234", QDate()}, {"1/2", QDate()},
+    };
+    for (const Case &l : letterCases)
+        EXPECT_EQ(EntryForm::readDate(QString::fromLatin1(l.text), c), l.date) << l.text;
+    EXPECT_EQ(EntryForm::readDate(c.shortDate(feb1), c), feb1);
+    const QDate twoDigits = EntryForm::readDate(QStringLiteral("1 2 34"), c);
+    const int now = QDate::currentDate().year();
+    EXPECT_EQ(twoDigits.year() % 100, 34);
+    EXPECT_TRUE(twoDigits.year() >= now - 80 && twoDigits.year() <= now + 19) << twoDigits.year();
+    EXPECT_EQ(twoDigits.dayOfYear(), 32);
 }
 
 TEST(EntryForm, MemoTestAndDetailLinks)

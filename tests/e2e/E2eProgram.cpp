@@ -1,0 +1,151 @@
+#include "E2eProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+
+#include <csignal>
+
+E2eProgram::E2eProgram()
+{
+    m_socketName = QDir(QDir::tempPath())
+                       .filePath(QStringLiteral("vellumry-e2e-") + QUuid::createUuid().toString(QUuid::Id128).left(12));
+}
+
+E2eProgram::~E2eProgram()
+{
+    delete m_socket;
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QFile::remove(m_socketName + QStringLiteral(".err"));
+    QFile::remove(m_socketName + QStringLiteral(".screen.json"));
+}
+
+bool E2eProgram::start(const QStringList &arguments, int limitMs)
+{
+    QProcessEnvironment env = m_env;
+    env.insert(QStringLiteral("VELLUMRY_TEST_CONTROL"), m_socketName);
+    // A screen of a usual size: the window opens as large as on a desk.
+    const QString screen = m_socketName + QStringLiteral(".screen.json");
+    {
+        QFile f(screen);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("{\"screens\": [{\"name\": \"E2E\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1000, "
+                "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n");
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screen);
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+    env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    m_process.setProcessEnvironment(env);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(m_socketName + QStringLiteral(".err"));
+    m_process.start(QStringLiteral(VELLUMRY_E2E_EXE), arguments);
+    if (!m_process.waitForStarted(limitMs))
+        return false;
+    return connectChannel(limitMs);
+}
+
+bool E2eProgram::connectChannel(int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < limitMs && running()) {
+        delete m_socket;
+        m_socket = new QLocalSocket;
+        m_socket->connectToServer(m_socketName);
+        if (m_socket->waitForConnected(1000))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+QString E2eProgram::ask(const QString &command, int limitMs)
+{
+    if (!m_socket || m_socket->state() != QLocalSocket::ConnectedState)
+        return QString();
+    m_socket->write((command + QLatin1Char('\n')).toUtf8());
+    m_socket->flush();
+    QElapsedTimer t;
+    t.start();
+    while (!m_socket->canReadLine() && t.elapsed() < limitMs && running())
+        m_socket->waitForReadyRead(200);
+    if (!m_socket->canReadLine())
+        return QString();
+    return QString::fromUtf8(m_socket->readLine()).trimmed();
+}
+
+QString E2eProgram::value(const QString &command, int limitMs)
+{
+    const QString a = ask(command, limitMs);
+    if (a == QLatin1String("ok"))
+        return QString();
+    return a.startsWith(QLatin1String("ok ")) ? a.mid(3) : QString();
+}
+
+QString E2eProgram::waitFor(const QString &command, const std::function<bool(const QString &)> &done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    QString last;
+    while (t.elapsed() < limitMs && running()) {
+        last = value(command, 5000);
+        if (done(last))
+            return last;
+        QThread::msleep(100);
+    }
+    return last;
+}
+
+QString E2eProgram::shotFolder()
+{
+    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR "/e2e");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString E2eProgram::shot(const QString &name)
+{
+    const QString path = QDir(shotFolder()).filePath(name + QStringLiteral(".png"));
+    QFile::remove(path);
+    ask(QStringLiteral("grab ") + path);
+    return path;
+}
+
+bool E2eProgram::quit(int limitMs)
+{
+    if (!running())
+        return false;
+    ::kill(pid_t(m_process.processId()), SIGTERM);
+    if (!m_process.waitForFinished(limitMs))
+        return false;
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+QByteArray E2eProgram::errors()
+{
+    QFile f(m_socketName + QStringLiteral(".err"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList sqlite(const QString &database, const QString &query)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), database, query});
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(2000);
+        return {QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(p.readAllStandardError())};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The test build of the program (vellumry_e2e) run in the test's temporary
+// home, headless, and spoken to through its control channel (TestControl.cpp).
+// Every wait has a hard limit; the program is ended whatever happens.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLocalSocket;
+
+class E2eProgram
+{
+public:
+    E2eProgram();
+    ~E2eProgram();
+    E2eProgram(const E2eProgram &) = delete;
+    E2eProgram &operator=(const E2eProgram &) = delete;
+
+    // An environment variable for the program (before start).
+    void setEnv(const QString &name, const QString &value) { m_env.insert(name, value); }
+    // Starts the program with these arguments; false when it does not start
+    // or its control channel does not answer within the limit.
+    bool start(const QStringList &arguments = {}, int limitMs = 20000);
+    // Sends one command and returns its answer line ("ok …" / "err …"); an
+    // empty text when the program gave none within the limit.
+    QString ask(const QString &command, int limitMs = 10000);
+    // The answer of a command without its "ok " (empty on "err").
+    QString value(const QString &command, int limitMs = 10000);
+    // Asks a command again and again until its value satisfies the test or
+    // the limit passes; the last value.
+    QString waitFor(const QString &command, const std::function<bool(const QString &)> &done, int limitMs);
+    // Saves a picture of the main window as build/test/e2e/<name>.png; the path.
+    QString shot(const QString &name);
+    // Ends the program with a termination signal; true when it ended
+    // normally with exit code 0 within the limit.
+    bool quit(int limitMs = 20000);
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // What the program wrote to its standard error.
+    QByteArray errors();
+
+    static QString shotFolder();
+
+private:
+    bool connectChannel(int limitMs);
+
+    QProcess m_process;
+    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
+    QLocalSocket *m_socket = nullptr;
+    QString m_socketName;
+};
+
+// Runs the sqlite3 shell on a database with one query; its output rows
+// (columns separated by "|"), or a text starting "sqlite3 failed" when it failed.
+QStringList sqlite(const QString &database, const QString &query);

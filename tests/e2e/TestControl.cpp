@@ -1,0 +1,423 @@
+// A control channel for the end-to-end tests, linked only into the test
+// build of the program (vellumry_e2e), never into the shipped one. When
+// VELLUMRY_TEST_CONTROL names a local socket, the program listens there once
+// its application object exists and answers one command a line, each with
+// one line: "ok <answer>" or "err <why>". Commands act on the real widgets
+// the way a person would (Qt Test clicks and keys) or read what they show:
+//
+//   ping                       ok pong
+//   title                      the main window's title (empty before it shows)
+//   page                       the main window's page: 0 list, 1 document view, 2 entry
+//   rows                       how many rows the document list holds
+//   cell <row> <column>        the text of a cell of the document list
+//   clickrow <row>             clicks a row of the document list
+//   click <control>            clicks the middle of a shown control (any window's;
+//                              "name#n": the n-th of that name, from 0)
+//   rclickrow <row>            right-clicks a row of the document list (once answered)
+//   popup                      the entries of the open pop-up menu, "|" between (empty: none)
+//   popupchoose <entry>        chooses an entry of the open pop-up menu by its text
+//   menu <entry>               chooses an entry of the menu bar by its text (once answered)
+//   press <control>            clicks a control once this command has been answered: for
+//                              clicks that open a dialog, which waits for its answer
+//   dialog                     the open dialog: "<its texts>|<button>|<button>…" (empty: none)
+//   answer <button>            clicks a button of the open dialog by its text, or its
+//                              default button for "default" (once answered)
+//   keys <control> <text>      types a text into a control
+//   retype <control> <text>    selects all the text of a control and types over it
+//   choose <drop-down> <text>  moves through a drop-down's rows with the arrow keys to a row
+//   key <control> <key>        presses a key (a QKeySequence name) in a control
+//   prop <control> <property>  a property of a control
+//   close <window>             closes a window (by its object name) as its close box does
+//   text <control>             the text a control shows (a drop-down: the chosen row's)
+//   items <list control>       a list control's rows, "|" between, columns "/" between
+//                              (a ticked row ends in " [x]")
+//   select <list control> <row> clicks the middle of a row of a list control
+//   tick <list control> <row>  clicks the tick box of a row of a list control
+//   preview                    "<open> <picture width>x<height>" of the preview pane
+//   web                        the document view's web view: "<shown> <what the
+//                              program loaded> <the page's address now>"
+//   windows                    the visible top-level windows: class|name|title;…
+//   suggestions                the rows the suggestion list shows, "|" between (empty when hidden)
+//   grab <file.png>            saves a picture of the main window
+//   grabtop <file.png>         saves a picture of the active window
+//
+// Line breaks and tabs in answers become spaces.
+
+#include "controls/KtSearchResult.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/Main.h"
+#include "viewer/KtPreview.h"
+#include "viewer/WebView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTreeView>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+QString oneLine(QString s)
+{
+    s.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return s;
+}
+
+// A control of the main window by its name, else a widget of that name in
+// any window; "name#2" is the third widget of that name.
+QWidget *widgetNamed(const QString &spec)
+{
+    Main *main = Main::instance();
+    if (!main)
+        return nullptr;
+    const QString name = spec.section(QLatin1Char('#'), 0, 0);
+    const int index = spec.contains(QLatin1Char('#')) ? spec.section(QLatin1Char('#'), 1).toInt() : 0;
+    if (index == 0)
+        if (auto *w = qobject_cast<QWidget *>(main->control(name)))
+            return w;
+    QList<QWidget *> found;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name)
+            found << top;
+        found << top->findChildren<QWidget *>(name);
+    }
+    return found.value(index);
+}
+
+// Clicks a point of the list canvas inside the row, found by walking down
+// the canvas.
+bool clickRow(KtListBox *list, int row)
+{
+    QWidget *target = list->CanvasList;
+    const int x = target->width() / 3;
+    for (int y = 2; y < target->height(); y += 2) {
+        if (list->rowAt(x, y) == row) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(x, y + 4));
+            return true;
+        }
+    }
+    return false;
+}
+
+QString answer(const QString &line)
+{
+    const QString command = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1);
+    Main *main = Main::instance();
+    if (command == QLatin1String("ping"))
+        return QStringLiteral("ok pong");
+    if (command == QLatin1String("windows")) {
+        QStringList out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                out << QStringLiteral("%1|%2|%3").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                      w->objectName(), w->windowTitle());
+        return QStringLiteral("ok ") + out.join(QLatin1Char(';'));
+    }
+    if (command == QLatin1String("dialog")) {
+        QWidget *d = QApplication::activeModalWidget();
+        if (!d)
+            return QStringLiteral("ok ");
+        QStringList out;
+        QString texts;
+        for (const QLabel *label : d->findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty())
+                texts += (texts.isEmpty() ? QString() : QStringLiteral(" ")) + label->text();
+        out << texts;
+        for (const QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            if (b->isVisible() && !b->text().isEmpty())
+                out << QString(b->text()).remove(QLatin1Char('&'));
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (command == QLatin1String("answer")) {
+        QWidget *d = QApplication::activeModalWidget();
+        if (!d)
+            return QStringLiteral("err no dialog");
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>()) {
+            auto *push = qobject_cast<QPushButton *>(b);
+            const bool wanted = rest == QLatin1String("default") ? push && push->isDefault()
+                                                                  : QString(b->text()).remove(QLatin1Char('&')) == rest;
+            if (b->isVisible() && wanted) {
+                QPointer<QAbstractButton> button(b);
+                QTimer::singleShot(0, qApp, [button]() {
+                    if (button)
+                        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                });
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err no such button");
+    }
+    if (command == QLatin1String("popup") || command == QLatin1String("popupchoose")) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return command == QLatin1String("popup") ? QStringLiteral("ok ") : QStringLiteral("err no menu");
+        QStringList out;
+        for (QAction *a : menu->actions()) {
+            const QString text = QString(a->text()).remove(QLatin1Char('&'));
+            if (command == QLatin1String("popupchoose") && text == rest && a->isEnabled()) {
+                QPointer<QAction> action(a);
+                QPointer<QMenu> open(menu);
+                // Highlighted and taken with Return, as from the keyboard:
+                // the menu's caller gets it as the chosen entry.
+                QTimer::singleShot(0, qApp, [action, open]() {
+                    if (!open || !action)
+                        return;
+                    open->setActiveAction(action);
+                    QTest::keyClick(open, Qt::Key_Return);
+                });
+                return QStringLiteral("ok");
+            }
+            if (!a->isSeparator())
+                out << text;
+        }
+        return command == QLatin1String("popup") ? QStringLiteral("ok ") + out.join(QLatin1Char('|'))
+                                                 : QStringLiteral("err no such entry");
+    }
+    if (command == QLatin1String("grabtop")) {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            w = QApplication::activeWindow();
+        if (!w)
+            return QStringLiteral("err no active window");
+        return w->grab().save(rest) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+    }
+    if (!main || !main->isVisible())
+        return command == QLatin1String("title") ? QStringLiteral("ok ") : QStringLiteral("err no main window");
+    if (command == QLatin1String("title"))
+        return QStringLiteral("ok ") + main->windowTitle();
+    if (command == QLatin1String("page"))
+        return QStringLiteral("ok %1").arg(main->MainPage ? main->MainPage->currentIndex() : -1);
+    if (command == QLatin1String("rows"))
+        return QStringLiteral("ok %1").arg(main->KtListItems ? main->KtListItems->ListCount() : -1);
+    if (command == QLatin1String("cell")) {
+        const int row = rest.section(QLatin1Char(' '), 0, 0).toInt();
+        const int column = rest.section(QLatin1Char(' '), 1, 1).toInt();
+        if (!main->KtListItems || row < 0 || row >= main->KtListItems->ListCount())
+            return QStringLiteral("err no such row");
+        return QStringLiteral("ok ") + main->KtListItems->Cell(row, column);
+    }
+    if (command == QLatin1String("clickrow")) {
+        if (!main->KtListItems)
+            return QStringLiteral("err no list");
+        return clickRow(main->KtListItems, rest.toInt()) ? QStringLiteral("ok") : QStringLiteral("err row not shown");
+    }
+    if (command == QLatin1String("rclickrow")) {
+        KtListBox *list = main->KtListItems;
+        const int row = rest.toInt();
+        if (!list)
+            return QStringLiteral("err no list");
+        QWidget *canvas = list->CanvasList;
+        for (int y = 2; y < canvas->height(); y += 2) {
+            if (list->rowAt(canvas->width() / 3, y) == row) {
+                QPointer<QWidget> target(canvas);
+                const QPoint at(canvas->width() / 3, y + 4);
+                QTimer::singleShot(0, qApp, [target, at]() {
+                    if (target)
+                        QTest::mouseClick(target, Qt::RightButton, {}, at);
+                });
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err row not shown");
+    }
+    if (command == QLatin1String("menu")) {
+        // Each entry with the menu that holds it: opening a menu first lets
+        // the window set which of its entries are on.
+        QList<std::pair<QAction *, QMenu *>> entries;
+        QList<QMenu *> open;
+        for (QAction *a : main->menuBar()->actions())
+            if (a->menu())
+                open << a->menu();
+        while (!open.isEmpty()) {
+            QMenu *menu = open.takeFirst();
+            for (QAction *a : menu->actions()) {
+                if (a->menu())
+                    open << a->menu();
+                else
+                    entries.append({a, menu});
+            }
+        }
+        for (const auto &[a, menu] : entries) {
+            if (QString(a->text()).remove(QLatin1Char('&')) != rest)
+                continue;
+            emit menu->aboutToShow();
+            if (!a->isEnabled())
+                return QStringLiteral("err entry is off");
+            // The menu bar serves the active window: with none (nothing
+            // activates windows on a headless screen) the main window is
+            // activated first, as a click into it would.
+            if (!QApplication::activeWindow())
+                main->activateWindow();
+            QPointer<QAction> action(a);
+            QTimer::singleShot(50, qApp, [action]() {
+                if (action)
+                    action->trigger();
+            });
+            return QStringLiteral("ok");
+        }
+        return QStringLiteral("err no such menu entry");
+    }
+    if (command == QLatin1String("preview")) {
+        KtPreview *p = main->KtPreview1;
+        if (!p)
+            return QStringLiteral("err no preview pane");
+        return QStringLiteral("ok %1 %2x%3")
+            .arg(p->isShow ? 1 : 0)
+            .arg(p->picture().width())
+            .arg(p->picture().height());
+    }
+    if (command == QLatin1String("web")) {
+        auto *web = main->findChild<WebView *>();
+        if (!web)
+            return QStringLiteral("err no web view");
+        return QStringLiteral("ok %1 %2 %3")
+            .arg(web->isVisible() ? 1 : 0)
+            .arg(web->loadedBase().toString(QUrl::FullyEncoded), web->url().toString(QUrl::FullyEncoded));
+    }
+    if (command == QLatin1String("suggestions")) {
+        QStringList out;
+        KtSearchResult *r = main->KtSearchResult1;
+        for (int i = 0; r && r->isVisible() && i < r->ListCount(); ++i)
+            out << r->List(i);
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (command == QLatin1String("grab"))
+        return main->grab().save(rest) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+
+    const QString name = rest.section(QLatin1Char(' '), 0, 0);
+    const QString argument = rest.section(QLatin1Char(' '), 1);
+    QWidget *w = widgetNamed(name);
+    if (!w)
+        return QStringLiteral("err no control ") + name;
+    if (command == QLatin1String("press")) {
+        QPointer<QWidget> target(w);
+        QTimer::singleShot(0, qApp, [target]() {
+            if (target)
+                QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        });
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("prop"))
+        return QStringLiteral("ok ") + w->property(argument.toLatin1().constData()).toString();
+    if (command == QLatin1String("close"))
+        return w->close() ? QStringLiteral("ok") : QStringLiteral("err not closed");
+    if (command == QLatin1String("click")) {
+        if (!w->isVisible())
+            return QStringLiteral("err not shown: ") + name;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return QStringLiteral("ok");
+    }
+    // Keys go where the control hands its focus on: its focus proxy, or
+    // the one-line entry of a composed control such as the search field.
+    QWidget *typed = w->focusProxy() ? w->focusProxy() : w;
+    if (!w->inherits("QLineEdit") && !w->inherits("QComboBox") && !w->inherits("QAbstractScrollArea")
+        && !w->inherits("QAbstractSpinBox") && typed == w)
+        if (auto *line = w->findChild<QLineEdit *>())
+            typed = line;
+    if (command == QLatin1String("keys") || command == QLatin1String("retype")) {
+        typed->setFocus(Qt::OtherFocusReason);
+        if (command == QLatin1String("retype"))
+            QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typed, argument);
+        return QStringLiteral("ok");
+    }
+    if (auto *box = qobject_cast<QComboBox *>(w); box && command == QLatin1String("choose")) {
+        box->setFocus(Qt::OtherFocusReason);
+        for (int step = 0; step <= 2 * box->count() && box->currentText() != argument; ++step)
+            QTest::keyClick(box, step < box->count() ? Qt::Key_Down : Qt::Key_Up);
+        return box->currentText() == argument ? QStringLiteral("ok") : QStringLiteral("err no such row");
+    }
+    if (command == QLatin1String("key")) {
+        const QKeySequence seq(argument);
+        if (seq.isEmpty())
+            return QStringLiteral("err unknown key");
+        typed->setFocus(Qt::OtherFocusReason);
+        const QKeyCombination k = seq[0];
+        QTest::keyClick(typed, k.key(), k.keyboardModifiers());
+        return QStringLiteral("ok");
+    }
+    if (auto *view = qobject_cast<QTreeView *>(w); view && command == QLatin1String("items")) {
+        QStringList out;
+        const QAbstractItemModel *m = view->model();
+        for (int row = 0; m && row < m->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < m->columnCount(); ++column)
+                cells << m->index(row, column).data().toString();
+            while (cells.size() > 1 && cells.last().isEmpty())
+                cells.removeLast();
+            const bool ticked = m->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            out << cells.join(QLatin1Char('/')) + (ticked ? QStringLiteral(" [x]") : QString());
+        }
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (auto *view = qobject_cast<QTreeView *>(w); view && command == QLatin1String("select")) {
+        const QModelIndex index = view->model() ? view->model()->index(argument.toInt(), 0) : QModelIndex();
+        if (!index.isValid())
+            return QStringLiteral("err no such row");
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        return QStringLiteral("ok");
+    }
+    if (auto *view = qobject_cast<QTreeView *>(w); view && command == QLatin1String("tick")) {
+        const QModelIndex index = view->model() ? view->model()->index(argument.toInt(), 0) : QModelIndex();
+        if (!index.isValid())
+            return QStringLiteral("err no such row");
+        view->scrollTo(index);
+        const QRect r = view->visualRect(index);
+        // The tick box is the first thing of the row's first cell.
+        const int box = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 3 + box / 2, r.center().y()));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("text")) {
+        const QVariant text = w->property(w->inherits("QComboBox") ? "currentText" : "text");
+        return QStringLiteral("ok ") + text.toString();
+    }
+    return QStringLiteral("err unknown command");
+}
+
+void startControl()
+{
+    const QString name = qEnvironmentVariable("VELLUMRY_TEST_CONTROL");
+    if (name.isEmpty())
+        return;
+    auto *server = new QLocalServer(qApp);
+    QLocalServer::removeServer(name);
+    if (!server->listen(name)) {
+        qWarning("test control: cannot listen on %s", qPrintable(name));
+        return;
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [server]() {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket]() {
+                while (socket->canReadLine()) {
+                    const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+                    socket->write((oneLine(answer(line)) + QLatin1Char('\n')).toUtf8());
+                    socket->flush();
+                }
+            });
+        }
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startControl)
