@@ -8,7 +8,7 @@ VELLUMRY_PACKAGES=(
   libqt6svg6 libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-dejavu-core
+  xvfb xauth xdotool fonts-dejavu-core desktop-file-utils
   cups-client zip unzip xdg-utils dbus-daemon python3 libglib2.0-bin
 )
 

@@ -10,6 +10,8 @@
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 bool ownerTakesKey(const std::function<bool(const QString &)> &hook, const QKeyEvent *e)
@@ -89,9 +91,42 @@ QString PopupMenu::RowTag(int row) const
 
 // ---- TextField
 
+namespace {
+
+// The text without surrogates that have lost their partner.
+QString withoutLoneSurrogates(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!c.isSurrogate()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 TextField::TextField(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textChanged, this, [this]() { emit TextChange(); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // The length limit cuts a text set or pasted into the field by
+        // UTF-16 units: a character outside the basic plane may lose its
+        // second half, which could not be stored. The field keeps whole
+        // characters only (and tells its owner once, of that text).
+        if (!QStringView(text).isValidUtf16()) {
+            const int cursor = cursorPosition();
+            setText(withoutLoneSurrogates(text));
+            setCursorPosition(std::min<int>(cursor, this->text().size()));
+            return;
+        }
+        emit TextChange();
+    });
 }
 
 bool TextField::event(QEvent *e)

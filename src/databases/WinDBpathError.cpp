@@ -90,6 +90,7 @@ WinDBpathError::WinDBpathError()
     LabelInfo->setGeometry(116, 87, 424, 41);
     LabelInfo->setFont(DatabaseWindows::smallFont(font()));
     LabelInfo->setWordWrap(true);
+    LabelInfo->setTextFormat(Qt::PlainText); // a folder path, shown as it is named
     LabelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelMsg = new QLabel(Cons_Msg().replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
     LabelMsg->setGeometry(116, 20, 424, 64);

@@ -27,6 +27,7 @@ QLabel *label(const QString &text, const QFont &font, bool transparent, Qt::Alig
     l->setAlignment(align | Qt::AlignVCenter);
     l->setAutoFillBackground(!transparent);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
+    l->setTextFormat(Qt::PlainText); // book names and captions are shown as typed
     return l;
 }
 

@@ -30,6 +30,7 @@ Main::Makers Main::listPageMakers()
         l->setFont(DesignFonts::smallSystem());
         l->setAlignment(align | Qt::AlignVCenter);
         l->setTextInteractionFlags(Qt::NoTextInteraction);
+        l->setTextFormat(Qt::PlainText); // currencies from the archive are shown as stored
     };
     const auto pageArrow = [this](MenuButton *&slot, const QImage &picture, void (Main::*action)(MenuButton *)) {
         MenuButton *b = slot = designed(new MenuButton);

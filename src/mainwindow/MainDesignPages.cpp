@@ -30,6 +30,7 @@ QLabel *label(const QString &text, const QFont &font, bool transparent, bool mul
     l->setWordWrap(multiline);
     l->setAlignment(Qt::AlignLeft | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
     l->setTextInteractionFlags(Qt::NoTextInteraction);
+    l->setTextFormat(Qt::PlainText); // texts from the archive are shown as typed
     return l;
 }
 

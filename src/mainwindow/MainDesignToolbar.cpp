@@ -17,6 +17,7 @@ Main::Makers Main::toolbarMakers()
         l->setFont(DesignFonts::smallSystem());
         l->setAlignment(align | Qt::AlignVCenter);
         l->setTextInteractionFlags(Qt::NoTextInteraction);
+        l->setTextFormat(Qt::PlainText);
     };
     // A picture button with its Action handler and, for the view switches,
     // the colour handler; the others keep the colours of their own

@@ -48,6 +48,7 @@ Main::Makers Main::viewPageMakers()
              l->setFont(DesignFonts::system());
              l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
              l->setTextInteractionFlags(Qt::NoTextInteraction);
+             l->setTextFormat(Qt::PlainText);
              QPalette white = l->palette();
              white.setColor(QPalette::WindowText, Qt::white);
              l->setPalette(white);

@@ -1,5 +1,6 @@
 // Starts the real program in a fresh home, lets it run, and asks it to quit.
 
+#include "RunningProgram.h"
 #include "SmallFileSystem.h"
 #include "TempHome.h"
 #include "TestFiles.h"
@@ -21,47 +22,6 @@
 using SmokeTest = TempHomeTest;
 
 namespace {
-
-QProcessEnvironment offscreenEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
-// Waits until the program handles SIGTERM itself (its quit handler is in
-// place), so that terminate() asks for an orderly quit and does not simply
-// end a program that is still starting.
-bool waitForQuitHandler(QProcess &app, int timeoutMs = 30000)
-{
-    const QString status = QStringLiteral("/proc/%1/status").arg(app.processId());
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        QFile file(status);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            bool ok = false;
-            const quint64 caught = line.startsWith("SigCgt:") ? line.mid(7).trimmed().toULongLong(&ok, 16) : 0;
-            if (ok && (caught & (quint64(1) << (SIGTERM - 1))))
-                return true;
-        }
-        if (app.waitForFinished(50))
-            return false;
-    }
-    return false;
-}
-
-// Waits until a file exists, while the program runs.
-bool waitForFile(QProcess &app, const QString &path, int timeoutMs = 30000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!QFileInfo::exists(path)) {
-        if (deadline.hasExpired() || app.waitForFinished(50))
-            return false;
-    }
-    return true;
-}
 
 // Runs the program until it is asked to quit; true when it quit cleanly.
 bool runAndQuit(const QString &exe)

@@ -136,6 +136,16 @@ TEST_F(MainDesignTest, RegistryHoldsEveryControlOnceUnderItsNameAndClass)
     EXPECT_EQ(window.control<QLabel>(QStringLiteral("FieldCompany")), nullptr); // another class: no answer
 }
 
+// Labels show book names, field captions, currencies and folder paths as
+// they were typed: a name like "<b>Bills</b>" is never read as markup.
+TEST_F(MainDesignTest, NoLabelReadsItsTextAsMarkup)
+{
+    const QList<QLabel *> labels = window.findChildren<QLabel *>();
+    ASSERT_GT(labels.size(), 20);
+    for (const QLabel *label : labels)
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
 TEST_F(MainDesignTest, FrameAsDesignedWithItsMinimum)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervox Vellumry"));

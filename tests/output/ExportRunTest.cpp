@@ -356,3 +356,61 @@ TEST_F(ExportRunTest, ReadOnlyIndexFileIsLeftAlone)
     }
     EXPECT_TRUE(QFileInfo::exists(QDir(target.path()).filePath(ExportIndex::HtmlFile)));
 }
+
+// Documents whose texts look like paths, markup or shell commands: under
+// every layout and scheme, and with a pattern that tries to climb, every
+// file lands inside the chosen folder, and the index shows the texts as
+// text, never as markup.
+TEST(ExportRunHostile, NothingIsWrittenOutsideTheChosenFolder)
+{
+    FrenchTextsGermanDates texts;
+    QTemporaryDir archive;
+    Database db;
+    const Page page{u"application/pdf"_qs, u"../../.bashrc"_qs, pdfBytes()};
+    const Page picture{u"image/jpeg"_qs, u"/etc/passwd"_qs, jpegBytes()};
+    QList<ExportRow> rows =
+        build(db, archive.filePath(u"Test.vellumrydb"_qs),
+              {{u"IN"_qs, u"../../escape <script>alert(1)</script>"_qs, u"../.."_qs, u"$(touch pwned)/.."_qs,
+                u"05.03.21"_qs, {page, picture}},
+               {u"RE"_qs, u".."_qs, u"."_qs, u"../x\ny"_qs, u""_qs, {page}},
+               {u"IN"_qs, u"%s%n\"'`id`"_qs, u"~/x"_qs, u"a</tags>b"_qs, u""_qs, {picture}}});
+    // Book names and currencies come from the archive too.
+    rows[0].bookName = u"../../<i>book</i>"_qs;
+    rows[1].bookName = u".."_qs;
+    rows[2].bookName = u"/"_qs;
+    rows[1].currency = u"<b>$(id)</b>"_qs;
+    for (int layout = 0; layout <= 4; ++layout) {
+        for (int scheme = 0; scheme <= 4; ++scheme) {
+            SCOPED_TRACE(QStringLiteral("layout %1 scheme %2").arg(layout).arg(scheme).toStdString());
+            QTemporaryDir parent;
+            const QString target = QDir(parent.path()).filePath(u"chosen/inner"_qs);
+            ASSERT_TRUE(QDir().mkpath(target));
+            ExportRun::Options o;
+            o.choices = {layout, scheme, true};
+            o.pattern = u"../../#SU/../#RF_#TY"_qs;
+            o.headings = ExportIndex::Headings::withCaptions(u"F"_qs, u"L"_qs, u"C"_qs, u"D"_qs, u"D2"_qs);
+            ExportRun::Hooks h;
+            h.chooseFolder = [target] { return target; };
+            h.confirmReplace = [](const QString &) { return true; };
+            QStringList errors;
+            h.error = [&errors](const QString &m, const QString &e) { errors << m << e; };
+            ExportRun run;
+            ASSERT_EQ(run.run(&db, rows, o, h), ExportRun::End::Done) << errors.join(u' ').toStdString();
+            EXPECT_EQ(tree(parent.path()), (QSet<QString>{u"chosen/"_qs, u"chosen/inner/"_qs}) + [&] {
+                QSet<QString> inside;
+                for (const QString &f : tree(target))
+                    inside.insert(u"chosen/inner/"_qs + f);
+                return inside;
+            }());
+            int files = 0;
+            for (const QString &f : tree(target))
+                files += f.endsWith(u'/') ? 0 : 1;
+            EXPECT_EQ(files, 4 + 2) << "four pages and the two index files";
+            const QString html = QString::fromUtf8(readFile(QDir(target).filePath(ExportIndex::HtmlFile)));
+            EXPECT_FALSE(html.contains(u"<script>"_qs));
+            EXPECT_TRUE(html.contains(u"&lt;script&gt;"_qs));
+            EXPECT_FALSE(html.contains(u"<i>"_qs) || html.contains(u"<b>$"_qs));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(u"pwned"_qs));
+}

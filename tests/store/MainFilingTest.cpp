@@ -575,3 +575,128 @@ TEST_F(MainFilingTest, PicturesOfTheEntryPage)
     qApp->setPalette(original);
     KtColor::KtdarkMode(KtColor::Refresh);
 }
+
+// Texts that look like markup, SQL wildcards, paths or shell commands, line
+// breaks and very long texts are stored as typed and come back as typed in
+// the form; nothing of them runs.
+TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
+{
+    const QString company = QStringLiteral("O'Brien \"&\" <b>Söhne</b> 100%_ $(touch pwned) `id`");
+    const QString reference = QStringLiteral("../../etc/passwd; rm -rf ~ %s %n \\");
+    const QString category = QStringLiteral("a</tags>b <script>x</script> '%_'");
+    const QString detail = QStringLiteral("line one\nline two <img src=x onerror=alert(1)>\n$(touch pwned)\n") +
+                           QString(20000, QLatin1Char('w'));
+    // Long texts: the company and reference fields hold 255 characters and
+    // cut what is longer on whole characters (a pair of surrogates is one).
+    const QString longText = QString(254, QChar(0x00E9)) + QString::fromUcs4(U"\U0001F600") + QStringLiteral("%_");
+    const QString cut = longText.left(254);
+    struct Case
+    {
+        QString company, reference, category, detail, storedCompany, storedReference;
+    };
+    for (const Case &c : {Case{company, reference, category, detail, company, reference},
+                          Case{longText, longText, longText + longText, {}, cut, cut}}) {
+        SCOPED_TRACE(c.company.left(20).toStdString());
+        put(QStringLiteral("page.png"), pictureBytes("PNG", Qt::blue));
+        main->SelectFirstFile = true;
+        main->SubAdd(true);
+        ASSERT_EQ(main->ListScan->ListCount(), 1);
+        main->ListScan->setCellCheck(0, 0, true);
+        type(c.company, c.reference, QDate(2024, 5, 6), QStringLiteral("12.5"));
+        main->FieldCategory->setText(c.category);
+        main->TextAreaDetail->setText(c.detail);
+        main->KtTags1->AddTag(QStringLiteral("<i>tag</i> 100%_"));
+        const QString tags = main->KtTags1->Value();
+        ASSERT_TRUE(main->SubCheckBeforeAdd());
+        ASSERT_TRUE(main->SubAddToDB());
+        const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
+
+        EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name FROM Item WHERE ID=?"), {id}).toString(), c.storedCompany);
+        EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Info FROM Item WHERE ID=?"), {id}).toString(), c.storedReference);
+        EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Category FROM Item WHERE ID=?"), {id}).toString(), c.category);
+        EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Tags FROM Item WHERE ID=?"), {id}).toString(), tags);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), id);
+
+        main->SubRecordEdit(QString::number(id));
+        EXPECT_EQ(main->FieldCompany->text(), c.storedCompany);
+        EXPECT_EQ(main->FieldReference->text(), c.storedReference);
+        EXPECT_EQ(main->FieldCategory->Text(), c.category);
+        EXPECT_EQ(main->TextAreaDetail->Text(), c.detail);
+        EXPECT_EQ(main->KtTags1->Value(), tags);
+        main->DataNotSaved = false;
+        main->SubAddCancel();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("pwned"))));
+}
+
+// Files that cannot be pages as they are: a truncated and a protected PDF,
+// an empty file, a text named as a picture, a large PDF. Each is filed
+// without text or refused with a message naming it; nothing stops.
+TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
+{
+    const QByteArray whole = pdfBytes({QStringLiteral("Rechnung Fenstermontage")});
+    // About 20 MB: pages of noise pictures, which do not compress.
+    QByteArray large;
+    {
+        QBuffer buffer(&large);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter p(&writer);
+        QImage noise(2600, 2600, QImage::Format_RGB32);
+        quint32 seed = 12345;
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0)
+                writer.newPage();
+            for (int y = 0; y < noise.height(); ++y) {
+                auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+                for (int x = 0; x < noise.width(); ++x)
+                    line[x] = (seed = seed * 1664525u + 1013904223u);
+            }
+            p.drawImage(QRect(0, 0, 8000, 8000), noise);
+        }
+    }
+    ASSERT_GT(large.size(), 15 * 1024 * 1024);
+    QFile lockedFile(QStringLiteral(VELLUMRY_SOURCE_DIR "/tests/textindex/data/locked.pdf"));
+    ASSERT_TRUE(lockedFile.open(QIODevice::ReadOnly));
+    const QList<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("truncated.pdf"), whole.left(whole.size() / 2)},
+        {QStringLiteral("locked.pdf"), lockedFile.readAll()},
+        {QStringLiteral("empty.pdf"), QByteArray()},
+        {QStringLiteral("note.jpg"), QByteArray("just a text, not a picture\n")},
+        {QStringLiteral("large.pdf"), large},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = put(name, bytes);
+        KtMsgDialog::clearShownDialogs();
+        main->SelectFirstFile = true;
+        main->SubAdd(true);
+        ASSERT_EQ(main->ListScan->ListCount(), 1);
+        main->ListScan->setCellCheck(0, 0, true);
+        type(QStringLiteral("Co ") + name, QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
+        const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
+        const bool filed = main->SubCheckBeforeAdd() && main->SubAddToDB();
+        if (filed) {
+            const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), before + 1);
+            EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {id}).toByteArray(), bytes);
+            EXPECT_FALSE(main->db.scalar(QStringLiteral("SELECT group_concat(OCR) FROM DocIndex WHERE ItemID=?"), {id})
+                             .toString()
+                             .contains(QStringLiteral("fenstermontage")));
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            // Refused: a message that names the file; nothing written, the
+            // file and the form kept.
+            ASSERT_FALSE(KtMsgDialog::shownDialogs().isEmpty());
+            const KtMsgDialog::Shown &shown = KtMsgDialog::shownDialogs().last();
+            EXPECT_TRUE((shown.message + shown.explanation).contains(name)) << shown.explanation.toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), before);
+            EXPECT_TRUE(QFileInfo::exists(path));
+            main->DataNotSaved = false;
+            main->SubAddCancel();
+            QFile::remove(path);
+        }
+    }
+    EXPECT_EQ(main->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
