@@ -8,6 +8,7 @@
 #include "QStringPrinter.h"
 #include "TempHome.h"
 #include "platform/AppFolders.h"
+#include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,75 @@ TEST(ArchivesTest, SecondArchiveMadeRenamedAndFilledByCopy)
         << name0.toStdString();
     // The first archive is untouched by the copy.
     EXPECT_EQ(sqlite(first, QStringLiteral("SELECT Name, Amount FROM Item ORDER BY ID")), firstBefore);
+
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+}
+
+TEST(ArchivesTest, SearchNamesOtherArchivesWithHitsAndOpensThem)
+{
+    TempHome home;
+    ASSERT_TRUE(AppFolders::ensure());
+    const QDir folder(AppFolders::dbPath());
+    const QString first = folder.filePath(QStringLiteral("VellumryDB.vellumrydb"));
+    ArchiveFixture::Options options;
+    options.documents = 6;
+    options.textChars = 100;
+    QString error;
+    ASSERT_TRUE(ArchiveFixture::build(first, options, &error)) << error.toStdString();
+    // Two more archives: one holding the word searched for, one without it.
+    const QString withWord = folder.filePath(QStringLiteral("Old Papers.vellumrydb"));
+    const QString without = folder.filePath(QStringLiteral("Empty Shelf.vellumrydb"));
+    ASSERT_TRUE(QFile::copy(first, withWord));
+    ASSERT_TRUE(QFile::copy(first, without));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(withWord, Database::Mode::ReadWrite));
+        // The search text follows the name, as when the program saves it.
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Item SET Name = ?, Search = Search || ' quokkaworks ltd' WHERE ID = "
+                                              "(SELECT min(ID) FROM Item WHERE NOT ToDel)"),
+                               {QStringLiteral("Quokkaworks Ltd")}));
+        ASSERT_EQ(db.changes(), 1);
+    }
+    {
+        QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                "<key>LastOpenDB</key>\n<string>VellumryDB.vellumrydb</string>\n"
+                "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
+                "</dict>\n</plist>\n");
+    }
+
+    E2eProgram program;
+    program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
+        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+        << program.errors().toStdString();
+    const QString live = sqlite(first, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
+
+    // Not in the open archive: an empty list, and the search's menu names
+    // the one other archive that has it.
+    ASSERT_EQ(program.ask(QStringLiteral("keys KtSearchField1 Quokkaworks")), QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("rows"), [](const QString &v) { return v == QLatin1String("0"); }, 5000),
+              QStringLiteral("0"));
+    ASSERT_EQ(program.ask(QStringLiteral("press CanvasSearch")), QStringLiteral("ok"));
+    const QString menu =
+        program.waitFor(QStringLiteral("popup"), [](const QString &v) { return !v.isEmpty(); }, 5000);
+    ASSERT_EQ(program.ask(QStringLiteral("popupchoose Also found in")), QStringLiteral("ok")) << menu.toStdString();
+    const QString others = program.waitFor(
+        QStringLiteral("popup"), [&](const QString &v) { return !v.isEmpty() && v != menu; }, 5000);
+    EXPECT_EQ(others, QStringLiteral("Old Papers"));
+    program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("52-found-in.png")));
+
+    // Chosen, that archive opens with the hit listed.
+    ASSERT_EQ(program.ask(QStringLiteral("popupchoose Old Papers")), QStringLiteral("ok"));
+    EXPECT_TRUE(titleEnds(QStringLiteral("Old Papers"))(
+        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("Old Papers")), 10000)));
+    EXPECT_EQ(program.waitFor(QStringLiteral("rows"), [](const QString &v) { return v == QLatin1String("1"); }, 5000),
+              QStringLiteral("1"));
+    EXPECT_EQ(program.value(QStringLiteral("cell 0 1")), QStringLiteral("Quokkaworks Ltd"));
+    program.shot(QStringLiteral("53-opened-other"));
 
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
