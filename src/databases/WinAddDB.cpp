@@ -87,6 +87,7 @@ WinAddDB::WinAddDB()
     Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     FieldName = new QLineEdit(this);
+    FieldName->setObjectName(QStringLiteral("FieldName"));
     FieldName->setGeometry(150, 135, 350, 22);
     FieldName->setMaxLength(64);
     QPalette field = FieldName->palette();

@@ -79,8 +79,11 @@ QString oneLine(QString s)
     return s;
 }
 
-// A control of the main window by its name, else a widget of that name in
-// any window; "name#2" is the third widget of that name.
+// A control of the open dialog by its name, else of the main window, else a
+// widget of that name in any window; "name#2" is the third widget of that
+// name. The dialog comes first: while it is open it is the only window a
+// person can type into, and its controls may share names with the main
+// window's (several windows name their name field "FieldName").
 QWidget *widgetNamed(const QString &spec)
 {
     Main *main = Main::instance();
@@ -88,6 +91,9 @@ QWidget *widgetNamed(const QString &spec)
         return nullptr;
     const QString name = spec.section(QLatin1Char('#'), 0, 0);
     const int index = spec.contains(QLatin1Char('#')) ? spec.section(QLatin1Char('#'), 1).toInt() : 0;
+    if (QWidget *dialog = QApplication::activeModalWidget(); dialog && index == 0)
+        if (auto *w = dialog->findChild<QWidget *>(name))
+            return w;
     if (index == 0)
         if (auto *w = qobject_cast<QWidget *>(main->control(name)))
             return w;
