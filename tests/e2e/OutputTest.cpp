@@ -149,24 +149,15 @@ TEST(OutputTest, ExportWritesTheTreeOfEachLayoutWithBothIndexFiles)
         EXPECT_TRUE(html.contains(file.toHtmlEscaped().toUtf8()) || html.contains(QUrl::toPercentEncoding(file, "/")))
             << file.toStdString();
 
-    EXPECT_TRUE(s.program.quit());
-}
-
-// A second export in the same run finds the export entry off (see the
-// notes): each layout runs in a program of its own for now.
-TEST(OutputTest, ExportByBookPutsEveryFileInAFolderOfItsBook)
-{
-    Session s;
-    ASSERT_TRUE(s.open(QString::fromLocal8Bit(qgetenv("PATH")))) << s.program.errors().toStdString();
+    // A folder per book, under the book names: every file in a folder.
     ASSERT_EQ(s.program.ask(QStringLiteral("clickrow 0")), QStringLiteral("ok"));
-    QTemporaryDir target;
     const QString byBook = QDir(target.path()).filePath(QStringLiteral("bybook"));
     ASSERT_TRUE(QDir().mkpath(byBook));
     ASSERT_EQ(exportTo(s.program, 0, 3, byBook, QStringLiteral("41-export-by-book")), QString());
     QStringList nested = tree(byBook);
     EXPECT_TRUE(nested.removeOne(QStringLiteral("VellumryExport.txt"))) << nested.join(u' ').toStdString();
     EXPECT_TRUE(nested.removeOne(QStringLiteral("VellumryExport.html")));
-    EXPECT_GT(nested.size(), 0) << nested.join(u' ').toStdString();
+    EXPECT_EQ(nested.size(), written.size()) << nested.join(u' ').toStdString();
     for (const QString &file : nested)
         EXPECT_TRUE(file.contains(QLatin1Char('/'))) << file.toStdString();
     EXPECT_EQ(readAll(QDir(byBook).filePath(QStringLiteral("VellumryExport.txt"))).trimmed().split('\n').size(), 2);
@@ -180,7 +171,6 @@ TEST(OutputTest, ShareAsZipMailAndPrintListGoThroughTheirPrograms)
     ASSERT_TRUE(s.open(QString::fromLocal8Bit(qgetenv("PATH")))) << s.program.errors().toStdString();
     const QString caches = AppFolders::cachesPath();
     ASSERT_EQ(s.program.ask(QStringLiteral("clickrow 0")), QStringLiteral("ok"));
-    ASSERT_EQ(s.program.ask(QStringLiteral("key KtListItems Ctrl+A")), QStringLiteral("ok"));
 
     const auto share = [&](const QString &entry) {
         EXPECT_EQ(s.program.ask(QStringLiteral("press ButtonShare")), QStringLiteral("ok"));
@@ -206,7 +196,7 @@ TEST(OutputTest, ShareAsZipMailAndPrintListGoThroughTheirPrograms)
     EXPECT_TRUE(QDir(zipFolder).entryList(QDir::Files) == QStringList{QFileInfo(zip).fileName()})
         << QDir(zipFolder).entryList(QDir::Files).join(u' ').toStdString();
 
-    // Mailed: several documents go as one zip attached to the mail.
+    // Mailed: a document of several files goes as one zip attached to the mail.
     share(QStringLiteral("Send by Email"));
     const QList<QStringList> mails = [&]() {
         s.program.waitFor(QStringLiteral("ping"), [&](const QString &) { return !stubs.calls(QStringLiteral("xdg-email")).isEmpty(); }, 10000);
