@@ -149,8 +149,8 @@ TEST(OutputTest, ExportWritesTheTreeOfEachLayoutWithBothIndexFiles)
         EXPECT_TRUE(html.contains(file.toHtmlEscaped().toUtf8()) || html.contains(QUrl::toPercentEncoding(file, "/")))
             << file.toStdString();
 
-    // A folder per book, under the book names: every file in a folder.
-    ASSERT_EQ(s.program.ask(QStringLiteral("clickrow 0")), QStringLiteral("ok"));
+    // A folder per book, under the book names: every file in a folder. The
+    // row is still selected (a second click on it would make a double click).
     const QString byBook = QDir(target.path()).filePath(QStringLiteral("bybook"));
     ASSERT_TRUE(QDir().mkpath(byBook));
     ASSERT_EQ(exportTo(s.program, 0, 3, byBook, QStringLiteral("41-export-by-book")), QString());
@@ -210,6 +210,36 @@ TEST(OutputTest, ShareAsZipMailAndPrintListGoThroughTheirPrograms)
     EXPECT_TRUE(QFileInfo(mail.value(attach + 1)).isFile());
     EXPECT_TRUE(mail.contains(QStringLiteral("--subject"))) << mail.join(u' ').toStdString();
     EXPECT_EQ(s.program.value(QStringLiteral("dialog")), QString());
+
+    // Printed: every stored file of the document goes to the saved queue
+    // through lp, with the saved paper and orientation (each key's value on
+    // the line after it, as the setup is written).
+    {
+        QFile setup(QDir(AppFolders::appPath()).filePath(QStringLiteral("PrintSetup.plist")));
+        ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
+        setup.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                    "<key>com.apple.print.PageFormat.FormattingPrinter</key>\n<string>Office_Laser</string>\n"
+                    "<key>com.apple.print.PageFormat.PMOrientation</key>\n<integer>2</integer>\n"
+                    "<key>com.apple.print.PageFormat.PMScaling</key>\n<real>1</real>\n"
+                    "<key>PMPPDPaperCodeName</key>\n<string>A4</string>\n"
+                    "</dict>\n</plist>\n");
+    }
+    ASSERT_EQ(s.program.ask(QStringLiteral("menu Print")), QStringLiteral("ok"));
+    const QString printDialog = s.program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000);
+    ASSERT_TRUE(printDialog.contains(QLatin1String("|Print"))) << printDialog.toStdString();
+    s.program.shot(QStringLiteral("44-print"));
+    ASSERT_EQ(s.program.ask(QStringLiteral("answer Print")), QStringLiteral("ok"));
+    s.program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 10000);
+    const QList<QStringList> printed = stubs.calls(QStringLiteral("lp"));
+    ASSERT_FALSE(printed.isEmpty()) << printDialog.toStdString() << " / " << s.program.value(QStringLiteral("dialog")).toStdString();
+    for (const QStringList &call : printed) {
+        EXPECT_EQ(call.mid(0, 6), (QStringList{QStringLiteral("-d"), QStringLiteral("Office_Laser"), QStringLiteral("-o"),
+                                               QStringLiteral("media=A4"), QStringLiteral("-o"),
+                                               QStringLiteral("orientation-requested=4")}))
+            << call.join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo(call.last()).isAbsolute()) << call.join(u' ').toStdString();
+    }
+    EXPECT_EQ(printed.size(), 3) << "the fixture's first document holds three files";
 
     // The list printed through a page the browser is asked to open.
     ASSERT_EQ(s.program.ask(QStringLiteral("menu Print List via HTML")), QStringLiteral("ok"));
