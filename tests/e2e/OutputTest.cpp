@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -92,10 +94,15 @@ QString exportTo(E2eProgram &program, int layout, int scheme, const QString &fol
                         5000)
             .isEmpty())
         return QStringLiteral("no export window");
-    if (program.ask(QStringLiteral("click RadioFolder(%1)").arg(layout)) != QLatin1String("ok")
-        || program.ask(QStringLiteral("click RadioFileName(%1)").arg(scheme)) != QLatin1String("ok"))
-        return QStringLiteral("no radio buttons");
-    program.shot(shot);
+    // Chosen from the keyboard: a click into the middle of a wide radio
+    // button with a short text misses its text.
+    for (const QString &radio : {QStringLiteral("RadioFolder(%1)").arg(layout), QStringLiteral("RadioFileName(%1)").arg(scheme)}) {
+        if (program.ask(QStringLiteral("key %1 Space").arg(radio)) != QLatin1String("ok"))
+            return QStringLiteral("no radio button ") + radio;
+        if (program.value(QStringLiteral("prop %1 checked").arg(radio)) != QLatin1String("true"))
+            return radio + QStringLiteral(" not chosen");
+    }
+    program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(shot + QStringLiteral(".png")));
     if (program.ask(QStringLiteral("press ButtonExport")) != QLatin1String("ok"))
         return QStringLiteral("no export button");
     if (!program.waitFor(QStringLiteral("windows"), [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); },
@@ -136,8 +143,15 @@ TEST(OutputTest, ExportWritesTheTreeOfEachLayoutWithBothIndexFiles)
     QStringList written = tree(flat);
     EXPECT_TRUE(written.removeOne(QStringLiteral("VellumryExport.txt"))) << written.join(u' ').toStdString();
     EXPECT_TRUE(written.removeOne(QStringLiteral("VellumryExport.html")));
-    for (const QString &file : written)
+    // Under the names they were stored with.
+    for (const QString &file : written) {
         EXPECT_FALSE(file.contains(QLatin1Char('/'))) << file.toStdString();
+        QString quoted = file;
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        EXPECT_EQ(sqlite(s.archive, QStringLiteral("SELECT count(*) FROM Scan WHERE FileName = '%1'").arg(quoted)).value(0),
+                  QStringLiteral("1"))
+            << file.toStdString();
+    }
     EXPECT_GT(written.size(), 0);
     EXPECT_LE(written.size(), files);
     // One index line per exported document after the heading.
@@ -160,6 +174,9 @@ TEST(OutputTest, ExportWritesTheTreeOfEachLayoutWithBothIndexFiles)
     EXPECT_EQ(nested.size(), written.size()) << nested.join(u' ').toStdString();
     for (const QString &file : nested)
         EXPECT_TRUE(file.contains(QLatin1Char('/'))) << file.toStdString();
+    // Under the book names: "<book>/<book>.jpg", "<book>/<book>_1.jpg", …
+    for (const QString &file : nested)
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith(file.section(QLatin1Char('/'), 0, 0))) << file.toStdString();
     EXPECT_EQ(readAll(QDir(byBook).filePath(QStringLiteral("VellumryExport.txt"))).trimmed().split('\n').size(), 2);
     EXPECT_TRUE(s.program.quit());
 }
@@ -193,6 +210,17 @@ TEST(OutputTest, ShareAsZipMailAndPrintListGoThroughTheirPrograms)
     const QByteArray bytes = readAll(zip);
     EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
     EXPECT_TRUE(bytes.contains("PK\x05\x06")) << "no central directory end";
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (!unzip.isEmpty()) {
+        QProcess test;
+        test.start(unzip, {QStringLiteral("-t"), zip});
+        ASSERT_TRUE(test.waitForFinished(10000));
+        EXPECT_EQ(test.exitCode(), 0) << test.readAll().toStdString();
+        // Every file of the document, by its stored name.
+        const QByteArray listing = test.readAll();
+        for (const char *name : {"scan_4_1.jpg", "scan_4_2.jpg", "scan_4_3.pdf"})
+            EXPECT_TRUE(listing.contains(name)) << listing.toStdString();
+    }
     EXPECT_TRUE(QDir(zipFolder).entryList(QDir::Files) == QStringList{QFileInfo(zip).fileName()})
         << QDir(zipFolder).entryList(QDir::Files).join(u' ').toStdString();
 
@@ -227,7 +255,7 @@ TEST(OutputTest, ShareAsZipMailAndPrintListGoThroughTheirPrograms)
     ASSERT_EQ(s.program.ask(QStringLiteral("menu Print")), QStringLiteral("ok"));
     const QString printDialog = s.program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000);
     ASSERT_TRUE(printDialog.contains(QLatin1String("|Print"))) << printDialog.toStdString();
-    s.program.shot(QStringLiteral("44-print"));
+    s.program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("44-print.png")));
     ASSERT_EQ(s.program.ask(QStringLiteral("answer Print")), QStringLiteral("ok"));
     s.program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 10000);
     const QList<QStringList> printed = stubs.calls(QStringLiteral("lp"));
