@@ -1,7 +1,7 @@
-// Output through the real program: the selected documents exported in two
-// folder layouts under two name schemes (the tree and both index files
-// checked on disk), shared as a zip, mailed through a stand-in xdg-email,
-// and the list printed as "listing.html".
+// Output through the real program: the selected document exported in three
+// folder layouts under three name schemes (the tree and both index files
+// checked on disk), shared as a zip, mailed and printed through stand-ins
+// for xdg-email and lp, and the list printed as "listing.html".
 
 #include "ArchiveFixture.h"
 #include "E2eProgram.h"
@@ -85,7 +85,8 @@ QByteArray readAll(const QString &path)
 
 // Runs the export window with one layout and scheme into folder; "" when
 // the done page showed.
-QString exportTo(E2eProgram &program, int layout, int scheme, const QString &folder, const QString &shot)
+QString exportTo(E2eProgram &program, int layout, int scheme, const QString &folder, const QString &shot,
+                 const QString &pattern = {})
 {
     const QString opened = program.ask(QStringLiteral("menu Export…"));
     if (opened != QLatin1String("ok"))
@@ -102,6 +103,8 @@ QString exportTo(E2eProgram &program, int layout, int scheme, const QString &fol
         if (program.value(QStringLiteral("prop %1 checked").arg(radio)) != QLatin1String("true"))
             return radio + QStringLiteral(" not chosen");
     }
+    if (!pattern.isEmpty() && program.ask(QStringLiteral("retype FieldFileNamePerso ") + pattern) != QLatin1String("ok"))
+        return QStringLiteral("no pattern field");
     program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(shot + QStringLiteral(".png")));
     if (program.ask(QStringLiteral("press ButtonExport")) != QLatin1String("ok"))
         return QStringLiteral("no export button");
@@ -178,6 +181,20 @@ TEST(OutputTest, ExportWritesTheTreeOfEachLayoutWithBothIndexFiles)
     for (const QString &file : nested)
         EXPECT_TRUE(QFileInfo(file).fileName().startsWith(file.section(QLatin1Char('/'), 0, 0))) << file.toStdString();
     EXPECT_EQ(readAll(QDir(byBook).filePath(QStringLiteral("VellumryExport.txt"))).trimmed().split('\n').size(), 2);
+
+    // A folder per supplier, under a pattern: the quotes of the description
+    // become "_" in the file names; a name met twice gets "_1".
+    const QString bySupplier = QDir(target.path()).filePath(QStringLiteral("bysupplier"));
+    ASSERT_TRUE(QDir().mkpath(bySupplier));
+    ASSERT_EQ(exportTo(s.program, 1, 4, bySupplier, QStringLiteral("45-export-pattern"), QStringLiteral("#SU-#RF-#YYYY")),
+              QString());
+    QStringList patterned = tree(bySupplier);
+    EXPECT_TRUE(patterned.removeOne(QStringLiteral("VellumryExport.txt")));
+    EXPECT_TRUE(patterned.removeOne(QStringLiteral("VellumryExport.html")));
+    EXPECT_EQ(patterned.size(), written.size()) << patterned.join(u' ').toStdString();
+    const QString base = QStringLiteral("O'Neill Möbel GmbH/O'Neill Möbel GmbH-Contrat _10003_-2021");
+    EXPECT_EQ(patterned, (QStringList{base + QStringLiteral(".jpg"), base + QStringLiteral(".pdf"),
+                                      base + QStringLiteral("_1.jpg")}));
     EXPECT_TRUE(s.program.quit());
 }
 
