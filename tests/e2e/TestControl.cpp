@@ -263,14 +263,18 @@ QString answer(const QString &line)
         for (const auto &[a, menu] : entries) {
             if (QString(a->text()).remove(QLatin1Char('&')) != rest)
                 continue;
+            // The menu bar serves the active window, and its entries are
+            // set for that window: nothing activates windows on a headless
+            // screen, not even when a dialog closes, so the main window is
+            // activated first, as a click into its menu bar would.
+            if (QApplication::activeWindow() != main) {
+                main->activateWindow();
+                for (int i = 0; i < 50 && QApplication::activeWindow() != main; ++i)
+                    QTest::qWait(10);
+            }
             emit menu->aboutToShow();
             if (!a->isEnabled())
                 return QStringLiteral("err entry is off");
-            // The menu bar serves the active window: with none (nothing
-            // activates windows on a headless screen) the main window is
-            // activated first, as a click into it would.
-            if (!QApplication::activeWindow())
-                main->activateWindow();
             QPointer<QAction> action(a);
             QTimer::singleShot(50, qApp, [action]() {
                 if (action)

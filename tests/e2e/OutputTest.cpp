@@ -1,0 +1,299 @@
+// Output through the real program: the selected document exported in three
+// folder layouts under three name schemes (the tree and both index files
+// checked on disk), shared as a zip, mailed and printed through stand-ins
+// for xdg-email and lp, and the list printed as "listing.html".
+
+#include "ArchiveFixture.h"
+#include "E2eProgram.h"
+#include "QStringPrinter.h"
+#include "TempHome.h"
+#include "platform/AppFolders.h"
+
+#include "../output/StubPrograms.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+const auto nonEmpty = [](const QString &v) { return !v.isEmpty(); };
+
+// A small archive, opened at start, the program running with its list shown.
+struct Session
+{
+    TempHome home;
+    QString archive;
+    E2eProgram program;
+    int live = 0;
+
+    bool open(const QString &path)
+    {
+        if (!AppFolders::ensure())
+            return false;
+        archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
+        ArchiveFixture::Options options;
+        options.documents = 6;
+        options.textChars = 100;
+        if (!ArchiveFixture::build(archive, options))
+            return false;
+        QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                "<key>LastOpenDB</key>\n<string>VellumryDB.vellumrydb</string>\n"
+                "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
+                "</dict>\n</plist>\n");
+        f.close();
+        program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+        program.setEnv(QStringLiteral("PATH"), path);
+        // No file manager of the machine's answers over the session bus.
+        program.setEnv(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        if (!program.start())
+            return false;
+        if (!program.waitFor(QStringLiteral("title"),
+                             [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
+                 .endsWith(QLatin1String(": VellumryDB")))
+            return false;
+        live = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0).toInt();
+        const QString want = QString::number(live);
+        return program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == want; }, 10000) == want;
+    }
+};
+
+// Every file below a folder, relative paths, sorted.
+QStringList tree(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs the export window with one layout and scheme into folder; "" when
+// the done page showed.
+QString exportTo(E2eProgram &program, int layout, int scheme, const QString &folder, const QString &shot,
+                 const QString &pattern = {})
+{
+    const QString opened = program.ask(QStringLiteral("menu Export…"));
+    if (opened != QLatin1String("ok"))
+        return QStringLiteral("no export entry: ") + opened + QLatin1Char(' ') + program.value(QStringLiteral("windows"));
+    if (program.waitFor(QStringLiteral("windows"), [](const QString &v) { return v.contains(QLatin1String("|WinExport|")); },
+                        5000)
+            .isEmpty())
+        return QStringLiteral("no export window");
+    // Chosen from the keyboard: a click into the middle of a wide radio
+    // button with a short text misses its text.
+    for (const QString &radio : {QStringLiteral("RadioFolder(%1)").arg(layout), QStringLiteral("RadioFileName(%1)").arg(scheme)}) {
+        if (program.ask(QStringLiteral("key %1 Space").arg(radio)) != QLatin1String("ok"))
+            return QStringLiteral("no radio button ") + radio;
+        if (program.value(QStringLiteral("prop %1 checked").arg(radio)) != QLatin1String("true"))
+            return radio + QStringLiteral(" not chosen");
+    }
+    if (!pattern.isEmpty() && program.ask(QStringLiteral("retype FieldFileNamePerso ") + pattern) != QLatin1String("ok"))
+        return QStringLiteral("no pattern field");
+    program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(shot + QStringLiteral(".png")));
+    if (program.ask(QStringLiteral("press ButtonExport")) != QLatin1String("ok"))
+        return QStringLiteral("no export button");
+    if (!program.waitFor(QStringLiteral("windows"), [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); },
+                         5000)
+             .contains(QLatin1String("QFileDialog")))
+        return QStringLiteral("no folder dialog");
+    if (program.ask(QStringLiteral("retype fileNameEdit ") + folder) != QLatin1String("ok")
+        || program.ask(QStringLiteral("key fileNameEdit Return")) != QLatin1String("ok"))
+        return QStringLiteral("folder not typed");
+    const QString done = program.waitFor(
+        QStringLiteral("prop PagePanel1 currentIndex"), [](const QString &v) { return v == QLatin1String("1"); }, 10000);
+    if (done != QLatin1String("1"))
+        return QStringLiteral("no done page: ") + program.value(QStringLiteral("dialog"));
+    program.ask(QStringLiteral("click ButtonOK"));
+    program.waitFor(QStringLiteral("windows"), [](const QString &v) { return !v.contains(QLatin1String("|WinExport|")); },
+                    5000);
+    return {};
+}
+
+} // namespace
+
+TEST(OutputTest, ExportWritesTheTreeOfEachLayoutWithBothIndexFiles)
+{
+    Session s;
+    ASSERT_TRUE(s.open(QString::fromLocal8Bit(qgetenv("PATH")))) << s.program.errors().toStdString();
+    ASSERT_EQ(s.program.ask(QStringLiteral("clickrow 0")), QStringLiteral("ok"));
+
+    QTemporaryDir target;
+    const QString flat = QDir(target.path()).filePath(QStringLiteral("flat"));
+    ASSERT_TRUE(QDir().mkpath(flat));
+    const int files = sqlite(s.archive, QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID IN "
+                                                       "(SELECT ID FROM Item WHERE NOT ToDel) AND length(Image) > 0"))
+                          .value(0)
+                          .toInt();
+
+    // All in one folder, under the stored names.
+    ASSERT_EQ(exportTo(s.program, 4, 2, flat, QStringLiteral("40-export-options")), QString());
+    QStringList written = tree(flat);
+    EXPECT_TRUE(written.removeOne(QStringLiteral("VellumryExport.txt"))) << written.join(u' ').toStdString();
+    EXPECT_TRUE(written.removeOne(QStringLiteral("VellumryExport.html")));
+    // Under the names they were stored with.
+    for (const QString &file : written) {
+        EXPECT_FALSE(file.contains(QLatin1Char('/'))) << file.toStdString();
+        QString quoted = file;
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        EXPECT_EQ(sqlite(s.archive, QStringLiteral("SELECT count(*) FROM Scan WHERE FileName = '%1'").arg(quoted)).value(0),
+                  QStringLiteral("1"))
+            << file.toStdString();
+    }
+    EXPECT_GT(written.size(), 0);
+    EXPECT_LE(written.size(), files);
+    // One index line per exported document after the heading.
+    const QList<QByteArray> lines = readAll(QDir(flat).filePath(QStringLiteral("VellumryExport.txt"))).trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    const QByteArray html = readAll(QDir(flat).filePath(QStringLiteral("VellumryExport.html")));
+    EXPECT_TRUE(html.contains("<table")) << html.left(300).toStdString();
+    for (const QString &file : written)
+        EXPECT_TRUE(html.contains(file.toHtmlEscaped().toUtf8()) || html.contains(QUrl::toPercentEncoding(file, "/")))
+            << file.toStdString();
+
+    // A folder per book, under the book names: every file in a folder. The
+    // row is still selected (a second click on it would make a double click).
+    const QString byBook = QDir(target.path()).filePath(QStringLiteral("bybook"));
+    ASSERT_TRUE(QDir().mkpath(byBook));
+    ASSERT_EQ(exportTo(s.program, 0, 3, byBook, QStringLiteral("41-export-by-book")), QString());
+    QStringList nested = tree(byBook);
+    EXPECT_TRUE(nested.removeOne(QStringLiteral("VellumryExport.txt"))) << nested.join(u' ').toStdString();
+    EXPECT_TRUE(nested.removeOne(QStringLiteral("VellumryExport.html")));
+    EXPECT_EQ(nested.size(), written.size()) << nested.join(u' ').toStdString();
+    for (const QString &file : nested)
+        EXPECT_TRUE(file.contains(QLatin1Char('/'))) << file.toStdString();
+    // Under the book names: "<book>/<book>.jpg", "<book>/<book>_1.jpg", …
+    for (const QString &file : nested)
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith(file.section(QLatin1Char('/'), 0, 0))) << file.toStdString();
+    EXPECT_EQ(readAll(QDir(byBook).filePath(QStringLiteral("VellumryExport.txt"))).trimmed().split('\n').size(), 2);
+
+    // A folder per supplier, under a pattern: the quotes of the description
+    // become "_" in the file names; a name met twice gets "_1".
+    const QString bySupplier = QDir(target.path()).filePath(QStringLiteral("bysupplier"));
+    ASSERT_TRUE(QDir().mkpath(bySupplier));
+    ASSERT_EQ(exportTo(s.program, 1, 4, bySupplier, QStringLiteral("45-export-pattern"), QStringLiteral("#SU-#RF-#YYYY")),
+              QString());
+    QStringList patterned = tree(bySupplier);
+    EXPECT_TRUE(patterned.removeOne(QStringLiteral("VellumryExport.txt")));
+    EXPECT_TRUE(patterned.removeOne(QStringLiteral("VellumryExport.html")));
+    EXPECT_EQ(patterned.size(), written.size()) << patterned.join(u' ').toStdString();
+    const QString base = QStringLiteral("O'Neill Möbel GmbH/O'Neill Möbel GmbH-Contrat _10003_-2021");
+    EXPECT_EQ(patterned, (QStringList{base + QStringLiteral(".jpg"), base + QStringLiteral(".pdf"),
+                                      base + QStringLiteral("_1.jpg")}));
+    EXPECT_TRUE(s.program.quit());
+}
+
+TEST(OutputTest, ShareAsZipMailAndPrintListGoThroughTheirPrograms)
+{
+    StubPrograms stubs({QStringLiteral("xdg-email"), QStringLiteral("xdg-open"), QStringLiteral("lp")});
+    Session s;
+    ASSERT_TRUE(s.open(QString::fromLocal8Bit(qgetenv("PATH")))) << s.program.errors().toStdString();
+    const QString caches = AppFolders::cachesPath();
+    ASSERT_EQ(s.program.ask(QStringLiteral("clickrow 0")), QStringLiteral("ok"));
+
+    const auto share = [&](const QString &entry) {
+        EXPECT_EQ(s.program.ask(QStringLiteral("press ButtonShare")), QStringLiteral("ok"));
+        const QString entries = s.program.waitFor(QStringLiteral("popup"), nonEmpty, 5000);
+        EXPECT_TRUE(entries.split(u'|').contains(entry)) << entries.toStdString();
+        s.program.shot(QStringLiteral("42-share-menu"));
+        EXPECT_EQ(s.program.ask(QStringLiteral("popupchoose ") + entry), QStringLiteral("ok"));
+    };
+
+    // Zipped and shown: the zip holds every shared file.
+    share(QStringLiteral("Create a Zip File and Show It in the File Manager"));
+    const QString zipFolder = QDir(caches).filePath(QStringLiteral("VellumryFiles"));
+    const auto zipIn = [&]() {
+        const QStringList zips = QDir(zipFolder).entryList({QStringLiteral("*.zip")}, QDir::Files);
+        return zips.isEmpty() ? QString() : QDir(zipFolder).filePath(zips.first());
+    };
+    s.program.waitFor(QStringLiteral("ping"), [&](const QString &) { return !stubs.calls(QStringLiteral("xdg-open")).isEmpty() || !zipIn().isEmpty(); }, 10000);
+    const QString zip = zipIn();
+    ASSERT_FALSE(zip.isEmpty()) << tree(caches).join(u' ').toStdString();
+    const QByteArray bytes = readAll(zip);
+    EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+    EXPECT_TRUE(bytes.contains("PK\x05\x06")) << "no central directory end";
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (!unzip.isEmpty()) {
+        QProcess test;
+        test.start(unzip, {QStringLiteral("-t"), zip});
+        ASSERT_TRUE(test.waitForFinished(10000));
+        EXPECT_EQ(test.exitCode(), 0) << test.readAll().toStdString();
+        // Every file of the document, by its stored name.
+        const QByteArray listing = test.readAll();
+        for (const char *name : {"scan_4_1.jpg", "scan_4_2.jpg", "scan_4_3.pdf"})
+            EXPECT_TRUE(listing.contains(name)) << listing.toStdString();
+    }
+    EXPECT_TRUE(QDir(zipFolder).entryList(QDir::Files) == QStringList{QFileInfo(zip).fileName()})
+        << QDir(zipFolder).entryList(QDir::Files).join(u' ').toStdString();
+
+    // Mailed: a document of several files goes as one zip attached to the mail.
+    share(QStringLiteral("Send by Email"));
+    const QList<QStringList> mails = [&]() {
+        s.program.waitFor(QStringLiteral("ping"), [&](const QString &) { return !stubs.calls(QStringLiteral("xdg-email")).isEmpty(); }, 10000);
+        return stubs.calls(QStringLiteral("xdg-email"));
+    }();
+    ASSERT_EQ(mails.size(), 1);
+    const QStringList mail = mails.first();
+    const qsizetype attach = mail.indexOf(QStringLiteral("--attach"));
+    ASSERT_GE(attach, 0) << mail.join(u' ').toStdString();
+    EXPECT_TRUE(mail.value(attach + 1).endsWith(QLatin1String(".zip"))) << mail.join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo(mail.value(attach + 1)).isFile());
+    EXPECT_TRUE(mail.contains(QStringLiteral("--subject"))) << mail.join(u' ').toStdString();
+    EXPECT_EQ(s.program.value(QStringLiteral("dialog")), QString());
+
+    // Printed: every stored file of the document goes to the saved queue
+    // through lp, with the saved paper and orientation (each key's value on
+    // the line after it, as the setup is written).
+    {
+        QFile setup(QDir(AppFolders::appPath()).filePath(QStringLiteral("PrintSetup.plist")));
+        ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
+        setup.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                    "<key>com.apple.print.PageFormat.FormattingPrinter</key>\n<string>Office_Laser</string>\n"
+                    "<key>com.apple.print.PageFormat.PMOrientation</key>\n<integer>2</integer>\n"
+                    "<key>com.apple.print.PageFormat.PMScaling</key>\n<real>1</real>\n"
+                    "<key>PMPPDPaperCodeName</key>\n<string>A4</string>\n"
+                    "</dict>\n</plist>\n");
+    }
+    ASSERT_EQ(s.program.ask(QStringLiteral("menu Print")), QStringLiteral("ok"));
+    const QString printDialog = s.program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000);
+    ASSERT_TRUE(printDialog.contains(QLatin1String("|Print"))) << printDialog.toStdString();
+    s.program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("44-print.png")));
+    ASSERT_EQ(s.program.ask(QStringLiteral("answer Print")), QStringLiteral("ok"));
+    s.program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 10000);
+    const QList<QStringList> printed = stubs.calls(QStringLiteral("lp"));
+    ASSERT_FALSE(printed.isEmpty()) << printDialog.toStdString() << " / " << s.program.value(QStringLiteral("dialog")).toStdString();
+    for (const QStringList &call : printed) {
+        EXPECT_EQ(call.mid(0, 6), (QStringList{QStringLiteral("-d"), QStringLiteral("Office_Laser"), QStringLiteral("-o"),
+                                               QStringLiteral("media=A4"), QStringLiteral("-o"),
+                                               QStringLiteral("orientation-requested=4")}))
+            << call.join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo(call.last()).isAbsolute()) << call.join(u' ').toStdString();
+    }
+    EXPECT_EQ(printed.size(), 3) << "the fixture's first document holds three files";
+
+    // The list printed through a page the browser is asked to open.
+    ASSERT_EQ(s.program.ask(QStringLiteral("menu Print List via HTML")), QStringLiteral("ok"));
+    const QString listing = QDir(caches).filePath(QStringLiteral("listing.html"));
+    s.program.waitFor(QStringLiteral("ping"), [&](const QString &) { return QFileInfo(listing).isFile(); }, 10000);
+    const QByteArray page = readAll(listing);
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(page.contains("VellumryDB")) << page.left(400).toStdString();
+    EXPECT_GE(page.count("</tr>"), s.live + 1) << page.left(2000).toStdString();
+    s.program.shot(QStringLiteral("43-after-output"));
+    EXPECT_TRUE(s.program.quit());
+}
