@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QVariant>
 #include <QStringList>
 
 #include <cstdio>
@@ -66,6 +68,43 @@ inline qint64 runShell(const QString &file, const QString &sql)
         return -1;
     }
     return t.elapsed();
+}
+
+// A bound value written as an SQL literal, for statements the shell runs.
+inline QString sqlLiteral(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("NULL");
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+}
+
+// The statement with its values written in, and the program's whole-tag
+// function written as the shell can run it: the tag between separators
+// inside the separated tag text (exact, as the fixtures store tags trimmed).
+inline QString forShell(const QString &sql, const QVariantList &values)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('?') && next < values.size())
+            out += sqlLiteral(values[next++]);
+        else
+            out += c;
+    }
+    static const QRegularExpression hastag(QStringLiteral("hastag\\(Tags, ('(?:[^']|'')*')\\)"));
+    return out.replace(hastag, QStringLiteral("(instr('</tags>'||Tags||'</tags>', '</tags>'||\\1||'</tags>')>0)"));
 }
 
 } // namespace BenchProcess

@@ -12,6 +12,7 @@
 //   bench_doclist_query run <name> <workdir>
 
 #include "ArchiveFixture.h"
+#include "BenchProcess.h"
 
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
@@ -68,38 +69,6 @@ struct Statements
     QStringList sql;
     void clear() { sql.clear(); }
 };
-
-QString literal(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        return QStringLiteral("NULL");
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 17);
-    default:
-        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-}
-
-QString expanded(const QString &sql, const QVariantList &values)
-{
-    QString out;
-    int next = 0;
-    for (const QChar c : sql) {
-        if (c == QLatin1Char('?') && next < values.size())
-            out += literal(values[next++]);
-        else
-            out += c;
-    }
-    return out;
-}
 
 // Milliseconds of the statements in the sqlite3 shell: the script runs six
 // times in one session (output thrown away); the median of the last five.
@@ -225,7 +194,7 @@ int runAll(const QString &name, const QString &workdir)
     bool recording = false;
     main.setListTrace([&](const QString &sql, const QVariantList &values) {
         if (recording)
-            trace.sql << expanded(sql, values);
+            trace.sql << BenchProcess::forShell(sql, values);
     });
     QElapsedTimer t;
     const long rssBefore = statusKb("VmRSS:");

@@ -147,39 +147,6 @@ private:
     double m_ms = -1;
 };
 
-QString literal(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        return QStringLiteral("NULL");
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 17);
-    default:
-        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-}
-
-// The statement with its values written in, the whole-tag test of the
-// program's SQL function written as the shell can run it.
-QString forShell(const QString &sql, const QVariantList &values)
-{
-    QString out;
-    int next = 0;
-    for (const QChar c : sql) {
-        if (c == QLatin1Char('?') && next < values.size())
-            out += literal(values[next++]);
-        else
-            out += c;
-    }
-    static const QRegularExpression hastag(QStringLiteral("hastag\\(Tags, ('(?:[^']|'')*')\\)"));
-    return out.replace(hastag, QStringLiteral("(instr('</tags>'||Tags||'</tags>', '</tags>'||\\1||'</tags>')>0)"));
-}
-
 // Milliseconds the sqlite3 shell takes for the statements: they run six
 // times in one session (output thrown away); the best of the last five.
 // -1 when the shell cannot run them.
@@ -255,9 +222,9 @@ int runSteps(int &argc, char **argv)
         };
     window.setListTrace([&](const QString &sql, const QVariantList &values) {
         if (tracing && !(startingUp && startRows && startRows->painted))
-            traced << forShell(sql, values);
+            traced << BenchProcess::forShell(sql, values);
         if (trace)
-            std::fprintf(stderr, "%9.1f ms  %s\n", clock.nsecsElapsed() / 1e6, qPrintable(forShell(sql, values).left(300)));
+            std::fprintf(stderr, "%9.1f ms  %s\n", clock.nsecsElapsed() / 1e6, qPrintable(BenchProcess::forShell(sql, values).left(300)));
     });
     PaintWatch firstRows(window.KtListItems, [&] { return window.KtListItems->ListCount() > 0; });
     firstRows.arm();

@@ -17,6 +17,7 @@
 //   bench_sourcelist run <name> <workdir>
 
 #include "ArchiveFixture.h"
+#include "BenchProcess.h"
 
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
@@ -60,41 +61,6 @@ long statusKb(const char *field)
 double best(const QList<double> &v)
 {
     return v.isEmpty() ? -1 : *std::min_element(v.begin(), v.end());
-}
-
-QString literal(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        return QStringLiteral("NULL");
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 17);
-    default:
-        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-}
-
-// The statement with its values written in, and the whole-tag test of the
-// program's SQL function written as the shell can run it: the tag between
-// separators inside the separated tag text (exact, as the tags are stored
-// trimmed in this archive).
-QString forShell(const QString &sql, const QVariantList &values)
-{
-    QString out;
-    int next = 0;
-    for (const QChar c : sql) {
-        if (c == QLatin1Char('?') && next < values.size())
-            out += literal(values[next++]);
-        else
-            out += c;
-    }
-    static const QRegularExpression hastag(QStringLiteral("hastag\\(Tags, ('(?:[^']|'')*')\\)"));
-    return out.replace(hastag, QStringLiteral("(instr('</tags>'||Tags||'</tags>', '</tags>'||\\1||'</tags>')>0)"));
 }
 
 // Milliseconds of the statements in the sqlite3 shell: the script runs six
@@ -191,7 +157,7 @@ int runAll(const QString &name, const QString &workdir)
     bool recording = false;
     main.setListTrace([&](const QString &sql, const QVariantList &values) {
         if (recording && !sql.contains(QLatin1String(" LIMIT ")))
-            counts << forShell(sql, values);
+            counts << BenchProcess::forShell(sql, values);
     });
     // One measured action, runs times after a warm-up; the count statements
     // of the last run are kept.
@@ -254,7 +220,7 @@ int runAll(const QString &name, const QString &workdir)
             if (chunk.isEmpty())
                 return;
             const ListQuery::Sql sql = ListQuery::countsStatement(chunk, std::nullopt);
-            perRow << forShell(sql.text, sql.values);
+            perRow << BenchProcess::forShell(sql.text, sql.values);
             chunk.clear();
         };
         for (int i = 0; i < rows.ListCount(); ++i) {
