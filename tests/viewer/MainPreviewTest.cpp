@@ -2,6 +2,7 @@
 // buttons, the data sheet's file row, the picture, the icon and the pane's
 // events.
 
+#include "ListedArchive.h"
 #include "ArchiveFixture.h"
 #include "../mainwindow/ListTestSupport.h"
 #include "RecordingStoreUi.h"
@@ -46,33 +47,7 @@ class MainPreviewTest : public TempHomeTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(AppFolders::ensure());
-        App::CachesPath = AppFolders::cachesPath();
-        ASSERT_TRUE(QDir().mkpath(App::CachesPath));
-        KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
-        main->setStoreUi(std::make_shared<RecordingStoreUi>());
-        const QString path = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Preview.vellumrydb"));
-        ArchiveFixture::Options o;
-        o.documents = 4;
-        o.textChars = 20;
-        QString error;
-        ASSERT_TRUE(ArchiveFixture::build(path, o, &error)) << error.toStdString();
-        {
-            Database db;
-            ASSERT_TRUE(db.open(path));
-            RecordingStoreUi quiet;
-            ASSERT_TRUE(SearchText::rebuild(db, &quiet));
-            ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Item SET ToDel=0")));
-        }
-        main->SubDBOpen(QStringLiteral("Preview.vellumrydb"));
-        ASSERT_TRUE(main->db.isOpen());
-        main->ListDBRows->clear();
-        main->ListDBRows->appendRow(sourceRow("DB", "1", "Not ToDel"));
-        main->SubReadItem();
-        for (int ticks = 0; main->TimerUpdateSearch->isActive() && ticks < 100; ++ticks)
-            main->TimerUpdateSearch_Action();
-        ASSERT_GE(main->KtListItems->ListCount(), 4);
+        ASSERT_NO_FATAL_FAILURE(openListedArchive(main, QStringLiteral("Preview.vellumrydb"), 4));
     }
     void TearDown() override
     {
