@@ -1,5 +1,7 @@
 #include "E2eProgram.h"
 
+#include "platform/AppFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -136,6 +138,18 @@ QByteArray E2eProgram::errors()
 {
     QFile f(m_socketName + QStringLiteral(".err"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeLastOpenSettings()
+{
+    QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                            "<key>LastOpenDB</key>\n<string>VellumryDB.vellumrydb</string>\n"
+                            "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
+                            "</dict>\n</plist>\n";
+    return f.write(text) == text.size() && f.flush();
 }
 
 QStringList sqlite(const QString &database, const QString &query)

@@ -51,6 +51,10 @@ private:
     QString m_socketName;
 };
 
+// Writes the settings of a user who last opened "VellumryDB.vellumrydb" and
+// whose text index is current into the test's home; false when it cannot.
+bool writeLastOpenSettings();
+
 // Runs the sqlite3 shell on a database with one query; its output rows
 // (columns separated by "|"), or a text starting "sqlite3 failed" when it failed.
 QStringList sqlite(const QString &database, const QString &query);

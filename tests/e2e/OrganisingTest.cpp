@@ -64,14 +64,7 @@ TEST(OrganisingTest, TrashRecoverAndDeleteKeepTheSourceListCountsTrue)
     options.textChars = 200;
     QString error;
     ASSERT_TRUE(ArchiveFixture::build(archive, options, &error)) << error.toStdString();
-    {
-        QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                "<key>LastOpenDB</key>\n<string>VellumryDB.vellumrydb</string>\n"
-                "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
-                "</dict>\n</plist>\n");
-    }
+    ASSERT_TRUE(writeLastOpenSettings());
 
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));

@@ -42,14 +42,8 @@ struct Session
         options.textChars = 100;
         if (!ArchiveFixture::build(archive, options))
             return false;
-        QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
-        if (!f.open(QIODevice::WriteOnly))
+        if (!writeLastOpenSettings())
             return false;
-        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                "<key>LastOpenDB</key>\n<string>VellumryDB.vellumrydb</string>\n"
-                "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
-                "</dict>\n</plist>\n");
-        f.close();
         program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
         program.setEnv(QStringLiteral("PATH"), path);
         // No file manager of the machine's answers over the session bus.
