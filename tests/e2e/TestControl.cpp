@@ -84,13 +84,13 @@ QString oneLine(QString s)
 // name. The dialog comes first: while it is open it is the only window a
 // person can type into, and its controls may share names with the main
 // window's (several windows name their name field "FieldName").
-QWidget *widgetNamed(const QString &spec)
+QWidget *widgetNamed(const QString &nameAndIndex)
 {
     Main *main = Main::instance();
     if (!main)
         return nullptr;
-    const QString name = spec.section(QLatin1Char('#'), 0, 0);
-    const int index = spec.contains(QLatin1Char('#')) ? spec.section(QLatin1Char('#'), 1).toInt() : 0;
+    const QString name = nameAndIndex.section(QLatin1Char('#'), 0, 0);
+    const int index = nameAndIndex.contains(QLatin1Char('#')) ? nameAndIndex.section(QLatin1Char('#'), 1).toInt() : 0;
     if (QWidget *dialog = QApplication::activeModalWidget(); dialog && index == 0)
         if (auto *w = dialog->findChild<QWidget *>(name))
             return w;
