@@ -15,6 +15,7 @@
 //   bench_program run                       (internal: one process's steps)
 
 #include "ArchiveFixture.h"
+#include "BenchArchive.h"
 #include "BenchProcess.h"
 
 #include "app/App.h"
@@ -423,33 +424,8 @@ int main(int argc, char *argv[])
         return 1;
 
     const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
-    QElapsedTimer t;
-    t.start();
-    {
-        ArchiveFixture::Options o;
-        o.documents = documents;
-        o.textChars = 1000;
-        QString error;
-        if (!ArchiveFixture::build(file, o, &error)) {
-            std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        Database db;
-        StoreUi quiet;
-        if (!db.open(file) || !SearchText::rebuild(db, &quiet))
-            return 1;
-    }
-    std::printf("%d documents: archive %.0f MB built in %lld ms\n", documents, QFileInfo(file).size() / 1048576.0,
-                static_cast<long long>(t.elapsed()));
-    // A later start: the maintenance pass has run before.
-    {
-        QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
-        if (!settings.open(QIODevice::WriteOnly))
-            return 1;
-        settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                       "<key>LastOpenDB</key>\n<string>Bench.vellumrydb</string>\n"
-                       "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n</dict>\n</plist>\n");
-    }
+    if (!BenchArchive::build(file, documents) || !BenchArchive::writeSettings(QStringLiteral("Bench.vellumrydb")))
+        return 1;
 
     // Each process's figures; the best of each kept.
     QStringList order;

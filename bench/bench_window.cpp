@@ -8,6 +8,7 @@
 //   bench_window [documents=100000] [folder]
 
 #include "ArchiveFixture.h"
+#include "BenchArchive.h"
 
 #include "app/KtMsgDialog.h"
 #include "controls/SourceListModel.h"
@@ -89,33 +90,9 @@ int main(int argc, char *argv[])
 
     const QString name = QStringLiteral("Bench.vellumrydb");
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
-    QElapsedTimer t;
-    t.start();
-    {
-        ArchiveFixture::Options o;
-        o.documents = documents;
-        o.textChars = 1000;
-        QString error;
-        if (!ArchiveFixture::build(file, o, &error)) {
-            std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        Database db;
-        StoreUi quiet;
-        if (!db.open(file) || !SearchText::rebuild(db, &quiet))
-            return 1;
-    }
-    std::printf("%d documents: archive %.0f MB built in %lld ms\n\n", documents, QFileInfo(file).size() / 1048576.0,
-                static_cast<long long>(t.elapsed()));
-    // A later start: the maintenance pass has run before.
-    {
-        QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
-        if (!settings.open(QIODevice::WriteOnly))
-            return 1;
-        settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                       "<key>LastOpenDB</key>\n<string>Bench.vellumrydb</string>\n"
-                       "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n</dict>\n</plist>\n");
-    }
+    if (!BenchArchive::build(file, documents) || !BenchArchive::writeSettings(name))
+        return 1;
+    std::printf("\n");
 
     // Start-up: the window built, opened and shown; its start-up tick 200 ms
     // later opens the archive; then the list's first paint with rows.

@@ -1,0 +1,58 @@
+#pragma once
+// What the whole-window benchmarks share: the fixture archive in the
+// database folder with its search text built, and the settings of a user
+// who opened it last, so that the program starts on it as on a later day.
+
+#include "ArchiveFixture.h"
+#include "platform/AppFolders.h"
+#include "platform/Database.h"
+#include "store/SearchText.h"
+#include "store/StoreUi.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace BenchArchive {
+
+// Builds the archive and prints its size and build time; false on failure.
+inline bool build(const QString &file, int documents)
+{
+    QElapsedTimer t;
+    t.start();
+    {
+        ArchiveFixture::Options o;
+        o.documents = documents;
+        o.textChars = 1000;
+        QString error;
+        if (!ArchiveFixture::build(file, o, &error)) {
+            std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
+            return false;
+        }
+        Database db;
+        StoreUi quiet;
+        if (!db.open(file) || !SearchText::rebuild(db, &quiet))
+            return false;
+    }
+    std::printf("%d documents: archive %.0f MB built in %lld ms\n", documents, QFileInfo(file).size() / 1048576.0,
+                static_cast<long long>(t.elapsed()));
+    return true;
+}
+
+// A later start on the archive of that file name: the maintenance pass has
+// run before.
+inline bool writeSettings(const QString &fileName)
+{
+    QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+    if (!settings.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                            "<key>LastOpenDB</key>\n<string>" + fileName.toHtmlEscaped().toUtf8() +
+                            "</string>\n<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n</dict>\n</plist>\n";
+    return settings.write(text) == text.size() && settings.flush();
+}
+
+} // namespace BenchArchive
