@@ -14,11 +14,17 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
     // The embedded web view's engine shares its drawing contexts; this must
     // be said before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine's sandbox refuses to start for the superuser, and the
+    // engine with it; started as root, the engine runs without its sandbox.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     App app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumry"));
     QApplication::setOrganizationName(QStringLiteral("TervoxSoftware"));
