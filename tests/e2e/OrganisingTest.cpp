@@ -574,6 +574,49 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     agree("tag deleted");
     program.shot(QStringLiteral("36-tag-deleted"));
 
+    // Three documents of all the data merged into one record from the
+    // list's menu: the first keeps every page and text, in order; the others
+    // are gone; the entry page opens on it and is saved.
+    nodes = sourceNodes(program);
+    ASSERT_EQ(program.ask(QStringLiteral("itemselect ListDB %1").arg(nodeRow(nodes, QStringLiteral("DB")))),
+              QStringLiteral("ok"));
+    const QString liveNow = count(QStringLiteral("NOT ToDel"));
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), is(liveNow), 5000), liveNow);
+    ASSERT_EQ(program.ask(QStringLiteral("clickrow 2")), QStringLiteral("ok"));
+    ASSERT_EQ(program.ask(QStringLiteral("ctrlclickrow 3")), QStringLiteral("ok"));
+    ASSERT_EQ(program.ask(QStringLiteral("ctrlclickrow 4")), QStringLiteral("ok"));
+    const QString merged = program.value(QStringLiteral("selectedrows"));
+    ASSERT_EQ(merged.count(QLatin1Char(',')), 2) << merged.toStdString();
+    agree("three selected");
+    const QString pages =
+        sqlite(archive, QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID IN (%1)").arg(merged)).value(0);
+    const QString texts =
+        sqlite(archive, QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID IN (%1)").arg(merged)).value(0);
+    ASSERT_EQ(program.ask(QStringLiteral("rclickrow 3")), QStringLiteral("ok"));
+    chooseFromMenu({QStringLiteral("Merge Selected Documents into 1 Record")});
+    const QString ask = program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return !v.isEmpty(); }, 5000);
+    ASSERT_TRUE(ask.contains(QLatin1String("merge the 3 selected"))) << ask.toStdString();
+    program.ask(QStringLiteral("grabtop ") + E2eProgram::shotFolder() + QStringLiteral("/37-merge-question.png"));
+    ASSERT_EQ(program.ask(QStringLiteral("answer Yes")), QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("page"), is(QStringLiteral("2")), 5000), QStringLiteral("2"));
+    const QStringList kept = sqlite(archive, QStringLiteral("SELECT ID FROM Item WHERE ID IN (%1)").arg(merged));
+    ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char(',')).toStdString();
+    const QString survivor = kept[0];
+    EXPECT_EQ(sqlite(archive, QStringLiteral("SELECT count(*), min(Page), max(Page), count(DISTINCT Page) FROM Scan "
+                                             "WHERE ItemID=%1").arg(survivor)),
+              QStringList{QStringLiteral("%1|1|%1|%1").arg(pages)});
+    EXPECT_EQ(sqlite(archive, QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=%1").arg(survivor)),
+              QStringList{texts});
+    program.shot(QStringLiteral("38-merged-entry"));
+    ASSERT_EQ(program.ask(QStringLiteral("click ButtonSave")), QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("page"), is(QStringLiteral("0")), 5000), QStringLiteral("0"));
+    const QString fewer = QString::number(liveNow.toInt() - 2);
+    EXPECT_EQ(program.waitFor(QStringLiteral("rows"), is(fewer), 5000), fewer);
+    EXPECT_EQ(count(QStringLiteral("NOT ToDel")), fewer);
+    EXPECT_EQ(sqlite(archive, QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=%1").arg(survivor)), QStringList{pages});
+    agree("merged");
+    program.shot(QStringLiteral("39-merged"));
+
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
 
