@@ -252,14 +252,23 @@ int captionRow(const QList<SourceNode> &nodes, const QString &caption)
 // the sqlite3 shell's count of the row's condition; "" when all agree.
 QString nodeCountsDiffer(E2eProgram &program, const QString &archive)
 {
-    QString out;
+    // One shell run counts them all.
+    QList<SourceNode> counted;
+    QStringList counts;
     for (const SourceNode &node : sourceNodes(program)) {
         if (node.cells.value(3).isEmpty() || node.count().isEmpty())
             continue;
-        const QString counted =
-            sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE ") + node.where()).value(0);
-        if (counted != node.count())
-            out += QStringLiteral("%1 shows %2, counted %3; ").arg(node.caption(), node.count(), counted);
+        counted << node;
+        counts << QStringLiteral("(SELECT count(*) FROM Item WHERE %1)").arg(node.where());
+    }
+    if (counted.isEmpty())
+        return QString();
+    const QStringList found =
+        sqlite(archive, QStringLiteral("SELECT ") + counts.join(QLatin1Char(','))).value(0).split(QLatin1Char('|'));
+    QString out;
+    for (qsizetype i = 0; i < counted.size(); ++i) {
+        if (found.value(i) != counted[i].count())
+            out += QStringLiteral("%1 shows %2, counted %3; ").arg(counted[i].caption(), counted[i].count(), found.value(i));
     }
     return out;
 }
@@ -616,6 +625,106 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     EXPECT_EQ(sqlite(archive, QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=%1").arg(survivor)), QStringList{pages});
     agree("merged");
     program.shot(QStringLiteral("39-merged"));
+
+    // Tags given in the tag window: two documents selected, a tag switched
+    // on, Apply.
+    ASSERT_EQ(program.ask(QStringLiteral("clickrow 5")), QStringLiteral("ok"));
+    ASSERT_EQ(program.ask(QStringLiteral("ctrlclickrow 6")), QStringLiteral("ok"));
+    const QString given = program.value(QStringLiteral("selectedrows"));
+    ASSERT_EQ(given.count(QLatin1Char(',')), 1) << given.toStdString();
+    ASSERT_EQ(program.ask(QStringLiteral("menu Tags...")), QStringLiteral("ok"));
+    const QString windowRows =
+        program.waitFor(QStringLiteral("itemtexts ListTags"), [](const QString &v) { return !v.isEmpty(); }, 5000);
+    const int travail = int(QStringList(windowRows.split(QLatin1Char('|')))
+                                .replaceInStrings(QStringLiteral("/"), QString())
+                                .indexOf(QStringLiteral("Travail")));
+    ASSERT_GE(travail, 0) << windowRows.toStdString();
+    const QString tagsBefore =
+        count(QStringLiteral("ID IN (%1) AND instr('</tags>' || Tags || '</tags>', '</tags>Travail</tags>') > 0")
+                  .arg(given));
+    // Switched on for both (a switch that is on for one of them goes off first).
+    for (int click = 0; click < 2; ++click) {
+        ASSERT_EQ(program.ask(QStringLiteral("itemselect ListTags %1").arg(travail)), QStringLiteral("ok"));
+        if (tagsBefore == QLatin1String("0"))
+            break;
+    }
+    program.ask(QStringLiteral("grabtop ") + E2eProgram::shotFolder() + QStringLiteral("/40-tag-window.png"));
+    ASSERT_EQ(program.ask(QStringLiteral("click ButtonApply")), QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("ping"),
+                              [&](const QString &) {
+                                  return count(QStringLiteral("ID IN (%1) AND instr('</tags>' || Tags || '</tags>', "
+                                                              "'</tags>Travail</tags>') > 0")
+                                                   .arg(given))
+                                         == QLatin1String("2");
+                              },
+                              5000)
+                  .isEmpty(),
+              false);
+    EXPECT_EQ(count(QStringLiteral("ID IN (%1) AND Search LIKE '%travail%'").arg(given)), QStringLiteral("2"));
+    ASSERT_EQ(program.ask(QStringLiteral("close WinTags")), QStringLiteral("ok"));
+    agree("tags given");
+
+    // Totals: the new book no longer adds up its amounts. Through the trash
+    // and back, nothing stays selected, so the line totals the list.
+    nodes = sourceNodes(program);
+    ASSERT_EQ(program.ask(QStringLiteral("itemrclick ListDB %1").arg(nodeRow(nodes, code))), QStringLiteral("ok"));
+    chooseFromMenu({QStringLiteral("Add up the amounts of this folder"), QStringLiteral("No")});
+    EXPECT_EQ(program.waitFor(QStringLiteral("ping"), [&](const QString &) {
+                  return sqlite(archive, QStringLiteral("SELECT Total FROM Book WHERE Typ='%1'").arg(code)).value(0)
+                         == QLatin1String("0");
+              }, 5000).isEmpty(), false);
+    nodes = sourceNodes(program);
+    ASSERT_EQ(program.ask(QStringLiteral("itemselect ListDB %1").arg(nodeRow(nodes, QStringLiteral("TR")))),
+              QStringLiteral("ok"));
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), is(QStringLiteral("0")), 5000), QStringLiteral("0"));
+    ASSERT_EQ(program.ask(QStringLiteral("itemselect ListDB %1").arg(nodeRow(nodes, QStringLiteral("DB")))),
+              QStringLiteral("ok"));
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), is(fewer), 5000), fewer);
+    EXPECT_EQ(program.value(QStringLiteral("selectedrows")), QString());
+    agree("book not totalled");
+    program.shot(QStringLiteral("41-totals"));
+
+    // The new book renamed in place, its documents moved back, then deleted.
+    ASSERT_EQ(program.ask(QStringLiteral("itemrclick ListDB %1").arg(nodeRow(nodes, code))), QStringLiteral("ok"));
+    chooseFromMenu({QStringLiteral("Rename")});
+    typed.clear();
+    for (int i = 0; i < 50 && typed != QLatin1String("ok"); ++i) {
+        QThread::msleep(50);
+        typed = program.ask(QStringLiteral("edittext ListDB Client work"));
+    }
+    ASSERT_EQ(typed, QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("ping"), [&](const QString &) {
+                  return sqlite(archive, QStringLiteral("SELECT Name FROM Book WHERE Typ='%1'").arg(code)).value(0)
+                         == QLatin1String("Client work");
+              }, 5000).isEmpty(), false);
+    nodes = sourceNodes(program);
+    EXPECT_EQ(nodes.value(nodeRow(nodes, code)).caption(), QStringLiteral("Client work"));
+    ASSERT_EQ(program.ask(QStringLiteral("itemselect ListDB %1").arg(nodeRow(nodes, code))), QStringLiteral("ok"));
+    const QString inBook = count(QStringLiteral("NOT ToDel AND Typ='%1'").arg(code));
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), is(inBook), 5000), inBook);
+    // The right click selects the row it opens the menu for (two clicks on
+    // one spot in quick succession would be a double click).
+    for (int n = inBook.toInt(); n > 0; --n) {
+        ASSERT_EQ(program.ask(QStringLiteral("rclickrow 0")), QStringLiteral("ok"));
+        chooseFromMenu({QStringLiteral("Document Type"), QStringLiteral("Documents")});
+        const QString less = QString::number(n - 1);
+        ASSERT_EQ(program.waitFor(QStringLiteral("rows"), is(less), 5000), less);
+    }
+    agree("book emptied");
+    nodes = sourceNodes(program);
+    ASSERT_EQ(program.ask(QStringLiteral("itemrclick ListDB %1").arg(nodeRow(nodes, code))), QStringLiteral("ok"));
+    chooseFromMenu({QStringLiteral("Delete This Folder")});
+    const QString sure = program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return !v.isEmpty(); }, 5000);
+    ASSERT_TRUE(sure.contains(QLatin1String("delete this folder"))) << sure.toStdString();
+    ASSERT_EQ(program.ask(QStringLiteral("answer Yes")), QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("ping"), [&](const QString &) {
+                  return sqlite(archive, QStringLiteral("SELECT count(*) FROM Book WHERE Typ='%1'").arg(code)).value(0)
+                         == QLatin1String("0");
+              }, 5000).isEmpty(), false);
+    EXPECT_LT(nodeRow(sourceNodes(program), code), 0);
+    EXPECT_EQ(count(QStringLiteral("Typ='%1'").arg(code)), QStringLiteral("0"));
+    agree("book deleted");
+    program.shot(QStringLiteral("42-book-deleted"));
 
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
