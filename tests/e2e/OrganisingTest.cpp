@@ -1,7 +1,12 @@
-// Organising an archive: a document moved to the trash, recovered, moved
-// there again and deleted for good, two more trashed and the trash emptied;
-// after each step the source list's counts match a count of the same
-// conditions in the archive.
+// Organising an archive. A document moved to the trash, recovered, moved
+// there again and deleted for good, two more trashed and the trash emptied.
+// A book made and grouped by company, documents moved into it, another book
+// regrouped by category, a tag renamed in the source list, another deleted
+// and a third given in the tag window, three documents merged, the new book
+// taken out of the totals, renamed, emptied and deleted, a year of the date
+// filter chosen. After each step the source list's counts (its opened
+// folders' rows too) match a count of the same conditions in the archive,
+// and the status line and the currency bubble match its sums.
 
 #include "ArchiveFixture.h"
 #include "E2eProgram.h"
@@ -389,6 +394,13 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
         EXPECT_EQ(nodeCountsDiffer(program, archive), QString()) << step;
         EXPECT_EQ(totalsDiffer(program, archive), QString()) << step;
     };
+    // A picture once the currency bubble of the last totals check has closed
+    // (it stays a moment after the pointer leaves the icon), where it would
+    // show the totals of a list no longer shown.
+    const auto picture = [&](const QString &name) {
+        program.waitFor(QStringLiteral("bubble"), [](const QString &v) { return v.isEmpty(); }, 2000);
+        program.shot(name);
+    };
     const auto chooseFromMenu = [&](const QStringList &path) {
         const QString entries =
             program.waitFor(QStringLiteral("popup"), [](const QString &v) { return !v.isEmpty(); }, 5000);
@@ -550,7 +562,7 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     ASSERT_GE(captionRow(nodes, QStringLiteral("Pressing")), 0);
     EXPECT_EQ(nodes[captionRow(nodes, QStringLiteral("Pressing"))].count(), count(QStringLiteral("NOT ToDel AND ") + QStringLiteral("instr('</tags>' || Tags || '</tags>', '</tags>Pressing</tags>') > 0")));
     agree("tag renamed");
-    program.shot(QStringLiteral("34-tag-renamed"));
+    picture(QStringLiteral("34-tag-renamed"));
 
     // Another tag deleted from the whole archive in the tag window, from its
     // row's menu, the question answered.
@@ -616,7 +628,7 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
               QStringList{QStringLiteral("%1|1|%1|%1").arg(pages)});
     EXPECT_EQ(sqlite(archive, QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=%1").arg(survivor)),
               QStringList{texts});
-    program.shot(QStringLiteral("38-merged-entry"));
+    picture(QStringLiteral("38-merged-entry"));
     ASSERT_EQ(program.ask(QStringLiteral("click ButtonSave")), QStringLiteral("ok"));
     EXPECT_EQ(program.waitFor(QStringLiteral("page"), is(QStringLiteral("0")), 5000), QStringLiteral("0"));
     const QString fewer = QString::number(liveNow.toInt() - 2);
@@ -725,6 +737,25 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     EXPECT_EQ(count(QStringLiteral("Typ='%1'").arg(code)), QStringLiteral("0"));
     agree("book deleted");
     program.shot(QStringLiteral("42-book-deleted"));
+
+    // A year of the date filter narrows all the data: the list, its totals
+    // and the line follow the year's documents.
+    nodes = sourceNodes(program);
+    ASSERT_EQ(program.ask(QStringLiteral("itemselect ListDB %1").arg(nodeRow(nodes, QStringLiteral("DB")))),
+              QStringLiteral("ok"));
+    ASSERT_EQ(program.ask(QStringLiteral("itemdclick ListDB %1").arg(nodeRow(nodes, QStringLiteral("OP")))),
+              QStringLiteral("ok"));
+    program.waitFor(QStringLiteral("ping"),
+                    [&](const QString &) { return nodeRow(sourceNodes(program), QStringLiteral("OF")) >= 0; }, 5000);
+    nodes = sourceNodes(program);
+    const int year = captionRow(nodes, QStringLiteral("Whole Year 2021"));
+    ASSERT_GE(year, 0) << program.value(QStringLiteral("itemtexts ListDB")).toStdString();
+    ASSERT_EQ(program.ask(QStringLiteral("itemselect ListDB %1").arg(year)), QStringLiteral("ok"));
+    const QString ofYear = count(QStringLiteral("NOT ToDel AND strftime('%Y', ItemDate)='2021'"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("rows"), is(ofYear), 5000), ofYear);
+    EXPECT_EQ(sourceNodes(program).value(year).mark(), QStringLiteral("2"));
+    agree("a year");
+    picture(QStringLiteral("43-year"));
 
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
