@@ -491,6 +491,16 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     EXPECT_EQ(program.waitFor(QStringLiteral("rows"), is(nodes[company].count()), 5000), nodes[company].count());
     agree("a sub-folder");
     program.shot(QStringLiteral("32-sub-folder"));
+    // Closed by its arrow, the book takes the sub-folder's mark and lists
+    // all its documents; opened again, the sub-folders come back.
+    ASSERT_EQ(program.ask(QStringLiteral("itemarrow ListDB %1").arg(nodeRow(nodes, code))), QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("rows"), is(nodes[nodeRow(nodes, code)].count()), 5000),
+              nodes[nodeRow(nodes, code)].count());
+    EXPECT_EQ(sourceNodes(program).value(nodeRow(nodes, code)).mark(), QStringLiteral("1"));
+    EXPECT_EQ(childrenOf(code), QStringList());
+    agree("book closed");
+    ASSERT_EQ(program.ask(QStringLiteral("itemarrow ListDB %1").arg(nodeRow(nodes, code))), QStringLiteral("ok"));
+    EXPECT_EQ(childrenOf(code), expected);
 
     // The invoices book regrouped by category from its menu.
     ASSERT_EQ(program.ask(QStringLiteral("itemrclick ListDB %1").arg(nodeRow(nodes, QStringLiteral("IN")))),
@@ -563,6 +573,17 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     EXPECT_EQ(nodes[captionRow(nodes, QStringLiteral("Pressing"))].count(), count(QStringLiteral("NOT ToDel AND ") + QStringLiteral("instr('</tags>' || Tags || '</tags>', '</tags>Pressing</tags>') > 0")));
     agree("tag renamed");
     picture(QStringLiteral("34-tag-renamed"));
+    // The tag folder closed by its arrow while its tag is chosen: the folder
+    // takes the mark and lists every tagged document; opened again.
+    ASSERT_EQ(program.ask(QStringLiteral("itemarrow ListDB %1").arg(nodeRow(nodes, QStringLiteral("TAG")))),
+              QStringLiteral("ok"));
+    const QString anyTag = count(QStringLiteral("NOT ToDel AND Tags<>''"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("rows"), is(anyTag), 5000), anyTag);
+    EXPECT_EQ(sourceNodes(program).value(nodeRow(nodes, QStringLiteral("TAG"))).mark(), QStringLiteral("1"));
+    agree("tags closed");
+    ASSERT_EQ(program.ask(QStringLiteral("itemarrow ListDB %1").arg(nodeRow(nodes, QStringLiteral("TAG")))),
+              QStringLiteral("ok"));
+    EXPECT_GE(captionRow(sourceNodes(program), QStringLiteral("Pressing")), 0);
 
     // Another tag deleted from the whole archive in the tag window, from its
     // row's menu, the question answered.

@@ -49,6 +49,7 @@
 //                              rows counted after their folder)
 //   itemrclick <view> <row>    right-clicks it (once answered: the click may open a menu)
 //   itemdclick <view> <row>    double-clicks it
+//   itemarrow <tree> <row>     clicks the disclosure arrow of a shown row (opens or closes it)
 //   selectedrows               the IDs (cell 20) of the selected rows of the document list, "," between
 //   ctrlclickrow <row>         clicks a row of the document list with Ctrl held (adds it to
 //                              the selection)
@@ -214,6 +215,20 @@ QString answerMore(const QString &line)
             out << cells.join(QLatin1Char('/'));
         }
         return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (command == QLatin1String("itemarrow")) {
+        auto *view = qobject_cast<QTreeView *>(widgetNamed(rest.section(QLatin1Char(' '), 0, 0)));
+        if (!view)
+            return QStringLiteral("err no tree ") + rest.section(QLatin1Char(' '), 0, 0);
+        const QModelIndex index = shownRows(view).value(rest.section(QLatin1Char(' '), 1, 1).toInt());
+        if (!index.isValid())
+            return QStringLiteral("err no such row");
+        view->scrollTo(index);
+        const QRect r = view->visualRect(index);
+        // The middle of the indentation left of the caption.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(r.left() - view->indentation() / 2, r.center().y()));
+        return QStringLiteral("ok");
     }
     if (command == QLatin1String("itemselect") || command == QLatin1String("itemrclick")
         || command == QLatin1String("itemdclick")) {
