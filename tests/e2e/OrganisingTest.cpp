@@ -660,7 +660,7 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     program.shot(QStringLiteral("39-merged"));
 
     // Tags given in the tag window: two documents selected, a tag switched
-    // on, Apply.
+    // on, a new one added, Apply.
     ASSERT_EQ(program.ask(QStringLiteral("clickrow 5")), QStringLiteral("ok"));
     ASSERT_EQ(program.ask(QStringLiteral("ctrlclickrow 6")), QStringLiteral("ok"));
     const QString given = program.value(QStringLiteral("selectedrows"));
@@ -681,8 +681,20 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
         if (tagsBefore == QLatin1String("0"))
             break;
     }
+    // And a new tag, named in its new row.
+    ASSERT_EQ(program.ask(QStringLiteral("clickin WinTags ButtonAdd")), QStringLiteral("ok"));
+    typed.clear();
+    for (int i = 0; i < 50 && typed != QLatin1String("ok"); ++i) {
+        QThread::msleep(50);
+        typed = program.ask(QStringLiteral("edittext ListTags Receipts"));
+    }
+    ASSERT_EQ(typed, QStringLiteral("ok"));
+    EXPECT_TRUE(program
+                    .waitFor(QStringLiteral("itemtexts ListTags"),
+                             [](const QString &v) { return v.contains(QLatin1String("Receipts")); }, 5000)
+                    .contains(QLatin1String("Receipts")));
     program.ask(QStringLiteral("grabtop ") + E2eProgram::shotFolder() + QStringLiteral("/40-tag-window.png"));
-    ASSERT_EQ(program.ask(QStringLiteral("click ButtonApply")), QStringLiteral("ok"));
+    ASSERT_EQ(program.ask(QStringLiteral("clickin WinTags ButtonApply")), QStringLiteral("ok"));
     EXPECT_EQ(program.waitFor(QStringLiteral("ping"),
                               [&](const QString &) {
                                   return count(QStringLiteral("ID IN (%1) AND instr('</tags>' || Tags || '</tags>', "
@@ -694,6 +706,14 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
                   .isEmpty(),
               false);
     EXPECT_EQ(count(QStringLiteral("ID IN (%1) AND Search LIKE '%travail%'").arg(given)), QStringLiteral("2"));
+    EXPECT_EQ(tagged(QStringLiteral("Receipts")), QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral("ID IN (%1) AND instr('</tags>' || Tags || '</tags>', '</tags>Receipts</tags>') > 0")
+                        .arg(given)),
+              QStringLiteral("2"));
+    program.waitFor(QStringLiteral("ping"),
+                    [&](const QString &) { return captionRow(sourceNodes(program), QStringLiteral("Receipts")) >= 0; },
+                    5000);
+    EXPECT_GE(captionRow(sourceNodes(program), QStringLiteral("Receipts")), 0);
     ASSERT_EQ(program.ask(QStringLiteral("close WinTags")), QStringLiteral("ok"));
     agree("tags given");
 

@@ -49,6 +49,8 @@
 //                              rows counted after their folder)
 //   itemrclick <view> <row>    right-clicks it (once answered: the click may open a menu)
 //   itemdclick <view> <row>    double-clicks it
+//   clickin <window> <control> clicks a shown control of a shown window (by object names), for
+//                              names several windows use
 //   itemarrow <tree> <row>     clicks the disclosure arrow of a shown row (opens or closes it)
 //   selectedrows               the IDs (cell 20) of the selected rows of the document list, "," between
 //   ctrlclickrow <row>         clicks a row of the document list with Ctrl held (adds it to
@@ -215,6 +217,20 @@ QString answerMore(const QString &line)
             out << cells.join(QLatin1Char('/'));
         }
         return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (command == QLatin1String("clickin")) {
+        const QString window = rest.section(QLatin1Char(' '), 0, 0);
+        const QString name = rest.section(QLatin1Char(' '), 1, 1);
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != window || !top->isVisible())
+                continue;
+            auto *w = top->findChild<QWidget *>(name);
+            if (!w || !w->isVisible())
+                return QStringLiteral("err not shown: ") + name;
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            return QStringLiteral("ok");
+        }
+        return QStringLiteral("err no window ") + window;
     }
     if (command == QLatin1String("itemarrow")) {
         auto *view = qobject_cast<QTreeView *>(widgetNamed(rest.section(QLatin1Char(' '), 0, 0)));
