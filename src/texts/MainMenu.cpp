@@ -417,6 +417,33 @@ bool MainMenu::runStandardEdit(const QString &name)
     return false;
 }
 
+bool MainMenu::hasTaker(const QString &name, QWidget *window) const
+{
+    if (!window)
+        window = QApplication::activeWindow();
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (window && w->window() != window)
+            break;
+        const auto it = m_controlHandlers.constFind(w);
+        if (it != m_controlHandlers.constEnd() && it->contains(name))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    if (isStandardEditEntry(name)) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QTextEdit *>(focus)
+            || qobject_cast<const QPlainTextEdit *>(focus))
+            return true;
+    }
+    if (window) {
+        const auto it = m_windowHandlers.constFind(window);
+        if (it != m_windowHandlers.constEnd() && it->contains(name))
+            return true;
+    }
+    return false;
+}
+
 bool MainMenu::trigger(const QString &name, QWidget *window)
 {
     if (!window)
@@ -484,6 +511,20 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
         const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
         if ((command || key->key() == Qt::Key_F11) && !key->isAutoRepeat())
             runUpdate(static_cast<QWidget *>(watched)->window());
+        // The key of an editing entry that nothing around the focus serves
+        // (Cmd+A in the document list or the tag field) goes to the focused
+        // control as a plain key, which uses it itself.
+        if (command) {
+            auto *focus = static_cast<QWidget *>(watched);
+            const QKeySequence pressed(key->keyCombination());
+            for (QAction *a : allEntries(m_menus)) {
+                if (isStandardEditEntry(a->objectName()) && a->shortcut() == pressed
+                    && !hasTaker(a->objectName(), focus->window())) {
+                    event->accept();
+                    return true;
+                }
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -91,6 +91,10 @@ public:
     // Runs the command of an entry as if it were chosen in window (null: the
     // active window). True when a handler took it.
     bool trigger(const QString &name, QWidget *window = nullptr);
+    // Whether trigger would find something to serve the entry: a handler of
+    // a control around the focus, a focused text control for the editing
+    // entries, or the window's handler.
+    bool hasTaker(const QString &name, QWidget *window = nullptr) const;
     // Runs the menu update for window (null: the active window).
     void runUpdate(QWidget *window = nullptr);
 
