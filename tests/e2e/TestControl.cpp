@@ -341,6 +341,9 @@ QString answer(const QString &line)
         && !w->inherits("QAbstractSpinBox") && typed == w)
         if (auto *line = w->findChild<QLineEdit *>())
             typed = line;
+    // The document list takes its keys in its row canvas.
+    if (auto *list = qobject_cast<KtListBox *>(w))
+        typed = list->CanvasList;
     if (command == QLatin1String("keys") || command == QLatin1String("retype")) {
         typed->setFocus(Qt::OtherFocusReason);
         if (command == QLatin1String("retype"))
