@@ -461,6 +461,21 @@ bool MainMenu::trigger(const QString &name, QWidget *window)
     // 2. The standard editing commands of text controls.
     if (isStandardEditEntry(name) && runStandardEdit(name))
         return true;
+    // Select All in a control that is no text control (the document list,
+    // the tag field, a list of rows) is that control's own Cmd+A.
+    if (name == QLatin1String("EditSelectAll") && !hasTaker(name, window)) {
+        if (QWidget *focus = QApplication::focusWidget(); focus && (!window || focus->window() == window)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            // Sent as a key the control takes itself, not as the shortcut
+            // that brought it here.
+            m_passingKey = true;
+            QApplication::sendEvent(focus, &press);
+            QApplication::sendEvent(focus, &release);
+            m_passingKey = false;
+            return press.isAccepted();
+        }
+    }
     // 3. The handler the window registered under the entry's name.
     if (window) {
         const auto it = m_windowHandlers.constFind(window);
@@ -506,25 +521,15 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
 {
     // A key equivalent is matched against the entries' enabled state, so the
     // entries are brought up to date first, as when a menu opens.
+    if (event->type() == QEvent::ShortcutOverride && m_passingKey) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
         if ((command || key->key() == Qt::Key_F11) && !key->isAutoRepeat())
             runUpdate(static_cast<QWidget *>(watched)->window());
-        // The key of an editing entry that nothing around the focus serves
-        // (Cmd+A in the document list or the tag field) goes to the focused
-        // control as a plain key, which uses it itself.
-        if (command) {
-            auto *focus = static_cast<QWidget *>(watched);
-            const QKeySequence pressed(key->keyCombination());
-            for (QAction *a : allEntries(m_menus)) {
-                if (isStandardEditEntry(a->objectName()) && a->shortcut() == pressed
-                    && !hasTaker(a->objectName(), focus->window())) {
-                    event->accept();
-                    return true;
-                }
-            }
-        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -239,7 +239,7 @@ TEST_F(MainMenuTest, EditEntriesServeTheFocusedControl)
     EXPECT_EQ(viewCopies, 1);
 }
 
-TEST_F(MainMenuTest, EditKeysThatNothingServesReachTheFocusedControl)
+TEST_F(MainMenuTest, SelectAllInAControlWithoutTextIsThatControlsOwnKey)
 {
     MainMenu menu;
     QMainWindow window;
@@ -255,14 +255,18 @@ TEST_F(MainMenuTest, EditKeysThatNothingServesReachTheFocusedControl)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
+    // From the keyboard and from the menu; the other editing keys stay the
+    // menu's and reach no control.
     list->setFocus();
     QApplication::processEvents();
     const QKeyCombination selectAll(Qt::ControlModifier, Qt::Key_A);
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(list->keys, (QList<QKeyCombination>{selectAll, QKeyCombination(Qt::ControlModifier, Qt::Key_C)}));
+    EXPECT_EQ(list->keys, QList<QKeyCombination>{selectAll});
+    EXPECT_TRUE(menu.trigger(QStringLiteral("EditSelectAll"), &window));
+    EXPECT_EQ(list->keys, (QList<QKeyCombination>{selectAll, selectAll}));
 
-    // A text control is served by the entry.
+    // A text control selects its text.
     line->setFocus();
     QApplication::processEvents();
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
@@ -276,12 +280,6 @@ TEST_F(MainMenuTest, EditKeysThatNothingServesReachTheFocusedControl)
     QApplication::processEvents();
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(served, 1);
-    EXPECT_TRUE(list->keys.isEmpty());
-    // Keys of other entries stay theirs.
-    int closed = 0;
-    menu.bind(&window, QStringLiteral("WindowClose"), [&]() { ++closed; return true; });
-    QTest::keyClick(list, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(closed, 1);
     EXPECT_TRUE(list->keys.isEmpty());
 }
 
