@@ -402,6 +402,22 @@ TEST(OutputTest, ExportByDescriptionAndByCategoryGroupsEverySelectedDocument)
                            }))
         << categorised.join(u'\n').toStdString();
     EXPECT_EQ(indexProblems(byCategory, s.live), QString());
+    // The HTML index as a browser builds it: the title, and a row of ten
+    // cells per document (its rows have no end tags), naming the same
+    // folders and files as the text index.
+    const QString table = s.program.value(QStringLiteral("webtable ") + QDir(byCategory).filePath(QStringLiteral("VellumryExport.html")), 30000);
+    const QStringList rows = table.split(u'|');
+    ASSERT_EQ(rows.size(), s.live + 1) << table.toStdString();
+    EXPECT_EQ(rows.first(), QStringLiteral("Tervox Vellumry export"));
+    const QStringList lines = QString::fromUtf8(readAll(QDir(byCategory).filePath(QStringLiteral("VellumryExport.txt"))))
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    for (int i = 1; i < rows.size(); ++i) {
+        const QStringList cells = rows[i].split(QStringLiteral(" / "));
+        const QStringList fields = lines.value(i).split(u'\t');
+        ASSERT_EQ(cells.size(), 10) << rows[i].toStdString();
+        EXPECT_EQ(cells.mid(8), fields.mid(9)) << rows[i].toStdString();
+        EXPECT_EQ(cells.first(), fields.value(1)) << rows[i].toStdString();
+    }
     // Each exported file holds the bytes stored for it.
     EXPECT_EQ(QFileInfo(QDir(byCategory).filePath(QStringLiteral("Santé/Abonnement 10000.pdf"))).size(),
               sqlite(s.archive, QStringLiteral("SELECT length(Image) FROM Scan WHERE FileName = 'scan_1_1.pdf'")).value(0).toLongLong());

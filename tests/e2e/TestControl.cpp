@@ -40,6 +40,9 @@
 //   suggestions                the rows the suggestion list shows, "|" between (empty when hidden)
 //   grab <file.png>            saves a picture of the main window
 //   grabtop <file.png>         saves a picture of the active window
+//   webtable <file.html>       a page opened by the web engine: its title, then for each
+//                              row of its table body the texts of its cells, " / "
+//                              between, rows "|" between
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -53,6 +56,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +72,7 @@
 #include <QTreeView>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWidget>
 
 namespace {
@@ -119,6 +124,33 @@ bool clickRow(KtListBox *list, int row)
         }
     }
     return false;
+}
+
+// Opens a page in a web engine page of its own and reads its table as the
+// browser built it; an empty text when it does not load within the limit.
+QString webTable(const QString &file)
+{
+    QWebEnginePage page;
+    QEventLoop loop;
+    bool loaded = false;
+    QString result;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+        loaded = ok;
+        if (!ok) {
+            loop.quit();
+            return;
+        }
+        page.runJavaScript(QStringLiteral("[document.title].concat(Array.from(document.querySelectorAll('tbody tr'))"
+                                          ".map(r => Array.from(r.cells).map(c => c.textContent).join(' / '))).join('|')"),
+                           [&](const QVariant &v) {
+                               result = v.toString();
+                               loop.quit();
+                           });
+    });
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    page.load(QUrl::fromLocalFile(file));
+    loop.exec();
+    return loaded ? result : QString();
 }
 
 QString answer(const QString &line)
@@ -195,6 +227,10 @@ QString answer(const QString &line)
         }
         return command == QLatin1String("popup") ? QStringLiteral("ok ") + out.join(QLatin1Char('|'))
                                                  : QStringLiteral("err no such entry");
+    }
+    if (command == QLatin1String("webtable")) {
+        const QString table = webTable(rest);
+        return table.isEmpty() ? QStringLiteral("err not loaded") : QStringLiteral("ok ") + table;
     }
     if (command == QLatin1String("grabtop")) {
         QWidget *w = QApplication::activeModalWidget();
