@@ -248,10 +248,10 @@ QString openSync(E2eProgram &program, const QString &other)
     if (program.ask(QStringLiteral("retype fileNameEdit ") + other) != QLatin1String("ok")
         || program.ask(QStringLiteral("key fileNameEdit Return")) != QLatin1String("ok"))
         return QStringLiteral("file not typed");
-    if (!program.waitFor(QStringLiteral("windows"), [](const QString &v) { return v.contains(QLatin1String("|WinSync|")); },
-                         10000)
-             .contains(QLatin1String("|WinSync|")))
-        return QStringLiteral("no synchronisation window: ") + program.value(QStringLiteral("dialog"));
+    // The window, or a message instead of it.
+    const QString shown = program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return !v.isEmpty(); }, 10000);
+    if (!program.value(QStringLiteral("windows")).contains(QLatin1String("|WinSync|")))
+        return QStringLiteral("no synchronisation window: ") + shown;
     return program.value(QStringLiteral("text LabelInfo"));
 }
 
@@ -536,5 +536,78 @@ TEST(ArchivesTest, ConsoleShowsAReadOnlyQueryAsSqliteReadsIt)
     EXPECT_EQ(program.value(QStringLiteral("text LabelSqlFound")), QStringLiteral("Total items found : 0"));
 
     EXPECT_EQ(content(archive), before);
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+}
+
+// A file that only carries the archive's name ending is refused with a
+// message and left as it was; an empty archive is so different from the open
+// one that the window asks for the direction, and once it is chosen with the
+// arrow the empty archive receives everything.
+TEST(ArchivesTest, SynchronisingIntoAnEmptyArchiveAsksForTheDirection)
+{
+    TempHome home;
+    ASSERT_TRUE(AppFolders::ensure());
+    const QString local = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
+    ArchiveFixture::Options options;
+    options.documents = 10;
+    options.textChars = 100;
+    QString error;
+    ASSERT_TRUE(ArchiveFixture::build(local, options, &error)) << error.toStdString();
+    ASSERT_TRUE(writeLastOpenSettings());
+    const QString empty = home.file(QStringLiteral("New shelf.vellumrydb"));
+    ArchiveFixture::Options none = options;
+    none.documents = 0;
+    ASSERT_TRUE(ArchiveFixture::build(empty, none, &error)) << error.toStdString();
+    const QString bogus = home.file(QStringLiteral("Not an archive.vellumrydb"));
+    const QByteArray bogusText = "just some notes, no database\n";
+    {
+        QFile f(bogus);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bogusText), bogusText.size());
+    }
+
+    E2eProgram program;
+    program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
+        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+        << program.errors().toStdString();
+    const QString live = sqlite(local, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
+    const QStringList localBefore = content(local);
+
+    // Not an archive: a message, no window, the file untouched.
+    const QString refused = openSync(program, bogus);
+    EXPECT_TRUE(refused.startsWith(QLatin1String("no synchronisation window")));
+    EXPECT_TRUE(refused.contains(QStringLiteral("is not a “Tervox Vellumry” database"))) << refused.toStdString();
+    program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("58-sync-refused.png")));
+    EXPECT_EQ(program.ask(QStringLiteral("answer default")), QStringLiteral("ok"));
+    program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 5000);
+    QFile f(bogus);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bogusText);
+
+    // Very different: the direction is asked for, nothing can start yet,
+    // and the deletion box is cleared.
+    const QString asked = openSync(program, empty);
+    EXPECT_TRUE(asked.startsWith(QLatin1String("The data of the two databases are very different!"))) << asked.toStdString();
+    EXPECT_EQ(program.value(QStringLiteral("prop ButtonSync enabled")), QStringLiteral("false"));
+    EXPECT_EQ(program.value(QStringLiteral("prop CheckSyncDel checked")), QStringLiteral("false"));
+    program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("59-sync-ask.png")));
+    ASSERT_EQ(program.ask(QStringLiteral("click CanvasSync")), QStringLiteral("ok"));
+    EXPECT_TRUE(program.value(QStringLiteral("text LabelInfo")).startsWith(kLocalToSelected));
+    EXPECT_EQ(program.value(QStringLiteral("prop ButtonSync enabled")), QStringLiteral("true"));
+    EXPECT_EQ(synchronise(program), kDone);
+    ASSERT_TRUE(closeSync(program));
+
+    EXPECT_EQ(items(empty), items(local));
+    EXPECT_EQ(pages(empty), pages(local));
+    EXPECT_EQ(texts(empty), texts(local));
+    EXPECT_EQ(stamp(empty), stamp(local));
+    EXPECT_EQ(sqlite(empty, QStringLiteral("SELECT ID, Name, Typ, Option, Total FROM Book ORDER BY ID")),
+              sqlite(local, QStringLiteral("SELECT ID, Name, Typ, Option, Total FROM Book ORDER BY ID")));
+    EXPECT_EQ(content(local), localBefore);
+    EXPECT_EQ(program.value(QStringLiteral("rows")), live);
+
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
