@@ -452,6 +452,13 @@ TEST(ArchivesTest, SynchronisedBothWaysEachFollowsTheOther)
         EXPECT_EQ(sqlite(archive, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
 
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+    // The folder of the file chosen is kept for the next choice.
+    QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(settings.readAll());
+    EXPECT_TRUE(written.contains(QRegularExpression(QStringLiteral("<key>DBSyncPath</key>\\s*<string>%1</string>")
+                                                        .arg(QRegularExpression::escape(home.path())))))
+        << written.toStdString();
 }
 
 // The SQL console, opened as its user does (the preferences' database page
