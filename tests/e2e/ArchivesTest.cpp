@@ -618,3 +618,58 @@ TEST(ArchivesTest, SynchronisingIntoAnEmptyArchiveAsksForTheDirection)
 
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
+
+// A destination that another program holds locked (a second program on the
+// same file, a file on a share in use): the run fails, the window says why,
+// and neither archive has changed.
+TEST(ArchivesTest, SynchronisingIntoALockedArchiveFailsAndChangesNothing)
+{
+    TempHome home;
+    ASSERT_TRUE(AppFolders::ensure());
+    const QString local = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
+    ArchiveFixture::Options options;
+    options.documents = 10;
+    options.textChars = 100;
+    QString error;
+    ASSERT_TRUE(ArchiveFixture::build(local, options, &error)) << error.toStdString();
+    ASSERT_TRUE(writeLastOpenSettings());
+    // An older copy whose first document has another name.
+    const QString other = home.file(QStringLiteral("Older copy.vellumrydb"));
+    ASSERT_TRUE(QFile::copy(local, other));
+    Database holder;
+    ASSERT_TRUE(holder.open(other, Database::Mode::ReadWrite));
+    ASSERT_TRUE(holder.execute(QStringLiteral("UPDATE Item SET Name = 'Older name' WHERE ID = (SELECT min(ID) FROM Item)")));
+    ASSERT_TRUE(holder.execute(QStringLiteral("UPDATE Config SET Value = ? WHERE Name = 'DBLastChange'"),
+                               {QString::number(options.changeStamp - 3600)}));
+    const QStringList otherBefore = content(other);
+
+    E2eProgram program;
+    program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
+        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+        << program.errors().toStdString();
+    const QString live = sqlite(local, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
+    const QStringList localBefore = content(local);
+
+    const QString proposed = openSync(program, other);
+    EXPECT_TRUE(proposed.startsWith(kLocalToSelected)) << proposed.toStdString();
+    // Held for writing by another connection while the run writes.
+    ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    const QString failed = synchronise(program);
+    EXPECT_TRUE(failed.startsWith(QLatin1String("The following error occurred during the last operation")))
+        << failed.toStdString();
+    EXPECT_TRUE(failed.contains(QLatin1String("<< ")) && failed.contains(QLatin1String("locked")))
+        << failed.toStdString();
+    EXPECT_EQ(program.value(QStringLiteral("prop ButtonCancel visible")), QStringLiteral("false"));
+    program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("60-sync-failed.png")));
+    ASSERT_TRUE(closeSync(program));
+    ASSERT_TRUE(holder.exec(QStringLiteral("ROLLBACK")));
+    holder.close();
+
+    EXPECT_EQ(content(other), otherBefore);
+    EXPECT_EQ(content(local), localBefore);
+    EXPECT_EQ(sqlite(other, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+}
