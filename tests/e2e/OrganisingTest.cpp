@@ -528,6 +528,40 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     agree("regrouped");
     program.shot(QStringLiteral("33-regrouped"));
 
+    // A document of the first category sub-folder given another category
+    // from the list's menu: the sub-folders follow.
+    const auto categoriesOfInvoices = [&]() {
+        QStringList out;
+        for (const QString &category :
+             sqlite(archive, QStringLiteral("SELECT DISTINCT Category FROM Item WHERE NOT ToDel AND Typ='IN' "
+                                            "AND Category<>'' ORDER BY upper(Category)")))
+            out << category + QLatin1Char('=')
+                       + count(QStringLiteral("NOT ToDel AND Typ='IN' AND Category='%1'").arg(category));
+        return out;
+    };
+    nodes = sourceNodes(program);
+    ASSERT_EQ(program.ask(QStringLiteral("itemselect ListDB %1").arg(nodeRow(nodes, QStringLiteral("IN")) + 1)),
+              QStringLiteral("ok"));
+    const QString firstCategory = nodes[nodeRow(nodes, QStringLiteral("IN")) + 1].caption();
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [](const QString &v) { return v.toInt() > 0; }, 5000).toInt() > 0,
+              true);
+    const QString recategorised = program.value(QStringLiteral("cell 0 20"));
+    ASSERT_EQ(program.ask(QStringLiteral("rclickrow 0")), QStringLiteral("ok"));
+    const QString listMenu =
+        program.waitFor(QStringLiteral("popup"), [](const QString &v) { return !v.isEmpty(); }, 5000);
+    const QStringList listEntries = listMenu.split(QLatin1Char('|'));
+    const QString categoryMenu = listEntries.value(listEntries.indexOf(QStringLiteral("Document Type")) + 1);
+    const QString otherCategory = firstCategory == QLatin1String("Santé") ? QStringLiteral("Auto") : QStringLiteral("Santé");
+    chooseFromMenu({categoryMenu, otherCategory});
+    EXPECT_EQ(program.waitFor(QStringLiteral("ping"), [&](const QString &) {
+                  return count(QStringLiteral("ID=%1 AND Category='%2'").arg(recategorised, otherCategory)) == "1";
+              }, 5000).isEmpty(), false);
+    EXPECT_EQ(count(QStringLiteral("ID=%1 AND Category='%2'").arg(recategorised, otherCategory)), QStringLiteral("1"));
+    program.waitFor(QStringLiteral("ping"),
+                    [&](const QString &) { return childrenOf(QStringLiteral("IN")) == categoriesOfInvoices(); }, 5000);
+    EXPECT_EQ(childrenOf(QStringLiteral("IN")), categoriesOfInvoices()) << listMenu.toStdString();
+    agree("recategorised");
+
     // Tags: the tag folder opened, one tag renamed in place from its menu.
     const auto tagged = [&](const QString &tag) {
         return count(QStringLiteral("instr('</tags>' || Tags || '</tags>', '</tags>%1</tags>') > 0").arg(tag));
