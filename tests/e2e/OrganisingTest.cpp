@@ -490,7 +490,7 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     ASSERT_EQ(program.ask(QStringLiteral("itemselect ListDB %1").arg(company)), QStringLiteral("ok"));
     EXPECT_EQ(program.waitFor(QStringLiteral("rows"), is(nodes[company].count()), 5000), nodes[company].count());
     agree("a sub-folder");
-    program.shot(QStringLiteral("32-sub-folder"));
+    picture(QStringLiteral("32-sub-folder"));
     // Closed by its arrow, the book takes the sub-folder's mark and lists
     // all its documents; opened again, the sub-folders come back.
     ASSERT_EQ(program.ask(QStringLiteral("itemarrow ListDB %1").arg(nodeRow(nodes, code))), QStringLiteral("ok"));
@@ -648,7 +648,7 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     EXPECT_LT(captionRow(sourceNodes(program), QStringLiteral("Famille")), 0);
     ASSERT_EQ(program.ask(QStringLiteral("close WinTags")), QStringLiteral("ok"));
     agree("tag deleted");
-    program.shot(QStringLiteral("36-tag-deleted"));
+    picture(QStringLiteral("36-tag-deleted"));
 
     // Three documents of all the data merged into one record from the
     // list's menu: the first keeps every page and text, in order; the others
