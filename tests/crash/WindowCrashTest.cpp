@@ -137,11 +137,12 @@ void oneRun(quint32 seed, Counts *counts)
     QString out;
     ASSERT_EQ(driver({QStringLiteral("prepare"), QStringLiteral("window"), folder}, &out), 0) << out.toStdString();
 
-    // The import folder: pictures of noise (so that each save writes a
-    // good megabyte), all of one size.
+    // The import folder: pictures of noise (so that each save writes some
+    // megabytes and a kill falls inside its transaction now and then), all
+    // of one size.
     const QString import = home.file(QStringLiteral("Scans"));
     ASSERT_TRUE(QDir().mkpath(import));
-    QImage noise(640, 480, QImage::Format_RGB32);
+    QImage noise(1280, 960, QImage::Format_RGB32);
     QRandomGenerator random(seed);
     for (int y = 0; y < noise.height(); ++y)
         random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
@@ -168,10 +169,10 @@ void oneRun(quint32 seed, Counts *counts)
             << program.errors().toStdString();
 
         // The killer waits for a chosen save to begin, or for the filing to
-        // end, then a random while (up to a little more than a save takes).
+        // end, then a random while (about as long as a save takes).
         std::atomic<int> saving{0};
         const int target = 1 + int(random.bounded(kFiles));
-        const int delayMs = int(random.bounded(250));
+        const int delayMs = int(random.bounded(150));
         const qint64 pid = program.processId();
         std::thread killer([&saving, target, delayMs, pid]() {
             for (int waited = 0; saving.load() < target && waited < 60000; ++waited)
