@@ -1,5 +1,6 @@
-// Preferences survive the program: options of the general and the scanner
-// pages are changed through the preferences window, the program quits and
+// Preferences survive the program: options of every page of the preferences
+// window are changed there (the general and scanner pages' options, the
+// personal currency list, the database folder), the program quits and
 // starts again, and the window shows every changed value again.
 
 #include "E2eProgram.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -119,6 +121,135 @@ TEST(SettingsTest, ChangedPreferencesSurviveQuitAndStart)
         }
         EXPECT_EQ(valueOf(again, c), changed[c.name]) << c.name;
     }
+    EXPECT_TRUE(again.quit()) << again.errors().toStdString();
+}
+
+const auto nonEmpty = [](const QString &v) { return !v.isEmpty(); };
+
+QString shotPath(const QString &name)
+{
+    return QDir(E2eProgram::shotFolder()).filePath(name + QStringLiteral(".png"));
+}
+
+// A picture of the window in front (a dialog while one is open).
+void shotTop(E2eProgram &program, const QString &name)
+{
+    program.ask(QStringLiteral("grabtop ") + shotPath(name));
+}
+
+QString settingsText()
+{
+    QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+    return settings.open(QIODevice::ReadOnly) ? QString::fromUtf8(settings.readAll()) : QString();
+}
+
+TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
+{
+    TempHome home;
+    const QString folder = QDir::home().filePath(QStringLiteral("Archives"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString currencies = QStringLiteral("EUR|GBP|CHF|JPY");
+    {
+        E2eProgram program;
+        program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+        ASSERT_TRUE(started(program)) << program.errors().toStdString();
+        const QString before = program.value(QStringLiteral("title"));
+        ASSERT_TRUE(openPreferences(program));
+
+        // Currencies: the yen dragged from the catalogue, found by its code,
+        // onto the personal list; the first row (the default) removed.
+        ASSERT_TRUE(showPage(program, 1, QStringLiteral("ListCurrency")));
+        ASSERT_EQ(program.value(QStringLiteral("items ListCurrency")), QStringLiteral("USD|EUR|GBP|CHF"));
+        ASSERT_EQ(program.ask(QStringLiteral("keys SearchCurrency JPY")), QStringLiteral("ok"));
+        ASSERT_EQ(program.waitFor(QStringLiteral("items ListCurrencyAll"),
+                                  [](const QString &v) { return v == QLatin1String("JPY/Japanese Yen"); }, 5000),
+                  QStringLiteral("JPY/Japanese Yen"));
+        ASSERT_EQ(program.ask(QStringLiteral("select ListCurrencyAll 0")), QStringLiteral("ok"));
+        ASSERT_EQ(program.ask(QStringLiteral("drag ListCurrencyAll 0 ListCurrency")), QStringLiteral("ok"));
+        EXPECT_EQ(program.waitFor(QStringLiteral("items ListCurrency"),
+                                  [](const QString &v) { return v.endsWith(QLatin1String("|JPY")); }, 5000),
+                  QStringLiteral("USD|EUR|GBP|CHF|JPY"));
+        ASSERT_EQ(program.ask(QStringLiteral("select ListCurrency 0")), QStringLiteral("ok"));
+        ASSERT_EQ(program.ask(QStringLiteral("key ListCurrency Delete")), QStringLiteral("ok"));
+        EXPECT_EQ(program.value(QStringLiteral("items ListCurrency")), currencies);
+        shotTop(program, QStringLiteral("31-currencies"));
+
+        // Database: the maintenance run with the PDF texts read again; then
+        // the folder changed to an empty one, where an archive of the same
+        // name is made.
+        ASSERT_TRUE(showPage(program, 3, QStringLiteral("ButtonDBFolder")));
+        ASSERT_EQ(program.ask(QStringLiteral("key CheckDocIndex Space")), QStringLiteral("ok"));
+        ASSERT_EQ(program.value(QStringLiteral("prop CheckDocIndex checked")), QStringLiteral("true"));
+        ASSERT_EQ(program.ask(QStringLiteral("click ButtonVacuum")), QStringLiteral("ok"));
+        const QString ran = program.waitFor(QStringLiteral("dialog"), nonEmpty, 60000);
+        EXPECT_TRUE(ran.contains(QLatin1String("completed successfully")))
+            << ran.toStdString();
+        shotTop(program, QStringLiteral("33-maintenance"));
+        EXPECT_EQ(program.ask(QStringLiteral("answer default")), QStringLiteral("ok")) << ran.toStdString();
+        program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 5000);
+        EXPECT_GT(sqlite(AppFolders::dbPath() + QStringLiteral("/VellumryDB.vellumrydb"),
+                         QStringLiteral("SELECT count(*) FROM DocIndex"))
+                      .value(0)
+                      .toInt(),
+                  0);
+        EXPECT_EQ(program.value(QStringLiteral("text LabelDBPath")), QDir::toNativeSeparators(AppFolders::dbPath()));
+        ASSERT_EQ(program.ask(QStringLiteral("press ButtonDBFolder")), QStringLiteral("ok"));
+        const QString warning = program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000);
+        EXPECT_TRUE(warning.startsWith(QLatin1String("Changing the location of the database")))
+            << warning.toStdString();
+        ASSERT_EQ(program.ask(QStringLiteral("answer Yes")), QStringLiteral("ok")) << warning.toStdString();
+        const QString chooser = program.waitFor(
+            QStringLiteral("dialog"), [](const QString &v) { return v.contains(QLatin1String("|OK")); }, 5000);
+        ASSERT_EQ(program.ask(QStringLiteral("answer Edit")), QStringLiteral("ok")) << chooser.toStdString();
+        ASSERT_TRUE(program
+                        .waitFor(QStringLiteral("windows"),
+                                 [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); }, 5000)
+                        .contains(QLatin1String("QFileDialog")));
+        ASSERT_EQ(program.ask(QStringLiteral("retype fileNameEdit ") + folder), QStringLiteral("ok"));
+        ASSERT_EQ(program.ask(QStringLiteral("key fileNameEdit Return")), QStringLiteral("ok"));
+        const QString chosen = program.waitFor(
+            QStringLiteral("dialog"), [&](const QString &v) { return v.contains(QDir::toNativeSeparators(folder)); },
+            5000);
+        shotTop(program, QStringLiteral("32-database-folder"));
+        ASSERT_EQ(program.ask(QStringLiteral("answer OK")), QStringLiteral("ok")) << chosen.toStdString();
+        EXPECT_EQ(program.waitFor(QStringLiteral("text LabelDBPath"),
+                                  [&](const QString &v) { return v == QDir::toNativeSeparators(folder); }, 10000),
+                  QDir::toNativeSeparators(folder));
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("VellumryDB.vellumrydb"))).isFile());
+        EXPECT_EQ(program.waitFor(QStringLiteral("title"), [&](const QString &v) { return v == before; }, 10000),
+                  before);
+
+        EXPECT_EQ(program.value(QStringLiteral("text LabelTotalItems")),
+                  QStringLiteral(": ") + program.value(QStringLiteral("rows")));
+        program.ask(QStringLiteral("grabwin WinPrefs ") + shotPath(QStringLiteral("34-database")));
+
+        ASSERT_EQ(program.ask(QStringLiteral("close WinPrefs")), QStringLiteral("ok"));
+        ASSERT_TRUE(program.quit()) << program.errors().toStdString();
+    }
+    const QString written = settingsText();
+    EXPECT_TRUE(written.contains(QStringLiteral("<key>Currency</key>\n  <string>EUR,GBP,CHF,JPY</string>")))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("<key>UseDefaultDBPath</key>\n  <false/>")));
+    EXPECT_TRUE(written.contains(QStringLiteral("<key>DBPath</key>\n  <string>%1</string>").arg(folder)));
+    const QString archive = QDir(folder).filePath(QStringLiteral("VellumryDB.vellumrydb"));
+    EXPECT_EQ(sqlite(archive, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    const QString documents = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
+
+    E2eProgram again;
+    again.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    // The archive made in the new folder is empty: its title tells it is open.
+    ASSERT_TRUE(again.start()) << again.errors().toStdString();
+    ASSERT_TRUE(again
+                    .waitFor(QStringLiteral("title"),
+                             [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
+                    .endsWith(QLatin1String(": VellumryDB")));
+    EXPECT_EQ(again.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == documents; }, 5000), documents);
+    ASSERT_TRUE(openPreferences(again));
+    ASSERT_TRUE(showPage(again, 1, QStringLiteral("ListCurrency")));
+    EXPECT_EQ(again.value(QStringLiteral("items ListCurrency")), currencies);
+    ASSERT_TRUE(showPage(again, 3, QStringLiteral("ButtonDBFolder")));
+    EXPECT_EQ(again.value(QStringLiteral("text LabelDBPath")), QDir::toNativeSeparators(folder));
+    EXPECT_EQ(again.value(QStringLiteral("text LabelDBName")), QStringLiteral(": VellumryDB.vellumrydb"));
     EXPECT_TRUE(again.quit()) << again.errors().toStdString();
 }
 

@@ -40,6 +40,13 @@
 //   suggestions                the rows the suggestion list shows, "|" between (empty when hidden)
 //   grab <file.png>            saves a picture of the main window
 //   grabtop <file.png>         saves a picture of the active window
+//   grabwin <control> <file.png> saves a picture of the window that holds a control
+//   drag <list> <row> <target> [<target row>]
+//                              drags a row of a list control with the mouse and drops what
+//                              the program's drag carries on the upper edge of a row of the
+//                              target list control, or on the target's middle without a row
+//                              (from outside the target: a headless screen carries no drag
+//                              within one list)
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -50,9 +57,12 @@
 #include "viewer/WebView.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,6 +406,58 @@ QString answer(const QString &line)
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 3 + box / 2, r.center().y()));
         return QStringLiteral("ok");
     }
+    if (auto *view = qobject_cast<QAbstractItemView *>(w); view && command == QLatin1String("drag")) {
+        const int row = argument.section(QLatin1Char(' '), 0, 0).toInt();
+        const QModelIndex index = view->model() ? view->model()->index(row, 0) : QModelIndex();
+        QWidget *to = widgetNamed(argument.section(QLatin1Char(' '), 1, 1));
+        if (!index.isValid() || !to)
+            return QStringLiteral("err no such row or target");
+        view->scrollTo(index);
+        QPointer<QWidget> source(view->viewport());
+        QPointer<QWidget> target(to);
+        const QPoint from = view->visualRect(index).center();
+        const QString targetRow = argument.section(QLatin1Char(' '), 2, 2);
+        QPoint at = to->rect().center();
+        if (auto *list = qobject_cast<QAbstractItemView *>(to)) {
+            target = list->viewport();
+            at = target->rect().center();
+            if (!targetRow.isEmpty()) {
+                const QRect r = list->visualRect(list->model()->index(targetRow.toInt(), 0));
+                at = QPoint(r.center().x(), r.top() + 1);
+            }
+        }
+        QTimer::singleShot(0, qApp, [source, target, from, at]() {
+            if (!source || !target)
+                return;
+            QTest::mousePress(source, Qt::LeftButton, {}, from);
+            const int step = QApplication::startDragDistance() + 4;
+            QTest::mouseMove(source, from + QPoint(0, 1));
+            QTest::mouseMove(source, from + QPoint(step, step));
+            // A headless screen carries no drag: the drag the program made
+            // has ended at once, and its payload is handed to the target the
+            // way the window system hands it over where the pointer lets go.
+            QDrag *drag = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *made = top->findChild<QDrag *>())
+                    drag = made;
+            if (drag && drag->mimeData() && target) {
+                const Qt::DropActions actions = drag->supportedActions();
+                QDragEnterEvent enter(at, actions, drag->mimeData(), Qt::LeftButton, {});
+                QApplication::sendEvent(target, &enter);
+                QDragMoveEvent move(at, actions, drag->mimeData(), Qt::LeftButton, {});
+                QApplication::sendEvent(target, &move);
+                if (enter.isAccepted() && move.isAccepted()) {
+                    QDropEvent drop(QPointF(at), actions, drag->mimeData(), Qt::LeftButton, {});
+                    QApplication::sendEvent(target, &drop);
+                }
+            }
+            if (source)
+                QTest::mouseRelease(source, Qt::LeftButton, {}, from + QPoint(step, step));
+        });
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("grabwin"))
+        return w->window()->grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("err not saved");
     if (command == QLatin1String("text")) {
         const QVariant text = w->property(w->inherits("QComboBox") ? "currentText" : "text");
         return QStringLiteral("ok ") + text.toString();
