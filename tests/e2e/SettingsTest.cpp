@@ -244,6 +244,8 @@ TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
                              [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
                     .endsWith(QLatin1String(": VellumryDB")));
     EXPECT_EQ(again.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == documents; }, 5000), documents);
+    // The first currency of the list is the main window's default one.
+    EXPECT_EQ(again.value(QStringLiteral("text PopupCurrency")), QStringLiteral("EUR"));
     ASSERT_TRUE(openPreferences(again));
     ASSERT_TRUE(showPage(again, 1, QStringLiteral("ListCurrency")));
     EXPECT_EQ(again.value(QStringLiteral("items ListCurrency")), currencies);
