@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -29,7 +30,10 @@ const Choice choices[] = {
     {0, "CheckInverseSortDirectionScan", true}, {0, "CheckSelectFirstFile", true},
     {0, "CheckKeepEnteredData", true},      {0, "PopupListSort", false},
     {0, "PopupDoubleClick", false},         {0, "PopupFirstDay", false},
-    {0, "PopupListSortScan", false},        {2, "CheckDelFilesInScanFolder", true},
+    {0, "PopupListSortScan", false},        {0, "RadioTotalItems#1", true},
+    {0, "PopupKtFormat", false},            {0, "CheckSystemShare", true},
+    // Offered once the system's sharing is off.
+    {0, "PopupListMailClient", false},      {2, "CheckDelFilesInScanFolder", true},
 };
 
 bool openPreferences(E2eProgram &program)
@@ -95,6 +99,7 @@ TEST(SettingsTest, ChangedPreferencesSurviveQuitAndStart)
             EXPECT_NE(after, before);
             changed[c.name] = after;
         }
+        ASSERT_TRUE(showPage(program, 0, QStringLiteral("PopupListSort")));
         program.ask(QStringLiteral("grabtop ")
                     + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("30-preferences.png")));
         ASSERT_EQ(program.ask(QStringLiteral("close WinPrefs")), QStringLiteral("ok"));
@@ -137,18 +142,42 @@ void shotTop(E2eProgram &program, const QString &name)
     program.ask(QStringLiteral("grabtop ") + shotPath(name));
 }
 
+// Types a path into the open file dialog and takes it; "" when done.
+QString typeIntoFileDialog(E2eProgram &program, const QString &path)
+{
+    if (!program.waitFor(QStringLiteral("windows"), [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); },
+                         5000)
+             .contains(QLatin1String("QFileDialog")))
+        return QStringLiteral("no file dialog: ") + program.value(QStringLiteral("dialog"));
+    if (program.ask(QStringLiteral("retype fileNameEdit ") + path) != QLatin1String("ok")
+        || program.ask(QStringLiteral("key fileNameEdit Return")) != QLatin1String("ok"))
+        return QStringLiteral("path not typed");
+    program.waitFor(QStringLiteral("windows"), [](const QString &v) { return !v.contains(QLatin1String("QFileDialog")); },
+                    5000);
+    return {};
+}
+
 QString settingsText()
 {
     QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
     return settings.open(QIODevice::ReadOnly) ? QString::fromUtf8(settings.readAll()) : QString();
 }
 
-TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
+TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
 {
     TempHome home;
     const QString folder = QDir::home().filePath(QStringLiteral("Archives"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString currencies = QStringLiteral("EUR|GBP|CHF|JPY");
+    const QString importFolder = QDir::home().filePath(QStringLiteral("Scans in"));
+    const QString scanner = QDir::home().filePath(QStringLiteral("bin/scan-tool"));
+    ASSERT_TRUE(QDir().mkpath(importFolder));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(scanner).path()));
+    {
+        QFile tool(scanner);
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\n");
+    }
     {
         E2eProgram program;
         program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
@@ -174,6 +203,21 @@ TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
         EXPECT_EQ(program.value(QStringLiteral("items ListCurrency")), currencies);
         shotTop(program, QStringLiteral("31-currencies"));
 
+        // Scanner: the scanner program and the import folder, each typed
+        // into the file dialog its button opens.
+        ASSERT_TRUE(showPage(program, 2, QStringLiteral("ButtonScanPath")));
+        for (const auto &[button, path] : {std::pair{QStringLiteral("ButtonScannerApp"), scanner},
+                                           std::pair{QStringLiteral("ButtonScanPath"), importFolder}}) {
+            SCOPED_TRACE(button.toStdString());
+            ASSERT_EQ(program.ask(QStringLiteral("press ") + button), QStringLiteral("ok"));
+            ASSERT_EQ(typeIntoFileDialog(program, path), QString());
+        }
+        EXPECT_EQ(program.waitFor(QStringLiteral("text FieldScanPath"),
+                                  [&](const QString &v) { return v == importFolder; }, 5000),
+                  importFolder);
+        EXPECT_EQ(program.value(QStringLiteral("text FieldScannerApp")), scanner);
+        program.ask(QStringLiteral("grabwin WinPrefs ") + shotPath(QStringLiteral("32-scanner")));
+
         // Database: the maintenance run with the PDF texts read again; then
         // the folder changed to an empty one, where an archive of the same
         // name is made.
@@ -184,7 +228,7 @@ TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
         const QString ran = program.waitFor(QStringLiteral("dialog"), nonEmpty, 60000);
         EXPECT_TRUE(ran.contains(QLatin1String("completed successfully")))
             << ran.toStdString();
-        shotTop(program, QStringLiteral("33-maintenance"));
+        shotTop(program, QStringLiteral("34-maintenance"));
         EXPECT_EQ(program.ask(QStringLiteral("answer default")), QStringLiteral("ok")) << ran.toStdString();
         program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 5000);
         EXPECT_GT(sqlite(AppFolders::dbPath() + QStringLiteral("/VellumryDB.vellumrydb"),
@@ -201,16 +245,11 @@ TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
         const QString chooser = program.waitFor(
             QStringLiteral("dialog"), [](const QString &v) { return v.contains(QLatin1String("|OK")); }, 5000);
         ASSERT_EQ(program.ask(QStringLiteral("answer Edit")), QStringLiteral("ok")) << chooser.toStdString();
-        ASSERT_TRUE(program
-                        .waitFor(QStringLiteral("windows"),
-                                 [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); }, 5000)
-                        .contains(QLatin1String("QFileDialog")));
-        ASSERT_EQ(program.ask(QStringLiteral("retype fileNameEdit ") + folder), QStringLiteral("ok"));
-        ASSERT_EQ(program.ask(QStringLiteral("key fileNameEdit Return")), QStringLiteral("ok"));
+        ASSERT_EQ(typeIntoFileDialog(program, folder), QString());
         const QString chosen = program.waitFor(
             QStringLiteral("dialog"), [&](const QString &v) { return v.contains(QDir::toNativeSeparators(folder)); },
             5000);
-        shotTop(program, QStringLiteral("32-database-folder"));
+        shotTop(program, QStringLiteral("33-database-folder"));
         ASSERT_EQ(program.ask(QStringLiteral("answer OK")), QStringLiteral("ok")) << chosen.toStdString();
         EXPECT_EQ(program.waitFor(QStringLiteral("text LabelDBPath"),
                                   [&](const QString &v) { return v == QDir::toNativeSeparators(folder); }, 10000),
@@ -221,7 +260,7 @@ TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
 
         EXPECT_EQ(program.value(QStringLiteral("text LabelTotalItems")),
                   QStringLiteral(": ") + program.value(QStringLiteral("rows")));
-        program.ask(QStringLiteral("grabwin WinPrefs ") + shotPath(QStringLiteral("34-database")));
+        program.ask(QStringLiteral("grabwin WinPrefs ") + shotPath(QStringLiteral("35-database")));
 
         ASSERT_EQ(program.ask(QStringLiteral("close WinPrefs")), QStringLiteral("ok"));
         ASSERT_TRUE(program.quit()) << program.errors().toStdString();
@@ -230,6 +269,8 @@ TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
     EXPECT_TRUE(written.contains(QStringLiteral("<key>Currency</key>\n  <string>EUR,GBP,CHF,JPY</string>")))
         << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("<key>UseDefaultDBPath</key>\n  <false/>")));
+    EXPECT_TRUE(written.contains(QStringLiteral("<key>ScanPath</key>\n  <string>%1</string>").arg(importFolder)));
+    EXPECT_TRUE(written.contains(QStringLiteral("<key>ScanAppPath</key>\n  <string>%1</string>").arg(scanner)));
     EXPECT_TRUE(written.contains(QStringLiteral("<key>DBPath</key>\n  <string>%1</string>").arg(folder)));
     const QString archive = QDir(folder).filePath(QStringLiteral("VellumryDB.vellumrydb"));
     EXPECT_EQ(sqlite(archive, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
@@ -249,6 +290,9 @@ TEST(SettingsTest, CurrencyListAndDatabaseFolderSurviveQuitAndStart)
     ASSERT_TRUE(openPreferences(again));
     ASSERT_TRUE(showPage(again, 1, QStringLiteral("ListCurrency")));
     EXPECT_EQ(again.value(QStringLiteral("items ListCurrency")), currencies);
+    ASSERT_TRUE(showPage(again, 2, QStringLiteral("ButtonScanPath")));
+    EXPECT_EQ(again.value(QStringLiteral("text FieldScanPath")), importFolder);
+    EXPECT_EQ(again.value(QStringLiteral("text FieldScannerApp")), scanner);
     ASSERT_TRUE(showPage(again, 3, QStringLiteral("ButtonDBFolder")));
     EXPECT_EQ(again.value(QStringLiteral("text LabelDBPath")), QDir::toNativeSeparators(folder));
     EXPECT_EQ(again.value(QStringLiteral("text LabelDBName")), QStringLiteral(": VellumryDB.vellumrydb"));
