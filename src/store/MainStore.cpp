@@ -456,11 +456,17 @@ void Main::SubBackupDB()
                                                               QStringLiteral("Vellumry (*.vellumrydb)"));
     if (target.isEmpty() || source.isEmpty() || !QFileInfo(source).isFile())
         return;
+    // The index rebuild writes into the archive on its own connection: it
+    // is stopped while the file is copied, then starts again from its
+    // beginning on the reopened archive.
+    const bool rebuilding = SubStopDocIndex();
     db.close();
     storeUi()->setBusy(true);
     const ArchiveFiles::CopyResult copy = ArchiveFiles::copyFile(source, target);
     storeUi()->setBusy(false);
     SubDBOpen(name);
+    if (rebuilding && db.isOpen())
+        SubStartDocIndex();
     emit documentsReloadRequested();
     if (db.isOpen() && copy.ok)
         storeUi()->info(Languages::Cons_BackupOK(), source);
@@ -502,10 +508,15 @@ void Main::SubRestore()
         reportRestoreFailure(storeUi(), prepared, storeFolder());
         return;
     }
+    // Nor may the rebuild's connection write into the replaced file beside
+    // the new one under the same journal name.
+    const bool rebuilding = SubStopDocIndex();
     db.close();
     int code = 0;
     const bool swapped = ArchiveFiles::swapIn(prepared.tempPath, live, &code);
     SubDBOpen(name);
+    if (rebuilding && db.isOpen())
+        SubStartDocIndex();
     emit documentsReloadRequested();
     if (db.isOpen() && swapped)
         storeUi()->info(Languages::Cons_Restore(), Languages::Cons_RestoreOK());

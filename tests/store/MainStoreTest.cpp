@@ -11,6 +11,7 @@
 #include "app/KtMsgDialog.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/WorkerThread.h"
 #include "store/ArchiveFiles.h"
 #include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
@@ -386,6 +387,55 @@ TEST_F(MainStoreTest, BackupAndRestore)
     EXPECT_EQ(ui->errors[1], Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1());
     EXPECT_TRUE(main->db.isOpen());
     EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), current);
+}
+
+// The text index rebuild writes into the open archive on its own
+// connection: backup and restore stop it before they copy or replace the
+// file, and start it again on the archive open afterwards.
+TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
+{
+    ArchiveFixture::Options o;
+    o.documents = 3;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ASSERT_TRUE(main->db.isOpen());
+    ASSERT_NE(main->ThreadDocIndex, nullptr);
+    std::atomic<int> runs{0};
+    main->ThreadDocIndex->Run = [&](WorkerThread *thread) {
+        ++runs;
+        while (!thread->stopRequested())
+            QThread::msleep(2);
+    };
+    ASSERT_TRUE(main->SubStartDocIndex());
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    QList<bool> rebuilding;   // whether the rebuild ran at each copy or swap
+    ArchiveFiles::copyFault = [&](const QString &) {
+        rebuilding << main->ThreadDocIndex->isRunning();
+        return 0;
+    };
+    main->chooseBackupFile = [&](const QString &) { return backup; };
+    main->SubBackupDB();
+    EXPECT_EQ(ui->infos.size(), 1) << qPrintable(ui->errors.join('\n'));
+    EXPECT_TRUE(main->ThreadDocIndex->isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 2; }, 5000));
+
+    ArchiveFiles::copyFault = nullptr;
+    ArchiveFiles::swapStep = [&]() { rebuilding << main->ThreadDocIndex->isRunning(); };
+    main->chooseRestoreFile = [&](const QString &) { return backup; };
+    main->SubRestore();
+    ArchiveFiles::swapStep = nullptr;
+    EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
+    EXPECT_EQ(rebuilding, QList<bool>({false, false}));
+    EXPECT_TRUE(main->ThreadDocIndex->isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 3; }, 5000));
+    EXPECT_EQ(main->DocIndexArchive, dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+
+    // Without a rebuild running, none is started.
+    main->ThreadDocIndex->Stop();
+    main->ThreadDocIndex->wait();
+    main->SubBackupDB();
+    EXPECT_FALSE(main->ThreadDocIndex->isRunning());
+    EXPECT_EQ(runs.load(), 3);
 }
 
 TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
