@@ -89,7 +89,7 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     // The backup, into a file typed into the save dialog.
     ASSERT_EQ(program.ask(QStringLiteral("menu Backup...")), QStringLiteral("ok"));
     ASSERT_EQ(typeIntoFileDialog(program, backup), QString());
-    const QString saved = takeMessage(program, QStringLiteral("36-backup-done"));
+    const QString saved = takeMessage(program, QStringLiteral("37-backup-done"));
     EXPECT_TRUE(saved.contains(QLatin1String("The database was backed up successfully."))) << saved.toStdString();
     ASSERT_TRUE(QFileInfo(backup).isFile());
     EXPECT_EQ(sqlite(backup, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
@@ -123,10 +123,10 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     EXPECT_TRUE(confirm.contains(QLatin1String("replace the current database"))) << confirm.toStdString();
     ASSERT_EQ(program.ask(QStringLiteral("answer Yes")), QStringLiteral("ok")) << confirm.toStdString();
     ASSERT_EQ(typeIntoFileDialog(program, backup), QString());
-    const QString restored = takeMessage(program, QStringLiteral("37-restore-done"));
+    const QString restored = takeMessage(program, QStringLiteral("38-restore-done"));
     EXPECT_TRUE(restored.contains(QLatin1String("The database was restored successfully."))) << restored.toStdString();
     EXPECT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == want; }, 10000), want);
-    program.shot(QStringLiteral("38-restored"));
+    program.shot(QStringLiteral("39-restored"));
 
     // A file that is no archive is refused with a message; the open
     // archive stays as it is.
@@ -140,7 +140,7 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     ASSERT_FALSE(program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000).isEmpty());
     ASSERT_EQ(program.ask(QStringLiteral("answer Yes")), QStringLiteral("ok"));
     ASSERT_EQ(typeIntoFileDialog(program, junk), QString());
-    const QString refused = takeMessage(program, QStringLiteral("39-restore-refused"));
+    const QString refused = takeMessage(program, QStringLiteral("40-restore-refused"));
     EXPECT_FALSE(refused.contains(QLatin1String("successfully"))) << refused.toStdString();
     EXPECT_EQ(program.value(QStringLiteral("rows")), want);
     EXPECT_TRUE(program.value(QStringLiteral("title")).endsWith(QLatin1String(": VellumryDB")));

@@ -297,6 +297,54 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
     EXPECT_EQ(again.value(QStringLiteral("text LabelDBPath")), QDir::toNativeSeparators(folder));
     EXPECT_EQ(again.value(QStringLiteral("text LabelDBName")), QStringLiteral(": VellumryDB.vellumrydb"));
     EXPECT_TRUE(again.quit()) << again.errors().toStdString();
+
+    // The folder gone at a start (a disk not plugged in): the program says
+    // so before it opens anything. Plugged in again, "OK" opens it.
+    const QString away = folder + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(folder, away));
+    const auto missing = [](const QString &v) { return v.contains(QLatin1String("not available")); };
+    {
+        E2eProgram third;
+        third.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+        ASSERT_TRUE(third.start()) << third.errors().toStdString();
+        const QString told = third.waitFor(QStringLiteral("dialog"), missing, 20000);
+        EXPECT_TRUE(told.contains(folder)) << told.toStdString();
+        shotTop(third, QStringLiteral("36-folder-missing"));
+        ASSERT_TRUE(QDir().rename(away, folder));
+        ASSERT_EQ(third.ask(QStringLiteral("answer OK")), QStringLiteral("ok")) << told.toStdString();
+        EXPECT_TRUE(third
+                        .waitFor(QStringLiteral("title"),
+                                 [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
+                        .endsWith(QLatin1String(": VellumryDB")));
+        EXPECT_EQ(third.value(QStringLiteral("rows")), documents);
+        EXPECT_TRUE(third.quit()) << third.errors().toStdString();
+    }
+
+    // Gone again: the default location chosen instead opens the archive
+    // there, the user guide in it, and is kept.
+    ASSERT_TRUE(QDir().rename(folder, away));
+    {
+        E2eProgram fourth;
+        fourth.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+        ASSERT_TRUE(fourth.start()) << fourth.errors().toStdString();
+        ASSERT_FALSE(fourth.waitFor(QStringLiteral("dialog"), missing, 20000).isEmpty());
+        ASSERT_EQ(fourth.ask(QStringLiteral("answer Edit")), QStringLiteral("ok"));
+        const QString chooser = fourth.waitFor(
+            QStringLiteral("dialog"), [](const QString &v) { return v.contains(QLatin1String("|Default Location")); },
+            5000);
+        ASSERT_EQ(fourth.ask(QStringLiteral("answer Default Location")), QStringLiteral("ok")) << chooser.toStdString();
+        fourth.waitFor(QStringLiteral("dialog"),
+                       [](const QString &v) { return v.contains(QDir::toNativeSeparators(AppFolders::dbPath())); },
+                       5000);
+        ASSERT_EQ(fourth.ask(QStringLiteral("answer OK")), QStringLiteral("ok"));
+        const QString back = fourth.waitFor(QStringLiteral("dialog"), missing, 5000);
+        ASSERT_EQ(fourth.ask(QStringLiteral("answer OK")), QStringLiteral("ok")) << back.toStdString();
+        EXPECT_EQ(fourth.waitFor(QStringLiteral("rows"), [](const QString &v) { return v == QLatin1String("1"); }, 30000),
+                  QStringLiteral("1"))
+            << fourth.value(QStringLiteral("dialog")).toStdString();
+        EXPECT_TRUE(fourth.quit()) << fourth.errors().toStdString();
+    }
+    EXPECT_TRUE(settingsText().contains(QStringLiteral("<key>UseDefaultDBPath</key>\n  <true/>")));
 }
 
 } // namespace
