@@ -136,6 +136,20 @@ void reportRestoreFailure(StoreUi *ui, const ArchiveFiles::PreparedRestore &p, c
     ui->error(title, QStringLiteral("Finder error: %1").arg(p.copy.code));
 }
 
+// The save dialog of a backup. A name typed without an extension gets the
+// archive's before the dialog asks about replacing a file of that name: the
+// restore's dialog lists only files with it. Empty for a cancel.
+QString askBackupFile(QWidget *parent, const QString &suggested)
+{
+    QFileDialog dialog(parent, kTitle + QLatin1Char(' ') + Languages::Cons_Backup(), QDir::home().filePath(suggested),
+                       QStringLiteral("Vellumry (*.vellumrydb)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("vellumrydb"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 void restoreWithoutArchive(Main &main)
 {
     // No archive is open (none yet, or the last one was refused): the backup
@@ -449,11 +463,7 @@ void Main::SubBackupDB()
         return;
     }
     const QString source = ArchiveFiles::pathIn(storeFolder(), name);
-    const QString target = chooseBackupFile
-                               ? chooseBackupFile(name)
-                               : QFileDialog::getSaveFileName(this, kTitle + QLatin1Char(' ') + Languages::Cons_Backup(),
-                                                              QDir::home().filePath(name),
-                                                              QStringLiteral("Vellumry (*.vellumrydb)"));
+    const QString target = chooseBackupFile ? chooseBackupFile(name) : askBackupFile(this, name);
     if (target.isEmpty() || source.isEmpty() || !QFileInfo(source).isFile())
         return;
     // The index rebuild writes into the archive on its own connection: it

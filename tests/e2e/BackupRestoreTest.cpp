@@ -77,7 +77,9 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     QString error;
     ASSERT_TRUE(ArchiveFixture::build(archive, options, &error)) << error.toStdString();
     ASSERT_TRUE(writeLastOpenSettings());
-    const QString backup = QDir::home().filePath(QStringLiteral("Backups/VellumryDB 2026-12-14.vellumrydb"));
+    // Typed without the extension, as people do: the file gets it.
+    const QString typed = QDir::home().filePath(QStringLiteral("Backups/VellumryDB 2026-12-14"));
+    const QString backup = typed + QStringLiteral(".vellumrydb");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).path()));
     const int live = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0).toInt();
     ASSERT_GT(live, 1);
@@ -88,7 +90,7 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
 
     // The backup, into a file typed into the save dialog.
     ASSERT_EQ(program.ask(QStringLiteral("menu Backup...")), QStringLiteral("ok"));
-    ASSERT_EQ(typeIntoFileDialog(program, backup), QString());
+    ASSERT_EQ(typeIntoFileDialog(program, typed), QString());
     const QString saved = takeMessage(program, QStringLiteral("37-backup-done"));
     EXPECT_TRUE(saved.contains(QLatin1String("The database was backed up successfully."))) << saved.toStdString();
     ASSERT_TRUE(QFileInfo(backup).isFile());

@@ -20,7 +20,11 @@
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <cerrno>
 #include <QFile>
 #include <QImage>
@@ -436,6 +440,41 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     main->SubBackupDB();
     EXPECT_FALSE(main->ThreadDocIndex->isRunning());
     EXPECT_EQ(runs.load(), 3);
+}
+
+// A backup name typed without an extension gets the archive's, so the
+// restore's dialog lists the file; a name with its own extension keeps it.
+TEST_F(MainStoreTest, BackupDialogGivesATypedNameTheArchiveExtension)
+{
+    ArchiveFixture::Options o;
+    o.documents = 2;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ASSERT_TRUE(main->db.isOpen());
+    const auto typeIntoDialog = [](const QString &path) {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, path]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *field = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!field)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            field->setText(path);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        timer->start(20);
+    };
+    const QString typed = home.file(QStringLiteral("Sauvegarde de décembre"));
+    typeIntoDialog(typed);
+    main->SubBackupDB();
+    EXPECT_TRUE(QFile::exists(typed + QStringLiteral(".vellumrydb")));
+    EXPECT_FALSE(QFile::exists(typed));
+    const QString own = home.file(QStringLiteral("Sauvegarde.bak"));
+    typeIntoDialog(own);
+    main->SubBackupDB();
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
 }
 
 TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
