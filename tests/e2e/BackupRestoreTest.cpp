@@ -42,9 +42,8 @@ bool startShowing(E2eProgram &program, int rows)
 // Types a path into the open file dialog and takes it; "" when done.
 QString typeIntoFileDialog(E2eProgram &program, const QString &path)
 {
-    if (!program.waitFor(QStringLiteral("windows"), [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); },
-                         5000)
-             .contains(QLatin1String("QFileDialog")))
+    const auto dialogShown = [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); };
+    if (!program.waitFor(QStringLiteral("windows"), dialogShown, 5000).contains(QLatin1String("QFileDialog")))
         return QStringLiteral("no file dialog: ") + program.value(QStringLiteral("dialog"));
     if (program.ask(QStringLiteral("retype fileNameEdit ") + path) != QLatin1String("ok")
         || program.ask(QStringLiteral("key fileNameEdit Return")) != QLatin1String("ok"))
@@ -55,9 +54,9 @@ QString typeIntoFileDialog(E2eProgram &program, const QString &path)
 // Waits for the message that ends a step, answers it; its text.
 QString takeMessage(E2eProgram &program, const QString &shot)
 {
-    const QString text = program.waitFor(
-        QStringLiteral("dialog"), [](const QString &v) { return !v.isEmpty() && !v.contains(QLatin1String("|Cancel")); },
-        20000);
+    // A message, not the file dialog that is closing.
+    const auto message = [](const QString &v) { return !v.isEmpty() && !v.contains(QLatin1String("|Cancel")); };
+    const QString text = program.waitFor(QStringLiteral("dialog"), message, 20000);
     program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(shot + QStringLiteral(".png")));
     program.ask(QStringLiteral("answer default"));
     program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 5000);
@@ -110,12 +109,10 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     const QString question = program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000);
     ASSERT_EQ(program.ask(QStringLiteral("answer default")), QStringLiteral("ok")) << question.toStdString();
     const QString counted = QString::number(live - 1);
-    EXPECT_EQ(program.waitFor(QStringLiteral("ping"),
-                              [&](const QString &) {
-                                  return sqlite(archive, QStringLiteral("SELECT count(*) FROM Item")).value(0) == counted;
-                              },
-                              10000),
-              QStringLiteral("pong"));
+    const auto emptied = [&](const QString &) {
+        return sqlite(archive, QStringLiteral("SELECT count(*) FROM Item")).value(0) == counted;
+    };
+    EXPECT_EQ(program.waitFor(QStringLiteral("ping"), emptied, 10000), QStringLiteral("pong"));
     const QStringList changed = contents(archive);
     ASSERT_NE(changed, backedUp);
 

@@ -145,15 +145,13 @@ void shotTop(E2eProgram &program, const QString &name)
 // Types a path into the open file dialog and takes it; "" when done.
 QString typeIntoFileDialog(E2eProgram &program, const QString &path)
 {
-    if (!program.waitFor(QStringLiteral("windows"), [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); },
-                         5000)
-             .contains(QLatin1String("QFileDialog")))
+    const auto dialogShown = [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); };
+    if (!program.waitFor(QStringLiteral("windows"), dialogShown, 5000).contains(QLatin1String("QFileDialog")))
         return QStringLiteral("no file dialog: ") + program.value(QStringLiteral("dialog"));
     if (program.ask(QStringLiteral("retype fileNameEdit ") + path) != QLatin1String("ok")
         || program.ask(QStringLiteral("key fileNameEdit Return")) != QLatin1String("ok"))
         return QStringLiteral("path not typed");
-    program.waitFor(QStringLiteral("windows"), [](const QString &v) { return !v.contains(QLatin1String("QFileDialog")); },
-                    5000);
+    program.waitFor(QStringLiteral("windows"), [&](const QString &v) { return !dialogShown(v); }, 5000);
     return {};
 }
 
@@ -169,8 +167,10 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
     const QString folder = QDir::home().filePath(QStringLiteral("Archives"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString currencies = QStringLiteral("EUR|GBP|CHF|JPY");
-    const QString importFolder = QDir::home().filePath(QStringLiteral("Scans in"));
-    const QString scanner = QDir::home().filePath(QStringLiteral("bin/scan-tool"));
+    // Names with the characters of markup and shells: kept and shown as
+    // they are, never taken for either.
+    const QString importFolder = QDir::home().filePath(QStringLiteral("Scans & <in> 'x' $(touch pwned) %_"));
+    const QString scanner = QDir::home().filePath(QStringLiteral("bin/scan</string>tool;ls"));
     ASSERT_TRUE(QDir().mkpath(importFolder));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(scanner).path()));
     {
@@ -269,8 +269,14 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
     EXPECT_TRUE(written.contains(QStringLiteral("<key>Currency</key>\n  <string>EUR,GBP,CHF,JPY</string>")))
         << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("<key>UseDefaultDBPath</key>\n  <false/>")));
-    EXPECT_TRUE(written.contains(QStringLiteral("<key>ScanPath</key>\n  <string>%1</string>").arg(importFolder)));
-    EXPECT_TRUE(written.contains(QStringLiteral("<key>ScanAppPath</key>\n  <string>%1</string>").arg(scanner)));
+    const auto inMarkup = [](QString text) {
+        text.replace(u'&', QStringLiteral("&amp;"));
+        return text.replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    };
+    EXPECT_TRUE(written.contains(
+        QStringLiteral("<key>ScanPath</key>\n  <string>%1</string>").arg(inMarkup(importFolder))));
+    EXPECT_TRUE(written.contains(
+        QStringLiteral("<key>ScanAppPath</key>\n  <string>%1</string>").arg(inMarkup(scanner))));
     EXPECT_TRUE(written.contains(QStringLiteral("<key>DBPath</key>\n  <string>%1</string>").arg(folder)));
     const QString archive = QDir(folder).filePath(QStringLiteral("VellumryDB.vellumrydb"));
     EXPECT_EQ(sqlite(archive, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
@@ -297,6 +303,8 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
     EXPECT_EQ(again.value(QStringLiteral("text LabelDBPath")), QDir::toNativeSeparators(folder));
     EXPECT_EQ(again.value(QStringLiteral("text LabelDBName")), QStringLiteral(": VellumryDB.vellumrydb"));
     EXPECT_TRUE(again.quit()) << again.errors().toStdString();
+    EXPECT_FALSE(QFile::exists(QDir::home().filePath(QStringLiteral("pwned"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
 
     // The folder gone at a start (a disk not plugged in): the program says
     // so before it opens anything. Plugged in again, "OK" opens it.
@@ -339,8 +347,8 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
         ASSERT_EQ(fourth.ask(QStringLiteral("answer OK")), QStringLiteral("ok"));
         const QString back = fourth.waitFor(QStringLiteral("dialog"), missing, 5000);
         ASSERT_EQ(fourth.ask(QStringLiteral("answer OK")), QStringLiteral("ok")) << back.toStdString();
-        EXPECT_EQ(fourth.waitFor(QStringLiteral("rows"), [](const QString &v) { return v == QLatin1String("1"); }, 30000),
-                  QStringLiteral("1"))
+        const auto guideListed = [](const QString &v) { return v == QLatin1String("1"); };
+        EXPECT_EQ(fourth.waitFor(QStringLiteral("rows"), guideListed, 30000), QStringLiteral("1"))
             << fourth.value(QStringLiteral("dialog")).toStdString();
         EXPECT_TRUE(fourth.quit()) << fourth.errors().toStdString();
     }
