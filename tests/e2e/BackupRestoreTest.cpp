@@ -116,6 +116,14 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     const QStringList changed = contents(archive);
     ASSERT_NE(changed, backedUp);
 
+    // The preferences' database page open meanwhile shows the entries.
+    ASSERT_EQ(program.ask(QStringLiteral("menu Preferences...")), QStringLiteral("ok"));
+    ASSERT_FALSE(program.waitFor(QStringLiteral("prop ToolbarMenu#3 visible"),
+                                 [](const QString &v) { return v == QLatin1String("true"); }, 5000)
+                     .isEmpty());
+    ASSERT_EQ(program.ask(QStringLiteral("click ToolbarMenu#3")), QStringLiteral("ok"));
+    EXPECT_EQ(program.value(QStringLiteral("text LabelTotalItems")), QStringLiteral(": ") + counted);
+
     // The restore: confirmed, the backup typed into the open dialog.
     ASSERT_EQ(program.ask(QStringLiteral("menu Restore...")), QStringLiteral("ok"));
     const QString confirm = program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000);
@@ -126,6 +134,11 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     EXPECT_TRUE(restored.contains(QLatin1String("The database was restored successfully."))) << restored.toStdString();
     EXPECT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == want; }, 10000), want);
     program.shot(QStringLiteral("39-restored"));
+    // The open database page shows the restored archive.
+    EXPECT_EQ(program.value(QStringLiteral("text LabelTotalItems")),
+              QStringLiteral(": ") + sqlite(archive, QStringLiteral("SELECT count(*) FROM Item")).value(0));
+    program.ask(QStringLiteral("grabwin WinPrefs ")
+                + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("39-restored-database.png")));
 
     // A file that is no archive is refused with a message; the open
     // archive stays as it is.
