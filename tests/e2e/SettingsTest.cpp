@@ -263,6 +263,9 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
         program.ask(QStringLiteral("grabwin WinPrefs ") + shotPath(QStringLiteral("35-database")));
 
         ASSERT_EQ(program.ask(QStringLiteral("close WinPrefs")), QStringLiteral("ok"));
+        // The main window's currency pop-up takes the list at once; the
+        // removed default gives way to the new first one.
+        EXPECT_EQ(program.value(QStringLiteral("text PopupCurrency")), QStringLiteral("EUR"));
         ASSERT_TRUE(program.quit()) << program.errors().toStdString();
     }
     const QString written = settingsText();
@@ -353,6 +356,52 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
         EXPECT_TRUE(fourth.quit()) << fourth.errors().toStdString();
     }
     EXPECT_TRUE(settingsText().contains(QStringLiteral("<key>UseDefaultDBPath</key>\n  <true/>")));
+}
+
+// A settings file cut off in the middle (a full disk, a crash of another
+// program): the program says so, starts with what it could read and the
+// defaults for the rest, and writes a whole file at its end.
+TEST(SettingsTest, ADamagedSettingsFileIsToldAndWrittenWholeAgain)
+{
+    TempHome home;
+    {
+        E2eProgram first;   // the archive with the user guide, and whole settings
+        first.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+        ASSERT_TRUE(started(first)) << first.errors().toStdString();
+        ASSERT_TRUE(first.quit()) << first.errors().toStdString();
+    }
+    const QString path = QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                   "  <key>Currency</key>\n  <string>CHF,EUR</string>\n  <key>SortBy</key>\n  <str");
+    }
+    E2eProgram program;
+    program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    const QString told = program.waitFor(QStringLiteral("dialog"), nonEmpty, 20000);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+    // The damaged file is kept beside for whoever wants to look into it.
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".damaged")));
+    shotTop(program, QStringLiteral("36-settings-damaged"));
+    ASSERT_EQ(program.ask(QStringLiteral("answer default")), QStringLiteral("ok")) << told.toStdString();
+    ASSERT_TRUE(program.waitFor(QStringLiteral("rows"), [](const QString &v) { return v.toInt() > 0; }, 30000).toInt()
+                > 0)
+        << program.value(QStringLiteral("dialog")).toStdString();
+    // What was read before the cut is used.
+    EXPECT_EQ(program.value(QStringLiteral("text PopupCurrency")), QStringLiteral("CHF"));
+    ASSERT_TRUE(program.quit()) << program.errors().toStdString();
+    const QString written = settingsText();
+    EXPECT_TRUE(written.trimmed().endsWith(QLatin1String("</plist>"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("<key>Currency</key>\n  <string>CHF,EUR</string>")));
+
+    // The next start reads it without a word.
+    E2eProgram again;
+    again.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ASSERT_TRUE(started(again)) << again.errors().toStdString();
+    EXPECT_EQ(again.value(QStringLiteral("dialog")), QString());
+    EXPECT_TRUE(again.quit()) << again.errors().toStdString();
 }
 
 } // namespace
