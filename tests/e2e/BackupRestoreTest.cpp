@@ -137,7 +137,7 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     // The open database page shows the restored archive.
     EXPECT_EQ(program.value(QStringLiteral("text LabelTotalItems")),
               QStringLiteral(": ") + sqlite(archive, QStringLiteral("SELECT count(*) FROM Item")).value(0));
-    program.ask(QStringLiteral("grabwin WinPrefs ")
+    program.ask(QStringLiteral("grabwindow WinPrefs ")
                 + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("39-restored-database.png")));
 
     // A file that is no archive is refused with a message; the open

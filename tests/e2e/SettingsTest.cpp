@@ -216,7 +216,7 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
                                   [&](const QString &v) { return v == importFolder; }, 5000),
                   importFolder);
         EXPECT_EQ(program.value(QStringLiteral("text FieldScannerApp")), scanner);
-        program.ask(QStringLiteral("grabwin WinPrefs ") + shotPath(QStringLiteral("32-scanner")));
+        program.ask(QStringLiteral("grabwindow WinPrefs ") + shotPath(QStringLiteral("32-scanner")));
 
         // Database: the maintenance run with the PDF texts read again; then
         // the folder changed to an empty one, where an archive of the same
@@ -260,7 +260,7 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
 
         EXPECT_EQ(program.value(QStringLiteral("text LabelTotalItems")),
                   QStringLiteral(": ") + program.value(QStringLiteral("rows")));
-        program.ask(QStringLiteral("grabwin WinPrefs ") + shotPath(QStringLiteral("35-database")));
+        program.ask(QStringLiteral("grabwindow WinPrefs ") + shotPath(QStringLiteral("35-database")));
 
         ASSERT_EQ(program.ask(QStringLiteral("close WinPrefs")), QStringLiteral("ok"));
         // The main window's currency pop-up takes the list at once; the

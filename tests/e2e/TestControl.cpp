@@ -40,7 +40,11 @@
 //   suggestions                the rows the suggestion list shows, "|" between (empty when hidden)
 //   grab <file.png>            saves a picture of the main window
 //   grabtop <file.png>         saves a picture of the active window
-//   grabwin <control> <file.png> saves a picture of the window that holds a control
+//   clickwith <control> <keys> clicks a control with modifier keys held ("Alt+Shift")
+//   cells <item view>          its headings, then its rows, "|" between, cells "/" between
+//   clickcell <view> <row> <column> clicks the middle of a cell of an item view
+//   clipboard                  the clipboard's text
+//   grabwindow <control> <file.png> saves a picture of the window that holds a control
 //   drag <list> <row> <target> [<target row>]
 //                              drags a row of a list control with the mouse and drops what
 //                              the program's drag carries on the upper edge of a row of the
@@ -60,6 +64,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
@@ -206,6 +211,8 @@ QString answer(const QString &line)
         return command == QLatin1String("popup") ? QStringLiteral("ok ") + out.join(QLatin1Char('|'))
                                                  : QStringLiteral("err no such entry");
     }
+    if (command == QLatin1String("clipboard"))
+        return QStringLiteral("ok ") + QGuiApplication::clipboard()->text();
     if (command == QLatin1String("grabtop")) {
         QWidget *w = QApplication::activeModalWidget();
         if (!w)
@@ -456,11 +463,58 @@ QString answer(const QString &line)
         });
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("grabwin"))
-        return w->window()->grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("err not saved");
     if (command == QLatin1String("text")) {
         const QVariant text = w->property(w->inherits("QComboBox") ? "currentText" : "text");
         return QStringLiteral("ok ") + text.toString();
+    }
+    if (command == QLatin1String("clickwith")) {
+        // Modifier keys held during a click ("Alt+Shift", "Ctrl"): the
+        // application takes them as held while the click is handled.
+        Qt::KeyboardModifiers held;
+        for (const QString &key : argument.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+            if (key == QLatin1String("Alt"))
+                held |= Qt::AltModifier;
+            else if (key == QLatin1String("Shift"))
+                held |= Qt::ShiftModifier;
+            else if (key == QLatin1String("Ctrl"))
+                held |= Qt::ControlModifier;
+            else if (key == QLatin1String("Meta"))
+                held |= Qt::MetaModifier;
+            else
+                return QStringLiteral("err unknown modifier ") + key;
+        }
+        if (!w->isVisible())
+            return QStringLiteral("err not shown: ") + name;
+        QTest::mouseClick(w, Qt::LeftButton, held, w->rect().center());
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("grabwindow"))
+        return w->window()->grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+    if (auto *view = qobject_cast<QAbstractItemView *>(w); view && command == QLatin1String("cells")) {
+        QStringList out;
+        const QAbstractItemModel *m = view->model();
+        QStringList headings;
+        for (int column = 0; m && column < m->columnCount(); ++column)
+            headings << m->headerData(column, Qt::Horizontal).toString();
+        out << headings.join(QLatin1Char('/'));
+        for (int row = 0; m && row < m->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < m->columnCount(); ++column)
+                cells << m->index(row, column).data().toString();
+            out << cells.join(QLatin1Char('/'));
+        }
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (auto *view = qobject_cast<QAbstractItemView *>(w); view && command == QLatin1String("clickcell")) {
+        const QAbstractItemModel *m = view->model();
+        const QModelIndex index = m ? m->index(argument.section(QLatin1Char(' '), 0, 0).toInt(),
+                                               argument.section(QLatin1Char(' '), 1, 1).toInt())
+                                    : QModelIndex();
+        if (!index.isValid())
+            return QStringLiteral("err no such cell");
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        return QStringLiteral("ok");
     }
     return QStringLiteral("err unknown command");
 }
