@@ -45,12 +45,10 @@
 //   clickcell <view> <row> <column> clicks the middle of a cell of an item view
 //   clipboard                  the clipboard's text
 //   grabwindow <control> <file.png> saves a picture of the window that holds a control
-//   drag <list> <row> <target> [<target row>]
-//                              drags a row of a list control with the mouse and drops what
-//                              the program's drag carries on the upper edge of a row of the
-//                              target list control, or on the target's middle without a row
-//                              (from outside the target: a headless screen carries no drag
-//                              within one list)
+//   drag <list> <row> <target> drags a row of a list control with the mouse and drops what
+//                              the program's drag carries on the middle of another control
+//                              (once answered; a headless screen carries no drag within one
+//                              list, so rows cannot be moved inside a list this way)
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -423,16 +421,9 @@ QString answer(const QString &line)
         QPointer<QWidget> source(view->viewport());
         QPointer<QWidget> target(to);
         const QPoint from = view->visualRect(index).center();
-        const QString targetRow = argument.section(QLatin1Char(' '), 2, 2);
-        QPoint at = to->rect().center();
-        if (auto *list = qobject_cast<QAbstractItemView *>(to)) {
+        if (auto *list = qobject_cast<QAbstractScrollArea *>(to))
             target = list->viewport();
-            at = target->rect().center();
-            if (!targetRow.isEmpty()) {
-                const QRect r = list->visualRect(list->model()->index(targetRow.toInt(), 0));
-                at = QPoint(r.center().x(), r.top() + 1);
-            }
-        }
+        const QPoint at = target->rect().center();
         QTimer::singleShot(0, qApp, [source, target, from, at]() {
             if (!source || !target)
                 return;
