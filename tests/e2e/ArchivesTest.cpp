@@ -192,6 +192,15 @@ TEST(ArchivesTest, SearchNamesOtherArchivesWithHitsAndOpensThem)
     EXPECT_EQ(program.waitFor(QStringLiteral("rows"), [](const QString &v) { return v == QLatin1String("1"); }, 5000),
               QStringLiteral("1"));
     EXPECT_EQ(program.value(QStringLiteral("cell 0 1")), QStringLiteral("Quokkaworks Ltd"));
+    // The counter beside the page arrows speaks of the hit's own stored
+    // pages, not of the documents listed; the next arrow turns the page.
+    const QString hitPages = sqlite(withWord, QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID = "
+                                                             "(SELECT ID FROM Item WHERE Name = 'Quokkaworks Ltd')"))
+                                 .value(0);
+    ASSERT_EQ(hitPages, QStringLiteral("2")) << "the fixture's hit has two pages";
+    EXPECT_EQ(program.value(QStringLiteral("text TextPage")), QStringLiteral("Document 1/2"));
+    ASSERT_EQ(program.ask(QStringLiteral("click BouttonNext")), QStringLiteral("ok"));
+    EXPECT_EQ(program.value(QStringLiteral("text TextPage")), QStringLiteral("Document 2/2"));
     program.shot(QStringLiteral("53-opened-other"));
 
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();

@@ -40,6 +40,9 @@
 //   suggestions                the rows the suggestion list shows, "|" between (empty when hidden)
 //   grab <file.png>            saves a picture of the main window
 //   grabtop <file.png>         saves a picture of the active window
+//   webtable <file.html>       a page opened by the web engine: its title, then for each
+//                              row of its table body the texts of its cells, " / "
+//                              between, rows "|" between
 //   clickwith <control> <keys> clicks a control with modifier keys held ("Alt+Shift")
 //   cells <item view>          its headings, then its rows, "|" between, cells "/" between
 //   clickcell <view> <row> <column> clicks the middle of a cell of an item view
@@ -66,6 +69,7 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +85,7 @@
 #include <QTreeView>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWidget>
 
 namespace {
@@ -132,6 +137,33 @@ bool clickRow(KtListBox *list, int row)
         }
     }
     return false;
+}
+
+// Opens a page in a web engine page of its own and reads its table as the
+// browser built it; an empty text when it does not load within the limit.
+QString webTable(const QString &file)
+{
+    QWebEnginePage page;
+    QEventLoop loop;
+    bool loaded = false;
+    QString result;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+        loaded = ok;
+        if (!ok) {
+            loop.quit();
+            return;
+        }
+        page.runJavaScript(QStringLiteral("[document.title].concat(Array.from(document.querySelectorAll('tbody tr'))"
+                                          ".map(r => Array.from(r.cells).map(c => c.textContent).join(' / '))).join('|')"),
+                           [&](const QVariant &v) {
+                               result = v.toString();
+                               loop.quit();
+                           });
+    });
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    page.load(QUrl::fromLocalFile(file));
+    loop.exec();
+    return loaded ? result : QString();
 }
 
 QString answer(const QString &line)
@@ -208,6 +240,10 @@ QString answer(const QString &line)
         }
         return command == QLatin1String("popup") ? QStringLiteral("ok ") + out.join(QLatin1Char('|'))
                                                  : QStringLiteral("err no such entry");
+    }
+    if (command == QLatin1String("webtable")) {
+        const QString table = webTable(rest);
+        return table.isEmpty() ? QStringLiteral("err not loaded") : QStringLiteral("ok ") + table;
     }
     if (command == QLatin1String("clipboard"))
         return QStringLiteral("ok ") + QGuiApplication::clipboard()->text();
@@ -356,6 +392,9 @@ QString answer(const QString &line)
         && !w->inherits("QAbstractSpinBox") && typed == w)
         if (auto *line = w->findChild<QLineEdit *>())
             typed = line;
+    // The document list takes its keys in its row canvas.
+    if (auto *list = qobject_cast<KtListBox *>(w))
+        typed = list->CanvasList;
     if (command == QLatin1String("keys") || command == QLatin1String("retype")) {
         typed->setFocus(Qt::OtherFocusReason);
         if (command == QLatin1String("retype"))
