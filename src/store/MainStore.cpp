@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStackedWidget>
 
 #include <cerrno>
 
@@ -527,6 +528,11 @@ void Main::SubRestore()
     SubDBOpen(name);
     if (rebuilding && db.isOpen())
         SubStartDocIndex();
+    // A document being edited was read from the replaced archive: saving its
+    // form would write it over the restored one. The entry page starts over
+    // with a new document, as when another archive is opened.
+    if (swapped && RecordEdit && MainPage->currentIndex() == 2)
+        SubAdd(true);
     emit documentsReloadRequested();
     if (db.isOpen() && swapped)
         storeUi()->info(Languages::Cons_Restore(), Languages::Cons_RestoreOK());

@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 
 #include "app/KtMsgDialog.h"
+#include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTimer>
 #include <cerrno>
 #include <QFile>
@@ -440,6 +442,37 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     main->SubBackupDB();
     EXPECT_FALSE(main->ThreadDocIndex->isRunning());
     EXPECT_EQ(runs.load(), 3);
+}
+
+// A document being edited belongs to the archive open when the edit began:
+// a backup keeps the edit, a restore (another state of the archive) voids it
+// and the entry page starts over as a new document, as after opening another
+// archive; saving can no longer write the old form over the restored document.
+TEST_F(MainStoreTest, RestoreVoidsAnEditOfTheReplacedArchiveBackupKeepsIt)
+{
+    ArchiveFixture::Options o;
+    o.documents = 3;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ASSERT_TRUE(main->db.isOpen());
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    main->chooseBackupFile = [&](const QString &) { return backup; };
+    main->chooseRestoreFile = [&](const QString &) { return backup; };
+    const QString id = main->db.scalar(QStringLiteral("SELECT min(ID) FROM Item")).toString();
+
+    main->SubRecordEdit(id);
+    ASSERT_TRUE(main->RecordEdit);
+    main->FieldCompany->setText(QStringLiteral("Typed before the backup"));
+    main->SubBackupDB();
+    EXPECT_TRUE(main->RecordEdit);
+    EXPECT_EQ(main->RecordID, id);
+    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Typed before the backup"));
+
+    main->SubRestore();
+    EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
+    EXPECT_FALSE(main->RecordEdit);
+    EXPECT_EQ(main->FieldCompany->text(), QString());
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
 }
 
 // A backup name typed without an extension gets the archive's, so the
