@@ -732,6 +732,13 @@ public:
     // Sees the statements of the list and of the counts (text and values)
     // before they run.
     void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
+    // From how many documents (the highest ID) the IDs of a whole list and
+    // the source list's counts are read on the list's reader thread.
+    void setListBackgroundFrom(qint64 documents);
+    // The reader counts the source list: its counts come by a queued call.
+    bool listCountsWaiting() const;
+    // Reads the rest of the list now, in place (a listing of every row).
+    void SubListWhole();
     // Raised after a reload while the tag window is open: it recomputes its
     // check marks from the selected documents.
     Q_SIGNAL void tagWindowRefreshRequested();
