@@ -35,7 +35,7 @@ public:
     ListReader(const ListReader &) = delete;
     ListReader &operator=(const ListReader &) = delete;
 
-    enum Channel { Counts = 0, Ids = 1, ChannelCount = 2 };
+    enum Channel { Counts = 0, Ids = 1, Tags = 2, ChannelCount = 3 };
 
     // Runs work on the reader's thread with the archive at path opened
     // read-only; then done(ok) on the context's thread, unless the channel

@@ -210,8 +210,8 @@ void Main::SubListOpen()
     connect(this, &Main::databaseClosed, this, [this]() {
         TimerUpdateSearch->stop();
         if (m_list->reader) {
-            m_list->reader->cancel(ListReader::Ids);
-            m_list->reader->cancel(ListReader::Counts);
+            for (int c = 0; c < ListReader::ChannelCount; ++c)
+                m_list->reader->cancel(ListReader::Channel(c));
         }
         m_list->counts.clear();
         m_list->loader.clear();
@@ -238,6 +238,20 @@ void Main::setListBackgroundFrom(qint64 documents)
 bool Main::listCountsWaiting() const
 {
     return m_list && m_list->reader && m_list->reader->isWaiting(ListReader::Counts);
+}
+
+bool Main::listReadBehind(int channel, std::function<bool(Database &)> work, std::function<void(bool)> done)
+{
+    if (!m_list || channel < 0 || channel >= ListReader::ChannelCount || !m_list->large(*this))
+        return false;
+    m_list->background().run(ListReader::Channel(channel), db.path(), std::move(work), this, std::move(done));
+    return true;
+}
+
+void Main::listReadCancel(int channel)
+{
+    if (m_list && m_list->reader && channel >= 0 && channel < ListReader::ChannelCount)
+        m_list->reader->cancel(ListReader::Channel(channel));
 }
 
 void Main::SubListWhole()
