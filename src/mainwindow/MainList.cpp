@@ -259,7 +259,8 @@ void Main::SubListWhole()
     if (!m_list || !TimerUpdateSearch)
         return;
     m_list->inPlace = true;
-    if (SearchOffset != 0 && !TimerUpdateSearch->isActive())
+    // A load waiting for the reader's IDs goes on here.
+    if (m_list->reader && m_list->reader->isWaiting(ListReader::Ids) && !TimerUpdateSearch->isActive())
         TimerUpdateSearch->start();
     while (TimerUpdateSearch->isActive())
         TimerUpdateSearch_Action();
