@@ -154,6 +154,17 @@ WinSQL::WinSQL() : QWidget(nullptr, Qt::Window)
     connect(ButtonVacuum, &QPushButton::clicked, this, &WinSQL::ButtonVacuum_Action);
     connect(ButtonExportSQL, &QPushButton::clicked, this, &WinSQL::ButtonExportSQL_Action);
 
+    // Each control is known by its name, as in the other windows.
+    setObjectName(QStringLiteral("WinSQL"));
+    const std::pair<QWidget *, const char *> named[] = {
+        {StaticText9, "StaticText9"},         {PopupSQLTable, "PopupSQLTable"},   {StaticText10, "StaticText10"},
+        {FieldSQLSelect, "FieldSQLSelect"},   {StaticText11, "StaticText11"},     {FieldSQLExecute, "FieldSQLExecute"},
+        {ListSQLQuery, "ListSQLQuery"},       {LabelSqlFound, "LabelSqlFound"},   {LabelSqlMs, "LabelSqlMs"},
+        {ButtonVacuum, "ButtonVacuum"},       {ButtonExportSQL, "ButtonExportSQL"},
+    };
+    for (const auto &[control, name] : named)
+        control->setObjectName(QString::fromLatin1(name));
+
     setTabOrder(PopupSQLTable, FieldSQLSelect);
     setTabOrder(FieldSQLSelect, FieldSQLExecute);
     setTabOrder(FieldSQLExecute, ListSQLQuery);

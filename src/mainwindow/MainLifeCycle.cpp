@@ -127,10 +127,14 @@ void Main::Event_Close()
         db.close();
         emit databaseClosed();
     }
-    // Every other window closes, one after the other.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        QPointer<QWidget> other(w);
-        if (other == this || !other->isVisible() || other->isAncestorOf(this))
+    // Every other window closes, one after the other. A window may take
+    // others with it as it closes (its pop-ups, windows it owns): each is
+    // watched before the first closes, and one already gone is passed over.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        others << w;
+    for (const QPointer<QWidget> &other : others) {
+        if (!other || other == this || !other->isVisible() || other->isAncestorOf(this))
             continue;
         other->close();
         QCoreApplication::processEvents();

@@ -97,6 +97,8 @@ void WinPrefs::SubCurrencyCommit()
     m_link.setCurrencyPopup(popup.rows, popup.index);
     m_main.SubConfigWrite();
     m_main.DefaultCurrency = popup.defaultCurrency;
+    // The status line totals in the default currency: it follows at once.
+    m_main.SubCurrencyTotal();
     if (popup.shownChanged)
         m_main.DataNotSaved = true;
 }

@@ -206,6 +206,9 @@ void Main::SubInit()
             PopupCurrency->setListIndex(0);
         }
         DefaultCurrency = PopupCurrency->Text();
+        // The list was read before the archive's currency was known: its
+        // status line names the default currency now.
+        SubCurrencyTotal();
     }
     SubPopupType();
     // The headings follow the archive's captions, its hidden columns too.

@@ -417,6 +417,33 @@ bool MainMenu::runStandardEdit(const QString &name)
     return false;
 }
 
+bool MainMenu::hasTaker(const QString &name, QWidget *window) const
+{
+    if (!window)
+        window = QApplication::activeWindow();
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (window && w->window() != window)
+            break;
+        const auto it = m_controlHandlers.constFind(w);
+        if (it != m_controlHandlers.constEnd() && it->contains(name))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    if (isStandardEditEntry(name)) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QTextEdit *>(focus)
+            || qobject_cast<const QPlainTextEdit *>(focus))
+            return true;
+    }
+    if (window) {
+        const auto it = m_windowHandlers.constFind(window);
+        if (it != m_windowHandlers.constEnd() && it->contains(name))
+            return true;
+    }
+    return false;
+}
+
 bool MainMenu::trigger(const QString &name, QWidget *window)
 {
     if (!window)
@@ -434,6 +461,21 @@ bool MainMenu::trigger(const QString &name, QWidget *window)
     // 2. The standard editing commands of text controls.
     if (isStandardEditEntry(name) && runStandardEdit(name))
         return true;
+    // Select All in a control that is no text control (the document list,
+    // the tag field, a list of rows) is that control's own Cmd+A.
+    if (name == QLatin1String("EditSelectAll") && !hasTaker(name, window)) {
+        if (QWidget *focus = QApplication::focusWidget(); focus && (!window || focus->window() == window)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            // Sent as a key the control takes itself, not as the shortcut
+            // that brought it here.
+            m_passingKey = true;
+            QApplication::sendEvent(focus, &press);
+            QApplication::sendEvent(focus, &release);
+            m_passingKey = false;
+            return press.isAccepted();
+        }
+    }
     // 3. The handler the window registered under the entry's name.
     if (window) {
         const auto it = m_windowHandlers.constFind(window);
@@ -479,6 +521,10 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
 {
     // A key equivalent is matched against the entries' enabled state, so the
     // entries are brought up to date first, as when a menu opens.
+    if (event->type() == QEvent::ShortcutOverride && m_passingKey) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);

@@ -135,6 +135,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether something serves the entry in window: a handler of a control
+    // around the focus, a focused text control for the editing entries, or
+    // the window's handler.
+    bool hasTaker(const QString &name, QWidget *window) const;
     QMenu *addMenu(const QString &name, const QString &caption);
     QAction *addItem(const QString &menuName, const QString &name, const QString &caption,
                      const QString &shortcut, bool autoEnabled, int role = 0);
@@ -157,6 +161,7 @@ private:
     QHash<QWidget *, QHash<QString, Handler>> m_controlHandlers;
     QHash<QWidget *, std::function<void()>> m_updateSteps;
     bool m_updating = false;
+    bool m_passingKey = false; // a key handed to the focused control as its own
 };
 
 // One entry of the book submenu: moves the selected documents to its book.

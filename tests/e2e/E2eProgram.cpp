@@ -64,6 +64,7 @@ bool E2eProgram::connectChannel(int limitMs)
     while (t.elapsed() < limitMs && running()) {
         delete m_socket;
         m_socket = new QLocalSocket;
+        m_unanswered = 0;
         m_socket->connectToServer(m_socketName);
         if (m_socket->waitForConnected(1000))
             return true;
@@ -80,11 +81,21 @@ QString E2eProgram::ask(const QString &command, int limitMs)
     m_socket->flush();
     QElapsedTimer t;
     t.start();
-    while (!m_socket->canReadLine() && t.elapsed() < limitMs && running())
-        m_socket->waitForReadyRead(200);
-    if (!m_socket->canReadLine())
-        return QString();
-    return QString::fromUtf8(m_socket->readLine()).trimmed();
+    // Answers come in the order of the commands: those of commands that
+    // were given up on (the program was busy past their limit) come first
+    // and are passed over, so no answer is taken for another command's.
+    for (;;) {
+        while (!m_socket->canReadLine() && t.elapsed() < limitMs && running())
+            m_socket->waitForReadyRead(200);
+        if (!m_socket->canReadLine()) {
+            ++m_unanswered;
+            return QString();
+        }
+        const QString line = QString::fromUtf8(m_socket->readLine()).trimmed();
+        if (m_unanswered == 0)
+            return line;
+        --m_unanswered;
+    }
 }
 
 QString E2eProgram::value(const QString &command, int limitMs)

@@ -49,6 +49,7 @@ private:
     QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
     QLocalSocket *m_socket = nullptr;
     QString m_socketName;
+    int m_unanswered = 0;   // commands whose answer has not been read yet
 };
 
 // Writes the settings of a user who last opened "VellumryDB.vellumrydb" and

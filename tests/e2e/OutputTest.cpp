@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -75,6 +76,41 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What is wrong with the two index files of an export of that many
+// documents into folder; empty when nothing is. The text index holds a
+// heading and a line per document whose last two fields name the document's
+// folder and files; together they name every exported file and nothing
+// else. The HTML index holds a row per document naming the same.
+QString indexProblems(const QString &folder, int documents)
+{
+    QStringList onDisk = tree(folder);
+    if (!onDisk.removeOne(QStringLiteral("VellumryExport.txt")) || !onDisk.removeOne(QStringLiteral("VellumryExport.html")))
+        return QStringLiteral("an index file is missing");
+    const QStringList lines = QString::fromUtf8(readAll(QDir(folder).filePath(QStringLiteral("VellumryExport.txt"))))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() != documents + 1)
+        return QStringLiteral("text index lines: %1").arg(lines.size());
+    const QString html = QString::fromUtf8(readAll(QDir(folder).filePath(QStringLiteral("VellumryExport.html"))));
+    if (html.split(QLatin1Char('\n')).count(QStringLiteral("     <tr>")) != documents)
+        return QStringLiteral("HTML index rows differ from ") + QString::number(documents);
+    QStringList named;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString sub = fields.value(fields.size() - 2);
+        if (!html.contains(QStringLiteral("<td>") + sub.toHtmlEscaped() + QStringLiteral("</td>")))
+            return QStringLiteral("HTML index lacks the folder ") + sub;
+        for (const QString &file : fields.last().split(QStringLiteral(", "))) {
+            named << (sub.isEmpty() ? file : sub + QLatin1Char('/') + file);
+            if (!html.contains(file.toHtmlEscaped()))
+                return QStringLiteral("HTML index lacks ") + file;
+        }
+    }
+    named.sort();
+    return named == onDisk ? QString()
+                           : QStringLiteral("text index names ") + named.join(u'|') + QStringLiteral(", on disk ")
+            + onDisk.join(u'|');
 }
 
 // Runs the export window with one layout and scheme into folder; "" when
@@ -175,6 +211,7 @@ TEST(OutputTest, ExportWritesTheTreeOfEachLayoutWithBothIndexFiles)
     for (const QString &file : nested)
         EXPECT_TRUE(QFileInfo(file).fileName().startsWith(file.section(QLatin1Char('/'), 0, 0))) << file.toStdString();
     EXPECT_EQ(readAll(QDir(byBook).filePath(QStringLiteral("VellumryExport.txt"))).trimmed().split('\n').size(), 2);
+    EXPECT_EQ(indexProblems(byBook, 1), QString());
 
     // A folder per supplier, under a pattern: the quotes of the description
     // become "_" in the file names; a name met twice gets "_1".
@@ -189,6 +226,7 @@ TEST(OutputTest, ExportWritesTheTreeOfEachLayoutWithBothIndexFiles)
     const QString base = QStringLiteral("O'Neill Möbel GmbH/O'Neill Möbel GmbH-Contrat _10003_-2021");
     EXPECT_EQ(patterned, (QStringList{base + QStringLiteral(".jpg"), base + QStringLiteral(".pdf"),
                                       base + QStringLiteral("_1.jpg")}));
+    EXPECT_EQ(indexProblems(bySupplier, 1), QString());
     EXPECT_TRUE(s.program.quit());
 }
 
@@ -289,5 +327,99 @@ TEST(OutputTest, ShareAsZipMailAndPrintListGoThroughTheirPrograms)
     EXPECT_TRUE(page.contains("VellumryDB")) << page.left(400).toStdString();
     EXPECT_GE(page.count("</tr>"), s.live + 1) << page.left(2000).toStdString();
     s.program.shot(QStringLiteral("43-after-output"));
+    EXPECT_TRUE(s.program.quit());
+}
+
+TEST(OutputTest, ExportByDescriptionAndByCategoryGroupsEverySelectedDocument)
+{
+    Session s;
+    ASSERT_TRUE(s.open(QString::fromLocal8Bit(qgetenv("PATH")))) << s.program.errors().toStdString();
+    // Once started, the status line totals in a currency it names.
+    const QString status = s.program.value(QStringLiteral("text LabelInfo"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^6 entries found, totaling \\S+ [A-Z]{3}$")).match(status).hasMatch())
+        << status.toStdString();
+
+    // Every document selected from the keyboard in the list.
+    ASSERT_EQ(s.program.ask(QStringLiteral("clickrow 0")), QStringLiteral("ok"));
+    ASSERT_EQ(s.program.ask(QStringLiteral("key KtListItems Ctrl+A")), QStringLiteral("ok"));
+    const QString selected = s.program.waitFor(
+        QStringLiteral("text LabelInfo"), [](const QString &v) { return v.startsWith(QLatin1String("6 entries selected")); },
+        5000);
+    ASSERT_TRUE(selected.startsWith(QLatin1String("6 entries selected"))) << selected.toStdString();
+    s.program.shot(QStringLiteral("48-all-selected"));
+    QTemporaryDir target;
+
+    // A folder per description (";" becomes "-"), each file under its
+    // supplier's name, a name met twice in a folder numbered.
+    const QString byDescription = QDir(target.path()).filePath(QStringLiteral("bydescription"));
+    ASSERT_TRUE(QDir().mkpath(byDescription));
+    ASSERT_EQ(exportTo(s.program, 2, 0, byDescription, QStringLiteral("46-export-by-description")), QString());
+    const QStringList described = tree(byDescription);
+    EXPECT_EQ(described, (QStringList{
+                             QStringLiteral("Abonnement 10000/Sunrise.pdf"),
+                             QStringLiteral("Abonnement 10000/Sunrise_1.pdf"),
+                             QStringLiteral("Contrat \"10003\"/O'Neill Möbel GmbH.jpg"),
+                             QStringLiteral("Contrat \"10003\"/O'Neill Möbel GmbH.pdf"),
+                             QStringLiteral("Contrat \"10003\"/O'Neill Möbel GmbH_1.jpg"),
+                             QStringLiteral("Garantie- modèle 10005/Dr. méd. Anna Keller.jpg"),
+                             QStringLiteral("Garantie- modèle 10005/Dr. méd. Anna Keller.pdf"),
+                             QStringLiteral("Garantie- modèle 10005/Dr. méd. Anna Keller_1.jpg"),
+                             QStringLiteral("Order #10004/Garage Rossi & Fils.jpg"),
+                             QStringLiteral("Order #10004/Garage Rossi & Fils.pdf"),
+                             QStringLiteral("Order #10004/Garage Rossi & Fils_1.pdf"),
+                             QStringLiteral("Quittance 10001/Hôtel du Lac.jpg"),
+                             QStringLiteral("Rechnung 10002/La Poste.jpg"),
+                             QStringLiteral("Rechnung 10002/La Poste.pdf"),
+                             QStringLiteral("VellumryExport.html"),
+                             QStringLiteral("VellumryExport.txt"),
+                         }))
+        << described.join(u'\n').toStdString();
+    EXPECT_EQ(indexProblems(byDescription, s.live), QString());
+
+    // A folder per category, each file under its description with its
+    // quotes made "_"; two documents share "Assurances".
+    const QString byCategory = QDir(target.path()).filePath(QStringLiteral("bycategory"));
+    ASSERT_TRUE(QDir().mkpath(byCategory));
+    ASSERT_EQ(exportTo(s.program, 3, 1, byCategory, QStringLiteral("47-export-by-category")), QString());
+    const QStringList categorised = tree(byCategory);
+    EXPECT_EQ(categorised, (QStringList{
+                               QStringLiteral("Assurances/Contrat _10003_.jpg"),
+                               QStringLiteral("Assurances/Contrat _10003_.pdf"),
+                               QStringLiteral("Assurances/Contrat _10003__1.jpg"),
+                               QStringLiteral("Assurances/Quittance 10001.jpg"),
+                               QStringLiteral("Auto/Order #10004.jpg"),
+                               QStringLiteral("Auto/Order #10004.pdf"),
+                               QStringLiteral("Auto/Order #10004_1.pdf"),
+                               QStringLiteral("Impôts/Garantie; modèle 10005.jpg"),
+                               QStringLiteral("Impôts/Garantie; modèle 10005.pdf"),
+                               QStringLiteral("Impôts/Garantie; modèle 10005_1.jpg"),
+                               QStringLiteral("Maison/Rechnung 10002.jpg"),
+                               QStringLiteral("Maison/Rechnung 10002.pdf"),
+                               QStringLiteral("Santé/Abonnement 10000.pdf"),
+                               QStringLiteral("Santé/Abonnement 10000_1.pdf"),
+                               QStringLiteral("VellumryExport.html"),
+                               QStringLiteral("VellumryExport.txt"),
+                           }))
+        << categorised.join(u'\n').toStdString();
+    EXPECT_EQ(indexProblems(byCategory, s.live), QString());
+    // The HTML index as a browser builds it: the title, and a row of ten
+    // cells per document (its rows have no end tags), naming the same
+    // folders and files as the text index.
+    const QString table = s.program.value(QStringLiteral("webtable ") + QDir(byCategory).filePath(QStringLiteral("VellumryExport.html")), 30000);
+    const QStringList rows = table.split(u'|');
+    ASSERT_EQ(rows.size(), s.live + 1) << table.toStdString();
+    EXPECT_EQ(rows.first(), QStringLiteral("Tervox Vellumry export"));
+    const QStringList lines = QString::fromUtf8(readAll(QDir(byCategory).filePath(QStringLiteral("VellumryExport.txt"))))
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    for (int i = 1; i < rows.size(); ++i) {
+        const QStringList cells = rows[i].split(QStringLiteral(" / "));
+        const QStringList fields = lines.value(i).split(u'\t');
+        ASSERT_EQ(cells.size(), 10) << rows[i].toStdString();
+        EXPECT_EQ(cells.mid(8), fields.mid(9)) << rows[i].toStdString();
+        EXPECT_EQ(cells.first(), fields.value(1)) << rows[i].toStdString();
+    }
+    // Each exported file holds the bytes stored for it.
+    EXPECT_EQ(QFileInfo(QDir(byCategory).filePath(QStringLiteral("Santé/Abonnement 10000.pdf"))).size(),
+              sqlite(s.archive, QStringLiteral("SELECT length(Image) FROM Scan WHERE FileName = 'scan_1_1.pdf'")).value(0).toLongLong());
     EXPECT_TRUE(s.program.quit());
 }

@@ -40,6 +40,14 @@
 //   suggestions                the rows the suggestion list shows, "|" between (empty when hidden)
 //   grab <file.png>            saves a picture of the main window
 //   grabtop <file.png>         saves a picture of the active window
+//   webtable <file.html>       a page opened by the web engine: its title, then for each
+//                              row of its table body the texts of its cells, " / "
+//                              between, rows "|" between
+//   clickwith <control> <keys> clicks a control with modifier keys held ("Alt+Shift")
+//   cells <item view>          its headings, then its rows, "|" between, cells "/" between
+//   clickcell <view> <row> <column> clicks the middle of a cell of an item view
+//   clipboard                  the clipboard's text
+//   grabwindow <control> <file.png> saves a picture of the window that holds a control
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -51,8 +59,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +79,7 @@
 #include <QTreeView>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWidget>
 
 namespace {
@@ -119,6 +131,33 @@ bool clickRow(KtListBox *list, int row)
         }
     }
     return false;
+}
+
+// Opens a page in a web engine page of its own and reads its table as the
+// browser built it; an empty text when it does not load within the limit.
+QString webTable(const QString &file)
+{
+    QWebEnginePage page;
+    QEventLoop loop;
+    bool loaded = false;
+    QString result;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+        loaded = ok;
+        if (!ok) {
+            loop.quit();
+            return;
+        }
+        page.runJavaScript(QStringLiteral("[document.title].concat(Array.from(document.querySelectorAll('tbody tr'))"
+                                          ".map(r => Array.from(r.cells).map(c => c.textContent).join(' / '))).join('|')"),
+                           [&](const QVariant &v) {
+                               result = v.toString();
+                               loop.quit();
+                           });
+    });
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    page.load(QUrl::fromLocalFile(file));
+    loop.exec();
+    return loaded ? result : QString();
 }
 
 QString answer(const QString &line)
@@ -196,6 +235,12 @@ QString answer(const QString &line)
         return command == QLatin1String("popup") ? QStringLiteral("ok ") + out.join(QLatin1Char('|'))
                                                  : QStringLiteral("err no such entry");
     }
+    if (command == QLatin1String("webtable")) {
+        const QString table = webTable(rest);
+        return table.isEmpty() ? QStringLiteral("err not loaded") : QStringLiteral("ok ") + table;
+    }
+    if (command == QLatin1String("clipboard"))
+        return QStringLiteral("ok ") + QGuiApplication::clipboard()->text();
     if (command == QLatin1String("grabtop")) {
         QWidget *w = QApplication::activeModalWidget();
         if (!w)
@@ -341,6 +386,9 @@ QString answer(const QString &line)
         && !w->inherits("QAbstractSpinBox") && typed == w)
         if (auto *line = w->findChild<QLineEdit *>())
             typed = line;
+    // The document list takes its keys in its row canvas.
+    if (auto *list = qobject_cast<KtListBox *>(w))
+        typed = list->CanvasList;
     if (command == QLatin1String("keys") || command == QLatin1String("retype")) {
         typed->setFocus(Qt::OtherFocusReason);
         if (command == QLatin1String("retype"))
@@ -399,6 +447,55 @@ QString answer(const QString &line)
     if (command == QLatin1String("text")) {
         const QVariant text = w->property(w->inherits("QComboBox") ? "currentText" : "text");
         return QStringLiteral("ok ") + text.toString();
+    }
+    if (command == QLatin1String("clickwith")) {
+        // Modifier keys held during a click ("Alt+Shift", "Ctrl"): the
+        // application takes them as held while the click is handled.
+        Qt::KeyboardModifiers held;
+        for (const QString &key : argument.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+            if (key == QLatin1String("Alt"))
+                held |= Qt::AltModifier;
+            else if (key == QLatin1String("Shift"))
+                held |= Qt::ShiftModifier;
+            else if (key == QLatin1String("Ctrl"))
+                held |= Qt::ControlModifier;
+            else if (key == QLatin1String("Meta"))
+                held |= Qt::MetaModifier;
+            else
+                return QStringLiteral("err unknown modifier ") + key;
+        }
+        if (!w->isVisible())
+            return QStringLiteral("err not shown: ") + name;
+        QTest::mouseClick(w, Qt::LeftButton, held, w->rect().center());
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("grabwindow"))
+        return w->window()->grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+    if (auto *view = qobject_cast<QAbstractItemView *>(w); view && command == QLatin1String("cells")) {
+        QStringList out;
+        const QAbstractItemModel *m = view->model();
+        QStringList headings;
+        for (int column = 0; m && column < m->columnCount(); ++column)
+            headings << m->headerData(column, Qt::Horizontal).toString();
+        out << headings.join(QLatin1Char('/'));
+        for (int row = 0; m && row < m->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < m->columnCount(); ++column)
+                cells << m->index(row, column).data().toString();
+            out << cells.join(QLatin1Char('/'));
+        }
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (auto *view = qobject_cast<QAbstractItemView *>(w); view && command == QLatin1String("clickcell")) {
+        const QAbstractItemModel *m = view->model();
+        const QModelIndex index = m ? m->index(argument.section(QLatin1Char(' '), 0, 0).toInt(),
+                                               argument.section(QLatin1Char(' '), 1, 1).toInt())
+                                    : QModelIndex();
+        if (!index.isValid())
+            return QStringLiteral("err no such cell");
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        return QStringLiteral("ok");
     }
     return QStringLiteral("err unknown command");
 }

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,45 @@ TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettin
     EXPECT_TRUE(QFileInfo::exists(settings));
     EXPECT_FALSE(window.db.isOpen());
     EXPECT_FALSE(other.isVisible());
+}
+
+// A window that takes the windows it owns with it when it closes, as a
+// window deleted on close takes its drop-down lists' pop-ups.
+class OwnerWindow : public QWidget
+{
+public:
+    QList<QWidget *> owned;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        qDeleteAll(owned);
+        owned.clear();
+        QWidget::closeEvent(event);
+    }
+};
+
+TEST_F(MainLifeCycleTest, CloseStepClosesEveryOtherWindowAlsoWhenOneTakesOthersWithIt)
+{
+    Main window;
+    window.show();
+    OwnerWindow owner;
+    owner.show();
+    QList<QPointer<QWidget>> owned;
+    for (int i = 0; i < 12; ++i) {
+        auto *w = new QWidget(nullptr, Qt::Window);
+        w->show();
+        owner.owned << w;
+        owned << w;
+    }
+    QWidget plain;
+    plain.show();
+
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(owner.isVisible());
+    EXPECT_FALSE(plain.isVisible());
+    for (const QPointer<QWidget> &w : owned)
+        EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 TEST_F(MainLifeCycleTest, CoverDarkensInEightStepsToTheFloorOfTheAppearance)

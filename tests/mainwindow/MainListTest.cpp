@@ -488,6 +488,19 @@ TEST_F(MainListTest, StatusLineAndCurrencyIconFollowTheListAndThePage)
     EXPECT_EQ(main->LabelInfo->text(), "Appuyez sur ESC pour revenir à la liste complète");
 }
 
+TEST_F(MainListTest, TheFirstArchiveOpenedBeforeAnyCurrencyIsKnownTotalsInTheDefaultOne)
+{
+    // Settings without currencies: the default one comes with the archive,
+    // after its list was read; the status line speaks of it at once.
+    archive("NoCurrency.vellumrydb", 20, {"UPDATE Item SET ToDel=1"});
+    main->PopupCurrency->clear();
+    main->DefaultCurrency.clear();
+    main->SubDBOpen("NoCurrency.vellumrydb");
+    ASSERT_TRUE(main->db.isOpen());
+    EXPECT_EQ(main->DefaultCurrency, "EUR");
+    EXPECT_EQ(main->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 EUR");
+}
+
 TEST_F(MainListTest, SourceListCountsAfterEveryReload)
 {
     archive("Counts.vellumrydb", 60);

@@ -110,25 +110,25 @@ TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTermi
                 "</dict>\n</plist>\n");
     }
 
-    // A display of its own: the first free number from one that depends on
-    // this process.
+    // A display of its own: Xvfb chooses a free number itself and writes it
+    // to its standard output once it listens, so parallel runs (other tests,
+    // other builds on the machine) never race for the same number.
     QProcess display;
     QString name;
-    for (int attempt = 0; attempt < 4 && name.isEmpty(); ++attempt) {
-        const int n = 60 + (getpid() + attempt * 37) % 400;
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        display.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!display.waitForStarted(5000))
-            continue;
+    display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+    if (display.waitForStarted(5000)) {
+        QByteArray out;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 5000 && display.state() == QProcess::Running
-               && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            QThread::msleep(50);
-        if (display.state() == QProcess::Running && QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        while (t.elapsed() < 10000 && display.state() == QProcess::Running && !out.contains('\n')) {
+            display.waitForReadyRead(200);
+            out += display.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int n = out.trimmed().toInt(&ok);
+        if (display.state() == QProcess::Running && ok && n >= 0)
             name = QStringLiteral(":%1").arg(n);
         else
             stop(display);

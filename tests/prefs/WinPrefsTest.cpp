@@ -19,6 +19,7 @@
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "prefs/CurrencyLists.h"
 #include "prefs/WinPrefs.h"
@@ -522,12 +523,15 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     w->ListCurrency_DropObject(QStringLiteral("CHF"));
     w->ListCurrency->setCodes({"CHF", "EUR", "USD"});
     EXPECT_FALSE(w->ListCurrency_DragReorderRows()); // the list moves the rows itself
+    main->TimerOpen->stop(); // started: the status line is written
     main->close(); // the main window closes the preferences first
     EXPECT_FALSE(WinPrefs::exists());
     EXPECT_EQ(main->PopupCurrency->rows(), (QList<PopupRow>{{"CHF", "", false}, {"EUR", "", false},
                                                             {"USD", "", false}, {"", "", true},
                                                             {"Autres", "WinPrefs", false}}));
     EXPECT_EQ(main->DefaultCurrency, QStringLiteral("CHF"));
+    // The status line totals in the new default currency at once.
+    EXPECT_TRUE(main->LabelInfo->text().endsWith(QLatin1String(" CHF"))) << main->LabelInfo->text().toStdString();
     EXPECT_EQ(main->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
     EXPECT_FALSE(main->DataNotSaved);
     EXPECT_EQ(changes, 0);

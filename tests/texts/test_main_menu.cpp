@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,6 +38,23 @@ protected:
         for (QAction *a : menu->actions())
             result << (a->isSeparator() ? QStringLiteral("-") : (a->menu<QMenu *>() ? QStringLiteral(">") : QString()) + a->text());
         return result;
+    }
+};
+
+// A control with keys of its own: it notes every key pressed in it (not
+// the modifier keys themselves).
+class KeyTaker : public QWidget
+{
+public:
+    KeyTaker() { setFocusPolicy(Qt::StrongFocus); }
+    QList<QKeyCombination> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() != Qt::Key_Control && e->key() != Qt::Key_Shift && e->key() != Qt::Key_Alt
+            && e->key() != Qt::Key_Meta)
+            keys << e->keyCombination();
     }
 };
 
@@ -219,6 +237,50 @@ TEST_F(MainMenuTest, EditEntriesServeTheFocusedControl)
     QApplication::processEvents();
     EXPECT_TRUE(menu.trigger(QStringLiteral("EditCopy"), &window));
     EXPECT_EQ(viewCopies, 1);
+}
+
+TEST_F(MainMenuTest, SelectAllInAControlWithoutTextIsThatControlsOwnKey)
+{
+    MainMenu menu;
+    QMainWindow window;
+    menu.installOn(&window);
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    auto *list = new KeyTaker; // stands for the document list, which selects all on Cmd+A
+    auto *line = new QLineEdit(QStringLiteral("hello"));
+    layout->addWidget(list);
+    layout->addWidget(line);
+    window.setCentralWidget(central);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // From the keyboard and from the menu; the other editing keys stay the
+    // menu's and reach no control.
+    list->setFocus();
+    QApplication::processEvents();
+    const QKeyCombination selectAll(Qt::ControlModifier, Qt::Key_A);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(list->keys, QList<QKeyCombination>{selectAll});
+    EXPECT_TRUE(menu.trigger(QStringLiteral("EditSelectAll"), &window));
+    EXPECT_EQ(list->keys, (QList<QKeyCombination>{selectAll, selectAll}));
+
+    // A text control selects its text.
+    line->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(line->selectedText(), QStringLiteral("hello"));
+
+    // A control that serves the entry itself gets the command, not the key.
+    int served = 0;
+    menu.bindControl(list, QStringLiteral("EditSelectAll"), [&]() { ++served; return true; });
+    list->keys.clear();
+    list->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(served, 1);
+    EXPECT_TRUE(list->keys.isEmpty());
 }
 
 TEST_F(MainMenuTest, MenuUpdateAppliesAutoEnabledThenTheSteps)
