@@ -23,12 +23,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace {
 const QString kTitle = QStringLiteral("Tervox Vellumry");
-// The web view's probe waits this long after the start-up step.
-constexpr int ProbeDelayMs = 10;
 
 // The application's visible top-level window of that name, if any.
 QWidget *topLevelNamed(const QString &name)
@@ -75,12 +72,8 @@ void Main::TimerOpen_Action()
     // before any archive is open; the pass records today's date.
     if (LastIndexUpdate.trimmed().isEmpty())
         SubUpdateDBIndex(true);
-    // Whether the web view can show PDF files; the answer comes later. The
-    // probe starts the web engine (tens of milliseconds): a moment after
-    // this step, once the window has answered what waited meanwhile, so that
-    // it and the archive's opening are two short waits rather than one long
-    // one.
-    QTimer::singleShot(ProbeDelayMs, this, [this]() { SubCheckAcrobatReader(); });
+    // Whether the web view can show PDF files; the answer comes later.
+    SubCheckAcrobatReader();
     // A failure leaves an empty but working window; start-up goes on.
     SubDBOpen(LastOpenDB);
     KtModule::AppActive = true;
