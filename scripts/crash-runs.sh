@@ -4,6 +4,9 @@
 # the operation on an archive of its own, is killed with SIGKILL after a
 # random moment, and then checks the archive: integrity, nothing committed
 # lost, nothing half-written visible, and that it opens again.
+# The kind "window" (not among the defaults) kills the program itself while
+# its window files documents: the test test_crash_window beside the driver
+# runs that many times.
 #
 #   scripts/crash-runs.sh [runs-per-kind] [driver] [kinds...]
 #
@@ -23,6 +26,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for kind in "${kinds[@]}"; do
+  if [ "$kind" = window ]; then
+    out=$(VELLUMRY_WINDOW_CRASH_RUNS=$runs QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
+          "$(dirname "$driver")/test_crash_window" 2>&1)
+    rc=$?
+    summary=$(grep '^window crash' <<<"$out")
+    printf '%-12s %s %s\n' window "${summary#window crash }" "$([ $rc -eq 0 ] && echo passed || echo FAILED)"
+    [ $rc -eq 0 ] || { status=1; echo "$out" | grep -B2 -A12 'Failure' >&2; }
+    continue
+  fi
   ok=0 failed=0 leftovers=0 steps=0 early=0 journals=0
   for ((i = 1; i <= runs; i++)); do
     dir=$work/$kind-$i

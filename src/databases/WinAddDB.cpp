@@ -199,9 +199,12 @@ void WinAddDB::ButtonOK_Action()
     }
     const QString oldPath = main->db.path();
     const QString newPath = QFileInfo(oldPath).dir().filePath(fileName);
+    bool rebuilding = false;
     if (newPath != oldPath) {
-        // The connection is closed first, so nothing of the archive stays
-        // under the old name; the file is never renamed over another file.
+        // The connections are closed first, the index rebuild's too, so
+        // nothing of the archive stays under the old name; the file is
+        // never renamed over another file.
+        rebuilding = main->SubStopDocIndex();
         main->db.close();
         emit main->databaseClosed();
         int error = 0;
@@ -209,12 +212,16 @@ void WinAddDB::ButtonOK_Action()
                                         : ArchiveFiles::renameNoReplace(oldPath, newPath, &error);
         if (!renamed) {
             main->SubDBOpen(main->LastOpenDB);
+            if (rebuilding && main->db.isOpen())
+                main->SubStartDocIndex();
             SubFileError(DatabaseNames::renameErrorCode(error, QFileInfo::exists(oldPath)));
             SubCheckOK();
             return;
         }
     }
     main->SubDBOpen(fileName);
+    if (rebuilding && main->db.isOpen())
+        main->SubStartDocIndex();
     accept();
 }
 

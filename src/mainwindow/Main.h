@@ -858,6 +858,10 @@ public:
     std::atomic<int> ThreadIndexValue{0};
     QString DocIndexArchive;
     bool SubStartDocIndex();
+    // Stops a running rebuild and waits for it, before the archive file is
+    // copied, replaced or renamed (the old index stays whole); true when one
+    // was running.
+    bool SubStopDocIndex();
     void ThreadDocIndex_Run(WorkerThread *thread);
     Q_SIGNAL void docIndexEnded();
     ModeTimer *TimerStartIndex = nullptr;   // 750 ms: queues the import folder's files

@@ -24,9 +24,12 @@ void Main::WinPrefsMenuAction(int page)
 
 void Main::AddPrefsHandlers()
 {
-    // Another archive opened while the window is open shows its page.
+    // Another archive opened while the window is open shows its page, with
+    // that archive's figures (the page was filled for the one open before).
     connect(this, &Main::databaseOpened, this, [this]() {
-        if (WinPrefs::exists())
-            WinPrefsMenuAction(3);
+        if (!WinPrefs::exists())
+            return;
+        WinPrefsMenuAction(3);
+        WinPrefs::instance()->SubDBInfo();
     });
 }

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStackedWidget>
 
 #include <cerrno>
 
@@ -134,6 +135,20 @@ void reportRestoreFailure(StoreUi *ui, const ArchiveFiles::PreparedRestore &p, c
         break;
     }
     ui->error(title, QStringLiteral("Finder error: %1").arg(p.copy.code));
+}
+
+// The save dialog of a backup. A name typed without an extension gets the
+// archive's before the dialog asks about replacing a file of that name: the
+// restore's dialog lists only files with it. Empty for a cancel.
+QString askBackupFile(QWidget *parent, const QString &suggested)
+{
+    QFileDialog dialog(parent, kTitle + QLatin1Char(' ') + Languages::Cons_Backup(), QDir::home().filePath(suggested),
+                       QStringLiteral("Vellumry (*.vellumrydb)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("vellumrydb"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void restoreWithoutArchive(Main &main)
@@ -449,18 +464,20 @@ void Main::SubBackupDB()
         return;
     }
     const QString source = ArchiveFiles::pathIn(storeFolder(), name);
-    const QString target = chooseBackupFile
-                               ? chooseBackupFile(name)
-                               : QFileDialog::getSaveFileName(this, kTitle + QLatin1Char(' ') + Languages::Cons_Backup(),
-                                                              QDir::home().filePath(name),
-                                                              QStringLiteral("Vellumry (*.vellumrydb)"));
+    const QString target = chooseBackupFile ? chooseBackupFile(name) : askBackupFile(this, name);
     if (target.isEmpty() || source.isEmpty() || !QFileInfo(source).isFile())
         return;
+    // The index rebuild writes into the archive on its own connection: it
+    // is stopped while the file is copied, then starts again from its
+    // beginning on the reopened archive.
+    const bool rebuilding = SubStopDocIndex();
     db.close();
     storeUi()->setBusy(true);
     const ArchiveFiles::CopyResult copy = ArchiveFiles::copyFile(source, target);
     storeUi()->setBusy(false);
     SubDBOpen(name);
+    if (rebuilding && db.isOpen())
+        SubStartDocIndex();
     emit documentsReloadRequested();
     if (db.isOpen() && copy.ok)
         storeUi()->info(Languages::Cons_BackupOK(), source);
@@ -502,10 +519,20 @@ void Main::SubRestore()
         reportRestoreFailure(storeUi(), prepared, storeFolder());
         return;
     }
+    // Nor may the rebuild's connection write into the replaced file beside
+    // the new one under the same journal name.
+    const bool rebuilding = SubStopDocIndex();
     db.close();
     int code = 0;
     const bool swapped = ArchiveFiles::swapIn(prepared.tempPath, live, &code);
     SubDBOpen(name);
+    if (rebuilding && db.isOpen())
+        SubStartDocIndex();
+    // A document being edited was read from the replaced archive: saving its
+    // form would write it over the restored one. The entry page starts over
+    // with a new document, as when another archive is opened.
+    if (swapped && RecordEdit && MainPage->currentIndex() == 2)
+        SubAdd(true);
     emit documentsReloadRequested();
     if (db.isOpen() && swapped)
         storeUi()->info(Languages::Cons_Restore(), Languages::Cons_RestoreOK());

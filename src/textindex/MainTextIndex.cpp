@@ -86,6 +86,15 @@ bool Main::SubStartDocIndex()
     return ThreadDocIndex->Start();
 }
 
+bool Main::SubStopDocIndex()
+{
+    if (!ThreadDocIndex || !ThreadDocIndex->isRunning())
+        return false;
+    ThreadDocIndex->Stop();
+    ThreadDocIndex->wait();
+    return true;
+}
+
 void Main::ThreadDocIndex_Run(WorkerThread *thread)
 {
     // Its own connection and its own PDF reader (from memory): nothing here

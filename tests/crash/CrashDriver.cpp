@@ -7,7 +7,9 @@
 //   crash_driver check <kind> <folder>     checks the folder; "ok" and exit 0,
 //                                          or one line per fault and exit 1
 //
-// Kinds: file, copy, sync, backup, restore, maintenance, export.
+// Kinds: file, copy, sync, backup, restore, maintenance, export; and window
+// (prepare and check only: the program's window does the writing, driven
+// and killed by WindowCrashTest).
 //
 // Each operation that returned is logged as one line of <folder>/commits.log,
 // written and synced before the next one starts, so the check knows what
@@ -261,22 +263,13 @@ QList<DocumentRows::Page> pagesFor(int count, int size, qint64 step)
     }
 }
 
-void checkFile(const Folder &f)
+// Every document after `afterId` is whole: the pages and texts its marker
+// names; and no page or text row is without its document.
+void checkWhole(Database &db, qint64 afterId)
 {
-    if (!opensSound(f.live()))
-        return;
-    Database db;
-    if (!openDb(db, f.live()))
-        return;
-    // Every document logged is there.
-    for (const QString &line : logLines(f)) {
-        const qint64 id = line.section(QLatin1Char(' '), 2, 2).toLongLong();
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ID = ?"), {id}).toLongLong() != 1)
-            fault(QStringLiteral("lost document %1 (%2)").arg(id).arg(line));
-    }
-    // Every document is whole: the pages and texts its marker names.
     static const QRegularExpression markerRx(QStringLiteral("^crash-(\\d+)-p(\\d+)-s(\\d+)$"));
-    Statement s = db.prepare(QStringLiteral("SELECT ID, Info FROM Item"));
+    Statement s = db.prepare(QStringLiteral("SELECT ID, Info FROM Item WHERE ID > ?"));
+    s.bind(1, afterId);
     while (s.next()) {
         const qint64 id = s.int64(0);
         const QRegularExpressionMatch m = markerRx.match(s.text(1));
@@ -299,6 +292,75 @@ void checkFile(const Folder &f)
                                                     "+ (SELECT count(*) FROM DocIndex WHERE ItemID NOT IN (SELECT ID FROM Item))")).toLongLong();
     if (orphans)
         fault(QStringLiteral("%1 page or text rows without their document").arg(orphans));
+}
+
+void checkFile(const Folder &f)
+{
+    if (!opensSound(f.live()))
+        return;
+    Database db;
+    if (!openDb(db, f.live()))
+        return;
+    // Every document logged is there.
+    for (const QString &line : logLines(f)) {
+        const qint64 id = line.section(QLatin1Char(' '), 2, 2).toLongLong();
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ID = ?"), {id}).toLongLong() != 1)
+            fault(QStringLiteral("lost document %1 (%2)").arg(id).arg(line));
+    }
+    checkWhole(db, 0);
+}
+
+// ---- filing through the program's window: the archive is a fixture the
+// program opens; whoever drives the window files documents whose reference
+// is their marker ("crash-<step>-p<pages>-s<bytes>"), logs each one the
+// window has shown filed as "<step> W <marker>", and kills the program.
+// The fixture's own documents are kept as "ID:pages:bytes" in fixture.set.
+
+QString storedSet(Database &db, qint64 upToId)
+{
+    Statement s = db.prepare(QStringLiteral(
+        "SELECT ID, (SELECT count(*) FROM Scan WHERE ItemID = Item.ID), "
+        "(SELECT total(length(Image)) FROM Scan WHERE ItemID = Item.ID) FROM Item WHERE ID <= ? ORDER BY ID"));
+    s.bind(1, upToId);
+    QStringList parts;
+    while (s.next())
+        parts << QStringLiteral("%1:%2:%3").arg(s.int64(0)).arg(s.int64(1)).arg(s.int64(2));
+    if (s.hasError())
+        fault(QStringLiteral("cannot list documents: %1").arg(db.errorMessage()));
+    return parts.join(QLatin1Char(','));
+}
+
+bool prepareWindow(const Folder &f)
+{
+    if (!fixture(f.live(), 40, 4))
+        return false;
+    Database db;
+    if (!db.open(f.live()))
+        return false;
+    const qint64 last = db.scalar(QStringLiteral("SELECT max(ID) FROM Item")).toLongLong();
+    QFile set(f.dir.filePath(QStringLiteral("fixture.set")));
+    return set.open(QIODevice::WriteOnly) && set.write(QString::number(last).toUtf8() + '\n' + storedSet(db, last).toUtf8()) > 0;
+}
+
+void checkWindow(const Folder &f)
+{
+    if (!opensSound(f.live()))
+        return;
+    Database db;
+    if (!openDb(db, f.live()))
+        return;
+    const QList<QByteArray> kept = fileBytes(f.dir.filePath(QStringLiteral("fixture.set"))).split('\n');
+    const qint64 last = kept.value(0).toLongLong();
+    if (last <= 0)
+        return fault(QStringLiteral("no fixture.set"));
+    if (storedSet(db, last) != QString::fromUtf8(kept.value(1)))
+        fault(QStringLiteral("the documents there before the filing changed"));
+    for (const QString &line : logLines(f)) {
+        const QString marker = line.section(QLatin1Char(' '), 2, 2);
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE Info = ? AND ID > ?"), {marker, last}).toLongLong() < 1)
+            fault(QStringLiteral("lost document %1").arg(marker));
+    }
+    checkWhole(db, last);
 }
 
 // ---- copying between archives: all of a's documents into live, again and
@@ -678,6 +740,8 @@ bool prepare(const QString &kind, const Folder &f)
         return fixture(f.a(), 80, 1) && fixture(f.b(), 50, 2) && QFile::copy(f.a(), f.live());
     if (kind == QLatin1String("export"))
         return fixture(f.a(), 60, 1);
+    if (kind == QLatin1String("window"))
+        return prepareWindow(f);
     if (kind == QLatin1String("maintenance")) {
         if (!fixture(f.live(), 200, 3, true))
             return false;
@@ -749,6 +813,8 @@ int main(int argc, char *argv[])
         checkMaintenance(f);
     else if (kind == QLatin1String("export"))
         checkExport(f);
+    else if (kind == QLatin1String("window"))
+        checkWindow(f);
     else
         return 2;
     // Temporary files a killed run left beside the archives.

@@ -19,6 +19,8 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/WorkerThread.h"
+#include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 #include "texts/Languages.h"
@@ -239,6 +241,36 @@ TEST_F(DatabaseWindowsTest, NameDialogCreatesAndOpensTheArchive)
     EXPECT_TRUE(main->db.isOpen());
     flushDeletes();
     EXPECT_FALSE(WinAddDB::exists());
+}
+
+// The index rebuild writes into the open archive on its own connection: a
+// rename stops it first and starts it again on the renamed archive.
+TEST_F(DatabaseWindowsTest, RenameStopsTheIndexRebuildWhileTheFileMoves)
+{
+    openMaison();
+    std::atomic<int> runs{0};
+    main->ThreadDocIndex->Run = [&](WorkerThread *thread) {
+        ++runs;
+        while (!thread->stopRequested())
+            QThread::msleep(2);
+    };
+    ASSERT_TRUE(main->SubStartDocIndex());
+    QList<bool> rebuilding;
+    WinAddDB::renameFile = [&](const QString &from, const QString &to, int *error) {
+        rebuilding << main->ThreadDocIndex->isRunning();
+        return ArchiveFiles::renameNoReplace(from, to, error);
+    };
+    WinAddDB *dialog = WinAddDB::instance();
+    dialog->prepare(1);
+    dialog->FieldName->setText(QStringLiteral("Haus"));
+    dialog->ButtonOK_Action();
+    EXPECT_EQ(rebuilding, QList<bool>{false});
+    EXPECT_EQ(main->LastOpenDB, QStringLiteral("Haus.vellumrydb"));
+    EXPECT_TRUE(main->ThreadDocIndex->isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 2; }, 5000));
+    EXPECT_EQ(QFileInfo(main->DocIndexArchive).fileName(), QStringLiteral("Haus.vellumrydb"));
+    main->SubStopDocIndex();
+    flushDeletes();
 }
 
 TEST_F(DatabaseWindowsTest, NameDialogRenamesTheOpenArchiveNeverOverAnother)

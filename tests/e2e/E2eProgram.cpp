@@ -145,6 +145,13 @@ bool E2eProgram::quit(int limitMs)
     return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
+int E2eProgram::waitForEnd(int limitMs)
+{
+    if (running() && !m_process.waitForFinished(limitMs))
+        return -1;
+    return m_process.exitStatus() == QProcess::CrashExit ? m_process.exitCode() : 0;
+}
+
 QByteArray E2eProgram::errors()
 {
     QFile f(m_socketName + QStringLiteral(".err"));

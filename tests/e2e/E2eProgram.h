@@ -39,6 +39,11 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     // What the program wrote to its standard error.
     QByteArray errors();
+    // The program's process ID (0 before it starts).
+    qint64 processId() const { return m_process.processId(); }
+    // Waits until the program has ended, by itself or by a signal: the
+    // signal that ended it, 0 when it exited, -1 when it still runs at the limit.
+    int waitForEnd(int limitMs = 20000);
 
     static QString shotFolder();
 

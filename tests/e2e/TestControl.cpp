@@ -48,6 +48,10 @@
 //   clickcell <view> <row> <column> clicks the middle of a cell of an item view
 //   clipboard                  the clipboard's text
 //   grabwindow <control> <file.png> saves a picture of the window that holds a control
+//   drag <list> <row> <target> drags a row of a list control with the mouse and drops what
+//                              the program's drag carries on the middle of another control
+//                              (once answered; a headless screen carries no drag within one
+//                              list, so rows cannot be moved inside a list this way)
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -58,11 +62,13 @@
 #include "viewer/WebView.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QKeySequence>
 #include <QLabel>
@@ -442,6 +448,49 @@ QString answer(const QString &line)
         // The tick box is the first thing of the row's first cell.
         const int box = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 3 + box / 2, r.center().y()));
+        return QStringLiteral("ok");
+    }
+    if (auto *view = qobject_cast<QAbstractItemView *>(w); view && command == QLatin1String("drag")) {
+        const int row = argument.section(QLatin1Char(' '), 0, 0).toInt();
+        const QModelIndex index = view->model() ? view->model()->index(row, 0) : QModelIndex();
+        QWidget *to = widgetNamed(argument.section(QLatin1Char(' '), 1, 1));
+        if (!index.isValid() || !to)
+            return QStringLiteral("err no such row or target");
+        view->scrollTo(index);
+        QPointer<QWidget> source(view->viewport());
+        QPointer<QWidget> target(to);
+        const QPoint from = view->visualRect(index).center();
+        if (auto *list = qobject_cast<QAbstractScrollArea *>(to))
+            target = list->viewport();
+        const QPoint at = target->rect().center();
+        QTimer::singleShot(0, qApp, [source, target, from, at]() {
+            if (!source || !target)
+                return;
+            QTest::mousePress(source, Qt::LeftButton, {}, from);
+            const int step = QApplication::startDragDistance() + 4;
+            QTest::mouseMove(source, from + QPoint(0, 1));
+            QTest::mouseMove(source, from + QPoint(step, step));
+            // A headless screen carries no drag: the drag the program made
+            // has ended at once, and its payload is handed to the target the
+            // way the window system hands it over where the pointer lets go.
+            QDrag *drag = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *made = top->findChild<QDrag *>())
+                    drag = made;
+            if (drag && drag->mimeData() && target) {
+                const Qt::DropActions actions = drag->supportedActions();
+                QDragEnterEvent enter(at, actions, drag->mimeData(), Qt::LeftButton, {});
+                QApplication::sendEvent(target, &enter);
+                QDragMoveEvent move(at, actions, drag->mimeData(), Qt::LeftButton, {});
+                QApplication::sendEvent(target, &move);
+                if (enter.isAccepted() && move.isAccepted()) {
+                    QDropEvent drop(QPointF(at), actions, drag->mimeData(), Qt::LeftButton, {});
+                    QApplication::sendEvent(target, &drop);
+                }
+            }
+            if (source)
+                QTest::mouseRelease(source, Qt::LeftButton, {}, from + QPoint(step, step));
+        });
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("text")) {

@@ -601,6 +601,22 @@ TEST_F(WinPrefsTest, DatabasePageShowsTheOpenArchive)
     EXPECT_EQ(w->LabelTotalItems->text(), QStringLiteral(": 3"));
 }
 
+// Another archive opened while the window is open: its page shows that
+// archive, not the one that was open when the window opened.
+TEST_F(WinPrefsTest, AnotherArchiveOpenedShowsItsOwnFigures)
+{
+    openArchive();
+    WinPrefs *w = open();
+    EXPECT_EQ(w->LabelDBName->text(), QStringLiteral(": Archives.vellumrydb"));
+    EXPECT_EQ(w->LabelTotalItems->text(), QStringLiteral(": 3"));
+    main->SubDBOpen(QStringLiteral("Second.vellumrydb"));
+    ASSERT_TRUE(main->db.isOpen());
+    EXPECT_EQ(w->MainPage->currentIndex(), 3);
+    EXPECT_EQ(w->LabelDBName->text(), QStringLiteral(": Second.vellumrydb"));
+    EXPECT_EQ(w->LabelTotalItems->text(), QStringLiteral(": 0"));
+    EXPECT_EQ(w->LabelDBSize->text(), QStringLiteral(": ") + WinPrefs::SubFileSize(QFileInfo(main->db.path()).size()));
+}
+
 TEST_F(WinPrefsTest, DatabaseFolderChangeReopensTheArchiveThere)
 {
     openArchive();

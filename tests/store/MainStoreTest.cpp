@@ -9,8 +9,10 @@
 #include "TestFiles.h"
 
 #include "app/KtMsgDialog.h"
+#include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/WorkerThread.h"
 #include "store/ArchiveFiles.h"
 #include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
@@ -19,7 +21,12 @@
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
 #include <cerrno>
 #include <QFile>
 #include <QImage>
@@ -386,6 +393,121 @@ TEST_F(MainStoreTest, BackupAndRestore)
     EXPECT_EQ(ui->errors[1], Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1());
     EXPECT_TRUE(main->db.isOpen());
     EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), current);
+}
+
+// The text index rebuild writes into the open archive on its own
+// connection: backup and restore stop it before they copy or replace the
+// file, and start it again on the archive open afterwards.
+TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
+{
+    ArchiveFixture::Options o;
+    o.documents = 3;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ASSERT_TRUE(main->db.isOpen());
+    ASSERT_NE(main->ThreadDocIndex, nullptr);
+    std::atomic<int> runs{0};
+    main->ThreadDocIndex->Run = [&](WorkerThread *thread) {
+        ++runs;
+        while (!thread->stopRequested())
+            QThread::msleep(2);
+    };
+    ASSERT_TRUE(main->SubStartDocIndex());
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    QList<bool> rebuilding;   // whether the rebuild ran at each copy or swap
+    ArchiveFiles::copyFault = [&](const QString &) {
+        rebuilding << main->ThreadDocIndex->isRunning();
+        return 0;
+    };
+    main->chooseBackupFile = [&](const QString &) { return backup; };
+    main->SubBackupDB();
+    EXPECT_EQ(ui->infos.size(), 1) << qPrintable(ui->errors.join('\n'));
+    EXPECT_TRUE(main->ThreadDocIndex->isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 2; }, 5000));
+
+    ArchiveFiles::copyFault = nullptr;
+    ArchiveFiles::swapStep = [&]() { rebuilding << main->ThreadDocIndex->isRunning(); };
+    main->chooseRestoreFile = [&](const QString &) { return backup; };
+    main->SubRestore();
+    ArchiveFiles::swapStep = nullptr;
+    EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
+    EXPECT_EQ(rebuilding, QList<bool>({false, false}));
+    EXPECT_TRUE(main->ThreadDocIndex->isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 3; }, 5000));
+    EXPECT_EQ(main->DocIndexArchive, dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+
+    // Without a rebuild running, none is started.
+    main->ThreadDocIndex->Stop();
+    main->ThreadDocIndex->wait();
+    main->SubBackupDB();
+    EXPECT_FALSE(main->ThreadDocIndex->isRunning());
+    EXPECT_EQ(runs.load(), 3);
+}
+
+// A document being edited belongs to the archive open when the edit began:
+// a backup keeps the edit, a restore (another state of the archive) voids it
+// and the entry page starts over as a new document, as after opening another
+// archive; saving can no longer write the old form over the restored document.
+TEST_F(MainStoreTest, RestoreVoidsAnEditOfTheReplacedArchiveBackupKeepsIt)
+{
+    ArchiveFixture::Options o;
+    o.documents = 3;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ASSERT_TRUE(main->db.isOpen());
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    main->chooseBackupFile = [&](const QString &) { return backup; };
+    main->chooseRestoreFile = [&](const QString &) { return backup; };
+    const QString id = main->db.scalar(QStringLiteral("SELECT min(ID) FROM Item")).toString();
+
+    main->SubRecordEdit(id);
+    ASSERT_TRUE(main->RecordEdit);
+    main->FieldCompany->setText(QStringLiteral("Typed before the backup"));
+    main->SubBackupDB();
+    EXPECT_TRUE(main->RecordEdit);
+    EXPECT_EQ(main->RecordID, id);
+    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Typed before the backup"));
+
+    main->SubRestore();
+    EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
+    EXPECT_FALSE(main->RecordEdit);
+    EXPECT_EQ(main->FieldCompany->text(), QString());
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+}
+
+// A backup name typed without an extension gets the archive's, so the
+// restore's dialog lists the file; a name with its own extension keeps it.
+TEST_F(MainStoreTest, BackupDialogGivesATypedNameTheArchiveExtension)
+{
+    ArchiveFixture::Options o;
+    o.documents = 2;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    ASSERT_TRUE(main->db.isOpen());
+    const auto typeIntoDialog = [](const QString &path) {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, path]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *field = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!field)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            field->setText(path);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        timer->start(20);
+    };
+    const QString typed = home.file(QStringLiteral("Sauvegarde de décembre"));
+    typeIntoDialog(typed);
+    main->SubBackupDB();
+    EXPECT_TRUE(QFile::exists(typed + QStringLiteral(".vellumrydb")));
+    EXPECT_FALSE(QFile::exists(typed));
+    const QString own = home.file(QStringLiteral("Sauvegarde.bak"));
+    typeIntoDialog(own);
+    main->SubBackupDB();
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
 }
 
 TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
