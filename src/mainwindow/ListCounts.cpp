@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 #include <QIODevice>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace ListCounts {
 
@@ -36,10 +38,27 @@ struct Grouped
     QString column;
 };
 
-QHash<QString, GroupTerm> &terms()
+// The registered group terms; the counts may run on the list's reader
+// thread while the window registers them again.
+struct Terms
 {
-    static QHash<QString, GroupTerm> registered;
+    QMutex mutex;
+    QHash<QString, GroupTerm> byColumn;
+};
+
+Terms &terms()
+{
+    static Terms registered;
     return registered;
+}
+
+std::optional<GroupTerm> termOf(const QString &column)
+{
+    QMutexLocker lock(&terms().mutex);
+    const auto it = terms().byColumn.constFind(column);
+    if (it == terms().byColumn.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 std::optional<Grouped> grouped(const SqlFilter &c)
@@ -73,7 +92,7 @@ bool runGrouped(Database &db, const Grouped &g, const std::optional<ListQuery::S
         where << QLatin1Char('(') + search->text + QLatin1Char(')');
         values << search->values;
     }
-    if (const auto it = terms().constFind(g.column); it != terms().constEnd()) {
+    if (const auto it = termOf(g.column)) {
         const QString clause = where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
         if (trace)
             trace(QStringLiteral("SELECT ") + g.column + QStringLiteral(" FROM Item WHERE ") + clause
@@ -103,13 +122,14 @@ bool runGrouped(Database &db, const Grouped &g, const std::optional<ListQuery::S
 
 void registerGroupTerm(const QString &column, const GroupTerm &term)
 {
-    terms().insert(column, term);
+    QMutexLocker lock(&terms().mutex);
+    terms().byColumn.insert(column, term);
 }
 
 QString groupTermOf(const QString &column)
 {
-    const auto it = terms().constFind(column);
-    return it != terms().constEnd() ? it->term : column + QStringLiteral("=?");
+    const auto it = termOf(column);
+    return it ? it->term : column + QStringLiteral("=?");
 }
 
 QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
@@ -142,11 +162,10 @@ QList<std::optional<QString>> count(Database &db, const QList<std::optional<SqlF
         QHash<QString, qint64> counts;
         if (members.size() < 2 || !runGrouped(db, forms.value(key), search, counts, trace))
             continue;
-        const auto term = terms().constFind(forms.value(key).column);
+        const auto term = termOf(forms.value(key).column);
         for (int i : members) {
             const QString value = conditions[i]->values.last().toString();
-            result[i] = QString::number(
-                counts.value(term != terms().constEnd() && term->key ? term->key(value) : value, 0));
+            result[i] = QString::number(counts.value(term && term->key ? term->key(value) : value, 0));
             done.insert(i);
         }
     }
@@ -201,42 +220,58 @@ QByteArray conditionKey(const SqlFilter &c)
 
 } // namespace
 
+Cache::Plan Cache::plan(Database &db, const QList<std::optional<SqlFilter>> &conditions,
+                        const std::optional<ListQuery::Sql> &search)
+{
+    Plan p;
+    p.state = stateKey(db, search);
+    if (p.state.isEmpty() || p.state != m_state) {
+        m_counts.clear();
+        m_state = p.state;
+    }
+    // Only the conditions not counted yet are counted.
+    p.keys.resize(conditions.size());
+    p.missing.resize(conditions.size());
+    p.known.resize(conditions.size());
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (!conditions[i])
+            continue;
+        p.keys[i] = conditionKey(*conditions[i]);
+        if (p.state.isEmpty() || !m_counts.contains(p.keys[i])) {
+            p.missing[i] = conditions[i];
+            p.any = true;
+        } else {
+            p.known[i] = m_counts.value(p.keys[i]);
+        }
+    }
+    return p;
+}
+
+QList<std::optional<QString>> Cache::merge(const Plan &p, const QList<std::optional<QString>> &counted, bool keep)
+{
+    keep = keep && !p.state.isEmpty() && p.state == m_state;
+    QList<std::optional<QString>> result = p.known;
+    for (int i = 0; i < p.missing.size() && i < counted.size(); ++i) {
+        if (!p.missing[i])
+            continue;
+        result[i] = counted[i];
+        if (keep && counted[i])
+            m_counts.insert(p.keys[i], *counted[i]);
+    }
+    return result;
+}
+
+QList<std::optional<QString>> Cache::take(Database &db, const Plan &p, const QList<std::optional<QString>> &counted,
+                                          const std::optional<ListQuery::Sql> &search)
+{
+    return merge(p, counted, stateKey(db, search) == p.state);
+}
+
 QList<std::optional<QString>> Cache::count(Database &db, const QList<std::optional<SqlFilter>> &conditions,
                                            const std::optional<ListQuery::Sql> &search, const Trace &trace)
 {
-    const QByteArray state = stateKey(db, search);
-    if (state.isEmpty() || state != m_state) {
-        m_counts.clear();
-        m_state = state;
-    }
-    // Only the conditions not counted yet are counted.
-    QList<QByteArray> keys(conditions.size());
-    QList<std::optional<SqlFilter>> missing(conditions.size());
-    bool any = false;
-    for (int i = 0; i < conditions.size(); ++i) {
-        if (!conditions[i])
-            continue;
-        keys[i] = conditionKey(*conditions[i]);
-        if (state.isEmpty() || !m_counts.contains(keys[i])) {
-            missing[i] = conditions[i];
-            any = true;
-        }
-    }
-    QList<std::optional<QString>> result(conditions.size());
-    const QList<std::optional<QString>> counted =
-        any ? ListCounts::count(db, missing, search, trace) : QList<std::optional<QString>>();
-    for (int i = 0; i < conditions.size(); ++i) {
-        if (!conditions[i])
-            continue;
-        if (missing[i]) {
-            result[i] = counted[i];
-            if (!state.isEmpty() && counted[i])
-                m_counts.insert(keys[i], *counted[i]);
-        } else {
-            result[i] = m_counts.value(keys[i]);
-        }
-    }
-    return result;
+    const Plan p = plan(db, conditions, search);
+    return merge(p, p.any ? ListCounts::count(db, p.missing, search, trace) : QList<std::optional<QString>>(), true);
 }
 
 void Cache::clear()

@@ -62,7 +62,28 @@ public:
                                         const std::optional<ListQuery::Sql> &search, const Trace &trace = {});
     void clear();
 
+    // The same in two steps, for counting on another connection: the plan
+    // holds the counts kept and the conditions still to count (missing),
+    // the counts of missing by ListCounts::count come back through take.
+    struct Plan
+    {
+        QByteArray state;                          // empty: not kept
+        QList<QByteArray> keys;
+        QList<std::optional<SqlFilter>> missing;
+        QList<std::optional<QString>> known;
+        bool any = false;                          // something to count
+    };
+    Plan plan(Database &db, const QList<std::optional<SqlFilter>> &conditions,
+              const std::optional<ListQuery::Sql> &search);
+    // Every count of the plan: the known ones and the counted ones. The
+    // counted ones are kept only while the archive is as the plan found it
+    // (read again on db) and no other plan has begun since.
+    QList<std::optional<QString>> take(Database &db, const Plan &plan, const QList<std::optional<QString>> &counted,
+                                       const std::optional<ListQuery::Sql> &search);
+
 private:
+    QList<std::optional<QString>> merge(const Plan &plan, const QList<std::optional<QString>> &counted, bool keep);
+
     QByteArray m_state;                  // what the counts below depend on
     QHash<QByteArray, QString> m_counts; // by condition and values
 };

@@ -9,6 +9,12 @@ bool ListLoader::run(Database &db, const QString &sql, const QVariantList &value
 {
     if (trace)
         trace(sql, values);
+    return runStatement(db, sql, values, row, error);
+}
+
+bool ListLoader::runStatement(Database &db, const QString &sql, const QVariantList &values,
+                              const std::function<void(const Statement &)> &row, QString *error)
+{
     Statement st = db.prepare(sql);
     bool ok = st.isValid() && st.bindAll(values);
     while (ok && st.next())
@@ -34,21 +40,50 @@ bool ListLoader::first(Database &db, const ListQuery::Sql &firstRows,
 bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
 {
     m_ids.clear();
-    m_started = run(db, ids.text, ids.values, [&](const Statement &st) {
-        const qint64 id = st.int64(0);
-        takeLengths(st, 1);
+    if (trace)
+        trace(ids.text, ids.values);
+    Ids read;
+    m_started = readIds(db, ids, &read, error);
+    if (m_started)
+        adopt(std::move(read));
+    return m_started;
+}
+
+bool ListLoader::readIds(Database &db, const ListQuery::Sql &ids, Ids *out, QString *error)
+{
+    out->ids.clear();
+    out->lengths.fill(0);
+    const bool ok = runStatement(db, ids.text, ids.values, [&](const Statement &st) {
+        out->ids.push_back(st.int64(0));
+        takeLengths(out->lengths, st, 1);
+    }, error);
+    if (!ok)
+        out->ids.clear();
+    return ok;
+}
+
+void ListLoader::adopt(Ids &&read)
+{
+    m_ids.clear();
+    m_ids.reserve(read.ids.size());
+    for (const qint64 id : read.ids) {
         if (!m_firstIds.contains(id))
             m_ids.push_back(id);
-    }, error);
-    if (!m_started)
-        m_ids.clear();
-    return m_started;
+    }
+    for (size_t k = 0; k < m_lengths.size(); ++k)
+        m_lengths[k] = std::max(m_lengths[k], read.lengths[k]);
+    m_started = true;
 }
 
 void ListLoader::takeLengths(const Statement &st, int firstColumn)
 {
+    takeLengths(m_lengths, st, firstColumn);
+}
+
+void ListLoader::takeLengths(Lengths &lengths, const Statement &st, int firstColumn)
+{
     for (int k = 0; k < ListQuery::RowLengthCount; ++k)
-        m_lengths[size_t(k)] = std::max(m_lengths[size_t(k)], st.integer(firstColumn + k));
+        lengths[size_t(k)] = std::max(lengths[size_t(k)], st.integer(firstColumn + k));
 }
 
 void ListLoader::clear()

@@ -47,6 +47,17 @@ public:
     // the documents first() read. false (and no IDs) with the database's
     // message when the statement fails.
     bool start(Database &db, const ListQuery::Sql &ids, QString *error);
+
+    // The same in two steps, for reading the IDs on another connection:
+    // readIds runs the statement anywhere (it touches no loader), adopt
+    // takes its result as start() would have.
+    struct Ids
+    {
+        std::vector<qint64> ids;
+        Lengths lengths{};
+    };
+    static bool readIds(Database &db, const ListQuery::Sql &ids, Ids *out, QString *error);
+    void adopt(Ids &&ids);
     void clear();
     bool isStarted() const { return m_started; }
     // IDs still to read after the first rows.
@@ -76,7 +87,10 @@ private:
     // false with the database's message when it fails.
     bool run(Database &db, const QString &sql, const QVariantList &values,
              const std::function<void(const Statement &)> &row, QString *error);
+    static bool runStatement(Database &db, const QString &sql, const QVariantList &values,
+                             const std::function<void(const Statement &)> &row, QString *error);
     void takeLengths(const Statement &st, int firstColumn);
+    static void takeLengths(Lengths &lengths, const Statement &st, int firstColumn);
 
     std::vector<qint64> m_ids;
     QSet<qint64> m_firstIds;

@@ -737,6 +737,19 @@ public:
     // Sees the statements of the list and of the counts (text and values)
     // before they run.
     void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
+    // From how many documents (the highest ID) the IDs of a whole list and
+    // the source list's counts are read on the list's reader thread.
+    void setListBackgroundFrom(qint64 documents);
+    // The reader counts the source list: its counts come by a queued call.
+    bool listCountsWaiting() const;
+    // On a large archive (see setListBackgroundFrom) runs work on the list's
+    // reader thread, on the channel (ListReader::Channel) with a read-only
+    // connection of its own, then done(ok) here unless replaced or
+    // cancelled meanwhile; false (nothing run) on a small archive.
+    bool listReadBehind(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done);
+    void listReadCancel(int channel);
+    // Reads the rest of the list now, in place (a listing of every row).
+    void SubListWhole();
     // Raised after a reload while the tag window is open: it recomputes its
     // check marks from the selected documents.
     Q_SIGNAL void tagWindowRefreshRequested();

@@ -17,6 +17,7 @@
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListCounts.h"
 #include "mainwindow/ListLoader.h"
+#include "mainwindow/ListReader.h"
 #include "mainwindow/ListStatus.h"
 #include "platform/ModeTimer.h"
 #include "texts/Languages.h"
@@ -25,18 +26,35 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPersistentModelIndex>
 #include <QStackedWidget>
 
 namespace {
 
 constexpr int FirstRows = 100;
 constexpr int SliceRows = 1500;
+// From this many documents (the highest document ID) the passes over every
+// document (the IDs of a whole list, the source list's counts) run on the
+// list's reader thread: on 100,000 documents each takes over 100 ms. Below
+// it they take a few milliseconds and run in place, so the counts show with
+// the first rows.
+constexpr qint64 BackgroundFrom = 20000;
+
+bool sameCondition(const std::optional<SqlFilter> &a, const std::optional<SqlFilter> &b)
+{
+    return a.has_value() == b.has_value() && (!a || (a->sql == b->sql && a->values == b->values));
+}
 
 } // namespace
 
 struct Main::ListState
 {
+    enum class Slice { Read, Waiting, End };
+
     ListLoader loader;
+    std::unique_ptr<ListReader> reader;   // made on first use
+    qint64 backgroundFrom = BackgroundFrom;
+    bool inPlace = false;          // the rest of the list is wanted now
     ListAmounts amounts;
     ListCounts::Cache counts;
     ListRowMaker::DateTexts dates;  // for one load
@@ -77,27 +95,63 @@ struct Main::ListState
             fail(m, error);
     }
 
+    ListReader &background()
+    {
+        if (!reader)
+            reader = std::make_unique<ListReader>();
+        return *reader;
+    }
+
+    // Whether the passes over every document run on the reader: a large
+    // archive in a file, with nothing of this connection left uncommitted
+    // (the reader would not see it).
+    bool large(Main &m) const
+    {
+        if (!m.db.isOpen() || m.db.inTransaction() || m.db.path().isEmpty()
+            || m.db.path() == QLatin1String(":memory:"))
+            return false;
+        return m.db.scalar(QStringLiteral("SELECT MAX(ID) FROM Item")).toLongLong() >= backgroundFrom;
+    }
+
+    // Drops the IDs asked of the reader.
+    void cancelIds()
+    {
+        if (reader)
+            reader->cancel(ListReader::Ids);
+    }
+
     // The documents at positions from … from + count - 1 of the rest of the
-    // list, its IDs read first when this is the first slice. false when there
+    // list, its IDs read first when this is the first slice. On a large
+    // archive the IDs are read by the reader: Waiting until they come (the
+    // caller stops its ticks; they start again with the IDs). End when there
     // is nothing more to read.
-    bool slice(Main &m, int from, int count, const QDateTime &now, bool *restored)
+    Slice slice(Main &m, int from, int count, const QDateTime &now, bool *restored)
     {
         if (failed)
-            return false;
+            return Slice::End;
         if (!loader.isStarted()) {
+            if (reader && reader->isWaiting(ListReader::Ids)) {
+                if (!inPlace)
+                    return Slice::Waiting;
+                cancelIds();
+            }
             const auto ids = ListQuery::idsStatement(selection, orderBy);
             QString error;
             if (!ids)
-                return false;
+                return Slice::End;
+            if (!inPlace && large(m)) {
+                readIdsBehind(m, *ids);
+                return Slice::Waiting;
+            }
             if (!loader.start(m.db, *ids, &error)) {
                 fail(m, error);
-                return false;
+                return Slice::End;
             }
             const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.Use4Digits);
             m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
         }
         if (from >= loader.count())
-            return false;
+            return Slice::End;
         ListAppender a = appender(m, now);
         QString error;
         if (!loader.read(m.db, from, count, [&](const ListRecord &r) {
@@ -105,9 +159,36 @@ struct Main::ListState
                     *restored = true;
             }, &error)) {
             fail(m, error);
-            return false;
+            return Slice::End;
         }
-        return true;
+        return Slice::Read;
+    }
+
+    // The IDs read by the reader; the slices go on once they come. When the
+    // reader fails they are read here, as on a small archive.
+    void readIdsBehind(Main &m, const ListQuery::Sql &ids)
+    {
+        if (loader.trace)
+            loader.trace(ids.text, ids.values);
+        auto read = std::make_shared<ListLoader::Ids>();
+        auto error = std::make_shared<QString>();
+        background().run(
+            ListReader::Ids, m.db.path(),
+            [ids, read, error](Database &db) { return ListLoader::readIds(db, ids, read.get(), error.get()); }, &m,
+            [this, &m, read](bool ok) {
+                // The load was given up meanwhile.
+                if (!m.db.isOpen() || m.SearchOffset == 0 || loader.isStarted())
+                    return;
+                if (ok) {
+                    loader.adopt(std::move(*read));
+                    const auto lengths =
+                        ListLoader::columnLengths(loader.lengths(), QDateTime::currentDateTime(), m.Use4Digits);
+                    m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
+                } else {
+                    inPlace = true;   // the next tick reads them here
+                }
+                m.TimerUpdateSearch->start();
+            });
     }
 
     void fail(Main &m, const QString &error)
@@ -128,6 +209,10 @@ void Main::SubListOpen()
     // The archive behind the list was closed: nothing of it stays listed.
     connect(this, &Main::databaseClosed, this, [this]() {
         TimerUpdateSearch->stop();
+        if (m_list->reader) {
+            for (int c = 0; c < ListReader::ChannelCount; ++c)
+                m_list->reader->cancel(ListReader::Channel(c));
+        }
         m_list->counts.clear();
         m_list->loader.clear();
         m_list->amounts.clear();
@@ -142,6 +227,44 @@ void Main::setListTrace(std::function<void(const QString &sql, const QVariantLis
 {
     if (m_list)
         m_list->loader.trace = std::move(trace);
+}
+
+void Main::setListBackgroundFrom(qint64 documents)
+{
+    if (m_list)
+        m_list->backgroundFrom = documents;
+}
+
+bool Main::listCountsWaiting() const
+{
+    return m_list && m_list->reader && m_list->reader->isWaiting(ListReader::Counts);
+}
+
+bool Main::listReadBehind(int channel, std::function<bool(Database &)> work, std::function<void(bool)> done)
+{
+    if (!m_list || channel < 0 || channel >= ListReader::ChannelCount || !m_list->large(*this))
+        return false;
+    m_list->background().run(ListReader::Channel(channel), db.path(), std::move(work), this, std::move(done));
+    return true;
+}
+
+void Main::listReadCancel(int channel)
+{
+    if (m_list && m_list->reader && channel >= 0 && channel < ListReader::ChannelCount)
+        m_list->reader->cancel(ListReader::Channel(channel));
+}
+
+void Main::SubListWhole()
+{
+    if (!m_list || !TimerUpdateSearch)
+        return;
+    m_list->inPlace = true;
+    // A load waiting for the reader's IDs goes on here.
+    if (m_list->reader && m_list->reader->isWaiting(ListReader::Ids) && !TimerUpdateSearch->isActive())
+        TimerUpdateSearch->start();
+    while (TimerUpdateSearch->isActive())
+        TimerUpdateSearch_Action();
+    m_list->inPlace = false;
 }
 
 void Main::listReport(const QString &message)
@@ -185,6 +308,8 @@ void Main::SubReadItem(const SqlFilter &condition)
     KtListItems->DeleteAllRows();
     m_list->amounts.clear();
     m_list->loader.clear();
+    m_list->cancelIds();
+    m_list->inPlace = false;
     m_list->dates.clear();
     m_list->reported = false;
     m_list->failed = false;
@@ -232,8 +357,10 @@ void Main::TimerUpdateSearch_Action()
         return;
     const QDateTime now = QDateTime::currentDateTime();
     bool restored = false;
-    const bool more = db.isOpen() && m_list->slice(*this, SearchOffset - FirstRows, SliceRows, now, &restored);
-    if (more)
+    const ListState::Slice step = db.isOpen() ? m_list->slice(*this, SearchOffset - FirstRows, SliceRows, now, &restored)
+                                              : ListState::Slice::End;
+    const bool more = step != ListState::Slice::End;
+    if (step == ListState::Slice::Read)
         SearchOffset += SliceRows;
     if (restored)
         emit KtListItems->Change();
@@ -249,6 +376,9 @@ void Main::TimerUpdateSearch_Action()
         KtListItems->NewWidth = true;
         KtListItems->update();
     }
+    // The reader brings the IDs and starts the ticks again.
+    if (step == ListState::Slice::Waiting)
+        TimerUpdateSearch->stop();
     if (more)
         return;
 
@@ -260,6 +390,7 @@ void Main::TimerUpdateSearch_Action()
     }
     SearchOffset = 0;
     m_list->loader.clear();
+    m_list->inPlace = false;
     TimerUpdateSearch->stop();
 }
 
@@ -307,12 +438,56 @@ void Main::SubListTotalItems()
         QList<std::optional<SqlFilter>> conditions;
         for (const QModelIndex &i : rows)
             conditions << ListQuery::countCondition(ListDBRows->row(i));
-        const auto counts = m_list->counts.count(
-            db, conditions, ListQuery::countSearch(KtSearchField1->Text(), SearchAll, RadioTotalItems),
-            m_list->loader.trace);
-        for (int k = 0; k < rows.size(); ++k) {
-            if (counts[k])
+        const auto search = ListQuery::countSearch(KtSearchField1->Text(), SearchAll, RadioTotalItems);
+        auto show = [this](const QList<QPersistentModelIndex> &rows, const QList<std::optional<SqlFilter>> &conditions,
+                           const QList<std::optional<QString>> &counts) {
+            for (int k = 0; k < rows.size() && k < counts.size(); ++k) {
+                // A row changed or gone meanwhile keeps what it shows.
+                if (!counts[k] || !rows[k].isValid()
+                    || !sameCondition(ListQuery::countCondition(ListDBRows->row(rows[k])), conditions[k]))
+                    continue;
                 ListDBRows->setCell(rows[k], SourceRow::NodeCount, *counts[k]);
+            }
+        };
+        QList<QPersistentModelIndex> kept(rows.begin(), rows.end());
+        if (m_list->reader)
+            m_list->reader->cancel(ListReader::Counts);
+        if (!m_list->large(*this)) {
+            show(kept, conditions, m_list->counts.count(db, conditions, search, m_list->loader.trace));
+        } else {
+            // The counts kept show now, the others once the reader has
+            // counted them; the trace sees the reader's statements on this
+            // thread.
+            auto plan = std::make_shared<ListCounts::Cache::Plan>(m_list->counts.plan(db, conditions, search));
+            show(kept, conditions, plan->known);
+            if (plan->any) {
+                auto counted = std::make_shared<QList<std::optional<QString>>>();
+                const ListCounts::Trace trace = m_list->loader.trace;
+                ListCounts::Trace forward;
+                if (trace)
+                    forward = [this, trace](const QString &sql, const QVariantList &values) {
+                        QMetaObject::invokeMethod(this, [trace, sql, values]() { trace(sql, values); },
+                                                  Qt::QueuedConnection);
+                    };
+                m_list->background().run(
+                    ListReader::Counts, db.path(),
+                    [plan, search, counted, forward](Database &reader) {
+                        *counted = ListCounts::count(reader, plan->missing, search, forward);
+                        return true;
+                    },
+                    this,
+                    [this, plan, search, counted, kept, conditions, show](bool ok) {
+                        if (!db.isOpen())
+                            return;
+                        if (!ok) {
+                            // The reader could not count: counted here.
+                            show(kept, conditions, m_list->counts.count(db, conditions, search, m_list->loader.trace));
+                        } else {
+                            show(kept, conditions, m_list->counts.take(db, *plan, *counted, search));
+                        }
+                        ListDB->viewport()->update();
+                    });
+            }
         }
     }
     ListDB->viewport()->update();

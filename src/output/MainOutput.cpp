@@ -152,8 +152,7 @@ void Main::SubPrintList()
     if (QFileInfo(path).exists() && !QFileInfo(path).isWritable())
         return;
     // Every row of the list, not the part loaded so far.
-    while (TimerUpdateSearch && TimerUpdateSearch->isActive())
-        TimerUpdateSearch_Action();
+    SubListWhole();
 
     const QDateTime now = QDateTime::currentDateTime();
     ListingPage::Page page;

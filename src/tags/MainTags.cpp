@@ -9,6 +9,8 @@
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/ListReader.h"
+#include "platform/Database.h"
 #include "platform/ModeTimer.h"
 #include "tags/TagSql.h"
 #include "tags/TagStore.h"
@@ -49,7 +51,22 @@ void Main::linkTags()
     connect(this, &Main::databaseOpened, this, [this](bool ok) {
         if (ok)
             TagSql::registerFunctions(db);
-        SubDBReadTags();
+        // A pass over every document: on a large archive the list's reader
+        // reads the tags while the window opens.
+        auto tags = std::make_shared<QStringList>();
+        if (!ok || !listReadBehind(
+                       ListReader::Tags,
+                       [tags](Database &reader) {
+                           *tags = TagStore::readTagList(reader);
+                           return true;
+                       },
+                       [this, tags](bool read) {
+                           if (read)
+                               Var_Tags = *tags;
+                           else
+                               SubDBReadTags();
+                       }))
+            SubDBReadTags();
     });
     connect(this, &Main::databaseClosed, this, [this]() { Var_Tags.clear(); });
     installEventFilter(new CloseWatch(this));
@@ -73,6 +90,8 @@ KtTags *Main::makeKtTags1()
 
 void Main::SubDBReadTags()
 {
+    // Read here: what the reader was asked for would be older.
+    listReadCancel(ListReader::Tags);
     Var_Tags = TagStore::readTagList(db);
 }
 

@@ -1,6 +1,7 @@
 #include "tags/TagSql.h"
 
 #include "mainwindow/ListCounts.h"
+#include "mainwindow/ListReader.h"
 #include "platform/Database.h"
 #include "tags/TagText.h"
 
@@ -46,17 +47,23 @@ void hastag(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_int(context, matcher->inUtf8(tags) ? 1 : 0);
 }
 
-} // namespace
 
-bool registerFunctions(Database &db)
+bool createFunction(Database &db)
 {
-    registerTagCounting();
     if (!db.handle())
         return false;
     const int rc = sqlite3_create_function_v2(db.handle(), "hastag", 2,
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                               &hastag, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK;
+}
+
+} // namespace
+
+bool registerFunctions(Database &db)
+{
+    registerTagCounting();
+    return createFunction(db);
 }
 
 QString matchClause()
@@ -66,6 +73,8 @@ QString matchClause()
 
 void registerTagCounting()
 {
+    // The list's reader counts on connections of its own.
+    ListReader::registerSetup(QStringLiteral("hastag"), &createFunction);
     ListCounts::GroupTerm term;
     term.term = matchClause();
     term.key = [](const QString &tag) { return TagText::key(tag); };

@@ -27,12 +27,14 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -239,6 +241,107 @@ TEST_F(MainListTest, WritesBetweenSlicesNeitherRepeatNorSkipDocuments)
     const QStringList after = listed();
     EXPECT_EQ(after, expected);
     EXPECT_EQ(QSet<QString>(after.begin(), after.end()).size(), after.size());
+}
+
+// On a large archive the IDs of the list and the source list's counts are
+// read by the reader thread: the ticks wait for the IDs and go on with them,
+// the counts come by a queued call; rows, lengths, counts and selection are
+// those of the load in place, and a reload drops what was asked for before.
+TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
+{
+    archive("Large.vellumrydb", 1800, {"UPDATE Item SET ToDel=0 WHERE ID % 7 <> 0",
+                                       "UPDATE Item SET Name='" + QString(60, 'W') + "' WHERE ID=(SELECT ID FROM Item "
+                                       "ORDER BY ItemDate, ID LIMIT 1)"});
+    open("Large.vellumrydb", {sourceRow("DB", "1", "Not ToDel"), sourceRow("TR", "", "ToDel"),
+                              sourceRow("IN", "", "Not ToDel AND Typ=?", {"IN"})});
+    auto counts = [&]() {
+        QStringList out;
+        for (const SourceRow &r : main->ListDBRows->sourceRows())
+            out << r.cells[SourceRow::NodeCount];
+        return out;
+    };
+    auto wait = [](const std::function<bool()> &done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    };
+    // The load in place, for comparison.
+    main->KtSearchField1->setText("facture");
+    main->SubReadItem();
+    finishLoading();
+    const QStringList rowsInPlace = listed();
+    const QStringList countsInPlace = counts();
+    const auto lengthsInPlace = main->KtListItems->TextLen;
+    ASSERT_GT(rowsInPlace.size(), 150);
+
+    main->setListBackgroundFrom(1000);
+    // A write that changes no count: the counts are taken afresh.
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET Info=Info WHERE ID=1"));
+    for (int i = 0; i < main->ListDBRows->ListCount(); ++i)
+        main->ListDBRows->setCell(i, SourceRow::NodeCount, "old");
+    // Asked for "rappel" first, then the same search again before anything
+    // came: only the last answers are taken.
+    main->KtSearchField1->setText("rappel");
+    main->SubReadItem();
+    main->TimerUpdateSearch_Action();
+    main->KtSearchField1->setText("facture");
+    main->SubReadItem();
+    EXPECT_EQ(main->KtListItems->ListCount(), 100);
+    EXPECT_TRUE(main->listCountsWaiting());
+    EXPECT_EQ(counts(), QStringList({"old", "old", "old"}));
+    main->TimerUpdateSearch_Action();           // the IDs are asked for: the ticks wait
+    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_EQ(main->SearchOffset, 100);
+    EXPECT_EQ(main->KtListItems->ListCount(), 100);
+    ASSERT_TRUE(wait([&] { return main->TimerUpdateSearch->isActive() && !main->listCountsWaiting(); }));
+    EXPECT_EQ(counts(), countsInPlace);
+    finishLoading();
+    EXPECT_EQ(listed(), rowsInPlace);
+    EXPECT_EQ(main->KtListItems->TextLen, lengthsInPlace);
+    EXPECT_EQ(main->SearchOffset, 0);
+
+    // A listing wants every row at once: read in place, the reader's IDs
+    // dropped; the current row comes back from a later slice.
+    main->KtListItems->ListIndex(120);
+    const QString current = main->KtListItems->Cell(120, ListRow::KeyColumn);
+    main->SubReadItem();
+    main->TimerUpdateSearch_Action();
+    main->SubListWhole();
+    EXPECT_EQ(listed(), rowsInPlace);
+    EXPECT_EQ(main->KtListItems->Cell(main->KtListItems->ListIndex(), ListRow::KeyColumn), current);
+    EXPECT_EQ(main->SearchOffset, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_EQ(listed(), rowsInPlace);
+
+    // A given condition replaces the load whose IDs are asked for: they
+    // never come into its list.
+    main->SubReadItem();
+    main->TimerUpdateSearch_Action();
+    QThread::msleep(200);                      // the IDs are read: their answer waits in the queue
+    main->SubReadItem(SqlFilter{"Item.ID IN (?,?)", {rowsInPlace.value(0), rowsInPlace.value(1)}});
+    for (int i = 0; i < 40; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(listed(), rowsInPlace.mid(0, 2));
+    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+
+    // The archive closed while the reader counts and reads: nothing comes after.
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET Info=Info WHERE ID=1"));
+    main->SubReadItem();
+    main->TimerUpdateSearch_Action();
+    EXPECT_TRUE(main->listCountsWaiting());
+    QThread::msleep(200);
+    main->ListDBRows->setCell(1, SourceRow::NodeCount, "closed");
+    main->db.close();
+    emit main->databaseClosed();
+    for (int i = 0; i < 40; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(counts().value(1), "closed");
+    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 
 TEST_F(MainListTest, SelectionComesBackAcrossAResortAndLaterSlices)

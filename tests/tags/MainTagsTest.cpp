@@ -10,6 +10,11 @@
 #include "tags/TagSql.h"
 #include "texts/SharedTexts.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+
 
 namespace {
 
@@ -84,6 +89,37 @@ TEST_F(MainTagsTest, AnOpenReadsTheTagListAndRegistersTheMatch)
                               {QStringLiteral("car")})
                   .toInt(),
               2);
+}
+
+// On a large archive the tag list is read by the list's reader: it comes a
+// moment after the open, and never over a list read in place since.
+TEST_F(MainTagsTest, OnALargeArchiveTheTagListComesFromTheReader)
+{
+    document(QStringLiteral("Home</tags>Car"));
+    document(QStringLiteral("Bank"));
+    main->setListBackgroundFrom(1);
+    auto settle = [](const std::function<bool()> &done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    };
+    main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    ASSERT_TRUE(main->db.isOpen());
+    EXPECT_TRUE(main->Var_Tags.isEmpty());
+    ASSERT_TRUE(settle([&] { return !main->Var_Tags.isEmpty(); }));
+    EXPECT_EQ(main->Var_Tags, QStringList({"Bank", "Car", "Home"}));
+
+    main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    QThread::msleep(200);                          // the reader's answer waits in the queue
+    document(QStringLiteral("New"));
+    main->SubDBReadTags();
+    const QStringList inPlace = {"Bank", "Car", "Home", "New"};
+    EXPECT_EQ(main->Var_Tags, inPlace);
+    for (int i = 0; i < 40; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(main->Var_Tags, inPlace);
 }
 
 TEST_F(MainTagsTest, ApplyAndDropChangeTheSelectionAndStampAfterTheCommit)

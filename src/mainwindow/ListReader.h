@@ -1,0 +1,63 @@
+#pragma once
+// Reads for the document list on a thread of its own, through its own
+// read-only connection to the archive, so that statements that pass over
+// every document (the source list's counts, the IDs of a whole list) leave
+// the window free to answer meanwhile.
+//
+// Work is given on a channel. Work given later on the same channel, or the
+// channel cancelled, replaces it: an earlier piece not yet begun is skipped,
+// one that runs is interrupted, and its done call never comes. The done call
+// comes on the thread of the context object by a queued call (none when the
+// context is gone), so a result is taken there only while it is still the
+// one asked for.
+//
+// Each piece opens its connection on the reader's thread and closes it there:
+// a connection never crosses threads and always sees the archive's current
+// schema. Setups registered for the connections (SQL functions the
+// conditions call) run on each before the work.
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class Database;
+
+class ListReader
+{
+public:
+    ListReader();
+    // Cancels every channel and waits for the running piece to stop.
+    ~ListReader();
+    ListReader(const ListReader &) = delete;
+    ListReader &operator=(const ListReader &) = delete;
+
+    enum Channel { Counts = 0, Ids = 1, Tags = 2, ChannelCount = 3 };
+
+    // Runs work on the reader's thread with the archive at path opened
+    // read-only; then done(ok) on the context's thread, unless the channel
+    // was given other work or cancelled meanwhile. ok is false when the
+    // archive could not be opened or the work answered false (an
+    // interrupted statement answers false). The context outlives the
+    // reader (the reader is destroyed first).
+    void run(Channel channel, const QString &path, std::function<bool(Database &db)> work, QObject *context,
+             std::function<void(bool ok)> done);
+    // Drops the channel's work: skipped, interrupted, never done.
+    void cancel(Channel channel);
+    // Work given on the channel whose done call has not come yet.
+    bool isWaiting(Channel channel) const;
+
+    // Readies every connection a reader opens (SQL functions); the setup
+    // registered last under a name replaces the earlier one. false from a
+    // setup fails the piece.
+    static void registerSetup(const QString &name, std::function<bool(Database &db)> setup);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    QThread m_thread;
+    QObject *m_worker = nullptr;   // lives on m_thread
+};

@@ -1,0 +1,237 @@
+// The list's reader thread on archive files: results come back on the
+// caller's thread, work replaced or cancelled never reports (a running
+// statement is interrupted), the connection is read-only and readied by the
+// registered setups. And the two-step forms the window uses with it (the
+// counts' plan and take, the IDs read apart and adopted) give what the
+// one-step forms give.
+
+#include "ListTestSupport.h"
+#include "TempHome.h"
+
+#include "mainwindow/ListCounts.h"
+#include "mainwindow/ListLoader.h"
+#include "mainwindow/ListQuery.h"
+#include "mainwindow/ListReader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace {
+
+// Runs the event loop until the condition holds (at most 10 s).
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// A statement that runs until it is interrupted.
+const QString Endless = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                       "SELECT COUNT(*) FROM n");
+
+} // namespace
+
+class ListReaderTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        path = home.file(QStringLiteral("Reader.vellumrydb"));
+        ASSERT_TRUE(db.open(path, Database::Mode::ReadWriteCreate));
+        for (const QString &sql : StoreSchema::createStatements())
+            ASSERT_TRUE(db.exec(sql)) << db.errorMessage().toStdString();
+        const QList<QVariantList> docs = {
+            {1, "IN", "Beta", "2021-05-01", 0}, {2, "RE", "alpha", "2019-01-01", 0}, {3, "IN", "Gamma", "2022-01-01", 1},
+            {4, "IN", "Delta-Omega", "2021-05-01", 0}, {5, "WA", "e", "2020-02-02", 0}};
+        for (const QVariantList &d : docs)
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Typ, Name, ItemDate, ToDel, Search, Info, "
+                                                  "Category, Amount) VALUES (?, ?, ?, ?, ?, '', '', '', 0)"),
+                                   d));
+    }
+
+    QString path;
+    Database db;
+    QObject context;
+};
+
+TEST_F(ListReaderTest, WorkRunsElsewhereReadOnlyAndReportsHere)
+{
+    ListReader reader;
+    ListReader::registerSetup(QStringLiteral("test-twice"), [](Database &c) {
+        return sqlite3_create_function_v2(
+                   c.handle(), "twice", 1, SQLITE_UTF8, nullptr,
+                   [](sqlite3_context *ctx, int, sqlite3_value **v) {
+                       sqlite3_result_int64(ctx, 2 * sqlite3_value_int64(v[0]));
+                   },
+                   nullptr, nullptr, nullptr)
+               == SQLITE_OK;
+    });
+    qint64 sum = 0;
+    bool wrote = true;
+    Qt::HANDLE workThread = nullptr, doneThread = nullptr;
+    bool done = false, result = false;
+    reader.run(ListReader::Counts, path, [&](Database &c) {
+        workThread = QThread::currentThreadId();
+        sum = c.scalar(QStringLiteral("SELECT SUM(twice(ID)) FROM Item")).toLongLong();
+        wrote = c.execute(QStringLiteral("DELETE FROM Item"));
+        return true;
+    }, &context, [&](bool ok) {
+        doneThread = QThread::currentThreadId();
+        done = true;
+        result = ok;
+    });
+    EXPECT_TRUE(reader.isWaiting(ListReader::Counts));
+    EXPECT_FALSE(reader.isWaiting(ListReader::Ids));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(reader.isWaiting(ListReader::Counts));
+    EXPECT_EQ(sum, 30);
+    EXPECT_FALSE(wrote);                       // read-only
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toInt(), 5);
+    EXPECT_NE(workThread, QThread::currentThreadId());
+    EXPECT_EQ(doneThread, QThread::currentThreadId());
+
+    // No archive there, or the work fails: done(false).
+    done = false;
+    reader.run(ListReader::Ids, home.file(QStringLiteral("None.vellumrydb")), [](Database &) { return true; },
+               &context, [&](bool ok) { done = true; result = ok; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(result);
+    ListReader::registerSetup(QStringLiteral("test-twice"), [](Database &) { return true; });
+}
+
+TEST_F(ListReaderTest, ReplacedOrCancelledWorkNeverReports)
+{
+    ListReader reader;
+    std::atomic<int> interrupted{0};
+    QStringList reports;
+    auto endless = [&](Database &c) {
+        Statement st = c.prepare(Endless);
+        const bool ok = st.next();
+        if (!ok && st.hasError())
+            ++interrupted;
+        return ok;
+    };
+    // The first runs (endless) when the second replaces it: interrupted.
+    reader.run(ListReader::Ids, path, endless, &context, [&](bool) { reports << "first"; });
+    QThread::msleep(50);
+    reader.run(ListReader::Ids, path, [](Database &) { return true; }, &context, [&](bool) { reports << "second"; });
+    // Another channel is not touched by either.
+    reader.run(ListReader::Counts, path, [](Database &) { return true; }, &context, [&](bool) { reports << "counts"; });
+    ASSERT_TRUE(waitFor([&] { return reports.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(interrupted.load(), 1);
+    reports.sort();
+    EXPECT_EQ(reports, QStringList({"counts", "second"}));
+
+    // Cancelled while it runs, and cancelled before its done call is taken.
+    reports.clear();
+    reader.run(ListReader::Ids, path, endless, &context, [&](bool) { reports << "endless"; });
+    QThread::msleep(50);
+    reader.cancel(ListReader::Ids);
+    EXPECT_FALSE(reader.isWaiting(ListReader::Ids));
+    ASSERT_TRUE(waitFor([&] { return interrupted.load() == 2; }));
+    reader.run(ListReader::Counts, path, [](Database &) { return true; }, &context, [&](bool) { reports << "late"; });
+    QThread::msleep(200);          // the work has ended; its done call is queued
+    reader.cancel(ListReader::Counts);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(reports.isEmpty());
+
+    // Destroyed while work runs: it is interrupted and waited for.
+    auto gone = std::make_unique<ListReader>();
+    gone->run(ListReader::Ids, path, endless, &context, [&](bool) { reports << "gone"; });
+    QThread::msleep(50);
+    gone.reset();
+    EXPECT_EQ(interrupted.load(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(ListReaderTest, CountsPlannedHereAndCountedElsewhereMatchTheCountsInPlace)
+{
+    const QList<std::optional<SqlFilter>> conditions = {
+        std::nullopt,
+        SqlFilter{QStringLiteral("Not ToDel"), {}},
+        SqlFilter{QStringLiteral("ToDel"), {}},
+        SqlFilter{QStringLiteral("Not ToDel AND Typ=?"), {QStringLiteral("IN")}},
+        SqlFilter{QStringLiteral("NoSuchColumn=?"), {1}},
+    };
+    const auto search = ListQuery::countSearch(QString(), false, 0);
+    ListCounts::Cache inPlace;
+    const auto expected = inPlace.count(db, conditions, search);
+    ASSERT_EQ(expected, (QList<std::optional<QString>>{std::nullopt, "4", "1", "2", ""}));
+
+    ListCounts::Cache cache;
+    ListReader reader;
+    auto counted = std::make_shared<QList<std::optional<QString>>>();
+    auto countElsewhere = [&](const ListCounts::Cache::Plan &plan) {
+        bool done = false;
+        reader.run(ListReader::Counts, path, [&plan, counted, search](Database &c) {
+            *counted = ListCounts::count(c, plan.missing, search);
+            return true;
+        }, &context, [&](bool) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+    };
+    ListCounts::Cache::Plan plan = cache.plan(db, conditions, search);
+    EXPECT_TRUE(plan.any);
+    countElsewhere(plan);
+    EXPECT_EQ(cache.take(db, plan, *counted, search), expected);
+    // Kept: nothing to count the next time.
+    plan = cache.plan(db, conditions, search);
+    EXPECT_FALSE(plan.any);
+    EXPECT_EQ(plan.known, expected);
+
+    // Written meanwhile by another connection: the counts are given, not kept.
+    plan = cache.plan(db, {conditions[2]}, std::nullopt);
+    EXPECT_FALSE(plan.any);
+    plan = cache.plan(db, {SqlFilter{QStringLiteral("Typ=?"), {QStringLiteral("WA")}}}, search);
+    countElsewhere(plan);
+    Database other;
+    ASSERT_TRUE(other.open(path));
+    ASSERT_TRUE(other.execute(QStringLiteral("UPDATE Item SET Typ='WA' WHERE ID=1")));
+    EXPECT_EQ(cache.take(db, plan, *counted, search), (QList<std::optional<QString>>{"1"}));
+    EXPECT_TRUE(cache.plan(db, {SqlFilter{QStringLiteral("Typ=?"), {QStringLiteral("WA")}}}, search).any);
+}
+
+TEST_F(ListReaderTest, IdsReadApartAndAdoptedAreTheIdsOfStart)
+{
+    const ListQuery::Selection selection =
+        ListQuery::fromSourceRows({sourceRow("DB", "1", "Not ToDel")}, QString(), false);
+    const QString order = ListQuery::orderBy({}, 1, true);
+    const auto ids = ListQuery::idsStatement(selection, order);
+    const auto first = ListQuery::firstRowsStatement(selection, order, 2);
+    ASSERT_TRUE(ids && first);
+    QString error;
+    ListLoader inPlace, apart;
+    for (ListLoader *l : {&inPlace, &apart})
+        ASSERT_TRUE(l->first(db, *first, [](const ListRecord &) {}, &error));
+    ASSERT_TRUE(inPlace.start(db, *ids, &error));
+
+    ListLoader::Ids read;
+    ASSERT_TRUE(ListLoader::readIds(db, *ids, &read, &error));
+    EXPECT_FALSE(apart.isStarted());
+    apart.adopt(std::move(read));
+    EXPECT_TRUE(apart.isStarted());
+    EXPECT_EQ(apart.count(), 2);                 // 4 listed, the first 2 left out
+    EXPECT_EQ(apart.lengths(), inPlace.lengths());
+    EXPECT_EQ(apart.lengths()[ListQuery::LenName], 11);   // "Delta-Omega"
+    auto rest = [&](ListLoader &l) {
+        QStringList out;
+        EXPECT_TRUE(l.read(db, 0, 10, [&](const ListRecord &r) { out << r.id; }, &error));
+        return out;
+    };
+    EXPECT_EQ(rest(apart), rest(inPlace));
+    EXPECT_EQ(rest(apart), QStringList({"5", "2"}));
+
+    EXPECT_FALSE(ListLoader::readIds(db, {QStringLiteral("SELECT nothing FROM nowhere"), {}}, &read, &error));
+    EXPECT_TRUE(read.ids.empty());
+    EXPECT_FALSE(error.isEmpty());
+}
