@@ -81,6 +81,11 @@ int main(int argc, char *argv[])
         // may have nobody at the screen: it never waits on a dialog, what
         // would be shown goes to standard error. While start-up waits in the
         // missing-folder dialog, it is that dialog's Quit.
+        // The signal may arrive while a question or a menu waits, its
+        // caller's handler below it on the stack: every event loop is ended
+        // first (a question then answers as if cancelled, a menu as if
+        // dismissed, and none opens again), and the window closes once they
+        // have all returned, never under a handler of a window it closes.
         SignalQuit::install([w]() {
             if (WinDBpathError::exists() && WinDBpathError::instance()->isVisible()) {
                 WinDBpathError::instance()->ButtonQuit_Action();
@@ -93,7 +98,6 @@ int main(int argc, char *argv[])
                 w->ThreadDocIndex->Stop();
                 w->ThreadDocIndex->wait();
             }
-            w->close();
             QCoreApplication::exit(0);
         });
         w->Event_Open();
@@ -117,5 +121,10 @@ int main(int argc, char *argv[])
         if (!window)
             return 1;
     }
-    return app.exec();
+    const int code = app.exec();
+    // Ended by a signal: the window's orderly close step, now that nothing
+    // runs below it.
+    if (window && !window->Closed)
+        window->close();
+    return code;
 }

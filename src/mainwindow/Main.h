@@ -622,6 +622,11 @@ public:
     bool ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
     void ListDB_ExpandRow(ListBox *list, int row);
     void ListDB_CollapseRow(ListBox *list, int row);
+    // After documents changed: the opened folders whose rows come from the
+    // documents (a book's sub-folders, the categories, the years) get the
+    // rows the documents give now; a mark stays on its row, or goes to the
+    // folder when its row is gone (the list is read again then).
+    void SubRefreshFolders();
     void ListDB_DoubleClick(ListBox *list);
     void ListDB_Change(ListBox *list);
     bool ListDB_KeyDown(ListBox *list, const QString &key);

@@ -12,6 +12,7 @@
 #include "mainwindow/InfoBubble.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListSearchMenu.h"
+#include "texts/MainMenu.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -64,7 +65,8 @@ void Main::KtSearchField1_Menu()
         const auto entries = ListSearchMenu::otherArchives(names, LastOpenDB,
                                                            [this](const QString &name) { return SubReadOtherDB(name); });
         for (const ListSearchMenu::Entry &e : entries) {
-            QAction *a = also->addAction(e.caption);
+            // An archive's name is shown as it is ("R&D" marks no shortcut).
+            QAction *a = also->addAction(MainMenu::escapedCaption(e.caption));
             // The file probed is the file opened.
             a->setData(QStringList{kFile, e.fileName});
         }

@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QStackedWidget>
+#include <optional>
 
 using namespace SourceNodes;
 
@@ -250,6 +251,56 @@ bool Main::ListDB_CellClick(ListBox *list, int row, int column, int x, int y)
 
 // ---------------------------------------------------------------- folders
 
+namespace {
+
+// The rows of a folder as the archive gives them now; nullopt when they
+// cannot be read.
+std::optional<QList<SourceRow>> folderRows(Main &m, const QString &kind, bool *fromDocuments = nullptr)
+{
+    QList<SourceRow> children;
+    const int option = m.SubFolderValue(kind);
+    if (fromDocuments)
+        *fromDocuments = (option >= 1 && option <= 3) || same(kind, Categories) || same(kind, Period);
+    if (option >= 1 && option <= 3) {
+        const auto values = BookStore::bookValues(m.db, kind, option);
+        if (!values)
+            return std::nullopt;
+        children = bookChildren(kind, option, *values);
+    } else if (same(kind, Categories)) {
+        const auto values = BookStore::categories(m.db);
+        if (!values)
+            return std::nullopt;
+        children = categoryChildren(*values);
+    } else if (same(kind, Tags)) {
+        children = tagChildren(m.Var_Tags);
+    } else if (same(kind, Warranties)) {
+        children = warrantyChildren();
+    } else if (same(kind, Contracts)) {
+        children = contractChildren();
+    } else if (same(kind, Period)) {
+        const auto years = BookStore::years(m.db);
+        if (!years)
+            return std::nullopt;
+        children = yearChildren(*years, m.Today().year());
+    }
+    return children;
+}
+
+// Whether two lists of rows select alike: same captions, conditions and values.
+bool sameRows(const QList<SourceRow> &a, const QList<SourceRow> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].cells[SourceRow::Caption] != b[i].cells[SourceRow::Caption]
+            || a[i].cells[SourceRow::FilterClause] != b[i].cells[SourceRow::FilterClause] || a[i].values != b[i].values)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void Main::ListDB_ExpandRow(ListBox *list, int row)
 {
     Q_UNUSED(list)
@@ -258,30 +309,70 @@ void Main::ListDB_ExpandRow(ListBox *list, int row)
         return;
     // A folder opens empty; one that holds its rows already keeps them.
     QList<SourceRow> children;
-    if (db.isOpen()) {
-        const QString kind = ListDBRows->Cell(row, SourceRow::NodeKind);
-        const int option = SubFolderValue(kind);
-        if (option >= 1 && option <= 3) {
-            if (const auto values = BookStore::bookValues(db, kind, option))
-                children = bookChildren(kind, option, *values);
-        } else if (same(kind, Categories)) {
-            if (const auto values = BookStore::categories(db))
-                children = categoryChildren(*values);
-        } else if (same(kind, Tags)) {
-            children = tagChildren(Var_Tags);
-        } else if (same(kind, Warranties)) {
-            children = warrantyChildren();
-        } else if (same(kind, Contracts)) {
-            children = contractChildren();
-        } else if (same(kind, Period)) {
-            if (const auto years = BookStore::years(db))
-                children = yearChildren(*years, Today().year());
-        }
-    }
+    if (db.isOpen())
+        children = folderRows(*this, ListDBRows->Cell(row, SourceRow::NodeKind)).value_or(QList<SourceRow>());
     if (ListDBRows->rowCount(folder) == 0)
         ListDBRows->appendRows(children, folder);
     SubListTotalItems();
     ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
+}
+
+void Main::SubRefreshFolders()
+{
+    if (!ListDB || !ListDBRows || !db.isOpen())
+        return;
+    QList<QPersistentModelIndex> folders;
+    for (const QModelIndex &i : ListDBRows->rowsInOrder()) {
+        if (ListDB->isExpanded(i) && ListDBRows->rowCount(i) > 0)
+            folders << i;
+    }
+    bool changed = false;
+    bool reread = false;
+    for (const QPersistentModelIndex &folder : folders) {
+        if (!folder.isValid())
+            continue;
+        bool fromDocuments = false;
+        const auto fresh = folderRows(*this, ListDBRows->row(folder).cells[SourceRow::NodeKind], &fromDocuments);
+        if (!fromDocuments || !fresh)
+            continue;
+        QList<SourceRow> now;
+        QString markedCaption, mark;
+        for (int c = 0; c < ListDBRows->rowCount(folder); ++c) {
+            const SourceRow r = ListDBRows->row(ListDBRows->index(c, 0, folder));
+            now << r;
+            if (!r.cells[SourceRow::FilterMark].isEmpty()) {
+                markedCaption = r.cells[SourceRow::Caption];
+                mark = r.cells[SourceRow::FilterMark];
+            }
+        }
+        if (sameRows(now, *fresh))
+            continue;
+        changed = true;
+        ListDBRows->removeChildren(folder);
+        ListDBRows->appendRows(*fresh, folder);
+        ListDB->expand(folder);
+        if (mark.isEmpty())
+            continue;
+        // The mark stays on the row of the same caption, else the folder takes it.
+        int to = -1;
+        for (int c = 0; c < ListDBRows->rowCount(folder) && to < 0; ++c) {
+            if (ListDBRows->row(ListDBRows->index(c, 0, folder)).cells[SourceRow::Caption] == markedCaption)
+                to = c;
+        }
+        if (to >= 0) {
+            ListDBRows->setCell(ListDBRows->index(to, 0, folder), SourceRow::FilterMark, mark);
+        } else {
+            ListDBRows->setCell(folder, SourceRow::FilterMark, mark);
+            reread = true;
+        }
+    }
+    if (!changed)
+        return;
+    ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
+    if (reread)
+        SubReadItem();
+    else
+        SubListTotalItems();
 }
 
 void Main::ListDB_CollapseRow(ListBox *list, int row)

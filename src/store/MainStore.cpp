@@ -236,6 +236,8 @@ void Main::SubDBChanged()
 {
     if (db.isOpen())
         ChangeStamp::write(db, ChangeStamp::now());
+    // The source list's opened folders follow the documents.
+    SubRefreshFolders();
 }
 
 void Main::SubUpdateDBSearch(Database &connection)

@@ -47,6 +47,17 @@ QList<Stored> storedBooks(Database &db)
     return books;
 }
 
+QStringList documentCodes(Database &db)
+{
+    QStringList codes;
+    if (!db.isOpen())
+        return codes;
+    Statement st = db.prepare(QStringLiteral("SELECT DISTINCT Typ FROM Item WHERE Typ<>''"));
+    while (st.isValid() && st.next())
+        codes << st.text(0);
+    return codes;
+}
+
 bool insert(Database &db, const Book &book, QString *error)
 {
     return Transaction::run(db, [&](QString *) {

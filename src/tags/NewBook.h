@@ -31,6 +31,11 @@ struct Stored
     QString name;
 };
 QList<Stored> storedBooks(Database &db);
+// The book codes documents carry, whether or not a Book row names them (a
+// file from elsewhere may hold documents of a book it lacks): a new book
+// takes none of them, or it would start out holding those documents.
+// Empty on failure.
+QStringList documentCodes(Database &db);
 
 struct Book
 {

@@ -263,6 +263,8 @@ bool WinAddFolder::prepare()
             codes << book.code;
             m_names << (book.name.trimmed().isEmpty() ? m_main->SubFolderText(book.code) : book.name);
         }
+        // Codes documents still carry are not free.
+        codes << NewBook::documentCodes(m_main->db);
     }
     FolderTyp = NewBook::chooseCode(codes);
     if (FolderTyp.isEmpty()) {

@@ -173,7 +173,10 @@ bool writeLastOpenSettings()
 QStringList sqlite(const QString &database, const QString &query)
 {
     QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), database, query});
+    // The program may be writing: the shell waits for it as the program's
+    // own connections do.
+    p.start(QStringLiteral("sqlite3"),
+            {QStringLiteral("-readonly"), QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), database, query});
     if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
         p.waitForFinished(2000);

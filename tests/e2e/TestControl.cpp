@@ -40,6 +40,27 @@
 //   suggestions                the rows the suggestion list shows, "|" between (empty when hidden)
 //   grab <file.png>            saves a picture of the main window
 //   grabtop <file.png>         saves a picture of the active window
+//   sourcerows                 the source list's shown rows in order, folders' rows
+//                              after their folder: cells 0-7 and the condition's bound
+//                              values as SQL literals, fields split by U+001F, values by
+//                              U+001D, rows by U+001E
+//   itemtexts <view>           the shown rows of a list or tree, "|" between, columns "/"
+//   itemselect <view> <row>    clicks the n-th shown row of a list or tree (opened folders'
+//                              rows counted after their folder)
+//   itemrclick <view> <row>    right-clicks it (once answered: the click may open a menu)
+//   itemdclick <view> <row>    double-clicks it
+//   clickin <window> <control> clicks a shown control of a shown window (by object names), for
+//                              names several windows use
+//   itemarrow <tree> <row>     clicks the disclosure arrow of a shown row (opens or closes it)
+//   selectedrows               the IDs (cell 20) of the selected rows of the document list, "," between
+//   ctrlclickrow <row>         clicks a row of the document list with Ctrl held (adds it to
+//                              the selection)
+//   popupopen <entry>          opens a submenu of the open pop-up menu by its text
+//   edittext <view> <text>     types over the open in-place editor of a list and ends the
+//                              edit with Return (once answered)
+//   hover <control>            the mouse comes over a control; "unhover": it leaves
+//   bubble                     the shown currency bubble: "<title>|<its lines, | between>"
+//                              (empty when hidden)
 //   webtable <file.html>       a page opened by the web engine: its title, then for each
 //                              row of its table body the texts of its cells, " / "
 //                              between, rows "|" between
@@ -57,16 +78,20 @@
 
 #include "controls/KtSearchResult.h"
 #include "doclist/KtListBox.h"
+#include "controls/SourceListModel.h"
+#include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
 #include "viewer/KtPreview.h"
 #include "viewer/WebView.h"
 
 #include <QAbstractButton>
+#include <QEnterEvent>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDrag>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -87,6 +112,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
+#include <functional>
 
 namespace {
 
@@ -139,6 +165,216 @@ bool clickRow(KtListBox *list, int row)
     return false;
 }
 
+// The shown rows of a list or tree in the order a person sees them, the
+// rows of an opened folder right after it; their first cells.
+QList<QModelIndex> shownRows(const QAbstractItemView *view)
+{
+    QList<QModelIndex> out;
+    const QAbstractItemModel *m = view->model();
+    if (!m)
+        return out;
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int row = 0; row < m->rowCount(parent); ++row) {
+            const QModelIndex index = m->index(row, 0, parent);
+            out << index;
+            if (tree && tree->isExpanded(index))
+                walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return out;
+}
+
+// Commands added for the organising scenarios; an empty text for any other.
+QString answerMore(const QString &line)
+{
+    const QString command = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1);
+    Main *main = Main::instance();
+    if (!main || !main->isVisible())
+        return QString();
+    if (command == QLatin1String("sourcerows")) {
+        SourceListModel *model = main->ListDBRows;
+        if (!model)
+            return QStringLiteral("err no source list");
+        QStringList rows;
+        for (const QModelIndex &index : model->rowsInOrder()) {
+            const SourceRow row = model->row(index);
+            QStringList fields(row.cells.begin(), row.cells.end());
+            QStringList values;
+            // Written as SQL literals, for a shell that has no bound values.
+            for (const QVariant &v : row.values) {
+                const int type = v.metaType().id();
+                if (v.isNull())
+                    values << QStringLiteral("NULL");
+                else if (type == QMetaType::Bool)
+                    values << QString::number(v.toBool() ? 1 : 0);
+                else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
+                         || type == QMetaType::UInt || type == QMetaType::ULongLong)
+                    values << v.toString();
+                else
+                    values << QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''"))
+                                  + QLatin1Char('\'');
+            }
+            fields << values.join(QChar(0x1d));
+            rows << fields.join(QChar(0x1f));
+        }
+        return QStringLiteral("ok ") + rows.join(QChar(0x1e));
+    }
+    if (command == QLatin1String("itemtexts")) {
+        auto *view = qobject_cast<QAbstractItemView *>(widgetNamed(rest));
+        if (!view)
+            return QStringLiteral("err no list ") + rest;
+        QStringList out;
+        for (const QModelIndex &index : shownRows(view)) {
+            QStringList cells;
+            for (int column = 0; column < view->model()->columnCount(index.parent()); ++column)
+                cells << index.siblingAtColumn(column).data().toString();
+            out << cells.join(QLatin1Char('/'));
+        }
+        return QStringLiteral("ok ") + out.join(QLatin1Char('|'));
+    }
+    if (command == QLatin1String("clickin")) {
+        const QString window = rest.section(QLatin1Char(' '), 0, 0);
+        const QString name = rest.section(QLatin1Char(' '), 1, 1);
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != window || !top->isVisible())
+                continue;
+            auto *w = top->findChild<QWidget *>(name);
+            if (!w || !w->isVisible())
+                return QStringLiteral("err not shown: ") + name;
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            return QStringLiteral("ok");
+        }
+        return QStringLiteral("err no window ") + window;
+    }
+    if (command == QLatin1String("itemarrow")) {
+        auto *view = qobject_cast<QTreeView *>(widgetNamed(rest.section(QLatin1Char(' '), 0, 0)));
+        if (!view)
+            return QStringLiteral("err no tree ") + rest.section(QLatin1Char(' '), 0, 0);
+        const QModelIndex index = shownRows(view).value(rest.section(QLatin1Char(' '), 1, 1).toInt());
+        if (!index.isValid())
+            return QStringLiteral("err no such row");
+        view->scrollTo(index);
+        const QRect r = view->visualRect(index);
+        // The middle of the indentation left of the caption.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(r.left() - view->indentation() / 2, r.center().y()));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("itemselect") || command == QLatin1String("itemrclick")
+        || command == QLatin1String("itemdclick")) {
+        auto *view = qobject_cast<QAbstractItemView *>(widgetNamed(rest.section(QLatin1Char(' '), 0, 0)));
+        if (!view)
+            return QStringLiteral("err no list ") + rest.section(QLatin1Char(' '), 0, 0);
+        const QModelIndex index = shownRows(view).value(rest.section(QLatin1Char(' '), 1, 1).toInt());
+        if (!index.isValid())
+            return QStringLiteral("err no such row");
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        if (command == QLatin1String("itemselect")) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        } else if (command == QLatin1String("itemdclick")) {
+            // A double click arrives as a press, then a second press that is a double click.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QPointer<QWidget> target(view->viewport());
+            // The menu opens where the mouse is.
+            QCursor::setPos(target->mapToGlobal(at));
+            QTimer::singleShot(0, qApp, [target, at]() {
+                if (target)
+                    QTest::mouseClick(target, Qt::RightButton, {}, at);
+            });
+        }
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("selectedrows")) {
+        KtListBox *list = main->KtListItems;
+        if (!list)
+            return QStringLiteral("err no list");
+        QStringList ids;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Selected(row))
+                ids << list->Cell(row, 20);
+        return QStringLiteral("ok ") + ids.join(QLatin1Char(','));
+    }
+    if (command == QLatin1String("ctrlclickrow")) {
+        KtListBox *list = main->KtListItems;
+        if (!list)
+            return QStringLiteral("err no list");
+        QWidget *canvas = list->CanvasList;
+        const int x = canvas->width() / 3;
+        for (int y = 2; y < canvas->height(); y += 2) {
+            if (list->rowAt(x, y) == rest.toInt()) {
+                QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, QPoint(x, y + 4));
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err row not shown");
+    }
+    if (command == QLatin1String("popupopen")) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return QStringLiteral("err no menu");
+        for (QAction *a : menu->actions()) {
+            if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == rest) {
+                // Highlighted and opened with the right arrow key, as from the keyboard.
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Right);
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err no such submenu");
+    }
+    if (command == QLatin1String("edittext")) {
+        auto *view = qobject_cast<QAbstractItemView *>(widgetNamed(rest.section(QLatin1Char(' '), 0, 0)));
+        if (!view)
+            return QStringLiteral("err no list");
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : view->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        if (!editor)
+            return QStringLiteral("err no editor open");
+        QPointer<QLineEdit> target(editor);
+        const QString text = rest.section(QLatin1Char(' '), 1);
+        QTimer::singleShot(0, qApp, [target, text]() {
+            if (!target)
+                return;
+            target->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(target, text);
+            if (target)
+                QTest::keyClick(target, Qt::Key_Return);
+        });
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("hover") || command == QLatin1String("unhover")) {
+        QWidget *w = widgetNamed(rest);
+        if (!w)
+            return QStringLiteral("err no control ") + rest;
+        if (command == QLatin1String("hover")) {
+            const QPointF at = QRectF(w->rect()).center();
+            QEnterEvent enter(at, w->mapTo(w->window(), at), w->mapToGlobal(at));
+            QApplication::sendEvent(w, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w, &leave);
+        }
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("bubble")) {
+        const KtInfoList *bubble = main->KtInfoList1;
+        if (!bubble || !bubble->isVisible())
+            return QStringLiteral("ok ");
+        return QStringLiteral("ok ") + bubble->myTitle + QLatin1Char('|')
+               + QString(bubble->myInfo).replace(QLatin1Char('\n'), QLatin1Char('|'));
+    }
+    return QString();
+}
+
 // Opens a page in a web engine page of its own and reads its table as the
 // browser built it; an empty text when it does not load within the limit.
 QString webTable(const QString &file)
@@ -168,6 +404,8 @@ QString webTable(const QString &file)
 
 QString answer(const QString &line)
 {
+    if (const QString more = answerMore(line); !more.isEmpty())
+        return more;
     const QString command = line.section(QLatin1Char(' '), 0, 0);
     const QString rest = line.section(QLatin1Char(' '), 1);
     Main *main = Main::instance();

@@ -685,6 +685,7 @@ TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
     const QStringList hits = {"UPDATE Item SET Search='rien'", "UPDATE Item SET Search='une facture' WHERE ID<=2"};
     archive("Family.vellumrydb", 6, hits);
     archive("a.vellumrydb.vellumrydb", 3, hits);
+    archive("R&D.vellumrydb", 3, hits);
     const QString locked = archive("Locked.vellumrydb", 3, hits);
     archive("Office.vellumrydb", 4, {"UPDATE Item SET Search='rien'"});
     writeFile(dbFile("notes.txt"), "facture");
@@ -737,7 +738,8 @@ TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
 
     main->KtSearchField1->setText("Facture");
     emit main->KtSearchField1->Menu();
-    EXPECT_EQ(captions, QStringList({"Family", "a"}));
+    // "&&" shows one "&": a name marks no shortcut.
+    EXPECT_EQ(captions, QStringList({"Family", "R&&D", "a"}));
     EXPECT_TRUE(disabled.isEmpty());
 
     // The scope: the list reloads and the magnifier shows the wider search.

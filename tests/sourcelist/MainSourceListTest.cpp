@@ -289,6 +289,47 @@ TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
     EXPECT_EQ(main->ListDB_ListIndex(), cat);
 }
 
+TEST_F(MainSourceListTest, OpenedFoldersFollowChangedDocuments)
+{
+    // Invoices by company and the categories opened, a company chosen.
+    const int in = rowOf("IN");
+    main->ListDB_SetExpanded(in, true);
+    main->ListDB_SetExpanded(rowOf("CAT"), true);
+    click(in + 2);
+    ASSERT_EQ(cell(in + 2, SourceRow::Caption), "Zèbre");
+    EXPECT_EQ(listed(), QStringList({"3"}));
+
+    // Another company's document renamed: a new sub-folder, counted; the
+    // chosen one keeps its mark and lists nothing new.
+    ASSERT_TRUE(main->db.exec("UPDATE Item SET Name='Aardvark', Category='Zoo' WHERE ID=1"));
+    reloads = 0;
+    main->SubDBChanged();
+    EXPECT_EQ(column(SourceRow::Caption).mid(in + 1, 2), QStringList({"Aardvark", "Zèbre"}));
+    EXPECT_EQ(cell(in + 1, SourceRow::NodeCount), "1");
+    EXPECT_EQ(marks()[in + 2], '1');
+    EXPECT_EQ(reloads, 0);
+    const int zoo = int(column(SourceRow::Caption).indexOf("Zoo"));
+    ASSERT_GT(zoo, rowOf("CAT"));
+    EXPECT_EQ(cell(zoo, SourceRow::NodeKind), "SCAT");
+    EXPECT_EQ(cell(zoo, SourceRow::NodeCount), "1");
+    EXPECT_EQ(main->ListDB_ListIndex(), in + 2);
+
+    // The chosen company's only document renamed: its sub-folder goes, the
+    // book takes the mark and lists its documents.
+    ASSERT_TRUE(main->db.exec("UPDATE Item SET Name='Yak' WHERE ID=3"));
+    main->SubDBChanged();
+    EXPECT_EQ(column(SourceRow::Caption).mid(in + 1, 2), QStringList({"Aardvark", "Yak"}));
+    EXPECT_EQ(marks()[in], '1');
+    EXPECT_EQ(marks().count('1'), 1);
+    EXPECT_EQ(listed(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(main->ListDB_ListIndex(), in);
+
+    // Nothing changed: the rows stay as they are.
+    reloads = 0;
+    main->SubDBChanged();
+    EXPECT_EQ(reloads, 0);
+}
+
 TEST_F(MainSourceListTest, ClicksMoveTheMarksAndReadTheListWhenItChanges)
 {
     const int re = rowOf("RE");

@@ -112,6 +112,19 @@ TEST_F(WinAddFolderTest, TheSmallestFreeCodeNamesTheNewBook)
     EXPECT_EQ(st.text(1), QStringLiteral("Nouveau dossier 03"));
 }
 
+TEST_F(WinAddFolderTest, ACodeDocumentsStillCarryIsNotFree)
+{
+    // Documents of books this file has no row for (brought from elsewhere):
+    // a new book with one of their codes would start out holding them.
+    addBook(QStringLiteral("01"), QStringLiteral("Book 01"));
+    for (const char *code : {"02", "03", "02"})
+        ASSERT_TRUE(main->db.execute(QStringLiteral("INSERT INTO Item (Typ, Name, ToDel) VALUES (?, 'x', 0)"),
+                                     {QString::fromLatin1(code)}));
+    WinAddFolder w(main.get());
+    ASSERT_TRUE(w.prepare());
+    EXPECT_EQ(w.FolderTyp, QStringLiteral("04"));
+}
+
 TEST_F(WinAddFolderTest, Code64WhenTheRestIsTakenAndRefusedWhenItIsToo)
 {
     for (int i = 1; i <= 63; ++i)
