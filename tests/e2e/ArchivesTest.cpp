@@ -55,15 +55,10 @@ void nameArchive(E2eProgram &program, const QString &name, const QString &pictur
 TEST(ArchivesTest, SecondArchiveMadeRenamedAndFilledByCopy)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
     const QDir folder(AppFolders::dbPath());
-    const QString first = folder.filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 8;
-    options.textChars = 100;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(first, options, &error)) << error.toStdString();
-    ASSERT_TRUE(writeLastOpenSettings());
+    const QString first = buildLastOpenArchive(8, 100, &error);
+    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
     const QStringList firstBefore = sqlite(first, QStringLiteral("SELECT Name, Amount FROM Item ORDER BY ID"));
 
     E2eProgram program;
@@ -138,14 +133,10 @@ TEST(ArchivesTest, SecondArchiveMadeRenamedAndFilledByCopy)
 TEST(ArchivesTest, SearchNamesOtherArchivesWithHitsAndOpensThem)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
     const QDir folder(AppFolders::dbPath());
-    const QString first = folder.filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 6;
-    options.textChars = 100;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(first, options, &error)) << error.toStdString();
+    const QString first = buildLastOpenArchive(6, 100, &error);
+    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
     // Two more archives: one holding the word searched for, one without it.
     const QString withWord = folder.filePath(QStringLiteral("Old Papers.vellumrydb"));
     const QString without = folder.filePath(QStringLiteral("Empty Shelf.vellumrydb"));
@@ -160,7 +151,6 @@ TEST(ArchivesTest, SearchNamesOtherArchivesWithHitsAndOpensThem)
                                {QStringLiteral("Quokkaworks Ltd")}));
         ASSERT_EQ(db.changes(), 1);
     }
-    ASSERT_TRUE(writeLastOpenSettings());
 
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
@@ -478,14 +468,9 @@ TEST(ArchivesTest, SynchronisedBothWaysEachFollowsTheOther)
 TEST(ArchivesTest, ConsoleShowsAReadOnlyQueryAsSqliteReadsIt)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
-    const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 12;
-    options.textChars = 100;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(archive, options, &error)) << error.toStdString();
-    ASSERT_TRUE(writeLastOpenSettings());
+    const QString archive = buildLastOpenArchive(12, 100, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
 
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));

@@ -4,7 +4,6 @@
 // is afterwards what was backed up, row for row, and opens again at the
 // next start; the replaced state stays beside it as the kept copy.
 
-#include "ArchiveFixture.h"
 #include "E2eProgram.h"
 #include "QStringPrinter.h"
 #include "TempHome.h"
@@ -68,14 +67,9 @@ QString takeMessage(E2eProgram &program, const QString &shot)
 TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
-    const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 8;
-    options.textChars = 200;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(archive, options, &error)) << error.toStdString();
-    ASSERT_TRUE(writeLastOpenSettings());
+    const QString archive = buildLastOpenArchive(8, 200, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
     // Typed without the extension, as people do: the file gets it.
     const QString typed = QDir::home().filePath(QStringLiteral("Backups/VellumryDB 2026-12-14"));
     const QString backup = typed + QStringLiteral(".vellumrydb");

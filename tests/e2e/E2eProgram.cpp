@@ -1,5 +1,6 @@
 #include "E2eProgram.h"
 
+#include "ArchiveFixture.h"
 #include "platform/AppFolders.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,26 @@ bool writeLastOpenSettings()
                             "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
                             "</dict>\n</plist>\n";
     return f.write(text) == text.size() && f.flush();
+}
+
+QString buildLastOpenArchive(int documents, int textChars, QString *error)
+{
+    QString reason;
+    if (!AppFolders::ensure())
+        reason = QStringLiteral("the program's folders cannot be made");
+    const QString path = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
+    ArchiveFixture::Options options;
+    options.documents = documents;
+    options.textChars = textChars;
+    if (reason.isEmpty() && !ArchiveFixture::build(path, options, &reason) && reason.isEmpty())
+        reason = QStringLiteral("the archive cannot be built");
+    if (reason.isEmpty() && !writeLastOpenSettings())
+        reason = QStringLiteral("the settings cannot be written");
+    if (reason.isEmpty())
+        return path;
+    if (error)
+        *error = reason;
+    return {};
 }
 
 QStringList sqlite(const QString &database, const QString &query)

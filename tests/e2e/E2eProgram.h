@@ -61,6 +61,12 @@ private:
 // whose text index is current into the test's home; false when it cannot.
 bool writeLastOpenSettings();
 
+// Builds the user's last archive, "VellumryDB.vellumrydb" in the test home's
+// database folder, as a fixture of this many documents (each with textChars
+// characters of text), and the settings that open it at start; its path, or
+// an empty text with the reason in *error.
+QString buildLastOpenArchive(int documents, int textChars, QString *error = nullptr);
+
 // Runs the sqlite3 shell on a database with one query; its output rows
 // (columns separated by "|"), or a text starting "sqlite3 failed" when it failed.
 QStringList sqlite(const QString &database, const QString &query);

@@ -8,7 +8,6 @@
 // folders' rows too) match a count of the same conditions in the archive,
 // and the status line and the currency bubble match its sums.
 
-#include "ArchiveFixture.h"
 #include "E2eProgram.h"
 #include "QStringPrinter.h"
 #include "TempHome.h"
@@ -65,14 +64,9 @@ QString countsDiffer(E2eProgram &program, const QString &archive)
 TEST(OrganisingTest, TrashRecoverAndDeleteKeepTheSourceListCountsTrue)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
-    const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 30;
-    options.textChars = 200;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(archive, options, &error)) << error.toStdString();
-    ASSERT_TRUE(writeLastOpenSettings());
+    const QString archive = buildLastOpenArchive(30, 200, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
 
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
@@ -364,14 +358,9 @@ namespace {
 TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
-    const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 30;
-    options.textChars = 200;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(archive, options, &error)) << error.toStdString();
-    ASSERT_TRUE(writeLastOpenSettings());
+    const QString archive = buildLastOpenArchive(30, 200, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
 
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
@@ -845,13 +834,9 @@ namespace {
 TEST(OrganisingTest, QuitBySignalWhileATagQuestionWaits)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
-    const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 10;
-    options.textChars = 50;
-    ASSERT_TRUE(ArchiveFixture::build(archive, options));
-    ASSERT_TRUE(writeLastOpenSettings());
+    QString error;
+    const QString archive = buildLastOpenArchive(10, 50, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
     const QString settings = QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist"));
     const qint64 settingsSize = QFileInfo(settings).size();
     const QString tags = sqlite(archive, QStringLiteral("SELECT group_concat(Tags, '|') FROM Item")).value(0);

@@ -3,7 +3,6 @@
 // checked on disk), shared as a zip, mailed and printed through stand-ins
 // for xdg-email and lp, and the list printed as "listing.html".
 
-#include "ArchiveFixture.h"
 #include "E2eProgram.h"
 #include "QStringPrinter.h"
 #include "TempHome.h"
@@ -35,15 +34,8 @@ struct Session
 
     bool open(const QString &path)
     {
-        if (!AppFolders::ensure())
-            return false;
-        archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
-        ArchiveFixture::Options options;
-        options.documents = 6;
-        options.textChars = 100;
-        if (!ArchiveFixture::build(archive, options))
-            return false;
-        if (!writeLastOpenSettings())
+        archive = buildLastOpenArchive(6, 100);
+        if (archive.isEmpty())
             return false;
         program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
         program.setEnv(QStringLiteral("PATH"), path);
