@@ -162,10 +162,7 @@ void oneRun(quint32 seed, Counts *counts)
         E2eProgram program;
         program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
         ASSERT_TRUE(program.start()) << program.errors().toStdString();
-        ASSERT_TRUE(program
-                        .waitFor(QStringLiteral("title"), [](const QString &t) { return t.endsWith(QLatin1String(": live")); },
-                                 30000)
-                        .endsWith(QLatin1String(": live")))
+        ASSERT_TRUE(program.showsArchive(QStringLiteral("live")))
             << program.errors().toStdString();
 
         // The killer waits for a chosen save to begin, or for the filing to
@@ -194,10 +191,7 @@ void oneRun(quint32 seed, Counts *counts)
     {
         E2eProgram program;
         ASSERT_TRUE(program.start()) << program.errors().toStdString();
-        EXPECT_TRUE(program
-                        .waitFor(QStringLiteral("title"), [](const QString &t) { return t.endsWith(QLatin1String(": live")); },
-                                 30000)
-                        .endsWith(QLatin1String(": live")))
+        EXPECT_TRUE(program.showsArchive(QStringLiteral("live")))
             << program.errors().toStdString();
         const QString live = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
         EXPECT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);

@@ -18,11 +18,6 @@
 
 namespace {
 
-auto titleEnds(const QString &name)
-{
-    return [name](const QString &t) { return t.endsWith(QStringLiteral(": ") + name); };
-}
-
 // Opens the database button's menu and chooses an entry of it.
 void chooseFromDatabaseMenu(E2eProgram &program, const QString &entry)
 {
@@ -64,8 +59,7 @@ TEST(ArchivesTest, SecondArchiveMadeRenamedAndFilledByCopy)
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const QString live = sqlite(first, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
     ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
@@ -73,8 +67,7 @@ TEST(ArchivesTest, SecondArchiveMadeRenamedAndFilledByCopy)
     // A new archive, opened at once and empty.
     chooseFromDatabaseMenu(program, QStringLiteral("Create a New Database..."));
     nameArchive(program, QStringLiteral("Second"), QStringLiteral("50-new-archive"));
-    EXPECT_TRUE(titleEnds(QStringLiteral("Second"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("Second")), 10000)));
+    EXPECT_TRUE(program.showsArchive(QStringLiteral("Second"), 10000));
     const QString second = folder.filePath(QStringLiteral("Second.vellumrydb"));
     ASSERT_TRUE(QFileInfo::exists(second));
     EXPECT_EQ(sqlite(second, QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
@@ -84,8 +77,7 @@ TEST(ArchivesTest, SecondArchiveMadeRenamedAndFilledByCopy)
     // Renamed: the file moves, the window follows, nothing else changes.
     chooseFromDatabaseMenu(program, QStringLiteral("Rename Current Database"));
     nameArchive(program, QStringLiteral("Accounts 2024"));
-    EXPECT_TRUE(titleEnds(QStringLiteral("Accounts 2024"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("Accounts 2024")), 10000)));
+    EXPECT_TRUE(program.showsArchive(QStringLiteral("Accounts 2024"), 10000));
     const QString renamed = folder.filePath(QStringLiteral("Accounts 2024.vellumrydb"));
     EXPECT_FALSE(QFileInfo::exists(second)) << program.value(QStringLiteral("title")).toStdString() << " | "
                                             << folder.entryList(QDir::Files).join(QLatin1Char(',')).toStdString();
@@ -94,8 +86,7 @@ TEST(ArchivesTest, SecondArchiveMadeRenamedAndFilledByCopy)
 
     // Back to the first archive from the same menu.
     chooseFromDatabaseMenu(program, QStringLiteral("VellumryDB"));
-    EXPECT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 10000)));
+    EXPECT_TRUE(program.showsArchive(QStringLiteral("VellumryDB"), 10000));
     ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
 
     // A document copied into the renamed archive through the list's menu.
@@ -155,8 +146,7 @@ TEST(ArchivesTest, SearchNamesOtherArchivesWithHitsAndOpensThem)
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const QString live = sqlite(first, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
     ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
@@ -177,8 +167,7 @@ TEST(ArchivesTest, SearchNamesOtherArchivesWithHitsAndOpensThem)
 
     // Chosen, that archive opens with the hit listed.
     ASSERT_EQ(program.ask(QStringLiteral("popupchoose Old Papers")), QStringLiteral("ok"));
-    EXPECT_TRUE(titleEnds(QStringLiteral("Old Papers"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("Old Papers")), 10000)));
+    EXPECT_TRUE(program.showsArchive(QStringLiteral("Old Papers"), 10000));
     EXPECT_EQ(program.waitFor(QStringLiteral("rows"), [](const QString &v) { return v == QLatin1String("1"); }, 5000),
               QStringLiteral("1"));
     EXPECT_EQ(program.value(QStringLiteral("cell 0 1")), QStringLiteral("Quokkaworks Ltd"));
@@ -342,8 +331,7 @@ TEST(ArchivesTest, SynchronisedBothWaysEachFollowsTheOther)
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const QString live = sqlite(local, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
     ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
@@ -475,8 +463,7 @@ TEST(ArchivesTest, ConsoleShowsAReadOnlyQueryAsSqliteReadsIt)
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const QString live = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
     ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
@@ -570,8 +557,7 @@ TEST(ArchivesTest, SynchronisingIntoAnEmptyArchiveAsksForTheDirection)
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const QString live = sqlite(local, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
     ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);
@@ -640,8 +626,7 @@ TEST(ArchivesTest, SynchronisingIntoALockedArchiveFailsAndChangesNothing)
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(titleEnds(QStringLiteral("VellumryDB"))(
-        program.waitFor(QStringLiteral("title"), titleEnds(QStringLiteral("VellumryDB")), 30000)))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const QString live = sqlite(local, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
     ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 10000), live);

@@ -128,6 +128,13 @@ QString E2eProgram::shotFolder()
     return folder;
 }
 
+bool E2eProgram::showsArchive(const QString &name, int limitMs)
+{
+    const QString ending = QStringLiteral(": ") + name;
+    const auto done = [&](const QString &title) { return title.endsWith(ending); };
+    return done(waitFor(QStringLiteral("title"), done, limitMs));
+}
+
 QString E2eProgram::shot(const QString &name)
 {
     const QString path = QDir(shotFolder()).filePath(name + QStringLiteral(".png"));

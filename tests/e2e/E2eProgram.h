@@ -31,6 +31,9 @@ public:
     // Asks a command again and again until its value satisfies the test or
     // the limit passes; the last value.
     QString waitFor(const QString &command, const std::function<bool(const QString &)> &done, int limitMs);
+    // Waits until the window's title names the open archive ("…: name");
+    // true when it does within the limit.
+    bool showsArchive(const QString &name, int limitMs = 30000);
     // Saves a picture of the main window as build/test/e2e/<name>.png; the path.
     QString shot(const QString &name);
     // Ends the program with a termination signal; true when it ended

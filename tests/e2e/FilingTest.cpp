@@ -116,10 +116,7 @@ TEST(FilingTest, FilesFromTheImportFolderAreFiledSearchableAndSuggested)
     // Dates are typed day first, as in the United Kingdom.
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(program
-                    .waitFor(QStringLiteral("title"),
-                             [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
-                    .endsWith(QLatin1String(": VellumryDB")))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
     const int before = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item")).value(0).toInt();

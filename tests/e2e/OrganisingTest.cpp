@@ -71,10 +71,7 @@ TEST(OrganisingTest, TrashRecoverAndDeleteKeepTheSourceListCountsTrue)
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(program
-                    .waitFor(QStringLiteral("title"),
-                             [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
-                    .endsWith(QLatin1String(": VellumryDB")))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const auto count = [&](const QString &where) {
         return sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE ") + where).value(0).toInt();
@@ -365,10 +362,7 @@ TEST(OrganisingTest, BooksSubFoldersTagsMovesAndMergesKeepCountsAndTotalsTrue)
     E2eProgram program;
     program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     ASSERT_TRUE(program.start()) << program.errors().toStdString();
-    ASSERT_TRUE(program
-                    .waitFor(QStringLiteral("title"),
-                             [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
-                    .endsWith(QLatin1String(": VellumryDB")))
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB")))
         << program.errors().toStdString();
     const auto count = [&](const QString &where) {
         return sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE ") + where).value(0);

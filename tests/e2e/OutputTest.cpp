@@ -43,9 +43,7 @@ struct Session
         program.setEnv(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
         if (!program.start())
             return false;
-        if (!program.waitFor(QStringLiteral("title"),
-                             [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
-                 .endsWith(QLatin1String(": VellumryDB")))
+        if (!program.showsArchive(QStringLiteral("VellumryDB")))
             return false;
         live = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0).toInt();
         const QString want = QString::number(live);

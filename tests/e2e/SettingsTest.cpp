@@ -289,10 +289,7 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
     again.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
     // The archive made in the new folder is empty: its title tells it is open.
     ASSERT_TRUE(again.start()) << again.errors().toStdString();
-    ASSERT_TRUE(again
-                    .waitFor(QStringLiteral("title"),
-                             [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
-                    .endsWith(QLatin1String(": VellumryDB")));
+    ASSERT_TRUE(again.showsArchive(QStringLiteral("VellumryDB")));
     EXPECT_EQ(again.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == documents; }, 5000), documents);
     // The first currency of the list is the main window's default one.
     EXPECT_EQ(again.value(QStringLiteral("text PopupCurrency")), QStringLiteral("EUR"));
@@ -323,10 +320,7 @@ TEST(SettingsTest, CurrenciesScannerAndDatabasePagesSurviveQuitAndStart)
         shotTop(third, QStringLiteral("36-folder-missing"));
         ASSERT_TRUE(QDir().rename(away, folder));
         ASSERT_EQ(third.ask(QStringLiteral("answer OK")), QStringLiteral("ok")) << told.toStdString();
-        EXPECT_TRUE(third
-                        .waitFor(QStringLiteral("title"),
-                                 [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); }, 30000)
-                        .endsWith(QLatin1String(": VellumryDB")));
+        EXPECT_TRUE(third.showsArchive(QStringLiteral("VellumryDB")));
         EXPECT_EQ(third.value(QStringLiteral("rows")), documents);
         EXPECT_TRUE(third.quit()) << third.errors().toStdString();
     }
