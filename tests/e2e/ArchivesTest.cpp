@@ -280,15 +280,11 @@ const QString kDone = QStringLiteral("The data have been synchronized successful
 TEST(ArchivesTest, SynchronisedBothWaysEachFollowsTheOther)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
     const QDir folder(AppFolders::dbPath());
-    const QString local = folder.filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 30;
-    options.textChars = 100;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(local, options, &error)) << error.toStdString();
-    ASSERT_TRUE(writeLastOpenSettings());
+    const QString local = buildLastOpenArchive(30, 100, &error);
+    ASSERT_FALSE(local.isEmpty()) << error.toStdString();
+    const ArchiveFixture::Options options; // the fixture's defaults, its change stamp among them
 
     // The branch office's archive: once a copy, since then one document
     // renamed, one deleted, one added (with its page and text), a book
@@ -534,16 +530,11 @@ TEST(ArchivesTest, ConsoleShowsAReadOnlyQueryAsSqliteReadsIt)
 TEST(ArchivesTest, SynchronisingIntoAnEmptyArchiveAsksForTheDirection)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
-    const QString local = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 10;
-    options.textChars = 100;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(local, options, &error)) << error.toStdString();
-    ASSERT_TRUE(writeLastOpenSettings());
+    const QString local = buildLastOpenArchive(10, 100, &error);
+    ASSERT_FALSE(local.isEmpty()) << error.toStdString();
     const QString empty = home.file(QStringLiteral("New shelf.vellumrydb"));
-    ArchiveFixture::Options none = options;
+    ArchiveFixture::Options none;
     none.documents = 0;
     ASSERT_TRUE(ArchiveFixture::build(empty, none, &error)) << error.toStdString();
     const QString bogus = home.file(QStringLiteral("Not an archive.vellumrydb"));
@@ -605,14 +596,10 @@ TEST(ArchivesTest, SynchronisingIntoAnEmptyArchiveAsksForTheDirection)
 TEST(ArchivesTest, SynchronisingIntoALockedArchiveFailsAndChangesNothing)
 {
     TempHome home;
-    ASSERT_TRUE(AppFolders::ensure());
-    const QString local = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
-    ArchiveFixture::Options options;
-    options.documents = 10;
-    options.textChars = 100;
     QString error;
-    ASSERT_TRUE(ArchiveFixture::build(local, options, &error)) << error.toStdString();
-    ASSERT_TRUE(writeLastOpenSettings());
+    const QString local = buildLastOpenArchive(10, 100, &error);
+    ASSERT_FALSE(local.isEmpty()) << error.toStdString();
+    const ArchiveFixture::Options options; // the fixture's defaults, its change stamp among them
     // An older copy whose first document has another name.
     const QString other = home.file(QStringLiteral("Older copy.vellumrydb"));
     ASSERT_TRUE(QFile::copy(local, other));
