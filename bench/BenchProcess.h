@@ -6,6 +6,10 @@
 // A step prints "<ms> <peak KB> [<yields>]" on one line.
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -105,6 +109,44 @@ inline QString forShell(const QString &sql, const QVariantList &values)
     }
     static const QRegularExpression hastag(QStringLiteral("hastag\\(Tags, ('(?:[^']|'')*')\\)"));
     return out.replace(hastag, QStringLiteral("(instr('</tags>'||Tags||'</tags>', '</tags>'||\\1||'</tags>')>0)"));
+}
+
+// The driver of a benchmark that builds its archive in one run of itself
+// ("build <file> <documents>", printing its time in ms) and measures in
+// another ("run <archive name> <home>"), both in a throw-away home made under
+// [folder] (arguments: [documents=100000] [folder]) whose database folder
+// holds the archive. The measuring run's exit code.
+inline int buildThenRun(const QStringList &args, const QString &homePrefix)
+{
+    const int documents = args.size() > 1 ? args[1].toInt() : 100000;
+    const QString base = args.size() > 2 ? args[2] : QDir::tempPath();
+    QTemporaryDir tmp(base + QLatin1Char('/') + homePrefix + QStringLiteral("-XXXXXX"));
+    // The window's folders (settings, archives) live in the temporary folder.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), tmp.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.path());
+    const QString dbDir = tmp.path() + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
+    QDir().mkpath(dbDir);
+    const QString name = QStringLiteral("Bench.vellumrydb");
+
+    QProcess step;
+    step.setProcessEnvironment(env);
+    step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    step.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("build"), dbDir + QLatin1Char('/') + name, QString::number(documents)});
+    step.waitForFinished(-1);
+    if (step.exitCode() != 0)
+        return 1;
+    std::printf("%d documents: archive %.0f MB built in %s ms\n\n", documents,
+                QFileInfo(dbDir + QLatin1Char('/') + name).size() / 1048576.0,
+                step.readAllStandardOutput().trimmed().constData());
+    std::fflush(stdout);
+    step.setProcessChannelMode(QProcess::ForwardedChannels);
+    step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), name, tmp.path()});
+    step.waitForFinished(-1);
+    return step.exitCode();
 }
 
 } // namespace BenchProcess

@@ -324,33 +324,5 @@ int main(int argc, char *argv[])
     }
 
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int documents = args.size() > 1 ? args[1].toInt() : 100000;
-    const QString base = args.size() > 2 ? args[2] : QDir::tempPath();
-    QTemporaryDir tmp(base + QStringLiteral("/bench-sources-XXXXXX"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), tmp.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.path());
-    const QString dbDir = tmp.path() + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
-    QDir().mkpath(dbDir);
-    const QString name = QStringLiteral("Bench.vellumrydb");
-
-    QProcess step;
-    step.setProcessEnvironment(env);
-    step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    step.start(app.applicationFilePath(), {QStringLiteral("build"), dbDir + QLatin1Char('/') + name,
-                                           QString::number(documents)});
-    step.waitForFinished(-1);
-    if (step.exitCode() != 0)
-        return 1;
-    std::printf("%d documents: archive %.0f MB built in %s ms\n\n", documents,
-                QFileInfo(dbDir + QLatin1Char('/') + name).size() / 1048576.0,
-                step.readAllStandardOutput().trimmed().constData());
-    std::fflush(stdout);
-    step.setProcessChannelMode(QProcess::ForwardedChannels);
-    step.start(app.applicationFilePath(), {QStringLiteral("run"), name, tmp.path()});
-    step.waitForFinished(-1);
-    return step.exitCode();
+    return BenchProcess::buildThenRun(app.arguments(), QStringLiteral("bench-sources"));
 }
