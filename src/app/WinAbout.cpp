@@ -102,6 +102,15 @@ QString WinAbout::webHost()
     return QStringLiteral("www.example.com");
 }
 
+void WinAbout::openWebSite(const std::function<void(const QUrl &)> &opener)
+{
+    const QUrl site(QStringLiteral("https://") + webHost());
+    if (opener)
+        opener(site);
+    else
+        QDesktopServices::openUrl(site);
+}
+
 QUrl WinAbout::badgeUrl()
 {
     return QUrl(QStringLiteral("https://www.qt.io/"));

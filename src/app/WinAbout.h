@@ -34,6 +34,9 @@ public:
     static QString processorSuffix();
     // The maker's web site (host name only) and the badge's address.
     static QString webHost();
+    // Opens the maker's web site through opener, or the desktop's browser
+    // when none is given (windows pass their own seam for tests).
+    static void openWebSite(const std::function<void(const QUrl &)> &opener = {});
     static QUrl badgeUrl();
 
     // Redraws the window and its badge.

@@ -11,7 +11,6 @@
 #include "doclist/KtListBox.h"
 #include "texts/MainMenu.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 void Main::AddMenuHandlers()
@@ -184,11 +183,7 @@ bool Main::_HelpAbout_Action()
 
 bool Main::_HelpOnWeb_Action()
 {
-    const QUrl site(QStringLiteral("https://") + WinAbout::webHost());
-    if (openUrl)
-        openUrl(site);
-    else
-        QDesktopServices::openUrl(site);
+    WinAbout::openWebSite(openUrl);
     return true;
 }
 

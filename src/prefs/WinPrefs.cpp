@@ -15,7 +15,6 @@
 #include "texts/MenuRules.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
@@ -411,11 +410,7 @@ bool WinPrefs::_HelpAbout_Action()
 
 bool WinPrefs::_HelpOnWeb_Action()
 {
-    const QUrl site(QStringLiteral("https://") + WinAbout::webHost());
-    if (openUrl)
-        openUrl(site);
-    else
-        QDesktopServices::openUrl(site);
+    WinAbout::openWebSite(openUrl);
     return true;
 }
 
