@@ -21,4 +21,4 @@ export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
 cd "$VELLUMRY_ROOT/build/test"
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${VELLUMRY_JOBS:-$(nproc)}" "$@"

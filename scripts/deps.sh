@@ -49,5 +49,5 @@ vellumry_build() {
   # Make the moc step rescan its headers: after a merge that adds headers with
   # Q_OBJECT, a stale autogen stamp can leave their meta-object code missing.
   find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${VELLUMRY_JOBS:-$(nproc)}"
 }
