@@ -496,8 +496,9 @@ void Main::ListDB_CellAction(ListBox *list, int row, int column)
     if (same(menu, TagMenu)) {
         const QString old = ListDBRows->Cell(row, SourceRow::TagName);
         // A blank name, or one holding the tag separator, is no tag; the name
-        // of another tag is taken (a change of letter case only is not).
-        const QString wanted = TagText::cleanTag(caption);
+        // of another tag is taken (a change of letter case only is not). The
+        // tag's own name given back is kept whole, however long it is.
+        const QString wanted = caption.trimmed() == old.trimmed() ? old.trimmed() : TagText::cleanTag(caption);
         const bool refused = wanted.isEmpty()
                              || (TagText::listHolds(Var_Tags, wanted) && !TagText::same(wanted, old));
         if (refused) {

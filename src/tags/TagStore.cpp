@@ -209,8 +209,10 @@ Result addTag(Database &db, const QList<qint64> &ids, const QString &tag)
 
 Result renameTag(Database &db, const QString &newName, const QString &oldName)
 {
-    const QString name = TagText::cleanTag(newName);
     const QString old = oldName.trimmed();
+    // Only a new name is cleaned: the tag's own name given back (a long tag
+    // of an older archive edited without change) stays whole.
+    const QString name = newName.trimmed() == old ? old : TagText::cleanTag(newName);
     if (name.isEmpty() || old.isEmpty()) {
         Result refused;
         refused.refused = true;

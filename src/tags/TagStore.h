@@ -33,7 +33,9 @@ QStringList readTagList(Database &db);
 QSet<QString> keysOf(Database &db, const QList<qint64> &ids, bool *ok = nullptr);
 
 // Gives every listed document exactly the tags of the tag text (made sound
-// with TagText::normalise first).
+// with TagText::normalise first; the caller has cleaned any new tag in it).
+// In every change below the document's other tags are written back whole,
+// as stored: only the tag added or the new name is cleaned.
 Result setTags(Database &db, const QList<qint64> &ids, const QString &tagText);
 // Puts the tag in front of the tags of every listed document that does not
 // hold it yet. A tag that cleanTag refuses is refused.

@@ -122,10 +122,7 @@ bool same(const QString &a, const QString &b)
 QString normalise(const QString &tagText)
 {
     QStringList kept;
-    for (const QString &field : split(tagText)) {
-        const QString tag = cleanTag(field);
-        if (tag.isEmpty())
-            continue;
+    for (const QString &tag : split(tagText)) {
         // Documents hold a few tags: a plain comparison beats a hash here.
         const bool seen = std::any_of(kept.cbegin(), kept.cend(), [&](const QString &k) {
             return k.compare(tag, Qt::CaseInsensitive) == 0;

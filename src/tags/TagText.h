@@ -1,10 +1,12 @@
 #pragma once
 // The tags of a document as stored: one text, the tags joined by "</tags>"
 // with no separator at either end (Item.Tags), and the same text in the tag
-// field of the search text (Item.Search). Every reader splits with split()
-// and every writer cleans each tag with cleanTag() and joins with join(), so
-// a stored tag is never blank, never longer than 32 characters, holds no
-// control character and never the separator itself.
+// field of the search text (Item.Search). Every reader splits with split();
+// a tag the user adds or a new name of a tag goes through cleanTag() first,
+// so it is never blank, never longer than 32 characters, holds no control
+// character and never the separator itself. Tags already stored are written
+// back whole: archives of older versions, copies and synchronised rows may
+// hold longer tags, and changing other tags of a document never cuts them.
 //
 // Tags are compared without regard to letter case (Unicode case folding)
 // and after trimming: "Tax" and " TAX" are one tag, "Tax" and "Taxes" two.
@@ -53,8 +55,10 @@ QString left(const QString &text, int characters);
 QString key(const QString &tag);
 bool same(const QString &a, const QString &b);
 
-// The tag text made sound: every tag cleaned, refused ones dropped, a tag
-// met before (without case) dropped, so the first form of each tag stays.
+// The tag text made sound for writing: each tag trimmed, blank ones dropped,
+// a tag met before (without case) dropped, so the first form of each tag
+// stays. The tags are otherwise kept as they stand (never cut or cleaned):
+// the caller cleans a new tag with cleanTag() before it joins the text.
 QString normalise(const QString &tagText);
 // The case-folded keys of the tags of a tag text.
 QSet<QString> keys(const QString &tagText);

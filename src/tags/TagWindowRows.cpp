@@ -5,7 +5,7 @@ void TagWindowRows::refresh(const QStringList &tagList, const QSet<QString> &sel
     clear();
     m_rows.reserve(tagList.size());
     for (const QString &tag : tagList)
-        m_rows << Row{tag, selectionKeys.contains(TagText::key(tag)), m_nextSerial++};
+        m_rows << Row{tag, selectionKeys.contains(TagText::key(tag)), m_nextSerial++, true};
 }
 
 void TagWindowRows::clear()
@@ -63,22 +63,27 @@ TagWindowRows::EditEnd TagWindowRows::endEdit(int row, const QString &typed, con
         return EditEnd::Removed;
     }
     m_rows[row].name = name;
+    m_rows[row].stored = false;
     return EditEnd::Kept;
 }
 
 void TagWindowRows::setName(int row, const QString &name)
 {
-    if (row >= 0 && row < count())
+    if (row >= 0 && row < count() && name != m_rows[row].name) {
         m_rows[row].name = name;
+        m_rows[row].stored = false;
+    }
 }
 
 QString TagWindowRows::applyText() const
 {
-    // Each name is cleaned on its own: a name still holding the separator
-    // is left out rather than split into several tags.
+    // A typed name is cleaned on its own: one still holding the separator is
+    // left out rather than split into several tags.
     QStringList names;
     for (const Row &row : m_rows) {
-        const QString name = row.on ? TagText::cleanTag(row.name) : QString();
+        if (!row.on)
+            continue;
+        const QString name = row.stored ? row.name : TagText::cleanTag(row.name);
         if (!name.isEmpty())
             names << name;
     }

@@ -23,6 +23,7 @@ public:
         QString name;        // the tag, or the name typed for an added row
         bool on = false;
         int serial = 0;      // the row's own number
+        bool stored = false; // the name is a tag of the list as read, unchanged
     };
 
     // Rebuilds the rows: one per tag of the list, in its order, on when the
@@ -52,8 +53,9 @@ public:
     EditEnd endEdit(int row, const QString &typed, const QStringList &tagList);
     void setName(int row, const QString &name);
 
-    // The tag text of the rows that are on: cleaned, the first form of a
-    // name met twice (without case) kept, in row order.
+    // The tag text of the rows that are on, in row order, the first form of
+    // a name met twice (without case) kept. A tag of the list goes in whole,
+    // as stored; only a name typed in the window is cleaned.
     QString applyText() const;
 
 private:

@@ -162,9 +162,11 @@ TEST(TagEntryModelTest, ValueRoundTrips)
     m.setValue(QStringLiteral("a</tags> </tags> b "));
     EXPECT_EQ(m.TagsItems, QStringList({"a", "b"}));
     EXPECT_EQ(m.Value(), QStringLiteral("a</tags>b"));
-    // Stored text that breaks the rules comes in sound: one chip per tag.
-    m.setValue(QStringLiteral("Tax</tags>tax</tags>x\ty"));
-    EXPECT_EQ(m.Value(), QStringLiteral("Tax</tags>x y"));
+    // Stored text comes in as one chip per tag, each tag once; a stored tag
+    // is kept whole, also one longer than can be typed (older archives).
+    const QString longTag = QStringLiteral("Contrat-assurance-habitation-2023-renouvellement");
+    m.setValue(QStringLiteral("Tax</tags>tax</tags>x\ty</tags>") + longTag);
+    EXPECT_EQ(m.Value(), QStringLiteral("Tax</tags>x\ty</tags>") + longTag);
     const QString sound = QString::fromUtf8("l'été</tags>a%_b</tags>x|y</tags>\"q\"");
     m.setValue(sound);
     EXPECT_EQ(m.Value(), sound);

@@ -74,6 +74,25 @@ TEST(TagWindowRowsTest, SwitchingAndApplying)
     EXPECT_EQ(states(rows), QStringLiteral("001"));
 }
 
+TEST(TagWindowRowsTest, ApplyGivesTheListsTagsWholeAndCleansOnlyTypedNames)
+{
+    // The tag list shows a stored tag longer than can be typed: ticked, it
+    // is written back whole; a long name typed in the window is cut.
+    const QString longTag = QStringLiteral("Contrat-assurance-habitation-2023-renouvellement");
+    const QStringList list{longTag, "Maison"};
+    TagWindowRows rows;
+    rows.refresh(list, TagText::keys(longTag));
+    EXPECT_EQ(rows.applyText(), longTag);
+    rows.toggle(1);
+    const int added = rows.add();
+    EXPECT_EQ(rows.endEdit(added, QString(40, QLatin1Char('n')), list), TagWindowRows::EditEnd::Kept);
+    EXPECT_EQ(rows.applyText(), longTag + QStringLiteral("</tags>Maison</tags>") + QString(32, QLatin1Char('n')));
+    // A name set on a row of the list is a typed name and is cleaned.
+    rows.setName(0, QString(33, QLatin1Char('c')));
+    EXPECT_EQ(rows.applyText(),
+              QString(32, QLatin1Char('c')) + QStringLiteral("</tags>Maison</tags>") + QString(32, QLatin1Char('n')));
+}
+
 TEST(TagWindowRowsTest, AddTracksItsPendingRowNotAnIndex)
 {
     const QStringList list{"Invoice", "Tax"};

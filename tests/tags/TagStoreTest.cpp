@@ -149,6 +149,46 @@ TEST_F(TagStoreTest, DeleteRemovesTagsWithQuotesWildcardsAndAccents)
     EXPECT_EQ(tagsOf(lookalike), QStringLiteral("axxb"));
 }
 
+TEST_F(TagStoreTest, EveryChangeWritesTheOtherTagsBackWholeAndCleansOnlyTheNewOne)
+{
+    // Archives of older versions, copies and synchronised rows hold tags
+    // longer than can be typed: a change to another tag must keep them.
+    const QString longTag = QStringLiteral("Contrat-assurance-habitation-2023-renouvellement");
+    const QString stored = longTag + QStringLiteral("</tags>Maison");
+    const QString typed40 = QString(40, QLatin1Char('n'));
+    const struct
+    {
+        const char *what;
+        std::function<TagStore::Result(qint64)> run;
+        QString expected;
+    } changes[] = {
+        {"drop on a tag row", [&](qint64 id) { return TagStore::addTag(db, {id}, QStringLiteral("Impots")); },
+         QStringLiteral("Impots</tags>") + stored},
+        {"a long dropped tag is cut", [&](qint64 id) { return TagStore::addTag(db, {id}, typed40); },
+         QString(32, QLatin1Char('n')) + QStringLiteral("</tags>") + stored},
+        {"apply", [&](qint64 id) { return TagStore::setTags(db, {id}, QStringLiteral("Impots</tags>") + stored); },
+         QStringLiteral("Impots</tags>") + stored},
+        {"rename another tag", [&](qint64) { return TagStore::renameTag(db, QStringLiteral("Home"), QStringLiteral("maison")); },
+         longTag + QStringLiteral("</tags>Home")},
+        {"delete another tag", [&](qint64) { return TagStore::deleteTag(db, QStringLiteral("Maison")); },
+         longTag},
+        {"rename the long tag", [&](qint64) { return TagStore::renameTag(db, typed40, longTag); },
+         QString(32, QLatin1Char('n')) + QStringLiteral("</tags>Maison")},
+        {"the long tag renamed into itself", [&](qint64) { return TagStore::renameTag(db, longTag + QLatin1Char(' '), longTag); },
+         stored},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Item")));
+        const qint64 id = add(stored);
+        const TagStore::Result r = c.run(id);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(tagsOf(id), c.expected);
+        // The search text's tag field follows, in its normal form.
+        EXPECT_EQ(tagFieldOf(id), TagText::rewriteSearch(QStringLiteral("x|y"), c.expected).section(QLatin1Char('|'), 1, 1));
+    }
+}
+
 TEST_F(TagStoreTest, AFailureRollsEveryDocumentBack)
 {
     const qint64 first = add(QStringLiteral("Tax"));

@@ -118,8 +118,11 @@ TEST(TagTextTest, WholeTagsMatchWithoutCaseAndOnlyThemselves)
     EXPECT_TRUE(TagText::Matcher(QStringLiteral("a")).inUtf8(QByteArrayView("\xE2\x82</tags>a")));
     EXPECT_EQ(TagText::keys(QStringLiteral("Tax</tags> HOME </tags>tax")),
               QSet<QString>({QStringLiteral("tax"), QStringLiteral("home")}));
-    EXPECT_EQ(TagText::normalise(QStringLiteral(" Tax </tags></tags>tax</tags>a\tb</tags>x</tags>X")),
-              QStringLiteral("Tax</tags>a b</tags>x"));
+    // Made sound for writing back: trimmed, blanks and repeats dropped, every
+    // tag otherwise as stored (never cut, never cleaned).
+    const QString longTag = QStringLiteral("Contrat-assurance-habitation-2023-renouvellement");
+    EXPECT_EQ(TagText::normalise(QStringLiteral(" Tax </tags></tags>tax</tags>a\tb</tags>x</tags>X</tags>") + longTag),
+              QStringLiteral("Tax</tags>a\tb</tags>x</tags>") + longTag);
 }
 
 TEST(TagTextTest, TagListIsAscendingWithoutCaseOneEntryPerTag)
