@@ -27,7 +27,7 @@ void selectCaption(PopupMenu *menu, const QString &caption)
 
 } // namespace
 
-void Main::SubUpdateFieldMemo()
+void Main::SubUpdateFieldMemo(const QString &path)
 {
     auto memo = std::make_shared<KtFieldMemo>();
     memo->Type = PopupType->currentText();
@@ -44,6 +44,10 @@ void Main::SubUpdateFieldMemo()
     memo->PopupContract = PopupContract->ListIndex();
     memo->DateContract = FieldDateContract->Text();
     memo->Detail = TextAreaDetail->Text();
+    if (!path.isEmpty()) {
+        DicFieldAdd.insert(path, memo);
+        return;
+    }
     const int row = ListScan ? ListScan->ListIndex() : -1;
     DicFieldAdd.insert(row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : ListScan->Cell(row, 1), memo);
 }

@@ -1,5 +1,5 @@
 // Main window handlers of the page list: selection, ticks, double click and
-// Space, the memo before a click moves the selection, renaming in place,
+// Space, the memo kept before the selection moves, renaming in place,
 // reordering by dragging, the hover thumbnail and the painting of the bars.
 
 #include "mainwindow/Main.h"
@@ -59,6 +59,10 @@ void Main::ListScan_Change(ListBox *list)
         return;
     }
     if (list->Cell(row, Path) != LastSelectedView) {
+        // The values typed so far belong to the page shown until now, whatever
+        // moved the selection (a click, the arrow keys, the program): they
+        // are kept before the suggestion empties the form for the new page.
+        SubKeepMemoOfShownPage(list);
         if (!list->CellCheck(row, Name)) {
             if (!RecordEdit) {
                 // A new document's page is the one chosen; stored pages of
@@ -80,6 +84,19 @@ void Main::ListScan_Change(ListBox *list)
     }
     // The suggestion runs once the selection has settled.
     TimerAutoComplete->setRunMode(ModeTimer::Single);
+}
+
+void Main::SubKeepMemoOfShownPage(ListBox *list)
+{
+    if (RecordEdit || LastSelectedView.isEmpty() || !SubFieldMemoWanted())
+        return;
+    // Only a page still listed: a row taken away takes its memo along.
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->Cell(row, Path) == LastSelectedView) {
+            SubUpdateFieldMemo(LastSelectedView);
+            return;
+        }
+    }
 }
 
 void Main::SubScanTickChanged(int row)

@@ -179,7 +179,9 @@ void Main::SubDelScan(int row, bool toTrash)
         if (!why.isEmpty())
             KtMsgDialog::Warning(Languages::Cons_RemoveError(), why);
     }
+    // The row goes first: the selection it moves keeps the memo of the page
+    // shown, which must go with the row.
+    ListScan->RemoveRow(row);
     DicScanPath.remove(path);
     DicFieldAdd.remove(path);
-    ListScan->RemoveRow(row);
 }

@@ -64,9 +64,9 @@ bool Main::ListScan_ContextualMenuAction(ListBox *list, QAction *hit)
         SubSaveCheckEnable();
         SubScanPagesChanged();
     } else if (is("Remove")) {
+        list->RemoveRow(row);
         DicScanPath.remove(path);
         DicFieldAdd.remove(path);
-        list->RemoveRow(row);
         SubSaveCheckEnable();
         SubScanPagesChanged();
     } else if (is("ShowOCR")) {

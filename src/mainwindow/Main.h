@@ -961,8 +961,9 @@ public:
     // menu pops up; a null answer: dismissed).
     std::function<QAction *(QMenu *)> CategoryMenuChooser;
     std::function<QAction *(QMenu *)> TagsMenuChooser;
-    // The form as a memo of the selected page row (or "NoFile"), and back.
-    void SubUpdateFieldMemo();
+    // The form as a memo of the page file at path (empty: of the selected
+    // page row, or "NoFile"), and back.
+    void SubUpdateFieldMemo(const QString &path = QString());
     // Puts the memo of a page file back into the form (false, changing
     // nothing, when there is none).
     bool SubRestoreFieldMemo(const QString &path);
@@ -1166,6 +1167,10 @@ public:
     void SubScanRename(int row);
     // After a tick changed by the user: count, the no-file switch, flags.
     void SubScanTickChanged(int row);
+    // Before the page list shows another page: the form's values, when
+    // worth keeping, become the memo of the page shown until now (a new
+    // document only; the page must still be listed).
+    void SubKeepMemoOfShownPage(ListBox *list);
     // Tests choose the files of the add-file dialog here (null: the dialog).
     std::function<QStringList()> AddScanChooser;
     QHash<QString, QString> DicScanPath; // extracted text by page file

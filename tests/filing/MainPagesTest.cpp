@@ -9,6 +9,7 @@
 #include "app/FileTypes.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtCheckBox.h"
+#include "controls/KtSwitch.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
@@ -292,6 +293,52 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(window->ChangeRecordScan);
+}
+
+TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
+{
+    window->ScanPath.clear();
+    window->DelFilesInScanFolder = false;
+    window->SwitchDataAnalysis->setValue(false);
+    for (const char *name : {"a.pdf", "b.pdf"})
+        window->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
+                                 QStringLiteral("application/pdf"), false);
+    const auto suggestionRan = [this]() {
+        return QTest::qWaitFor([this]() { return window->TimerAutoComplete->RunMode() == ModeTimer::Off; }, 10000);
+    };
+    list()->setListIndex(0);
+    ASSERT_TRUE(suggestionRan());
+
+    // Typed for the first page; then the arrow key in the list view.
+    QTest::keyClicks(window->FieldCompany, QStringLiteral("Acme"));
+    QTest::keyClicks(window->FieldReference, QStringLiteral("R-7"));
+    EXPECT_TRUE(window->DataNotSaved);
+    list()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(list(), Qt::Key_Down);
+    ASSERT_EQ(list()->ListIndex(), 1);
+    // Kept before the suggestion empties the form for the new page.
+    ASSERT_TRUE(window->DicFieldAdd.contains(in(QStringLiteral("a.pdf"))));
+    EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme"));
+    EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Reference, QStringLiteral("R-7"));
+    ASSERT_TRUE(suggestionRan());
+    EXPECT_TRUE(window->FieldCompany->text().isEmpty());
+    // An empty form is no memo for the second page.
+    QTest::keyClick(list(), Qt::Key_Up);
+    ASSERT_EQ(list()->ListIndex(), 0);
+    EXPECT_FALSE(window->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
+    ASSERT_TRUE(suggestionRan());
+    EXPECT_EQ(window->FieldCompany->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(window->FieldReference->text(), QStringLiteral("R-7"));
+
+    // The program moving the selection keeps the memo the same way; a row
+    // taken away takes its memo along.
+    QTest::keyClicks(window->FieldCompany, QStringLiteral(" SA"));
+    list()->setListIndex(1);
+    EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme SA"));
+    ASSERT_TRUE(suggestionRan());
+    QTest::keyClicks(window->FieldCompany, QStringLiteral("Other"));
+    window->SubDelScan(1, false);
+    EXPECT_FALSE(window->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
 }
 
 TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
