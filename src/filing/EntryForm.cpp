@@ -296,4 +296,37 @@ bool memoWorthStoring(const QString &category, const QString &tags, const QStrin
     return false;
 }
 
+QList<Field> fields()
+{
+    return {Field::Book,   Field::Category, Field::Tags,        Field::Company,        Field::Reference,
+            Field::Date1,  Field::Date2,    Field::Amount,      Field::Currency,       Field::WarrantyBox,
+            Field::WarrantyMonths, Field::ContractKind, Field::ContractDate, Field::Detail};
+}
+
+QString controlName(Field field)
+{
+    switch (field) {
+    case Field::Book: return QStringLiteral("PopupType");
+    case Field::Category: return QStringLiteral("FieldCategory");
+    case Field::Tags: return QStringLiteral("KtTags1");
+    case Field::Company: return QStringLiteral("FieldCompany");
+    case Field::Reference: return QStringLiteral("FieldReference");
+    case Field::Date1: return QStringLiteral("FieldDate");
+    case Field::Date2: return QStringLiteral("FieldDate2");
+    case Field::Amount: return QStringLiteral("FieldAmount");
+    case Field::Currency: return QStringLiteral("PopupCurrency");
+    case Field::WarrantyBox: return QStringLiteral("CheckWarranty");
+    case Field::WarrantyMonths: return QStringLiteral("FieldWarranty");
+    case Field::ContractKind: return QStringLiteral("PopupContract");
+    case Field::ContractDate: return QStringLiteral("FieldDateContract");
+    case Field::Detail: return QStringLiteral("TextAreaDetail");
+    }
+    return QString();
+}
+
+bool handChangeStopsFilling(Field field)
+{
+    return field == Field::Book || field == Field::Category || field == Field::Tags;
+}
+
 } // namespace EntryForm

@@ -146,4 +146,32 @@ inline const char *const NoFileKey = "NoFile";
 bool memoWorthStoring(const QString &category, const QString &tags, const QString &company,
                       const QString &reference, const QString &date, const QString &amount);
 
+// The fields of the entry form that the user changes. Every change made by
+// hand to any of them goes through one step (Main::SubChangedByHand),
+// which marks the form unsaved and changed by hand.
+enum class Field {
+    Book,           // PopupType
+    Category,       // FieldCategory
+    Tags,           // KtTags1
+    Company,        // FieldCompany
+    Reference,      // FieldReference
+    Date1,          // FieldDate
+    Date2,          // FieldDate2
+    Amount,         // FieldAmount
+    Currency,       // PopupCurrency
+    WarrantyBox,    // CheckWarranty
+    WarrantyMonths, // FieldWarranty
+    ContractKind,   // PopupContract
+    ContractDate,   // FieldDateContract
+    Detail,         // TextAreaDetail
+};
+// Every field, in the form's order.
+QList<Field> fields();
+// The field's name as the form's design names its control.
+QString controlName(Field field);
+// Whether a hand change of the field stops choosing a company from filling
+// the form (book, category and tags: the values the filling would replace);
+// the other fields are typed on their own and leave the filling free.
+bool handChangeStopsFilling(Field field);
+
 } // namespace EntryForm

@@ -94,5 +94,5 @@ void Main::PopupType_Change(PopupMenu *menu)
     if (TextTitle)
         TextTitle->setText(RecordEdit ? Languages::Cons_Edit()
                                       : Languages::Cons_AddIn() + QLatin1Char(' ') + SubFolderText(DocType));
-    SubMarkHandEdit(false);
+    SubChangedByHand(menu);
 }

@@ -33,7 +33,7 @@ void Main::FieldAmount_TextChange(TextField *field)
     DataNotSaved = true;
     // Typed by the user: a later suggestion leaves the form alone.
     if (field->hasFocus())
-        SubMarkHandEdit(true);
+        SubChangedByHand(field);
 }
 
 void Main::PopupCurrency_Change(PopupMenu *menu)

@@ -97,7 +97,7 @@ void Main::FieldDate_TextChanged(ComboBox *field)
     SubSaveCheckEnable();
     DataNotSaved = true;
     if (typedInto(field))
-        SubMarkHandEdit(true);
+        SubChangedByHand(field);
 }
 
 void Main::FieldDate_GotFocus(ComboBox *field)

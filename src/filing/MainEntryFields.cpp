@@ -85,10 +85,8 @@ void suggestingTextChanged(Main &m, QWidget *field, const QString &text, bool ca
         m.SubSearchField(true);
     m.SubSaveCheckEnable();
     m.DataNotSaved = true;
-    if (category)
-        m.SubMarkHandEdit(false);
-    else if (typedInto(field))
-        m.SubMarkHandEdit(true);
+    if (category || typedInto(field))
+        m.SubChangedByHand(field);
 }
 
 // Leaving a suggesting field: a popup with rows stays (a click into its
@@ -304,7 +302,7 @@ bool Main::FieldCategory_MouseDown(ComboBox *field, int x, int)
         else
             field->setText(text);
         FieldCompany->setFocus(Qt::OtherFocusReason);
-        SubMarkHandEdit(false);
+        SubChangedByHand(field);
     } else {
         field->setFocus(Qt::OtherFocusReason);
     }

@@ -59,7 +59,7 @@ bool Main::FieldWarranty_MouseDown(ComboBox *field, int x, int)
         else
             field->setEditText(text);
         SubLabelMonth();
-        DataNotSaved = true;
+        SubChangedByHand(field);
     }
     field->setFocus();
     return true;

@@ -55,6 +55,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     });
     AddPrefsHandlers();
     linkTags();
+    SubHandChangesOpen(); // every field's hand changes (filing/MainEntryHand.cpp)
     // The entry form follows each archive opened (after its books and tags).
     connect(this, &Main::databaseOpened, this, [this](bool ok) {
         if (ok)

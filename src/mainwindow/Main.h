@@ -78,6 +78,9 @@ class KtListBox;
 class KtRename;
 class QUrl;
 class ViewKeys;
+namespace EntryForm {
+enum class Field;
+}
 class MenuButton;
 class ModeTimer;
 class QDrag;
@@ -946,6 +949,17 @@ public:
     // is of a field the company filling does not write (company, reference,
     // dates, amount), so that choosing a company still fills the others.
     void SubMarkHandEdit(bool typedOnly);
+    // The one step of every change the user makes to a field of the entry
+    // form, given its control, whatever that is (typed, pasted, ticked,
+    // chosen with keys or the mouse): SubMarkHandEdit, typed-only unless the
+    // field is one that choosing a company fills (src/filing/MainEntryHand.cpp).
+    void SubChangedByHand(const QWidget *control);
+    // The control of a field, and the field a control is (none: no field).
+    QWidget *SubEntryFieldWidget(EntryForm::Field field) const;
+    std::optional<EntryForm::Field> SubEntryFieldOf(const QWidget *control) const;
+    // Connects the user's own changes of every field's control (never the
+    // program's) to SubChangedByHand.
+    void SubHandChangesOpen();
     // Whether choosing a company fills the other fields from its documents.
     bool SubFillFromCompanyAllowed() const;
     // Choosing a company: fills reference, book, category, tags and

@@ -138,7 +138,7 @@ void Main::KtTags1_ContextualMenu(KtTags *tags)
     if (tag == QLatin1String("Paste")) {
         // The clipboard's text takes the place of what was typed.
         tags->setNewItem(KtTags::CleanField(QGuiApplication::clipboard()->text()));
-        SubMarkHandEdit(false);
+        SubChangedByHand(tags);
     } else if (tag == QLatin1String("Del")) {
         for (int i = tags->model().count() - 1; i >= 0; --i) {
             if (tags->model().TagsSelected.value(i))
@@ -149,17 +149,17 @@ void Main::KtTags1_ContextualMenu(KtTags *tags)
     tags->repaint();
 }
 
-void Main::KtTags1_TextChange(KtTags *, const QString &)
+void Main::KtTags1_TextChange(KtTags *tags, const QString &)
 {
     SubSearchField(false);
-    SubMarkHandEdit(false);
+    SubChangedByHand(tags);
 }
 
-void Main::KtTags1_ValueChange(KtTags *)
+void Main::KtTags1_ValueChange(KtTags *tags)
 {
     // Tags chosen, pasted into a tag, removed or typed count as a hand
     // change, so that a later suggestion leaves them alone.
-    SubMarkHandEdit(false);
+    SubChangedByHand(tags);
 }
 
 void Main::KtTags1_ActiveColor(KtTags *, QColor &colour)

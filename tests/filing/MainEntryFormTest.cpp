@@ -10,13 +10,16 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
+#include "filing/EntryForm.h"
 #include "mainwindow/Main.h"
+#include "tags/KtTags.h"
 #include "texts/Languages.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <QStackedWidget>
@@ -261,4 +264,91 @@ TEST_F(MainEntryFormTest, ContractKindShowsItsDateAndDetailFollowsItsText)
     EXPECT_TRUE(window.DataNotSaved);
     window.TextAreaDetail->setText(QStringLiteral("  \n "));
     EXPECT_EQ(window.TextAreaDetail->height(), 22);
+}
+
+TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
+{
+    using EntryForm::Field;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.PopupType->DeleteAllRows();
+    window.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+    window.PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
+    window.PopupType->setListIndex(0);
+    window.PopupCurrency->DeleteAllRows();
+    window.PopupCurrency->AddRow(QStringLiteral("CHF"));
+    window.PopupCurrency->AddRow(QStringLiteral("EUR"));
+    window.PopupCurrency->setListIndex(0);
+
+    // How a user changes each field: keys into the control, or a click.
+    const auto type = [](QWidget *control, const QString &text) {
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(control, text);
+    };
+    const auto press = [](QWidget *control, Qt::Key key) {
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(control, key);
+    };
+    // The program puts the field in a state where the hand change is possible.
+    const QMap<Field, std::function<void()>> before = {
+        {Field::WarrantyMonths, [&]() { window.CheckWarranty->setChecked(true); }},
+        {Field::ContractKind, [&]() { window.PopupContract->setListIndex(2); }},
+        {Field::ContractDate, [&]() { window.PopupContract->setListIndex(3); }},
+    };
+    const QMap<Field, std::function<void()>> byHand = {
+        {Field::Book, [&]() { press(window.PopupType, Qt::Key_Down); }},
+        {Field::Category, [&]() { type(window.FieldCategory, QStringLiteral("E")); }},
+        {Field::Tags, [&]() { type(window.KtTags1, QStringLiteral("T")); }},
+        {Field::Company, [&]() { type(window.FieldCompany, QStringLiteral("A")); }},
+        {Field::Reference, [&]() { type(window.FieldReference, QStringLiteral("R")); }},
+        {Field::Date1, [&]() { type(window.FieldDate, QStringLiteral("1")); }},
+        {Field::Date2, [&]() { type(window.FieldDate2, QStringLiteral("1")); }},
+        {Field::Amount, [&]() { type(window.FieldAmount, QStringLiteral("5")); }},
+        {Field::Currency, [&]() { press(window.PopupCurrency, Qt::Key_Down); }},
+        {Field::WarrantyBox, [&]() { QTest::mouseClick(window.CheckWarranty, Qt::LeftButton); }},
+        {Field::WarrantyMonths, [&]() { type(window.FieldWarranty, QStringLiteral("6")); }},
+        // Kinds 0 and 1 have no date: the choice alone is the change.
+        {Field::ContractKind, [&]() { press(window.PopupContract, Qt::Key_Up); }},
+        {Field::ContractDate, [&]() { type(window.FieldDateContract, QStringLiteral("1")); }},
+        {Field::Detail, [&]() { type(window.TextAreaDetail, QStringLiteral("n")); }},
+    };
+    for (const Field field : EntryForm::fields()) {
+        SCOPED_TRACE(EntryForm::controlName(field).toStdString());
+        ASSERT_TRUE(byHand.contains(field)) << "no hand change for this field";
+        if (before.contains(field))
+            before[field]();
+        window.DataNotSaved = window.DataManuelChanged = window.DataManuelTypedOnly = false;
+        byHand[field]();
+        EXPECT_TRUE(window.DataNotSaved);
+        EXPECT_TRUE(window.DataManuelChanged);
+        EXPECT_EQ(window.DataManuelTypedOnly, !EntryForm::handChangeStopsFilling(field));
+    }
+    EXPECT_TRUE(window.CheckWarranty->isChecked());
+
+    // The program writing the same fields is no hand change.
+    window.DataManuelChanged = false;
+    window.CheckWarranty->setChecked(false);
+    window.PopupContract->setListIndex(0);
+    window.FieldCompany->setText(QStringLiteral("Acme"));
+    EXPECT_FALSE(window.DataManuelChanged);
+
+    // On an edited document, unticking the box or choosing "no contract"
+    // by hand makes Escape ask before the change is lost.
+    window.RecordEdit = true;
+    for (const Field field : {Field::WarrantyBox, Field::ContractKind}) {
+        SCOPED_TRACE(EntryForm::controlName(field).toStdString());
+        window.CheckWarranty->setChecked(true);
+        window.PopupContract->setListIndex(1);
+        window.DataNotSaved = false;
+        byHand[field]();
+        KtMsgDialog::resetScript();
+        KtMsgDialog::queueAnswers({QStringLiteral("cancel")});
+        window.FieldCompany->setFocus();
+        QTest::keyClick(window.FieldCompany, Qt::Key_Escape);
+        EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+        EXPECT_EQ(window.MainPage->currentIndex(), 2);
+    }
+    EXPECT_EQ(window.PopupContract->ListIndex(), 0);
 }
