@@ -381,6 +381,9 @@ void Main::SubDBOpen(const QString &name)
     }
     if (!opened)
         return failed();
+    // Documents an older layout stored without a trash flag would be shown
+    // nowhere: they get "not in the trash" before anything reads the file.
+    Maintenance::mendTrashFlags(db, storeUi());
     // The name of the file itself is remembered, so the next start opens
     // this very file also when its extension is written in capitals.
     const QString base = ArchiveFiles::baseName(QFileInfo(path).fileName());

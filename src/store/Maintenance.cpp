@@ -74,4 +74,16 @@ bool run(Database &db, StoreUi *ui)
     return true;
 }
 
+bool mendTrashFlags(Database &db, StoreUi *ui)
+{
+    if (!db.isOpen() || !db.tableExists(QStringLiteral("Item")))
+        return true;
+    Statement missing = db.prepare(QStringLiteral("SELECT 1 FROM Item WHERE ToDel IS NULL OR ToDel='' LIMIT 1"));
+    const bool found = missing.isValid() && missing.next();
+    missing = Statement();
+    if (!found)
+        return true;
+    return StorePass::runInTransaction(db, ui, QStringLiteral("Update Index error:"), trashStep, true);
+}
+
 } // namespace Maintenance

@@ -24,4 +24,13 @@ QString fileType(const QByteArray &firstBytes);
 // connection or a file without the tables runs no step and returns true.
 bool run(Database &db, StoreUi *ui);
 
+// The trash-flag step alone, as opening an archive runs it: documents that
+// an older layout stored without a trash flag (NULL or empty) are shown
+// nowhere, neither in the lists nor in the trash, until they are given
+// "not in the trash". Runs in one transaction, and only when the archive
+// holds such a document. On failure it is rolled back, "Update Index
+// error:" is shown through ui with the database's message and false is
+// returned; nothing to do, a closed connection or no Item table: true.
+bool mendTrashFlags(Database &db, StoreUi *ui);
+
 } // namespace Maintenance

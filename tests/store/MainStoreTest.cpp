@@ -18,6 +18,7 @@
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
 #include "store/BackupTexts.h"
+#include "sourcelist/SourceNodes.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -26,6 +27,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
 #include <QFile>
@@ -268,6 +270,66 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     EXPECT_TRUE(ui->errors[0].startsWith(QStringLiteral("Open Database error:\nThe Database path is not valide !\n")));
     EXPECT_EQ(main->LastOpenDB, QString());
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("gone"))));
+}
+
+TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
+{
+    // Archives of older layouts, written by another program (here the
+    // sqlite3 shell) that stored no trash flag: opening them must show
+    // their documents in "All data", and the trash must stay empty.
+    const struct
+    {
+        const char *name;
+        ArchiveFixture::Layout layout;
+    } layouts[] = {
+        {"v30", ArchiveFixture::Layout::V30},   {"v40", ArchiveFixture::Layout::V40},
+        {"v402", ArchiveFixture::Layout::V402}, {"v50", ArchiveFixture::Layout::V50},
+        {"v540", ArchiveFixture::Layout::V540},
+    };
+    QTemporaryDir work;
+    for (const auto &l : layouts) {
+        SCOPED_TRACE(l.name);
+        // The layout's tables, as an empty file of that version holds them.
+        const QString empty = QDir(work.path()).filePath(QString::fromLatin1(l.name) + QStringLiteral(".empty"));
+        ArchiveFixture::Options o;
+        o.documents = 0;
+        o.layout = l.layout;
+        ASSERT_TRUE(ArchiveFixture::build(empty, o));
+        QProcess dump;
+        dump.start(QStringLiteral("sqlite3"), {empty, QStringLiteral(".dump")});
+        ASSERT_TRUE(dump.waitForFinished(30000));
+        QString sql = QString::fromUtf8(dump.readAllStandardOutput());
+        ASSERT_TRUE(sql.contains(QStringLiteral("CREATE TABLE Item")));
+        // Three documents without a flag, one with an empty one, one in the trash.
+        sql += QStringLiteral(
+            "INSERT INTO Item (Typ, SaveDate, Name, Info, Category, ItemDate, Amount, Currency, Search) VALUES "
+            "('IN', '2019-05-01', 'Acme', 'R-1', 'Energie', '2019-05-01', 12.5, 'CHF', 'energie||acme|r-1'),"
+            "('IN', '2019-06-01', 'Acme', 'R-2', 'Energie', '2019-06-01', 13.5, 'CHF', 'energie||acme|r-2'),"
+            "('RE', '2019-07-01', 'Bobo', 'R-3', 'Loyer', '2019-07-01', 900, 'CHF', 'loyer||bobo|r-3');\n"
+            "INSERT INTO Item (Typ, SaveDate, Name, Info, ToDel) VALUES ('IN', '2019-08-01', 'Cera', 'R-4', '');\n"
+            "INSERT INTO Item (Typ, SaveDate, Name, Info, ToDel) VALUES ('IN', '2019-09-01', 'Dora', 'R-5', 1);\n");
+        const QString file = dbFile(QString::fromLatin1(l.name) + QStringLiteral(".vellumrydb"));
+        QProcess write;
+        write.start(QStringLiteral("sqlite3"), {file});
+        write.write(sql.toUtf8());
+        write.closeWriteChannel();
+        ASSERT_TRUE(write.waitForFinished(30000));
+        ASSERT_EQ(write.exitCode(), 0) << write.readAllStandardError().toStdString();
+        ASSERT_EQ(shell(file, QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL")), QStringLiteral("3"));
+
+        ui->errors.clear();
+        main->SubDBOpen(QString::fromLatin1(l.name));
+        ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
+        EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+        Database &db = main->db;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ") + SourceNodes::allDataCondition().sql)
+                      .toInt(), 4);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel")).toInt(), 1);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL OR ToDel=''")).toInt(), 0);
+        // Written for good: the sqlite3 shell reads the flags too.
+        EXPECT_EQ(shell(file, QStringLiteral("SELECT group_concat(ToDel) FROM (SELECT ToDel FROM Item ORDER BY ID)")),
+                  QStringLiteral("0,0,0,0,1"));
+    }
 }
 
 TEST_F(MainStoreTest, CaptionsHiddenColumnsAndStamp)
