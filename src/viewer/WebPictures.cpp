@@ -28,14 +28,14 @@ constexpr int kMostPages = 500;
 
 } // namespace
 
-QString unreadableText(const QString &fileName)
+QString unreadableText()
 {
-    return Languages::replaceFirst(
-        Languages::lookup(QStringLiteral("WebPictures.Cons_Unreadable"),
-                          QStringLiteral("La page «\u00A0$$\u00A0» est une image dans un format que Vellumry ne sait "
-                                         "pas afficher (par exemple PICT). Elle reste entière dans l’archive : "
-                                         "ouvrez-la dans une autre application pour la voir.")),
-        QStringLiteral("$$"), fileName);
+    // No file name: the viewer shows a temporary copy, whose name means
+    // nothing to the user.
+    return Languages::lookup(QStringLiteral("WebPictures.Cons_Unreadable"),
+                             QStringLiteral("Cette page est une image dans un format que Vellumry ne sait pas afficher "
+                                            "(par exemple PICT). Elle reste entière dans l’archive : ouvrez-la dans "
+                                            "une autre application pour la voir."));
 }
 
 Shown forWebView(const QString &file, const QString &folder)
@@ -73,7 +73,7 @@ Shown forWebView(const QString &file, const QString &folder)
         if (!shown.files.isEmpty())
             return shown;
     }
-    shown.message = unreadableText(name);
+    shown.message = unreadableText();
     return shown;
 }
 

@@ -22,6 +22,6 @@ struct Shown
 Shown forWebView(const QString &file, const QString &folder);
 
 // The text shown in place of a picture that cannot be shown here.
-QString unreadableText(const QString &fileName);
+QString unreadableText();
 
 } // namespace WebPictures

@@ -50,7 +50,7 @@ TEST(ArchiveGoneTest, AnArchiveWhoseFolderIsDeletedIsToldThenAndAtTheNextStart)
         EXPECT_TRUE(told.contains(QLatin1String("The archive file no longer exists."))) << told.toStdString();
         EXPECT_TRUE(told.contains(archive)) << told.toStdString();
         EXPECT_FALSE(told.contains(QLatin1String("readonly"))) << told.toStdString();
-        program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("40-archive-gone.png")));
+        program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("80-archive-gone.png")));
         ASSERT_EQ(program.ask(QStringLiteral("answer default")), QStringLiteral("ok"));
         program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 5000);
         EXPECT_TRUE(program.quit()) << program.errors().toStdString();
@@ -65,7 +65,7 @@ TEST(ArchiveGoneTest, AnArchiveWhoseFolderIsDeletedIsToldThenAndAtTheNextStart)
     EXPECT_TRUE(said.contains(archive)) << said.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("A new, empty archive is created under this name."))) << said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(archive));
-    again.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("41-last-archive-missing.png")));
+    again.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("81-last-archive-missing.png")));
     ASSERT_EQ(again.ask(QStringLiteral("answer default")), QStringLiteral("ok")) << said.toStdString();
     EXPECT_TRUE(again.showsArchive(QStringLiteral("VellumryDB")));
     EXPECT_TRUE(QFileInfo(archive).isFile());

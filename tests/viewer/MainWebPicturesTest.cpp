@@ -29,6 +29,14 @@ const QString kWidths = QStringLiteral(
     "Array.from(document.images).every(i => i.complete) ? "
     "Array.from(document.images).map(i => i.naturalWidth).join(',') : ''");
 
+// A picture of the web view for a person to look at: <build>/viewer/<name>.png.
+void keepPicture(QWidget *view, const QString &name)
+{
+    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/viewer");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(view->grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+}
+
 } // namespace
 
 TEST_F(MainWebViewTest, TiffPagesAreDrawnPageByPageAndPictPagesSayWhy)
@@ -43,12 +51,14 @@ TEST_F(MainWebViewTest, TiffPagesAreDrawnPageByPageAndPictPagesSayWhy)
     QString widths;
     EXPECT_TRUE(waitFor([&] { return (widths = js(kWidths).toString()) == QStringLiteral("64,80,32"); }))
         << widths.toStdString();
+    keepPicture(main->HTMLScan, QStringLiteral("tiff-pages"));
 
     // Its second stored page, a PICT: the text in place of a picture.
     main->BouttonNext_Action(nullptr);
     ASSERT_TRUE(waitLoaded());
     EXPECT_EQ(js(QStringLiteral("document.images.length")).toInt(), 0);
     EXPECT_TRUE(js(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("PICT")));
+    keepPicture(main->HTMLScan, QStringLiteral("pict-page"));
 
     // The entry page's viewer: a TIFF of the import folder.
     QTemporaryDir import;

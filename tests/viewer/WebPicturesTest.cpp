@@ -80,9 +80,9 @@ TEST(WebPictures, APictureNothingHereReadsGetsATextInEveryLanguage)
     {
         const char *language;
         const char *start;
-    } texts[] = {{"FR", "La page «\u00A0old page.pct\u00A0» est une image"},
-                 {"EN", "The page “old page.pct” is a picture"},
-                 {"DE", "Die Seite „old page.pct“ ist ein Bild"}};
+    } texts[] = {{"FR", "Cette page est une image dans un format"},
+                 {"EN", "This page is a picture in a format"},
+                 {"DE", "Diese Seite ist ein Bild in einem Format"}};
     for (const auto &t : texts) {
         SCOPED_TRACE(t.language);
         Languages::setLanguage(QString::fromLatin1(t.language));
@@ -93,6 +93,6 @@ TEST(WebPictures, APictureNothingHereReadsGetsATextInEveryLanguage)
     Languages::setLanguage(QString());
     const WebPictures::Shown cut = WebPictures::forWebView(damaged, dir.path());
     EXPECT_TRUE(cut.files.isEmpty());
-    EXPECT_TRUE(cut.message.contains(QStringLiteral("cut.tif")));
+    EXPECT_EQ(cut.message, WebPictures::unreadableText());
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.png")}), QStringList());
 }
