@@ -33,7 +33,7 @@ inline QList<qint64> selected(const Main &m)
 
 // Runs a command of DocumentCommands under the busy cursor; when it did not
 // commit, shows the one error dialog of the command with the database's
-// message.
+// message (or the message that the archive's file is gone).
 template <typename Command>
 auto reported(Command &&command)
 {
@@ -41,8 +41,12 @@ auto reported(Command &&command)
         BusyCursor busy;
         return command();
     }();
-    if (!outcome.committed)
-        KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
+    // An archive whose file is gone is told as such, not by SQLite's words.
+    if (!outcome.committed) {
+        Main *window = Main::instance();
+        if (!window || !window->SubArchiveGone())
+            KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
+    }
     return outcome;
 }
 

@@ -576,6 +576,10 @@ public:
     void SubUpdateDBIndex(bool full);
     void SubBackupDB();
     void SubRestore();
+    // When the open archive's file is gone (its folder deleted, its disk
+    // removed), tells the user where it was and that the change was not
+    // saved, and answers true; writers ask before they write.
+    bool SubArchiveGone();
     // After an open: ok tells success; the source list, tags and SubInit
     // follow it once they exist.
     Q_SIGNAL void databaseOpened(bool ok);
@@ -1168,8 +1172,11 @@ public:
     void SubAddScanFile(const QStringList &files);
     // Empties the top level of the caches folder (only the application's
     // own, never through a link); the window's close and the end of the
-    // text-index rebuild call it (src/output/MainCachesFolder.cpp).
-    void SubDelCaches();
+    // text-index rebuild call it (src/output/MainScanFolders.cpp). With
+    // keepEditFiles the files the entry page and the viewer still use stay:
+    // the page copies of the edit in progress (listed in the page list) and
+    // the copies shown (ViewName, the entry viewer's picture).
+    void SubDelCaches(bool keepEditFiles = false);
     // A target file that may be written: inside the caches folder the file
     // there is deleted first; elsewhere nothing is deleted and a free
     // numbered sibling ("name_1.pdf" …) is taken when the name is in use.

@@ -245,7 +245,12 @@ void Main::SubShare(const QString &tag, const QStringList &documentIds)
     }
     SubDelVellumryFiles(false);
     const QString moved = QDir(share).filePath(QFileInfo(archive).fileName());
-    QFile::rename(archive, moved);
+    // Nothing is shown or mailed from where the archive is not.
+    QString notMoved;
+    if (!ShareArchive::moveToShareFolder(archive, moved, &notMoved)) {
+        KtMsgDialog::Warning(Languages::Cons_Error(), notMoved);
+        return;
+    }
     if (tag == u"ShowZip") {
         ShowInFileManager::showItems({moved}, share);
         return;

@@ -5,12 +5,14 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "controls/ListBox.h"
 #include "output/OutputFolders.h"
 #include "output/ShowInFileManager.h"
 #include "platform/AppFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -35,11 +37,28 @@ bool inside(const QString &path, const QString &folder)
 
 } // namespace
 
-void Main::SubDelCaches()
+void Main::SubDelCaches(bool keepEditFiles)
 {
     const QString caches = ownCaches();
     if (caches.isEmpty())
         return;
+    // The files still in use, by their real paths (the listing's are real:
+    // the folder's path is).
+    QSet<QString> keep;
+    if (keepEditFiles) {
+        QStringList used{ViewName};
+        if (ListScan)
+            for (int row = 0; row < ListScan->ListCount(); ++row)
+                used << ListScan->Cell(row, 1);
+        // The entry viewer shows a picture through a copy of the same name.
+        if (!LastSelectedView.isEmpty())
+            used << QDir(caches).filePath(QFileInfo(LastSelectedView).fileName());
+        for (const QString &path : std::as_const(used)) {
+            const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+            if (inside(real, caches))
+                keep.insert(real);
+        }
+    }
     const OutputFolders::Removal removal = OutputFolders::Removal::system();
     // The top level only, the last item first. A link goes itself; a
     // folder is never entered (an empty one goes, "Print" and
@@ -49,6 +68,8 @@ void Main::SubDelCaches()
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         const QFileInfo &item = items.at(i);
+        if (!keep.isEmpty() && !item.isSymLink() && keep.contains(item.absoluteFilePath()))
+            continue;
         // Read-only by its own mode (also for a user the system lets write
         // anywhere).
         const bool readOnly = !item.isWritable() || !(item.permissions() & QFileDevice::WriteOwner);

@@ -1,6 +1,9 @@
 #include "output/ShareCommands.h"
 
+#include "texts/Languages.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -22,6 +25,22 @@ CommandResult zip(const QString &archive, const QString &folder)
     return CommandRunner::run(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-j"), QStringLiteral("-X"),
                                                       archive, folder},
                               10 * 60 * 1000);
+}
+
+bool moveToShareFolder(const QString &archive, const QString &target, QString *message)
+{
+    QFile file(archive);
+    if (file.rename(target))
+        return true;
+    if (message) {
+        const QString text = Languages::lookup(
+            QStringLiteral("Share.Cons_ZipNotMoved"),
+            QStringLiteral("L’archive zip n’a pas pu être placée dans le dossier de partage ($$). "
+                           "Elle se trouve ici :"));
+        *message = QString(text).replace(QStringLiteral("$$"), QDir::toNativeSeparators(target)) + QLatin1Char('\n')
+                   + QDir::toNativeSeparators(archive) + QLatin1Char('\n') + file.errorString();
+    }
+    return false;
 }
 
 } // namespace ShareArchive

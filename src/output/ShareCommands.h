@@ -19,6 +19,12 @@ QString archivePath(const QString &cachesFolder, qsizetype count);
 // extra attributes, into the archive (zip -r -j -X).
 CommandResult zip(const QString &archive, const QString &folder);
 
+// Moves the packed archive to its place in the share folder. On failure
+// (a file of that name that cannot be replaced, a full disk) the archive
+// stays where it was packed and *message says, in the user's language, that
+// it could not be moved, where it lies and why.
+bool moveToShareFolder(const QString &archive, const QString &target, QString *message);
+
 } // namespace ShareArchive
 
 namespace MailHandOff {

@@ -60,6 +60,30 @@ void report(const Main &window, const QString &message, const QString &explanati
         KtMsgDialog::Error(message, explanation);
 }
 
+// The last archive is missing from where the settings say it was; instead
+// the other one is opened, or (empty) a new empty archive of that name made.
+void tellMissingArchive(const Main &window, const QString &path, const QString &other)
+{
+    const QString message = Languages::lookup(QStringLiteral("Settings.Cons_LastArchiveMissing"),
+                                              QStringLiteral("L’archive ouverte la dernière fois n’existe plus."));
+    QString next = other.isEmpty()
+                       ? Languages::lookup(QStringLiteral("Settings.Cons_LastArchiveMade"),
+                                           QStringLiteral("Une nouvelle archive vide est créée sous ce nom."))
+                       : Languages::lookup(QStringLiteral("Settings.Cons_LastArchiveOther"),
+                                           QStringLiteral("L’archive «\u00A0$$\u00A0» est ouverte à sa place."));
+    next.replace(QStringLiteral("$$"), QFileInfo(other).completeBaseName());
+    const QString hint = Languages::lookup(
+        QStringLiteral("Settings.Cons_LastArchiveHint"),
+        QStringLiteral("Si elle se trouvait sur un disque retiré ou dans un dossier synchronisé, quittez "
+                       "Vellumry, remettez le fichier en place et redémarrez ; sinon vous pouvez restaurer "
+                       "une sauvegarde (menu Fichier)."));
+    const QString explanation = path + QLatin1Char('\n') + next + QLatin1Char('\n') + hint;
+    if (window.SettingsErrorHook)
+        window.SettingsErrorHook(message, explanation);
+    else
+        KtMsgDialog::Warning(message, explanation);
+}
+
 } // namespace
 
 QVariant Main::Check(const QVariant &value)
@@ -224,9 +248,11 @@ void Main::SubConfigRead()
     }
 
     // Custom database folder.
+    bool folderTold = false;
     if (!UseDefaultDBPath && !CustomerDBpath.isEmpty()) {
         const QFileInfo folder(CustomerDBpath);
-        if (folder.isAbsolute() && folder.isDir()) {
+        folderTold = !(folder.isAbsolute() && folder.isDir());
+        if (!folderTold) {
             SettingsAppPaths::setDBPath(CustomerDBpath);
         } else if (SettingsDBpathErrorHook) {
             SettingsDBpathErrorHook(CustomerDBpath);
@@ -267,12 +293,22 @@ void Main::SubConfigRead()
 
     // Database file name: without a remembered name, the database of older
     // versions is brought into the database folder.
+    const QString remembered = FirstRun ? QString() : LastOpenDB;
     if (LastOpenDB.isEmpty()) {
         settingsAdoptOldDatabase(SettingsAppPaths::appPath(), SettingsAppPaths::dbPath());
         LastOpenDB = QStringLiteral("VellumryDB.vellumrydb");
         IconAndText = false;
     }
+    // The archive the user worked in last is gone (a removed disk, a
+    // synchronised folder emptied): they hear it before another one opens,
+    // or an empty one is made under its name. A missing folder was told
+    // already, with the choice of another.
+    const std::optional<QString> missing = remembered.isEmpty() || folderTold
+                                               ? std::nullopt
+                                               : settingsMissingDatabase(SettingsAppPaths::dbPath(), remembered);
     SubCheckLastOpenDB(LastOpenDB);
+    if (missing)
+        tellMissingArchive(*this, *missing, LastOpenDB == remembered ? QString() : LastOpenDB);
 
     // Window frame, brought onto a screen when no screen shows it.
     const QRect frame = settingsPlaceFrame(QRect(WinLeftMemo, WinTopMemo, WinWidthMemo, WinHeightMemo), areas);

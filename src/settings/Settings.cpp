@@ -834,6 +834,19 @@ std::optional<QString> settingsReplacementDatabase(const QString &folder, const 
     return std::nullopt;
 }
 
+std::optional<QString> settingsMissingDatabase(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    const QString file = name.contains(kExtension, Qt::CaseInsensitive) ? name : name + kExtension;
+    if (!isBareFileName(file))
+        return name;
+    const QString path = QDir(folder).filePath(file);
+    if (QFileInfo(path).isFile())
+        return std::nullopt;
+    return QDir::toNativeSeparators(path);
+}
+
 bool settingsAdoptOldDatabase(const QString &appFolder, const QString &dbFolder)
 {
     if (appFolder.isEmpty() || dbFolder.isEmpty() || !QFileInfo(dbFolder).isDir())

@@ -181,6 +181,11 @@ bool save(const QString &path, const QByteArray &text, QString *error = nullptr)
 // there, or the folder holds no such file.
 std::optional<QString> settingsReplacementDatabase(const QString &folder, const QString &name);
 
+// Where the remembered database file should be and is not: its path in the
+// folder (the name itself when it is no bare file name). No answer when the
+// folder is missing (the folder's own message is due) or the file is there.
+std::optional<QString> settingsMissingDatabase(const QString &folder, const QString &name);
+
 // Moves the database file of older versions ("VellumryDB" in the application
 // folder) into the database folder as "VellumryDB.vellumrydb", unless that
 // folder holds such a file already; then removes "VellumryDB.old" of the

@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 namespace ArchiveFiles {
 
 namespace {
@@ -87,6 +89,16 @@ bool holdsNothing(const QString &path)
 {
     const QFileInfo info(path);
     return info.fileName() == defaultFileName() && info.isFile() && !info.isSymLink() && info.size() == 0;
+}
+
+bool fileGone(Database &db)
+{
+    if (!db.isOpen())
+        return false;
+    int moved = 0;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0)
+        return true;
+    return !db.path().isEmpty() && !QFileInfo::exists(db.path());
 }
 
 QString hiddenEmptyNameIn(const QString &folder, const QString &fileName)

@@ -34,6 +34,12 @@ QString defaultFileName();
 // and may be replaced by a new archive.
 bool holdsNothing(const QString &path);
 
+// True when the open archive's file is no longer where the connection
+// opened it: deleted or moved away with its folder (a removed disk, a
+// synchronised folder emptied). SQLite then refuses every write as "attempt
+// to write a readonly database"; reads still see the old file.
+bool fileGone(Database &db);
+
 // The path of a hidden file with an empty base name (".vellumrydb") in the
 // folder when it exists, so that opening can give it a visible name; empty
 // otherwise.

@@ -122,6 +122,8 @@ bool Main::SubAddToDB()
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
     }
+    if (SubArchiveGone())
+        return false;
     const bool noFile = KtCheckNoFile && KtCheckNoFile->Value();
     QList<DocumentRows::Page> pages;
     QList<int> rows;
@@ -149,6 +151,9 @@ bool Main::SubSaveToDB()
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
     }
+    // Nothing is copied back into the import folder for a save that cannot be.
+    if (SubArchiveGone())
+        return false;
     const std::optional<qint64> id = FilingRecord::recordId(RecordID);
     if (!id) {
         KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());

@@ -459,6 +459,14 @@ void Main::SubUpdateDBIndex(bool full)
         LastIndexUpdate = today();
 }
 
+bool Main::SubArchiveGone()
+{
+    if (!ArchiveFiles::fileGone(db))
+        return false;
+    storeUi()->error(StoreText::archiveGoneText(), StoreText::archiveGoneExplanation(db.path()));
+    return true;
+}
+
 void Main::SubBackupDB()
 {
     if (g_filePass)
@@ -484,8 +492,9 @@ void Main::SubBackupDB()
     if (rebuilding && db.isOpen())
         SubStartDocIndex();
     emit documentsReloadRequested();
+    // The message names the copy just written, where the user will look for it.
     if (db.isOpen() && copy.ok)
-        storeUi()->info(Languages::Cons_BackupOK(), source);
+        storeUi()->info(Languages::Cons_BackupOK(), QDir::toNativeSeparators(target));
     else if (!copy.ok)
         storeUi()->error(Languages::Cons_BackupError(), QStringLiteral("Finder error: %1").arg(copy.code));
     else

@@ -117,3 +117,23 @@ QString noArchiveOpenText()
                              QStringLiteral("Aucune base de données n’est ouverte: il n’y a rien à sauvegarder."));
 }
 } // namespace StoreText
+
+namespace StoreText {
+QString archiveGoneText()
+{
+    return Languages::lookup(QStringLiteral("Store.Cons_ArchiveGone"),
+                             QStringLiteral("Le fichier de l’archive n’existe plus."));
+}
+
+QString archiveGoneExplanation(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QLatin1Char('\n')
+           + Languages::lookup(QStringLiteral("Store.Cons_ArchiveGoneWhy"),
+                               QStringLiteral("Le dossier ou le disque qui le contenait a été supprimé ou retiré. "
+                                              "Cette modification n’a pas été enregistrée."))
+           + QLatin1Char('\n')
+           + Languages::lookup(QStringLiteral("Store.Cons_ArchiveGoneHint"),
+                               QStringLiteral("Quittez Vellumry, remettez le fichier à cette place (rebranchez le "
+                                              "disque, rétablissez le dossier), puis redémarrez."));
+}
+} // namespace StoreText

@@ -43,3 +43,11 @@ QString refusalReason(ArchiveFiles::Refusal why);
 // Backup asked for while no archive is open.
 QString noArchiveOpenText();
 } // namespace StoreText
+
+namespace StoreText {
+// The message that the open archive's file is gone while the program runs:
+// its title, and the explanation with the path where the file was, that
+// nothing was saved, and what the user can do.
+QString archiveGoneText();
+QString archiveGoneExplanation(const QString &path);
+} // namespace StoreText

@@ -108,7 +108,9 @@ void Main::ThreadDocIndex_Run(WorkerThread *thread)
 
 void Main::TimerThreadEnd_Action()
 {
-    SubDelCaches();
+    // The preferences window, which starts the rebuild, leaves the entry
+    // page usable meanwhile: the files of an edit in progress stay.
+    SubDelCaches(true);
     emit documentsReloadRequested();
     TimerThreadEnd->setRunMode(ModeTimer::Off);
 }

@@ -8,7 +8,10 @@
 
 namespace ViewerPages {
 
-QString htmlFile(const QString &pictureUrl, bool dark)
+namespace {
+
+// The page with this body content on the plain background.
+QString page(const QString &content, bool dark)
 {
     QString text = QStringLiteral("<html>\n<head>\n"
                                   "<meta http-equiv=\"cache-control\" content=\"no-cache\" />\n"
@@ -21,13 +24,34 @@ QString htmlFile(const QString &pictureUrl, bool dark)
     text.replace(text.indexOf(body), body.size(),
                  QStringLiteral("<body style=\"background-color:%1\">")
                      .arg(dark ? QStringLiteral("#202020") : QStringLiteral("#808080")));
-    if (!pictureUrl.isEmpty()) {
+    if (!content.isEmpty()) {
         const QString empty = QStringLiteral("<p></p>");
-        text.replace(text.indexOf(empty), empty.size(),
-                     QStringLiteral("<p><img src=\"") + pictureUrl.toHtmlEscaped()
-                         + QStringLiteral("\" width=\"100%\"></p>"));
+        text.replace(text.indexOf(empty), empty.size(), content);
     }
     return text;
+}
+
+} // namespace
+
+QString htmlFile(const QString &pictureUrl, bool dark)
+{
+    return htmlFile(pictureUrl.isEmpty() ? QStringList() : QStringList{pictureUrl}, dark);
+}
+
+QString htmlFile(const QStringList &pictureUrls, bool dark)
+{
+    QString content;
+    for (const QString &url : pictureUrls)
+        content += QStringLiteral("<p><img src=\"") + url.toHtmlEscaped() + QStringLiteral("\" width=\"100%\"></p>");
+    return page(content, dark);
+}
+
+QString messageFile(const QString &text, bool dark)
+{
+    return page(QStringLiteral("<p style=\"font-family: sans-serif; font-size: 16px; margin: 2em; color: %1\">")
+                        .arg(dark ? QStringLiteral("#e0e0e0") : QStringLiteral("#ffffff"))
+                    + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</p>"),
+                dark);
 }
 
 QString checkFileName(const QString &folder, const QString &name)

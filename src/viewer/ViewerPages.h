@@ -4,12 +4,18 @@
 // blank page, and writing them into the caches folder.
 
 #include <QString>
+#include <QStringList>
 
 namespace ViewerPages {
 
 // The picture page for the picture at this address (already a URL), or the
 // blank page when it is empty. The address is HTML-escaped.
 QString htmlFile(const QString &pictureUrl, bool dark);
+// The picture page of several pictures (the pages of one file), one under
+// the other.
+QString htmlFile(const QStringList &pictureUrls, bool dark);
+// The page that shows a text (HTML-escaped) in place of a picture.
+QString messageFile(const QString &text, bool dark);
 
 // A file name for entry name in folder: the entry itself after removing an
 // existing file, or a numbered name beside it when that file stays. Empty

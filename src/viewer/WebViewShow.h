@@ -8,6 +8,7 @@
 #include "app/KtMsgDialog.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPages.h"
+#include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
 
 #include <QDir>
@@ -53,11 +54,21 @@ inline void showBlankPage(WebView *view, const QString &explanation)
 }
 
 // A picture through the picture page; the second page file when the first
-// cannot be written, one error when neither can.
+// cannot be written, one error when neither can. A picture the web engine
+// cannot draw comes as PNG copies of its pages (a TIFF), or, when nothing
+// here reads it (a PICT), as a page that says so.
 inline void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation)
 {
-    const QString url = QUrl::fromLocalFile(pictureFile).toString(QUrl::FullyEncoded);
-    const QString text = ViewerPages::htmlFile(url, KtColor::KtdarkMode());
+    const WebPictures::Shown pictures = WebPictures::forWebView(pictureFile, App::CachesPath);
+    QString text;
+    if (pictures.files.isEmpty()) {
+        text = ViewerPages::messageFile(pictures.message, KtColor::KtdarkMode());
+    } else {
+        QStringList urls;
+        for (const QString &file : pictures.files)
+            urls << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        text = ViewerPages::htmlFile(urls, KtColor::KtdarkMode());
+    }
     QString page = ViewerPages::checkFileName(App::CachesPath, QStringLiteral("ScanView.html"));
     if (page.isEmpty())
         return;

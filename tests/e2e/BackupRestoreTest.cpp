@@ -86,6 +86,7 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     ASSERT_EQ(typeIntoFileDialog(program, typed), QString());
     const QString saved = takeMessage(program, QStringLiteral("37-backup-done"));
     EXPECT_TRUE(saved.contains(QLatin1String("The database was backed up successfully."))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(backup)) << saved.toStdString();
     ASSERT_TRUE(QFileInfo(backup).isFile());
     EXPECT_EQ(sqlite(backup, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
     EXPECT_EQ(contents(backup), backedUp);

@@ -19,6 +19,7 @@
 #include "doclist/KtListBox.h"
 #include "output/WinPrint.h"
 #include "output/OutputOpen.h"
+#include "output/ShareCommands.h"
 #include "platform/AppFolders.h"
 #include "platform/CommandRunner.h"
 #include "store/ArchiveFiles.h"
@@ -154,6 +155,47 @@ TEST_F(MainOutputTest, ZipAndShowLeavesTheArchiveAloneInTheShareFolder)
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_Error());
     EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A folder of the archive's name that the emptying must keep (it holds a
+// file) stands in the share folder, so the packed archive cannot take its
+// place: the user is told where the archive lies, and neither the file
+// manager nor the mail program gets a path that is no archive.
+TEST_F(MainOutputTest, AnArchiveThatCannotTakeItsPlaceIsToldAndNeitherShownNorMailed)
+{
+    StubPrograms stubs({QStringLiteral("thunderbird")});
+    addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("bill.pdf"));
+    addFile(2, jpeg, QStringLiteral("image/jpeg"));
+    window->UseSystemShare = false;
+    window->MailClient = 2;
+    const QString blocked = share + QStringLiteral("/Vellumry_2_Files.zip");
+    for (const QString &tag : {QStringLiteral("ShowZip"), QStringLiteral("Email")}) {
+        SCOPED_TRACE(tag.toStdString());
+        KtMsgDialog::resetScript();
+        KtMsgDialog::queueAnswers({});
+        opened.clear();
+        for (const QString &zip : QDir(caches).entryList({QStringLiteral("*.zip")}, QDir::Files))
+            QFile::remove(QDir(caches).filePath(zip));
+        writeFile(blocked + QStringLiteral("/kept.txt"), "kept");
+        window->SubShare(tag, {QStringLiteral("1"), QStringLiteral("2")});
+        const QString packed = caches + QStringLiteral("/Vellumry_2_Files.zip");
+        ASSERT_TRUE(QFileInfo(packed).isFile());
+        ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+        const KtMsgDialog::Shown &told = KtMsgDialog::shownDialogs().at(0);
+        EXPECT_EQ(told.message, Languages::Cons_Error());
+        EXPECT_TRUE(told.explanation.startsWith(
+            QStringLiteral("L’archive zip n’a pas pu être placée dans le dossier de partage (") + blocked))
+            << told.explanation.toStdString();
+        EXPECT_TRUE(told.explanation.contains(QLatin1Char('\n') + packed + QLatin1Char('\n')))
+            << told.explanation.toStdString();
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(stubs.calls(QStringLiteral("thunderbird")).isEmpty());
+        EXPECT_TRUE(QFileInfo(blocked).isDir());
+    }
+    Languages::setLanguage(QStringLiteral("DE"));
+    QString message;
+    EXPECT_FALSE(ShareArchive::moveToShareFolder(caches + QStringLiteral("/none.zip"), blocked, &message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Das Zip-Archiv konnte nicht"))) << message.toStdString();
 }
 
 TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)

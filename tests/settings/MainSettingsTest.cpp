@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
+#include "texts/Languages.h"
 
 #include "TempHome.h"
 #include "TestFiles.h"
@@ -389,6 +390,68 @@ TEST_F(MainSettingsTest, CheckLastOpenDBKeepsOrReplacesTheRememberedName)
     // A missing folder changes nothing.
     SettingsAppPaths::setDBPath(home.file(QStringLiteral("nowhere")));
     EXPECT_EQ(check(QStringLiteral("Gone")), QStringLiteral("Gone"));
+}
+
+// The archive named in the settings is gone (a removed disk, a synchronised
+// folder emptied): the user hears it, with where it was and what opens
+// instead, before anything is opened or made. Nothing is said when it is
+// there, nor on a first start.
+TEST_F(MainSettingsTest, ALastArchiveThatIsGoneIsToldBeforeAnotherOpens)
+{
+    Languages::setLanguage(QStringLiteral("FR"));
+    const QString db = AppFolders::dbPath();
+    Settings s;
+    s.lastOpenDB = QStringLiteral("Maison.vellumrydb");
+    s.winWidth = 1100;
+    s.winHeight = 700;
+    writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
+    const auto start = [](QStringList *told) {
+        auto window = std::make_unique<Main>();
+        window->SettingsErrorHook = [told](const QString &message, const QString &explanation) {
+            *told << message + QStringLiteral(" | ") + explanation;
+        };
+        window->SubConfigRead();
+        return window;
+    };
+    const QString gone = QStringLiteral("L’archive ouverte la dernière fois n’existe plus. | ") + db
+                         + QStringLiteral("/Maison.vellumrydb\n");
+    struct Case
+    {
+        const char *what;
+        QString other;     // another archive of the folder
+        QString opened;    // the name opened next
+        QString next;      // what the message says comes next
+    };
+    const Case cases[] = {
+        {"alone in its folder: made anew", QString(), QStringLiteral("Maison.vellumrydb"),
+         QStringLiteral("Une nouvelle archive vide est créée sous ce nom.")},
+        {"another archive there: opened instead", QStringLiteral("Bureau.vellumrydb"), QStringLiteral("Bureau.vellumrydb"),
+         QStringLiteral("L’archive «\u00A0Bureau\u00A0» est ouverte à sa place.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.other.isEmpty())
+            touch(db + QLatin1Char('/') + c.other);
+        QStringList told;
+        const auto window = start(&told);
+        EXPECT_EQ(window->LastOpenDB, c.opened);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.at(0).startsWith(gone + c.next + QLatin1Char('\n'))) << told.at(0).toStdString();
+    }
+
+    // There: nothing to say.
+    touch(db + QStringLiteral("/Maison.vellumrydb"));
+    QStringList told;
+    EXPECT_EQ(start(&told)->LastOpenDB, QStringLiteral("Maison.vellumrydb"));
+    EXPECT_TRUE(told.isEmpty());
+
+    // A first start (no settings file) remembers no archive.
+    QFile::remove(db + QStringLiteral("/Maison.vellumrydb"));
+    QFile::remove(db + QStringLiteral("/Bureau.vellumrydb"));
+    QFile::remove(settingsPath());
+    EXPECT_TRUE(start(&told)->FirstRun);
+    EXPECT_TRUE(told.isEmpty());
+    Languages::setLanguage(QString());
 }
 
 TEST_F(MainSettingsTest, OnlyDatabaseFilesOfTheFolderAreCandidates)

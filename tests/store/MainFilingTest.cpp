@@ -17,6 +17,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "store/ArchiveFiles.h"
+#include "store/StoreText.h"
 #include "tags/KtTags.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
@@ -420,6 +421,86 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
+}
+
+// The preferences window is not modal: an index rebuild started there may
+// end while a stored document is open on the entry page. The end of the
+// rebuild empties the caches folder but for the files of that edit, so the
+// save that follows stores the ticked pages and copies the unticked one back.
+TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
+{
+    App::CachesPath = AppFolders::cachesPath();
+    ASSERT_TRUE(QDir().mkpath(App::CachesPath));
+    const qint64 id = storedDocument();
+    main->SubRecordEdit(QString::number(id));
+    const int first = row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE"));
+    ASSERT_GE(first, 0);
+    QStringList copies;
+    for (int r = 0; r < main->ListScan->ListCount(); ++r)
+        copies << main->ListScan->Cell(r, 1);
+    ASSERT_EQ(copies.size(), 2);
+    const QString leftOver = QDir(App::CachesPath).filePath(QStringLiteral("File_77.pdf"));
+    QFile(leftOver).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFileInfo::exists(leftOver));
+
+    main->TimerThreadEnd_Action();
+    EXPECT_FALSE(QFileInfo::exists(leftOver));
+    for (const QString &copy : std::as_const(copies))
+        EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();
+
+    main->FieldCompany->setText(QStringLiteral("Edited Co"));
+    main->ListScan->setCellCheck(first, 0, false);
+    main->ChangeRecordScan = true;
+    ASSERT_TRUE(main->SubSaveToDB()) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
+                  .toString(),
+              QStringLiteral("1image/png"));
+    QFile back(QDir(import).filePath(QStringLiteral("Invoice.pdf")));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(back.readAll().startsWith("%PDF"));
+
+    // The window's close leaves nothing of the edit behind.
+    main->SubDelCaches();
+    EXPECT_TRUE(QDir(App::CachesPath).entryList({QStringLiteral("File_*")}, QDir::Files).isEmpty());
+}
+
+// The archive's folder deleted while the program runs (a removed disk, a
+// synchronised folder): filing and saving tell that the archive's file is
+// gone and where it was, not SQLite's "attempt to write a readonly
+// database", and nothing is copied back into the import folder.
+TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
+{
+    const qint64 id = storedDocument();
+    main->SubRecordEdit(QString::number(id));
+    main->FieldCompany->setText(QStringLiteral("Edited Co"));
+    main->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
+    main->ChangeRecordScan = true;
+    const QString file = main->db.path();
+    ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
+    const QString told = StoreText::archiveGoneText() + QStringLiteral(" | ") + file + QLatin1Char('\n');
+    const auto shown = []() {
+        QStringList out;
+        for (const KtMsgDialog::Shown &d : KtMsgDialog::shownDialogs())
+            out << d.form + QStringLiteral(": ") + d.message + QStringLiteral(" | ") + d.explanation;
+        return out;
+    };
+
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_FALSE(main->SubSaveToDB());
+    ASSERT_EQ(shown().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("Error: ") + told)) << shown().at(0).toStdString();
+    EXPECT_TRUE(QDir(import).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+
+    KtMsgDialog::clearShownDialogs();
+    put(QStringLiteral("new.png"), pictureBytes("PNG", Qt::blue));
+    main->DataNotSaved = false;   // the edit is left as it is
+    main->SubAdd(true);
+    type(QStringLiteral("New Co"), QStringLiteral("N-1"), QDate(2024, 1, 2), QStringLiteral("5"));
+    EXPECT_FALSE(main->SubAddToDB());
+    ASSERT_EQ(shown().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("Error: ") + told)) << shown().at(0).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(import).filePath(QStringLiteral("new.png"))));
 }
 
 TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)

@@ -380,7 +380,8 @@ TEST_F(MainStoreTest, BackupAndRestore)
     main->SubBackupDB();
     EXPECT_EQ(readFile(backup), readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))));
     ASSERT_EQ(ui->infos.size(), 1);
-    EXPECT_EQ(ui->infos[0], Languages::Cons_BackupOK() + QLatin1Char('\n') + dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+    // The message names the copy, not the open archive.
+    EXPECT_EQ(ui->infos[0], Languages::Cons_BackupOK() + QLatin1Char('\n') + backup);
     EXPECT_TRUE(main->db.isOpen());
     EXPECT_EQ(reload.size(), 1);
 

@@ -46,6 +46,23 @@ TEST(ViewerPages, BlankAndPicturePagesInBothAppearances)
     EXPECT_FALSE(url.contains(QLatin1Char('<')));
 }
 
+// The pages of one file one under the other; a text in place of a picture,
+// escaped, its line ends kept.
+TEST(ViewerPages, SeveralPicturesAndATextInPlaceOfAPicture)
+{
+    const QStringList urls{QStringLiteral("file:///c/a.tif.1.png"), QStringLiteral("file:///c/a.tif.2.png")};
+    const QStringList lines = ViewerPages::htmlFile(urls, false).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), base.split(QLatin1Char('\n')).size());
+    EXPECT_EQ(lines[9], QStringLiteral("<p><img src=\"file:///c/a.tif.1.png\" width=\"100%\"></p>"
+                                       "<p><img src=\"file:///c/a.tif.2.png\" width=\"100%\"></p>"));
+    EXPECT_EQ(ViewerPages::htmlFile(QStringList(), true), ViewerPages::htmlFile(QString(), true));
+
+    const QString page = ViewerPages::messageFile(QStringLiteral("<b>«\u00A0x\u00A0»</b>\nnext"), true);
+    EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt;«\u00A0x\u00A0»&lt;/b&gt;<br>next</p>"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("<img")));
+    EXPECT_TRUE(page.contains(QStringLiteral("background-color:#202020")));
+}
+
 TEST(ViewerPages, FileNamesStayInTheFolderAndAreFreedForWriting)
 {
     QTemporaryDir dir;

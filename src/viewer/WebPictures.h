@@ -1,0 +1,27 @@
+#pragma once
+// Pictures the web view can draw. Its picture page shows a stored page in an
+// <img>, and the web engine draws JPEG, PNG, GIF, BMP and WebP only. Any
+// other picture Qt reads (TIFF through the image-format plug-ins, each of
+// its pages) is written as PNG beside its copy; a picture nobody here reads
+// (PICT) gets a message in place of a broken picture.
+
+#include <QString>
+#include <QStringList>
+
+namespace WebPictures {
+
+struct Shown
+{
+    QStringList files;   // the pictures to put in the page, in page order
+    QString message;     // when files is empty: why, in the user's language
+};
+
+// The pictures that show file in the web view. A picture the web engine
+// draws is shown itself; another one that Qt reads becomes one PNG per
+// image it holds, written into folder (free names after the file's own).
+Shown forWebView(const QString &file, const QString &folder);
+
+// The text shown in place of a picture that cannot be shown here.
+QString unreadableText();
+
+} // namespace WebPictures
