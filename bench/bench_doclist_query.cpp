@@ -1,7 +1,10 @@
 // The document list on a large archive, driven through the main window as
 // the program drives it (offscreen): the first hundred rows of a reload, the
-// whole list through the slice timer, a one- and a two-word search, the
-// currency totals and the totals of a selection of every row. Each figure
+// whole list through the slice timer up to the list's real end (the reader's
+// IDs and counts included), a one- and a two-word search, the currency
+// totals and the totals of a selection of every row. The rows listed, the
+// totals and the searches' rows are checked against the shell's; a failed
+// check prints WRONG and the benchmark exits with 1. Each figure
 // is the median of five warm runs, compared with the very statements the
 // window ran (values written in) timed by the sqlite3 shell on the same
 // file, also warm. The shell times each statement to the millisecond, so
@@ -18,6 +21,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -198,12 +202,30 @@ int runAll(const QString &name, const QString &workdir)
     });
     QElapsedTimer t;
     const long rssBefore = statusKb("VmRSS:");
+    bool wrong = false;
+
+    // Until the list has loaded to its end and the reader has brought
+    // every count: the list's real end, not a pause of the slice timer
+    // while the reader reads the IDs.
+    auto settle = [&] {
+        QElapsedTimer limit;
+        limit.start();
+        while ((main.SearchOffset != 0 || main.listCountsWaiting() || main.listFirstRowsWaiting())
+               && limit.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (main.SearchOffset != 0 || main.listCountsWaiting() || main.listFirstRowsWaiting()) {
+            std::printf("the list never came to its end   WRONG\n");
+            wrong = true;
+        }
+    };
 
     // Runs one measured action Runs times after one warm-up; the statements
-    // of the last run are kept.
+    // the action ran (the last run's) are kept. Each run starts on a list at
+    // rest.
     auto measure = [&](const std::function<void()> &prepare, const std::function<void()> &action) {
         QList<double> ms;
         for (int i = 0; i <= Runs; ++i) {
+            settle();
             if (prepare)
                 prepare();
             recording = i == Runs;
@@ -215,6 +237,7 @@ int runAll(const QString &name, const QString &workdir)
             if (i > 0)
                 ms << e;
         }
+        settle();
         return median(ms);
     };
     auto line = [&](const char *what, double ours, double floor, double limitRatio, double limitMs) {
@@ -223,31 +246,35 @@ int runAll(const QString &name, const QString &workdir)
         std::printf("%-34s %9.1f ms   shell %9.1f ms   ratio %5.2f   %s\n", what, ours, floor, ratio,
                     ok ? "ok" : "OVER");
     };
+    // Runs the event loop until the condition holds (the reader answers).
+    auto waitUntil = [&](const std::function<bool()> &done) {
+        while (!done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
 
-    // First hundred rows of a reload (lengths, IDs, rows, status, counts).
+    // First hundred rows of a reload (the rows and their lengths; the counts
+    // and the IDs come from the reader later).
     const double first = measure({}, [&] { main.SubReadItem(); });
     const QStringList firstSql = trace.sql;
     line("first 100 rows", first, shellMs(file, firstSql, workdir), 1.2, 50);
     // The counts are kept while the archive does not change: recounted after
-    // a change made through the window's connection.
+    // a change made through the window's connection, up to the reader's
+    // answer.
     const double counts = measure([&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); },
-                                  [&] { main.SubListTotalItems(); });
+                                  [&] {
+                                      main.SubListTotalItems();
+                                      waitUntil([&] { return !main.listCountsWaiting(); });
+                                  });
     const QStringList countSql = trace.sql;
     line("  source-list counts, recounted", counts, shellMs(file, countSql, workdir), 0, 0);
     std::printf("%-34s %9.0f %%  of a reload after a change (first rows + counts)\n", "  counts' share",
                 100.0 * counts / (first + counts));
 
-    // The whole list, the slice timer driven by the event loop.
+    // The whole list, the slice timer driven by the event loop, to the list's
+    // real end (the load ends by setting its offset back to 0).
     auto whole = [&] {
         main.SubReadItem();
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!main.TimerUpdateSearch->isActive())
-                loop.quit();
-        });
-        poll.start(1);
-        loop.exec();
+        waitUntil([&] { return main.SearchOffset == 0; });
     };
     const double all = measure({}, whole);
     const QStringList wholeSql = trace.sql;
@@ -258,14 +285,16 @@ int runAll(const QString &name, const QString &workdir)
     line("whole list (timer-driven)", all, shellMs(file, wholeSql, workdir), 0, 1000);
     const double work = measure({}, [&] {
         main.SubReadItem();
-        while (main.TimerUpdateSearch->isActive())
-            main.TimerUpdateSearch_Action();
+        main.SubListWhole();
     });
     std::printf("%-34s %9.1f ms   (the ticks back to back, without the timer's waits)\n", "  of which work", work);
+    const int listedWhole = main.KtListItems->ListCount();
     const long rssAfter = statusKb("VmRSS:");
     const QString expected = shellText(file, QStringLiteral("SELECT COUNT(*) FROM Item WHERE Not ToDel"));
-    std::printf("%-34s %9d rows, %d distinct (expected %s)   %s\n", "  listed", listed, int(ids.size()),
-                qPrintable(expected), listed == expected.toInt() && ids.size() == listed ? "ok" : "WRONG");
+    const bool listedOk = listed == expected.toInt() && ids.size() == listed && listedWhole == listed;
+    wrong = wrong || !listedOk;
+    std::printf("%-34s %9d rows, %d distinct, %d read back to back (expected %s)   %s\n", "  listed", listed,
+                int(ids.size()), listedWhole, qPrintable(expected), listedOk ? "ok" : "WRONG");
     std::printf("%-34s %9ld MB (window before loading %ld MB)   %s\n", "  RSS with the list loaded",
                 rssAfter / 1024, rssBefore / 1024, rssAfter / 1024 <= 100 ? "ok" : "OVER");
 
@@ -275,8 +304,10 @@ int runAll(const QString &name, const QString &workdir)
     QStringList ours;
     for (auto it = main.CurrencyTotal.cbegin(); it != main.CurrencyTotal.cend(); ++it)
         ours << it.key() + QLatin1Char('|') + QString::number(double(qRound64(it.value().units() / 100.0)) / 100.0, 'f', 2);
+    const bool sumsOk = ours.join(QLatin1Char('\n')) == sums;
+    wrong = wrong || !sumsOk;
     std::printf("%-34s %s   %s\n", "CurrencyTotal", qPrintable(ours.join(QStringLiteral(", "))),
-                ours.join(QLatin1Char('\n')) == sums ? "= shell SUM ok" : qPrintable(QStringLiteral("shell: ") + sums));
+                sumsOk ? "= shell SUM ok" : qPrintable(QStringLiteral("shell: ") + sums + QStringLiteral("   WRONG")));
 
     // Totals of every row selected.
     main.KtListItems->Items.SelectAll();
@@ -287,18 +318,34 @@ int runAll(const QString &name, const QString &workdir)
          1.2, 0);
     main.KtListItems->Items.DeselectAll();
 
-    // Searches: the first slice after typing.
-    for (const QString &text : {QStringLiteral("facture"), QStringLiteral("facture chf")}) {
-        const double ms = measure([&] { main.KtSearchField1->setText(QString()); },
-                                  [&] { main.KtSearchField1->setText(text); });
-        line(qPrintable(QStringLiteral("search \"%1\" first slice").arg(text)), ms,
-             shellMs(file, trace.sql, workdir), 1.2, 0);
-    }
+    // Searches: the first rows after typing (on the reader when the
+    // extracted texts are searched too), then their number checked against
+    // the shell's once the list has loaded.
+    auto search = [&](const char *what, const QString &text) {
+        const double ms = measure([&] { main.KtSearchField1->setText(QString()); }, [&] {
+            main.KtSearchField1->setText(text);
+            waitUntil([&] { return !main.listFirstRowsWaiting(); });
+        });
+        line(what, ms, shellMs(file, trace.sql, workdir), 1.2, 0);
+        const auto sql = ListQuery::idsStatement(ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), text,
+                                                                           main.SearchAll),
+                                                 main.SubDefaultSort());
+        const QString count = sql ? shellText(file, QStringLiteral("SELECT COUNT(*) FROM (")
+                                                        + BenchProcess::forShell(sql->text, sql->values)
+                                                        + QLatin1Char(')'))
+                                  : QString();
+        const bool ok = count.toInt() == main.KtListItems->ListCount() && main.KtListItems->ListCount() > 0;
+        wrong = wrong || !ok;
+        std::printf("%-34s %9d rows (shell %s)   %s\n", "  listed", main.KtListItems->ListCount(), qPrintable(count),
+                    ok ? "ok" : "WRONG");
+    };
+    search("search \"facture\" first slice", QStringLiteral("facture"));
+    search("search \"facture chf\" first slice", QStringLiteral("facture chf"));
     main.SearchAll = true;
-    const double everywhere = measure([&] { main.KtSearchField1->setText(QString()); },
-                                      [&] { main.KtSearchField1->setText(QStringLiteral("facture")); });
-    line("search \"facture\", extracted texts", everywhere, shellMs(file, trace.sql, workdir), 1.2, 0);
-    return 0;
+    search("search \"facture\", extracted texts", QStringLiteral("facture"));
+    if (wrong)
+        std::printf("\nWRONG: a check failed\n");
+    return wrong ? 1 : 0;
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 // timed by the sqlite3 shell on the same file. A watch timer of the highest
 // precision notes the longest gap of the event loop during each step (and
 // while the list loads on after it): the longest time the window could not
-// answer.
+// answer. The start-up is also timed from the start of the process (the
+// parent notes the clock before starting it) to the first rows painted,
+// next to the floor of a Qt program: bench_qtfloor, a bare window showing
+// the rows of the same first-rows statement, timed the same way.
 //
 // The machine may be shared: every step is run in several processes and
 // several times in each; the best figure is kept (the least disturbed run).
@@ -48,12 +51,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
 constexpr int Repeats = 5;   // warm repeats of a step inside one process
 const QString Word = QStringLiteral("facture");
+// Typed with the extracted texts searched too: a word of ten letters.
+const QString WordAll = QStringLiteral("abonnement");
+
+// The monotonic clock in nanoseconds, the same in every process: a parent
+// notes it before starting a child, the child at its first rows.
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
 
 long statusKb(const char *field)
 {
@@ -129,6 +144,7 @@ public:
         return painted ? m_ms : -1;
     }
     bool painted = false;
+    qint64 paintedAtNs = 0;   // monotonic clock of the paint
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -136,6 +152,7 @@ protected:
         if (event->type() == QEvent::Paint && !painted && (!m_ready || m_ready())) {
             painted = true;
             m_ms = m_clock.nsecsElapsed() / 1e6;
+            paintedAtNs = monotonicNs();
             QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
         }
         return false;
@@ -188,6 +205,29 @@ double shellMs(const QString &file, const QStringList &statements)
     return best;
 }
 
+// The bare Qt window of the first rows (bench_qtfloor, beside this program):
+// milliseconds from its start to its first rows painted, the best of runs;
+// -1 when it fails.
+double qtFloorMs(const QString &file, const QString &statement, int runs = 3)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(QStringLiteral("bench_qtfloor"));
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        const qint64 started = monotonicNs();
+        p.start(program, {file, statement});
+        p.waitForFinished(60000);
+        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+        if (p.exitCode() != 0 || f.size() != 2 || f[1].toInt() <= 0) {
+            std::fprintf(stderr, "bench_qtfloor failed: %s\n", p.readAllStandardError().left(300).constData());
+            return -1;
+        }
+        const double ms = (f[0].toLongLong() - started) / 1e6;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
 // One process: every step, printed as "<key> <ms> <stall ms> <floor ms>"
 // lines (the floor -1 when not measured here).
 int runSteps(int &argc, char **argv)
@@ -196,8 +236,8 @@ int runSteps(int &argc, char **argv)
     KtMsgDialog::setUnattended(true);
     const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
     StallWatch stall;
-    auto out = [](const char *key, double ms, double stalled, double floor = -1) {
-        std::printf("%s %.2f %.2f %.2f\n", key, ms, stalled, floor);
+    auto out = [](const QByteArray &key, double ms, double stalled, double floor = -1) {
+        std::printf("%s %.2f %.2f %.2f\n", key.constData(), ms, stalled, floor);
         std::fflush(stdout);
     };
 
@@ -252,7 +292,7 @@ int runSteps(int &argc, char **argv)
     auto settle = [&] {
         QElapsedTimer t;
         t.start();
-        while (window.SearchOffset != 0 && t.elapsed() < 120000)
+        while ((window.SearchOffset != 0 || window.listCountsWaiting()) && t.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // A few more turns: timers the load started.
         for (int i = 0; i < 20; ++i)
@@ -262,6 +302,14 @@ int runSteps(int &argc, char **argv)
     const double loadStall = stall.longestMs();
     // Floor of the start-up: the shell opens the file and runs the same SQL.
     out("startup_first_rows", first, startStall, shellMs(file, startSql));
+    // From the start of this process (its parent noted the clock just
+    // before) to the first rows painted, next to a bare Qt window that
+    // shows the rows of the same first-rows statement.
+    if (const qint64 exec = qgetenv("BENCH_PROGRAM_EXEC_NS").toLongLong(); exec > 0) {
+        const QStringList limited = startSql.filter(QStringLiteral(" LIMIT "));
+        out("exec_first_rows", (firstRows.paintedAtNs - exec) / 1e6, -1,
+            limited.isEmpty() ? -1 : qtFloorMs(file, limited.first()));
+    }
     out("startup_rows_after_shown", first - shown, -1);
     out("startup_shown", shown, -1);
     out("startup_opened", opened, -1);
@@ -269,59 +317,72 @@ int runSteps(int &argc, char **argv)
     out("rows_listed", window.KtListItems->ListCount(), -1);
 
     // A word typed into the search field key by key; each key lists anew.
-    // Per key: the time to the list's next paint; the step: the last key.
+    // Per key: the time to the list's next paint with its rows; the step:
+    // the last key. With searchAll the extracted texts are searched too:
+    // their first rows come from the list's reader, so a key that is not
+    // the last waits for nothing (the next key replaces its search); only
+    // the window's gaps count.
     QLineEdit *field = window.KtSearchField1->findChild<QLineEdit *>();
-    PaintWatch listPaint(window.KtListItems);
-    double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1;
-    QStringList wordSql;
-    for (int rep = 0; rep < Repeats && field; ++rep) {
+    PaintWatch listPaint(window.KtListItems, [&] { return !window.listFirstRowsWaiting(); });
+    auto typeWord = [&](const QString &word, bool searchAll, const char *prefix) {
+        window.SearchAll = searchAll;
+        double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1;
+        QStringList wordSql;
+        for (int rep = 0; rep < Repeats && field; ++rep) {
+            window.KtSearchField1->setText(QString());
+            settle();
+            field->setFocus();
+            double slowestKey = 0, lastKey = -1, stalled = 0;
+            for (int i = 0; i < word.size(); ++i) {
+                const bool last = i == word.size() - 1;
+                traced.clear();
+                tracing = last;
+                stall.reset();
+                listPaint.arm();
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, word.mid(i, 1));
+                QCoreApplication::sendEvent(field, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, word.mid(i, 1));
+                QCoreApplication::sendEvent(field, &release);
+                if (!searchAll || last) {
+                    const double ms = listPaint.wait(searchAll ? 60000 : 10000);
+                    slowestKey = std::max(slowestKey, ms);
+                    if (last)
+                        lastKey = ms;
+                }
+                tracing = false;
+                stalled = std::max(stalled, stall.longestMs());
+                // A person types about five keys a second.
+                if (!last) {
+                    QElapsedTimer pause;
+                    pause.start();
+                    while (pause.elapsed() < 200)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    stalled = std::max(stalled, stall.longestMs());
+                }
+            }
+            if (rep == 0)
+                wordSql = traced.filter(QStringLiteral(" LIMIT "));
+            stall.reset();
+            settle();
+            const double after = stall.longestMs();
+            bestWord = bestWord < 0 ? lastKey : std::min(bestWord, lastKey);
+            bestKey = bestKey < 0 ? slowestKey : std::min(bestKey, slowestKey);
+            keyStall = keyStall < 0 ? stalled : std::min(keyStall, stalled);
+            wordLoadStall = wordLoadStall < 0 ? after : std::min(wordLoadStall, after);
+        }
+        if (field && window.KtSearchField1->Text() != word)
+            std::fprintf(stderr, "the search field holds \"%s\"\n", qPrintable(window.KtSearchField1->Text()));
+        const QByteArray p(prefix);
+        out(p + "_last_key", bestWord, keyStall, shellMs(file, wordSql));
+        out(p + "_slowest_key", bestKey, -1);
+        out(p + "_load_stall", -1, wordLoadStall);
+        out(p + "_rows", window.KtListItems->ListCount(), -1);
         window.KtSearchField1->setText(QString());
         settle();
-        field->setFocus();
-        double slowestKey = 0, lastKey = -1, stalled = 0;
-        for (int i = 0; i < Word.size(); ++i) {
-            const bool last = i == Word.size() - 1;
-            traced.clear();
-            tracing = last;
-            stall.reset();
-            listPaint.arm();
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, Word.mid(i, 1));
-            QCoreApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, Word.mid(i, 1));
-            QCoreApplication::sendEvent(field, &release);
-            const double ms = listPaint.wait(10000);
-            tracing = false;
-            stalled = std::max(stalled, stall.longestMs());
-            slowestKey = std::max(slowestKey, ms);
-            if (last)
-                lastKey = ms;
-            // A person types about five keys a second.
-            if (!last) {
-                QElapsedTimer pause;
-                pause.start();
-                while (pause.elapsed() < 200)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                stalled = std::max(stalled, stall.longestMs());
-            }
-        }
-        if (rep == 0)
-            wordSql = traced;
-        stall.reset();
-        settle();
-        const double after = stall.longestMs();
-        bestWord = bestWord < 0 ? lastKey : std::min(bestWord, lastKey);
-        bestKey = bestKey < 0 ? slowestKey : std::min(bestKey, slowestKey);
-        keyStall = keyStall < 0 ? stalled : std::min(keyStall, stalled);
-        wordLoadStall = wordLoadStall < 0 ? after : std::min(wordLoadStall, after);
-    }
-    if (field && window.KtSearchField1->Text() != Word)
-        std::fprintf(stderr, "the search field holds \"%s\"\n", qPrintable(window.KtSearchField1->Text()));
-    out("search_last_key", bestWord, keyStall, shellMs(file, wordSql));
-    out("search_slowest_key", bestKey, -1);
-    out("search_load_stall", -1, wordLoadStall);
-    out("search_rows", window.KtListItems->ListCount(), -1);
-    window.KtSearchField1->setText(QString());
-    settle();
+    };
+    typeWord(Word, false, "search");
+    typeWord(WordAll, true, "search_all");
+    window.SearchAll = false;
 
     // A source-list node: the first book row beside the row that lists
     // every document, clicked, then the first row again.
@@ -433,6 +494,9 @@ int main(int argc, char *argv[])
     for (int run = 0; run < processes; ++run) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BENCH_PROGRAM_EXEC_NS"), QString::number(monotonicNs()));
+        p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run")});
         p.waitForFinished(-1);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {

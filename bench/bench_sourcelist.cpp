@@ -10,7 +10,10 @@
 // best of five, and its counts with the shell's, row by row. (The same
 // SQLite library has been seen to run the same statements up to 1.7 times
 // slower in this program than in the shell: the second floor tells the
-// counting's own cost.)
+// counting's own cost.) On a large archive the counts come from the list's
+// reader thread: every figure runs up to their arrival, and the counts
+// compared are those that came. A count unlike the shell's prints WRONG and
+// the benchmark exits with 1.
 //
 //   bench_sourcelist [documents=100000] [folder]    runs everything
 //   bench_sourcelist build <file> <documents>       (internal steps)
@@ -150,26 +153,37 @@ int runAll(const QString &name, const QString &workdir)
     main.SubDBOpen(name);
     if (!main.db.isOpen())
         return 1;
+    while (main.listCountsWaiting())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double opened = t.nsecsElapsed() / 1e6;
     SourceListModel &rows = *main.ListDBRows;
 
     QStringList counts;
     bool recording = false;
+    bool wrong = false;
     main.setListTrace([&](const QString &sql, const QVariantList &values) {
         if (recording && !sql.contains(QLatin1String(" LIMIT ")))
             counts << BenchProcess::forShell(sql, values);
     });
-    // One measured action, runs times after a warm-up; the count statements
-    // of the last run are kept.
+    // On a large archive the reader counts: an action ends when its counts
+    // have come (the statements' trace comes with them).
+    auto countsCome = [&] {
+        while (main.listCountsWaiting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
+    // One measured action, runs times after a warm-up, up to the counts it
+    // asked for; the count statements of the last run are kept.
     auto measure = [&](const std::function<void()> &prepare, const std::function<void()> &action, int runs = Runs) {
         QList<double> ms;
         for (int i = 0; i <= runs; ++i) {
             if (prepare)
                 prepare();
+            countsCome();
             recording = i == runs;
             counts.clear();
             t.start();
             action();
+            countsCome();
             const double e = t.nsecsElapsed() / 1e6;
             recording = false;
             if (i > 0)
@@ -267,8 +281,10 @@ int runAll(const QString &name, const QString &workdir)
         int equal = 0;
         for (qsizetype i = 0; i < std::min(ours.size(), shell.size()); ++i)
             equal += ours[i] == shell[i] ? 1 : 0;
+        const bool ok = ours == shell && !ours.isEmpty();
+        wrong = wrong || !ok;
         std::printf("%-40s %9d rows counted, %d equal to the shell's   %s\n", "  counts", int(ours.size()), equal,
-                    ours == shell ? "ok" : "WRONG");
+                    ok ? "ok" : "WRONG");
     }
 
     // The largest opening: the book with the most sub-folders, closed and
@@ -306,7 +322,7 @@ int runAll(const QString &name, const QString &workdir)
         std::printf("%-40s %9.1f ms   (the whole list recounted)\n", "  opened after a change", whole);
     }
     std::printf("%-40s %9ld MB\n", "peak memory (VmHWM)", statusKb("VmHWM:") / 1024);
-    return 0;
+    return wrong ? 1 : 0;
 }
 
 } // namespace

@@ -37,6 +37,29 @@ bool ListLoader::first(Database &db, const ListQuery::Sql &firstRows,
     }, error);
 }
 
+bool ListLoader::readFirst(Database &db, const ListQuery::Sql &firstRows, First *out, QString *error)
+{
+    out->rows.clear();
+    out->lengths.fill(0);
+    const bool ok = runStatement(db, firstRows.text, firstRows.values, [&](const Statement &st) {
+        out->rows.push_back(ListRowMaker::read(st));
+        takeLengths(out->lengths, st, ListQuery::RowColumnCount);
+    }, error);
+    if (!ok)
+        out->rows.clear();
+    return ok;
+}
+
+void ListLoader::adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take)
+{
+    clear();
+    for (const ListRecord &r : first.rows) {
+        m_firstIds.insert(r.id.toLongLong());
+        take(r);
+    }
+    m_lengths = first.lengths;
+}
+
 bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
 {
     m_ids.clear();
@@ -129,6 +152,31 @@ std::array<int, 13> ListLoader::columnLengths(const Lengths &lengths, const QDat
     len[3] = lengths[ListQuery::LenCategory];
     len[6] = lengths[ListQuery::LenAmount] + 1;
     return len;
+}
+
+// ---------------------------------------------------------------- slices
+
+int ListSlices::next(qint64 spentNs, int reads) const
+{
+    if (m_timeNs <= 0)
+        return reads == 0 ? MaxRows : 0;
+    if (m_nsPerRow <= 0)
+        return reads == 0 ? FirstRows : 0;
+    const double left = double(m_timeNs - spentNs);
+    const double fit = left > 0 ? left / m_nsPerRow : 0;
+    const int rows = fit >= MaxRows ? MaxRows : int(fit);
+    if (reads == 0)
+        return std::max(rows, int(MinRows));
+    return rows < MinRows ? 0 : rows;
+}
+
+void ListSlices::took(int rows, qint64 ns)
+{
+    if (rows <= 0)
+        return;
+    const double perRow = double(std::max<qint64>(ns, 1)) / rows;
+    // A read that grew slower counts at once; a faster one by half.
+    m_nsPerRow = m_nsPerRow <= 0 || perRow > m_nsPerRow ? perRow : (m_nsPerRow + perRow) / 2;
 }
 
 // ---------------------------------------------------------------- amounts

@@ -43,6 +43,18 @@ public:
     // take, in list order. false with the database's message on failure.
     bool first(Database &db, const ListQuery::Sql &firstRows, const std::function<void(const ListRecord &)> &take,
                QString *error);
+    // The same in two steps, for reading the first rows on another
+    // connection: readFirst runs the statement anywhere (it touches no
+    // loader), adoptFirst takes its rows as first() would have, handing each
+    // to take.
+    struct First
+    {
+        std::vector<ListRecord> rows;
+        Lengths lengths{};
+    };
+    static bool readFirst(Database &db, const ListQuery::Sql &firstRows, First *out, QString *error);
+    void adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take);
+
     // Reads the IDs of the whole list (ListQuery::idsStatement), leaving out
     // the documents first() read. false (and no IDs) with the database's
     // message when the statement fails.
@@ -96,6 +108,34 @@ private:
     QSet<qint64> m_firstIds;
     Lengths m_lengths{};
     bool m_started = false;
+};
+
+// The sizes of the reads that make one slice of the list, so that a slice
+// holds the window for about its time, whatever a row costs on this archive
+// and this machine: a read takes as many rows as the time left allows at
+// the cost per row of the reads before. A slice's first read takes at least
+// MinRows rows (every slice moves on); a later one that would take fewer
+// ends the slice. Without a time (0) a slice is one read of MaxRows rows.
+class ListSlices
+{
+public:
+    static constexpr int MinRows = 25;
+    static constexpr int MaxRows = 1500;
+    static constexpr int FirstRows = 100;   // the first read, its cost unknown
+
+    explicit ListSlices(qint64 timeNs = 0) : m_timeNs(timeNs) {}
+    qint64 timeNs() const { return m_timeNs; }
+    // The rows of the next read of a slice that has run spentNs and read
+    // reads times so far; 0: the slice is over.
+    int next(qint64 spentNs, int reads) const;
+    // A read of rows rows took ns.
+    void took(int rows, qint64 ns);
+    // The costs of another load are not known yet.
+    void forget() { m_nsPerRow = 0; }
+
+private:
+    qint64 m_timeNs = 0;
+    double m_nsPerRow = 0;   // 0: not known
 };
 
 // The amount and currency of every row, by row index, so that the totals of

@@ -35,7 +35,9 @@ public:
     ListReader(const ListReader &) = delete;
     ListReader &operator=(const ListReader &) = delete;
 
-    enum Channel { Counts = 0, Ids = 1, Tags = 2, ChannelCount = 3 };
+    // First: the first rows of a list whose statement may pass over every
+    // document (a search of the extracted texts).
+    enum Channel { Counts = 0, Ids = 1, Tags = 2, First = 3, ChannelCount = 4 };
 
     // Runs work on the reader's thread with the archive at path opened
     // read-only; then done(ok) on the context's thread, unless the channel

@@ -749,6 +749,15 @@ public:
     void setListBackgroundFrom(qint64 documents);
     // The reader counts the source list: its counts come by a queued call.
     bool listCountsWaiting() const;
+    // The reader reads the list's first rows (a search of the extracted
+    // texts of a large archive): they come by a queued call.
+    bool listFirstRowsWaiting() const;
+    // About how long (ms) a tick of the slice timer reads rows; 0: every
+    // tick reads 1,500 rows, however long that takes.
+    void setListSliceTime(int ms);
+    // The first rows of a load are listed: their lengths, the slices
+    // started, the rows shown.
+    void listFirstShown(bool restored);
     // On a large archive (see setListBackgroundFrom) runs work on the list's
     // reader thread, on the channel (ListReader::Channel) with a read-only
     // connection of its own, then done(ok) here unless replaced or
@@ -1306,6 +1315,10 @@ public:
     // Loads the probe page that asks the web view whether it can show PDF
     // files; its answer comes later as status texts. Once, at start-up.
     void SubCheckAcrobatReader();
+    // The same once the window is at rest after start-up (the list loaded
+    // and counted): the check starts the web engine, which holds the
+    // window for a while, so the first rows never wait for it.
+    void SubCheckAcrobatReaderAtRest();
     // The warning page shown instead of a PDF (language "": the user's).
     QString File_AdobeError(const QString &language = QString()) const;
     // What is loaded instead of a PDF: "" while PDF files can be shown, else

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 const QString kTitle = QStringLiteral("Tervox Vellumry");
@@ -72,8 +73,6 @@ void Main::TimerOpen_Action()
     // before any archive is open; the pass records today's date.
     if (LastIndexUpdate.trimmed().isEmpty())
         SubUpdateDBIndex(true);
-    // Whether the web view can show PDF files; the answer comes later.
-    SubCheckAcrobatReader();
     // A failure leaves an empty but working window; start-up goes on.
     SubDBOpen(LastOpenDB);
     KtModule::AppActive = true;
@@ -91,6 +90,20 @@ void Main::TimerOpen_Action()
     KtSearchField1->setFocus();
     TimerOpen->setRunMode(ModeTimer::Off);
     TimerStartIndex->setRunMode(ModeTimer::Single);
+    // Whether the web view can show PDF files; asked once the first rows
+    // are shown and the list is at rest, the answer comes later.
+    QTimer::singleShot(0, this, &Main::SubCheckAcrobatReaderAtRest);
+}
+
+void Main::SubCheckAcrobatReaderAtRest()
+{
+    if (Closed)
+        return;
+    if (SearchOffset != 0 || listCountsWaiting()) {
+        QTimer::singleShot(50, this, &Main::SubCheckAcrobatReaderAtRest);
+        return;
+    }
+    SubCheckAcrobatReader();
 }
 
 bool Main::Event_CancelClose(bool appQuitting)

@@ -24,6 +24,7 @@
 #include "texts/SharedTexts.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPersistentModelIndex>
@@ -32,7 +33,9 @@
 namespace {
 
 constexpr int FirstRows = 100;
-constexpr int SliceRows = 1500;
+// A tick of the slice timer reads rows for about this long, so the window
+// answers between two slices whatever a row costs (ListSlices).
+constexpr qint64 SliceTimeNs = 10'000'000;
 // From this many documents (the highest document ID) the passes over every
 // document (the IDs of a whole list, the source list's counts) run on the
 // list's reader thread: on 100,000 documents each takes over 100 ms. Below
@@ -54,6 +57,8 @@ struct Main::ListState
     ListLoader loader;
     std::unique_ptr<ListReader> reader;   // made on first use
     qint64 backgroundFrom = BackgroundFrom;
+    ListSlices slices{SliceTimeNs};
+    QDateTime now;                 // of the load
     bool inPlace = false;          // the rest of the list is wanted now
     ListAmounts amounts;
     ListCounts::Cache counts;
@@ -79,13 +84,30 @@ struct Main::ListState
         return a;
     }
 
+    // Whether the first rows' statement may pass over every document: a
+    // search of the extracted texts of a large archive. It runs on the
+    // reader, where the window need not wait for it and a newer search
+    // interrupts it.
+    bool firstBehind(Main &m) const
+    {
+        return !inPlace && selection.given.isEmpty() && selection.searchAll
+               && !ListQuery::searchWords(selection.searchText).isEmpty() && large(m);
+    }
+
+    bool firstWaiting() const { return reader && reader->isWaiting(ListReader::First); }
+
     // The first rows of the load; true in *restored when a remembered row was
-    // selected again.
-    void first(Main &m, const QDateTime &now, bool *restored)
+    // selected again. false when they come later from the reader (then
+    // shown by listFirstShown).
+    bool first(Main &m, const QDateTime &now, bool *restored)
     {
         const auto sql = ListQuery::firstRowsStatement(selection, orderBy, FirstRows);
         if (!sql)
-            return;
+            return true;
+        if (firstBehind(m)) {
+            readFirstBehind(m, *sql);
+            return false;
+        }
         ListAppender a = appender(m, now);
         QString error;
         if (!loader.first(m.db, *sql, [&](const ListRecord &r) {
@@ -93,6 +115,40 @@ struct Main::ListState
                     *restored = true;
             }, &error))
             fail(m, error);
+        return true;
+    }
+
+    void readFirstBehind(Main &m, const ListQuery::Sql &sql)
+    {
+        if (loader.trace)
+            loader.trace(sql.text, sql.values);
+        auto read = std::make_shared<ListLoader::First>();
+        auto error = std::make_shared<QString>();
+        background().run(
+            ListReader::First, m.db.path(),
+            [sql, read, error](Database &db) { return ListLoader::readFirst(db, sql, read.get(), error.get()); }, &m,
+            [this, &m, read](bool ok) {
+                // The load was given up meanwhile.
+                if (!m.db.isOpen() || m.SearchOffset == 0)
+                    return;
+                bool restored = false;
+                if (ok) {
+                    ListAppender a = appender(m, now);
+                    loader.adoptFirst(*read, [&](const ListRecord &r) {
+                        if (a.append(m.KtListItems->Items, r))
+                            restored = true;
+                    });
+                } else {
+                    // The reader could not open the archive: read here.
+                    inPlace = true;
+                    first(m, now, &restored);
+                    inPlace = false;
+                }
+                m.listFirstShown(restored);
+                m.SubCurrencyTotal();
+                if (KtModule::WinTagsOpen)
+                    emit m.tagWindowRefreshRequested();
+            });
     }
 
     ListReader &background()
@@ -111,6 +167,13 @@ struct Main::ListState
             || m.db.path() == QLatin1String(":memory:"))
             return false;
         return m.db.scalar(QStringLiteral("SELECT MAX(ID) FROM Item")).toLongLong() >= backgroundFrom;
+    }
+
+    // Drops the first rows asked of the reader.
+    void cancelFirst()
+    {
+        if (reader)
+            reader->cancel(ListReader::First);
     }
 
     // Drops the IDs asked of the reader.
@@ -259,7 +322,14 @@ void Main::SubListWhole()
     if (!m_list || !TimerUpdateSearch)
         return;
     m_list->inPlace = true;
-    // A load waiting for the reader's IDs goes on here.
+    // A load waiting for the reader's first rows or IDs goes on here.
+    if (m_list->firstWaiting()) {
+        m_list->cancelFirst();
+        bool restored = false;
+        if (db.isOpen())
+            m_list->first(*this, m_list->now, &restored);
+        listFirstShown(restored);
+    }
     if (m_list->reader && m_list->reader->isWaiting(ListReader::Ids) && !TimerUpdateSearch->isActive())
         TimerUpdateSearch->start();
     while (TimerUpdateSearch->isActive())
@@ -318,20 +388,39 @@ void Main::SubReadItem(const SqlFilter &condition)
     m_list->orderBy = ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection);
     SearchOffset = FirstRows;
 
+    m_list->cancelFirst();
+    m_list->now = now;
+
     bool restored = false;
+    bool shown = true;
     if (db.isOpen()) {
-        m_list->first(*this, now, &restored);
-        // The lengths of the rows read so far; the first slice brings those of
-        // the whole list. A given condition lists no more than these rows.
-        if (!condition.isEmpty() && KtListItems->ListCount() >= FirstRows) {
+        shown = m_list->first(*this, now, &restored);
+        // A given condition lists no more than these rows: the lengths of
+        // all it selects now (else the first slice brings those of the whole
+        // list).
+        if (shown && !condition.isEmpty() && KtListItems->ListCount() >= FirstRows) {
             QString error;
             if (const auto sql = ListQuery::lengthsStatement(m_list->selection);
                 sql && !m_list->loader.readLengths(db, *sql, &error))
                 m_list->fail(*this, error);
         }
-        const auto lengths = ListLoader::columnLengths(m_list->loader.lengths(), now, Use4Digits);
+    }
+    if (shown)
+        listFirstShown(restored);
+
+    SubCurrencyTotal();
+    SubListTotalItems();
+    if (KtModule::WinTagsOpen)
+        emit tagWindowRefreshRequested();
+}
+
+void Main::listFirstShown(bool restored)
+{
+    if (db.isOpen()) {
+        // The lengths of the rows read so far.
+        const auto lengths = ListLoader::columnLengths(m_list->loader.lengths(), m_list->now, Use4Digits);
         KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
-        if (condition.isEmpty())
+        if (m_list->selection.given.isEmpty())
             TimerUpdateSearch->start();
         else
             m_list->loader.clear();
@@ -344,11 +433,17 @@ void Main::SubReadItem(const SqlFilter &condition)
     // archive the count pass takes longer than reading the rows.
     if (KtListItems->isVisible())
         KtListItems->repaint();
+}
 
-    SubCurrencyTotal();
-    SubListTotalItems();
-    if (KtModule::WinTagsOpen)
-        emit tagWindowRefreshRequested();
+bool Main::listFirstRowsWaiting() const
+{
+    return m_list && m_list->firstWaiting();
+}
+
+void Main::setListSliceTime(int ms)
+{
+    if (m_list)
+        m_list->slices = ListSlices(qint64(std::max(ms, 0)) * 1000000);
 }
 
 void Main::TimerUpdateSearch_Action()
@@ -357,11 +452,30 @@ void Main::TimerUpdateSearch_Action()
         return;
     const QDateTime now = QDateTime::currentDateTime();
     bool restored = false;
-    const ListState::Slice step = db.isOpen() ? m_list->slice(*this, SearchOffset - FirstRows, SliceRows, now, &restored)
-                                              : ListState::Slice::End;
+    // Reads until the slice's time is spent (ListSlices); a listing that
+    // wants every row now reads in the largest slices.
+    ListState::Slice step = ListState::Slice::End;
+    QElapsedTimer spent;
+    spent.start();
+    static const ListSlices largest;
+    for (int reads = 0; db.isOpen(); ++reads) {
+        const int rows = (m_list->inPlace ? largest : m_list->slices).next(spent.nsecsElapsed(), reads);
+        if (rows <= 0)
+            break;
+        const qint64 before = spent.nsecsElapsed();
+        // The first read of a load reads the IDs too: not the rows' cost.
+        const bool started = m_list->loader.isStarted();
+        step = m_list->slice(*this, SearchOffset - FirstRows, rows, now, &restored);
+        if (step != ListState::Slice::Read)
+            break;
+        if (started)
+            m_list->slices.took(rows, spent.nsecsElapsed() - before);
+        SearchOffset += rows;
+        // Past the last ID: the next tick ends the load.
+        if (SearchOffset - FirstRows >= m_list->loader.count())
+            break;
+    }
     const bool more = step != ListState::Slice::End;
-    if (step == ListState::Slice::Read)
-        SearchOffset += SliceRows;
     if (restored)
         emit KtListItems->Change();
 

@@ -201,7 +201,7 @@ TEST_F(ListReaderTest, CountsPlannedHereAndCountedElsewhereMatchTheCountsInPlace
     EXPECT_TRUE(cache.plan(db, {SqlFilter{QStringLiteral("Typ=?"), {QStringLiteral("WA")}}}, search).any);
 }
 
-TEST_F(ListReaderTest, IdsReadApartAndAdoptedAreTheIdsOfStart)
+TEST_F(ListReaderTest, FirstRowsAndIdsReadApartAndAdoptedAreThoseOfFirstAndStart)
 {
     const ListQuery::Selection selection =
         ListQuery::fromSourceRows({sourceRow("DB", "1", "Not ToDel")}, QString(), false);
@@ -211,8 +211,14 @@ TEST_F(ListReaderTest, IdsReadApartAndAdoptedAreTheIdsOfStart)
     ASSERT_TRUE(ids && first);
     QString error;
     ListLoader inPlace, apart;
-    for (ListLoader *l : {&inPlace, &apart})
-        ASSERT_TRUE(l->first(db, *first, [](const ListRecord &) {}, &error));
+    QStringList firstInPlace, firstApart;
+    ASSERT_TRUE(inPlace.first(db, *first, [&](const ListRecord &r) { firstInPlace << r.id; }, &error));
+    ListLoader::First firstRead;
+    ASSERT_TRUE(ListLoader::readFirst(db, *first, &firstRead, &error));
+    apart.adoptFirst(firstRead, [&](const ListRecord &r) { firstApart << r.id; });
+    EXPECT_EQ(firstApart, firstInPlace);
+    EXPECT_EQ(firstApart, QStringList({"4", "1"}));
+    EXPECT_EQ(apart.lengths(), inPlace.lengths());
     ASSERT_TRUE(inPlace.start(db, *ids, &error));
 
     ListLoader::Ids read;
@@ -234,4 +240,51 @@ TEST_F(ListReaderTest, IdsReadApartAndAdoptedAreTheIdsOfStart)
     EXPECT_FALSE(ListLoader::readIds(db, {QStringLiteral("SELECT nothing FROM nowhere"), {}}, &read, &error));
     EXPECT_TRUE(read.ids.empty());
     EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(ListLoader::readFirst(db, {QStringLiteral("SELECT nothing FROM nowhere"), {}}, &firstRead, &error));
+    EXPECT_TRUE(firstRead.rows.empty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// The reads of a slice take the rows that fit the slice's time at the cost
+// per row of the reads before: at least a few rows first, then none when
+// the time is spent; a read that grew slower counts at once.
+TEST_F(ListReaderTest, SlicesTakeTheRowsThatFitTheirTime)
+{
+    constexpr qint64 ms = 1000000;
+    struct Step
+    {
+        int rows;     // read before (0: none)
+        qint64 took;  // ns they took
+        qint64 spent; // ns the slice has spent
+        int reads;    // reads of the slice so far
+        int next;     // rows of the next read
+    };
+    struct Case
+    {
+        const char *name;
+        qint64 time;
+        QList<Step> steps;
+    };
+    const QList<Case> cases = {
+        {"no time: one read of the largest size", 0,
+         {{0, 0, 0, 0, ListSlices::MaxRows}, {0, 0, 50 * ms, 1, 0}}},
+        {"cost unknown: the first guess, then the slice ends", 10 * ms,
+         {{0, 0, 0, 0, ListSlices::FirstRows}, {0, 0, 1 * ms, 1, 0}}},
+        {"10 us a row: what is left of 10 ms", 10 * ms,
+         {{100, 1 * ms, 0, 0, 1000}, {100, 1 * ms, 4 * ms, 1, 600}, {100, 1 * ms, 9900000, 2, 0}}},
+        {"cheap rows: no more than the largest read", 10 * ms, {{1000, 100000, 0, 1, ListSlices::MaxRows}}},
+        {"time spent: the first read still takes the least", 10 * ms,
+         {{100, 1 * ms, 12 * ms, 0, ListSlices::MinRows}, {100, 1 * ms, 12 * ms, 1, 0}}},
+        {"slower rows count at once, faster ones by half", 10 * ms,
+         {{100, 1 * ms, 0, 0, 1000}, {100, 4 * ms, 0, 0, 250}, {100, 1 * ms, 0, 0, 400}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListSlices slices(c.time);
+        for (const Step &s : c.steps) {
+            slices.took(s.rows, s.took);
+            EXPECT_EQ(slices.next(s.spent, s.reads), s.next) << s.spent << " " << s.reads;
+        }
+    }
 }

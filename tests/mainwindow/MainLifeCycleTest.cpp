@@ -1,6 +1,7 @@
 // The main window from its start-up tick to its close step, and the cover
 // that dims it while a dialog is in front.
 
+#include "app/App.h"
 #include "app/KtColor.h"
 #include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
@@ -24,6 +25,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPalette>
 #include <QPointer>
@@ -89,6 +92,32 @@ TEST_F(MainLifeCycleTest, StartUpTickRunsTheMaintenancePassOnlyWithoutARecordedD
         window.TimerStartIndex->setRunMode(ModeTimer::Off);
         KtModule::AppStarted = false;
     }
+}
+
+// The PDF check of the web view starts the web engine, which holds the
+// window for a while: it is asked only once the first rows are listed and
+// the list is at rest, never before them.
+TEST_F(MainLifeCycleTest, ThePdfCheckWaitsUntilTheListIsAtRest)
+{
+    App::CachesPath = AppFolders::cachesPath();
+    const QString probe = QDir(App::CachesPath).filePath(QStringLiteral("getplugins.html"));
+    QFile::remove(probe);
+    Main window;
+    window.LastIndexUpdate = QStringLiteral("2020-03-04");
+    window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
+    window.TimerOpen_Action();
+    ASSERT_TRUE(window.db.isOpen());
+    window.TimerStartIndex->setRunMode(ModeTimer::Off);
+    // The list's load goes on at the next turns: the check has not run.
+    EXPECT_NE(window.SearchOffset, 0);
+    EXPECT_FALSE(QFile::exists(probe));
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(probe) && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(QFile::exists(probe));
+    EXPECT_EQ(window.SearchOffset, 0);
+    App::CachesPath.clear();
 }
 
 TEST_F(MainLifeCycleTest, StartUpTickWithAMissingDatabaseFolderLeavesAWorkingEmptyWindow)

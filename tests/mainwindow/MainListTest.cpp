@@ -177,6 +177,8 @@ TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
                                     "UPDATE Item SET Name='" + QString(60, 'W') + "' WHERE ID=(SELECT ID FROM Item "
                                     "ORDER BY ItemDate, ID LIMIT 1)"});
         open(name);
+        // Slices of a fixed size, whose ends can be checked.
+        main->setListSliceTime(0);
         main->SubReadItem();
         EXPECT_EQ(main->KtListItems->ListCount(), 100);
         EXPECT_EQ(main->SearchOffset, 100);
@@ -344,10 +346,89 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 
+// A search of the extracted texts may pass over every document before it
+// finds the first rows: on a large archive they are read by the reader. The
+// window lists nothing meanwhile and goes on answering; a newer search
+// replaces the older, whose rows never come; the rows that come are those
+// of the load in place; a listing of every row reads them in place.
+TEST_F(MainListTest, ASearchOfTheExtractedTextsReadsItsFirstRowsBehindTheWindow)
+{
+    archive("Texts.vellumrydb", 1800, {"UPDATE Item SET ToDel=0 WHERE ID % 5 <> 0"});
+    open("Texts.vellumrydb");
+    auto wait = [](const std::function<bool()> &done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    };
+    main->SearchAll = true;
+    // In place, for comparison.
+    main->KtSearchField1->setText("abonnement");
+    main->SubReadItem();
+    EXPECT_FALSE(main->listFirstRowsWaiting());
+    finishLoading();
+    const QStringList inPlace = listed();
+    ASSERT_GT(inPlace.size(), 150);
+    ASSERT_LT(inPlace.size(), 1800);
+
+    main->setListBackgroundFrom(1000);
+    main->KtSearchField1->setText("rechnung");
+    main->SubReadItem();
+    EXPECT_TRUE(main->listFirstRowsWaiting());
+    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_EQ(main->SearchOffset, 100);
+    main->KtSearchField1->setText("abonnement");
+    main->SubReadItem();
+    ASSERT_TRUE(wait([&] { return !main->listFirstRowsWaiting(); }));
+    EXPECT_EQ(listed(), inPlace.mid(0, 100));
+    EXPECT_TRUE(main->TimerUpdateSearch->isActive());
+    ASSERT_TRUE(wait([&] { return main->SearchOffset == 0 && !main->listCountsWaiting(); }));
+    EXPECT_EQ(listed(), inPlace);
+
+    // A listing of every row while the first rows are asked for.
+    main->SubReadItem();
+    EXPECT_TRUE(main->listFirstRowsWaiting());
+    main->SubListWhole();
+    EXPECT_FALSE(main->listFirstRowsWaiting());
+    EXPECT_EQ(listed(), inPlace);
+    EXPECT_EQ(main->SearchOffset, 0);
+    for (int i = 0; i < 40; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(listed(), inPlace);
+
+    // The archive closed while the reader reads the first rows: nothing comes.
+    main->SubReadItem();
+    EXPECT_TRUE(main->listFirstRowsWaiting());
+    main->db.close();
+    emit main->databaseClosed();
+    for (int i = 0; i < 40; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(main->listFirstRowsWaiting());
+    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+
+    // Without search words, or searching the documents' own texts only, the
+    // first rows are read in place.
+    open("Texts.vellumrydb");
+    main->setListBackgroundFrom(1000);
+    for (const auto &[text, all] : {std::pair{"", true}, std::pair{"abonnement", false}}) {
+        main->SearchAll = all;
+        main->KtSearchField1->setText(text);
+        main->SubReadItem();
+        EXPECT_FALSE(main->listFirstRowsWaiting()) << text;
+        EXPECT_EQ(main->KtListItems->ListCount(), 100) << text;
+    }
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+}
+
 TEST_F(MainListTest, SelectionComesBackAcrossAResortAndLaterSlices)
 {
     archive("Select.vellumrydb", 3000, {"UPDATE Item SET ToDel=0"});
     open("Select.vellumrydb");
+    // Slices of a fixed size: the slice of each row is known.
+    main->setListSliceTime(0);
     main->SubReadItem();
     finishLoading();
     KtListBox *list = main->KtListItems;
