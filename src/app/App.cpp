@@ -6,6 +6,7 @@
 #include "app/KtMsgDialog.h"
 #include "app/WorkingFolders.h"
 #include "app/FileTypes.h"
+#include "app/InterfaceLanguage.h"
 #include "app/KtBundleVersion.h"
 #include "app/MainWindowLink.h"
 #include "platform/AppFolders.h"
@@ -61,6 +62,9 @@ bool g_reporting = false;
 
 App::App(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Qt's own dialogs, dates and numbers in the language of our texts,
+    // before anything is shown or written.
+    InterfaceLanguage::apply();
     followSystem();
 }
 

@@ -37,7 +37,7 @@ QString body(const Data &data)
     b += QStringLiteral("Vellumry up time: ") + QString::number(data.upTimeSeconds, 'g', 15)
          + QStringLiteral(" sec.") + nl;
     b += QStringLiteral("System version: ") + data.systemVersion + nl;
-    b += QStringLiteral("macOS up time: ") + data.systemUpTime + nl.repeated(2);
+    b += QStringLiteral("System up time: ") + data.systemUpTime + nl.repeated(2);
     b += data.errorClass + nl;
     const QString stack = stackText(data.stackFrames);
     if (!stack.isEmpty())

@@ -94,7 +94,7 @@ QString SubFileSize(qint64 bytes, const QString &decimalSeparator)
         quotient = double(bytes) / 1000000000.0;
         unit = " GB";
     }
-    const QString separator = decimalSeparator.isEmpty() ? QLocale::system().decimalPoint() : decimalSeparator;
+    const QString separator = decimalSeparator.isEmpty() ? QLocale().decimalPoint() : decimalSeparator;
     QString text = QString::number(quotient, 'f', 1);
     text.replace(QLatin1Char('.'), separator);
     return text + QLatin1String(unit);

@@ -323,7 +323,7 @@ void WinSync::paintPlate(QPainter &g, const QWidget *canvas, const std::optional
     if (stamp) {
         const QDateTime when = ChangeStamp::toDateTime(*stamp);
         line = KtDate::AutoDate(when.date(), false) + QStringLiteral("  ")
-               + QLocale::system().toString(when.time(), QLocale::LongFormat);
+               + QLocale().toString(when.time(), QLocale::LongFormat);
     }
     while (size > 10 && QFontMetrics(font).horizontalAdvance(line) > w - 8) {
         font.setPixelSize(--size);

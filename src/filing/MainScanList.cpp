@@ -11,11 +11,8 @@
 #include "controls/MenuButton.h"
 #include "filing/PageList.h"
 #include "platform/ModeTimer.h"
-#include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -132,9 +129,8 @@ void Main::SubReadScanList()
     bool found = false;
     const QList<FolderFile> files = folderPdfFiles(ScanPath, &found);
     if (!found) {
-        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         KtMsgDialog::Warning(Languages::Cons_AccessError(),
-                             Languages::replaceFirst(Languages::Cons_AccessErrorMsg(), QStringLiteral("xxx"), program));
+                             unreadableFolderText(ScanPath, folderProblem(ScanPath)));
         return;
     }
     for (const FolderFile &file : files)

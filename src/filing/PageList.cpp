@@ -2,7 +2,9 @@
 
 #include "app/FileTypes.h"
 #include "app/KtModuleText.h"
+#include "filing/FilingTexts.h"
 #include "platform/TrashFolder.h"
+#include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
 #include <QCollator>
@@ -12,6 +14,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace PageList {
 
@@ -39,13 +44,54 @@ namespace {
 
 bool readableFolder(const QString &folder)
 {
-    if (folder.isEmpty())
-        return false;
-    const QFileInfo info(folder);
-    return info.isDir() && info.isReadable() && info.isExecutable();
+    return folderProblem(folder) == FolderProblem::NoProblem;
 }
 
 } // namespace
+
+FolderProblem folderProblem(const QString &folder)
+{
+    if (folder.isEmpty())
+        return FolderProblem::Unset;
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        // A parent folder this user may not enter hides what lies below it:
+        // the system's own answer tells that apart from a missing folder.
+        struct stat st;
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && errno == EACCES)
+            return FolderProblem::NoPermission;
+        return FolderProblem::Missing;
+    }
+    if (!info.isDir())
+        return FolderProblem::NotAFolder;
+    if (!info.isReadable() || !info.isExecutable())
+        return FolderProblem::NoPermission;
+    return FolderProblem::NoProblem;
+}
+
+QString unreadableFolderText(const QString &folder, FolderProblem problem)
+{
+    QString cause;
+    switch (problem) {
+    case FolderProblem::NotAFolder:
+        cause = Languages::Cons_AccessNotFolder();
+        break;
+    case FolderProblem::NoPermission:
+        cause = Languages::Cons_AccessDenied();
+        break;
+    case FolderProblem::NoProblem:
+    case FolderProblem::Unset:
+    case FolderProblem::Missing:
+        cause = Languages::Cons_AccessMissing();
+        break;
+    }
+    // The program's name first and the path last, so that neither the
+    // cause nor a path holding a marker is taken for one.
+    QString text = Languages::replaceFirst(Languages::Cons_AccessErrorMsg(), QStringLiteral("xxx"),
+                                           QStringLiteral("Vellumry"));
+    text = Languages::replaceFirst(text, QStringLiteral("##"), cause);
+    return Languages::replaceFirst(text, QStringLiteral("$$"), QDir::toNativeSeparators(folder));
+}
 
 QList<FolderFile> folderFiles(const QString &folder, bool *found)
 {

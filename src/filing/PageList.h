@@ -50,6 +50,18 @@ bool qualifies(const QString &fileName);
 // folder or not readable.
 QList<FolderFile> folderFiles(const QString &folder, bool *found = nullptr);
 
+// Why the files of a folder cannot be listed: NoProblem when they can.
+// Unset for an empty path; Missing when nothing is at the path (or a link
+// there points nowhere); NotAFolder when a file is; NoPermission when this
+// user may not read the folder or reach it through its parent folders.
+enum class FolderProblem { NoProblem, Unset, Missing, NotAFolder, NoPermission };
+FolderProblem folderProblem(const QString &folder);
+
+// The explanation of the warning shown when the import folder cannot be
+// read, in the language in use: the program's name, the folder's native
+// path and the cause, with what the user can do about it.
+QString unreadableFolderText(const QString &folder, FolderProblem problem);
+
 // The PDF files of the folder, as the start-up queueing takes them: those
 // that qualify and whose names end in ".pdf" (any case).
 QList<FolderFile> folderPdfFiles(const QString &folder, bool *found = nullptr);

@@ -95,7 +95,7 @@ Headings Headings::withCaptions(const QString &company, const QString &reference
 QString stampText(const QDateTime &now, bool use4Digits)
 {
     return KtDate::AutoDate(now.date(), use4Digits) + QStringLiteral(" : ")
-           + QLocale::system().toString(now.time(), QLocale::ShortFormat);
+           + QLocale().toString(now.time(), QLocale::ShortFormat);
 }
 
 Result writeText(QIODevice &out, const Input &in, const std::function<bool()> &cancelled)

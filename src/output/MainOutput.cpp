@@ -165,7 +165,7 @@ void Main::SubPrintList()
     }
     page.criteria = ListingPage::criteria(sources, KtSearchField1 ? KtSearchField1->Text() : QString());
     page.date = KtDate::AutoDate(now.date(), Use4Digits);
-    page.time = QLocale::system().toString(now.time(), QLocale::ShortFormat);
+    page.time = QLocale().toString(now.time(), QLocale::ShortFormat);
     page.company = Var_Company;
     page.reference = Var_Reference;
     page.category = Var_Category;

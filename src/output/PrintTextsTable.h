@@ -2,7 +2,7 @@
 // VELLUMRY_PRINT_TEXT defined; the keys are "WinPrint." and the name.
 VELLUMRY_PRINT_TEXT(Cons_Msg, "le document sélectionné sera envoyé à l'imprimante\r'Tel Quel', identique à l'original et sans aucune modification.")
 VELLUMRY_PRINT_TEXT(Cons_Msgs, "les $$ documents sélectionnés seront envoyés à l'imprimante 'Tel Quel', identique à l'original et sans aucune modification.")
-VELLUMRY_PRINT_TEXT(Cons_Info, "Si vous désirez apporter des modifications au document avant l'impression (taille, orientation, commentaires ou autres), vous pouvez l'ouvrir et l'imprimer directement dans l'application par défaut (p.ex. Aperçu).")
+VELLUMRY_PRINT_TEXT(Cons_Info, "Si vous désirez apporter des modifications au document avant l'impression (taille, orientation, commentaires ou autres), vous pouvez l'ouvrir et l'imprimer directement dans son application par défaut (p.ex. le visionneur de documents).")
 VELLUMRY_PRINT_TEXT(Cons_ActualPrinter, "Imprimante actuelle")
 VELLUMRY_PRINT_TEXT(Cons_NoPrinter, "Aucune imprimante sélectionnée")
 VELLUMRY_PRINT_TEXT(Cons_FitToPage, "Orientation automatique")

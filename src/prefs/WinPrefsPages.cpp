@@ -72,8 +72,9 @@ void WinPrefs::PopupListSortScan_Open(QComboBox *popup)
 
 void WinPrefs::PopupListMailClient_Open(QComboBox *popup)
 {
-    // The application names are their own, in every language.
-    popup->addItems({QStringLiteral("Mail"), QStringLiteral("Microsoft Outlook"), QStringLiteral("Mozilla Mail")});
+    // The first row hands mail to the desktop's default mail program; the
+    // other applications' names are their own, in every language.
+    popup->addItems({Cons_DefaultMailApp(), QStringLiteral("Microsoft Outlook"), QStringLiteral("Mozilla Mail")});
     popup->insertSeparator(3);
     popup->addItem(Languages::Cons_None());
     popup->setCurrentIndex(0);

@@ -31,7 +31,7 @@ TEST(DebugReportTest, BodyHasItsPiecesInOrder)
         + QStringLiteral("Auto report from vellumry Version 5.5.0 (240) :\n\n")
         + QStringLiteral("Vellumry up time: 12.5 sec.\n")
         + QStringLiteral("System version: Debian GNU/Linux 12 (bookworm)\n")
-        + QStringLiteral("macOS up time: up 3:04\n\n\n")
+        + QStringLiteral("System up time: up 3:04\n\n\n")
         + QStringLiteral("std::out_of_range\n")
         + QStringLiteral("App::call 100 \nMain::SubSave\n");
     EXPECT_EQ(DebugReport::body(d), expected);
@@ -39,7 +39,7 @@ TEST(DebugReportTest, BodyHasItsPiecesInOrder)
     // Without stack frames the stack piece is left out.
     d.stackFrames.clear();
     EXPECT_TRUE(DebugReport::body(d).endsWith(QStringLiteral("sec.\nSystem version: Debian GNU/Linux 12 (bookworm)\n"
-                                                             "macOS up time: up 3:04\n\n\nstd::out_of_range\n")));
+                                                             "System up time: up 3:04\n\n\nstd::out_of_range\n")));
 }
 
 TEST(DebugReportTest, MailLinkKeepsTheWholeReportInItsBody)

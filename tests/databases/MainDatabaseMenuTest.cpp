@@ -83,7 +83,7 @@ TEST_F(MainDatabaseMenuTest, ListsTheFolderArchivesSortedWithTheOpenOneChecked)
     ASSERT_TRUE(main->db.isOpen());
     click();
     EXPECT_EQ(shown, (QStringList{"Créer une nouvelle base de données...", "-", "Alpha", "beta *", "gamma", "-",
-                                  "Renommer la base de données actuelle", "Afficher dans le Finder"}));
+                                  "Renommer la base de données actuelle", "Afficher dans le gestionnaire de fichiers"}));
     // Dismissed: nothing changes.
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("beta.vellumrydb"));
     EXPECT_TRUE(main->db.isOpen());
@@ -128,7 +128,7 @@ TEST_F(MainDatabaseMenuTest, ShowOpensTheFolderAndChangesNothingElse)
     QStringList opened;
     main->showFolder = [&](const QString &path) { opened << path; };
     QSignalSpy closed(main.get(), &Main::databaseClosed);
-    choose = QStringLiteral("Afficher dans le Finder");
+    choose = QStringLiteral("Afficher dans le gestionnaire de fichiers");
     click();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened.first()).canonicalFilePath(), folder);

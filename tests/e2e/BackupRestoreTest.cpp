@@ -9,6 +9,7 @@
 #include "TempHome.h"
 #include "platform/AppFolders.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -164,4 +165,47 @@ TEST(BackupRestoreTest, RestoredBackupIsTheArchiveAsBackedUp)
     ASSERT_TRUE(startShowing(again, live)) << again.errors().toStdString();
     EXPECT_TRUE(again.value(QStringLiteral("title")).endsWith(QLatin1String(": VellumryDB")));
     EXPECT_TRUE(again.quit()) << again.errors().toStdString();
+}
+
+// A system without any locale installed (C.UTF-8): the interface is French,
+// and so are Qt's own file dialog and the list's dates, not English.
+TEST(BackupRestoreTest, WithoutASystemLocaleTheFileDialogAndDatesSpeakTheInterfaceLanguage)
+{
+    TempHome home;
+    QString error;
+    const QString archive = buildLastOpenArchive(4, 50, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
+    const QStringList dated = sqlite(
+        archive, QStringLiteral("SELECT ID, ItemDate FROM Item WHERE NOT ToDel AND length(ItemDate) = 10 LIMIT 1"));
+    ASSERT_EQ(dated.size(), 1) << dated.join(QLatin1Char('\n')).toStdString();
+    const QString live = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0);
+
+    E2eProgram program;
+    program.setEnv(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LANGUAGE"})
+        program.setEnv(QLatin1String(name), QString());
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == live; }, 30000), live);
+
+    // The document's date as French dates are written (day, month, year).
+    const QString id = dated.first().section(QLatin1Char('|'), 0, 0);
+    const QDate date = QDate::fromString(dated.first().section(QLatin1Char('|'), 1, 1), Qt::ISODate);
+    QString shown;
+    for (int row = 0; row < live.toInt() && shown.isEmpty(); ++row)
+        if (program.value(QStringLiteral("cell %1 20").arg(row)) == id)
+            shown = program.value(QStringLiteral("cell %1 4").arg(row));
+    EXPECT_EQ(shown, date.toString(QStringLiteral("dd/MM/yyyy")));
+
+    // Qt's own save dialog, in French.
+    ASSERT_EQ(program.ask(QStringLiteral("menu Backup...")), QStringLiteral("ok"));
+    const auto dialogShown = [](const QString &v) { return v.contains(QLatin1String("QFileDialog")); };
+    ASSERT_TRUE(program.waitFor(QStringLiteral("windows"), dialogShown, 5000).contains(QLatin1String("QFileDialog")));
+    const QString dialog = program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000);
+    program.ask(QStringLiteral("grabtop ") + QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("41-file-dialog-fr.png")));
+    EXPECT_TRUE(dialog.contains(QLatin1String("Voir dans :"))) << dialog.toStdString();
+    EXPECT_TRUE(dialog.contains(QLatin1String("|Annuler"))) << dialog.toStdString();
+    EXPECT_FALSE(dialog.contains(QLatin1String("Look in"))) << dialog.toStdString();
+    ASSERT_EQ(program.ask(QStringLiteral("answer Annuler")), QStringLiteral("ok")) << dialog.toStdString();
+    EXPECT_EQ(program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 5000), QString());
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }

@@ -434,11 +434,30 @@ TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
     EXPECT_FALSE(window->DicScanPath.contains(in(QStringLiteral("a.jpg"))));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 
+    // The warning names the folder and why it cannot be read.
+    Languages::setLanguage(QStringLiteral("FR"));
     window->ScanPath = home.file(QStringLiteral("no such folder"));
     window->SubReadScanList();
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
-    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_AccessError());
-    EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.contains(QStringLiteral("xxx")));
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).form, QStringLiteral("Warning"));
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message,
+              QStringLiteral("Le dossier des documents num\u00e9ris\u00e9s ne peut pas \u00eatre lu"));
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).explanation,
+              QStringLiteral("Vellumry n'a pas pu lire le dossier des documents num\u00e9ris\u00e9s \u00ab\u00a0")
+                  + window->ScanPath
+                  + QStringLiteral("\u00a0\u00bb choisi dans les pr\u00e9f\u00e9rences. Ce dossier n'existe pas ou "
+                                   "plus. S'il se trouve sur un disque externe ou un partage r\u00e9seau, connectez "
+                                   "celui-ci ; sinon, choisissez un autre dossier dans les pr\u00e9f\u00e9rences."));
+
+    window->ScanPath = in(QStringLiteral("B.PDF"));
+    window->SubReadScanList();
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 2);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(1).explanation,
+              PageList::unreadableFolderText(window->ScanPath, PageList::FolderProblem::NotAFolder));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().at(1).explanation.endsWith(
+        QStringLiteral("Ce chemin d\u00e9signe un fichier et non un dossier. Choisissez un dossier dans les "
+                       "pr\u00e9f\u00e9rences.")));
+    Languages::setLanguage(QString());
 }
 
 TEST_F(MainPagesTest, AFailedMoveToTheTrashIsToldWithItsReason)

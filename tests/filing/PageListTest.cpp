@@ -5,12 +5,15 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 
+#include "filing/FilingTexts.h"
 #include "filing/PageList.h"
 #include "texts/Languages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 using namespace PageList;
 
@@ -60,6 +63,75 @@ TEST_F(TempHomeTest, ImportFolderListsOnlyPageFilesByTheirOwnPaths)
         EXPECT_TRUE(folderFiles(missing, &found).isEmpty());
         EXPECT_FALSE(found) << qPrintable(missing);
     }
+}
+
+// The import-folder warning says which folder could not be read and why,
+// naming the program "Vellumry", in the language in use.
+TEST_F(TempHomeTest, AnUnreadableImportFolderIsToldWithItsCause)
+{
+    const QString folder = home.file(QStringLiteral("scans"));
+    const QString file = home.file(QStringLiteral("scans.pdf"));
+    const QString dangling = home.file(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(file, "%PDF-1.4");
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("unplugged/disk")), dangling));
+    const struct {
+        QString path;
+        FolderProblem problem;
+    } paths[] = {
+        {folder, FolderProblem::NoProblem},
+        {QString(), FolderProblem::Unset},
+        {home.file(QStringLiteral("no such folder")), FolderProblem::Missing},
+        {dangling, FolderProblem::Missing},
+        {file, FolderProblem::NotAFolder},
+    };
+    for (const auto &c : paths)
+        EXPECT_EQ(folderProblem(c.path), c.problem) << qPrintable(c.path);
+
+    // Permissions bind every user but the superuser.
+    if (::geteuid() != 0) {
+        const QString locked = home.file(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkpath(locked + QStringLiteral("/inner")));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+        EXPECT_EQ(folderProblem(locked), FolderProblem::NoPermission);
+        EXPECT_EQ(folderProblem(locked + QStringLiteral("/inner")), FolderProblem::NoPermission);
+        bool found = true;
+        EXPECT_TRUE(folderFiles(locked, &found).isEmpty());
+        EXPECT_FALSE(found);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    Languages::setLanguage(QStringLiteral("FR"));
+    EXPECT_EQ(unreadableFolderText(QStringLiteral("/media/usb/Scans"), FolderProblem::Missing),
+              QString::fromUtf8("Vellumry n'a pas pu lire le dossier des documents num\u00e9ris\u00e9s "
+                                "\u00ab\u00a0/media/usb/Scans\u00a0\u00bb choisi dans les pr\u00e9f\u00e9rences. "
+                                "Ce dossier n'existe pas ou plus. S'il se trouve sur un disque externe ou un partage "
+                                "r\u00e9seau, connectez celui-ci ; sinon, choisissez un autre dossier dans les "
+                                "pr\u00e9f\u00e9rences."));
+    // Each cause in each language, with the path as it is, markers and all.
+    const QString odd = QStringLiteral("/home/ann/$$ ## xxx");
+    const struct {
+        FolderProblem problem;
+        QString (*cause)(const QString &);
+    } causes[] = {
+        {FolderProblem::Missing, &Languages::Cons_AccessMissing},
+        {FolderProblem::NotAFolder, &Languages::Cons_AccessNotFolder},
+        {FolderProblem::NoPermission, &Languages::Cons_AccessDenied},
+    };
+    for (const QString &language : {QStringLiteral("FR"), QStringLiteral("EN"), QStringLiteral("DE")}) {
+        Languages::setLanguage(language);
+        for (const auto &c : causes) {
+            const QString text = unreadableFolderText(odd, c.problem);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Vellumry ")));
+            EXPECT_EQ(text.count(odd), 1);
+            EXPECT_TRUE(text.endsWith(c.cause(language)));
+            EXPECT_EQ(text.count(QStringLiteral("$$")), 1); // the path's own
+            for (const char *word : {"macOS", "privacy", "confidentialit", "Datenschutz"})
+                EXPECT_FALSE(text.contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
+        }
+    }
+    Languages::setLanguage(QString());
 }
 
 TEST(PageList, DatesCountSecondsFrom1904AndSortAsNumbers)

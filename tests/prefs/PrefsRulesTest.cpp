@@ -405,7 +405,7 @@ TEST(PrefsTexts, EveryTextHasEnglishAndGermanWithItsLineBreaks)
 #define VELLUMRY_PREFS_TEXT(name, french) texts.append({QStringLiteral("WinPrefs." #name), QStringLiteral(french)});
 #include "prefs/PrefsTextsTable.h"
 #undef VELLUMRY_PREFS_TEXT
-    EXPECT_EQ(texts.size(), 44);
+    EXPECT_EQ(texts.size(), 45);
     for (const QString &code : {QStringLiteral("en"), QStringLiteral("de")}) {
         const QHash<QString, QString> table = Languages::table(code);
         for (const Text &t : texts) {

@@ -280,6 +280,37 @@ TEST_F(WinPrefsTest, AReopenedWindowShowsTheValuesOfNow)
     EXPECT_FALSE(w->CurrencyChanged);
 }
 
+// The first rows of the amount-format and mail pop-ups name what this
+// desktop does: the system's number settings and its default mail program.
+TEST_F(WinPrefsTest, FirstRowsNameThisDesktopsSettingsAndMailProgram)
+{
+    const struct {
+        const char *code;
+        QString format;
+        QString mail;
+    } cases[] = {
+        {"FR", QStringLiteral("R\u00e9glages du syst\u00e8me"), QStringLiteral("Programme de messagerie par d\u00e9faut")},
+        {"EN", QStringLiteral("System settings"), QStringLiteral("Default mail program")},
+        {"DE", QStringLiteral("Systemeinstellungen"), QStringLiteral("Standard-E-Mail-Programm")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        Languages::setLanguage(QLatin1String(c.code));
+        WinPrefs *w = open();
+        EXPECT_EQ(w->PopupKtFormat->itemText(0), c.format);
+        EXPECT_EQ(w->PopupListMailClient->itemText(0), c.mail);
+        EXPECT_EQ(w->PopupListMailClient->itemText(1), QStringLiteral("Microsoft Outlook"));
+        EXPECT_EQ(w->PopupListMailClient->itemText(2), QStringLiteral("Mozilla Mail"));
+        // Choosing the first row still stores the default program.
+        w->PopupListMailClient->setCurrentIndex(2);
+        w->PopupListMailClient->setCurrentIndex(0);
+        EXPECT_EQ(main->MailClient, 0);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Languages::setLanguage(QStringLiteral("FR"));
+}
+
 // ---- the general page
 
 TEST_F(WinPrefsTest, EachControlWritesItsSettingAndStartsWhatDependsOnIt)

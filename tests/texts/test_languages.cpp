@@ -87,7 +87,7 @@ TEST_F(LanguagesTest, FrenchWordingsAreExact)
 TEST_F(LanguagesTest, BuiltInTableIsWellFormed)
 {
     const auto &texts = Languages::builtInTexts();
-    EXPECT_EQ(texts.size(), 220);
+    EXPECT_EQ(texts.size(), 223);
     QSet<QString> keys;
     int withLineBreak = 0;
     for (const auto &t : texts) {
@@ -118,7 +118,8 @@ TEST_F(LanguagesTest, UncalledTextsAreListed)
         QString french;
     } cases[] = {
         {"Languages.Cons_NewFolder", QStringLiteral("Nouveau dossier")},
-        {"Languages.Cons_PreviewError1", QString::fromUtf8("Aucun aper\u00e7u sera cr\u00e9\u00e9 pour cet enregistrement.")},
+        {"Languages.Cons_PreviewError1",
+         QString::fromUtf8("Aucun aper\u00e7u ne sera cr\u00e9\u00e9 pour cet enregistrement.")},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(french.contains(QLatin1String(c.key))) << c.key;
@@ -285,6 +286,60 @@ TEST_F(LanguagesTest, EveryTextHasEnglishAndGermanWithTheSamePlaceholders)
             }
         }
     }
+}
+
+// No text, in any language, sends the user to a service of another
+// desktop: the file manager, not the Finder; minimising, not the Dock; the
+// system's settings, not macOS's; the default viewer, not Preview. The
+// built-in French wordings, the French wordings of the windows' own texts
+// and every shipped table are read.
+TEST_F(LanguagesTest, NoTextNamesAnotherPlatformsServices)
+{
+    QStringList texts;
+    for (const auto &t : Languages::builtInTexts())
+        texts << t.key + QStringLiteral(": ") + t.french;
+    // The windows' French wordings, as their sources give them: the texts
+    // tables and the French defaults handed to lookup().
+    const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    const QRegularExpression wording(QStringLiteral(
+        "(?:VELLUMRY_\\w*TEXT\\(\\s*\\w+\\s*,|lookup\\(\\s*QStringLiteral\\(\"[^\"]+\"\\)\\s*,\\s*QStringLiteral\\()"
+        "((?:\\s*\"(?:[^\"\\\\]|\\\\.)*\")+)"));
+    int sources = 0, tables = 0;
+    QDirIterator it(QStringLiteral(VELLUMRY_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h"),
+                                                              QStringLiteral("*.tsv")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString content = QString::fromUtf8(file.readAll());
+        if (path.endsWith(QStringLiteral(".tsv"))) {
+            ++tables;
+            const auto table = Languages::parseTable(content);
+            for (auto row = table.cbegin(); row != table.cend(); ++row)
+                texts << it.fileName() + QStringLiteral(" ") + row.key() + QStringLiteral(": ") + row.value();
+            continue;
+        }
+        auto found = wording.globalMatch(content);
+        while (found.hasNext()) {
+            QString joined;
+            auto parts = literal.globalMatch(found.next().captured(1));
+            while (parts.hasNext())
+                joined += parts.next().captured(1);
+            texts << it.fileName() + QStringLiteral(": ") + joined;
+            ++sources;
+        }
+    }
+    EXPECT_GT(tables, 20);
+    EXPECT_GT(sources, 300);
+    const QRegularExpression otherPlatform(QString::fromUtf8(
+        "\\bFinder\\b|\\bDock\\b|\\bmacOS\\b|\\bMac OS\\b|\\bSafari\\b|[Cc]onfidentialit\u00e9|\\b[Pp]rivacy\\b"
+        "|Datenschutz|p\\.\\s?ex\\.\\s?Aper\u00e7u|e\\.g\\.\\s?Preview\\b|z\\.\\s?B\\.\\s?Vorschau"));
+    QStringList named;
+    for (const QString &t : std::as_const(texts))
+        if (otherPlatform.match(t).hasMatch())
+            named << t;
+    EXPECT_TRUE(named.isEmpty()) << named.join(QLatin1Char('\n')).toStdString();
 }
 
 // Windows and modules ship their own tables beside the shared ones: each

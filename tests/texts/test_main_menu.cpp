@@ -91,7 +91,7 @@ TEST_F(MainMenuTest, FourMenusWithTheirEntriesInOrder)
                            QStringLiteral("Supprimer"), QStringLiteral("-"), QString::fromUtf8("Tout s\u00e9lectionner"),
                            QString::fromUtf8("Pr\u00e9f\u00e9rences...")}));
     EXPECT_EQ(captions(menu.menu(QStringLiteral("WindowMenu"))),
-              (QStringList{QStringLiteral("Placer dans le Dock"), QString::fromUtf8("R\u00e9duire/agrandir"),
+              (QStringList{QStringLiteral("Minimiser"), QString::fromUtf8("R\u00e9duire/agrandir"),
                            QStringLiteral("-"), QString::fromUtf8("Activer le mode plein \u00e9cran"),
                            QStringLiteral("-"), QStringLiteral("Tervox Vellumry")}));
     EXPECT_EQ(captions(menu.menu(QStringLiteral("HelpMenu"))),

@@ -51,7 +51,7 @@ QList<Guide> guides()
           QStringLiteral("Geben Sie einige Wörter in das Suchfeld ein: Firma, Bezeichnung, Kategorie, Betrag oder "
                          "Datum. Auch der Text der PDF-Dateien kann durchsucht werden."),
           QStringLiteral("Sichern"),
-          QStringLiteral("Im Menü Ablage kopiert Backup… das Archiv an einen Ort Ihrer Wahl, Restore… ersetzt es "
+          QStringLiteral("Im Menü Datei kopiert Backup… das Archiv an einen Ort Ihrer Wahl, Restore… ersetzt es "
                          "durch eine Sicherung. Das ersetzte Archiv bleibt mit der Endung .old erhalten.")}},
         {"UserGuideEN.pdf", QStringLiteral("Tervox Vellumry — User guide"),
          {QStringLiteral("Welcome"),
