@@ -5,6 +5,8 @@
 
 #include "controls/ControlCanvas.h"
 #include "mainwindow/KtInfoList.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -65,4 +67,42 @@ TEST(KtInfoList, ClicksOnTheBubbleReachNothingBelow)
     QTest::mouseClick(bubble.CanvasInfo, Qt::LeftButton, {}, QPoint(40, 20));
     QTest::mouseClick(below, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(below->presses, 1);  // only the click beside the bubble
+}
+
+// The bubble is as wide as its texts need in every language: the bold title
+// ("Wert in den verschiedenen Währungen") and each row, label and amount,
+// stand on one line of the rows' canvas, and the arrow still marks x.
+TEST(KtInfoList, WidensToItsTextsInEveryLanguage)
+{
+    QWidget window;
+    window.resize(1346, 978);
+    KtInfoList bubble(&window);
+    const QString info = QStringLiteral("EUR|1,234,567.89\nCHF|20.00\nUSD|-98,765,432.10");
+    for (const char *language : {"FR", "DE", "EN"}) {
+        SCOPED_TRACE(language);
+        Languages::setLanguage(QString::fromLatin1(language));
+        const QString title = Languages::Cons_CurrenciesValue();
+        bubble.PopUp(title, info, 796, 959, 0);
+        const int wc = bubble.CanvasInfo->width();
+        EXPECT_EQ(bubble.width() - wc, 40);
+        EXPECT_GE(bubble.width(), 300);
+        EXPECT_LE(std::abs(bubble.x() + bubble.width() / 2 - 796), 1);
+
+        QFont font = bubble.CanvasInfo->font();
+        font.setBold(true);
+        const QFontMetrics bold(font);
+        const QRect titleBox = bold.boundingRect(QRect(0, 0, wc, 1000), Qt::TextWordWrap, title);
+        EXPECT_EQ(titleBox.height(), bold.boundingRect(QRect(0, 0, 10000, 1000), 0, title).height())
+            << "the title wraps at " << wc;
+        font.setBold(false);
+        const QFontMetrics plain(font);
+        for (const QString &line : info.split(QLatin1Char('\n'))) {
+            const QString label = Languages::replaceFirst(Languages::Cons_TotalUSD(), QStringLiteral("USD"),
+                                                          line.section(QLatin1Char('|'), 0, 0))
+                                  + QStringLiteral(" :");
+            EXPECT_LT(plain.horizontalAdvance(label) + plain.horizontalAdvance(line.section(QLatin1Char('|'), 1)), wc)
+                << label.toStdString();
+        }
+    }
+    Languages::setLanguage(QString());
 }
