@@ -8,6 +8,7 @@
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +88,14 @@ TEST(KtInfoList, WidensToItsTextsInEveryLanguage)
         EXPECT_EQ(bubble.width() - wc, 40);
         EXPECT_GE(bubble.width(), 300);
         EXPECT_LE(std::abs(bubble.x() + bubble.width() / 2 - 796), 1);
+        // A picture for a person to look at.
+        QImage shot(window.size(), QImage::Format_ARGB32);
+        shot.fill(QColor(236, 236, 236));
+        window.render(&shot);
+        EXPECT_TRUE(QDir().mkpath(QStringLiteral(VELLUMRY_BINARY_DIR "/mainwindow")));
+        EXPECT_TRUE(shot.copy(bubble.geometry().adjusted(-10, -10, 10, 10))
+                        .save(QStringLiteral(VELLUMRY_BINARY_DIR "/mainwindow/currency-bubble-%1.png")
+                                  .arg(QString::fromLatin1(language))));
 
         QFont font = bubble.CanvasInfo->font();
         font.setBold(true);
