@@ -7,6 +7,7 @@
 #include "controls/KeyCodes.h"
 #include "datepicker/CalendarNames.h"
 
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,7 @@ constexpr int kCellTop = 70;
 constexpr int kCellWidth = 34;
 constexpr int kCellHeight = 25;
 constexpr int kFadeMs = 20;
+constexpr int kFadedIn = 98;  // opacity percent at the end of the fade-in
 
 QRect cellRect(int index)
 {
@@ -313,6 +315,12 @@ void KtCalender::Hide()
 void KtCalender::setAlphaValue(int percent)
 {
     PopupWait::setOpacityPercent(this, percent);
+    // Faded in, the panel paints itself straight onto the window: blended
+    // through the opacity effect, the form below showed through the day
+    // grid far more than the 2 percent that 98 leaves (seen on X displays).
+    // The effect keeps the percent and blends every step of the fades.
+    if (QGraphicsEffect *effect = graphicsEffect())
+        effect->setEnabled(percent < kFadedIn);
 }
 
 void KtCalender::TimerStart_Action()

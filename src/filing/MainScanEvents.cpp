@@ -33,10 +33,18 @@ void setEditable(ListBox *list, int row, bool editable)
 }
 
 // The bar behind a row's name, from x 20 to 2 pixels before the right edge.
+// The selection and hover bar of a name cell begins right of the tick box
+// and ends 2 pixels before the cell's right edge; its ends are rounded.
+constexpr int kBarLeft = 20;
+constexpr int kBarRightGap = 2;
+// The name stays this far inside the bar's rounded ends, so that no letter
+// of a selected row (drawn white) falls beside the bar onto the panel.
+constexpr int kBarTextInset = 6;
+
 QPainterPath rowBar(const QRect &cell)
 {
     QPainterPath bar;
-    bar.addRoundedRect(QRectF(20, 0, std::max(0, cell.width() - 22), cell.height()), 6, 9);
+    bar.addRoundedRect(QRectF(kBarLeft, 0, std::max(0, cell.width() - kBarLeft - kBarRightGap), cell.height()), 6, 9);
     return bar;
 }
 
@@ -265,6 +273,8 @@ bool Main::ListScan_CellTextPaint(ListBox *list, QPainter &g, int row, int colum
     const QString text = list->Cell(row, column);
     g.setPen(ink);
     g.setFont(list->font());
-    g.drawText(x, y, g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, cell.width() - x - 2)));
+    const int left = column == Name ? std::max(x, kBarLeft + kBarTextInset) : x;
+    const int right = column == Name ? cell.width() - kBarRightGap - kBarTextInset : cell.width() - 2;
+    g.drawText(left, y, g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, right - left)));
     return true;
 }

@@ -16,6 +16,14 @@ int heightFor(const QString &info)
     return std::min(MaxHeight, int(lines(info).size()) * 20 + 80);
 }
 
+int widthFor(int titleWidth, const QList<int> &rowWidths)
+{
+    int widest = titleWidth;
+    for (const int w : rowWidths)
+        widest = std::max(widest, w);
+    return std::max(Width, CanvasLeft + widest + CanvasRightGap);
+}
+
 QRect popUpFrame(const QString &info, int x, int y, int arrowPos, int width)
 {
     const int h = heightFor(info);

@@ -26,6 +26,13 @@ inline constexpr int CanvasBottomGap = 24;
 QStringList lines(const QString &info);
 // 20 points per line plus 80, at most 420.
 int heightFor(const QString &info);
+// Room kept between a row's label and its amount.
+inline constexpr int RowGap = 16;
+// The bubble's width for its texts: as designed, or wider so that the
+// title (bold) and each row (label, gap, amount) fit on one line of the
+// rows' canvas. The widths are those of the texts in the canvas's font.
+int widthFor(int titleWidth, const QList<int> &rowWidths);
+
 // The bubble's frame for PopUp(x, y, arrowPos): its arrow marks x and its
 // lower edge lies on y.
 QRect popUpFrame(const QString &info, int x, int y, int arrowPos, int width = Width);

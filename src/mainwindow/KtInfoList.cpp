@@ -58,12 +58,26 @@ void KtInfoList::PopUp(const QString &title, const QString &info, int x, int y, 
     myTitle = title;
     myInfo = info;
     arrowPos = arrow;
-    setGeometry(InfoBubble::popUpFrame(info, x, y, arrow, width()));
+    setGeometry(InfoBubble::popUpFrame(info, x, y, arrow, textWidth()));
     placeCanvas();  // also while the window is not on screen yet
     raise();
     show();
     update();
     CanvasInfo->update();
+}
+
+int KtInfoList::textWidth() const
+{
+    QFont font = CanvasInfo->font();
+    font.setBold(true);
+    const int title = QFontMetrics(font).horizontalAdvance(myTitle);
+    font.setBold(false);
+    const QFontMetrics plain(font);
+    QList<int> rows;
+    for (const InfoBubble::Row &row : InfoBubble::rows(myInfo, Languages::Cons_TotalUSD()))
+        rows << plain.horizontalAdvance(row.label) + InfoBubble::RowGap + plain.horizontalAdvance(row.amount);
+    // One more pixel each: a text drawn at a whole pixel may end past its advance.
+    return InfoBubble::widthFor(title + 1, rows);
 }
 
 void KtInfoList::Hide()

@@ -26,7 +26,9 @@ public:
     ControlCanvas *CanvasInfo = nullptr;
 
     // Shows the bubble so that its arrow marks x and its lower edge lies on
-    // y (coordinates of the parent); a pending close is cancelled.
+    // y (coordinates of the parent); a pending close is cancelled. The
+    // bubble grows wider than designed when its title or a row would not
+    // fit on one line.
     void PopUp(const QString &title, const QString &info, int x, int y, int arrowPos);
     // Hides the bubble when the close delay has passed.
     void Hide();
@@ -42,6 +44,8 @@ protected:
 
 private:
     void placeCanvas();
+    // The width the title and rows need (at least the designed one).
+    int textWidth() const;
 
     // The bubble's shadow, made again when its size or arrow changes.
     QImage m_shadow;

@@ -139,7 +139,18 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *made = QStyledItemDelegate::createEditor(parent, option, index);
-        const_cast<TagListDelegate *>(this)->editor = qobject_cast<QLineEdit *>(made);
+        auto *line = qobject_cast<QLineEdit *>(made);
+        const_cast<TagListDelegate *>(this)->editor = line;
+        if (line) {
+            // A box of its own, framed, in the colour of a text field: on the
+            // list's panel colour an empty, frameless field cannot be seen.
+            QPalette field = line->palette();
+            field.setColor(QPalette::Base, KtColor::KtcontrolColor());
+            field.setColor(QPalette::Text, KtColor::KttextColor());
+            line->setPalette(field);
+            line->setFrame(true);
+            line->setAutoFillBackground(true);
+        }
         return made;
     }
 };

@@ -66,6 +66,7 @@ KtPreview::KtPreview(QWidget *parent) : QWidget(parent)
     m_canvasTitle->installEventFilter(this);
 
     m_menuList = new MenuButton(m_canvasTitle);
+    m_menuList->setObjectName(QStringLiteral("MenuList"));
     m_menuList->setGeometry(5, 1, 16, 16);
     m_menuList->setPicture(Pictures::PicDropList());
     m_menuList->ButtonColor = [](MenuButton *, QColor &color) { color = KtColor::KtbuttonSelectedColor(); };
@@ -181,9 +182,9 @@ QList<KtPreview::MenuItem> KtPreview::menuItems() const
 void KtPreview::MenuList_Action()
 {
     if (KtModule::AppActive) {
-        // Just under the button, from the main window's position.
-        const QWidget *window = this->window();
-        const QPoint at(window->x() + x() + m_menuList->x(), window->y() + y() + m_menuList->y() + MenuOffset);
+        // Just under the button, from the button's own place on the screen:
+        // the window's frame position leaves out its title and menu bars.
+        const QPoint at = m_menuList->mapToGlobal(QPoint(0, MenuOffset));
         menuChosen(popupMenu ? popupMenu(menuItems(), at) : QString());
     }
     setCursorShape(Qt::ArrowCursor);

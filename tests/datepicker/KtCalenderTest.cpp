@@ -582,6 +582,37 @@ TEST_F(KtCalenderTest, PaintsWithTheColoursOfEachAppearance)
     });
 }
 
+// Once faded in, the picker covers what lies below as its 98 percent leave
+// it: over a black area of the owner every day cell and the panel under the
+// grid show their own colour, darkened by no more than those 2 percent.
+TEST_F(KtCalenderTest, CoversWhatLiesBelowOnceFadedIn)
+{
+    auto *below = new QWidget(&owner);
+    below->setAutoFillBackground(true);
+    QPalette black = below->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    below->setPalette(black);
+    below->setGeometry(200, 40, 400, 300);
+    below->show();
+    below->stackUnder(picker);
+    popUp(at(2036, 2, 12), [&]() { // cells 0-3 of January, 20 of February
+        const QImage shot = shotOf(picker);
+        const auto seen = [&](QWidget *child, QPoint p) { return shot.pixelColor(child->geometry().topLeft() + p); };
+        const int paper = 255 * 98 / 100, month = 242 * 98 / 100;
+        for (const int cell : {0, 3})
+            EXPECT_TRUE(near(seen(picker->CanvasJour(cell), QPoint(2, 2)), paper, paper, paper))
+                << cell << " " << seen(picker->CanvasJour(cell), QPoint(2, 2)).name().toStdString();
+        for (const int cell : {20, 30})
+            EXPECT_TRUE(near(seen(picker->CanvasJour(cell), QPoint(2, 2)), month, month, month))
+                << cell << " " << seen(picker->CanvasJour(cell), QPoint(2, 2)).name().toStdString();
+        // Between the weekday labels and beside the grid: the panel itself.
+        for (const QPoint p : {QPoint(30, 226), QPoint(12, 150), QPoint(256, 150), QPoint(120, 68)})
+            EXPECT_TRUE(near(shot.pixelColor(p), paper, paper, paper)) << p.x() << "," << p.y() << " "
+                                                                       << shot.pixelColor(p).name().toStdString();
+        escape();
+    }, 400, 60, 0, 1);
+}
+
 // Pictures of the open picker for a person to look at: a month with the
 // selected day, today and days of the neighbouring months, one cell held
 // pressed; light in English, dark in French.

@@ -1,6 +1,7 @@
 // First start of the program in an empty home: the default archive is made
 // with the user guide as document 1, the list shows it, the preview pane
-// shows its page and the document view shows the file in the web view.
+// shows its page and the document view shows the file in the web view; the
+// preview pane's menu opens under its button.
 
 #include "E2eProgram.h"
 #include "QStringPrinter.h"
@@ -77,6 +78,46 @@ TEST(FirstStartTest, NewArchiveHoldsTheUserGuideShownInListPreviewAndDocumentVie
               sqlite(archive, QStringLiteral("SELECT length(Image) FROM Scan WHERE ItemID = 1")).value(0));
     program.shot(QStringLiteral("03-document-view"));
 
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+}
+
+// Four whole numbers of a "x y w h" answer.
+QList<int> place(const QString &v)
+{
+    QList<int> out;
+    for (const QString &part : v.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out << part.toInt();
+    return out;
+}
+
+// The preview pane's menu opens just under its button, where the button
+// stands on the screen (below the window's menu bar), not where the window's
+// frame and the pane's offsets in its parent would put it.
+TEST(FirstStartTest, PreviewPaneMenuOpensUnderItsButton)
+{
+    TempHome home;
+    E2eProgram program;
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB"))) << program.errors().toStdString();
+    ASSERT_EQ(program.waitFor(QStringLiteral("rows"), positive, 10000), QStringLiteral("1"));
+    ASSERT_EQ(program.ask(QStringLiteral("clickrow 0")), QStringLiteral("ok"));
+
+    const QList<int> button = place(program.value(QStringLiteral("screenplace MenuList")));
+    ASSERT_EQ(button.size(), 4);
+    ASSERT_EQ(program.ask(QStringLiteral("press MenuList")), QStringLiteral("ok"));
+    const QString shown = program.waitFor(QStringLiteral("popupplace"), [](const QString &v) { return !v.isEmpty(); },
+                                          10000);
+    const QList<int> menu = place(shown);
+    ASSERT_EQ(menu.size(), 4) << shown.toStdString() << program.errors().toStdString();
+    EXPECT_EQ(menu[0], button[0]);
+    EXPECT_EQ(menu[1], button[1] + 22);
+
+    // Its first entry is the mode already shown: choosing it changes nothing.
+    const QStringList entries = program.value(QStringLiteral("popup")).split(QLatin1Char('|'));
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(program.ask(QStringLiteral("popupchoose ") + entries.first()), QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("popup"), [](const QString &v) { return v.isEmpty(); }, 10000),
+              QString());
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
 

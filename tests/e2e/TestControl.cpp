@@ -16,6 +16,8 @@
 //   rclickrow <row>            right-clicks a row of the document list (once answered)
 //   popup                      the entries of the open pop-up menu, "|" between (empty: none)
 //   popupchoose <entry>        chooses an entry of the open pop-up menu by its text
+//   popupplace                 where the open pop-up menu stands on the screen: "x y w h"
+//   screenplace <control>      where a shown control stands on the screen: "x y w h"
 //   menu <entry>               chooses an entry of the menu bar by its text (once answered)
 //   press <control>            clicks a control once this command has been answered: for
 //                              clicks that open a dialog, which waits for its answer
@@ -121,6 +123,12 @@ QString oneLine(QString s)
     s.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return s;
+}
+
+// A rectangle as the commands answer it: "x y w h".
+QString placeOf(const QRect &r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // A control of the open dialog by its name, else of the main window, else a
@@ -479,6 +487,12 @@ QString answer(const QString &line)
         return command == QLatin1String("popup") ? QStringLiteral("ok ") + out.join(QLatin1Char('|'))
                                                  : QStringLiteral("err no such entry");
     }
+    if (command == QLatin1String("popupplace")) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return QStringLiteral("err no menu");
+        return QStringLiteral("ok ") + placeOf(menu->geometry());
+    }
     if (command == QLatin1String("webtable")) {
         const QString table = webTable(rest);
         return table.isEmpty() ? QStringLiteral("err not loaded") : QStringLiteral("ok ") + table;
@@ -755,6 +769,11 @@ QString answer(const QString &line)
             return QStringLiteral("err not shown: ") + name;
         QTest::mouseClick(w, Qt::LeftButton, held, w->rect().center());
         return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("screenplace")) {
+        if (!w->isVisible())
+            return QStringLiteral("err not shown: ") + name;
+        return QStringLiteral("ok ") + placeOf(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
     }
     if (command == QLatin1String("grabwindow"))
         return w->window()->grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("err not saved");

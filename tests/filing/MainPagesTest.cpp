@@ -341,6 +341,47 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     EXPECT_FALSE(window->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
 }
 
+// The selected row's name is drawn white on the selection bar: every pixel
+// of it lies on the bar, none beside it on the panel (where a white letter
+// could not be seen), whatever letters the name begins with.
+TEST_F(MainPagesTest, TheSelectedNameLiesWhollyOnTheSelectionBar)
+{
+    window->ScanPath.clear();
+    window->SubAppendScanRow(QStringLiteral("libtasn1.pdf"), in(QStringLiteral("libtasn1.pdf")), scanSource(),
+                             QString(), QStringLiteral("application/pdf"), false);
+    list()->setListIndex(0);
+    const QRect row = list()->visualRect(list()->model()->index(0, 0));
+    ASSERT_FALSE(row.isEmpty());
+    const auto rowShot = [&]() {
+        list()->viewport()->repaint();
+        return list()->viewport()->grab(row).toImage();
+    };
+    const QImage named = rowShot();
+    list()->setCell(0, Name, QString());
+    const QImage bare = rowShot();
+    ASSERT_EQ(named.size(), bare.size());
+    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR "/page-list");
+    QDir().mkpath(folder);
+    named.scaled(named.size() * 4).save(folder + QStringLiteral("/selected-name.png"));
+    bare.scaled(bare.size() * 4).save(folder + QStringLiteral("/selected-bare.png"));
+
+    // Left of x 18 lies the tick box, which the list draws for itself.
+    const QColor bar = bare.pixelColor(bare.width() / 2, bare.height() / 2);
+    int ink = 0;
+    for (int y = 0; y < named.height(); ++y) {
+        for (int x = 18; x < named.width(); ++x) {
+            if (named.pixel(x, y) == bare.pixel(x, y))
+                continue;
+            ++ink;
+            const QColor under = bare.pixelColor(x, y);
+            EXPECT_EQ(under, bar) << "a letter beside the bar at " << x << "," << y;
+            if (under != bar)
+                return;
+        }
+    }
+    EXPECT_GT(ink, 20); // the name was drawn
+}
+
 TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
 {
     writeFile(in(QStringLiteral("scan 1.pdf")), "%PDF-1.4");

@@ -5,7 +5,10 @@
 
 #include "controls/ControlCanvas.h"
 #include "mainwindow/KtInfoList.h"
+#include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -65,4 +68,50 @@ TEST(KtInfoList, ClicksOnTheBubbleReachNothingBelow)
     QTest::mouseClick(bubble.CanvasInfo, Qt::LeftButton, {}, QPoint(40, 20));
     QTest::mouseClick(below, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(below->presses, 1);  // only the click beside the bubble
+}
+
+// The bubble is as wide as its texts need in every language: the bold title
+// ("Wert in den verschiedenen Währungen") and each row, label and amount,
+// stand on one line of the rows' canvas, and the arrow still marks x.
+TEST(KtInfoList, WidensToItsTextsInEveryLanguage)
+{
+    QWidget window;
+    window.resize(1346, 978);
+    KtInfoList bubble(&window);
+    const QString info = QStringLiteral("EUR|1,234,567.89\nCHF|20.00\nUSD|-98,765,432.10");
+    for (const char *language : {"FR", "DE", "EN"}) {
+        SCOPED_TRACE(language);
+        Languages::setLanguage(QString::fromLatin1(language));
+        const QString title = Languages::Cons_CurrenciesValue();
+        bubble.PopUp(title, info, 796, 959, 0);
+        const int wc = bubble.CanvasInfo->width();
+        EXPECT_EQ(bubble.width() - wc, 40);
+        EXPECT_GE(bubble.width(), 300);
+        EXPECT_LE(std::abs(bubble.x() + bubble.width() / 2 - 796), 1);
+        // A picture for a person to look at.
+        QImage shot(window.size(), QImage::Format_ARGB32);
+        shot.fill(QColor(236, 236, 236));
+        window.render(&shot);
+        EXPECT_TRUE(QDir().mkpath(QStringLiteral(VELLUMRY_BINARY_DIR "/mainwindow")));
+        EXPECT_TRUE(shot.copy(bubble.geometry().adjusted(-10, -10, 10, 10))
+                        .save(QStringLiteral(VELLUMRY_BINARY_DIR "/mainwindow/currency-bubble-%1.png")
+                                  .arg(QString::fromLatin1(language))));
+
+        QFont font = bubble.CanvasInfo->font();
+        font.setBold(true);
+        const QFontMetrics bold(font);
+        const QRect titleBox = bold.boundingRect(QRect(0, 0, wc, 1000), Qt::TextWordWrap, title);
+        EXPECT_EQ(titleBox.height(), bold.boundingRect(QRect(0, 0, 10000, 1000), 0, title).height())
+            << "the title wraps at " << wc;
+        font.setBold(false);
+        const QFontMetrics plain(font);
+        for (const QString &line : info.split(QLatin1Char('\n'))) {
+            const QString label = Languages::replaceFirst(Languages::Cons_TotalUSD(), QStringLiteral("USD"),
+                                                          line.section(QLatin1Char('|'), 0, 0))
+                                  + QStringLiteral(" :");
+            EXPECT_LT(plain.horizontalAdvance(label) + plain.horizontalAdvance(line.section(QLatin1Char('|'), 1)), wc)
+                << label.toStdString();
+        }
+    }
+    Languages::setLanguage(QString());
 }

@@ -5,6 +5,7 @@
 
 #include "TagsTestSupport.h"
 
+#include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "controls/KtButton.h"
 #include "texts/MainMenu.h"
@@ -158,6 +159,38 @@ TEST_F(WinTagsTest, AddTracksItsPendingRowAndApplyEndsTheEdit)
     w->endEdit();
     w->ButtonApply_Action();
     EXPECT_EQ(tagsOf(doc), QStringLiteral("Taxes"));
+}
+
+// The box of a new tag can be seen before anything is typed into it: it
+// stands out from the list's panel colour, light and dark.
+TEST_F(WinTagsTest, TheBoxOfANewTagShowsBeforeTyping)
+{
+    select({documents({"Invoice"}).first()});
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ControlsTest::ScopedPalette palette(dark ? ControlsTest::darkPalette() : ControlsTest::lightPalette());
+        WinTags *w = open();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->ButtonAdd_Action();
+        QLineEdit *box = w->editor();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_TRUE(box->text().isEmpty());
+        const QImage shot = w->grab().toImage();
+        const QRect at(box->mapTo(w, QPoint(0, 0)), box->size());
+        const QColor panel = KtColor::KtpanelBackColor();
+        const QColor inside = shot.pixelColor(at.center());
+        const auto differs = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
+        };
+        EXPECT_TRUE(differs(inside, panel)) << inside.name().toStdString() << " on " << panel.name().toStdString();
+        EXPECT_TRUE(QDir().mkpath(QStringLiteral(VELLUMRY_BINARY_DIR "/tags")));
+        EXPECT_TRUE(shot.save(QStringLiteral(VELLUMRY_BINARY_DIR "/tags/wintags-new-tag-%1.png")
+                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        w->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(WinTagsTest, DeleteFromTheContextMenuAfterConfirmation)

@@ -134,6 +134,35 @@ TEST(KtPreview, MenuItemsAndChoices)
     EXPECT_FALSE(pane.isPreviewMode);
 }
 
+// The menu opens just under its button wherever the pane sits: inside a
+// panel that is itself inside a window with a menu bar above its contents.
+TEST(KtPreview, MenuOpensJustUnderItsButton)
+{
+    QWidget window;
+    window.resize(700, 600);
+    window.move(130, 90);
+    auto *bar = new QWidget(&window); // stands for the window's menu bar
+    bar->setGeometry(0, 0, 700, 24);
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(10, 24, 680, 570);
+    auto *pane = new KtPreview(panel);
+    pane->isShow = true;
+    pane->move(40, 230);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QList<QPoint> shownAt;
+    pane->popupMenu = [&shownAt](const QList<KtPreview::MenuItem> &, QPoint at) {
+        shownAt << at;
+        return QString();
+    };
+    KtModule::AppActive = true;
+    QTest::mouseClick(pane->MenuList(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(shownAt.size(), 1);
+    EXPECT_EQ(shownAt[0], pane->MenuList()->mapToGlobal(QPoint(0, 22)));
+    EXPECT_EQ(shownAt[0], window.mapToGlobal(QPoint(10 + 40 + 5, 24 + 230 + 1 + 22)));
+}
+
 TEST(KtPreview, TitleBarDragOnlyWithManualSize)
 {
     KtPreview pane;
