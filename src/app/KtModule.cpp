@@ -1,5 +1,7 @@
 #include "app/KtModule.h"
 
+#include "app/DesktopOpen.h"
+
 #include "app/KtColor.h"
 #include "app/MainWindowLink.h"
 #include "texts/SharedTexts.h"
@@ -225,8 +227,9 @@ QString ResourcesPath()
 void KtUserGuide()
 {
     const QString path = QDir(ResourcesPath()).filePath(UserGuideFile(Languages::Cons_Lang(QString())));
-    if (QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QString why = DesktopOpen::missingReason();
+    if (!QFileInfo(path).isFile() || !DesktopOpen::openLocal(path, &why))
+        DesktopOpen::tell(path, why);
 }
 
 void KtShowWithinMain(QWidget *window, bool show)

@@ -4,6 +4,7 @@
 #include "app/KtBundleVersion.h"
 #include "app/KtColor.h"
 #include "app/KtModule.h"
+#include "app/KtModuleServices.h"
 #include "controls/KtBadges.h"
 #include "app/MainWindowLink.h"
 #include "texts/Languages.h"
@@ -11,6 +12,7 @@
 #include "texts/Pictures.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -102,11 +104,22 @@ QString WinAbout::webHost()
     return QStringLiteral("www.example.com");
 }
 
+QUrl WinAbout::webSiteUrl()
+{
+    const QString site = QStringLiteral(VELLUMRY_WEB_SITE);
+    if (!site.isEmpty())
+        return QUrl(site);
+    return QUrl::fromLocalFile(
+        QDir(KtModule::ResourcesPath()).filePath(KtModule::UserGuideFile(Languages::Cons_Lang(QString()))));
+}
+
 void WinAbout::openWebSite(const std::function<void(const QUrl &)> &opener)
 {
-    const QUrl site(QStringLiteral("https://") + webHost());
+    const QUrl site = webSiteUrl();
     if (opener)
         opener(site);
+    else if (site.isLocalFile())
+        KtModule::KtUserGuide();   // tells the user when the guide cannot be opened
     else
         QDesktopServices::openUrl(site);
 }

@@ -34,8 +34,13 @@ public:
     static QString processorSuffix();
     // The maker's web site (host name only) and the badge's address.
     static QString webHost();
-    // Opens the maker's web site through opener, or the desktop's browser
-    // when none is given (windows pass their own seam for tests).
+    // What the Help menu's web-site entry opens: the web address set when
+    // the program is built, else the installed user guide of the user's
+    // language (a file address).
+    static QUrl webSiteUrl();
+    // Opens it through opener, or else the desktop's browser or the guide's
+    // viewer, telling the user when it cannot be opened (windows pass their
+    // own seam for tests).
     static void openWebSite(const std::function<void(const QUrl &)> &opener = {});
     static QUrl badgeUrl();
 

@@ -7,10 +7,12 @@
 #include "platform/InstanceLock.h"
 #include "platform/SignalQuit.h"
 #include "platform/WorkerThread.h"
+#include "texts/Languages.h"
 
 #include <QDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +20,10 @@
 
 int main(int argc, char *argv[])
 {
+    // A write over the file-size limit the program was started with
+    // (ulimit -f) fails with EFBIG and is told like any other failed write,
+    // the old files kept, instead of ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The embedded web view's engine shares its drawing contexts; this must
     // be said before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -45,10 +51,23 @@ int main(int argc, char *argv[])
         break;
     case InstanceLock::Outcome::HandedOver:
         return 0;
-    case InstanceLock::Outcome::NoAnswer:
+    case InstanceLock::Outcome::NoAnswer: {
+        // Started from the desktop, nobody reads standard error: the user
+        // is told which folder the silent copy holds and what to do.
+        const QString folder = QDir::toNativeSeparators(AppFolders::appPath());
         std::fprintf(stderr, "Vellumry already runs for %s but does not answer; this start ends.\n",
-                     QDir::toNativeSeparators(AppFolders::appPath()).toLocal8Bit().constData());
+                     folder.toLocal8Bit().constData());
+        KtMsgDialog::Error(Languages::lookup(QStringLiteral("App.Cons_NotAnswering"),
+                                             QStringLiteral("Vellumry est déjà ouvert mais ne répond pas.")),
+                           Languages::replaceFirst(
+                               Languages::lookup(QStringLiteral("App.Cons_NotAnsweringInfo"),
+                                                 QStringLiteral("Une autre copie du programme utilise le dossier "
+                                                                "«\u00A0$$\u00A0» mais n’a pas répondu. Fermez-la "
+                                                                "ou attendez qu’elle réponde, puis relancez "
+                                                                "Vellumry.")),
+                               QStringLiteral("$$"), folder));
         return 1;
+    }
     case InstanceLock::Outcome::Unavailable:
         // No lock can be had here; the open step reports the folder if it
         // cannot be used. A running program that answers still gets the

@@ -106,6 +106,21 @@ private:
 
 ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const Options &o, const Hooks &h)
 {
+    m_madeFolders.clear();
+    const End end = write(db, rows, o, h);
+    // A run that did not end (a full disk, a write error, the cancel key)
+    // takes away the sub-folders it made and left empty; one that holds a
+    // file stays with it.
+    if (end != End::Done) {
+        for (auto made = m_madeFolders.crbegin(); made != m_madeFolders.crend(); ++made)
+            QDir().rmdir(*made);
+    }
+    m_madeFolders.clear();
+    return end;
+}
+
+ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, const Options &o, const Hooks &h)
+{
     m_fileNames.clear();
     m_folder.clear();
     ExportNamer namer(o.choices.scheme, o.pattern);
@@ -180,6 +195,7 @@ ExportRun::End ExportRun::run(Database *db, const QList<ExportRow> &rows, const 
                 if (!info.isDir()) {
                     if (!QDir(root).mkdir(info.fileName()))
                         return fail(folder, qt_error_string(errno));
+                    m_madeFolders << folder;
                 } else if (info.isSymLink() && !ExportNames::insideFolder(info.canonicalFilePath(), canonicalRoot)) {
                     outside.insert(folder);
                     continue;

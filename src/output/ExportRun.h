@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -69,6 +70,9 @@ public:
     QString folder() const { return m_folder; }
 
 private:
+    End write(Database *db, const QList<ExportRow> &rows, const Options &options, const Hooks &hooks);
+
     QHash<int, QString> m_fileNames;
+    QStringList m_madeFolders;   // sub-folders this run made, in order
     QString m_folder;
 };

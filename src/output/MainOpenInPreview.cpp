@@ -4,6 +4,7 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "app/DesktopOpen.h"
 #include "app/KtMsgDialog.h"
 #include "output/OutputOpen.h"
 #include "output/StoredFiles.h"
@@ -23,7 +24,12 @@ void Main::SubOpenInPreview(const QString &id)
     }
     // Each file is opened as soon as it is written.
     StoredFileWriter writer(db, App::CachesPath, StoredFileWriter::Scheme::Preview);
-    if (writer.writeDocument(*document, [](const QString &path) { OutputOpen::openUrl(QUrl::fromLocalFile(path)); })
+    const auto open = [](const QString &path) {
+        QString why;
+        if (!OutputOpen::openUrl(QUrl::fromLocalFile(path), &why) && !why.isEmpty())
+            DesktopOpen::tell(path, why);
+    };
+    if (writer.writeDocument(*document, open)
         == StoredFileWriter::Outcome::WriteFailed) {
         const StoredFiles::WriteError &error = *writer.error();
         KtMsgDialog::Error(Languages::Cons_Error(), QDir::toNativeSeparators(error.path) + QLatin1Char('\n') + error.message);

@@ -17,6 +17,7 @@
 #include "output/ListingPage.h"
 #include "output/OutputFolders.h"
 #include "output/OutputOpen.h"
+#include "app/DesktopOpen.h"
 #include "output/ShareCommands.h"
 #include "output/ShareMenu.h"
 #include "output/ShowInFileManager.h"
@@ -187,7 +188,12 @@ void Main::SubPrintList()
         KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path) + QLatin1Char('\n') + error);
         return;
     }
-    if (!OutputOpen::openUrl(QUrl::fromLocalFile(path)))
+    QString why;
+    if (OutputOpen::openUrl(QUrl::fromLocalFile(path), &why))
+        return;
+    if (!why.isEmpty())
+        DesktopOpen::tell(path, why);
+    else
         KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path));
 }
 

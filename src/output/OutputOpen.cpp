@@ -1,5 +1,7 @@
 #include "output/OutputOpen.h"
 
+#include "app/DesktopOpen.h"
+
 #include <QDesktopServices>
 
 namespace OutputOpen {
@@ -8,10 +10,12 @@ namespace {
 std::function<bool(const QUrl &)> g_opener;
 }
 
-bool openUrl(const QUrl &url)
+bool openUrl(const QUrl &url, QString *why)
 {
     if (g_opener)
         return g_opener(url);
+    if (url.isLocalFile())
+        return DesktopOpen::openLocal(url.toLocalFile(), why);
     return QDesktopServices::openUrl(url);
 }
 

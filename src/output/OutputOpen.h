@@ -8,9 +8,11 @@
 
 namespace OutputOpen {
 
-// Opens the URL in its default application (QDesktopServices); true when
-// the desktop took it.
-bool openUrl(const QUrl &url);
+// Opens the URL in its default application: a local file or folder through
+// DesktopOpen (which tells a later failure itself), any other address through
+// QDesktopServices. False when it could not even be tried, with the reason
+// in *why when one is known.
+bool openUrl(const QUrl &url, QString *why = nullptr);
 
 // Test seam: what openUrl does instead of asking the desktop (unset: the
 // desktop).

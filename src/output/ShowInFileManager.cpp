@@ -2,6 +2,8 @@
 
 #include "output/OutputOpen.h"
 
+#include "app/DesktopOpen.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
@@ -38,7 +40,12 @@ bool showItems(const QStringList &items, const QString &folder)
     if (callFileManager(items.isEmpty() ? QStringLiteral("ShowFolders") : QStringLiteral("ShowItems"),
                         items.isEmpty() ? QStringList{folder} : items))
         return true;
-    return OutputOpen::openUrl(QUrl::fromLocalFile(folder));
+    QString why;
+    if (OutputOpen::openUrl(QUrl::fromLocalFile(folder), &why))
+        return true;
+    if (!why.isEmpty())
+        DesktopOpen::tell(folder, why);
+    return false;
 }
 
 void showFolder(const QString &path)

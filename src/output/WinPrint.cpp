@@ -243,7 +243,10 @@ void WinPrint::SubPrint()
 void WinPrint::SubOpenDoc()
 {
     handOver(StoredFileWriter::Scheme::Named, Cons_OpenFailed(), [](const QString &path) {
-        return OutputOpen::openUrl(QUrl::fromLocalFile(path)) ? QString() : QFileInfo(path).fileName();
+        QString why;
+        if (OutputOpen::openUrl(QUrl::fromLocalFile(path), &why))
+            return QString();
+        return why.isEmpty() ? QFileInfo(path).fileName() : failureLine(path, why);
     });
 }
 

@@ -637,3 +637,25 @@ Refusal whyRefused(const QString &path, bool stepFailed, int failureCode)
 }
 
 } // namespace ArchiveFiles
+
+namespace ArchiveFiles {
+
+QString whyReadOnly(const QString &path, QString *where)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    for (const QString &checked : {file.absoluteFilePath(), folder}) {
+        const int mode = checked == folder ? W_OK | X_OK : W_OK;
+        if (::access(QFile::encodeName(checked).constData(), mode) != 0 && errno != ENOENT) {
+            const int code = errno;
+            if (where)
+                *where = checked;
+            return QString::fromLocal8Bit(std::strerror(code));
+        }
+    }
+    return QString();
+}
+
+} // namespace ArchiveFiles

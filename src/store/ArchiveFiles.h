@@ -197,3 +197,13 @@ Refusal refusalForWrite(int sqliteCode);
 Refusal whyRefused(const QString &path, bool stepFailed = false, int failureCode = 0);
 
 } // namespace ArchiveFiles
+
+namespace ArchiveFiles {
+
+// Why changes to the archive at path cannot be saved: the system's own
+// message when the file, or its folder (where the journal of each change
+// is made), may not be written to, with that path in *where. Empty when
+// both may be written to.
+QString whyReadOnly(const QString &path, QString *where = nullptr);
+
+} // namespace ArchiveFiles

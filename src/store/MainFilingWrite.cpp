@@ -19,6 +19,7 @@
 #include "filing/FilingTexts.h"
 #include "filing/ScanFiles.h"
 #include "settings/Settings.h"
+#include "store/ArchiveFiles.h"
 #include "store/DocumentRows.h"
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
@@ -112,6 +113,25 @@ void refreshAfterWrite(Main &m)
     m.SubDBChanged();
 }
 
+// A save into an archive whose file or folder may not be written to is
+// refused before anything is read or written, with the reason the opening
+// gave. True when refused.
+bool refusedReadOnly(const Main &m)
+{
+    QString where;
+    const QString why = ArchiveFiles::whyReadOnly(ArchiveFiles::pathIn(m.storeFolder(), m.LastOpenDB), &where);
+    if (why.isEmpty())
+        return false;
+    KtMsgDialog::Error(StoreText::readOnlyText(), StoreText::readOnlyExplanation(where, why));
+    return true;
+}
+
+// The archive's path, for the message of a failed write.
+QString archivePath(const Main &m)
+{
+    return ArchiveFiles::pathIn(m.storeFolder(), m.LastOpenDB);
+}
+
 } // namespace
 
 bool Main::SubAddToDB()
@@ -122,7 +142,7 @@ bool Main::SubAddToDB()
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
     }
-    if (SubArchiveGone())
+    if (SubArchiveGone() || refusedReadOnly(*this))
         return false;
     const bool noFile = KtCheckNoFile && KtCheckNoFile->Value();
     QList<DocumentRows::Page> pages;
@@ -132,7 +152,8 @@ bool Main::SubAddToDB()
     QString error;
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, false);
     if (DocumentRows::insert(db, row, pages, &error) == 0) {
-        KtMsgDialog::Error(Languages::Cons_Error(), error);
+        KtMsgDialog::Error(StoreText::notFiledText(),
+                           StoreText::writeFailureExplanation(archivePath(*this), db.errorCode(), error));
         return false;
     }
     removeFiledRows(*this, rows);
@@ -159,6 +180,8 @@ bool Main::SubSaveToDB()
         KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
         return false;
     }
+    if (refusedReadOnly(*this))
+        return false;
     QList<DocumentRows::Page> pages;
     QList<int> rows;
     if (ChangeRecordScan && !readTickedPages(*this, &pages, &rows))
@@ -181,8 +204,11 @@ bool Main::SubSaveToDB()
     if (saved != DocumentRows::Saved::Done) {
         for (const QString &copy : std::as_const(copies))
             QFile::remove(copy);
-        KtMsgDialog::Error(Languages::Cons_Error(),
-                           saved == DocumentRows::Saved::NotFound ? Languages::Cons_DocumentGone() : error);
+        if (saved == DocumentRows::Saved::NotFound)
+            KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
+        else
+            KtMsgDialog::Error(StoreText::notSavedText(),
+                               StoreText::writeFailureExplanation(archivePath(*this), db.errorCode(), error));
         return false;
     }
     if (ChangeRecordScan)

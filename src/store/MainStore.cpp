@@ -134,7 +134,7 @@ void reportRestoreFailure(StoreUi *ui, const ArchiveFiles::PreparedRestore &p, c
     case F::None:
         break;
     }
-    ui->error(title, QStringLiteral("Finder error: %1").arg(p.copy.code));
+    ui->error(title, StoreText::fileFailure(folder, p.copy.code, p.copy.message));
 }
 
 // The save dialog of a backup. A name typed without an extension gets the
@@ -171,7 +171,7 @@ void restoreWithoutArchive(Main &main)
         return;
     const QString target = ArchiveFiles::restoreTargetIn(folder, chosen);
     if (target.isEmpty()) {
-        main.storeUi()->error(Languages::Cons_RestoreError(), QStringLiteral("Finder error: %1").arg(EEXIST));
+        main.storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(folder, EEXIST));
         return;
     }
     main.storeUi()->setBusy(true);
@@ -184,7 +184,7 @@ void restoreWithoutArchive(Main &main)
     int code = 0;
     if (!ArchiveFiles::renameNoReplace(prepared.tempPath, target, &code)) {
         QFile::remove(prepared.tempPath);
-        main.storeUi()->error(Languages::Cons_RestoreError(), QStringLiteral("Finder error: %1").arg(code));
+        main.storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(target, code));
         return;
     }
     // The opening tells itself when it cannot use the file.
@@ -389,7 +389,20 @@ void Main::SubDBOpen(const QString &name)
     const QString base = ArchiveFiles::baseName(QFileInfo(path).fileName());
     LastOpenDB = QFileInfo(path).fileName();
     setWindowTitle(kTitle + QStringLiteral(": ") + base);
-    if (!db.tableExists(QStringLiteral("Book")))
+    // An archive whose file or folder may not be written to opens for
+    // reading: the user learns it now, once per file, not at the first save.
+    // Nothing is written into it then: the missing books table is not made
+    // (the source list shows the default books without it).
+    static QString toldReadOnly;
+    QString readOnlyWhere;
+    const QString readOnly = ArchiveFiles::whyReadOnly(path, &readOnlyWhere);
+    if (readOnly.isEmpty()) {
+        toldReadOnly.clear();
+    } else if (toldReadOnly != path) {
+        toldReadOnly = path;
+        storeUi()->info(StoreText::readOnlyText(), StoreText::readOnlyExplanation(readOnlyWhere, readOnly));
+    }
+    if (readOnly.isEmpty() && !db.tableExists(QStringLiteral("Book")))
         SubDBCreateBook();
     // The archive's own captions and hidden columns hold from now on (the
     // window's preparation reads them again once the source list is built).
@@ -496,7 +509,7 @@ void Main::SubBackupDB()
     if (db.isOpen() && copy.ok)
         storeUi()->info(Languages::Cons_BackupOK(), QDir::toNativeSeparators(target));
     else if (!copy.ok)
-        storeUi()->error(Languages::Cons_BackupError(), QStringLiteral("Finder error: %1").arg(copy.code));
+        storeUi()->error(Languages::Cons_BackupError(), StoreText::fileFailure(target, copy.code, copy.message));
     else
         storeUi()->error(Languages::Cons_BackupError(), db.errorMessage());
 }
@@ -551,7 +564,7 @@ void Main::SubRestore()
     if (db.isOpen() && swapped)
         storeUi()->info(Languages::Cons_Restore(), Languages::Cons_RestoreOK());
     else if (!swapped)
-        storeUi()->error(Languages::Cons_RestoreError(), QStringLiteral("Finder error: %1").arg(code));
+        storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(live, code));
     else
         storeUi()->error(Languages::Cons_RestoreError(), db.errorMessage());
 }

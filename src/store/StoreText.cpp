@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 
 // The shared normal form and keyword list of the application module.
 
@@ -135,5 +137,63 @@ QString archiveGoneExplanation(const QString &path)
            + Languages::lookup(QStringLiteral("Store.Cons_ArchiveGoneHint"),
                                QStringLiteral("Quittez Vellumry, remettez le fichier à cette place (rebranchez le "
                                               "disque, rétablissez le dossier), puis redémarrez."));
+}
+} // namespace StoreText
+
+namespace StoreText {
+QString fileFailure(const QString &path, int code, const QString &message)
+{
+    QString reason = message;
+    if (reason.isEmpty() && code > 0)
+        reason = QString::fromLocal8Bit(std::strerror(code));
+    if (reason.isEmpty())
+        reason = refusalReason(ArchiveFiles::Refusal::WriteFailed);
+    return reason + QLatin1Char('\n') + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+} // namespace StoreText
+
+namespace StoreText {
+QString readOnlyText()
+{
+    return Languages::lookup(QStringLiteral("Store.Cons_ReadOnly"),
+                             QStringLiteral("Les modifications de cette base de données ne peuvent pas être enregistrées."));
+}
+
+QString readOnlyExplanation(const QString &where, const QString &reason)
+{
+    return QDir::toNativeSeparators(where) + QLatin1Char('\n') + reason + QLatin1Char('\n')
+           + Languages::lookup(QStringLiteral("Store.Cons_ReadOnlyHint"),
+                               QStringLiteral("Les documents peuvent être consultés. Pour classer ou modifier, "
+                                              "rendez le fichier et son dossier accessibles en écriture, puis "
+                                              "rouvrez la base de données."));
+}
+
+QString notFiledText()
+{
+    return Languages::lookup(QStringLiteral("Store.Cons_NotFiled"), QStringLiteral("Le document n’a pas été classé."));
+}
+
+QString notSavedText()
+{
+    return Languages::lookup(QStringLiteral("Store.Cons_NotSaved"),
+                             QStringLiteral("Les modifications du document n’ont pas été enregistrées."));
+}
+
+QString writeFailureExplanation(const QString &archivePath, int sqliteCode, const QString &message)
+{
+    const ArchiveFiles::Refusal why = ArchiveFiles::refusalForWrite(sqliteCode);
+    QStringList lines;
+    if (why == ArchiveFiles::Refusal::DiskFull)
+        lines << refusalReason(why);
+    else if (why == ArchiveFiles::Refusal::WriteFailed)
+        lines << refusalReason(why) + (message.isEmpty() ? QString() : QStringLiteral(" (") + message + QLatin1Char(')'));
+    else if (!message.isEmpty())
+        lines << message;
+    if (!archivePath.isEmpty())
+        lines << QDir::toNativeSeparators(QFileInfo(archivePath).absoluteFilePath());
+    lines << Languages::lookup(QStringLiteral("Store.Cons_NothingLost"),
+                               QStringLiteral("Rien n’a été perdu: la base de données, la fiche et les fichiers à "
+                                              "classer sont restés tels quels."));
+    return lines.join(QLatin1Char('\n'));
 }
 } // namespace StoreText

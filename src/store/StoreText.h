@@ -51,3 +51,25 @@ namespace StoreText {
 QString archiveGoneText();
 QString archiveGoneExplanation(const QString &path);
 } // namespace StoreText
+
+namespace StoreText {
+// A failed file operation as the user reads it: the system's own message
+// (message when given, else the text of the error number code, in the
+// system's language) and, on the next line, the path it failed on.
+QString fileFailure(const QString &path, int code, const QString &message = QString());
+} // namespace StoreText
+
+namespace StoreText {
+// Title of the message that changes to the open archive cannot be saved.
+QString readOnlyText();
+// Why: the path that may not be written to, the system's message and what
+// the user can do.
+QString readOnlyExplanation(const QString &where, const QString &reason);
+// Titles of the messages that a new document was not filed and that the
+// changes of a filed one were not saved.
+QString notFiledText();
+QString notSavedText();
+// Why a write into the archive at archivePath failed (from the database's
+// error code and message), where, and that nothing was lost.
+QString writeFailureExplanation(const QString &archivePath, int sqliteCode, const QString &message);
+} // namespace StoreText

@@ -25,7 +25,7 @@ void Main::SubClearScanView()
     if (HTMLScan && CanvasFondAdd && MainPage) {
         placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
         HTMLScan->setVisible(true);
-        showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+        showBlankPage(HTMLScan, QString());
     }
     if (CanvasFondAdd)
         CanvasFondAdd->update();
@@ -58,15 +58,15 @@ void Main::SubReadScanView()
                 QFile::remove(target);
                 if (!QFile::copy(file.absoluteFilePath(), target)) {
                     // Never an older copy of another file: the blank page.
-                    fileError(QStringLiteral("IOException in class ReadScanView: "), int(QFile(target).error()));
-                    showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+                    // A full or locked caches folder leaves the view blank
+                    // without a message: filing reads the file itself and
+                    // tells its own failure.
+                    showBlankPage(HTMLScan, QString());
                     CanvasFondAdd->update();
                     return;
                 }
             }
-            showPicturePage(HTMLScan, target, QStringLiteral("IOException in class ReadScanView: "));
-        } else {
-            fileError(QStringLiteral("IOException in class ReadScanView: "), 0);
+            showPicturePage(HTMLScan, target, QString());
         }
     }
     CanvasFondAdd->update();

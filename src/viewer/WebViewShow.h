@@ -33,8 +33,11 @@ inline void placeWebView(WebView *view, const QWidget *band, const QWidget *cont
     view->setGeometry(bandBottom.x(), bandBottom.y(), band->width(), std::max(0, height));
 }
 
+// An empty explanation: the failure is not told (the view stays blank).
 inline void fileError(const QString &explanation, int code)
 {
+    if (explanation.isEmpty())
+        return;
     KtMsgDialog::Error(Languages::Cons_Error(), explanation + QString::number(code));
 }
 

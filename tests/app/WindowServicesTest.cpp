@@ -1,11 +1,15 @@
 // Shared services that work with windows.
 
+#include "app/DesktopOpen.h"
 #include "app/KtModule.h"
+#include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
 #include "app/MainWindowLink.h"
 #include "texts/Languages.h"
+#include "texts/SharedTexts.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -86,5 +90,18 @@ TEST(WindowServicesTest, UserGuideFollowsTheLanguageCode)
     EXPECT_EQ(KtModule::UserGuideFile(QStringLiteral("EN")), QStringLiteral("UserGuideEN.pdf"));
     EXPECT_EQ(KtModule::UserGuideFile(QStringLiteral("IT")), QStringLiteral("UserGuideEN.pdf"));
     EXPECT_EQ(KtModule::UserGuideFile(QString()), QStringLiteral("UserGuideEN.pdf"));
-    KtModule::KtUserGuide(); // no guide installed next to the test: nothing happens
+    // No guide is installed next to the test: the user is told which file
+    // is missing and where it was looked for.
+    KtMsgDialog::queueAnswers({});
+    KtModule::KtUserGuide();
+    const QString guide =
+        QDir(KtModule::ResourcesPath()).filePath(KtModule::UserGuideFile(Languages::Cons_Lang(QString())));
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).form, QStringLiteral("Warning"));
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, DesktopOpen::notOpenedText(guide));
+    EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).explanation,
+              DesktopOpen::missingReason() + QLatin1Char('\n')
+                  + DesktopOpen::notOpenedExplanation(guide, QString()).mid(1));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().at(0).explanation.contains(QDir::toNativeSeparators(KtModule::ResourcesPath())));
+    KtMsgDialog::resetScript();
 }

@@ -209,3 +209,43 @@ TEST(BackupRestoreTest, WithoutASystemLocaleTheFileDialogAndDatesSpeakTheInterfa
     EXPECT_EQ(program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 5000), QString());
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
+
+// Started with a file-size limit (`ulimit -f`), the program lives on when a
+// write would pass it: the restore of a backup larger than the limit fails
+// as on a full disk, with the system's own words and the folder it could
+// not write, the open archive as it was.
+TEST(BackupRestoreTest, RestorePastTheFileSizeLimitIsToldAndKeepsTheArchive)
+{
+    TempHome home;
+    QString error;
+    const QString large = buildLastOpenArchive(300, 6000, &error);
+    ASSERT_FALSE(large.isEmpty()) << error.toStdString();
+    const QString backup = QDir::home().filePath(QStringLiteral("Backups/Large.vellumrydb"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).path()));
+    ASSERT_TRUE(QFile::rename(large, backup));
+    const QString archive = buildLastOpenArchive(3, 200, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
+    const QStringList before = contents(archive);
+    const qint64 limit = 2 * 1024 * 1024;
+    ASSERT_LT(QFileInfo(archive).size() * 4, limit);
+    ASSERT_GT(QFileInfo(backup).size(), limit + 1024 * 1024);
+
+    E2eProgram program;
+    program.setFileSizeLimit(limit);
+    ASSERT_TRUE(startShowing(program, 3)) << program.errors().toStdString();
+    ASSERT_EQ(program.ask(QStringLiteral("menu Restore...")), QStringLiteral("ok"));
+    ASSERT_FALSE(program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000).isEmpty());
+    ASSERT_EQ(program.ask(QStringLiteral("answer Yes")), QStringLiteral("ok"));
+    ASSERT_EQ(typeIntoFileDialog(program, backup), QString());
+    const QString told = takeMessage(program, QStringLiteral("41-restore-file-too-large"));
+    EXPECT_TRUE(told.contains(QLatin1String("File too large"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(AppFolders::dbPath()))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QLatin1String("Finder"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QLatin1String("successfully"))) << told.toStdString();
+    EXPECT_EQ(program.value(QStringLiteral("rows")), QStringLiteral("3"));
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+    EXPECT_EQ(contents(archive), before);
+    // No part of the copy stays in the database folder.
+    EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(archive).fileName()});
+}

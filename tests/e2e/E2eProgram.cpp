@@ -13,7 +13,9 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <csignal>
+#include <sys/resource.h>
 
 E2eProgram::E2eProgram()
 {
@@ -52,6 +54,15 @@ bool E2eProgram::start(const QStringList &arguments, int limitMs)
     m_process.setProcessEnvironment(env);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(m_socketName + QStringLiteral(".err"));
+    if (m_fileSizeLimit > 0) {
+        const rlim_t bytes = rlim_t(m_fileSizeLimit);
+        m_process.setChildProcessModifier([bytes]() {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = std::min(bytes, limit.rlim_max);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     m_process.start(QStringLiteral(VELLUMRY_E2E_EXE), arguments);
     if (!m_process.waitForStarted(limitMs))
         return false;

@@ -20,6 +20,9 @@ public:
 
     // An environment variable for the program (before start).
     void setEnv(const QString &name, const QString &value) { m_env.insert(name, value); }
+    // The largest file the program may write, as `ulimit -f` sets it (before
+    // start; 0: no limit).
+    void setFileSizeLimit(qint64 bytes) { m_fileSizeLimit = bytes; }
     // Starts the program with these arguments; false when it does not start
     // or its control channel does not answer within the limit.
     bool start(const QStringList &arguments = {}, int limitMs = 20000);
@@ -57,7 +60,8 @@ private:
     QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
     QLocalSocket *m_socket = nullptr;
     QString m_socketName;
-    int m_unanswered = 0;   // commands whose answer has not been read yet
+    int m_unanswered = 0;
+    qint64 m_fileSizeLimit = 0;   // commands whose answer has not been read yet
 };
 
 // Writes the settings of a user who last opened "VellumryDB.vellumrydb" and

@@ -9,6 +9,7 @@
 #include "RunningProgram.h"
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "platform/AppFolders.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <csignal>
 
 namespace {
 
@@ -147,4 +150,34 @@ TEST_F(HandOverTest, DocumentsOpenedWithTheProgramBeforeItRunsWaitForItsStart)
     })) << entry(program).describe();
     EXPECT_FALSE(entry(program).mentions(QStringLiteral("Other.vellumrydb"))) << entry(program).describe();
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+}
+
+// A second start while the running program holds the data folder but cannot
+// answer (here: stopped): once its patience is spent, the second start tells
+// the person at the screen, not only standard error, which folder is held
+// and what to do, then ends. The running program goes on.
+TEST_F(HandOverTest, ASecondStartWithoutAnAnswerTellsTheUserAndEnds)
+{
+    E2eProgram first;
+    first.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ASSERT_TRUE(first.start()) << first.errors().toStdString();
+    ASSERT_TRUE(waitForEntry(first, [](const Entry &e) { return e.onPage(0); })) << entry(first).describe();
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+
+    E2eProgram second;
+    second.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    const bool started = second.start({pdf});
+    const QString told =
+        started ? second.waitFor(QStringLiteral("dialog"), [](const QString &v) { return !v.isEmpty(); }, 60000)
+                : QString();
+    ::kill(pid_t(first.processId()), SIGCONT);
+    ASSERT_TRUE(started) << second.errors().toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("Vellumry is already running but does not answer."))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(AppFolders::appPath()))) << told.toStdString();
+    EXPECT_EQ(second.ask(QStringLiteral("answer default")), QStringLiteral("ok"));
+    EXPECT_EQ(second.waitForEnd(10000), 0);
+    EXPECT_TRUE(second.errors().contains("does not answer")) << second.errors().toStdString();
+
+    EXPECT_EQ(first.value(QStringLiteral("ping")), QStringLiteral("pong"));
+    EXPECT_TRUE(first.quit()) << first.errors().toStdString();
 }

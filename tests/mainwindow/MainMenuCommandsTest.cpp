@@ -2,7 +2,10 @@
 // silenced-messages flag, and the close commands.
 
 #include "app/KtModule.h"
+#include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
+#include "app/WinAbout.h"
+#include "texts/SharedTexts.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -68,8 +71,13 @@ TEST_F(MainMenuCommandsTest, HelpEntriesOpenTheSiteAndClearTheSilencedFlag)
     window->openUrl = [&](const QUrl &url) { opened << url; };
     EXPECT_TRUE(trigger("HelpOnWeb"));
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().scheme(), QStringLiteral("https"));
-    EXPECT_FALSE(opened.first().host().isEmpty());
+    // No placeholder address: the web address the build sets, else the
+    // installed user guide.
+    EXPECT_EQ(opened.first(), WinAbout::webSiteUrl());
+    EXPECT_FALSE(opened.first().toString().contains(QStringLiteral("example.com")));
+    if (opened.first().isLocalFile()) {
+        EXPECT_EQ(opened.first().fileName(), KtModule::UserGuideFile(Languages::Cons_Lang(QString())));
+    }
 
     // The reset entry clears the flag and is off from the next menu update.
     window->DontDisplayMSG = true;

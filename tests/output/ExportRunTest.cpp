@@ -343,6 +343,24 @@ TEST_F(ExportRunTest, FullDiskIsToldAndLeavesNothingHalfWritten)
     EXPECT_EQ(tree(folder), (QSet<QString>{u"Dupont.pdf"_qs, u"Dupont.jpg"_qs, u"filler"_qs}));
 }
 
+// A run stopped by a full disk takes away the sub-folders it made and left
+// empty; a folder that was there before stays.
+TEST_F(ExportRunTest, FullDiskTakesAwayTheEmptySubFoldersItMade)
+{
+    QTemporaryDir base;
+    const QString folder = QDir(base.path()).filePath(u"small"_qs);
+    SmallFileSystem disk(folder, "256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system may be mounted here";
+    ASSERT_TRUE(QDir(folder).mkdir(u"Before"_qs));
+    ASSERT_TRUE(SmallFileSystem::fill(folder + u"/filler"_qs));
+    ExportRun run;
+    EXPECT_EQ(run.run(&db, rows, options(LayoutBook, SchemeCompany), hooks(folder)), ExportRun::End::Failed);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].startsWith(QDir(folder).filePath(u"Factures/"_qs))) << errors[1].toStdString();
+    EXPECT_EQ(tree(folder), (QSet<QString>{u"Before/"_qs, u"filler"_qs}));
+}
+
 TEST_F(ExportRunTest, ReadOnlyIndexFileIsLeftAlone)
 {
     QTemporaryDir target;

@@ -12,6 +12,9 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "app/App.h"
+#include "app/DesktopOpen.h"
+#include "app/KtModule.h"
+#include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
 #include "controls/MenuButton.h"
@@ -40,6 +43,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -381,6 +385,60 @@ TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
     EXPECT_TRUE(page.contains(QStringLiteral("<td>&lt;b&gt;R&amp;D&lt;/b&gt;</td>")));
     EXPECT_FALSE(page.contains(QStringLiteral("<b>R&D")));
     EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>")));
+}
+
+// The desktop finds no application for a file (xdg-open ends with its own
+// code 3): the user is told what could not be opened, why and where it
+// lies, for the zip shown in its folder, the listing page, a document
+// opened in another application and the user guide.
+TEST_F(MainOutputTest, WhatTheDesktopCannotOpenIsToldWithItsCauseAndFolder)
+{
+    StubPrograms stubs({QStringLiteral("xdg-open")});
+    stubs.answer(QStringLiteral("xdg-open"), 3, "xdg-open: no method available for opening\n");
+    OutputOpen::setOpenerForTest({});
+    addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
+    const QString guide =
+        QDir(KtModule::ResourcesPath()).filePath(KtModule::UserGuideFile(Languages::Cons_Lang(QString())));
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        QString opened;   // what xdg-open was given ("": a name of its own in this folder)
+        QString folder;   // where the message says it lies
+    } cases[] = {
+        {"zip and show", [&] { window->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1")}); }, share, share},
+        {"the listing page", [&] { window->SubPrintList(); }, caches + QStringLiteral("/listing.html"), caches},
+        {"a document in another application", [&] { window->SubOpenInPreview(QStringLiteral("1")); }, QString(),
+         caches},
+        {"the user guide", [] { KtModule::KtUserGuide(); }, guide, QFileInfo(guide).absolutePath()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        KtMsgDialog::clearShownDialogs();
+        const qsizetype calls = stubs.calls(QStringLiteral("xdg-open")).size();
+        c.act();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !KtMsgDialog::shownDialogs().isEmpty(); }, 20000));
+        const KtMsgDialog::Shown told = KtMsgDialog::shownDialogs().constFirst();
+        const bool reached = stubs.calls(QStringLiteral("xdg-open")).size() == calls + 1;
+        const QString path = reached ? stubs.calls(QStringLiteral("xdg-open")).constLast().value(0) : c.opened;
+        if (!c.opened.isEmpty()) {
+            EXPECT_EQ(path, c.opened);
+        } else {
+            EXPECT_EQ(QFileInfo(path).absolutePath(), c.folder);
+        }
+        // The guide is not installed beside a test program: that is told too.
+        const QString why = reached ? DesktopOpen::noApplicationReason(path) : DesktopOpen::missingReason();
+        EXPECT_EQ(reached, QFileInfo::exists(c.opened.isEmpty() ? path : c.opened));
+        EXPECT_EQ(told.form, QStringLiteral("Warning"));
+        EXPECT_EQ(told.message, QStringLiteral("«\u00A0") + QFileInfo(path).fileName() + QStringLiteral("\u00A0» n’a pas pu être ouvert."));
+        EXPECT_EQ(told.explanation, why + QStringLiteral("\nEmplacement: ") + c.folder);
+        if (reached) {
+            EXPECT_TRUE(why.startsWith(QStringLiteral("Aucune application n’est définie par défaut pour ce type de fichier (")))
+                << why.toStdString();
+        }
+        EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    }
+    EXPECT_TRUE(DesktopOpen::noApplicationReason(caches + QStringLiteral("/listing.html")).contains(QStringLiteral("text/html")));
 }
 
 class DragOutTest : public MainOutputTest

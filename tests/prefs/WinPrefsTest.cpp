@@ -23,6 +23,7 @@
 #include "platform/WorkerThread.h"
 #include "prefs/CurrencyLists.h"
 #include "prefs/WinPrefs.h"
+#include "app/WinAbout.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
@@ -466,7 +467,7 @@ TEST_F(WinPrefsTest, MenuBarWhileThePreferencesAreInFront)
     WinPrefs::openUrl = [&](const QUrl &url) { opened = url; };
     EXPECT_TRUE(menu->trigger(QStringLiteral("HelpOnWeb"), w));
     WinPrefs::openUrl = {};
-    EXPECT_EQ(opened.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(opened, WinAbout::webSiteUrl());
     EXPECT_TRUE(menu->trigger(QStringLiteral("WindowPrefs"), w));
     EXPECT_TRUE(menu->trigger(QStringLiteral("WindowMain"), w));
     EXPECT_TRUE(WinPrefs::exists());

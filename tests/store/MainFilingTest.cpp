@@ -2,6 +2,7 @@
 // import folder of real files: starting and leaving a document, filing it,
 // the duplicate question, editing a stored document and saving it.
 
+#include "SmallFileSystem.h"
 #include "TempHome.h"
 
 #include "app/App.h"
@@ -288,6 +289,112 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(a));
     EXPECT_EQ(main->ListScan->ListCount(), 2);
+}
+
+// The archive and the caches on a disk that runs full: the picture's view
+// stays blank without a word, and filing tells once that the document was
+// not filed, why and where, and that nothing was lost. Once there is room
+// again the same document files.
+TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
+{
+    const QString data = home.file(QStringLiteral("data"));
+    SmallFileSystem disk(data, "1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of the test's own can be mounted here";
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/DB")));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Caches")));
+    main->setStoreFolder(data + QStringLiteral("/DB"));
+    App::CachesPath = data + QStringLiteral("/Caches");
+    {
+        Database db;
+        ASSERT_EQ(ArchiveFiles::createFile(db, main->storeFolder(), QStringLiteral("Full"), nullptr),
+                  ArchiveFiles::CreateStatus::Created);
+    }
+    main->SubDBOpen(QStringLiteral("Full.vellumrydb"));
+    ASSERT_TRUE(main->db.isOpen());
+    const QString archive = data + QStringLiteral("/DB/Full.vellumrydb");
+    const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
+    main->SubAdd(true);
+    ASSERT_EQ(main->ListScan->ListCount(), 1);
+    main->ListScan->setCellCheck(0, 0, true);
+    type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
+    ASSERT_TRUE(SmallFileSystem::fill(data + QStringLiteral("/filler")));
+    KtMsgDialog::clearShownDialogs();
+
+    main->ListScan->setListIndex(0);
+    main->SubReadScanView();
+    EXPECT_TRUE(answersGiven().isEmpty());
+    EXPECT_FALSE(main->SubAddToDB());
+    ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
+    const KtMsgDialog::Shown told = KtMsgDialog::shownDialogs().last();
+    EXPECT_EQ(told.message, StoreText::notFiledText());
+    EXPECT_EQ(told.explanation, StoreText::refusalReason(ArchiveFiles::Refusal::DiskFull) + QLatin1Char('\n')
+                                    + archive + QLatin1Char('\n')
+                                    + StoreText::writeFailureExplanation(QString(), 0, QString()));
+    EXPECT_FALSE(told.explanation.contains(QStringLiteral("IOException")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_EQ(main->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
+
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/filler")));
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_TRUE(main->SubAddToDB());
+    EXPECT_TRUE(answersGiven().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 1);
+    main.reset();
+}
+
+// An archive on a disk or in a folder that may not be written to: the
+// opening says that changes cannot be saved and why, and filing is refused
+// with the same text before anything is read or written.
+TEST_F(MainFilingTest, AReadOnlyArchiveIsToldAtOpeningAndRefusesToFile)
+{
+    const QString data = home.file(QStringLiteral("readonly"));
+    SmallFileSystem disk(data, "1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of the test's own can be mounted here";
+    main->setStoreFolder(data);
+    {
+        Database db;
+        ASSERT_EQ(ArchiveFiles::createFile(db, data, QStringLiteral("Kept"), nullptr),
+                  ArchiveFiles::CreateStatus::Created);
+    }
+    const QString archive = data + QStringLiteral("/Kept.vellumrydb");
+    const QByteArray before = [&]() {
+        QFile f(archive);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(disk.makeReadOnly());
+    KtMsgDialog::clearShownDialogs();
+
+    main->SubDBOpen(QStringLiteral("Kept.vellumrydb"));
+    ASSERT_TRUE(main->db.isOpen());
+    QStringList toldAtOpening;
+    for (const KtMsgDialog::Shown &shown : KtMsgDialog::shownDialogs())
+        toldAtOpening << shown.form + QStringLiteral(": ") + shown.message + QStringLiteral(" / ") + shown.explanation;
+    ASSERT_EQ(answersGiven().size(), 1) << toldAtOpening.join(QLatin1Char('\n')).toStdString();
+    const KtMsgDialog::Shown atOpening = KtMsgDialog::shownDialogs().last();
+    const QString why = QString::fromLocal8Bit(std::strerror(EROFS));
+    EXPECT_EQ(atOpening.message, StoreText::readOnlyText());
+    EXPECT_EQ(atOpening.explanation, StoreText::readOnlyExplanation(archive, why));
+    EXPECT_TRUE(atOpening.explanation.startsWith(archive + QLatin1Char('\n') + why + QLatin1Char('\n')));
+
+    const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
+    main->SubAdd(true);
+    main->ListScan->setCellCheck(0, 0, true);
+    type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
+    KtMsgDialog::clearShownDialogs();
+    EXPECT_FALSE(main->SubAddToDB());
+    ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
+    EXPECT_EQ(KtMsgDialog::shownDialogs().last().message, atOpening.message);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().last().explanation, atOpening.explanation);
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_EQ(main->ListScan->ListCount(), 1);
+    main.reset();
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST_F(MainFilingTest, DuplicateQuestionByDataOrByText)

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
+#include <cstring>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -390,7 +391,12 @@ TEST_F(MainStoreTest, BackupAndRestore)
     main->chooseBackupFile = [&](const QString &) { return home.file(QStringLiteral("no/folder.vellumrydb")); };
     main->SubBackupDB();
     ASSERT_EQ(ui->errors.size(), 1);
-    EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_BackupError() + QStringLiteral("\nFinder error: ")));
+    // The system's own words for the failure, and the path it failed on.
+    EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_BackupError() + QLatin1Char('\n'))) << qPrintable(ui->errors[0]);
+    EXPECT_TRUE(ui->errors[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << qPrintable(ui->errors[0]);
+    EXPECT_TRUE(ui->errors[0].endsWith(QLatin1Char('\n') + home.file(QStringLiteral("no/folder.vellumrydb"))))
+        << qPrintable(ui->errors[0]);
+    EXPECT_FALSE(ui->errors[0].contains(QStringLiteral("Finder")));
     EXPECT_TRUE(main->db.isOpen());
     EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), live);
 
@@ -427,7 +433,9 @@ TEST_F(MainStoreTest, BackupAndRestore)
         main->SubRestore();
         ArchiveFiles::copyFault = nullptr;
         ASSERT_EQ(ui->errors.size(), 1);
-        EXPECT_EQ(ui->errors[0], Languages::Cons_RestoreError() + QStringLiteral("\nFinder error: %1").arg(ENOSPC));
+        EXPECT_EQ(ui->errors[0], Languages::Cons_RestoreError() + QLatin1Char('\n')
+                                     + QString::fromLocal8Bit(std::strerror(ENOSPC)) + QLatin1Char('\n')
+                                     + QDir::toNativeSeparators(QFileInfo(AppFolders::dbPath()).absoluteFilePath()));
         ui->errors.clear();
         EXPECT_TRUE(main->db.isOpen());
         EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), liveNow);

@@ -36,6 +36,17 @@ public:
 
     bool mounted() const { return m_mounted; }
 
+    // Makes the mounted file system read-only, as a read-only disk or a
+    // folder without write rights (which do not stop the superuser); true
+    // when it is.
+    bool makeReadOnly()
+    {
+        return m_mounted
+               && ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                          nullptr)
+                      == 0;
+    }
+
     // Writes a file until the file system holds no more; true when it ended
     // full.
     static bool fill(const QString &path)
