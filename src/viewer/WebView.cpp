@@ -9,6 +9,7 @@
 #include <QChildEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QOpenGLWidget>
@@ -18,7 +19,6 @@
 #include <QWebEngineSettings>
 
 #ifdef VELLUMRY_XCB
-#include <QGuiApplication>
 #include <xcb/xcb.h>
 #endif
 
@@ -129,13 +129,16 @@ WebView::WebView(QWidget *parent) : QWebEngineView(parent)
     // the view at its first load; a window that did not draw that way yet is
     // then made anew, and goes black for a moment. A hidden surface of that
     // kind, made with the view, lets the window draw that way from its first
-    // showing. It never draws itself.
-    auto *surface = new QOpenGLWidget(this);
-    surface->setObjectName(QStringLiteral("WebViewSurface"));
-    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
-    surface->setFocusPolicy(Qt::NoFocus);
-    surface->setGeometry(0, 0, 0, 0);
-    surface->hide();
+    // showing. It never draws itself. Only desktop displays draw that way.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+        auto *surface = new QOpenGLWidget(this);
+        surface->setObjectName(QStringLiteral("WebViewSurface"));
+        surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+        surface->setFocusPolicy(Qt::NoFocus);
+        surface->setGeometry(0, 0, 0, 0);
+        surface->hide();
+    }
     m_busy = new KtSpinner(this);
     m_busy->setObjectName(QStringLiteral("WebViewBusy"));
     // A mid grey shows on the light and the dark pages and on the PDF
