@@ -119,7 +119,7 @@ Main::Makers Main::listPageMakers()
          }},
         {QStringLiteral("LabelSearch"), [=, this]() { smallLabel(LabelSearch, Languages::Cons_Search(), Qt::AlignHCenter); }},
         {QStringLiteral("TextPage"), [=, this]() { smallLabel(TextPage, Languages::Cons_Page(), Qt::AlignLeft); }},
-        {QStringLiteral("LabelInfo"), [=, this]() { smallLabel(LabelInfo, Languages::Cons_Found(), Qt::AlignHCenter); }},
+        {QStringLiteral("LabelInfo"), [=, this]() { smallLabel(LabelInfo, QString(), Qt::AlignHCenter); }},
         {QStringLiteral("Splitter1"), [this]() {
              Splitter *s = Splitter1 = designed(new Splitter);
              s->setPosMin(0);

@@ -60,6 +60,9 @@ void Main::Event_Open()
     // Files and text may be dropped on the window.
     setAcceptDrops(true);
     SubConfigRead();
+    // The window comes on screen laid out as it stays: the toolbar in the
+    // user's mode, every control in its place.
+    SubIconAndText();
     // Everything that touches the archive or the web view waits until the
     // window is on screen.
     TimerOpen->setRunMode(ModeTimer::Single);

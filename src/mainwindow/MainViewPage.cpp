@@ -1,8 +1,8 @@
 // The document view page's page arrows and its return to the list page by
-// Escape or Space. The keys come from the window's own key events while the
-// page shows (the web view included), never from the keyboard's global
-// state: keys typed in another window, a dialog or the search field leave
-// the page alone.
+// Escape or Space. While the page shows, the keys count whichever control of
+// the window has the keyboard focus: the web view takes it as soon as it
+// shows a document, and gives it to the window at the first key. Keys typed
+// into a text field, into another window or a dialog leave the page alone.
 
 #include "mainwindow/Main.h"
 
@@ -12,12 +12,30 @@
 #include "mainwindow/ViewKeys.h"
 #include "platform/ModeTimer.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTextEdit>
 
 namespace {
+
+// A control where Escape and Space belong to the text typed.
+bool takesText(const QWidget *w)
+{
+    if (!w)
+        return false;
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+        return true;
+    const auto *text = qobject_cast<const QTextEdit *>(w);
+    if (text && !text->isReadOnly())
+        return true;
+    const auto *plain = qobject_cast<const QPlainTextEdit *>(w);
+    return plain && !plain->isReadOnly();
+}
 
 // Watches the key events of the application for those of the main window.
 class ViewKeyFilter : public QObject
@@ -35,45 +53,25 @@ public:
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || !m_main || widget->window() != m_main)
-            return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!ViewKeys::watched(key->key()))
+            return false;
+        // A key goes to the control with the focus, then up to its parents
+        // while none takes it: each sighting is the same key.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || !m_main || widget->window() != m_main)
             return false;
         if (type == QEvent::KeyRelease) {
             if (!key->isAutoRepeat())
                 m_keys->release(key->key());
-        } else if (onViewPage(widget)) {
+        } else if (m_main->MainPage && m_main->MainPage->currentIndex() == 1
+                   && !takesText(QApplication::focusWidget())) {
             m_keys->press(key->key());
         }
         return false;
     }
 
 private:
-    // Inside the document view page or its web view, while the page shows;
-    // the window itself only when the keyboard focus is nowhere else.
-    bool onViewPage(QWidget *widget) const
-    {
-        QStackedWidget *pages = m_main->MainPage;
-        if (!pages || pages->currentIndex() != 1)
-            return false;
-        auto within = [this, pages](const QWidget *w) {
-            if (!w)
-                return false;
-            const QWidget *page = pages->widget(1);
-            const QWidget *web = m_main->control<QWidget>(QStringLiteral("HTMLScan"));
-            return w == page || (page && page->isAncestorOf(w)) || (web && (w == web || web->isAncestorOf(w)));
-        };
-        if (within(widget))
-            return true;
-        if (widget == m_main || widget == m_main->centralWidget()) {
-            QWidget *focus = m_main->focusWidget();
-            return !focus || within(focus);
-        }
-        return false;
-    }
-
     QPointer<Main> m_main;
     ViewKeys *m_keys;
 };

@@ -232,7 +232,10 @@ void WinPrefs::Event_Activate()
 
 bool WinPrefs::Event_KeyDown(int key)
 {
-    Q_UNUSED(key)
+    // Escape that no control took closes the window, as its close box does;
+    // every other key ends here.
+    if (key == Qt::Key_Escape && !m_closed)
+        close();
     return true;
 }
 

@@ -84,7 +84,7 @@ public:
     // ---- the window's own steps
     void Event_Open();
     void Event_Activate();
-    // A key no control took: consumed.
+    // A key no control took: consumed; Escape closes the window.
     bool Event_KeyDown(int key);
     void Event_Close();
     void Event_EnableMenuItems();

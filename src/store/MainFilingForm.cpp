@@ -55,6 +55,10 @@ void Main::SubAdd(bool selectFirst)
     ListScanManualSort = false;
     ListScanManualSelect = false;
     ListScan->DeleteAllRows();
+    // The pane shows nothing of the document selected before; a page
+    // chosen below shows its own picture.
+    if (KtPreview1)
+        KtPreview1->Reset();
     SubAddScanToList();
     SubSortListScan();
     if (selectFirst)

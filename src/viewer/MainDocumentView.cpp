@@ -65,12 +65,13 @@ void Main::SubReadView(const QString &id)
             QString extension = ScanType::SubExtension(st.text(1));
             if (extension.isEmpty())
                 extension = ScanType::SubFindExtension(image.left(25));
-            // A copy of its own for every showing; the caches folder only.
-            const QString copy = App::CachesPath.isEmpty()
-                                     ? QString()
-                                     : ViewerPages::checkFileName(
-                                           App::CachesPath,
-                                           QStringLiteral("File_") + QString::number(pageCopyNumber()) + extension);
+            // A copy for every showing, in the caches folder only, under the
+            // document's stored file name (the viewer shows it as its
+            // title); a page stored without a usable name gets a numbered one.
+            QString name = ViewerPages::shownName(st.text(2), extension);
+            if (name.isEmpty())
+                name = QStringLiteral("File_") + QString::number(pageCopyNumber()) + extension;
+            const QString copy = App::CachesPath.isEmpty() ? QString() : ViewerPages::checkFileName(App::CachesPath, name);
             QFile file(copy);
             if (copy.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(image) != image.size()) {
                 fileError(QStringLiteral("IOException in class ReadView: "), int(file.error()));

@@ -9,8 +9,12 @@
 #include "controls/ListBox.h"
 #include "viewer/WebViewShow.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStackedWidget>
+
+#include <unistd.h>
 
 using namespace WebViewShow;
 
@@ -31,6 +35,33 @@ void Main::SubClearScanView()
         CanvasFondAdd->update();
 }
 
+namespace {
+
+QString shownCopy(const ListBox *list, int row, const QString &file, const QString &extension)
+{
+    // Only a stored page, kept in the caches folder under a made-up name
+    // while its document is edited, is shown under its stored name (the
+    // viewer's title reads it): a link to it, or a copy, beside it. A file
+    // of the page list is never replaced for it.
+    if (!list || list->Cell(row, 2) != QLatin1String("CACHE") || App::CachesPath.isEmpty())
+        return file;
+    const QString name = ViewerPages::shownName(list->Cell(row, 5), extension);
+    if (name.isEmpty() || name == QFileInfo(file).fileName())
+        return file;
+    const QString target = QDir(App::CachesPath).filePath(name);
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (QFileInfo(list->Cell(r, 1)).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+            return file;
+    const QString free = ViewerPages::checkFileName(App::CachesPath, name);
+    if (free.isEmpty())
+        return file;
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(free).constData()) == 0 || QFile::copy(file, free))
+        return free;
+    return file;
+}
+
+} // namespace
+
 void Main::SubReadScanView()
 {
     if (!HTMLScan || !CanvasFondAdd || !MainPage)
@@ -49,7 +80,7 @@ void Main::SubReadScanView()
     if (!path.isEmpty() && file.isFile()) {
         const QString extension = ScanType::SubExtension(fileTypeName(path));
         if (extension == QLatin1String(".pdf")) {
-            showPdf(HTMLScan, file.absoluteFilePath(), pdfWarning());
+            showPdf(HTMLScan, shownCopy(ListScan, row, file.absoluteFilePath(), extension), pdfWarning());
         } else if (!App::CachesPath.isEmpty()) {
             // A copy under the file's own name, inside the caches folder; a
             // file already there is shown as it is.

@@ -42,8 +42,10 @@ void setShownIf(W *w, const std::optional<bool> &on)
 
 void Main::MainPage_Change(QStackedWidget *panel)
 {
-    // Escape and Space wait a moment after every change.
+    // Escape and Space wait a moment after every change: the one-shot guard
+    // is armed again (it is off once it has ticked) and counts from now.
     SpaceKeyUsed = true;
+    TimerSpace->setRunMode(ModeTimer::Single);
     TimerSpace->Reset();
     KtSearchResult1->Hide();
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace ViewerPages {
@@ -70,6 +71,29 @@ QString checkFileName(const QString &folder, const QString &name)
             return candidate;
     }
     return path;
+}
+
+QString shownName(const QString &storedName, const QString &extension)
+{
+    // A name stored with a folder keeps its last part.
+    QString name = storedName.trimmed();
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    name = name.mid(slash + 1);
+    QString bare;
+    for (const QChar c : std::as_const(name))
+        if (c.unicode() >= 32 && c.unicode() != 127)
+            bare += c;
+    while (bare.startsWith(QLatin1Char('.')))
+        bare.remove(0, 1);
+    bare = bare.trimmed();
+    if (bare.isEmpty())
+        return QString();
+    if (!extension.isEmpty() && !bare.endsWith(extension, Qt::CaseInsensitive))
+        bare += extension;
+    // Room for the longest name a file system takes.
+    if (bare.toUtf8().size() > 255)
+        return QString();
+    return bare;
 }
 
 bool writeText(const QString &path, const QString &text, int *code)

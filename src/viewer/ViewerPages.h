@@ -22,6 +22,14 @@ QString messageFile(const QString &text, bool dark);
 // when the folder is not set.
 QString checkFileName(const QString &folder, const QString &name);
 
+// The name under which a stored page is shown, so that the viewer's title
+// reads the document's own file name: the stored name made a bare file name
+// (no folder part, no "/", "\\", control characters or leading "."),
+// ending in the page's extension (".pdf"; added when the stored name ends
+// otherwise, since the viewer is chosen by it). Empty when nothing usable
+// is left.
+QString shownName(const QString &storedName, const QString &extension);
+
 // Writes text as UTF-8, replacing any content; false with the file error
 // code in *code when the file cannot be written.
 bool writeText(const QString &path, const QString &text, int *code);

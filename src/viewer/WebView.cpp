@@ -2,17 +2,25 @@
 
 #include "app/App.h"
 #include "controls/KeyCodes.h"
+#include "controls/KtSpinner.h"
 #include "viewer/WebNavigation.h"
 
 #include <QApplication>
 #include <QChildEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QOpenGLWidget>
+#include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+
+#ifdef VELLUMRY_XCB
+#include <xcb/xcb.h>
+#endif
 
 // The page of a web view: navigation and new windows ask the view.
 class WebPage : public QWebEnginePage
@@ -28,6 +36,9 @@ protected:
             m_view->m_ownLoad = false;
         if (m_view->acceptLoad(url, isMainFrame, own))
             return true;
+        // Nothing comes of a refused page: no load runs for it.
+        if (isMainFrame)
+            m_view->setLoading(false);
         // A web or mail link followed in the page opens outside.
         if (WebNavigation::opensOutside(url, isMainFrame, type == NavigationTypeLinkClicked)) {
             if (m_view->OpenOutside)
@@ -53,6 +64,45 @@ private:
     WebView *m_view;
 };
 
+// The window that holds the view draws through the graphics card (see the
+// constructor): between its mapping and its first frame, which takes a
+// moment to come that way, the screen shows what lies under it, black on a
+// bare display. On X the native window is given the window's background
+// colour just before it is mapped, so that moment shows an empty window.
+class FirstFrameGround : public QObject
+{
+public:
+    explicit FirstFrameGround(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto *window = static_cast<QWidget *>(watched);
+            paintGround(window->windowHandle(), window->palette().color(QPalette::Window));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    static void paintGround(QWindow *window, const QColor &colour)
+    {
+#ifdef VELLUMRY_XCB
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!window || !x11 || !x11->connection())
+            return;
+        const uint32_t pixel = 0xff000000u | (uint32_t(colour.red()) << 16) | (uint32_t(colour.green()) << 8)
+                               | uint32_t(colour.blue());
+        xcb_change_window_attributes(x11->connection(), xcb_window_t(window->winId()), XCB_CW_BACK_PIXEL, &pixel);
+        xcb_flush(x11->connection());
+#else
+        Q_UNUSED(window)
+        Q_UNUSED(colour)
+#endif
+    }
+};
+
 // Watches the whole application for a drag leaving the view's widgets.
 class LeaveWatch : public QObject
 {
@@ -75,6 +125,57 @@ private:
 WebView::WebView(QWidget *parent) : QWebEngineView(parent)
 {
     setAcceptDrops(true);
+    // The engine draws through a surface of the graphics card that joins
+    // the view at its first load; a window that did not draw that way yet is
+    // then made anew, and goes black for a moment. A hidden surface of that
+    // kind, made with the view, lets the window draw that way from its first
+    // showing. It never draws itself. Only desktop displays draw that way.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+        auto *surface = new QOpenGLWidget(this);
+        surface->setObjectName(QStringLiteral("WebViewSurface"));
+        surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+        surface->setFocusPolicy(Qt::NoFocus);
+        surface->setGeometry(0, 0, 0, 0);
+        surface->hide();
+    }
+    m_busy = new KtSpinner(this);
+    m_busy->setObjectName(QStringLiteral("WebViewBusy"));
+    // A mid grey shows on the light and the dark pages and on the PDF
+    // viewer's ground alike.
+    QPalette ink = m_busy->palette();
+    ink.setColor(QPalette::WindowText, QColor(150, 150, 150));
+    m_busy->setPalette(ink);
+    m_busy->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_busy->hide();
+}
+
+bool WebView::busyShown() const
+{
+    return m_busy && m_busy->isOn() && m_busy->isVisible();
+}
+
+void WebView::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    if (loading) {
+        m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+        m_busy->raise();
+        m_busy->ON();
+        m_busy->show();
+    } else {
+        m_busy->OFF();
+        m_busy->hide();
+    }
+    emit LoadingChanged(loading);
+}
+
+void WebView::resizeEvent(QResizeEvent *event)
+{
+    QWebEngineView::resizeEvent(event);
+    m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
 }
 
 QString WebView::cachesFolder() const
@@ -92,7 +193,12 @@ void WebView::makePage()
     // Debian's web engine leaves plug-ins off, and a PDF then fails to load.
     made->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     made->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-    connect(made, &QWebEnginePage::loadFinished, this, [this]() { emit DocumentComplete(url().toString()); });
+    connect(made, &QWebEnginePage::loadFinished, this, [this]() {
+        setLoading(false);
+        emit DocumentComplete(url().toString());
+    });
+    // A load the page starts itself (a link followed in it) shows as well.
+    connect(made, &QWebEnginePage::loadStarted, this, [this]() { setLoading(true); });
     // The engine watches its drawing widget for drags itself and keeps some
     // of them: our watch goes first.
     connect(made, &QWebEnginePage::loadStarted, this, &WebView::watchFirst);
@@ -118,6 +224,7 @@ void WebView::LoadURL(const QUrl &url)
     m_ownLoad = true;
     m_requested = url;
     m_base = url;
+    setLoading(true);
     load(url);
 }
 
@@ -127,6 +234,7 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
     m_ownLoad = true;
     m_requested = QUrl();
     m_base = base;
+    setLoading(true);
     setHtml(html, base);
 }
 
@@ -181,8 +289,17 @@ bool WebView::event(QEvent *e)
 {
     // The engine draws and takes input in child widgets: watch them for
     // keys and drags.
-    if (e->type() == QEvent::ChildAdded)
+    // Once in its window, before the window first shows.
+    if (e->type() == QEvent::ParentChange && !m_groundSet && window() != this && !window()->isVisible()) {
+        m_groundSet = true;
+        new FirstFrameGround(window());
+    }
+    if (e->type() == QEvent::ChildAdded) {
         watch(static_cast<QChildEvent *>(e)->child());
+        // The spinner stays above the engine's drawing widget.
+        if (m_busy)
+            QMetaObject::invokeMethod(m_busy, &QWidget::raise, Qt::QueuedConnection);
+    }
     return QWebEngineView::event(e);
 }
 

@@ -7,6 +7,9 @@
 //
 // What it loads passes WebNavigation first (the caches folder, a dropped
 // file of a page type); the owner's CancelLoad then may cancel what passed.
+// From a load asked for until it ends or fails, a turning spinner in its
+// middle shows that a page is on its way (isLoading).
+//
 // A key pressed in it goes to KeyDown first; a drag entering it to
 // DragEnter (true refuses it); a new window it asks for to NewWindow (none:
 // no window).
@@ -16,6 +19,7 @@
 #include <QWebEngineView>
 #include <functional>
 
+class KtSpinner;
 class QMimeData;
 class QWebEngineSettings;
 
@@ -35,6 +39,10 @@ public:
     // The settings of its page (made here when not yet made): PDF files
     // need the engine's plug-ins and its PDF viewer, both on from the start.
     QWebEngineSettings *pageSettings();
+    // A load runs: asked for and neither ended nor failed yet. The spinner
+    // turns meanwhile while the view is shown.
+    bool isLoading() const { return m_loading; }
+    bool busyShown() const;
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
     const QUrl &loadedBase() const { return m_base; }
@@ -69,18 +77,25 @@ signals:
     void DocumentComplete(const QString &address);
     void DragExit(const QMimeData *data, int action);
     void StatusChanged(const QString &status);
+    // A load starts (true) or has ended or failed (false).
+    void LoadingChanged(bool loading);
 
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class WebPage;
     void makePage();
     void watch(QObject *child);
     void watchFirst();
+    void setLoading(bool loading);
 
+    KtSpinner *m_busy = nullptr;
+    bool m_loading = false;
     bool m_pageMade = false;
+    bool m_groundSet = false;
     bool m_ownLoad = false;
     bool m_ownPage = false;
     QObject *m_leaveWatch = nullptr;

@@ -75,6 +75,19 @@
 //                              the program's drag carries on the middle of another control
 //                              (once answered; a headless screen carries no drag within one
 //                              list, so rows cannot be moved inside a list this way)
+//   windowkey <key>            a key (a QKeySequence name) pressed and released on the keyboard:
+//                              the window system hands it to the active window, which gives
+//                              it to whichever control has the focus
+//   windowkeydown <key>        the key pressed and held; "windowkeyup <key>" lets it go
+//   focus                      the class and name of the control that has the keyboard focus
+//   activate <window>          makes a shown top-level window (by object name) the active one,
+//                              as a click on it would; answered once it is
+//   menuin <window> <entry>    chooses an entry of that window's own menu bar while the window
+//                              is active (once answered)
+//   webbusy                    the document view's web view: "<a load runs> <its spinner shows>"
+//   startframe                 the main window's start: "<native windows made>|<the status
+//                              line's text when the window was first shown on screen>|<whether
+//                              it showed then>"
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -114,6 +127,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -383,6 +397,149 @@ QString answerMore(const QString &line)
     return QString();
 }
 
+// What the main window was like when it first came on screen, and how often
+// its native window was made: once, unless something made it anew (the whole
+// window then goes black for a moment).
+struct StartWatch : QObject
+{
+    int surfaces = 0;
+    bool exposed = false;
+    QString statusText;
+    bool statusShown = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::PlatformSurface && type != QEvent::Expose)
+            return false;
+        auto *window = qobject_cast<QWindow *>(watched);
+        Main *main = Main::instance();
+        if (!window || !main || main->windowHandle() != window)
+            return false;
+        if (type == QEvent::PlatformSurface) {
+            if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                == QPlatformSurfaceEvent::SurfaceCreated)
+                ++surfaces;
+        } else if (!exposed && window->isExposed()) {
+            exposed = true;
+            if (auto *label = qobject_cast<QLabel *>(main->control(QStringLiteral("LabelInfo")))) {
+                statusText = label->text();
+                statusShown = label->isVisibleTo(main);
+            }
+        }
+        return false;
+    }
+};
+
+StartWatch *startWatch()
+{
+    static StartWatch *watch = [] {
+        auto *w = new StartWatch;
+        w->setParent(qApp);
+        qApp->installEventFilter(w);
+        return w;
+    }();
+    return watch;
+}
+
+// The key of a QKeySequence name ("Escape", "Space"); Qt::Key_unknown when none.
+QKeyCombination keyNamed(const QString &name)
+{
+    const QKeySequence seq(name);
+    return seq.isEmpty() ? QKeyCombination(Qt::Key_unknown) : seq[0];
+}
+
+// Commands added for the viewer scenarios; an empty text for any other.
+QString answerViewer(const QString &line)
+{
+    const QString command = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1);
+    if (command == QLatin1String("startframe")) {
+        const StartWatch *w = startWatch();
+        return QStringLiteral("ok %1|%2|%3").arg(w->surfaces).arg(w->statusText).arg(w->statusShown ? 1 : 0);
+    }
+    if (command == QLatin1String("windowkey") || command == QLatin1String("windowkeydown")
+        || command == QLatin1String("windowkeyup")) {
+        const QKeyCombination k = keyNamed(rest);
+        if (k.key() == Qt::Key_unknown)
+            return QStringLiteral("err unknown key");
+        QWidget *top = QApplication::activeWindow();
+        QWindow *window = top ? top->windowHandle() : nullptr;
+        if (!window)
+            return QStringLiteral("err no active window");
+        if (command == QLatin1String("windowkey"))
+            QTest::keyClick(window, k.key(), k.keyboardModifiers());
+        else if (command == QLatin1String("windowkeydown"))
+            QTest::keyPress(window, k.key(), k.keyboardModifiers());
+        else
+            QTest::keyRelease(window, k.key(), k.keyboardModifiers());
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("activate") || command == QLatin1String("menuin")) {
+        QWidget *window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == rest.section(QLatin1Char(' '), 0, 0) && top->isVisible())
+                window = top;
+        if (!window)
+            return QStringLiteral("err no window ") + rest.section(QLatin1Char(' '), 0, 0);
+        if (QApplication::activeWindow() != window) {
+            window->raise();
+            window->activateWindow();
+            for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
+                QTest::qWait(10);
+        }
+        if (QApplication::activeWindow() != window)
+            return QStringLiteral("err not active");
+        if (command == QLatin1String("activate"))
+            return QStringLiteral("ok");
+        auto *bar = window->findChild<QMenuBar *>();
+        if (!bar)
+            return QStringLiteral("err no menu bar");
+        const QString entry = rest.section(QLatin1Char(' '), 1);
+        QList<QMenu *> open;
+        for (QAction *a : bar->actions())
+            if (a->menu())
+                open << a->menu();
+        while (!open.isEmpty()) {
+            QMenu *menu = open.takeFirst();
+            // Opening the menu lets the window set which of its entries are on.
+            emit menu->aboutToShow();
+            for (QAction *a : menu->actions()) {
+                if (a->menu()) {
+                    open << a->menu();
+                    continue;
+                }
+                if (QString(a->text()).remove(QLatin1Char('&')) != entry)
+                    continue;
+                if (!a->isEnabled())
+                    return QStringLiteral("err entry is off");
+                QPointer<QAction> action(a);
+                QTimer::singleShot(50, qApp, [action]() {
+                    if (action)
+                        action->trigger();
+                });
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err no such menu entry");
+    }
+    if (command == QLatin1String("focus")) {
+        const QWidget *w = QApplication::focusWidget();
+        return w ? QStringLiteral("ok %1|%2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                 : QStringLiteral("ok ");
+    }
+    Main *main = Main::instance();
+    if (!main || !main->isVisible())
+        return QString();
+    if (command == QLatin1String("webbusy")) {
+        auto *web = main->findChild<WebView *>();
+        if (!web)
+            return QStringLiteral("err no web view");
+        return QStringLiteral("ok %1 %2").arg(web->isLoading() ? 1 : 0).arg(web->busyShown() ? 1 : 0);
+    }
+    return QString();
+}
+
 // Opens a page in a web engine page of its own and reads its table as the
 // browser built it; an empty text when it does not load within the limit.
 QString webTable(const QString &file)
@@ -413,6 +570,8 @@ QString webTable(const QString &file)
 QString answer(const QString &line)
 {
     if (const QString more = answerMore(line); !more.isEmpty())
+        return more;
+    if (const QString more = answerViewer(line); !more.isEmpty())
         return more;
     const QString command = line.section(QLatin1Char(' '), 0, 0);
     const QString rest = line.section(QLatin1Char(' '), 1);
@@ -811,6 +970,8 @@ void startControl()
     const QString name = qEnvironmentVariable("VELLUMRY_TEST_CONTROL");
     if (name.isEmpty())
         return;
+    // Watching from before the main window exists.
+    startWatch();
     auto *server = new QLocalServer(qApp);
     QLocalServer::removeServer(name);
     if (!server->listen(name)) {

@@ -83,6 +83,32 @@ TEST_F(MainViewPageTest, AKeyHeldThroughTheGuardReturnsToTheListAtTheFirstTickAf
     }
 }
 
+TEST_F(MainViewPageTest, TheGuardEndsByItselfAfterEveryPageChange)
+{
+    // The guard timer has ticked once since the window was built; every
+    // later change of page arms it again.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->SpaceKeyUsed; }, 5000));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        showViewPage();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->SpaceKeyUsed; }, 5000));
+        window->MainPage->setCurrentIndex(0);
+        EXPECT_TRUE(window->SpaceKeyUsed);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->SpaceKeyUsed; }, 5000));
+    }
+}
+
+TEST_F(MainViewPageTest, KeysReachingTheWindowAfterTheWebViewGaveUpTheFocusCount)
+{
+    showViewPage();
+    endGuard();
+    // The web view hands the focus to the window at the first key.
+    window->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window.get());
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_EQ(tick(), 0);
+}
+
 TEST_F(MainViewPageTest, ATapCountsAfterTheGuardButNotWithinIt)
 {
     showViewPage();

@@ -92,3 +92,34 @@ TEST(ViewerPages, AFileThatCannotBeWrittenGivesItsErrorCode)
     EXPECT_NE(code, 0);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+TEST(ViewerPages, StoredNamesBecomeTheShownFileName)
+{
+    struct Case {
+        const char *stored;
+        const char *extension;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"Facture 2024.pdf", ".pdf", "Facture 2024.pdf"},
+        {"FACTURE.PDF", ".pdf", "FACTURE.PDF"},        // the extension in any case
+        {"scan", ".pdf", "scan.pdf"},                 // the viewer is chosen by the extension
+        {"photo.jpg", ".pdf", "photo.jpg.pdf"},
+        {"  Relevé.pdf ", ".pdf", "Relevé.pdf"},
+        {"/home/user/Documents/Contrat.pdf", ".pdf", "Contrat.pdf"}, // never a folder
+        {"C:\\Scans\\Contrat.pdf", ".pdf", "Contrat.pdf"},
+        {"../../etc/passwd", ".pdf", "passwd.pdf"},
+        {".hidden.pdf", ".pdf", "hidden.pdf"},
+        {"a\tb\nc.pdf", ".pdf", "abc.pdf"},           // no control characters
+        {"", ".pdf", ""},
+        {"..", ".pdf", ""},
+        {"dossier/", ".pdf", ""},
+        {"page.png", ".png", "page.png"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ViewerPages::shownName(QString::fromUtf8(c.stored), QString::fromLatin1(c.extension)),
+                  QString::fromUtf8(c.shown))
+            << c.stored;
+    // A name longer than a file system takes is not used.
+    EXPECT_TRUE(ViewerPages::shownName(QString(300, QLatin1Char('a')), QStringLiteral(".pdf")).isEmpty());
+}

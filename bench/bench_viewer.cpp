@@ -1,0 +1,235 @@
+// A stored PDF shown on the document view page: from the request (the
+// document opened from the list, right after the list first shows its rows)
+// to the first drawing of its page on the screen, next to its floor: the
+// same PDF opened alone in a web view of its own whose engine has started
+// (a blank page loaded first). The page counts as drawn once the screen
+// shows, where the view lies, the PDF viewer's grey ground with a white page
+// on it. The web engine draws only on a display: run it under one,
+//
+//   xvfb-run -s "-screen 0 1600x1000x24" bench_viewer [runs=3] [file.pdf]
+//   bench_viewer program|floor <file.pdf>      (internal: one measure)
+//
+// Each measure runs in a process of its own, in a home of its own; the
+// median of the runs is kept. Prints both figures, their ratio and the
+// machine's load; exits non-zero when a page is never drawn.
+
+#include "ArchiveFixture.h"
+
+#include "app/App.h"
+#include "app/KtMsgDialog.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "platform/Database.h"
+#include "platform/ModeTimer.h"
+#include "store/StoreUi.h"
+#include "viewer/WebView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int LimitMs = 60000;
+
+// The PDF viewer's ground and a white page on it, in the view's area.
+bool pageDrawn(QWidget *view)
+{
+    QScreen *screen = view->screen();
+    if (!screen || !view->isVisible())
+        return false;
+    const QPoint at = view->mapToGlobal(QPoint(0, 0));
+    const QImage shot = screen->grabWindow(0, at.x(), at.y(), view->width(), view->height()).toImage();
+    if (shot.isNull())
+        return false;
+    qint64 white = 0, ground = 0, all = 0;
+    for (int y = 0; y < shot.height(); y += 4) {
+        for (int x = 0; x < shot.width(); x += 4) {
+            const QColor c = shot.pixelColor(x, y);
+            ++all;
+            if (c.red() >= 250 && c.green() >= 250 && c.blue() >= 250)
+                ++white;
+            else if (std::abs(c.red() - 82) <= 6 && std::abs(c.green() - 86) <= 6 && std::abs(c.blue() - 89) <= 6)
+                ++ground;
+        }
+    }
+    return all > 0 && white * 10 >= all && ground * 50 >= all;
+}
+
+// Milliseconds from now until the page shows in view; -1 past the limit.
+double waitDrawn(QWidget *view, const QElapsedTimer &clock)
+{
+    while (clock.elapsed() < LimitMs) {
+        QTest::qWait(15);
+        if (pageDrawn(view))
+            return clock.nsecsElapsed() / 1e6;
+    }
+    return -1;
+}
+
+int floorRun(int &argc, char **argv, const QString &pdf)
+{
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    view.resize(1150, 760);
+    view.move(50, 50);
+    view.show();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &view, [&](bool) { loaded = true; });
+    view.setHtml(QStringLiteral("<html><body></body></html>"));
+    if (!QTest::qWaitFor([&] { return loaded; }, LimitMs))
+        return 1;
+    QElapsedTimer clock;
+    clock.start();
+    view.load(QUrl::fromLocalFile(pdf));
+    const double ms = waitDrawn(&view, clock);
+    std::printf("%.1f\n", ms);
+    return ms < 0 ? 1 : 0;
+}
+
+// The user's last archive: a few documents, each page the PDF.
+bool buildArchive(const QString &pdf)
+{
+    if (!AppFolders::ensure())
+        return false;
+    const QString path = QDir(AppFolders::dbPath()).filePath(QStringLiteral("VellumryDB.vellumrydb"));
+    ArchiveFixture::Options options;
+    options.documents = 12;
+    options.textChars = 100;
+    QString error;
+    if (!ArchiveFixture::build(path, options, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    QFile in(pdf);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    Database db;
+    if (!db.open(path))
+        return false;
+    if (!db.execute(QStringLiteral("UPDATE Scan SET Image=?, Typ='application/pdf', FileName='Document.pdf'"),
+                    {in.readAll()}))
+        return false;
+    db.close();
+    QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+    if (!settings.open(QIODevice::WriteOnly))
+        return false;
+    settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                   "<key>LastOpenDB</key>\n<string>VellumryDB.vellumrydb</string>\n"
+                   "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n</dict>\n</plist>\n");
+    return true;
+}
+
+int programRun(int &argc, char **argv, const QString &pdf)
+{
+    App app(argc, argv);
+    KtMsgDialog::setUnattended(true);
+    if (!buildArchive(pdf) || !App::Event_Open())
+        return 1;
+    Main window;
+    window.setStoreUi(std::make_shared<StoreUi>());
+    window.Event_Open();
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1346, 900);
+    window.move(20, 20);
+    window.show();
+    // The list shows its rows: a person opens the first document at once.
+    if (!QTest::qWaitFor([&] { return window.KtListItems->ListCount() > 0 && !window.TimerOpen->isActive(); }, LimitMs))
+        return 1;
+    window.KtListItems->ListIndex(0);
+    QElapsedTimer clock;
+    clock.start();
+    window._FichierDisplay_Action();
+    const double ms = waitDrawn(window.HTMLScan, clock);
+    std::printf("%.1f\n", ms);
+    return ms < 0 ? 1 : 0;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
+}
+
+// One measure in a process of its own, in a fresh home; -1 when it failed.
+double measure(const QString &self, const QString &mode, const QString &pdf)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    // A display without a graphics card: the engine draws in software.
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+    env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(self, {mode, pdf});
+    if (!p.waitForFinished(LimitMs * 2) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().right(500).constData());
+        return -1;
+    }
+    return p.readAllStandardOutput().trimmed().split('\n').last().toDouble();
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? -1 : v.at(v.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 2 && (QByteArray(argv[1]) == "program" || QByteArray(argv[1]) == "floor")) {
+        const QString pdf = QString::fromLocal8Bit(argv[2]);
+        return QByteArray(argv[1]) == "program" ? programRun(argc, argv, pdf) : floorRun(argc, argv, pdf);
+    }
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_viewer needs a display: run it under xvfb-run\n");
+        return 2;
+    }
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
+    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                 : QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry/UserGuideEN.pdf");
+    if (!QFile::exists(pdf)) {
+        std::fprintf(stderr, "no such PDF: %s\n", qPrintable(pdf));
+        return 2;
+    }
+    const QString loadBefore = loadAverage();
+    QList<double> program, floor;
+    for (int i = 0; i < runs; ++i) {
+        const double f = measure(QCoreApplication::applicationFilePath(), QStringLiteral("floor"), pdf);
+        const double p = measure(QCoreApplication::applicationFilePath(), QStringLiteral("program"), pdf);
+        if (f < 0 || p < 0)
+            return 1;
+        floor << f;
+        program << p;
+        std::printf("run %d: program %.0f ms, floor %.0f ms\n", i + 1, p, f);
+    }
+    const double p = median(program), f = median(floor);
+    std::printf("request to first page drawn (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n", runs, p, f,
+                f > 0 ? p / f : 0.0);
+    std::printf("machine load (1, 5, 15 min): before %s, after %s, %d cores\n", qPrintable(loadBefore),
+                qPrintable(loadAverage()), QThread::idealThreadCount());
+    return 0;
+}
