@@ -101,7 +101,12 @@ QString WinAbout::versionLine(const QString &fullVersion)
 
 QString WinAbout::webHost()
 {
-    return QStringLiteral("www.example.com");
+    // The link names the web site when one is set at build time, else the
+    // installed user guide it opens in its place.
+    const QUrl site = webSiteUrl();
+    if (!site.isLocalFile() && !site.host().isEmpty())
+        return site.host();
+    return Languages::forDisplay(Languages::Cons_HelpItem());
 }
 
 QUrl WinAbout::webSiteUrl()
@@ -183,14 +188,19 @@ WinAbout::WinAbout(QWidget *parent)
 
     setWindowTitle(Languages::forDisplay(Cons_About()));
 
-    openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    openUrl = [](const QUrl &url) {
+        if (url == webSiteUrl())
+            openWebSite(nullptr); // a guide that cannot be opened is told
+        else
+            QDesktopServices::openUrl(url);
+    };
 }
 
 WinAbout::~WinAbout() = default;
 
 QUrl WinAbout::linkUrl() const
 {
-    return QUrl(QStringLiteral("https://") + TextWeb->text());
+    return webSiteUrl();
 }
 
 void WinAbout::Actualize()

@@ -5,6 +5,7 @@
 #include "app/KtColor.h"
 #include "app/WinAbout.h"
 #include "controls/KtBadges.h"
+#include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
 #include <QDir>
@@ -98,7 +99,12 @@ TEST_F(WinAboutTest, LinkAndBadgeActOnlyOnAReleaseInsideWhileActive)
 
     QTest::mouseClick(web, Qt::LeftButton, {}, QPoint(20, 10));
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://www.example.com")));
+    // No placeholder address: the web site set at build time, else the
+    // installed user guide, named as such on the link.
+    EXPECT_EQ(opened[0], WinAbout::webSiteUrl());
+    EXPECT_FALSE(web->text().contains(QStringLiteral("example.com")));
+    if (opened[0].isLocalFile())
+        EXPECT_EQ(web->text(), Languages::forDisplay(Languages::Cons_HelpItem()));
 
     QTest::mouseClick(about->KtToolBadge1, Qt::LeftButton, {}, QPoint(50, 20));
     ASSERT_EQ(opened.size(), 2);
