@@ -32,7 +32,7 @@ bool runAndQuit(const QString &exe, const QString &readyFile = QString())
     app.setProcessEnvironment(offscreenEnvironment());
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(exe, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
-    if (!app.waitForStarted(10000) || (!readyFile.isEmpty() && !waitForFile(app, readyFile, 60000)))
+    if (!app.waitForStarted(10000) || (!readyFile.isEmpty() && !waitForFile(app, readyFile)))
         return false;
     return quitProgram(app);
 }
@@ -72,7 +72,7 @@ TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
     ASSERT_TRUE(app.waitForStarted(10000));
     // Start-up went through to the archive it opens, without failing or
     // crashing on the way.
-    ASSERT_TRUE(waitForFile(app, defaultArchive(home), 60000));
+    ASSERT_TRUE(waitForFile(app, defaultArchive(home)));
     ASSERT_EQ(app.state(), QProcess::Running);
 
     // A second launch with a document hands it to the running program and
@@ -81,7 +81,7 @@ TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
     second.setProcessEnvironment(env);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(exe, {QStringLiteral("-platform"), QStringLiteral("offscreen"), home.file(QStringLiteral("scan.pdf"))});
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(second.waitForFinished(QuitLimitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(app.state(), QProcess::Running);
@@ -89,7 +89,7 @@ TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
     // SIGTERM, once the program handles it: it closes as on a normal quit.
     ASSERT_TRUE(waitForQuitHandler(app));
     app.terminate();
-    ASSERT_TRUE(app.waitForFinished(15000));
+    ASSERT_TRUE(app.waitForFinished(QuitLimitMs));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
 
@@ -146,7 +146,7 @@ TEST_F(SmokeTest, TwoStartsAtOnceLeaveOneRunningAndItsArchive)
 
         // One of them hands over to the other and ends.
         int ended = -1;
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(QuitLimitMs);
         while (ended < 0 && !deadline.hasExpired()) {
             for (int i = 0; i < 2 && ended < 0; ++i) {
                 if (apps[i]->waitForFinished(100))
@@ -163,7 +163,7 @@ TEST_F(SmokeTest, TwoStartsAtOnceLeaveOneRunningAndItsArchive)
 
         ASSERT_TRUE(waitForQuitHandler(running));
         running.terminate();
-        ASSERT_TRUE(running.waitForFinished(15000));
+        ASSERT_TRUE(running.waitForFinished(QuitLimitMs));
         EXPECT_EQ(running.exitCode(), 0);
         Database db;
         ASSERT_TRUE(db.open(archive, Database::Mode::ReadOnly));
@@ -180,7 +180,7 @@ TEST_F(SmokeTest, AProgramThatWasKilledDoesNotBlockTheNextStart)
     const QString lock = appFolder(home) + QStringLiteral("/Vellumry.lock");
     std::unique_ptr<QProcess> first = start();
     ASSERT_TRUE(first->waitForStarted(10000));
-    ASSERT_TRUE(waitForFile(*first, lock, 60000));
+    ASSERT_TRUE(waitForFile(*first, lock));
     first->kill();
     ASSERT_TRUE(first->waitForFinished(5000));
     ASSERT_TRUE(QFileInfo::exists(lock));
@@ -188,10 +188,10 @@ TEST_F(SmokeTest, AProgramThatWasKilledDoesNotBlockTheNextStart)
     // The next start takes the folder over and goes through to its archive.
     std::unique_ptr<QProcess> next = start();
     ASSERT_TRUE(next->waitForStarted(10000));
-    ASSERT_TRUE(waitForFile(*next, defaultArchive(home), 60000)) << next->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForFile(*next, defaultArchive(home))) << next->readAllStandardError().toStdString();
     ASSERT_TRUE(waitForQuitHandler(*next));
     next->terminate();
-    ASSERT_TRUE(next->waitForFinished(15000));
+    ASSERT_TRUE(next->waitForFinished(QuitLimitMs));
     EXPECT_EQ(next->exitCode(), 0);
 }
 
@@ -208,7 +208,7 @@ TEST_F(SmokeTest, QuitBySignalNeverWaitsOnADialog)
     ASSERT_TRUE(app->waitForStarted(10000));
     ASSERT_TRUE(waitForQuitHandler(*app)) << app->readAllStandardError().toStdString();
     app->terminate();
-    ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
+    ASSERT_TRUE(app->waitForFinished(QuitLimitMs)) << "still running after SIGTERM";
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
     const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
     EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
@@ -233,7 +233,7 @@ TEST_F(SmokeTest, FullDiskKeepsTheSettingsFileAndTheQuitEnds)
     ASSERT_TRUE(waitForQuitHandler(*app)) << app->readAllStandardError().toStdString();
     ASSERT_TRUE(SmallFileSystem::fill(vendor + QStringLiteral("/filler")));
     app->terminate();
-    ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
+    ASSERT_TRUE(app->waitForFinished(QuitLimitMs)) << "still running after SIGTERM";
     const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
     EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
     EXPECT_TRUE(readFile(plist) == before) << readFile(plist).size() << " bytes now";

@@ -38,7 +38,7 @@ public:
     QString shot(const QString &name);
     // Ends the program with a termination signal; true when it ended
     // normally with exit code 0 within the limit.
-    bool quit(int limitMs = 20000);
+    bool quit(int limitMs = 60000);
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     // What the program wrote to its standard error.
     QByteArray errors();

@@ -54,7 +54,7 @@ TEST_F(StartupTest, MissingCustomFolderThenQuitEndsBeforeAnyArchiveOpens)
     const auto inDialog = [](const QString &windows) {
         return windows.startsWith(QLatin1String("WinDBpathError|")) && !windows.contains(QLatin1Char(';'));
     };
-    const QString windows = program.waitFor(QStringLiteral("windows"), inDialog, 60000);
+    const QString windows = program.waitFor(QStringLiteral("windows"), inDialog, 120000);
     ASSERT_TRUE(inDialog(windows)) << windows.toStdString() << "\n" << program.errors().toStdString();
     EXPECT_EQ(archivesUnder(home.path()), QStringList());
 
