@@ -23,17 +23,18 @@ using SmokeTest = TempHomeTest;
 
 namespace {
 
-// Runs the program until it is asked to quit; true when it quit cleanly.
-bool runAndQuit(const QString &exe)
+// Runs the program until it is asked to quit, once it handles the quit
+// itself and, when a file is named, once that file is there; true when it
+// quit cleanly.
+bool runAndQuit(const QString &exe, const QString &readyFile = QString())
 {
     QProcess app;
     app.setProcessEnvironment(offscreenEnvironment());
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(exe, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
-    if (!app.waitForStarted(10000) || app.waitForFinished(1500) || !waitForQuitHandler(app))
+    if (!app.waitForStarted(10000) || (!readyFile.isEmpty() && !waitForFile(app, readyFile)))
         return false;
-    app.terminate();
-    return app.waitForFinished(15000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
+    return quitProgram(app);
 }
 
 // The program started in the current home, its output kept apart.
@@ -50,6 +51,12 @@ QString appFolder(const TempHome &home)
     return home.path() + QStringLiteral("/.local/share/TervoxSoftware/Vellumry");
 }
 
+// The default archive; it appears whole, once start-up has made it.
+QString defaultArchive(const TempHome &home)
+{
+    return appFolder(home) + QStringLiteral("/DB/VellumryDB.vellumrydb");
+}
+
 } // namespace
 
 TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
@@ -63,8 +70,9 @@ TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(exe, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
     ASSERT_TRUE(app.waitForStarted(10000));
-    // Still running after two seconds: start-up did not fail or crash.
-    EXPECT_FALSE(app.waitForFinished(2000));
+    // Start-up went through to the archive it opens, without failing or
+    // crashing on the way.
+    ASSERT_TRUE(waitForFile(app, defaultArchive(home)));
     ASSERT_EQ(app.state(), QProcess::Running);
 
     // A second launch with a document hands it to the running program and
@@ -73,13 +81,15 @@ TEST_F(SmokeTest, StartsAndQuitsCleanlyWhenAsked)
     second.setProcessEnvironment(env);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(exe, {QStringLiteral("-platform"), QStringLiteral("offscreen"), home.file(QStringLiteral("scan.pdf"))});
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(second.waitForFinished(QuitLimitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(app.state(), QProcess::Running);
 
-    app.terminate(); // SIGTERM: the program closes as on a normal quit
-    ASSERT_TRUE(app.waitForFinished(15000));
+    // SIGTERM, once the program handles it: it closes as on a normal quit.
+    ASSERT_TRUE(waitForQuitHandler(app));
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(QuitLimitMs));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
 
@@ -114,10 +124,9 @@ TEST_F(SmokeTest, WritesItsSettingsOnQuitAndReadsThemBackOnTheNextStart)
 
 TEST_F(SmokeTest, FirstStartCreatesTheDefaultArchive)
 {
-    ASSERT_TRUE(runAndQuit(QStringLiteral(VELLUMRY_EXE)));
+    ASSERT_TRUE(runAndQuit(QStringLiteral(VELLUMRY_EXE), defaultArchive(home)));
     Database db;
-    ASSERT_TRUE(db.open(home.path() + QStringLiteral("/.local/share/TervoxSoftware/Vellumry/DB/VellumryDB.vellumrydb"),
-                        Database::Mode::ReadOnly));
+    ASSERT_TRUE(db.open(defaultArchive(home), Database::Mode::ReadOnly));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Value FROM Config WHERE Name='DBVersion'")).toString(),
               QStringLiteral("5.4.0"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
@@ -137,7 +146,7 @@ TEST_F(SmokeTest, TwoStartsAtOnceLeaveOneRunningAndItsArchive)
 
         // One of them hands over to the other and ends.
         int ended = -1;
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(QuitLimitMs);
         while (ended < 0 && !deadline.hasExpired()) {
             for (int i = 0; i < 2 && ended < 0; ++i) {
                 if (apps[i]->waitForFinished(100))
@@ -154,7 +163,7 @@ TEST_F(SmokeTest, TwoStartsAtOnceLeaveOneRunningAndItsArchive)
 
         ASSERT_TRUE(waitForQuitHandler(running));
         running.terminate();
-        ASSERT_TRUE(running.waitForFinished(15000));
+        ASSERT_TRUE(running.waitForFinished(QuitLimitMs));
         EXPECT_EQ(running.exitCode(), 0);
         Database db;
         ASSERT_TRUE(db.open(archive, Database::Mode::ReadOnly));
@@ -167,19 +176,22 @@ TEST_F(SmokeTest, TwoStartsAtOnceLeaveOneRunningAndItsArchive)
 
 TEST_F(SmokeTest, AProgramThatWasKilledDoesNotBlockTheNextStart)
 {
+    // Killed once it holds the data folder.
+    const QString lock = appFolder(home) + QStringLiteral("/Vellumry.lock");
     std::unique_ptr<QProcess> first = start();
     ASSERT_TRUE(first->waitForStarted(10000));
-    ASSERT_FALSE(first->waitForFinished(2000));
+    ASSERT_TRUE(waitForFile(*first, lock));
     first->kill();
     ASSERT_TRUE(first->waitForFinished(5000));
-    ASSERT_TRUE(QFileInfo::exists(appFolder(home) + QStringLiteral("/Vellumry.lock")));
+    ASSERT_TRUE(QFileInfo::exists(lock));
 
+    // The next start takes the folder over and goes through to its archive.
     std::unique_ptr<QProcess> next = start();
     ASSERT_TRUE(next->waitForStarted(10000));
-    EXPECT_FALSE(next->waitForFinished(3000)) << next->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForFile(*next, defaultArchive(home))) << next->readAllStandardError().toStdString();
     ASSERT_TRUE(waitForQuitHandler(*next));
     next->terminate();
-    ASSERT_TRUE(next->waitForFinished(15000));
+    ASSERT_TRUE(next->waitForFinished(QuitLimitMs));
     EXPECT_EQ(next->exitCode(), 0);
 }
 
@@ -196,7 +208,7 @@ TEST_F(SmokeTest, QuitBySignalNeverWaitsOnADialog)
     ASSERT_TRUE(app->waitForStarted(10000));
     ASSERT_TRUE(waitForQuitHandler(*app)) << app->readAllStandardError().toStdString();
     app->terminate();
-    ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
+    ASSERT_TRUE(app->waitForFinished(QuitLimitMs)) << "still running after SIGTERM";
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
     const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
     EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
@@ -221,7 +233,7 @@ TEST_F(SmokeTest, FullDiskKeepsTheSettingsFileAndTheQuitEnds)
     ASSERT_TRUE(waitForQuitHandler(*app)) << app->readAllStandardError().toStdString();
     ASSERT_TRUE(SmallFileSystem::fill(vendor + QStringLiteral("/filler")));
     app->terminate();
-    ASSERT_TRUE(app->waitForFinished(15000)) << "still running after SIGTERM";
+    ASSERT_TRUE(app->waitForFinished(QuitLimitMs)) << "still running after SIGTERM";
     const QString errors = QString::fromLocal8Bit(app->readAllStandardError());
     EXPECT_TRUE(errors.contains(QStringLiteral("Configurations.plist"))) << errors.toStdString();
     EXPECT_TRUE(readFile(plist) == before) << readFile(plist).size() << " bytes now";

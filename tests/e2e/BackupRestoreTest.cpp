@@ -36,7 +36,7 @@ bool startShowing(E2eProgram &program, int rows)
     if (!program.start())
         return false;
     const QString want = QString::number(rows);
-    return program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == want; }, 30000) == want;
+    return program.waitFor(QStringLiteral("rows"), [&](const QString &v) { return v == want; }, 120000) == want;
 }
 
 // Types a path into the open file dialog and takes it; "" when done.

@@ -216,7 +216,7 @@ QStringList sqlite(const QString &database, const QString &query)
     // own connections do.
     p.start(QStringLiteral("sqlite3"),
             {QStringLiteral("-readonly"), QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), database, query});
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
         p.waitForFinished(2000);
         return {QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(p.readAllStandardError())};

@@ -36,12 +36,12 @@ public:
     QString waitFor(const QString &command, const std::function<bool(const QString &)> &done, int limitMs);
     // Waits until the window's title names the open archive ("…: name");
     // true when it does within the limit.
-    bool showsArchive(const QString &name, int limitMs = 30000);
+    bool showsArchive(const QString &name, int limitMs = 120000);
     // Saves a picture of the main window as build/test/e2e/<name>.png; the path.
     QString shot(const QString &name);
     // Ends the program with a termination signal; true when it ended
     // normally with exit code 0 within the limit.
-    bool quit(int limitMs = 20000);
+    bool quit(int limitMs = 60000);
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     // What the program wrote to its standard error.
     QByteArray errors();

@@ -29,7 +29,7 @@ TEST(FirstStartTest, NewArchiveHoldsTheUserGuideShownInListPreviewAndDocumentVie
     // The archive is open once the title names it.
     const QString title = program.waitFor(QStringLiteral("title"),
                                           [](const QString &t) { return t.endsWith(QLatin1String(": VellumryDB")); },
-                                          30000);
+                                          120000);
     ASSERT_TRUE(title.endsWith(QLatin1String(": VellumryDB"))) << title.toStdString() << "\n"
                                                                << program.errors().toStdString();
 

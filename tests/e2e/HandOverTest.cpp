@@ -79,7 +79,7 @@ protected:
         QProcess second;
         second.setProcessEnvironment(offscreenEnvironment());
         second.start(QStringLiteral(VELLUMRY_EXE), QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} + files);
-        return second.waitForFinished(30000) && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+        return second.waitForFinished(120000) && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
     }
 
     static Entry entry(E2eProgram &program)

@@ -253,7 +253,7 @@ TEST(OutputTest, ShareAsZipMailAndPrintListGoThroughTheirPrograms)
     if (!unzip.isEmpty()) {
         QProcess test;
         test.start(unzip, {QStringLiteral("-t"), zip});
-        ASSERT_TRUE(test.waitForFinished(10000));
+        ASSERT_TRUE(test.waitForFinished(120000));
         EXPECT_EQ(test.exitCode(), 0) << test.readAll().toStdString();
         // Every file of the document, by its stored name.
         const QByteArray listing = test.readAll();

@@ -544,10 +544,12 @@ QString answerViewer(const QString &line)
 // browser built it; an empty text when it does not load within the limit.
 QString webTable(const QString &file)
 {
-    QWebEnginePage page;
     QEventLoop loop;
     bool loaded = false;
     QString result;
+    // Made last, the page goes first: a script answer still pending at the
+    // limit is given (empty) as the page goes, while what it writes to lives.
+    QWebEnginePage page;
     QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
         loaded = ok;
         if (!ok) {

@@ -27,7 +27,7 @@ bool waitFor(const std::function<bool()> &done)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 10000)
+    while (!done() && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
 }
@@ -111,8 +111,11 @@ TEST_F(ListReaderTest, ReplacedOrCancelledWorkNeverReports)
 {
     ListReader reader;
     std::atomic<int> interrupted{0};
+    std::atomic<int> entered{0};
     QStringList reports;
+    // Once entered, the work is stopped by its statement's own check.
     auto endless = [&](Database &c) {
+        ++entered;
         Statement st = c.prepare(Endless);
         const bool ok = st.next();
         if (!ok && st.hasError())
@@ -121,7 +124,7 @@ TEST_F(ListReaderTest, ReplacedOrCancelledWorkNeverReports)
     };
     // The first runs (endless) when the second replaces it: interrupted.
     reader.run(ListReader::Ids, path, endless, &context, [&](bool) { reports << "first"; });
-    QThread::msleep(50);
+    ASSERT_TRUE(waitFor([&] { return entered.load() == 1; }));
     reader.run(ListReader::Ids, path, [](Database &) { return true; }, &context, [&](bool) { reports << "second"; });
     // Another channel is not touched by either.
     reader.run(ListReader::Counts, path, [](Database &) { return true; }, &context, [&](bool) { reports << "counts"; });
@@ -134,7 +137,7 @@ TEST_F(ListReaderTest, ReplacedOrCancelledWorkNeverReports)
     // Cancelled while it runs, and cancelled before its done call is taken.
     reports.clear();
     reader.run(ListReader::Ids, path, endless, &context, [&](bool) { reports << "endless"; });
-    QThread::msleep(50);
+    ASSERT_TRUE(waitFor([&] { return entered.load() == 2; }));
     reader.cancel(ListReader::Ids);
     EXPECT_FALSE(reader.isWaiting(ListReader::Ids));
     ASSERT_TRUE(waitFor([&] { return interrupted.load() == 2; }));
@@ -148,7 +151,7 @@ TEST_F(ListReaderTest, ReplacedOrCancelledWorkNeverReports)
     // Destroyed while work runs: it is interrupted and waited for.
     auto gone = std::make_unique<ListReader>();
     gone->run(ListReader::Ids, path, endless, &context, [&](bool) { reports << "gone"; });
-    QThread::msleep(50);
+    ASSERT_TRUE(waitFor([&] { return entered.load() == 3; }));
     gone.reset();
     EXPECT_EQ(interrupted.load(), 3);
     QCoreApplication::processEvents();

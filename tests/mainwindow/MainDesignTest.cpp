@@ -474,7 +474,10 @@ TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
         spies << std::make_shared<QSignalSpy>(timer, &ModeTimer::Action);
     }
     window.SpaceKeyUsed = true;
-    QTest::qWait(450);
+    // The space timer's one tick; by then the others, started, would have
+    // ticked too.
+    QSignalSpy space(window.TimerSpace, &ModeTimer::Action);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return space.count() > 0; }, 30000));
     for (int i = 0; i < periods.size(); ++i)
         EXPECT_EQ(spies[i]->count(), periods[i].first == window.TimerSpace ? 1 : 0)
             << periods[i].first->objectName().toStdString();

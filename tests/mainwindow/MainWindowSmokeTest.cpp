@@ -217,7 +217,7 @@ TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTermi
 
     // A termination signal ends the program normally, settings written.
     ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end on SIGTERM";
+    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end on SIGTERM";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     QFile written(settings);

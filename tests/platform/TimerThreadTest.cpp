@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Runs the event loop for a while.
@@ -20,6 +22,16 @@ void spin(int milliseconds)
     clock.start();
     while (clock.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Runs the event loop until done, however busy the machine (bounded).
+bool spinUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
 }
 
 } // namespace
@@ -40,7 +52,8 @@ TEST(ModeTimer, OnceTicksOnceAndRepeatingTicksUntilStopped)
     QObject::connect(&off, &ModeTimer::Action, [&]() { ++offTicks; });
     EXPECT_EQ(once.RunMode(), ModeTimer::Single);
     EXPECT_EQ(repeating.RunMode(), ModeTimer::Multiple);
-    spin(200);
+    EXPECT_TRUE(spinUntil([&] { return !onceTicks.isEmpty() && repeatTicks >= 4; }));
+    spin(50); // time for a tick too many
     EXPECT_EQ(onceTicks.count(), 1);
     EXPECT_EQ(once.RunMode(), ModeTimer::Off); // a single run ends off
     EXPECT_EQ(repeatTicks, 4);                 // stopped by its own action
@@ -68,7 +81,9 @@ TEST(ModeTimer, ResetRestartsAnArmedCountdownOnly)
     const qint64 resetAt = clock.elapsed();
     timer.Reset();             // the countdown starts again
     timer.setRunMode(ModeTimer::Single); // the same mode again changes nothing
-    spin(400);
+    // (Run out, the timer was armed again by its mode: it ticks once more.)
+    EXPECT_TRUE(spinUntil([&] { return ticks > (ranOut ? 1 : 0); }));
+    spin(50); // time for a tick too many
     if (!ranOut) {
         EXPECT_EQ(ticks, 1);
         EXPECT_GE(tickedAt, resetAt + 110);

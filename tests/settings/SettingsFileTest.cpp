@@ -207,7 +207,7 @@ TEST(SettingsFile, OtherPropertyListReadersAcceptTheFile)
                                           "with open(sys.argv[1] + '.py', 'wb') as f:\n"
                                           "    plistlib.dump(d, f)\n"),
                            path});
-    ASSERT_TRUE(python3.waitForFinished(30000));
+    ASSERT_TRUE(python3.waitForFinished(120000));
     ASSERT_EQ(python3.exitCode(), 0) << python3.readAllStandardError().toStdString();
     const QJsonObject d = QJsonDocument::fromJson(python3.readAllStandardOutput()).object();
     EXPECT_EQ(d.size(), 41);

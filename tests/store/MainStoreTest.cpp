@@ -38,6 +38,7 @@
 #include <QSignalSpy>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QWindow>
 #include <sqlite3.h>
 
 namespace {
@@ -61,7 +62,7 @@ QString shell(const QString &file, const QString &sql)
 {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
-    p.waitForFinished(20000);
+    p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
@@ -650,16 +651,19 @@ TEST_F(MainStoreTest, WaitWindowClosesAQuarterSecondAfterOneSecond)
     EXPECT_EQ(w->size(), QSize(420, 100));
     w->show();
     EXPECT_TRUE(w->spinnerRunning());
+    ASSERT_NE(w->windowHandle(), nullptr);
+    // The moment it leaves the screen, however late the test looks.
     QElapsedTimer t;
+    qint64 hiddenAt = -1;
+    QObject::connect(w->windowHandle(), &QWindow::visibleChanged, [&](bool visible) {
+        if (!visible && hiddenAt < 0)
+            hiddenAt = t.elapsed();
+    });
     t.start();
     w->SubClose();
-    QTest::qWait(900);
-    ASSERT_TRUE(KtUpdateDB::exists());
-    EXPECT_TRUE(w->isVisible());
-    while (KtUpdateDB::exists() && t.elapsed() < 4000)
-        QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !KtUpdateDB::exists(); }, 30000));
     ASSERT_FALSE(KtUpdateDB::exists());
-    EXPECT_GE(t.elapsed(), 1200);
+    EXPECT_GE(hiddenAt, 1200);
     // The next use makes a fresh hidden window.
     EXPECT_FALSE(KtUpdateDB::instance()->isVisible());
     delete KtUpdateDB::instance();

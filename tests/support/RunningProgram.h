@@ -23,7 +23,7 @@ inline QProcessEnvironment offscreenEnvironment()
 // Waits until the program handles SIGTERM itself (its quit handler is in
 // place), so that terminate() asks for an orderly quit and does not simply
 // end a program that is still starting.
-inline bool waitForQuitHandler(QProcess &app, int timeoutMs = 30000)
+inline bool waitForQuitHandler(QProcess &app, int timeoutMs = 120000)
 {
     const QString status = QStringLiteral("/proc/%1/status").arg(app.processId());
     const QDeadlineTimer deadline(timeoutMs);
@@ -44,7 +44,7 @@ inline bool waitForQuitHandler(QProcess &app, int timeoutMs = 30000)
 }
 
 // Waits until a file exists, while the program runs.
-inline bool waitForFile(QProcess &app, const QString &path, int timeoutMs = 30000)
+inline bool waitForFile(QProcess &app, const QString &path, int timeoutMs = 120000)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!QFileInfo::exists(path)) {
@@ -54,6 +54,11 @@ inline bool waitForFile(QProcess &app, const QString &path, int timeoutMs = 3000
     return true;
 }
 
+// How long an orderly quit may take: asked during start-up, the program
+// first ends the start-up step under way, which on a busy machine takes a
+// good many seconds.
+constexpr int QuitLimitMs = 120000;
+
 // Asks a running program to quit as on a normal quit; true when it ended
 // cleanly.
 inline bool quitProgram(QProcess &app)
@@ -61,5 +66,5 @@ inline bool quitProgram(QProcess &app)
     if (!waitForQuitHandler(app))
         return false;
     app.terminate();
-    return app.waitForFinished(15000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
+    return app.waitForFinished(QuitLimitMs) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
 }

@@ -8,6 +8,7 @@
 #include "textindex/KtExtractOCR.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMutex>
 #include <QPageSize>
@@ -66,7 +67,8 @@ struct EventLog {
     // Runs the event loop until the busy period has ended.
     bool waitIdle()
     {
-        for (int i = 0; i < 500; ++i) {
+        const QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
             if (!events.isEmpty() && events.last() == QLatin1String("Status false"))
                 return true;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

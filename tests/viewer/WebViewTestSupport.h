@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace WebViewTest {
 
@@ -54,7 +55,8 @@ protected:
         main->resize(1100, 760);
         main->show();
         main->SubResize();
-        QObject::connect(main->HTMLScan, &QWebEngineView::loadFinished, main.get(), [this](bool) { ++loads; });
+        QObject::connect(main->HTMLScan, &QWebEngineView::loadStarted, main.get(), [this] { ++started; });
+        QObject::connect(main->HTMLScan, &QWebEngineView::loadFinished, main.get(), [this](bool) { finishedAt = started; });
         QObject::connect(main->HTMLScan, &WebView::StatusChanged, main.get(),
                          [this](const QString &s) { statuses << s; });
     }
@@ -64,38 +66,47 @@ protected:
         KtMsgDialog::resetScript();
     }
 
-    // Runs the start-up check and waits for its last report.
+    // Whether the view is at rest: the last load it started has finished
+    // and none runs now.
+    bool settled() const
+    {
+        return finishedAt == started && !(main->HTMLScan->hasPage() && main->HTMLScan->page()->isLoading());
+    }
+
+    // Runs the start-up check and waits for its last report and for the end
+    // of its own load, which a later waitLoaded() must not take for its own.
     bool runCheck()
     {
         main->SubCheckAcrobatReader();
-        return waitFor([this] {
+        const bool done = waitFor([this] {
             for (const QString &s : statuses)
                 if (s.startsWith(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive))
-                    return true;
+                    return started > seen && settled();
             return false;
         });
-    }
-
-    // Waits for the next load to finish since the last wait.
-    bool waitLoaded()
-    {
-        const bool done = waitFor([this] { return loads > seen; });
-        seen = loads;
-        // The PDF viewer and pictures settle a moment after the load.
-        QTest::qWait(300);
+        seen = started;
         return done;
     }
 
+    // Waits until a load started since the last wait (or the check) has
+    // finished and the view is at rest; a load that ended before then
+    // counts for nothing.
+    bool waitLoaded()
+    {
+        const bool done = waitFor([this] { return started > seen && settled(); });
+        seen = started;
+        return done;
+    }
+
+    // The value of a script in the shown page. Its answer lands in state of
+    // its own: when it comes after the wait gave up, or as the page goes at
+    // tear-down, it writes into nothing that has gone.
     QVariant js(const QString &script)
     {
-        QVariant result;
-        bool done = false;
-        main->HTMLScan->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&done] { return done; }, 10000);
-        return result;
+        const auto answer = std::make_shared<std::optional<QVariant>>();
+        main->HTMLScan->page()->runJavaScript(script, [answer](const QVariant &v) { *answer = v; });
+        waitFor([answer] { return answer->has_value(); });
+        return answer->value_or(QVariant());
     }
 
     // Gives row's document these pages, without file names.
@@ -130,8 +141,9 @@ protected:
 
     std::unique_ptr<Main> main;
     QStringList statuses;
-    int loads = 0;
-    int seen = 0;
+    int started = 0;    // loads the view started
+    int finishedAt = 0; // the value of started when a load last finished
+    int seen = 0;       // loads started up to the last wait
 };
 
 } // namespace WebViewTest

@@ -1,8 +1,9 @@
-// Starts the real program with a custom database folder that is missing:
+// Starts the program with a custom database folder that is missing:
 // start-up waits in the missing-folder dialog, and its Quit (here asked by
 // SIGTERM, as a log-out or a terminal would) ends the program with exit
 // code 0 before any archive is opened or created.
 
+#include "E2eProgram.h"
 #include "TempHome.h"
 
 #include "platform/AppFolders.h"
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using StartupTest = TempHomeTest;
@@ -49,22 +48,17 @@ TEST_F(StartupTest, MissingCustomFolderThenQuitEndsBeforeAnyArchiveOpens)
         f.write(settings);
     }
 
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(VELLUMRY_EXE), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
-    ASSERT_TRUE(app.waitForStarted(10000));
-    // Waiting in the dialog: a normal start would have opened (and here
-    // created) an archive well within this time.
-    EXPECT_FALSE(app.waitForFinished(2500));
+    E2eProgram program;
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    // Start-up waits in the dialog, the only window shown.
+    const auto inDialog = [](const QString &windows) {
+        return windows.startsWith(QLatin1String("WinDBpathError|")) && !windows.contains(QLatin1Char(';'));
+    };
+    const QString windows = program.waitFor(QStringLiteral("windows"), inDialog, 120000);
+    ASSERT_TRUE(inDialog(windows)) << windows.toStdString() << "\n" << program.errors().toStdString();
     EXPECT_EQ(archivesUnder(home.path()), QStringList());
 
-    app.terminate();
-    ASSERT_TRUE(app.waitForFinished(15000));
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
     EXPECT_EQ(archivesUnder(home.path()), QStringList());
     EXPECT_FALSE(QFile::exists(missing));
     // The settings were not rewritten: the custom folder is still asked for.
