@@ -103,8 +103,9 @@ TEST_F(WinAboutTest, LinkAndBadgeActOnlyOnAReleaseInsideWhileActive)
     // installed user guide, named as such on the link.
     EXPECT_EQ(opened[0], WinAbout::webSiteUrl());
     EXPECT_FALSE(web->text().contains(QStringLiteral("example.com")));
-    if (opened[0].isLocalFile())
+    if (opened[0].isLocalFile()) {
         EXPECT_EQ(web->text(), Languages::forDisplay(Languages::Cons_HelpItem()));
+    }
 
     QTest::mouseClick(about->KtToolBadge1, Qt::LeftButton, {}, QPoint(50, 20));
     ASSERT_EQ(opened.size(), 2);
