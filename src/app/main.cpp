@@ -18,6 +18,13 @@
 
 #include <unistd.h>
 
+namespace {
+// Set by a quit signal. A quit asked before the main loop runs (while
+// start-up waits in a message, say) ends only the loops running then; the
+// flag keeps the main loop from starting at all.
+bool quitAsked = false;
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // A write over the file-size limit the program was started with
@@ -106,6 +113,7 @@ int main(int argc, char *argv[])
         // dismissed, and none opens again), and the window closes once they
         // have all returned, never under a handler of a window it closes.
         SignalQuit::install([w]() {
+            quitAsked = true;
             if (WinDBpathError::exists() && WinDBpathError::instance()->isVisible()) {
                 WinDBpathError::instance()->ButtonQuit_Action();
                 return;
@@ -140,7 +148,7 @@ int main(int argc, char *argv[])
         if (!window)
             return 1;
     }
-    const int code = app.exec();
+    const int code = quitAsked ? 0 : app.exec();
     // Ended by a signal: the window's orderly close step, now that nothing
     // runs below it.
     if (window && !window->Closed)

@@ -57,7 +57,7 @@ TEST_F(WinAboutTest, ShowsNameVersionLinkAndNotice)
     EXPECT_EQ(about->LabelVersion->text(), QStringLiteral("Version 5.5.0 (240) - Intel"));
 #endif
     EXPECT_TRUE(about->LabelVersion->text().startsWith(QStringLiteral("Version 5.5.0 (240) - ")));
-    EXPECT_EQ(about->TextWeb->toolTip(), QStringLiteral("https://") + about->TextWeb->text());
+    EXPECT_EQ(about->TextWeb->toolTip(), WinAbout::webSiteUrl().toString());
     EXPECT_EQ(about->TextWeb->geometry(), QRect(220, 135, 180, 20));
     EXPECT_EQ(about->KtToolBadge1->geometry(), QRect(220, 90, 100, 39));
     EXPECT_FALSE(about->KtBeta1->isVisibleTo(about));
