@@ -140,6 +140,18 @@ QString oneLine(QString s)
 }
 
 // A rectangle as the commands answer it: "x y w h".
+// Chooses a menu entry once this answer has gone: the command it runs may
+// open a dialog that waits.
+QString triggerSoon(QAction *a)
+{
+    QPointer<QAction> action(a);
+    QTimer::singleShot(50, qApp, [action]() {
+        if (action)
+            action->trigger();
+    });
+    return QStringLiteral("ok");
+}
+
 QString placeOf(const QRect &r)
 {
     return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -513,12 +525,7 @@ QString answerViewer(const QString &line)
                     continue;
                 if (!a->isEnabled())
                     return QStringLiteral("err entry is off");
-                QPointer<QAction> action(a);
-                QTimer::singleShot(50, qApp, [action]() {
-                    if (action)
-                        action->trigger();
-                });
-                return QStringLiteral("ok");
+                return triggerSoon(a);
             }
         }
         return QStringLiteral("err no such menu entry");
@@ -739,12 +746,7 @@ QString answer(const QString &line)
             emit menu->aboutToShow();
             if (!a->isEnabled())
                 return QStringLiteral("err entry is off");
-            QPointer<QAction> action(a);
-            QTimer::singleShot(50, qApp, [action]() {
-                if (action)
-                    action->trigger();
-            });
-            return QStringLiteral("ok");
+            return triggerSoon(a);
         }
         return QStringLiteral("err no such menu entry");
     }
