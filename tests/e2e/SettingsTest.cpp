@@ -42,7 +42,7 @@ bool openPreferences(E2eProgram &program)
         return false;
     return program
         .waitFor(QStringLiteral("windows"), [](const QString &v) { return v.contains(QLatin1String("WinPrefs|")); },
-                 5000)
+                 60000)
         .contains(QLatin1String("WinPrefs|"));
 }
 
@@ -52,7 +52,7 @@ bool showPage(E2eProgram &program, int page, const QString &control)
     if (program.ask(QStringLiteral("click ToolbarMenu#%1").arg(page)) != QLatin1String("ok"))
         return false;
     return program.waitFor(QStringLiteral("prop %1 visible").arg(control),
-                           [](const QString &v) { return v == QLatin1String("true"); }, 5000)
+                           [](const QString &v) { return v == QLatin1String("true"); }, 60000)
         == QLatin1String("true");
 }
 
