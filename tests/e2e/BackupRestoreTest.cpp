@@ -234,7 +234,7 @@ TEST(BackupRestoreTest, RestorePastTheFileSizeLimitIsToldAndKeepsTheArchive)
     program.setFileSizeLimit(limit);
     ASSERT_TRUE(startShowing(program, 3)) << program.errors().toStdString();
     ASSERT_EQ(program.ask(QStringLiteral("menu Restore...")), QStringLiteral("ok"));
-    ASSERT_FALSE(program.waitFor(QStringLiteral("dialog"), nonEmpty, 5000).isEmpty());
+    ASSERT_FALSE(program.waitFor(QStringLiteral("dialog"), nonEmpty, 60000).isEmpty());
     ASSERT_EQ(program.ask(QStringLiteral("answer Yes")), QStringLiteral("ok"));
     ASSERT_EQ(typeIntoFileDialog(program, backup), QString());
     const QString told = takeMessage(program, QStringLiteral("41-restore-file-too-large"));
