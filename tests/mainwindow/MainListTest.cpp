@@ -150,6 +150,18 @@ protected:
     std::shared_ptr<RecordingStoreUi> ui;
 };
 
+
+// Lets the window's loop run until done holds (the reader's answer came),
+// for at most ten seconds; returns whether it holds.
+static bool waitForReader(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
 TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
 {
     struct Tick
@@ -262,13 +274,7 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
             out << r.cells[SourceRow::NodeCount];
         return out;
     };
-    auto wait = [](const std::function<bool()> &done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    };
+    const auto wait = &waitForReader;
     // The load in place, for comparison.
     main->KtSearchField1->setText("facture");
     main->SubReadItem();
@@ -355,13 +361,7 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsReadsItsFirstRowsBehindTheWindow)
 {
     archive("Texts.vellumrydb", 1800, {"UPDATE Item SET ToDel=0 WHERE ID % 5 <> 0"});
     open("Texts.vellumrydb");
-    auto wait = [](const std::function<bool()> &done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    };
+    const auto wait = &waitForReader;
     main->SearchAll = true;
     // In place, for comparison.
     main->KtSearchField1->setText("abonnement");
