@@ -9,9 +9,76 @@
 #include "controls/ControlCanvas.h"
 #include "platform/ModeTimer.h"
 
+#include <QChildEvent>
 #include <QEvent>
+#include <QPointer>
 
 #include <algorithm>
+
+namespace {
+
+// Keeps the cover above the window's other controls while it lies on them:
+// a control added to the window or raised after the cover was laid on (the
+// web view, say, or a panel coming to the front) would otherwise be drawn
+// over it, undimmed, and take the clicks the cover must take. Only the
+// floating controls made after the cover lie above it, in their own order.
+class CoverOnTop : public QObject
+{
+public:
+    CoverOnTop(QWidget *cover, QList<QPointer<QWidget>> floating)
+        : QObject(cover), m_cover(cover), m_floating(std::move(floating))
+    {
+    }
+
+    // Watches every control beside the cover, then puts the cover on top.
+    void lay()
+    {
+        QWidget *parent = m_cover->parentWidget();
+        if (!parent)
+            return;
+        parent->installEventFilter(this);
+        for (QObject *child : parent->children())
+            watch(child);
+        restack();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_restacking || m_cover->isHidden())
+            return false;
+        if (event->type() == QEvent::ChildAdded && watched == m_cover->parentWidget()) {
+            watch(static_cast<QChildEvent *>(event)->child());
+            restack();
+        } else if (event->type() == QEvent::ZOrderChange && watched != m_cover->parentWidget()) {
+            restack();
+        }
+        return false;
+    }
+
+private:
+    void watch(QObject *child)
+    {
+        if (child && child != m_cover && child->isWidgetType())
+            child->installEventFilter(this);
+    }
+
+    void restack()
+    {
+        m_restacking = true;
+        m_cover->raise();
+        for (const QPointer<QWidget> &w : std::as_const(m_floating))
+            if (w && w->parentWidget() == m_cover->parentWidget())
+                w->raise();
+        m_restacking = false;
+    }
+
+    QWidget *m_cover;
+    QList<QPointer<QWidget>> m_floating;
+    bool m_restacking = false;
+};
+
+} // namespace
 
 void Main::MoveByBackground(bool b)
 {
@@ -29,7 +96,14 @@ void Main::SubHideMe(bool show)
     if (show) {
         CanvasHide->setGeometry(QRect(QPoint(0, 0), centralWidget()->size()));
         CanvasHide->show();
-        CanvasHide->raise();
+        auto *onTop = CanvasHide->findChild<CoverOnTop *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!onTop) {
+            QList<QPointer<QWidget>> floating;
+            for (const char *name : {"KtDragInfo1", "KtCalender1", "KtRename1", "KtInfoList1"})
+                floating << qobject_cast<QWidget *>(control(QString::fromLatin1(name)));
+            onTop = new CoverOnTop(CanvasHide, floating);
+        }
+        onTop->lay();
         CanvasHide->update();
         TimerHide->setRunMode(ModeTimer::Multiple);
     } else {

@@ -12,11 +12,14 @@
 #include "controls/ListBox.h"
 #include "controls/Splitter.h"
 #include "controls/MenuButton.h"
+#include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "texts/MainMenu.h"
+#include "viewer/WebView.h"
+#include "QStringPrinter.h"
 #include "TempHome.h"
 
 #include <QApplication>
@@ -282,6 +285,53 @@ TEST_F(MainLifeCycleTest, CoverDarkensInEightStepsToTheFloorOfTheAppearance)
     }
     QApplication::setPalette(original);
     KtColor::KtdarkMode(KtColor::Refresh);
+}
+
+// The cover lies over the whole window, web view included, for as long as
+// it is on: a control raised or added after it was laid on is drawn under
+// it, never over it; only the floating controls made after it lie above.
+TEST_F(MainLifeCycleTest, CoverStaysAboveTheWebViewAndControlsRaisedOrAddedLater)
+{
+    Main window;
+    window.resize(1000, 700);
+    window.show();
+    QWidget *content = window.CanvasHide->parentWidget();
+    ASSERT_EQ(window.HTMLScan->parentWidget(), content);
+    window.HTMLScan->setGeometry(400, 100, 500, 500);
+    window.HTMLScan->show();
+    const QPoint web = window.HTMLScan->geometry().center();
+    const auto onTop = [&](QPoint at) {
+        QWidget *w = content->childAt(at);
+        return w ? w->objectName() : QStringLiteral("(none)");
+    };
+    ASSERT_NE(onTop(web), QStringLiteral("CanvasHide"));
+
+    window.SubHideMe(true);
+    EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
+    // The web view comes to the front (a document shown, a page placed).
+    window.HTMLScan->raise();
+    EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
+    // A control made over the web view afterwards.
+    auto *later = new QWidget(content);
+    later->setObjectName(QStringLiteral("Later"));
+    later->setGeometry(window.HTMLScan->geometry());
+    later->show();
+    EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
+    later->raise();
+    EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
+    // A floating control still lies above the cover.
+    window.KtCalender1->setGeometry(450, 150, 200, 200);
+    window.KtCalender1->show();
+    window.KtCalender1->raise();
+    QWidget *atCalendar = content->childAt(QPoint(550, 250));
+    EXPECT_TRUE(atCalendar == window.KtCalender1 || window.KtCalender1->isAncestorOf(atCalendar));
+    window.KtCalender1->hide();
+
+    // Taken away and laid on again, it covers again.
+    window.SubHideMe(false);
+    EXPECT_EQ(onTop(web), QStringLiteral("Later"));
+    window.SubHideMe(true);
+    EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
 }
 
 } // namespace
