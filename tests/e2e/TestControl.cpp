@@ -17,6 +17,7 @@
 //   popup                      the entries of the open pop-up menu, "|" between (empty: none)
 //   popupchoose <entry>        chooses an entry of the open pop-up menu by its text
 //   popupplace                 where the open pop-up menu stands on the screen: "x y w h"
+//   popupgrab <file.png>       saves a picture of the open pop-up menu
 //   screenplace <control>      where a shown control stands on the screen: "x y w h"
 //   menu <entry>               chooses an entry of the menu bar by its text (once answered)
 //   press <control>            clicks a control once this command has been answered: for
@@ -84,6 +85,8 @@
 //                              as a click on it would; answered once it is
 //   menuin <window> <entry>    chooses an entry of that window's own menu bar while the window
 //                              is active (once answered)
+//   menubaropen <window> <menu> clicks a menu's title on that window's own menu bar while the
+//                              window is active; answered once the menu shows
 //   webbusy                    the document view's web view: "<a load runs> <its spinner shows>"
 //   startframe                 the main window's start: "<native windows made>|<the status
 //                              line's text when the window was first shown on screen>|<whether
@@ -487,7 +490,8 @@ QString answerViewer(const QString &line)
             QTest::keyRelease(window, k.key(), k.keyboardModifiers());
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("activate") || command == QLatin1String("menuin")) {
+    if (command == QLatin1String("activate") || command == QLatin1String("menuin")
+        || command == QLatin1String("menubaropen")) {
         QWidget *window = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->objectName() == rest.section(QLatin1Char(' '), 0, 0) && top->isVisible())
@@ -508,6 +512,21 @@ QString answerViewer(const QString &line)
         if (!bar)
             return QStringLiteral("err no menu bar");
         const QString entry = rest.section(QLatin1Char(' '), 1);
+        if (command == QLatin1String("menubaropen")) {
+            for (QAction *a : bar->actions()) {
+                if (QString(a->text()).remove(QLatin1Char('&')) != entry)
+                    continue;
+                const QRect place = bar->actionGeometry(a);
+                if (place.isEmpty())
+                    return QStringLiteral("err menu not shown");
+                QTest::mouseClick(bar, Qt::LeftButton, {}, place.center());
+                for (int i = 0; i < 100 && !qobject_cast<QMenu *>(QApplication::activePopupWidget()); ++i)
+                    QTest::qWait(10);
+                return qobject_cast<QMenu *>(QApplication::activePopupWidget()) ? QStringLiteral("ok")
+                                                                                 : QStringLiteral("err no menu opened");
+            }
+            return QStringLiteral("err no such menu");
+        }
         QList<QMenu *> open;
         for (QAction *a : bar->actions())
             if (a->menu())
@@ -654,6 +673,12 @@ QString answer(const QString &line)
         }
         return command == QLatin1String("popup") ? QStringLiteral("ok ") + out.join(QLatin1Char('|'))
                                                  : QStringLiteral("err no such entry");
+    }
+    if (command == QLatin1String("popupgrab")) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return QStringLiteral("err no menu");
+        return menu->grab().save(rest) ? QStringLiteral("ok") : QStringLiteral("err not saved");
     }
     if (command == QLatin1String("popupplace")) {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());

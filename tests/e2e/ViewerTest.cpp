@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -118,12 +119,34 @@ TEST(ViewerTest, EscapeAndFileCloseCloseThePreferences)
     QString archive;
     ASSERT_TRUE(startOnArchive(program, 2, &archive));
     const auto prefsShown = [](const QString &v) { return v.contains(QLatin1String("|WinPrefs|")); };
-    for (const char *how : {"windowkey Escape", "menuin WinPrefs Close"}) {
+    // The third way: the window's own File menu, opened by a click on its
+    // title, shows its entries (drawn, not an empty box) and Close is chosen
+    // in it.
+    const QString shown = QStringLiteral("shown File menu");
+    for (const char *how : {"windowkey Escape", "menuin WinPrefs Close", "shown File menu"}) {
         SCOPED_TRACE(how);
         ASSERT_EQ(program.ask(QStringLiteral("menu Preferences...")), QStringLiteral("ok"));
         ASSERT_TRUE(prefsShown(program.waitFor(QStringLiteral("windows"), prefsShown, 10000)));
         ASSERT_EQ(program.ask(QStringLiteral("activate WinPrefs")), QStringLiteral("ok"));
-        ASSERT_EQ(program.ask(QLatin1String(how)), QStringLiteral("ok"));
+        if (shown == QLatin1String(how)) {
+            ASSERT_EQ(program.ask(QStringLiteral("menubaropen WinPrefs File")), QStringLiteral("ok"));
+            const QStringList entries = program.value(QStringLiteral("popup")).split(QLatin1Char('|'));
+            EXPECT_TRUE(entries.contains(QStringLiteral("Close"))) << entries.join(QLatin1Char('|')).toStdString();
+            const QString picture = QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("prefs-file-menu.png"));
+            ASSERT_EQ(program.ask(QStringLiteral("popupgrab ") + picture), QStringLiteral("ok"));
+            // Most of the menu is its light or dark ground with its entries
+            // on it, never one black box.
+            const QImage menu(picture);
+            ASSERT_FALSE(menu.isNull());
+            int black = 0;
+            for (int y = 0; y < menu.height(); ++y)
+                for (int x = 0; x < menu.width(); ++x)
+                    black += qGray(menu.pixel(x, y)) < 8 ? 1 : 0;
+            EXPECT_LT(black, menu.width() * menu.height() / 2) << picture.toStdString();
+            ASSERT_EQ(program.ask(QStringLiteral("popupchoose Close")), QStringLiteral("ok"));
+        } else {
+            ASSERT_EQ(program.ask(QLatin1String(how)), QStringLiteral("ok"));
+        }
         const QString windows =
             program.waitFor(QStringLiteral("windows"), [&](const QString &v) { return !prefsShown(v); }, 10000);
         EXPECT_FALSE(prefsShown(windows)) << windows.toStdString();
