@@ -12,6 +12,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 class FolderFiles
 {
 public:
@@ -47,7 +49,10 @@ public:
     bool isReadOnlyFile(const QString &name) const;
 
 private:
+    std::optional<Placed> writeUnnamed(const QByteArray &encoded, QByteArrayView bytes, QString *error);
+
     QString m_folder;
     QString m_openError;
     int m_fd = -1;
+    bool m_unnamedFiles = true;   // until the folder refuses a file without a name
 };
