@@ -4,7 +4,9 @@
 // itself, and nothing is ever written through what already bears a name.
 // A new name is given exclusively to a file written whole beside it (no
 // entry of any kind may be there, a link not even a dangling one), so a
-// crash never leaves a cut-off file under a name; a taken name is replaced by a whole new
+// crash never leaves a cut-off file under a name. That file has no name at
+// all until then where the file system allows it (O_TMPFILE), else a
+// temporary one; a taken name is replaced by a whole new
 // file written beside it and renamed over the entry, which is then gone,
 // not written into.
 
