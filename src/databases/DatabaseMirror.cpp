@@ -154,7 +154,12 @@ bool sameText(const QByteArrayView a, const QByteArrayView b)
 // compared byte for byte.
 bool sameValue(const Statement &a, int ca, const Statement &b, int cb)
 {
-    const bool blob = a.type(ca) == Statement::Type::Blob || b.type(cb) == Statement::Type::Blob;
+    const Statement::Type ta = a.type(ca), tb = b.type(cb);
+    // Two integers read as text are the same text exactly when they are the
+    // same number: compared as they are, without making their texts.
+    if (ta == Statement::Type::Integer && tb == Statement::Type::Integer)
+        return a.int64(ca) == b.int64(cb);
+    const bool blob = ta == Statement::Type::Blob || tb == Statement::Type::Blob;
     const QByteArrayView va = a.bytes(ca), vb = b.bytes(cb);
     if (va == vb)
         return true;
