@@ -83,12 +83,18 @@ bool copy(const QString &from, const QString &to)
     return QFile::copy(from, to);
 }
 
-void report(const char *name, const Figures &ours, qint64 floor, double goal)
+// False when the step or the floor failed: no figure, and no goal met.
+bool report(const char *name, const Figures &ours, qint64 floor, double goal)
 {
-    const double ratio = floor > 0 ? double(ours.ms) / double(floor) : 0.0;
+    if (ours.ms < 0 || floor <= 0) {
+        std::printf("%-22s WRONG: the %s failed\n", name, ours.ms < 0 ? "mirror" : "floor");
+        return false;
+    }
+    const double ratio = double(ours.ms) / double(floor);
     std::printf("%-22s %9lld ms  (floor %9lld ms, ratio %.2f, goal %.1f: %s)  peak %7ld KB\n", name,
                 static_cast<long long>(ours.ms), static_cast<long long>(floor), ratio, goal,
                 ratio <= goal ? "met" : "MISSED", ours.kb);
+    return true;
 }
 
 } // namespace
@@ -107,6 +113,7 @@ int main(int argc, char *argv[])
     const QString empty = dir + QStringLiteral("/empty.vellumrydb");
     if (runSelf({QStringLiteral("build"), empty, QStringLiteral("0")}).ms < 0)
         return 1;
+    bool ok = true;
     for (const int n : sizes) {
         const QString source = dir + QStringLiteral("/source.vellumrydb");
         const QString a = dir + QStringLiteral("/a.vellumrydb"), b = dir + QStringLiteral("/b.vellumrydb");
@@ -120,11 +127,11 @@ int main(int argc, char *argv[])
         copy(empty, b);
         const qint64 floor = runShell(b, floorSql(source));
         copy(empty, a);
-        report("first mirror", runSelf({QStringLiteral("mirror"), source, a}), floor, 2.0);
-        report("second mirror (same)", runSelf({QStringLiteral("mirror"), source, a}), floor, 0.5);
+        ok = report("first mirror", runSelf({QStringLiteral("mirror"), source, a}), floor, 2.0) && ok;
+        ok = report("second mirror (same)", runSelf({QStringLiteral("mirror"), source, a}), floor, 0.5) && ok;
         std::fflush(stdout);
         QFile::remove(a);
         QFile::remove(b);
     }
-    return 0;
+    return ok ? 0 : 1;
 }

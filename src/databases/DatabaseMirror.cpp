@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -153,7 +154,12 @@ bool sameText(const QByteArrayView a, const QByteArrayView b)
 // compared byte for byte.
 bool sameValue(const Statement &a, int ca, const Statement &b, int cb)
 {
-    const bool blob = a.type(ca) == Statement::Type::Blob || b.type(cb) == Statement::Type::Blob;
+    const Statement::Type ta = a.type(ca), tb = b.type(cb);
+    // Two integers read as text are the same text exactly when they are the
+    // same number: compared as they are, without making their texts.
+    if (ta == Statement::Type::Integer && tb == Statement::Type::Integer)
+        return a.int64(ca) == b.int64(cb);
+    const bool blob = ta == Statement::Type::Blob || tb == Statement::Type::Blob;
     const QByteArrayView va = a.bytes(ca), vb = b.bytes(cb);
     if (va == vb)
         return true;
@@ -332,26 +338,29 @@ bool Mirror::bindColumn(Statement &to, int index, const Statement &from, int col
     return false;
 }
 
-// The destination's keys of a table in ascending order, read in slices so
-// that rows can be written between reads and memory stays bounded.
+// The destination's keys of a table as they were before the table's pass,
+// in ascending order. They are read in one statement without an order, so
+// that SQLite may take them from an index (every index holds the rowid):
+// read from the table itself they would cost a read of every page of rows
+// as large as a page, a second time. Eight bytes a row are kept.
 class DestinationKeys
 {
 public:
     DestinationKeys(Database &db, const QString &table)
-        : m_first(db.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT %2").arg(table).arg(kSlice))),
-          m_next(db.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE rowid>? ORDER BY rowid LIMIT %2")
-                                .arg(table)
-                                .arg(kSlice)))
     {
-        m_done = !m_first.isValid() || !m_next.isValid();
+        Statement all = db.prepare(QStringLiteral("SELECT rowid FROM %1").arg(table));
+        while (all.isValid() && all.next())
+            m_keys.push_back(all.int64(0));
+        // Keys that cannot be read (all of them) delete nothing.
+        if (!all.isValid() || all.hasError())
+            m_keys.clear();
+        std::sort(m_keys.begin(), m_keys.end());
     }
 
-    // The lowest key not yet passed; nothing when no key is left (or the
-    // keys cannot be read: then nothing more is deleted).
-    std::optional<qint64> head()
+    // The lowest key not yet passed; nothing when no key is left. Rows
+    // written since were read from the source and are never deleted.
+    std::optional<qint64> head() const
     {
-        if (m_at == m_keys.size() && !m_done)
-            fetch();
         if (m_at == m_keys.size())
             return std::nullopt;
         return m_keys[m_at];
@@ -359,34 +368,8 @@ public:
     void pop() { ++m_at; }
 
 private:
-    static constexpr int kSlice = 512;
-
-    // Keys above the last one read. A key written since is never among
-    // them: rows are only inserted below the lowest key not yet passed, or
-    // once the table has no more keys.
-    void fetch()
-    {
-        Statement &slice = m_last ? m_next : m_first;
-        slice.reset();
-        if (m_last)
-            slice.bind(1, *m_last);
-        m_keys.clear();
-        m_at = 0;
-        while (slice.next())
-            m_keys.push_back(slice.int64(0));
-        slice.reset();
-        if (m_keys.size() < size_t(kSlice))
-            m_done = true;
-        if (!m_keys.empty())
-            m_last = m_keys.back();
-    }
-
-    Statement m_first;
-    Statement m_next;
     std::vector<qint64> m_keys;
     size_t m_at = 0;
-    std::optional<qint64> m_last;
-    bool m_done = false;
 };
 
 void Mirror::mirror(const Table &table)

@@ -6,14 +6,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Writes all bytes to fd and closes it; false with the system's reason.
-bool writeAndClose(int fd, QByteArrayView bytes, QString *error)
+// Writes all bytes to fd; false with the system's reason.
+bool writeAll(int fd, QByteArrayView bytes, QString *error)
 {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -23,11 +24,20 @@ bool writeAndClose(int fd, QByteArrayView bytes, QString *error)
             continue;
         if (n <= 0) {
             *error = qt_error_string(n < 0 ? errno : ENOSPC);
-            ::close(fd);
             return false;
         }
         data += n;
         left -= n;
+    }
+    return true;
+}
+
+// Writes all bytes to fd and closes it; false with the system's reason.
+bool writeAndClose(int fd, QByteArrayView bytes, QString *error)
+{
+    if (!writeAll(fd, bytes, error)) {
+        ::close(fd);
+        return false;
     }
     if (::close(fd) != 0) {
         *error = qt_error_string(errno);
@@ -61,6 +71,11 @@ QString FolderFiles::pathOf(const QString &name) const
 FolderFiles::Placed FolderFiles::writeNew(const QString &name, QByteArrayView bytes, QString *error)
 {
     const QByteArray encoded = QFile::encodeName(name);
+    if (m_unnamedFiles) {
+        const std::optional<Placed> placed = writeUnnamed(encoded, bytes, error);
+        if (placed)
+            return *placed;
+    }
     struct stat st;
     if (::fstatat(m_fd, encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return Placed::Exists;
@@ -92,6 +107,50 @@ FolderFiles::Placed FolderFiles::writeNew(const QString &name, QByteArrayView by
         return Placed::Exists;
     *error = qt_error_string(code);
     return Placed::Failed;
+}
+
+// Where the file system has them: the bytes written into a file without a
+// name in the folder, which then gets its name by a link that fails on any
+// entry already there (a link, dangling or not, too). Until then nothing of
+// it can be seen, and a crash leaves nothing behind. Two calls fewer than a
+// temporary name and a rename for every file. Nothing when the folder takes
+// no such file: the caller writes it the other way (and so from then on).
+std::optional<FolderFiles::Placed> FolderFiles::writeUnnamed(const QByteArray &encoded, QByteArrayView bytes,
+                                                             QString *error)
+{
+    const int fd = ::openat(m_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A file system without unnamed files; any other reason is met
+        // again, and reported, the other way.
+        m_unnamedFiles = false;
+        return std::nullopt;
+    }
+    if (!writeAll(fd, bytes, error)) {
+        ::close(fd);
+        return Placed::Failed;
+    }
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, m_fd, encoded.constData(), AT_SYMLINK_FOLLOW) != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EEXIST)
+            return Placed::Exists;
+        if (code == ENOENT || code == EPERM || code == EXDEV || code == ENOTDIR || code == EACCES) {
+            // No process file system to link from: the other way.
+            m_unnamedFiles = false;
+            return std::nullopt;
+        }
+        *error = qt_error_string(code);
+        return Placed::Failed;
+    }
+    if (::close(fd) != 0) {
+        // The bytes may not all have reached the file: no name for it.
+        *error = qt_error_string(errno);
+        ::unlinkat(m_fd, encoded.constData(), 0);
+        return Placed::Failed;
+    }
+    return Placed::Written;
 }
 
 bool FolderFiles::replace(const QString &name, QByteArrayView bytes, QString *error)

@@ -4,13 +4,17 @@
 // itself, and nothing is ever written through what already bears a name.
 // A new name is given exclusively to a file written whole beside it (no
 // entry of any kind may be there, a link not even a dangling one), so a
-// crash never leaves a cut-off file under a name; a taken name is replaced by a whole new
+// crash never leaves a cut-off file under a name. That file has no name at
+// all until then where the file system allows it (O_TMPFILE), else a
+// temporary one; a taken name is replaced by a whole new
 // file written beside it and renamed over the entry, which is then gone,
 // not written into.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <optional>
 
 class FolderFiles
 {
@@ -47,7 +51,10 @@ public:
     bool isReadOnlyFile(const QString &name) const;
 
 private:
+    std::optional<Placed> writeUnnamed(const QByteArray &encoded, QByteArrayView bytes, QString *error);
+
     QString m_folder;
     QString m_openError;
     int m_fd = -1;
+    bool m_unnamedFiles = true;   // until the folder refuses a file without a name
 };

@@ -189,21 +189,35 @@ TEST_F(Mirror, EmptySourceDeletesEverythingButBooks)
 // ends with exactly the source's keys.
 TEST_F(Mirror, DestinationEndsWithTheSourcesKeys)
 {
-    const char *fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
-                       "INSERT INTO Item (ID, Name) SELECT i, 'doc ' || i FROM n WHERE %1";
-    ASSERT_TRUE(src.exec(QString::fromLatin1(fill).arg(QLatin1String("i % 3 = 0 OR i > 2900"))));
-    ASSERT_TRUE(dst.exec(QString::fromLatin1(fill).arg(QLatin1String("i % 2 = 0 AND i < 2500"))));
+    // Documents are keyed by ID; pages and texts by rowid, whose keys the
+    // deletion pass takes from the table's index, here in the opposite order.
+    const struct
+    {
+        const char *table, *key, *insert;
+    } tables[] = {{"Item", "ID", "INSERT INTO Item (ID, Name) SELECT i, 'doc ' || i"},
+                  {"Scan", "rowid", "INSERT INTO Scan (rowid, ItemID, Page, FileName) SELECT i, 3000 - i, 1, 'f' || i"},
+                  {"DocIndex", "rowid", "INSERT INTO DocIndex (rowid, ItemID, OCR) SELECT i, 3000 - i, 'text ' || i"}};
     logWrites(dst);
+    for (const auto &t : tables) {
+        SCOPED_TRACE(t.table);
+        const QString fill = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) ")
+                             + QLatin1String(t.insert) + QStringLiteral(" FROM n WHERE %1");
+        ASSERT_TRUE(src.exec(fill.arg(QLatin1String("i % 3 = 0 OR i > 2900"))));
+        ASSERT_TRUE(dst.exec(fill.arg(QLatin1String("i % 2 = 0 AND i < 2500"))));
+        ASSERT_TRUE(dst.exec(QStringLiteral("DELETE FROM WriteLog")));
 
-    const auto result = run();
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
-    EXPECT_EQ(column(dst, QStringLiteral("SELECT ID FROM Item ORDER BY ID")),
-              column(src, QStringLiteral("SELECT ID FROM Item ORDER BY ID")));
-    const QStringList log = writes(dst);
-    // Source keys 3..2900 by threes and 2901..3000; destination keys 2..2498 by twos.
-    EXPECT_EQ(log.filter(QStringLiteral("insert Item")).size(), 1066 - 416);
-    EXPECT_EQ(log.filter(QStringLiteral("delete Item")).size(), 1249 - 416);
-    EXPECT_TRUE(log.filter(QStringLiteral("update Item")).isEmpty());
+        const auto result = run();
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        const QString keys = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(t.key), QLatin1String(t.table));
+        EXPECT_EQ(column(dst, keys), column(src, keys));
+        const QStringList log = writes(dst);
+        // Source keys 3..2900 by threes and 2901..3000; destination keys 2..2498 by twos.
+        EXPECT_EQ(log.filter(QStringLiteral("insert %1 ").arg(QLatin1String(t.table))).size(), 1066 - 416);
+        EXPECT_EQ(log.filter(QStringLiteral("delete %1 ").arg(QLatin1String(t.table))).size(), 1249 - 416);
+        EXPECT_TRUE(log.filter(QStringLiteral("update %1 ").arg(QLatin1String(t.table))).isEmpty());
+        ASSERT_TRUE(src.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.table))));
+        ASSERT_TRUE(dst.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.table))));
+    }
 }
 
 // Keys and texts of the other file are plain data, whatever they hold.
