@@ -271,13 +271,27 @@ int runAll(const QString &name, const QString &workdir)
                 100.0 * counts / (first + counts));
 
     // The whole list, the slice timer driven by the event loop, to the list's
-    // real end (the load ends by setting its offset back to 0).
+    // real end (the load ends by setting its offset back to 0). The longest
+    // pass of the event loop while it loads is the longest the window waits
+    // for a slice (the reload's first rows are the figure above).
+    QList<double> longestPass;
     auto whole = [&] {
         main.SubReadItem();
-        waitUntil([&] { return main.SearchOffset == 0; });
+        double longest = 0;
+        QElapsedTimer pass;
+        while (main.SearchOffset != 0) {
+            pass.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+        }
+        longestPass << longest;
     };
     const double all = measure({}, whole);
     const QStringList wholeSql = trace.sql;
+    std::sort(longestPass.begin(), longestPass.end());
+    std::printf("%-34s %9.1f ms   (median of the runs' longest; worst %.1f ms; goal <= 16 ms)   %s\n",
+                "  longest slice", median(longestPass), longestPass.isEmpty() ? -1.0 : longestPass.last(),
+                median(longestPass) <= 16 ? "ok" : "OVER");
     const int listed = main.KtListItems->ListCount();
     QSet<QString> ids;
     for (int i = 0; i < listed; ++i)

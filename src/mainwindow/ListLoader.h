@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -51,8 +52,18 @@ public:
     {
         std::vector<ListRecord> rows;
         Lengths lengths{};
+        QList<ListQuery::Sql> ran;   // the statements run, in order
     };
     static bool readFirst(Database &db, const ListQuery::Sql &firstRows, First *out, QString *error);
+    // The first rows through byIndex (ListQuery::firstRowsByIndex) when it
+    // gives limit rows, else through firstRows.
+    static bool readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit,
+                          const ListQuery::Sql &firstRows, First *out, QString *error);
+    // The same on this loader, as first() does (each statement run is seen
+    // by trace).
+    bool first(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit, const ListQuery::Sql &firstRows,
+               const std::function<void(const ListRecord &)> &take, QString *error);
+    // Takes the rows read (the statements run are seen by trace).
     void adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take);
 
     // Reads the IDs of the whole list (ListQuery::idsStatement), leaving out
