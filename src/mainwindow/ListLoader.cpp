@@ -192,7 +192,10 @@ int ListSlices::next(qint64 spentNs, int reads) const
         return reads == 0 ? MaxRows : 0;
     if (m_nsPerRow <= 0)
         return reads == 0 ? FirstRows : 0;
-    const double left = double(m_timeNs - spentNs);
+    // A read takes no more than its share of the slice: a read that runs
+    // longer than foreseen (the thread was put aside on a busy machine)
+    // then holds the window for that share, not for the whole slice.
+    const double left = std::min(double(m_timeNs - spentNs), double(m_timeNs) / ReadsPerSlice);
     const double fit = left > 0 ? left / m_nsPerRow : 0;
     const int rows = fit >= MaxRows ? MaxRows : int(fit);
     if (reads == 0)
