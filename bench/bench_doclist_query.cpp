@@ -271,13 +271,52 @@ int runAll(const QString &name, const QString &workdir)
                 100.0 * counts / (first + counts));
 
     // The whole list, the slice timer driven by the event loop, to the list's
-    // real end (the load ends by setting its offset back to 0).
+    // real end (the load ends by setting its offset back to 0). The longest
+    // pass of the event loop while it loads is the longest the window waits
+    // for a slice (the reload's first rows are the figure above).
+    // The slice timer's ticks are timed apart: from the timer's event to the
+    // end of its action.
+    struct TickWatch : QObject
+    {
+        QElapsedTimer since;
+        double longest = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Timer)
+                since.start();
+            return false;
+        }
+    } ticks;
+    main.TimerUpdateSearch->installEventFilter(&ticks);
+    QObject::connect(main.TimerUpdateSearch, &ModeTimer::Action, &ticks, [&ticks] {
+        if (ticks.since.isValid())
+            ticks.longest = std::max(ticks.longest, ticks.since.nsecsElapsed() / 1e6);
+        ticks.since.invalidate();
+    });
+    QList<double> longestPass, longestTick;
     auto whole = [&] {
         main.SubReadItem();
-        waitUntil([&] { return main.SearchOffset == 0; });
+        double longest = 0;
+        ticks.longest = 0;
+        QElapsedTimer pass;
+        while (main.SearchOffset != 0) {
+            pass.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+        }
+        longestPass << longest;
+        longestTick << ticks.longest;
     };
     const double all = measure({}, whole);
+    main.TimerUpdateSearch->removeEventFilter(&ticks);
     const QStringList wholeSql = trace.sql;
+    std::sort(longestPass.begin(), longestPass.end());
+    std::sort(longestTick.begin(), longestTick.end());
+    std::printf("%-34s %9.1f ms   (median of the runs' longest; worst %.1f ms; goal <= 16 ms)   %s\n",
+                "  longest slice tick", median(longestTick), longestTick.isEmpty() ? -1.0 : longestTick.last(),
+                median(longestTick) <= 16 ? "ok" : "OVER");
+    std::printf("%-34s %9.1f ms   (median of the runs' longest; worst %.1f ms)\n", "  longest event-loop pass",
+                median(longestPass), longestPass.isEmpty() ? -1.0 : longestPass.last());
     const int listed = main.KtListItems->ListCount();
     QSet<QString> ids;
     for (int i = 0; i < listed; ++i)

@@ -1,6 +1,9 @@
 #include "doclist/ListRowStore.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <memory>
 
 int ListRowStore::AddRow(const QString &text)
 {
@@ -134,6 +137,20 @@ int ListRowStore::RowOfKey(const QString &key) const
 
 void ListRowStore::DeleteAllRows()
 {
+    // Freeing a long list (a text per row and the key map) holds the
+    // window for milliseconds at every reload: a pool thread frees it. Its
+    // texts are this store's own; a copy handed out shares them safely.
+    if (m_rows.size() > Blocks::Size) {
+        struct Old
+        {
+            Blocks rows;
+            QHash<QString, int> keys;
+        };
+        auto old = std::make_unique<Old>();
+        std::swap(old->rows, m_rows);
+        old->keys.swap(m_keyRow);
+        QThreadPool::globalInstance()->start([old = std::shared_ptr<Old>(std::move(old))]() mutable { old.reset(); });
+    }
     m_rows.clear();
     m_sel.clear();
     m_selCount = 0;

@@ -37,22 +37,52 @@ bool ListLoader::first(Database &db, const ListQuery::Sql &firstRows,
     }, error);
 }
 
+bool ListLoader::first(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit,
+                       const ListQuery::Sql &firstRows, const std::function<void(const ListRecord &)> &take,
+                       QString *error)
+{
+    First read;
+    const bool ok = readFirst(db, byIndex, limit, firstRows, &read, error);
+    adoptFirst(read, take);
+    return ok;
+}
+
 bool ListLoader::readFirst(Database &db, const ListQuery::Sql &firstRows, First *out, QString *error)
+{
+    return readFirst(db, std::nullopt, 0, firstRows, out, error);
+}
+
+bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit,
+                           const ListQuery::Sql &firstRows, First *out, QString *error)
 {
     out->rows.clear();
     out->lengths.fill(0);
-    const bool ok = runStatement(db, firstRows.text, firstRows.values, [&](const Statement &st) {
-        out->rows.push_back(ListRowMaker::read(st));
-        takeLengths(out->lengths, st, ListQuery::RowColumnCount);
-    }, error);
-    if (!ok)
+    out->ran.clear();
+    auto read = [&](const ListQuery::Sql &sql) {
         out->rows.clear();
-    return ok;
+        out->lengths.fill(0);
+        out->ran << sql;
+        const bool ok = runStatement(db, sql.text, sql.values, [&](const Statement &st) {
+            out->rows.push_back(ListRowMaker::read(st));
+            takeLengths(out->lengths, st, ListQuery::RowColumnCount);
+        }, error);
+        if (!ok)
+            out->rows.clear();
+        return ok;
+    };
+    // Fewer rows than asked for along the index say nothing of the list.
+    if (byIndex && limit > 0 && read(*byIndex) && int(out->rows.size()) >= limit)
+        return true;
+    return read(firstRows);
 }
 
 void ListLoader::adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take)
 {
     clear();
+    if (trace) {
+        for (const ListQuery::Sql &sql : first.ran)
+            trace(sql.text, sql.values);
+    }
     for (const ListRecord &r : first.rows) {
         m_firstIds.insert(r.id.toLongLong());
         take(r);
@@ -162,7 +192,10 @@ int ListSlices::next(qint64 spentNs, int reads) const
         return reads == 0 ? MaxRows : 0;
     if (m_nsPerRow <= 0)
         return reads == 0 ? FirstRows : 0;
-    const double left = double(m_timeNs - spentNs);
+    // A read takes no more than its share of the slice: a read that runs
+    // longer than foreseen (the thread was put aside on a busy machine)
+    // then holds the window for that share, not for the whole slice.
+    const double left = std::min(double(m_timeNs - spentNs), double(m_timeNs) / ReadsPerSlice);
     const double fit = left > 0 ? left / m_nsPerRow : 0;
     const int rows = fit >= MaxRows ? MaxRows : int(fit);
     if (reads == 0)

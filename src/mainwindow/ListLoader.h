@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -51,8 +52,18 @@ public:
     {
         std::vector<ListRecord> rows;
         Lengths lengths{};
+        QList<ListQuery::Sql> ran;   // the statements run, in order
     };
     static bool readFirst(Database &db, const ListQuery::Sql &firstRows, First *out, QString *error);
+    // The first rows through byIndex (ListQuery::firstRowsByIndex) when it
+    // gives limit rows, else through firstRows.
+    static bool readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit,
+                          const ListQuery::Sql &firstRows, First *out, QString *error);
+    // The same on this loader, as first() does (each statement run is seen
+    // by trace).
+    bool first(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit, const ListQuery::Sql &firstRows,
+               const std::function<void(const ListRecord &)> &take, QString *error);
+    // Takes the rows read (the statements run are seen by trace).
     void adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take);
 
     // Reads the IDs of the whole list (ListQuery::idsStatement), leaving out
@@ -113,7 +124,8 @@ private:
 // The sizes of the reads that make one slice of the list, so that a slice
 // holds the window for about its time, whatever a row costs on this archive
 // and this machine: a read takes as many rows as the time left allows at
-// the cost per row of the reads before. A slice's first read takes at least
+// the cost per row of the reads before, and at most a quarter of the
+// slice's time. A slice's first read takes at least
 // MinRows rows (every slice moves on); a later one that would take fewer
 // ends the slice. Without a time (0) a slice is one read of MaxRows rows.
 class ListSlices
@@ -122,6 +134,7 @@ public:
     static constexpr int MinRows = 25;
     static constexpr int MaxRows = 1500;
     static constexpr int FirstRows = 100;   // the first read, its cost unknown
+    static constexpr int ReadsPerSlice = 4; // a read takes at most this share of the slice's time
 
     explicit ListSlices(qint64 timeNs = 0) : m_timeNs(timeNs) {}
     qint64 timeNs() const { return m_timeNs; }

@@ -29,9 +29,33 @@ const QStringList &headerKeys()
     return keys;
 }
 
+// The keys of an order that an index of the archive serves
+// (StoreSchema::listIndexes).
+const QStringList &indexedKeys()
+{
+    static const QStringList keys = {QStringLiteral("SaveDate"), QStringLiteral("ItemDate")};
+    return keys;
+}
+
 QString clause(const QString &key, bool descending)
 {
     return QStringLiteral(" order by ") + key + (descending ? QStringLiteral(" DESC") : QString());
+}
+
+// The first key of an order that is one of indexedKeys (and its direction),
+// else the empty text.
+QString indexedKey(const QString &orderBy, bool *descending)
+{
+    for (const QString &k : indexedKeys()) {
+        for (const bool desc : {false, true}) {
+            if (orderBy.startsWith(clause(k, desc) + QStringLiteral(", "))) {
+                if (descending)
+                    *descending = desc;
+                return k;
+            }
+        }
+    }
+    return QString();
 }
 
 // Joins conditions with AND as a balanced tree, so that a search of
@@ -199,15 +223,64 @@ std::optional<Sql> where(const Selection &selection)
     return out;
 }
 
+QString offIndex(const QString &orderBy)
+{
+    for (const QString &key : indexedKeys()) {
+        const QString plain = QStringLiteral(" order by ") + key;
+        if (orderBy.startsWith(plain + QLatin1Char(',')) || orderBy.startsWith(plain + QLatin1Char(' ')))
+            return QStringLiteral(" order by +") + orderBy.mid(qsizetype(QStringLiteral(" order by ").size()));
+    }
+    return orderBy;
+}
+
 std::optional<Sql> firstRowsStatement(const Selection &selection, const QString &orderBy, int limit)
 {
     std::optional<Sql> w = where(selection);
     if (!w)
         return std::nullopt;
     w->text = QStringLiteral("SELECT ") + kRowColumns + QStringLiteral(", ") + kLengthColumns
-              + QStringLiteral(" FROM Item WHERE ") + w->text + orderBy + QStringLiteral(" LIMIT ?");
+              + QStringLiteral(" FROM Item WHERE ") + w->text + offIndex(orderBy) + QStringLiteral(" LIMIT ?");
     w->values << limit;
     return w;
+}
+
+std::optional<Sql> firstRowsByIndex(const Selection &selection, const QString &orderBy, int limit, int window)
+{
+    bool descending = false;
+    const QString key = indexedKey(orderBy, &descending);
+    std::optional<Sql> w = where(selection);
+    if (key.isEmpty() || !w || window < 1)
+        return std::nullopt;
+    // The window ends at the key of its last document (the last key of all
+    // when the archive holds fewer): the documents up to it are one range
+    // of the index, walked in list order (ties of the key in ID order, as
+    // the index keeps them) until limit rows are found. NULL keys lie
+    // outside any range: going down they come last anyway; going up they
+    // come first, so a NULL first key gives no row.
+    const QString last = QStringLiteral("COALESCE((SELECT ") + key + QStringLiteral(" FROM Item ORDER BY ") + key
+                         + (descending ? QStringLiteral(" DESC") : QString())
+                         + QStringLiteral(" LIMIT 1 OFFSET ?), (SELECT ") + (descending ? QStringLiteral("MIN(") : QStringLiteral("MAX("))
+                         + key + QStringLiteral(") FROM Item))");
+    QString range = key + (descending ? QStringLiteral(">=") : QStringLiteral("<=")) + last;
+    if (!descending)
+        range += QStringLiteral(" AND (SELECT ") + key + QStringLiteral(" FROM Item ORDER BY ") + key
+                 + QStringLiteral(" LIMIT 1) IS NOT NULL");
+    Sql out;
+    out.text = QStringLiteral("SELECT ") + kRowColumns + QStringLiteral(", ") + kLengthColumns
+               + QStringLiteral(" FROM Item WHERE ") + range + QStringLiteral(" AND ") + w->text + orderBy
+               + QStringLiteral(" LIMIT ?");
+    out.values << window - 1 << w->values << limit;
+    return out;
+}
+
+std::optional<Sql> orderIndexStatement(const QString &orderBy)
+{
+    const QString key = indexedKey(orderBy, nullptr);
+    if (key.isEmpty())
+        return std::nullopt;
+    return Sql{QStringLiteral("SELECT 1 FROM pragma_index_list('Item') AS l JOIN pragma_index_info(l.name) AS i "
+                              "WHERE NOT l.partial AND i.seqno=0 AND i.name=? LIMIT 1"),
+               {key}};
 }
 
 std::optional<Sql> idsStatement(const Selection &selection, const QString &orderBy)
@@ -216,7 +289,7 @@ std::optional<Sql> idsStatement(const Selection &selection, const QString &order
     if (!w)
         return std::nullopt;
     w->text = QStringLiteral("SELECT Item.ID, ") + kLengthColumns + QStringLiteral(" FROM Item WHERE ") + w->text
-              + orderBy;
+              + offIndex(orderBy);
     return w;
 }
 

@@ -85,11 +85,28 @@ Selection fromSourceRows(const QList<SourceRow> &rows, const QString &searchText
 std::optional<Sql> where(const Selection &selection);
 
 // The first rows of the list (at most limit, bound as the last value), in
-// list order: the columns of RowColumn, then the lengths of RowLength.
+// list order: the columns of RowColumn, then the lengths of RowLength. The
+// statement reads every selected document and sorts them: it never walks an
+// index of the order (see offIndex).
 std::optional<Sql> firstRowsStatement(const Selection &selection, const QString &orderBy, int limit);
+// The same rows read along the index of the order (SaveDate, ItemDate; see
+// StoreSchema::listIndexes), looking only at the first `window` documents
+// of the order. When it gives limit rows they are the list's first rows;
+// fewer (the selected documents are rare among the newest, or a NULL date
+// comes first) say nothing, and firstRowsStatement gives them. Nothing for
+// an order without an index.
+std::optional<Sql> firstRowsByIndex(const Selection &selection, const QString &orderBy, int limit, int window);
+// One row when an index of the archive leads with the first key of the
+// order (firstRowsByIndex needs it: without one it reads every document
+// twice); nothing for an order firstRowsByIndex does not serve.
+std::optional<Sql> orderIndexStatement(const QString &orderBy);
 // The IDs of all listed documents in list order, each with the lengths of
-// RowLength (from column 1 on).
+// RowLength (from column 1 on). Never walks an index of the order.
 std::optional<Sql> idsStatement(const Selection &selection, const QString &orderBy);
+// The ORDER BY with its first key written so that no index serves it (a
+// unary "+"): reading every selected document and sorting them is much
+// faster than a walk along an index that looks each document up in turn.
+QString offIndex(const QString &orderBy);
 // The lengths (in characters) of the longest company, reference, category
 // and amount text (the stored number as the database writes it) of the
 // listed documents, in one pass.

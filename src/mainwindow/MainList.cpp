@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QStackedWidget>
+#include <QThreadPool>
 
 namespace {
 
@@ -42,6 +43,11 @@ constexpr qint64 SliceTimeNs = 10'000'000;
 // it they take a few milliseconds and run in place, so the counts show with
 // the first rows.
 constexpr qint64 BackgroundFrom = 20000;
+// The first rows are looked for along the order's index among this many of
+// the first documents of the order (ListQuery::firstRowsByIndex): enough
+// for a selection that holds one document in 40 (a two-word search), and a
+// few milliseconds on 100,000 documents where nothing is found.
+constexpr int IndexWindow = 4000;
 
 bool sameCondition(const std::optional<SqlFilter> &a, const std::optional<SqlFilter> &b)
 {
@@ -104,13 +110,14 @@ struct Main::ListState
         const auto sql = ListQuery::firstRowsStatement(selection, orderBy, FirstRows);
         if (!sql)
             return true;
+        const auto byIndex = firstByIndex(m);
         if (firstBehind(m)) {
-            readFirstBehind(m, *sql);
+            readFirstBehind(m, byIndex, *sql);
             return false;
         }
         ListAppender a = appender(m, now);
         QString error;
-        if (!loader.first(m.db, *sql, [&](const ListRecord &r) {
+        if (!loader.first(m.db, byIndex, FirstRows, *sql, [&](const ListRecord &r) {
                 if (a.append(m.KtListItems->Items, r))
                     *restored = true;
             }, &error))
@@ -118,15 +125,25 @@ struct Main::ListState
         return true;
     }
 
-    void readFirstBehind(Main &m, const ListQuery::Sql &sql)
+    // The first rows along the order's index, when the archive has one.
+    std::optional<ListQuery::Sql> firstByIndex(Main &m) const
     {
-        if (loader.trace)
-            loader.trace(sql.text, sql.values);
+        const auto hasIndex = ListQuery::orderIndexStatement(orderBy);
+        if (!hasIndex || !m.db.isOpen() || m.db.scalar(hasIndex->text, hasIndex->values).toInt() != 1)
+            return std::nullopt;
+        return ListQuery::firstRowsByIndex(selection, orderBy, FirstRows, IndexWindow);
+    }
+
+    void readFirstBehind(Main &m, const std::optional<ListQuery::Sql> &byIndex, const ListQuery::Sql &sql)
+    {
         auto read = std::make_shared<ListLoader::First>();
         auto error = std::make_shared<QString>();
         background().run(
             ListReader::First, m.db.path(),
-            [sql, read, error](Database &db) { return ListLoader::readFirst(db, sql, read.get(), error.get()); }, &m,
+            [byIndex, sql, read, error](Database &db) {
+                return ListLoader::readFirst(db, byIndex, FirstRows, sql, read.get(), error.get());
+            },
+            &m,
             [this, &m, read](bool ok) {
                 // The load was given up meanwhile.
                 if (!m.db.isOpen() || m.SearchOffset == 0)
@@ -380,6 +397,13 @@ void Main::SubReadItem(const SqlFilter &condition)
     m_list->loader.clear();
     m_list->cancelIds();
     m_list->inPlace = false;
+    // The dates of a long list are many: a pool thread frees them.
+    if (m_list->dates.size() > 1000) {
+        auto old = std::make_unique<ListRowMaker::DateTexts>();
+        old->swap(m_list->dates);
+        QThreadPool::globalInstance()->start(
+            [old = std::shared_ptr<ListRowMaker::DateTexts>(std::move(old))]() mutable { old.reset(); });
+    }
     m_list->dates.clear();
     m_list->reported = false;
     m_list->failed = false;
@@ -407,7 +431,6 @@ void Main::SubReadItem(const SqlFilter &condition)
     }
     if (shown)
         listFirstShown(restored);
-
     SubCurrencyTotal();
     SubListTotalItems();
     if (KtModule::WinTagsOpen)

@@ -211,7 +211,7 @@ CreateStatus NewArchive::begin(Database &db, const QString &folder, const QStrin
     {
         Transaction tx(db, true);
         ok = tx.isActive();
-        for (const QString &sql : StoreSchema::createStatements()) {
+        for (const QString &sql : StoreSchema::createStatements() + StoreSchema::listIndexes()) {
             if (!ok)
                 break;
             ok = db.exec(sql);

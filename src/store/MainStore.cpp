@@ -404,6 +404,9 @@ void Main::SubDBOpen(const QString &name)
     }
     if (readOnly.isEmpty() && !db.tableExists(QStringLiteral("Book")))
         SubDBCreateBook();
+    // The list's first rows walk these (made once, on the first opening).
+    if (readOnly.isEmpty())
+        StoreSchema::ensureListIndexes(db);
     // The archive's own captions and hidden columns hold from now on (the
     // window's preparation reads them again once the source list is built).
     SubDBReadLabel();

@@ -46,6 +46,30 @@ const QStringList &createStatements()
     return list;
 }
 
+const QStringList &listIndexes()
+{
+    static const QStringList list = {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ItemSaveDate ON Item (SaveDate)"),
+                                     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ItemItemDate ON Item (ItemDate)")};
+    return list;
+}
+
+bool ensureListIndexes(Database &db)
+{
+    if (!db.isOpen() || !db.tableExists(QStringLiteral("Item")))
+        return false;
+    // Once made, only looked up: no write, no lock.
+    if (hasIndex(db, QStringLiteral("idx_ItemSaveDate")) && hasIndex(db, QStringLiteral("idx_ItemItemDate")))
+        return true;
+    if (db.isReadOnly())
+        return false;
+    bool ok = true;
+    for (const QString &sql : listIndexes())
+        ok = ok && db.exec(sql);
+    if (!ok)
+        db.clearError();
+    return ok;
+}
+
 QStringList columns(Database &db, const QString &table)
 {
     QStringList names;

@@ -25,6 +25,18 @@ QString createConfig();
 QString createScanIndex();
 QString createDocIndexIndex();
 
+// The indexes that serve the document list's first rows in its date
+// orders (ListQuery::firstRowsByIndex): SaveDate (the default order) and
+// ItemDate. A new file gets them with its tables; an older archive when it
+// is opened for writing (ensureListIndexes). Indexes only: the tables stay
+// those every reader of the file knows.
+const QStringList &listIndexes();
+// Makes the list's indexes that the open archive lacks. Nothing is written
+// into an archive that holds them all or that is open for reading only.
+// false when one could not be made (the archive stays as it was; the list
+// then reads its first rows without them).
+bool ensureListIndexes(Database &db);
+
 // Names of the columns of a table in their order; empty when the table
 // does not exist.
 QStringList columns(Database &db, const QString &table);

@@ -5,6 +5,7 @@
 #include "ListTestSupport.h"
 
 #include "mainwindow/ListCounts.h"
+#include "mainwindow/ListLoader.h"
 #include "mainwindow/ListQuery.h"
 
 #include <QRandomGenerator>
@@ -174,6 +175,99 @@ TEST_F(ListQueryTest, EqualKeysKeepTheirIdOrderInTheOrdersDirection)
     EXPECT_EQ(listed(all, ListQuery::orderBy({1, true}, 1, false)), QStringList({"6", "5", "7", "4", "1", "2"}));
     // A document without date comes first going up, last going down.
     EXPECT_EQ(listed(all, ListQuery::orderBy({}, 1, true)), QStringList({"6", "7", "4", "1", "2", "5"}));
+}
+
+TEST(ListQueryByIndex, FirstRowsAlongTheIndexAreTheListsFirstRowsOrSayNothing)
+{
+    // 300 documents whose dates repeat (ties broken by the ID), with NULL
+    // and empty dates among them; one in 9 in the trash, one in 5 holding
+    // "foo", one in 100 holding "rare".
+    Database db;
+    ASSERT_TRUE(openMemoryArchive(db));
+    for (const QString &sql : StoreSchema::listIndexes())
+        ASSERT_TRUE(db.exec(sql));
+    for (int id = 1; id <= 300; ++id) {
+        const QVariant itemDate = id % 37 == 0 ? QVariant() : id % 41 == 0 ? QVariant(QString())
+                                                                           : QVariant(QStringLiteral("2020-01-%1").arg(id % 23 + 1, 2, 10, QLatin1Char('0')));
+        const QVariant saveDate = id % 53 == 0 ? QVariant() : QVariant(QStringLiteral("2021-%1-01").arg(id % 11 + 1, 2, 10, QLatin1Char('0')));
+        const QString search = QStringLiteral("doc%1%2%3").arg(id).arg(id % 5 == 0 ? " foo" : "").arg(id % 100 == 0 ? " rare" : "");
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Typ, SaveDate, ItemDate, Search, ToDel, Amount, Currency) "
+                                              "VALUES (?,?,?,?,?,?,?,?)"),
+                               {id, QStringLiteral("IN"), saveDate, itemDate, search, id % 9 == 0, id * 1.5, QStringLiteral("CHF")}));
+    }
+    auto ids = [&](const ListQuery::Sql &sql) { return firstColumn(db, sql.text, sql.values); };
+    const QList<ListQuery::Selection> selections = {
+        marked(""), marked("foo"), marked("rare"), marked("foo doc1"),
+        ListQuery::fromSourceRows({sourceRow("TR", "1", "ToDel")}, QString(), false)};
+    int taken = 0;
+    for (int key : {0, 1}) {
+        for (bool descending : {false, true}) {
+            const QString order = ListQuery::orderBy({}, key, descending);
+            ASSERT_TRUE(ListQuery::orderIndexStatement(order)) << order.toStdString();
+            EXPECT_EQ(firstColumn(db, ListQuery::orderIndexStatement(order)->text,
+                                  ListQuery::orderIndexStatement(order)->values),
+                      QStringList{QStringLiteral("1")});
+            for (const ListQuery::Selection &selection : selections) {
+                for (int limit : {1, 5, 100}) {
+                    for (int window : {1, 10, 60, 1000}) {
+                        SCOPED_TRACE(QStringLiteral("%1 search '%2' limit %3 window %4")
+                                         .arg(order, selection.searchText).arg(limit).arg(window)
+                                         .toStdString());
+                        const QStringList whole = ids(*ListQuery::firstRowsStatement(selection, order, limit));
+                        const auto byIndex = ListQuery::firstRowsByIndex(selection, order, limit, window);
+                        ASSERT_TRUE(byIndex);
+                        const QStringList along = ids(*byIndex);
+                        if (along.size() >= limit) {
+                            EXPECT_EQ(along, whole);
+                            ++taken;
+                        }
+                        // Going down the NULL dates come last: a window over
+                        // every document always finds the rows there.
+                        if (descending && window >= 300 && whole.size() == limit) {
+                            EXPECT_EQ(along, whole);
+                        }
+                        // The loader's choice is always the list's first rows.
+                        ListLoader::First first;
+                        QString error;
+                        ASSERT_TRUE(ListLoader::readFirst(db, byIndex, limit,
+                                                          *ListQuery::firstRowsStatement(selection, order, limit), &first,
+                                                          &error));
+                        QStringList read;
+                        for (const ListRecord &r : first.rows)
+                            read << r.id;
+                        EXPECT_EQ(read, whole);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 50);   // the fast path is taken, not only the fallback
+
+    // The walk along the index needs no sorting; the whole list and the
+    // fallback read every document and sort, never walking the index.
+    for (bool descending : {false, true}) {
+        const QString order = ListQuery::orderBy({}, 0, descending);
+        auto explain = [&](const ListQuery::Sql &sql) {
+            Statement st = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.text);
+            st.bindAll(sql.values);
+            QStringList details;
+            while (st.next())
+                details << st.text(3);
+            return details.join(QStringLiteral(" / "));
+        };
+        const QString along = explain(*ListQuery::firstRowsByIndex(marked("foo"), order, 100, 4000));
+        EXPECT_TRUE(along.contains(QStringLiteral("USING INDEX idx_ItemSaveDate"))) << along.toStdString();
+        EXPECT_FALSE(along.contains(QStringLiteral("TEMP B-TREE"))) << along.toStdString();
+        for (const QString &scan : {explain(*ListQuery::firstRowsStatement(marked("foo"), order, 100)),
+                                    explain(*ListQuery::idsStatement(marked("foo"), order))})
+            EXPECT_FALSE(scan.contains(QStringLiteral("idx_ItemSaveDate"))) << scan.toStdString();
+    }
+    // An order without an index, and an archive without one.
+    EXPECT_FALSE(ListQuery::orderIndexStatement(ListQuery::orderBy({}, 2, false)));
+    EXPECT_FALSE(ListQuery::firstRowsByIndex(marked(""), ListQuery::orderBy({5, false}, 0, false), 100, 4000));
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX idx_ItemSaveDate")));
+    const auto noIndex = ListQuery::orderIndexStatement(ListQuery::orderBy({}, 0, true));
+    EXPECT_EQ(firstColumn(db, noIndex->text, noIndex->values), QStringList());
 }
 
 TEST_F(ListQueryTest, ThousandsOfSearchWordsStayOneValidStatement)

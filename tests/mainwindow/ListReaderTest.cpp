@@ -274,13 +274,14 @@ TEST_F(ListReaderTest, SlicesTakeTheRowsThatFitTheirTime)
          {{0, 0, 0, 0, ListSlices::MaxRows}, {0, 0, 50 * ms, 1, 0}}},
         {"cost unknown: the first guess, then the slice ends", 10 * ms,
          {{0, 0, 0, 0, ListSlices::FirstRows}, {0, 0, 1 * ms, 1, 0}}},
-        {"10 us a row: what is left of 10 ms", 10 * ms,
-         {{100, 1 * ms, 0, 0, 1000}, {100, 1 * ms, 4 * ms, 1, 600}, {100, 1 * ms, 9900000, 2, 0}}},
+        {"10 us a row: a quarter of 10 ms a read, then what is left", 10 * ms,
+         {{100, 1 * ms, 0, 0, 250}, {100, 1 * ms, 4 * ms, 1, 250}, {100, 1 * ms, 8 * ms, 2, 200},
+          {100, 1 * ms, 9900000, 3, 0}}},
         {"cheap rows: no more than the largest read", 10 * ms, {{1000, 100000, 0, 1, ListSlices::MaxRows}}},
         {"time spent: the first read still takes the least", 10 * ms,
          {{100, 1 * ms, 12 * ms, 0, ListSlices::MinRows}, {100, 1 * ms, 12 * ms, 1, 0}}},
         {"slower rows count at once, faster ones by half", 10 * ms,
-         {{100, 1 * ms, 0, 0, 1000}, {100, 4 * ms, 0, 0, 250}, {100, 1 * ms, 0, 0, 400}}},
+         {{100, 1 * ms, 0, 0, 250}, {100, 4 * ms, 0, 0, 62}, {100, 1 * ms, 0, 0, 100}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

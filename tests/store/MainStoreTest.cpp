@@ -123,6 +123,9 @@ TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
     QStringList expected;
     for (const QString &sql : StoreSchema::createStatements())
         expected << sql;
+    // The list's indexes come with the tables.
+    expected << QStringLiteral("CREATE INDEX idx_ItemSaveDate ON Item (SaveDate)")
+             << QStringLiteral("CREATE INDEX idx_ItemItemDate ON Item (ItemDate)");
     expected << QStringLiteral("CREATE TABLE Book (ID Integer,Name VarChar,Typ VarChar,Option Integer, Total Boolean, Color VarChar)");
     EXPECT_EQ(column(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid")), expected);
     EXPECT_EQ(column(db, QStringLiteral("SELECT Name FROM Config ORDER BY rowid")),
@@ -331,6 +334,40 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         // Written for good: the sqlite3 shell reads the flags too.
         EXPECT_EQ(shell(file, QStringLiteral("SELECT group_concat(ToDel) FROM (SELECT ToDel FROM Item ORDER BY ID)")),
                   QStringLiteral("0,0,0,0,1"));
+    }
+}
+
+TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysReadable)
+{
+    // Archives of an older and of the current layout, made without the
+    // list's indexes: the first opening adds them, the file stays sound and
+    // the sqlite3 shell reads it as before; a second opening leaves the
+    // layout as it is.
+    for (const auto layout : {ArchiveFixture::Layout::V402, ArchiveFixture::Layout::V540}) {
+        const QString name = layout == ArchiveFixture::Layout::V402 ? QStringLiteral("old") : QStringLiteral("new");
+        SCOPED_TRACE(name.toStdString());
+        const QString file = dbFile(name + QStringLiteral(".vellumrydb"));
+        ArchiveFixture::Options o;
+        o.documents = 30;
+        o.layout = layout;
+        ASSERT_TRUE(ArchiveFixture::build(file, o));
+        const QString indexes = QStringLiteral(
+            "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE name IN "
+            "('idx_ItemSaveDate', 'idx_ItemItemDate') ORDER BY name)");
+        ASSERT_EQ(shell(file, indexes), QString());
+
+        ui->errors.clear();
+        main->SubDBOpen(name);
+        ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
+        EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+        EXPECT_EQ(shell(file, indexes), QStringLiteral("idx_ItemItemDate,idx_ItemSaveDate"));
+        EXPECT_EQ(shell(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(shell(file, QStringLiteral("SELECT count(*) FROM Item")), QStringLiteral("30"));
+        const QString schema = shell(file, QStringLiteral("PRAGMA schema_version"));
+        main->SubDBOpen(name);
+        ASSERT_TRUE(main->db.isOpen());
+        EXPECT_TRUE(StoreSchema::ensureListIndexes(main->db));
+        EXPECT_EQ(shell(file, QStringLiteral("PRAGMA schema_version")), schema);
     }
 }
 

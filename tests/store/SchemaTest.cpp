@@ -33,7 +33,10 @@ TEST_F(SchemaTest, NewFileHoldsExactlyTheSchemaTheVersionAndTheStamp)
         QStringLiteral("table DocIndex ") + StoreSchema::createDocIndex(),
         QStringLiteral("table Config ") + StoreSchema::createConfig(),
         QStringLiteral("index idx_ScanItemID ") + StoreSchema::createScanIndex(),
-        QStringLiteral("index idx_DocItemID ") + StoreSchema::createDocIndexIndex()};
+        QStringLiteral("index idx_DocItemID ") + StoreSchema::createDocIndexIndex(),
+        // The list's indexes (as SQLite keeps their statements).
+        QStringLiteral("index idx_ItemSaveDate CREATE INDEX idx_ItemSaveDate ON Item (SaveDate)"),
+        QStringLiteral("index idx_ItemItemDate CREATE INDEX idx_ItemItemDate ON Item (ItemDate)")};
     EXPECT_EQ(schemaOf(db), expected);
     // The statements themselves, word for word.
     EXPECT_EQ(StoreSchema::createItem(),
