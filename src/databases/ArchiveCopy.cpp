@@ -1,5 +1,7 @@
 #include "databases/ArchiveCopy.h"
 
+#include "app/DocumentId.h"
+#include "app/SqlDates.h"
 #include "platform/Database.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreUi.h"
@@ -140,68 +142,6 @@ bool bindDate(Statement &to, int index, const QString &date)
 }
 
 } // namespace
-
-namespace {
-
-// Digits of a fixed-format text: the number, or -1 when a character is no
-// digit. (Read by hand: this runs for every date of every document.)
-int digits(QStringView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
-
-// "yyyy-MM-dd" at the start of the text, as a valid date.
-QDate sqlDate(QStringView text)
-{
-    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
-        return QDate();
-    const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
-    return (y < 0 || m < 0 || d < 0) ? QDate() : QDate(y, m, d);
-}
-
-// "HH:mm:ss" at the start of the text, as a valid time.
-QTime sqlTime(QStringView text)
-{
-    if (text.size() < 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
-        return QTime();
-    const int h = digits(text, 0, 2), m = digits(text, 3, 2), sec = digits(text, 6, 2);
-    return (h < 0 || m < 0 || sec < 0) ? QTime() : QTime(h, m, sec);
-}
-
-} // namespace
-
-QString dateRule(const QString &stored)
-{
-    if (stored.size() != 10)
-        return QString();
-    return sqlDate(stored).isValid() ? stored : QString();
-}
-
-QString dateTimeRule(const QString &stored)
-{
-    if (stored.size() < 10)
-        return QString();
-    const QDate date = sqlDate(stored);
-    if (!date.isValid())
-        return QString();
-    QTime time(0, 0);
-    const QStringView rest = QStringView(stored).mid(10);
-    if (rest.size() >= 9 && (rest.at(0) == QLatin1Char(' ') || rest.at(0) == QLatin1Char('T'))) {
-        const QTime t = sqlTime(rest.mid(1));
-        if (t.isValid())
-            time = t;
-    }
-    // Date and time are written apart: a local time that a clock change
-    // skipped is still a valid stored text.
-    return stored.left(10) + QLatin1Char(' ') + time.toString(kTimeFormat);
-}
 
 struct Copier::State
 {
@@ -348,10 +288,10 @@ Outcome Copier::run(const QList<Row> &rows)
         // One document: its Item row updated or added, then its pages and
         // texts replaced. Returns without a write when the source lacks it.
         auto carry = [&](const QString &idText, const QString &code) {
-            bool numeric = false;
-            const qint64 sourceId = idText.trimmed().toLongLong(&numeric);
-            if (!numeric)
+            const std::optional<qint64> readId = DocumentId::read(idText);
+            if (!readId)
                 return;
+            const qint64 sourceId = *readId;
             const SourceRead read(m_source, s.sourceBegin, s.sourceCommit);
             Statement &src = s.sourceItem;
             src.reset();
@@ -366,8 +306,8 @@ Outcome Copier::run(const QList<Row> &rows)
                                                              src.value(cAmount), &targetId);
             const QString name = src.text(cName);
             const QString info = src.text(cInfo);
-            QString saveDate = dateTimeRule(src.text(cSaveDate));
-            QString itemDate = dateRule(src.text(cItemDate));
+            QString saveDate = SqlDates::dateTimeText(src.text(cSaveDate));
+            QString itemDate = SqlDates::dateText(src.text(cItemDate));
             if (!duplicate) {
                 // A new document is filed now and dated today when it has
                 // no moment of its own.
@@ -382,12 +322,12 @@ Outcome Copier::run(const QList<Row> &rows)
                            && write.bind(4, info) && bindText(write, 5, src, cCategory) && bindDate(write, 6, itemDate)
                            && write.bind(7, src.real(cAmount)) && bindText(write, 8, src, cCurrency)
                            && write.bind(9, src.boolean(cWarranty)) && write.bind(10, src.int64(cWarrantyTime))
-                           && bindDate(write, 11, dateRule(src.text(cWRDate)))
+                           && bindDate(write, 11, SqlDates::dateText(src.text(cWRDate)))
                            && write.bind(12, src.int64(cContractTyp))
-                           && bindDate(write, 13, dateRule(src.text(cContractDate)))
+                           && bindDate(write, 13, SqlDates::dateText(src.text(cContractDate)))
                            && write.bind(14, src.boolean(cToDel)) && bindText(write, 15, src, cDetail)
                            && bindText(write, 16, src, cSearch) && bindText(write, 17, src, cTags)
-                           && bindDate(write, 18, dateRule(src.text(cItemDate2)));
+                           && bindDate(write, 18, SqlDates::dateText(src.text(cItemDate2)));
             if (duplicate)
                 written = written && write.bind(19, targetId);
             src.reset();

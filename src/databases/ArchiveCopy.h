@@ -63,14 +63,4 @@ private:
     StoreUi *m_ui;
 };
 
-// The date rules of the copy. A date is set only when its stored text is
-// exactly ten characters of a valid "yyyy-MM-dd"; the result is its SQL
-// date text, or empty when not set.
-QString dateRule(const QString &stored);
-// A filing date-time is present when its stored text is at least ten
-// characters and begins with a valid date (with or without its time of
-// day; a date alone is midnight); the result is its SQL date-time text,
-// or empty when not present.
-QString dateTimeRule(const QString &stored);
-
 } // namespace ArchiveCopy

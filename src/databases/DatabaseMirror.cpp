@@ -1,8 +1,8 @@
 #include "databases/DatabaseMirror.h"
 
+#include "app/SqlDates.h"
 #include "platform/Database.h"
 #include "sourcelist/BookTable.h"
-#include "store/SearchText.h"
 #include "store/StoreSchema.h"
 
 #include <QFileInfo>
@@ -113,35 +113,6 @@ const Table &books()
                          false,
                          false};
     return t;
-}
-
-// A filing date of at least ten characters, read as a date and a time of
-// day ("YYYY-MM-DD", then " HH:MM:SS" or "THH:MM:SS" when present; midnight
-// otherwise), in its SQL date-time text. Read without the time zone: a
-// stored filing date is a wall-clock time.
-std::optional<QString> readDateTime(const QString &text)
-{
-    if (text.size() < 10)
-        return std::nullopt;
-    const QDate day = SearchText::storedDate(text.left(10));
-    if (!day.isValid())
-        return std::nullopt;
-    QTime time(0, 0);
-    if (text.size() >= 19 && (text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T'))) {
-        const QTime t = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
-        if (t.isValid())
-            time = t;
-    }
-    return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
-}
-
-// A date of exactly ten characters.
-std::optional<QDate> readDate(const QString &text)
-{
-    const QDate day = SearchText::storedDate(text);
-    if (!day.isValid())
-        return std::nullopt;
-    return day;
 }
 
 bool sameText(const QByteArrayView a, const QByteArrayView b)
@@ -321,17 +292,16 @@ bool Mirror::bindColumn(Statement &to, int index, const Statement &from, int col
         return to.bindBlob(index, QByteArray::fromRawData(bytes.data(), bytes.size()));
     }
     case Kind::SaveDate: {
-        const std::optional<QString> when = readDateTime(from.text(column));
-        if (when)
-            return to.bind(index, *when);
+        const QString when = SqlDates::dateTimeText(from.text(column));
+        if (!when.isEmpty())
+            return to.bind(index, when);
         return insert ? to.bind(index, m_startText) : to.bindNull(index);
     }
     case Kind::ItemDate:
     case Kind::Date: {
-        const QString text = from.text(column);
-        const std::optional<QDate> day = text.size() == 10 ? readDate(text) : std::nullopt;
-        if (day)
-            return to.bind(index, day->toString(QStringLiteral("yyyy-MM-dd")));
+        const QString day = SqlDates::dateText(from.text(column));
+        if (!day.isEmpty())
+            return to.bind(index, day);
         return (insert && kind == Kind::ItemDate) ? to.bind(index, m_startDay) : to.bindNull(index);
     }
     }

@@ -57,22 +57,6 @@ QString storedFileName(const QString &nameToStore, const QString &rowName)
     return nameToStore.trimmed().isEmpty() ? rowName : nameToStore;
 }
 
-std::optional<qint64> recordId(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    for (const QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 id = t.toLongLong(&ok);
-    if (!ok || id <= 0)
-        return std::nullopt;
-    return id;
-}
-
 QString bareName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")

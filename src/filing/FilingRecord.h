@@ -78,9 +78,6 @@ ItemRow itemRow(const Form &form, const QDateTime &now, bool edit);
 // than blanks (kept as it is), else the row's file name.
 QString storedFileName(const QString &nameToStore, const QString &rowName);
 
-// A document ID as a command passes it: decimal digits of a number above 0.
-std::optional<qint64> recordId(const QString &text);
-
 // A stored name made a bare file name, or empty when it cannot be one: no
 // "/", "\\", NUL or control characters, not "." or "..", no leading ".".
 QString bareName(const QString &name);

@@ -1,5 +1,6 @@
 #include "output/ExportNames.h"
 
+#include "app/FileNames.h"
 #include "app/FileTypes.h"
 #include "app/KtDate.h"
 #include "output/ExportTexts.h"
@@ -40,24 +41,6 @@ bool blank(QStringView text)
     return true;
 }
 
-// The length of the longest start of text that takes at most maxBytes bytes
-// of UTF-8, never ending inside a character.
-qsizetype fitsInBytes(QStringView text, int maxBytes)
-{
-    int bytes = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const char16_t c = text.at(i).unicode();
-        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const int width = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-        if (bytes + width > maxBytes)
-            break;
-        bytes += width;
-        i += pair ? 2 : 1;
-    }
-    return i;
-}
-
 int utf8Length(QStringView text)
 {
     int bytes = 0;
@@ -66,6 +49,14 @@ int utf8Length(QStringView text)
         bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : QChar::isSurrogate(c) ? 2 : 3;
     }
     return bytes;
+}
+
+// A name from data as one entry of a folder (FileNames::bareName), "Export"
+// when nothing is left of it.
+QString entryName(const QString &name, int maxBytes = 200)
+{
+    const QString bare = FileNames::bareName(name, maxBytes);
+    return bare.isEmpty() ? QStringLiteral("Export").left(std::max(maxBytes, 1)) : bare;
 }
 
 QString twoDigits(int n)
@@ -85,25 +76,6 @@ QString SubClearFilename(const QString &name)
     return replaceEach(name, u":;/\\|", u'-');
 }
 
-QString safeName(const QString &name, int maxBytes)
-{
-    QString s = name;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            s[i] = u'_';
-    }
-    if (blank(s) || s == u"." || s == u"..")
-        s = QStringLiteral("Export");
-    if (s.startsWith(u'.'))
-        s[0] = u'_';
-    maxBytes = std::max(maxBytes, 1);
-    const qsizetype fits = fitsInBytes(s, maxBytes);
-    if (fits < s.size())
-        s.truncate(fits);
-    return blank(s) ? QStringLiteral("Export").left(maxBytes) : s;
-}
-
 bool insideFolder(const QString &path, const QString &folder)
 {
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
@@ -114,10 +86,10 @@ bool insideFolder(const QString &path, const QString &folder)
 QString folderName(const ExportRow &row, int layout)
 {
     switch (layout) {
-    case LayoutBook: return safeName(SubClearFilename(row.bookName));
-    case LayoutCompany: return safeName(SubClearFilename(row.company));
-    case LayoutReference: return safeName(SubClearFilename(row.reference));
-    case LayoutCategory: return safeName(SubClearFilename(row.category));
+    case LayoutBook: return entryName(SubClearFilename(row.bookName));
+    case LayoutCompany: return entryName(SubClearFilename(row.company));
+    case LayoutReference: return entryName(SubClearFilename(row.reference));
+    case LayoutCategory: return entryName(SubClearFilename(row.category));
     default: return QString();
     }
 }
@@ -267,7 +239,7 @@ QString ExportNamer::targetFile(const ExportRow &row, const QString &storedName,
     }
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     auto nameOf = [&](const QString &tail) {
-        const QString n = ExportNames::safeName(base, 200 - ExportNames::utf8Length(tail)) + tail;
+        const QString n = ExportNames::entryName(base, 200 - ExportNames::utf8Length(tail)) + tail;
         return (n.contains(u'/') || n == u"." || n == u"..") ? QString() : n;
     };
     auto given = [&](const QString &n) {

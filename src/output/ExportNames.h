@@ -24,11 +24,6 @@ QString SubFileName(const QString &name);
 // ":", ";", "/", "\" and "|" each become "-".
 QString SubClearFilename(const QString &name);
 
-// A name taken from data made fit to stand as one entry of a folder: "/",
-// "\", NUL and other control characters become "_"; a blank name, "." and
-// ".." become "Export"; a leading "." becomes "_" (no hidden files); the
-// result is cut to at most maxBytes bytes of UTF-8, between characters.
-QString safeName(const QString &name, int maxBytes = 200);
 // Whether path lies inside folder (after cleaning both; path != folder).
 bool insideFolder(const QString &path, const QString &folder);
 

@@ -1,5 +1,6 @@
 #include "output/ExportRun.h"
 
+#include "app/DocumentId.h"
 #include "output/ExportTexts.h"
 #include "output/FolderFiles.h"
 #include "platform/Database.h"
@@ -206,10 +207,10 @@ ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, cons
         if (!connected)
             continue;
 
-        bool isNumber = false;
-        const qint64 id = row.documentId.trimmed().toLongLong(&isNumber);
-        if (!isNumber)
+        const std::optional<qint64> documentId = DocumentId::read(row.documentId);
+        if (!documentId)
             continue;
+        const qint64 id = *documentId;
         stretch.begin();
         scan.reset();
         scan.bind(1, id);

@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/DesktopOpen.h"
+#include "app/DocumentId.h"
 #include "app/KtMsgDialog.h"
 #include "output/OutputOpen.h"
 #include "output/StoredFiles.h"
@@ -15,7 +16,7 @@
 
 void Main::SubOpenInPreview(const QString &id)
 {
-    const std::optional<qint64> document = StoredFiles::documentId(id);
+    const std::optional<qint64> document = DocumentId::read(id);
     if (!document || !db.isOpen())
         return;
     if (App::CachesPath.isEmpty() || !QDir().mkpath(App::CachesPath)) {

@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "app/DocumentId.h"
 #include "app/KtDate.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
@@ -217,7 +218,7 @@ void Main::SubShare(const QString &tag, const QStringList &documentIds)
         for (const QString &cell : documentIds) {
             if (cancel.pressed())
                 return;
-            const std::optional<qint64> id = StoredFiles::documentId(cell);
+            const std::optional<qint64> id = DocumentId::read(cell);
             if (id && writer.writeDocument(*id) == StoredFileWriter::Outcome::WriteFailed) {
                 tellWriteError(*writer.error());
                 return;
@@ -326,7 +327,7 @@ void Main::KtListItems_DragDocument(KtListBox *list, int x, int y)
     for (int row = 0; row < list->ListCount(); ++row) {
         if (list->ListIndex() != row && !list->Selected(row))
             continue;
-        const std::optional<qint64> id = StoredFiles::documentId(list->Cell(row, 20));
+        const std::optional<qint64> id = DocumentId::read(list->Cell(row, 20));
         if (!id)
             continue;
         const StoredFileWriter::Outcome outcome = writer.writeDocument(*id);

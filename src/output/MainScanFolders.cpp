@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "app/FileNames.h"
 #include "controls/ListBox.h"
 #include "output/OutputFolders.h"
 #include "output/ShowInFileManager.h"
@@ -82,26 +83,7 @@ void Main::SubDelCaches(bool keepEditFiles)
 
 QString Main::SubCheckFileName(const QString &target)
 {
-    const QFileInfo info(target);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    // Inside the caches folder the file there is ours to replace.
-    const QString caches = ownCaches();
-    if (!caches.isEmpty() && (folder == caches || inside(folder, caches)))
-        return OutputFolders::freeTarget(info.absoluteFilePath());
-    // Anywhere else nothing is deleted: a name in use gives way to a free
-    // numbered sibling.
-    const auto taken = [](const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
-    if (!taken(target))
-        return target;
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    const QString suffix = dot > 0 ? name.mid(dot) : QString();
-    for (int n = 1;; ++n) {
-        const QString candidate = info.dir().filePath(stem + QLatin1Char('_') + QString::number(n) + suffix);
-        if (!taken(candidate))
-            return candidate;
-    }
+    return FileNames::freeTarget(target);
 }
 
 void Main::ButtonScanFolder_Action(MenuButton *button)

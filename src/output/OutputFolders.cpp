@@ -1,6 +1,5 @@
 #include "output/OutputFolders.h"
 
-#include "app/KtModuleServices.h"
 #include "platform/AppFolders.h"
 #include "platform/TrashFolder.h"
 
@@ -95,29 +94,6 @@ void removeZipFiles(const QString &folder, const Removal &removal)
         if (isZipName(items.at(i).fileName()))
             removeItem(items.at(i), removal);
     }
-}
-
-QString freeTarget(const QString &path)
-{
-    const auto freed = [](const QString &candidate) {
-        if (QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink())
-            KtModule::SHdelete(candidate);
-        return !QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink();
-    };
-    if (freed(path))
-        return path;
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    const QString suffix = dot > 0 ? name.mid(dot) : QString();
-    QString candidate;
-    for (int n = 1; n <= 9; ++n) {
-        candidate = info.dir().filePath(stem + QLatin1Char('_') + QString::number(n) + suffix);
-        if (freed(candidate))
-            return candidate;
-    }
-    return candidate;
 }
 
 } // namespace OutputFolders

@@ -51,10 +51,4 @@ bool isZipName(const QString &name);
 // archive's, the last in the listing first; everything else stays.
 void removeZipFiles(const QString &folder, const Removal &removal = Removal::system());
 
-// Frees a target name before a stored file is written there: an existing
-// file is deleted and the same path returned. When it cannot be deleted,
-// "<name>_1.<ext>" to "<name>_9.<ext>" are tried the same way (the name cut
-// at its last "."): the first one free is returned, else the ninth.
-QString freeTarget(const QString &path);
-
 } // namespace OutputFolders

@@ -1,7 +1,7 @@
 #include "output/StoredFiles.h"
 
+#include "app/FileNames.h"
 #include "app/FileTypes.h"
-#include "output/OutputFolders.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -26,32 +26,7 @@ bool suffixFits(const QString &suffix, const QString &extension)
     return have == wanted;
 }
 
-// Cuts the name to at most maxBytes of UTF-8, keeping its extension.
-QString capped(const QString &name, qsizetype maxBytes)
-{
-    if (name.toUtf8().size() <= maxBytes)
-        return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString suffix = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
-    QString stem = name.left(name.size() - suffix.size());
-    while (!stem.isEmpty() && (stem + suffix).toUtf8().size() > maxBytes) {
-        stem.chop(1);
-        if (!stem.isEmpty() && stem.back().isHighSurrogate())
-            stem.chop(1);
-    }
-    return stem + suffix;
-}
-
 } // namespace
-
-std::optional<qint64> documentId(const QString &cell)
-{
-    bool ok = false;
-    const qint64 id = cell.trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return id;
-}
 
 bool forEach(Database &db, qint64 id, const std::function<bool(const StoredFile &)> &take)
 {
@@ -84,19 +59,17 @@ QString extensionOf(const StoredFile &file)
 
 QString safeName(const StoredFile &file)
 {
-    QString name = file.fileName;
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    name = name.mid(cut + 1);
-    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    if (name.trimmed().isEmpty())
+    // A name stored with its folder keeps its last part.
+    const QString &stored = file.fileName;
+    const qsizetype cut = std::max(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
+    QString name = FileNames::bareName(stored.mid(cut + 1));
+    if (name.isEmpty())
         return QString();
     const QString extension = extensionOf(file);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || !suffixFits(name.mid(dot + 1), extension))
         name += extension;
-    return capped(name, 200);
+    return FileNames::bareName(name);
 }
 
 std::optional<WriteError> writeWhole(const QString &path, const QByteArray &bytes)
@@ -225,5 +198,5 @@ QString StoredFileWriter::dragTarget(const StoredFile &file, qint64 id, qint64 p
             ++n;
         name = stem + QLatin1Char('_') + QString::number(n) + suffix;
     }
-    return OutputFolders::freeTarget(QDir(m_folder).filePath(name));
+    return FileNames::freeTarget(QDir(m_folder).filePath(name));
 }

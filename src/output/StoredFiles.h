@@ -27,9 +27,6 @@ struct StoredFile
 
 namespace StoredFiles {
 
-// The document ID of a list row's key cell; none when it is not a number.
-std::optional<qint64> documentId(const QString &cell);
-
 // Hands the stored files of a document to take, in the order the database
 // gives them, until take answers false. A document whose first row holds an
 // empty file gives none (later empty rows are handed on). Answers false
@@ -44,10 +41,11 @@ QString sixDigits(qint64 n);
 QString extensionOf(const StoredFile &file);
 
 // The stored name made a bare file name: only what follows the last "/" or
-// "\", control characters and leading dots taken out, and the extension of
-// the file's type added when the name ends in another one (so the name
-// cannot decide which program opens the file); at most 200 bytes. Empty
-// when nothing but blanks is left.
+// "\", made a bare name by FileNames::bareName (control characters and a
+// leading "." become "_"), and the extension of the file's type added when
+// the name ends in another one (so the name cannot decide which program
+// opens the file); at most 200 bytes. Empty when nothing but blanks, "."
+// or ".." is left.
 QString safeName(const StoredFile &file);
 
 // Why a file could not be written: its path and the system's message.

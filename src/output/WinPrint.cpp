@@ -1,5 +1,6 @@
 #include "output/WinPrint.h"
 
+#include "app/DocumentId.h"
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
@@ -266,7 +267,7 @@ void WinPrint::handOver(StoredFileWriter::Scheme scheme, const QString &failedMe
         if (cancel.pressed())
             break;
         showProgress(i, count);
-        const std::optional<qint64> id = StoredFiles::documentId(ids.at(i));
+        const std::optional<qint64> id = DocumentId::read(ids.at(i));
         if (!id)
             continue;
         const auto outcome = writer.writeDocument(*id, [&](const QString &path) {

@@ -9,6 +9,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/DocumentId.h"
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtCheckBox.h"
@@ -175,7 +176,7 @@ bool Main::SubSaveToDB()
     // Nothing is copied back into the import folder for a save that cannot be.
     if (SubArchiveGone())
         return false;
-    const std::optional<qint64> id = FilingRecord::recordId(RecordID);
+    const std::optional<qint64> id = DocumentId::read(RecordID);
     if (!id) {
         KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
         return false;

@@ -6,10 +6,12 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "app/DocumentId.h"
 #include "app/FileTypes.h"
 #include "app/KtDate.h"
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "app/SqlDates.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/KtSwitch.h"
@@ -42,7 +44,7 @@ qint64 microseconds()
 // A stored date field: its date when the text is a ten-character date.
 std::optional<QDateTime> storedDate(const QString &text)
 {
-    const QDate d = SearchText::storedDate(text);
+    const QDate d = SqlDates::date(text);
     if (!d.isValid())
         return std::nullopt;
     return QDateTime(d, QTime(0, 0));
@@ -143,7 +145,7 @@ void Main::SubRecordEdit(const QString &id)
         SwitchDataAnalysis->setEnabled(false);
     MainPage->setCurrentIndex(2);
 
-    const std::optional<qint64> number = FilingRecord::recordId(id);
+    const std::optional<qint64> number = DocumentId::read(id);
     if (number && db.isOpen())
         if (const auto stored = FilingRecord::loadItem(db, *number))
             fillForm(*this, *stored);

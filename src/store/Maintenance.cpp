@@ -3,6 +3,7 @@
 #include "store/StorePass.h"
 
 #include "app/KtModuleText.h"
+#include "app/SqlDates.h"
 #include "platform/Database.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
@@ -29,7 +30,7 @@ bool warrantyStep(Database &db, StoreUi *ui, QString *error)
                                   QStringLiteral("SELECT rowid, ItemDate, WarrantyTime, WRDate FROM Item where Warranty"),
                                   QStringLiteral("UPDATE Item SET WRDate=? WHERE rowid=?"),
                                   [](const Statement &row, Statement &update) {
-        const QDate date = SearchText::storedDate(row.text(1));
+        const QDate date = SqlDates::date(row.text(1));
         if (!date.isValid())
             return false;
         const QString end = warrantyEnd(date, row.integer(2)).toString(QStringLiteral("yyyy-MM-dd"));

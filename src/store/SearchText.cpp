@@ -2,6 +2,7 @@
 
 #include "store/StorePass.h"
 
+#include "app/SqlDates.h"
 #include "platform/Database.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
@@ -21,30 +22,9 @@ QString amountText(double amount)
     return amount < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-QDate storedDate(const QString &stored)
-{
-    // YYYY-MM-DD, read by hand: whole-table passes read millions of them.
-    if (stored.size() != 10 || stored.at(4) != QLatin1Char('-') || stored.at(7) != QLatin1Char('-'))
-        return QDate();
-    auto number = [&](int from, int count) {
-        int v = 0;
-        for (int i = from; i < from + count; ++i) {
-            const char16_t c = stored.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            v = v * 10 + (c - u'0');
-        }
-        return v;
-    };
-    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
-    if (y < 0 || m < 0 || d < 0)
-        return QDate();
-    return QDate(y, m, d);   // invalid for a day the month lacks
-}
-
 QString dateField(const QString &stored)
 {
-    const QDate d = storedDate(stored);
+    const QDate d = SqlDates::date(stored);
     return d.isValid() ? StoreText::displayDate(d) : QString();
 }
 
@@ -56,7 +36,7 @@ QString build(const Fields &f)
 QString build(const Fields &f, QHash<qint64, QString> *dateTexts)
 {
     auto date = [dateTexts](const QString &stored) {
-        const QDate d = storedDate(stored);
+        const QDate d = SqlDates::date(stored);
         if (!d.isValid())
             return QString();
         if (!dateTexts)
@@ -83,7 +63,7 @@ QVariant storedForm(const QVariant &value, bool nullOtherwise)
 {
     const QString text = value.isNull() ? QString() : value.toString();
     if (text.size() == 10) {
-        const QDate d = storedDate(text);
+        const QDate d = SqlDates::date(text);
         return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : value;
     }
     return nullOtherwise ? QVariant() : value;

@@ -31,9 +31,6 @@ struct Fields
 QString amountText(double amount);
 // A stored date as shown: empty unless it is ten characters of a real date.
 QString dateField(const QString &stored);
-// The date a stored text holds, when it is exactly ten characters long and
-// reads as a date; invalid otherwise.
-QDate storedDate(const QString &stored);
 QString build(const Fields &fields);
 // The same, keeping the texts of the dates met in *dateTexts (keyed by
 // Julian day) for a pass over many rows.

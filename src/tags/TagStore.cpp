@@ -1,5 +1,6 @@
 #include "tags/TagStore.h"
 
+#include "app/DocumentId.h"
 #include "platform/Database.h"
 #include "tags/TagSql.h"
 #include "tags/TagText.h"
@@ -259,10 +260,8 @@ QList<qint64> idsOf(const QStringList &texts)
     QList<qint64> ids;
     ids.reserve(texts.size());
     for (const QString &text : texts) {
-        bool ok = false;
-        const qint64 id = text.trimmed().toLongLong(&ok);
-        if (ok)
-            ids << id;
+        if (const std::optional<qint64> id = DocumentId::read(text))
+            ids << *id;
     }
     return ids;
 }

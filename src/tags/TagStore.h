@@ -48,7 +48,7 @@ Result renameTag(Database &db, const QString &newName, const QString &oldName);
 Result deleteTag(Database &db, const QString &tag);
 
 // The documents' IDs in a list's text form ("12"); texts that are no
-// number are passed over.
+// document ID (DocumentId::read) are passed over.
 QList<qint64> idsOf(const QStringList &texts);
 
 } // namespace TagStore

@@ -5,6 +5,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/DocumentId.h"
 #include "app/KtModuleText.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
@@ -142,11 +143,9 @@ void Main::SubAutoCompleteCategory(const QString &id)
     const bool fill = db.isOpen() && !AutoCompleteInUse && !form->text(Field::Company).isEmpty();
     if (fill) {
         AutoCompleteInUse = true;
-        bool isNumber = false;
-        const qint64 number = id.trimmed().toLongLong(&isNumber);
         std::optional<CompanyFill::Document> doc;
-        if (isNumber)
-            doc = CompanyFill::document(db, number);
+        if (const std::optional<qint64> number = DocumentId::read(id))
+            doc = CompanyFill::document(db, *number);
         if (doc) {
             form->setText(Field::Reference, doc->reference);
             form->selectBook(doc->book);

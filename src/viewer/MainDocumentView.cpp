@@ -5,6 +5,8 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "app/DocumentId.h"
+#include "app/FileNames.h"
 #include "app/FileTypes.h"
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
@@ -51,13 +53,12 @@ void Main::SubReadView(const QString &id)
         CanvasBottomView->setVisible(bottom);
     placeWebView(HTMLScan, CanvasFondView, MainPage, bottom && CanvasBottomView ? CanvasBottomView->height() : 0);
 
-    bool ok = false;
-    const qint64 itemId = id.trimmed().toLongLong(&ok);
+    const std::optional<qint64> itemId = DocumentId::read(id);
     if (db.isOpen()) {
         Statement st = db.prepare(QStringLiteral("SELECT Image, Typ, FileName FROM Scan WHERE ItemID=? AND Page=?"));
-        st.bind(1, ok ? itemId : qint64(0));
+        st.bind(1, itemId.value_or(0));
         st.bind(2, ActualPage);
-        const bool found = ok && itemId > 0 && st.next();
+        const bool found = itemId && st.next();
         const QByteArray image = found ? st.blob(0) : QByteArray();
         if (image.isEmpty()) {
             showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
@@ -71,7 +72,7 @@ void Main::SubReadView(const QString &id)
             QString name = ViewerPages::shownName(st.text(2), extension);
             if (name.isEmpty())
                 name = QStringLiteral("File_") + QString::number(pageCopyNumber()) + extension;
-            const QString copy = App::CachesPath.isEmpty() ? QString() : ViewerPages::checkFileName(App::CachesPath, name);
+            const QString copy = App::CachesPath.isEmpty() ? QString() : FileNames::freeTarget(QDir(App::CachesPath).filePath(name));
             QFile file(copy);
             if (copy.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(image) != image.size()) {
                 fileError(QStringLiteral("IOException in class ReadView: "), int(file.error()));

@@ -4,6 +4,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/FileNames.h"
 #include "app/FileTypes.h"
 #include "controls/ControlCanvas.h"
 #include "controls/ListBox.h"
@@ -52,9 +53,7 @@ QString shownCopy(const ListBox *list, int row, const QString &file, const QStri
     for (int r = 0; r < list->ListCount(); ++r)
         if (QFileInfo(list->Cell(r, 1)).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
             return file;
-    const QString free = ViewerPages::checkFileName(App::CachesPath, name);
-    if (free.isEmpty())
-        return file;
+    const QString free = FileNames::freeTarget(target);
     if (::link(QFile::encodeName(file).constData(), QFile::encodeName(free).constData()) == 0 || QFile::copy(file, free))
         return free;
     return file;

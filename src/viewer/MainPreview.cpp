@@ -4,6 +4,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/DocumentId.h"
 #include "app/KtColor.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
@@ -16,18 +17,6 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-namespace {
-
-// The document ID of a list row's cell 20; 0 when the cell holds no number.
-qint64 rowDocumentId(const QString &cell)
-{
-    bool ok = false;
-    const qint64 id = cell.trimmed().toLongLong(&ok);
-    return ok && id > 0 ? id : 0;
-}
-
-} // namespace
-
 void Main::SubReadPreview()
 {
     KtPreview *pane = KtPreview1;
@@ -35,7 +24,7 @@ void Main::SubReadPreview()
         return;
     pane->Reset();
     const int row = KtListItems ? KtListItems->ListIndex() : -1;
-    const qint64 id = row >= 0 ? rowDocumentId(KtListItems->Cell(row, 20)) : 0;
+    const qint64 id = row >= 0 ? DocumentId::read(KtListItems->Cell(row, 20)).value_or(0) : 0;
     if (id == 0) {
         // No row, or a row without a document: nothing to count.
         if (BouttonPrevious)

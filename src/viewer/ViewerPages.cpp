@@ -55,24 +55,6 @@ QString messageFile(const QString &text, bool dark)
                 dark);
 }
 
-QString checkFileName(const QString &folder, const QString &name)
-{
-    if (folder.isEmpty())
-        return QString();
-    const QDir dir(folder);
-    const QString path = dir.filePath(name);
-    if (!QFileInfo::exists(path) || QFile::remove(path))
-        return path;
-    const QFileInfo info(name);
-    for (int n = 1; n < 10000; ++n) {
-        const QString candidate =
-            dir.filePath(QStringLiteral("%1 %2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return path;
-}
-
 QString shownName(const QString &storedName, const QString &extension)
 {
     // A name stored with a folder keeps its last part.

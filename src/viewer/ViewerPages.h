@@ -17,11 +17,6 @@ QString htmlFile(const QStringList &pictureUrls, bool dark);
 // The page that shows a text (HTML-escaped) in place of a picture.
 QString messageFile(const QString &text, bool dark);
 
-// A file name for entry name in folder: the entry itself after removing an
-// existing file, or a numbered name beside it when that file stays. Empty
-// when the folder is not set.
-QString checkFileName(const QString &folder, const QString &name);
-
 // The name under which a stored page is shown, so that the viewer's title
 // reads the document's own file name: the stored name made a bare file name
 // (no folder part, no "/", "\\", control characters or leading "."),

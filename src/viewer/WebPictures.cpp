@@ -1,5 +1,6 @@
 #include "viewer/WebPictures.h"
 
+#include "app/FileNames.h"
 #include "texts/Languages.h"
 #include "viewer/ViewerPages.h"
 
@@ -59,8 +60,9 @@ Shown forWebView(const QString &file, const QString &folder)
             const QImage image = reader.read();
             if (image.isNull())
                 break;
-            const QString target =
-                ViewerPages::checkFileName(folder, name + QLatin1Char('.') + QString::number(page + 1) + QStringLiteral(".png"));
+            const QString target = folder.isEmpty() ? QString()
+                                                    : FileNames::freeTarget(QDir(folder).filePath(
+                                                          name + QLatin1Char('.') + QString::number(page + 1) + QStringLiteral(".png")));
             QImageWriter writer(target, "png");
             if (target.isEmpty() || !writer.write(image)) {
                 // No room for the copy (a full disk): said as the system says it.

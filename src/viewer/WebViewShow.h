@@ -4,6 +4,7 @@
 // the picture and blank pages written into the caches folder.
 
 #include "app/App.h"
+#include "app/FileNames.h"
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
 #include "texts/SharedTexts.h"
@@ -72,12 +73,13 @@ inline void showPicturePage(WebView *view, const QString &pictureFile, const QSt
             urls << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
         text = ViewerPages::htmlFile(urls, KtColor::KtdarkMode());
     }
-    QString page = ViewerPages::checkFileName(App::CachesPath, QStringLiteral("ScanView.html"));
-    if (page.isEmpty())
+    if (App::CachesPath.isEmpty())
         return;
+    const QDir caches(App::CachesPath);
+    QString page = FileNames::freeTarget(caches.filePath(QStringLiteral("ScanView.html")));
     int code = 0;
     if (!ViewerPages::writeText(page, text, &code)) {
-        page = ViewerPages::checkFileName(App::CachesPath, QStringLiteral("ScanView2.html"));
+        page = FileNames::freeTarget(caches.filePath(QStringLiteral("ScanView2.html")));
         if (!ViewerPages::writeText(page, text, &code))
             fileError(explanation, code);
     }

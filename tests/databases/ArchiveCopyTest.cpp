@@ -213,21 +213,7 @@ TEST_F(ArchiveCopyTest, DuplicateTestComparesTheFourKeysExactly)
 
 TEST_F(ArchiveCopyTest, DateRulesOnInsertAndOnUpdate)
 {
-    struct Case { QString stored; QString date; QString dateTime; };
-    const QList<Case> rules = {
-        {QStringLiteral("2024-02-29"), QStringLiteral("2024-02-29"), QStringLiteral("2024-02-29 00:00:00")},
-        {QStringLiteral("2024-02-29 23:59:58"), QString(), QStringLiteral("2024-02-29 23:59:58")},
-        {QStringLiteral("2024-02-29T08:00:01"), QString(), QStringLiteral("2024-02-29 08:00:01")},
-        {QStringLiteral("2024-13-01"), QString(), QString()},
-        {QStringLiteral("29.02.2024"), QString(), QString()},
-        {QStringLiteral("2024-2-9"), QString(), QString()},
-        {QString(), QString(), QString()},
-    };
-    for (const Case &c : rules) {
-        EXPECT_EQ(ArchiveCopy::dateRule(c.stored), c.date) << c.stored.toStdString();
-        EXPECT_EQ(ArchiveCopy::dateTimeRule(c.stored), c.dateTime) << c.stored.toStdString();
-    }
-
+    // How each stored text reads: SqlDatesTest. Here what the copy writes.
     // Insert: a missing filing moment and document date take the start;
     // the other dates stay NULL.
     const qint64 id = addDocument(source, {{QStringLiteral("SaveDate"), QStringLiteral("2024")},

@@ -95,15 +95,10 @@ TEST(FilingRecord, WarrantyEndKeepsTheDayOrTakesTheMonthsLast)
     EXPECT_EQ(warrantyEnd(QDate(2023, 1, 31), 1), QDate(2023, 2, 28));
 }
 
-TEST(FilingRecord, NamesAndIds)
+TEST(FilingRecord, Names)
 {
     EXPECT_EQ(storedFileName(QStringLiteral("  "), QStringLiteral("scan.pdf")), QStringLiteral("scan.pdf"));
     EXPECT_EQ(storedFileName(QStringLiteral(" x "), QStringLiteral("scan.pdf")), QStringLiteral(" x "));
-
-    const struct { const char *text; qint64 id; } ids[] = {
-        {"12", 12}, {" 7 ", 7}, {"0", 0}, {"-3", 0}, {"", 0}, {"1 OR 1=1", 0}, {"4.5", 0}, {"99999999999999999999", 0}};
-    for (const auto &c : ids)
-        EXPECT_EQ(recordId(QString::fromLatin1(c.text)).value_or(0), c.id) << c.text;
 
     const struct { const char *name; bool kept; } names[] = {
         {"Invoice.pdf", true}, {"a b 'c\".pdf", true}, {"../x.pdf", false}, {"/etc/x", false}, {"a\\b", false},

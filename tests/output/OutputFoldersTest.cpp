@@ -117,21 +117,4 @@ TEST_F(OutputFoldersTest, ZipStepRemovesOnlyArchivesLyingInTheFolder)
     EXPECT_EQ(entries(caches + QStringLiteral("/VellumryFiles")), QStringList{QStringLiteral("Vellumry_1_Files.zip")});
 }
 
-TEST_F(OutputFoldersTest, FreeTargetReplacesAFileAndSidestepsWhatCannotGo)
-{
-    const QString drag = folder(QStringLiteral("Caches/Tervox Export"));
-    const QString file = drag + QStringLiteral("/scan.pdf");
-    writeFile(file, "old");
-    EXPECT_EQ(OutputFolders::freeTarget(file), file);
-    EXPECT_FALSE(QFileInfo::exists(file));
-
-    // A folder of that name is never deleted to make room: the next
-    // numbered name is taken, cut at the last ".".
-    QDir().mkpath(drag + QStringLiteral("/report.final.pdf"));
-    writeFile(drag + QStringLiteral("/report.final_1.pdf"), "old");
-    EXPECT_EQ(OutputFolders::freeTarget(drag + QStringLiteral("/report.final.pdf")),
-              drag + QStringLiteral("/report.final_1.pdf"));
-    EXPECT_FALSE(QFileInfo::exists(drag + QStringLiteral("/report.final_1.pdf")));
-}
-
 } // namespace

@@ -1,4 +1,5 @@
 #include "output/StoredFiles.h"
+#include "platform/AppFolders.h"
 
 #include "FreshArchive.h"
 #include "QStringPrinter.h"
@@ -21,7 +22,9 @@ protected:
     void SetUp() override
     {
         FreshArchiveTest::SetUp();
-        out = home.file(QStringLiteral("out"));
+        // The drag-out folder, where a file left by an earlier command is
+        // ours to replace.
+        out = AppFolders::cachesPath() + QStringLiteral("/Tervox Export");
         QDir().mkpath(out);
     }
     void addFile(qint64 id, const QByteArray &image, const QString &typ, const QString &name = QString())
@@ -120,10 +123,10 @@ TEST_F(StoredFilesTest, StoredNamesBecomeBareNamesWithTheirTypesExtension)
         {"../../.config/autostart/x.desktop", "application/pdf", "x.desktop.pdf"},
         {"C:\\Users\\me\\bill.pdf", "application/pdf", "bill.pdf"},
         {"..", "application/pdf", ""},
-        {".bashrc", "application/pdf", "bashrc.pdf"},
+        {".bashrc", "application/pdf", "_bashrc.pdf"},
         {"   ", "application/pdf", ""},
         {"  spaced.pdf ", "application/pdf", "  spaced.pdf .pdf"},
-        {"line\nbreak.pdf", "application/pdf", "linebreak.pdf"},
+        {"line\nbreak.pdf", "application/pdf", "line_break.pdf"},
         {"dir/", "application/pdf", ""},
     };
     for (const auto &c : cases) {
@@ -157,14 +160,7 @@ TEST_F(StoredFilesTest, DraggedFilesAreNamedByDocumentAndPositionAndNeverShareAN
     EXPECT_EQ(folderNames().size(), writer.paths().size());
     EXPECT_EQ(readFile(out + QStringLiteral("/File_000007-1.png")), QByteArray("\x89PNG data"));
     EXPECT_EQ(writer.currentExtension(), QStringLiteral(".pdf"));
-    EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("cover*")}).isEmpty());
-}
-
-TEST_F(StoredFilesTest, ADocumentIdIsANumberOrNothing)
-{
-    EXPECT_EQ(StoredFiles::documentId(QStringLiteral("42")), 42);
-    EXPECT_EQ(StoredFiles::documentId(QStringLiteral("1 OR 1=1")), std::nullopt);
-    EXPECT_EQ(StoredFiles::documentId(QString()), std::nullopt);
+    EXPECT_TRUE(QDir(AppFolders::cachesPath()).entryList({QStringLiteral("cover*")}).isEmpty());
 }
 
 TEST_F(StoredFilesTest, AFullDiskStopsTheWritingAndNamesThePath)

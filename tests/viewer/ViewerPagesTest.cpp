@@ -63,18 +63,17 @@ TEST(ViewerPages, SeveralPicturesAndATextInPlaceOfAPicture)
     EXPECT_TRUE(page.contains(QStringLiteral("background-color:#202020")));
 }
 
-TEST(ViewerPages, FileNamesStayInTheFolderAndAreFreedForWriting)
+TEST(ViewerPages, PagesAreWrittenAsUtf8ReplacingTheOldText)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_TRUE(ViewerPages::checkFileName(QString(), QStringLiteral("ScanView.html")).isEmpty());
-    const QString page = ViewerPages::checkFileName(dir.path(), QStringLiteral("ScanView.html"));
-    EXPECT_EQ(page, QDir(dir.path()).filePath(QStringLiteral("ScanView.html")));
     int code = 0;
+    const QString page = QDir(dir.path()).filePath(QStringLiteral("ScanView.html"));
+    ASSERT_TRUE(ViewerPages::writeText(page, QStringLiteral("long text"), &code));
     ASSERT_TRUE(ViewerPages::writeText(page, QStringLiteral("é"), &code));
-    // An existing file is removed so the name can be written anew.
-    EXPECT_EQ(ViewerPages::checkFileName(dir.path(), QStringLiteral("ScanView.html")), page);
-    EXPECT_FALSE(QFile::exists(page));
+    QFile written(page);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("\xC3\xA9"));
 }
 
 TEST(ViewerPages, AFileThatCannotBeWrittenGivesItsErrorCode)

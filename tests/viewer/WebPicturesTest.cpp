@@ -4,7 +4,9 @@
 
 #include "viewer/WebPictures.h"
 
+#include "TempHome.h"
 #include "TiffPages.h"
+#include "platform/AppFolders.h"
 #include "texts/Languages.h"
 
 #include <QDir>
@@ -39,7 +41,10 @@ TEST(WebPictures, EveryPageOfATiffBecomesAPngInPageOrder)
     const QList<QImage> pages{filled({40, 30}, Qt::red), filled({50, 20}, Qt::green), filled({30, 61}, Qt::blue)};
     const QString tiff = write(dir.filePath(QStringLiteral("scan 1.tif")), TiffPages::make(pages));
     ASSERT_EQ(QImageReader(tiff).imageCount(), 3) << "the TIFF plug-in reads the made file";
-    const QString caches = dir.filePath(QStringLiteral("Caches"));
+    // The application's caches folder, where page pictures of an earlier
+    // showing are ours to replace.
+    TempHome home;
+    const QString caches = AppFolders::cachesPath();
     ASSERT_TRUE(QDir().mkpath(caches));
 
     const WebPictures::Shown shown = WebPictures::forWebView(tiff, caches);
