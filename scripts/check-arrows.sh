@@ -19,10 +19,12 @@ declare -A layer=(
   # The document list and the date picker are controls the window places.
   [doclist]=4 [datepicker]=4
   [mainwindow]=5
-  [settings]=6 [textindex]=6 [filing]=6 [tags]=6
+  [settings]=6 [textindex]=6 [tags]=6
   [commands]=6 [viewer]=6 [output]=6
   [store]=7
   [sourcelist]=8
+  # Filing writes a document through the store.
+  [filing]=8
   # Database files as files: copying between archives, synchronising them,
   # the database folder, probing other archives and the console work on the
   # store's files and the source list's books.
