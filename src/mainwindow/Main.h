@@ -540,7 +540,7 @@ public:
     int KtPreview1_Height = 226;
     int KtPreview1_Top = 430;
 
-    // ---- store/ (document database; definitions in src/store/MainStore.cpp)
+    // ---- document database (the store/ core; src/databases/MainStore.cpp)
     Database db;                    // the open archive; closed while none is open
     QString LastOpenDB;             // file name of the open archive, "" after a failed open
     QString LastIndexUpdate;        // SQL date of the last maintenance pass
@@ -1029,7 +1029,7 @@ public:
     // list headings, and no memos of the previous archive.
     void SubInit();
     // Appends the currency codes the pop-up does not hold yet (three
-    // capitals each), in their order (src/store/MainFilingWrite.cpp).
+    // capitals each), in their order (src/filing/MainFilingWrite.cpp).
     void SubAddcurrency(const QStringList &codes);
     // Loads document id into the entry form for editing: fields, its pages
     // as ticked "CACHE" rows (copies in the caches folder), then the import
@@ -1252,7 +1252,7 @@ public:
 
     // ---- app/ (application object, shared services)
     // What the application object and the hand-over of documents call: a
-    // new entry (src/store/MainFilingForm.cpp). The main window links it to
+    // new entry (src/filing/MainFilingForm.cpp). The main window links it to
     // the shared services through MainWindowLink.
     void SubAdd(bool selectFirst);              // start a new entry
     // The rename bubble of the document list's header menu: hidden at 144, 71
@@ -1404,7 +1404,7 @@ private:
     QWidget *designParent(const QString &parentName, int page) const;
     void designTabOrder();
     void designOpen();
-    // store/
+    // databases/MainStore.cpp
     std::shared_ptr<StoreUi> m_storeUi;
     // mainwindow/MainList*.cpp
     struct ListState;
