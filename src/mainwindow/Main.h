@@ -701,8 +701,6 @@ public:
     // or (with selectTagsFolder, or when it is gone) the Tags folder row
     // becomes the only filter row (see tags/TagRows.h).
     void SubRefreshTAG(bool selectTagsFolder);
-    // The IDs of the documents selected in the document list, in list order.
-    QList<qint64> SubSelectedIDs() const;
     // Shows the tag window (File menu, the document list's "TAG" command).
     void FichierTags_Action();
     // Wires the tags to the window: the tag match function and the tag list
@@ -778,6 +776,8 @@ public:
     // Binds the File menu's commands on documents and the list's menu update
     // (the window's design binds the list's events to the handlers below).
     void SubCommandsOpen();
+    // The IDs of the documents selected in the document list, in list order.
+    QList<qint64> SubSelectedIDs() const;
     // The trash (MainTrash.cpp): to the trash after a question (the selected
     // documents when several are, else the document of RecordID), out of it,
     // to it without a question, deleted for good after a question (those of
