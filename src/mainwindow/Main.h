@@ -626,6 +626,10 @@ public:
     static QColor SubBookColor(int number);
     bool ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
     bool ListDB_CellClick(ListBox *list, int row, int column, int x, int y);
+    // The context menu of a clicked source-list row (book, tag, trash or
+    // add-book menu) and its chosen command, carried out at once; false when
+    // the menu was left without a choice.
+    bool SubListDBMenu(ListBox *list, int row);
     bool ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
     void ListDB_ExpandRow(ListBox *list, int row);
     void ListDB_CollapseRow(ListBox *list, int row);
