@@ -1279,8 +1279,14 @@ public:
     void SubApplyPreviewSettings();
     // The layout's largest pane height given to the pane's title-bar drag.
     void SubSyncPreview();
+    // The pane as a page switch leaves it: enabled or not, and showing the
+    // page picture (true) or the data sheet; an empty value changes nothing.
+    void SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode);
     WebView *HTMLScan = nullptr;
     WebView *makeHTMLScan();
+    // The web view leaves the page shown: hidden, disabled, parked left of
+    // the window and its document let go (the busy cursor goes with it).
+    void SubParkWebView();
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
     void KtPreview1_Action(KtPreview *pane);
