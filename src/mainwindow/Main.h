@@ -1360,6 +1360,8 @@ public:
     void SubShare(const QString &tag, const QStringList &documentIds);
     // A new message with the file attached (none: without attachment).
     void SubSendEmail(const QString &file);
+    // Shows a folder in the file manager (through showFolder when a test set it).
+    void SubShowFolder(const QString &folder);
     // Dragging the selected documents out of a list: their files written
     // into "Tervox Export", then dragged (the one file, else the folder);
     // above 64 documents only a picture that points to the export.
