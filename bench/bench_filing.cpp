@@ -8,10 +8,10 @@
 
 #include "ArchiveFixture.h"
 
+#include "filing/DocumentRows.h"
 #include "filing/FilingRecord.h"
 #include "filing/ScanFiles.h"
 #include "platform/Database.h"
-#include "store/DocumentRows.h"
 #include "store/StoreText.h"
 #include "textindex/KtExtractOCR.h"
 

@@ -5,11 +5,11 @@
 //
 //   bench_large_pdf [megabytes=200] [folder]
 
+#include "filing/DocumentRows.h"
 #include "filing/FilingRecord.h"
 #include "filing/ScanFiles.h"
 #include "platform/Database.h"
 #include "store/ArchiveFiles.h"
-#include "store/DocumentRows.h"
 #include "store/StoreText.h"
 #include "textindex/KtExtractOCR.h"
 

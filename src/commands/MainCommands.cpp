@@ -1,10 +1,12 @@
 // The main window's binding of the commands on selected documents (the
 // window's design binds the document list's events to their handlers; the
 // window binds the File menu's commands): the list's menu update, the
-// generated book and category entries, and the list's hidden columns.
+// generated book and category entries, the list's hidden columns, and the
+// documents selected in the list, which every command works on.
 
 #include "mainwindow/Main.h"
 
+#include "commands/SelectedDocuments.h"
 #include "doclist/KtListBox.h"
 #include "texts/MainMenu.h"
 
@@ -44,4 +46,27 @@ void Main::SubListHiddenColumns()
     list->update();
     if (list->CanvasHeader)
         list->CanvasHeader->update();
+}
+
+QList<qint64> Main::SubSelectedIDs() const
+{
+    QList<qint64> ids;
+    if (!KtListItems)
+        return ids;
+    // A key that names no document (no row key) is left out.
+    auto take = [&](int row) {
+        if (const std::optional<qint64> id = SelectedDocuments::id(KtListItems->Cell(row, ListRow::KeyColumn)))
+            ids << *id;
+    };
+    // A single selected row is read directly, not found by a walk.
+    const int only = KtListItems->ListIndex();
+    if (KtListItems->SelCount() == 1 && only >= 0) {
+        take(only);
+    } else {
+        for (int i = 0; i < KtListItems->ListCount(); ++i) {
+            if (KtListItems->Selected(i))
+                take(i);
+        }
+    }
+    return ids;
 }

@@ -540,7 +540,7 @@ public:
     int KtPreview1_Height = 226;
     int KtPreview1_Top = 430;
 
-    // ---- store/ (document database; definitions in src/store/MainStore.cpp)
+    // ---- document database (the store/ core; src/databases/MainStore.cpp)
     Database db;                    // the open archive; closed while none is open
     QString LastOpenDB;             // file name of the open archive, "" after a failed open
     QString LastIndexUpdate;        // SQL date of the last maintenance pass
@@ -626,6 +626,10 @@ public:
     static QColor SubBookColor(int number);
     bool ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
     bool ListDB_CellClick(ListBox *list, int row, int column, int x, int y);
+    // The context menu of a clicked source-list row (book, tag, trash or
+    // add-book menu) and its chosen command, carried out at once; false when
+    // the menu was left without a choice.
+    bool SubListDBMenu(ListBox *list, int row);
     bool ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
     void ListDB_ExpandRow(ListBox *list, int row);
     void ListDB_CollapseRow(ListBox *list, int row);
@@ -701,8 +705,6 @@ public:
     // or (with selectTagsFolder, or when it is gone) the Tags folder row
     // becomes the only filter row (see tags/TagRows.h).
     void SubRefreshTAG(bool selectTagsFolder);
-    // The IDs of the documents selected in the document list, in list order.
-    QList<qint64> SubSelectedIDs() const;
     // Shows the tag window (File menu, the document list's "TAG" command).
     void FichierTags_Action();
     // Wires the tags to the window: the tag match function and the tag list
@@ -778,6 +780,8 @@ public:
     // Binds the File menu's commands on documents and the list's menu update
     // (the window's design binds the list's events to the handlers below).
     void SubCommandsOpen();
+    // The IDs of the documents selected in the document list, in list order.
+    QList<qint64> SubSelectedIDs() const;
     // The trash (MainTrash.cpp): to the trash after a question (the selected
     // documents when several are, else the document of RecordID), out of it,
     // to it without a question, deleted for good after a question (those of
@@ -1029,7 +1033,7 @@ public:
     // list headings, and no memos of the previous archive.
     void SubInit();
     // Appends the currency codes the pop-up does not hold yet (three
-    // capitals each), in their order (src/store/MainFilingWrite.cpp).
+    // capitals each), in their order (src/filing/MainFilingWrite.cpp).
     void SubAddcurrency(const QStringList &codes);
     // Loads document id into the entry form for editing: fields, its pages
     // as ticked "CACHE" rows (copies in the caches folder), then the import
@@ -1252,7 +1256,7 @@ public:
 
     // ---- app/ (application object, shared services)
     // What the application object and the hand-over of documents call: a
-    // new entry (src/store/MainFilingForm.cpp). The main window links it to
+    // new entry (src/filing/MainFilingForm.cpp). The main window links it to
     // the shared services through MainWindowLink.
     void SubAdd(bool selectFirst);              // start a new entry
     // The rename bubble of the document list's header menu: hidden at 144, 71
@@ -1275,8 +1279,14 @@ public:
     void SubApplyPreviewSettings();
     // The layout's largest pane height given to the pane's title-bar drag.
     void SubSyncPreview();
+    // The pane as a page switch leaves it: enabled or not, and showing the
+    // page picture (true) or the data sheet; an empty value changes nothing.
+    void SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode);
     WebView *HTMLScan = nullptr;
     WebView *makeHTMLScan();
+    // The web view leaves the page shown: hidden, disabled, parked left of
+    // the window and its document let go (the busy cursor goes with it).
+    void SubParkWebView();
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
     void KtPreview1_Action(KtPreview *pane);
@@ -1350,6 +1360,8 @@ public:
     void SubShare(const QString &tag, const QStringList &documentIds);
     // A new message with the file attached (none: without attachment).
     void SubSendEmail(const QString &file);
+    // Shows a folder in the file manager (through showFolder when a test set it).
+    void SubShowFolder(const QString &folder);
     // Dragging the selected documents out of a list: their files written
     // into "Tervox Export", then dragged (the one file, else the folder);
     // above 64 documents only a picture that points to the export.
@@ -1404,7 +1416,7 @@ private:
     QWidget *designParent(const QString &parentName, int page) const;
     void designTabOrder();
     void designOpen();
-    // store/
+    // databases/MainStore.cpp
     std::shared_ptr<StoreUi> m_storeUi;
     // mainwindow/MainList*.cpp
     struct ListState;

@@ -352,3 +352,11 @@ void Main::KtListItems_DragDocument(KtListBox *list, int x, int y)
     drag->setHotSpot(QPoint(x, y) - frame);
     run(drag);
 }
+
+void Main::SubShowFolder(const QString &folder)
+{
+    if (showFolder)
+        showFolder(folder);
+    else
+        ShowInFileManager::showFolder(folder);
+}

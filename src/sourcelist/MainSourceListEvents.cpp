@@ -178,7 +178,13 @@ bool Main::ListDB_CellClick(ListBox *list, int row, int column, int x, int y)
     ListDB->viewport()->update();
     if (!contextual)
         return false;
+    return SubListDBMenu(list, row);
+}
 
+bool Main::SubListDBMenu(ListBox *list, int row)
+{
+    if (!ListDBRows || row < 0 || row >= ListDBRows->ListCount())
+        return false;
     const SourceRow clicked = ListDBRows->row(ListDBRows->indexOfRow(row));
     const QString code = clicked.cells[SourceRow::NodeKind];
     SourceMenus::Book book;

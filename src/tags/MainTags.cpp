@@ -95,24 +95,6 @@ void Main::SubDBReadTags()
     Var_Tags = TagStore::readTagList(db);
 }
 
-QList<qint64> Main::SubSelectedIDs() const
-{
-    QStringList keys;
-    if (KtListItems) {
-        // A single selected row is read directly, not found by a walk.
-        const int only = KtListItems->ListIndex();
-        if (KtListItems->SelCount() == 1 && only >= 0) {
-            keys << KtListItems->Cell(only, ListRow::KeyColumn);
-        } else {
-            for (int i = 0; i < KtListItems->ListCount(); ++i) {
-                if (KtListItems->Selected(i))
-                    keys << KtListItems->Cell(i, ListRow::KeyColumn);
-            }
-        }
-    }
-    return TagStore::idsOf(keys);
-}
-
 namespace {
 
 // The document list follows a change (SubReadItem with an empty condition).

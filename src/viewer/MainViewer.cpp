@@ -3,11 +3,17 @@
 
 #include "mainwindow/Main.h"
 
+#include "app/App.h"
 #include "texts/MainMenu.h"
 #include "viewer/KtPreview.h"
 #include "viewer/WebView.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
+#include <QUrl>
 
 KtPreview *Main::makeKtPreview1()
 {
@@ -54,6 +60,18 @@ void Main::SubSyncPreview()
         KtPreview1->maxPreviewHeight = KtPreview1_maxPreviewHeight;
 }
 
+void Main::SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode)
+{
+    if (!KtPreview1)
+        return;
+    if (enabled)
+        KtPreview1->setEnabled(*enabled);
+    if (pictureMode) {
+        KtPreview1->isPreviewMode = *pictureMode;
+        KtPreview1->update();
+    }
+}
+
 WebView *Main::makeHTMLScan()
 {
     // Hidden and parked left of the window until a page places it; no page
@@ -77,4 +95,23 @@ WebView *Main::makeHTMLScan()
             [this, view](const QString &status) { HTMLScan_StatusChanged(view, status); });
     connect(view, &WebView::Open, this, [this, view]() { HTMLScan_Open(view); });
     return view;
+}
+
+void Main::SubParkWebView()
+{
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (!HTMLScan)
+        return;
+    HTMLScan->hide();
+    HTMLScan->setEnabled(false);
+    HTMLScan->move(-10 - HTMLScan->width(), HTMLScan->y());
+    // The shown document is let go: the blank page in the current
+    // appearance, its old file removed.
+    if (HTMLScan->hasPage() && !App::CachesPath.isEmpty()) {
+        const QString nil = QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"));
+        if (QFileInfo::exists(nil))
+            QFile::remove(nil);
+        HTMLScan->LoadPage(SubHTMLfile(QString()), QUrl::fromLocalFile(nil));
+    }
 }

@@ -19,11 +19,11 @@
 
 #include "databases/ArchiveCopy.h"
 #include "databases/DatabaseMirror.h"
+#include "filing/DocumentRows.h"
 #include "output/ExportRun.h"
 #include "platform/Database.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
-#include "store/DocumentRows.h"
 #include "store/FirstDocument.h"
 #include "store/Maintenance.h"
 #include "store/VersionCheck.h"

@@ -372,6 +372,12 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     EXPECT_EQ(sql("SELECT Color FROM Book WHERE Typ='RE'"), "48");
     EXPECT_EQ(main->Var_Color.value("RE"), Main::SubBookColor(48));
     EXPECT_EQ(marks()[rowOf("RE")], '1');
+    // The menu on its own carries out its command and marks no row.
+    chooseNext("HSV|8");
+    EXPECT_TRUE(main->SubListDBMenu(main->ListDB, rowOf("IN")));
+    EXPECT_EQ(sql("SELECT Color FROM Book WHERE Typ='IN'"), "8");
+    EXPECT_NE(marks()[rowOf("IN")], '1');
+    EXPECT_FALSE(main->SubListDBMenu(main->ListDB, rows().ListCount()));   // below the rows
 
     // Grouping: an expanded book comes back marked, selected and expanded by
     // its new option; a book set to none comes back as a plain row.

@@ -1,10 +1,9 @@
 // The page panel's change: the window's controls follow the page shown, as
-// PageSwitch computes them; the preview pane and the web view are this
-// folder's.
+// PageSwitch computes them; the preview pane and the web view follow
+// through the viewer's methods.
 
 #include "mainwindow/Main.h"
 
-#include "app/App.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
@@ -13,14 +12,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/PageSwitch.h"
 #include "platform/ModeTimer.h"
-#include "viewer/KtPreview.h"
-#include "viewer/WebView.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -65,11 +57,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     if (s.scrollEntryTop)
         ScrollAdd->setValue(0);
     setEnabledIf(KtListItems, s.listEnabled);
-    setEnabledIf(KtPreview1, s.previewEnabled);
-    if (s.previewPicture && KtPreview1) {
-        KtPreview1->isPreviewMode = *s.previewPicture;
-        KtPreview1->update();
-    }
+    SubPreviewForPage(s.previewEnabled, s.previewPicture);
     if (s.selectView)
         SubSelectView(*s.selectView);
     setShownIf(SliderSizeM1, s.slider1Shown);
@@ -102,23 +90,8 @@ void Main::MainPage_Change(QStackedWidget *panel)
     if (s.focusList)
         KtListItems->SetFocus();
     setEnabledIf(ButtonDBOption, s.dbOption);
-    if (s.parkWebView) {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        if (HTMLScan) {
-            HTMLScan->hide();
-            HTMLScan->setEnabled(false);
-            HTMLScan->move(-10 - HTMLScan->width(), HTMLScan->y());
-            // The shown document is let go: the blank page in the current
-            // appearance, its old file removed.
-            if (HTMLScan->hasPage() && !App::CachesPath.isEmpty()) {
-                const QString nil = QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"));
-                if (QFileInfo::exists(nil))
-                    QFile::remove(nil);
-                HTMLScan->LoadPage(SubHTMLfile(QString()), QUrl::fromLocalFile(nil));
-            }
-        }
-    }
+    if (s.parkWebView)
+        SubParkWebView();
     TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);
     // A page shown again has only now taken the page area's size.
     SubResize();

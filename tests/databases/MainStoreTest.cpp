@@ -10,11 +10,11 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/WindowControls.h"
+#include "databases/KtUpdateDB.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
 #include "store/ArchiveFiles.h"
-#include "store/KtUpdateDB.h"
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
 #include "store/BackupTexts.h"

@@ -6,8 +6,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/MenuButton.h"
-#include "databases/DatabaseMenu.h"
-#include "output/ShowInFileManager.h"
+#include "mainwindow/DatabaseMenu.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -78,10 +77,8 @@ void Main::ButtonDBOption_Action(MenuButton *button)
     if (row.tag == QLatin1String("Show")) {
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             KtMsgDialog::Error(folderGone(), folder);
-        } else if (showFolder) {
-            showFolder(folder);
         } else {
-            ShowInFileManager::showFolder(folder);
+            SubShowFolder(folder);
         }
         return;
     }

@@ -4,7 +4,7 @@
 #include "FreshArchive.h"
 #include "StoreTestUtil.h"
 
-#include "store/DocumentRows.h"
+#include "filing/DocumentRows.h"
 #include "store/StoreText.h"
 
 #include <gtest/gtest.h>

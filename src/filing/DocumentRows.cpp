@@ -1,4 +1,4 @@
-#include "store/DocumentRows.h"
+#include "filing/DocumentRows.h"
 
 #include "platform/Database.h"
 #include "store/IndexRepair.h"

@@ -1,6 +1,6 @@
 // The rows of the database button's menu from the names of a folder.
 
-#include "databases/DatabaseMenu.h"
+#include "mainwindow/DatabaseMenu.h"
 
 #include "QStringPrinter.h"
 

@@ -1,4 +1,4 @@
-#include "store/KtUpdateDB.h"
+#include "databases/KtUpdateDB.h"
 
 #include "controls/KtSpinner.h"
 #include "app/MainWindowLink.h"

@@ -1,6 +1,6 @@
 // Main window methods of the document database. They hold the window's
 // state (connection, remembered name, captions) and call the GUI-free
-// classes of this folder; dialogs and the wait window go through StoreUi.
+// classes of src/store; dialogs and the wait window go through StoreUi.
 
 #include "mainwindow/Main.h"
 
@@ -8,13 +8,13 @@
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
+#include "databases/KtUpdateDB.h"
 #include "settings/SettingsAppPaths.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/FieldCaptions.h"
 #include "store/FirstDocument.h"
 #include "store/IndexRepair.h"
-#include "store/KtUpdateDB.h"
 #include "store/Maintenance.h"
 #include "store/SearchText.h"
 #include "store/StoreSchema.h"

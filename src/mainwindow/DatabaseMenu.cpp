@@ -1,4 +1,4 @@
-#include "databases/DatabaseMenu.h"
+#include "mainwindow/DatabaseMenu.h"
 
 #include <algorithm>
 
