@@ -4,7 +4,7 @@
 // shown, and the list page brought back.
 
 #include "app/KtMsgDialog.h"
-#include "commands/SelectedDocuments.h"
+#include "app/DocumentId.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "texts/Languages.h"

@@ -6,7 +6,7 @@
 
 #include "mainwindow/Main.h"
 
-#include "commands/SelectedDocuments.h"
+#include "app/DocumentId.h"
 #include "doclist/KtListBox.h"
 #include "texts/MainMenu.h"
 
@@ -55,7 +55,7 @@ QList<qint64> Main::SubSelectedIDs() const
         return ids;
     // A key that names no document (no row key) is left out.
     auto take = [&](int row) {
-        if (const std::optional<qint64> id = SelectedDocuments::id(KtListItems->Cell(row, ListRow::KeyColumn)))
+        if (const std::optional<qint64> id = DocumentId::read(KtListItems->Cell(row, ListRow::KeyColumn)))
             ids << *id;
     };
     // A single selected row is read directly, not found by a walk.

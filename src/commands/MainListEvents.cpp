@@ -11,7 +11,7 @@
 #include "app/KtModule.h"
 #include "commands/DocumentCommands.h"
 #include "commands/ListCommandRules.h"
-#include "commands/SelectedDocuments.h"
+#include "app/DocumentId.h"
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
@@ -130,13 +130,13 @@ bool Main::KtListItems_KeyDown(KtListBox *, const QString &key)
 
 QString Main::KtListItems_GetRowDetail(KtListBox *, const QString &rowKey)
 {
-    const std::optional<qint64> id = SelectedDocuments::id(rowKey);
+    const std::optional<qint64> id = DocumentId::read(rowKey);
     return id ? DocumentCommands::detailText(db, *id) : QString();
 }
 
 QImage Main::KtListItems_GetRowPicture(KtListBox *, const QString &rowKey)
 {
-    const std::optional<qint64> id = SelectedDocuments::id(rowKey);
+    const std::optional<qint64> id = DocumentId::read(rowKey);
     if (!id)
         return QImage();
     const QByteArray jpeg = DocumentCommands::thumbnail(db, *id);
@@ -145,7 +145,7 @@ QImage Main::KtListItems_GetRowPicture(KtListBox *, const QString &rowKey)
 
 int Main::KtListItems_GetRowDoc(KtListBox *, const QString &rowKey)
 {
-    const std::optional<qint64> id = SelectedDocuments::id(rowKey);
+    const std::optional<qint64> id = DocumentId::read(rowKey);
     return id ? DocumentCommands::pageCount(db, *id) : 0;
 }
 

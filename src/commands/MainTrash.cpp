@@ -53,7 +53,7 @@ void followUp(Main &m, TrashCommand command, Outcome outcome)
 // The document of RecordID, when it names one.
 QList<qint64> designated(const Main &m)
 {
-    const std::optional<qint64> id = SelectedDocuments::id(m.RecordID);
+    const std::optional<qint64> id = DocumentId::read(m.RecordID);
     return id ? QList<qint64>{*id} : QList<qint64>();
 }
 
@@ -126,7 +126,7 @@ void Main::SubRemoveCurrent()
 
 void Main::SubConfirmDelRecord()
 {
-    const std::optional<qint64> id = SelectedDocuments::id(RecordID);
+    const std::optional<qint64> id = DocumentId::read(RecordID);
     if (!id || !db.isOpen())
         return;
     // In the trash as the list's conditions read it ("Not ToDel").

@@ -1,6 +1,5 @@
 #include "tags/TagStore.h"
 
-#include "app/DocumentId.h"
 #include "platform/Database.h"
 #include "tags/TagSql.h"
 #include "tags/TagText.h"
@@ -253,17 +252,6 @@ Result deleteTag(Database &db, const QString &tag)
                    return writer.write(row, TagText::normalise(TagText::join(kept)), result);
                });
     });
-}
-
-QList<qint64> idsOf(const QStringList &texts)
-{
-    QList<qint64> ids;
-    ids.reserve(texts.size());
-    for (const QString &text : texts) {
-        if (const std::optional<qint64> id = DocumentId::read(text))
-            ids << *id;
-    }
-    return ids;
 }
 
 } // namespace TagStore

@@ -47,8 +47,4 @@ Result renameTag(Database &db, const QString &newName, const QString &oldName);
 // Removes the tag from every document that holds it.
 Result deleteTag(Database &db, const QString &tag);
 
-// The documents' IDs in a list's text form ("12"); texts that are no
-// document ID (DocumentId::read) are passed over.
-QList<qint64> idsOf(const QStringList &texts);
-
 } // namespace TagStore

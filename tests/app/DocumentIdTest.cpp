@@ -23,6 +23,7 @@ TEST(DocumentId, OnlyANumberAboveZeroIsAnId)
         {"", 0},
         {"   ", 0},
         {"1 OR 1=1", 0},
+        {"4;DROP", 0},
         {"4.5", 0},
         {"1e3", 0},
         {"0x10", 0},

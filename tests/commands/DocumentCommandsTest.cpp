@@ -7,7 +7,6 @@
 #include "FreshArchive.h"
 
 #include "commands/DocumentCommands.h"
-#include "commands/SelectedDocuments.h"
 
 using namespace DocumentCommands;
 
@@ -28,21 +27,6 @@ protected:
     }
     static QString text(qint64 id) { return QString::number(id); }
 };
-
-TEST_F(DocumentCommandsTest, RowKeysNameDocumentsOnlyAsWholePositiveNumbers)
-{
-    const struct
-    {
-        const char *key;
-        qint64 id;  // 0: none
-    } cases[] = {{"42", 42}, {"007", 7}, {"", 0}, {"0", 0}, {"-3", 0}, {" 4", 0}, {"4 ", 0},
-                 {"4;DROP", 0}, {"1e3", 0}, {"0x10", 0}, {"99999999999999999999", 0}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.key);
-        const auto id = SelectedDocuments::id(QString::fromLatin1(c.key));
-        EXPECT_EQ(id.value_or(0), c.id);
-    }
-}
 
 TEST_F(DocumentCommandsTest, TrashAndRecoverChangeOnlyTheMarkOfTheNamedDocuments)
 {

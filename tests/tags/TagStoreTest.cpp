@@ -239,8 +239,6 @@ TEST_F(TagStoreTest, TagListAndTheTagsOfASelection)
     EXPECT_TRUE(ok);
     EXPECT_EQ(TagStore::keysOf(db, {}, &ok), QSet<QString>());
 
-    EXPECT_EQ(TagStore::idsOf({"12", " 7 ", "x", ""}), QList<qint64>({12, 7}));
-
     db.close();
     EXPECT_EQ(TagStore::readTagList(db), QStringList());
     TagStore::keysOf(db, {a}, &ok);
