@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineSettings>
 #include <qtwebenginecoreversion.h>
@@ -60,8 +61,22 @@ void Main::SubCheckAcrobatReader()
             KtMsgDialog::Error(Languages::Cons_Error(),
                                QStringLiteral("IOException in class CheckAcrobatReader: ") + QString::number(code));
     }
-    if (QFileInfo::exists(path))
-        HTMLScan->LoadURL(QUrl::fromLocalFile(path));
+    if (!QFileInfo::exists(path))
+        return;
+    // The web engine starts in steps, each in a turn of the event loop of
+    // its own so that the window answers between them: the engine alone,
+    // then the web view's page, then the check's page loaded. (A timer of
+    // 1 ms, not 0: what runs at once would run in the same turn.)
+    WebView::startEngine();
+    QTimer::singleShot(1, this, [this, path] {
+        if (Closed || !HTMLScan)
+            return;
+        HTMLScan->makePage();
+        QTimer::singleShot(1, this, [this, path] {
+            if (!Closed && HTMLScan)
+                HTMLScan->LoadURL(QUrl::fromLocalFile(path));
+        });
+    });
 }
 
 bool Main::HTMLScan_KeyDown(WebView *view, const QString &key)
