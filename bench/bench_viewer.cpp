@@ -84,6 +84,13 @@ bool pageDrawn(QWidget *view)
                 ++ground;
         }
     }
+    // BENCH_VIEWER_SHOT=<file.png>: the last look kept, to see what showed.
+    if (const QString keep = qEnvironmentVariable("BENCH_VIEWER_SHOT"); !keep.isEmpty())
+    {
+        shot.save(keep);
+        view->grab().save(keep + QStringLiteral(".widget.png"));
+        view->window()->grab().save(keep + QStringLiteral(".window.png"));
+    }
     return all > 0 && white * 10 >= all && ground * 50 >= all;
 }
 

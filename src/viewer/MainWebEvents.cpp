@@ -38,6 +38,20 @@ QString draggedFile(const QMimeData *data)
     return QString();
 }
 
+// Loads the PDF check's page into the web view once it shows no document:
+// while the document view or the entry page shows one, the check would
+// replace it with its empty page. It waits for the list page meanwhile.
+void loadCheckWhenFree(Main *main, const QString &path)
+{
+    if (main->Closed || !main->HTMLScan)
+        return;
+    if (main->MainPage && main->MainPage->currentIndex() != 0) {
+        QTimer::singleShot(500, main, [main, path] { loadCheckWhenFree(main, path); });
+        return;
+    }
+    main->HTMLScan->LoadURL(QUrl::fromLocalFile(path));
+}
+
 } // namespace
 
 QString Main::File_AdobeError(const QString &language) const
@@ -72,10 +86,7 @@ void Main::SubCheckAcrobatReader()
         if (Closed || !HTMLScan)
             return;
         HTMLScan->makePage();
-        QTimer::singleShot(1, this, [this, path] {
-            if (!Closed && HTMLScan)
-                HTMLScan->LoadURL(QUrl::fromLocalFile(path));
-        });
+        QTimer::singleShot(1, this, [this, path] { loadCheckWhenFree(this, path); });
     });
 }
 

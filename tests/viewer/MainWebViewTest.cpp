@@ -131,6 +131,28 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygo
     EXPECT_FALSE(children.filter(QStringLiteral("--type=renderer")).isEmpty()) << children.join('\n').toStdString();
 }
 
+// A document opened before the check has run stays shown: the check waits
+// for the list page to load its own page.
+TEST_F(MainWebViewTest, TheCheckNeverReplacesAShownDocument)
+{
+    storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
+    showDocument(0);
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_EQ(main->MainPage->currentIndex(), 1);
+    const QUrl shown = main->HTMLScan->url();
+    main->SubCheckAcrobatReader();
+    // Well past the engine's steps: the document is still there.
+    QTest::qWait(1500);
+    EXPECT_EQ(main->HTMLScan->url(), shown);
+    EXPECT_TRUE(statuses.filter(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive).isEmpty());
+    // Back on the list, the check runs.
+    main->MainPage->setCurrentIndex(0);
+    EXPECT_TRUE(waitFor([this] {
+        return !statuses.filter(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive).isEmpty();
+    }));
+    EXPECT_FALSE(main->AcrobatInstalled);
+}
+
 TEST_F(MainWebViewTest, WithoutThePdfViewerPdfsGetTheWarningPage)
 {
     main->HTMLScan->pageSettings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
