@@ -11,6 +11,13 @@
 // next to the floor of a Qt program: bench_qtfloor, a bare window showing
 // the rows of the same first-rows statement, timed the same way.
 //
+// The window is at rest once the list is whole and the web engine has
+// started and answered the PDF check; the longest gap from the window's
+// first show to then is the start-up's freeze. The goals of the start-up
+// (first rows within 0.5 s and 3 times the Qt floor, no freeze over 100 ms)
+// are printed "ok" or "OVER"; a run that fails, or figures that are
+// missing, print WRONG and the exit status is not zero.
+//
 // The machine may be shared: every step is run in several processes and
 // several times in each; the best figure is kept (the least disturbed run).
 //
@@ -33,6 +40,7 @@
 #include "prefs/WinPrefs.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
+#include "viewer/WebView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +55,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,6 +77,12 @@ qint64 monotonicNs()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
 }
 
 long statusKb(const char *field)
@@ -267,6 +282,12 @@ int runSteps(int &argc, char **argv)
         if (trace)
             std::fprintf(stderr, "%9.1f ms  %s\n", clock.nsecsElapsed() / 1e6, qPrintable(BenchProcess::forShell(sql, values).left(300)));
     });
+    // The PDF check's last answer (its page's title) has come.
+    bool checkAnswered = false;
+    QObject::connect(window.HTMLScan, &WebView::StatusChanged, &window, [&](const QString &status) {
+        if (status.startsWith(QLatin1String("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive))
+            checkAnswered = true;
+    });
     PaintWatch firstRows(window.KtListItems, [&] { return window.KtListItems->ListCount() > 0; });
     firstRows.arm();
     startRows = &firstRows;
@@ -300,6 +321,29 @@ int runSteps(int &argc, char **argv)
     };
     settle();
     const double loadStall = stall.longestMs();
+    // The window at rest: the list whole, then the web engine started and
+    // its PDF check answered (the check's page loaded and asked). The
+    // longest gap from the window's first show to then.
+    QElapsedTimer restClock;
+    restClock.start();
+    auto engineAtRest = [&] {
+        return window.HTMLScan && window.HTMLScan->hasPage() && !window.HTMLScan->isLoading()
+               && window.HTMLScan->loadedBase().fileName() == QLatin1String("getplugins.html") && checkAnswered;
+    };
+    while (!engineAtRest() && restClock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!engineAtRest()) {
+        std::fprintf(stderr, "the web engine's start and PDF check never ended\n");
+        return 1;
+    }
+    if (window.AcrobatInstalled) {
+        std::fprintf(stderr, "the PDF check found no PDF viewer\n");
+        return 1;
+    }
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double restStall = stall.longestMs();
+    const double atRest = clock.nsecsElapsed() / 1e6 - shown;
     // Floor of the start-up: the shell opens the file and runs the same SQL.
     out("startup_first_rows", first, startStall, shellMs(file, startSql));
     // From the start of this process (its parent noted the clock just
@@ -314,6 +358,7 @@ int runSteps(int &argc, char **argv)
     out("startup_shown", shown, -1);
     out("startup_opened", opened, -1);
     out("startup_load_stall", -1, loadStall);
+    out("startup_at_rest", atRest, restStall);
     out("rows_listed", window.KtListItems->ListCount(), -1);
 
     // A word typed into the search field key by key; each key lists anew.
@@ -488,7 +533,9 @@ int main(int argc, char *argv[])
     if (!BenchArchive::build(file, documents) || !BenchArchive::writeSettings(QStringLiteral("Bench.vellumrydb")))
         return 1;
 
+    std::printf("machine load (1, 5, 15 min): %s; %d cores\n", qPrintable(loadAverage()), QThread::idealThreadCount());
     // Each process's figures; the best of each kept.
+    int failed = 0;
     QStringList order;
     QMap<QString, QList<double>> ms, stalled, floors;
     for (int run = 0; run < processes; ++run) {
@@ -501,6 +548,7 @@ int main(int argc, char *argv[])
         p.waitForFinished(-1);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             std::fprintf(stderr, "run %d failed\n", run + 1);
+            ++failed;
             continue;
         }
         for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
@@ -536,6 +584,34 @@ int main(int argc, char *argv[])
         }
         std::printf("\n");
     }
-    std::printf("\n(peak_kb: peak resident memory of a run in KB; rows: listed rows)\n");
-    return 0;
+    std::printf("\n(peak_kb: peak resident memory of a run in KB; rows: listed rows)\n\n");
+
+    // The goals of the start-up: the first rows painted within 0.5 s of the
+    // program's start and within 3 times the bare Qt window's time; no gap
+    // of the event loop over 100 ms from the window's first show until it
+    // is at rest (the list whole, the web engine started, its check done).
+    const double program = best(ms.value(QStringLiteral("exec_first_rows")));
+    const double floor = best(floors.value(QStringLiteral("exec_first_rows")));
+    const double freeze = best(stalled.value(QStringLiteral("startup_at_rest")));
+    const double rows = best(ms.value(QStringLiteral("rows_listed")));
+    bool wrong = failed > 0;
+    if (program < 0 || floor < 0 || freeze < 0) {
+        std::printf("start-up figures missing: WRONG\n");
+        wrong = true;
+    } else {
+        const double ratio = program / floor;
+        std::printf("start of the program to the first rows painted: program %.1f ms, Qt floor %.1f ms, ratio %.2f"
+                    "   (goals 500 ms, 3x) %s\n",
+                    program, floor, ratio, program <= 500 && ratio <= 3 ? "ok" : "OVER");
+        std::printf("longest freeze from the first show to the window at rest: %.1f ms   (goal 100 ms) %s\n", freeze,
+                    freeze <= 100 ? "ok" : "OVER");
+    }
+    if (rows < 100 && rows < documents) {
+        std::printf("the list holds %.0f rows: WRONG\n", rows);
+        wrong = true;
+    }
+    if (failed > 0)
+        std::printf("%d of %d runs failed: WRONG\n", failed, processes);
+    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(loadAverage()));
+    return wrong ? 1 : 0;
 }

@@ -2,16 +2,21 @@
 // document opened from the list, right after the list first shows its rows)
 // to the first drawing of its page on the screen, next to its floor: the
 // same PDF opened alone in a web view of its own whose engine has started
-// (a blank page loaded first). The page counts as drawn once the screen
-// shows, where the view lies, the PDF viewer's grey ground with a white page
-// on it. The web engine draws only on a display: run it under one,
+// (a blank page loaded first, the PDF viewer switched on as the program
+// does). The page counts as drawn once the screen shows, where the view
+// lies, the PDF viewer's grey ground or toolbar with a white page on it.
+// Also printed: the time from the engine's end of the load (when the
+// program's spinner goes) to the page drawn. The program's measure checks
+// that the request shows its spinner at once. The web engine draws only on
+// a display: run it under one,
 //
 //   xvfb-run -s "-screen 0 1600x1000x24" bench_viewer [runs=3] [file.pdf]
 //   bench_viewer program|floor <file.pdf>      (internal: one measure)
 //
 // Each measure runs in a process of its own, in a home of its own; the
 // median of the runs is kept. Prints both figures, their ratio and the
-// machine's load; exits non-zero when a page is never drawn.
+// machine's load; exits non-zero when a page is never drawn or the request
+// shows no sign of the load.
 
 #include "ArchiveFixture.h"
 
@@ -37,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -46,7 +52,18 @@ namespace {
 
 constexpr int LimitMs = 60000;
 
-// The PDF viewer's ground and a white page on it, in the view's area.
+// The PDF viewer's colours: its grey ground and its darker toolbar.
+bool viewerGrey(const QColor &c)
+{
+    auto near = [&c](int r, int g, int b) {
+        return std::abs(c.red() - r) <= 6 && std::abs(c.green() - g) <= 6 && std::abs(c.blue() - b) <= 6;
+    };
+    return near(82, 86, 89) || near(50, 54, 57);
+}
+
+// The PDF viewer's ground or toolbar and a white page on it, in the view's
+// area, as the screen shows it. (The viewer paints its ground alone first;
+// the page comes seconds later on a busy machine.)
 bool pageDrawn(QWidget *view)
 {
     QScreen *screen = view->screen();
@@ -63,9 +80,16 @@ bool pageDrawn(QWidget *view)
             ++all;
             if (c.red() >= 250 && c.green() >= 250 && c.blue() >= 250)
                 ++white;
-            else if (std::abs(c.red() - 82) <= 6 && std::abs(c.green() - 86) <= 6 && std::abs(c.blue() - 89) <= 6)
+            else if (viewerGrey(c))
                 ++ground;
         }
+    }
+    // BENCH_VIEWER_SHOT=<file.png>: the last look kept, to see what showed.
+    if (const QString keep = qEnvironmentVariable("BENCH_VIEWER_SHOT"); !keep.isEmpty())
+    {
+        shot.save(keep);
+        view->grab().save(keep + QStringLiteral(".widget.png"));
+        view->window()->grab().save(keep + QStringLiteral(".window.png"));
     }
     return all > 0 && white * 10 >= all && ground * 50 >= all;
 }
@@ -81,10 +105,19 @@ double waitDrawn(QWidget *view, const QElapsedTimer &clock)
     return -1;
 }
 
+// A measure's figures: request to page drawn, request to the load's end.
+void print(double drawn, double loadEnded)
+{
+    std::printf("%.1f %.1f\n", drawn, loadEnded);
+}
+
 int floorRun(int &argc, char **argv, const QString &pdf)
 {
     QApplication app(argc, argv);
     QWebEngineView view;
+    // Debian's engine leaves plug-ins off: the PDF viewer needs them.
+    view.settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    view.settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     view.resize(1150, 760);
     view.move(50, 50);
     view.show();
@@ -94,10 +127,15 @@ int floorRun(int &argc, char **argv, const QString &pdf)
     if (!QTest::qWaitFor([&] { return loaded; }, LimitMs))
         return 1;
     QElapsedTimer clock;
+    double loadEnded = -1;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &view, [&](bool) {
+        if (loadEnded < 0)
+            loadEnded = clock.nsecsElapsed() / 1e6;
+    });
     clock.start();
     view.load(QUrl::fromLocalFile(pdf));
     const double ms = waitDrawn(&view, clock);
-    std::printf("%.1f\n", ms);
+    print(ms, loadEnded);
     return ms < 0 ? 1 : 0;
 }
 
@@ -152,11 +190,22 @@ int programRun(int &argc, char **argv, const QString &pdf)
         return 1;
     window.KtListItems->ListIndex(0);
     QElapsedTimer clock;
+    double loadEnded = -1;
+    QObject::connect(window.HTMLScan, &WebView::LoadingChanged, window.HTMLScan, [&](bool loading) {
+        if (!loading && loadEnded < 0 && clock.isValid())
+            loadEnded = clock.nsecsElapsed() / 1e6;
+    });
     clock.start();
     window._FichierDisplay_Action();
+    // The request shows at once that a page is on its way.
+    const bool busy = window.HTMLScan->busyShown() || loadEnded >= 0;
     const double ms = waitDrawn(window.HTMLScan, clock);
-    std::printf("%.1f\n", ms);
-    return ms < 0 ? 1 : 0;
+    print(ms, loadEnded);
+    if (!busy)
+        std::fprintf(stderr, "no sign of the load after the request\n");
+    if (window.MainPage->currentIndex() != 1 || window.HTMLScan->url().isEmpty())
+        std::fprintf(stderr, "the document view page does not show the document\n");
+    return ms < 0 || !busy ? 1 : 0;
 }
 
 QString loadAverage()
@@ -165,8 +214,15 @@ QString loadAverage()
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
 }
 
-// One measure in a process of its own, in a fresh home; -1 when it failed.
-double measure(const QString &self, const QString &mode, const QString &pdf)
+struct Measure
+{
+    double drawn = -1;       // request to the page drawn
+    double loadEnded = -1;   // request to the engine's end of the load
+};
+
+// One measure in a process of its own, in a fresh home; drawn -1 when it
+// failed.
+Measure measure(const QString &self, const QString &mode, const QString &pdf)
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -184,9 +240,10 @@ double measure(const QString &self, const QString &mode, const QString &pdf)
     p.start(self, {mode, pdf});
     if (!p.waitForFinished(LimitMs * 2) || p.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().right(500).constData());
-        return -1;
+        return {};
     }
-    return p.readAllStandardOutput().trimmed().split('\n').last().toDouble();
+    const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    return {f.value(0).toDouble(), f.value(1, "-1").toDouble()};
 }
 
 double median(QList<double> v)
@@ -216,19 +273,27 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString loadBefore = loadAverage();
-    QList<double> program, floor;
+    QList<double> program, floor, programGap, floorGap;
     for (int i = 0; i < runs; ++i) {
-        const double f = measure(QCoreApplication::applicationFilePath(), QStringLiteral("floor"), pdf);
-        const double p = measure(QCoreApplication::applicationFilePath(), QStringLiteral("program"), pdf);
-        if (f < 0 || p < 0)
+        const Measure f = measure(QCoreApplication::applicationFilePath(), QStringLiteral("floor"), pdf);
+        const Measure p = measure(QCoreApplication::applicationFilePath(), QStringLiteral("program"), pdf);
+        if (f.drawn <= 0 || p.drawn <= 0) {
+            std::printf("run %d: a page was never drawn: WRONG\n", i + 1);
             return 1;
-        floor << f;
-        program << p;
-        std::printf("run %d: program %.0f ms, floor %.0f ms\n", i + 1, p, f);
+        }
+        floor << f.drawn;
+        program << p.drawn;
+        floorGap << f.drawn - f.loadEnded;
+        programGap << p.drawn - p.loadEnded;
+        std::printf("run %d: program %.0f ms (load ended at %.0f ms), floor %.0f ms (load ended at %.0f ms)\n", i + 1,
+                    p.drawn, p.loadEnded, f.drawn, f.loadEnded);
     }
     const double p = median(program), f = median(floor);
     std::printf("request to first page drawn (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n", runs, p, f,
                 f > 0 ? p / f : 0.0);
+    // The engine ends the load before the PDF viewer has drawn the page.
+    std::printf("load ended to page drawn (median): program %.0f ms, floor %.0f ms\n", median(programGap),
+                median(floorGap));
     std::printf("machine load (1, 5, 15 min): before %s, after %s, %d cores\n", qPrintable(loadBefore),
                 qPrintable(loadAverage()), QThread::idealThreadCount());
     return 0;

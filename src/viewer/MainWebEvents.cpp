@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineSettings>
 #include <qtwebenginecoreversion.h>
@@ -35,6 +36,20 @@ QString draggedFile(const QMimeData *data)
         if (url.isLocalFile() && !url.toLocalFile().isEmpty())
             return QDir::toNativeSeparators(url.toLocalFile());
     return QString();
+}
+
+// Loads the PDF check's page into the web view once it shows no document:
+// while the document view or the entry page shows one, the check would
+// replace it with its empty page. It waits for the list page meanwhile.
+void loadCheckWhenFree(Main *main, const QString &path)
+{
+    if (main->Closed || !main->HTMLScan)
+        return;
+    if (main->MainPage && main->MainPage->currentIndex() != 0) {
+        QTimer::singleShot(500, main, [main, path] { loadCheckWhenFree(main, path); });
+        return;
+    }
+    main->HTMLScan->LoadURL(QUrl::fromLocalFile(path));
 }
 
 } // namespace
@@ -60,8 +75,19 @@ void Main::SubCheckAcrobatReader()
             KtMsgDialog::Error(Languages::Cons_Error(),
                                QStringLiteral("IOException in class CheckAcrobatReader: ") + QString::number(code));
     }
-    if (QFileInfo::exists(path))
-        HTMLScan->LoadURL(QUrl::fromLocalFile(path));
+    if (!QFileInfo::exists(path))
+        return;
+    // The web engine starts in steps, each in a turn of the event loop of
+    // its own so that the window answers between them: the engine alone,
+    // then the web view's page, then the check's page loaded. (A timer of
+    // 1 ms, not 0: what runs at once would run in the same turn.)
+    WebView::startEngine();
+    QTimer::singleShot(1, this, [this, path] {
+        if (Closed || !HTMLScan)
+            return;
+        HTMLScan->makePage();
+        QTimer::singleShot(1, this, [this, path] { loadCheckWhenFree(this, path); });
+    });
 }
 
 bool Main::HTMLScan_KeyDown(WebView *view, const QString &key)

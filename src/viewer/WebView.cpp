@@ -183,11 +183,35 @@ QString WebView::cachesFolder() const
     return m_cachesFolder.isEmpty() ? App::CachesPath : m_cachesFolder;
 }
 
+namespace {
+bool g_engineStarted = false;
+} // namespace
+
+bool WebView::engineStarted()
+{
+    return g_engineStarted;
+}
+
+void WebView::startEngine()
+{
+    if (g_engineStarted)
+        return;
+    g_engineStarted = true;
+    // The engine reads its switches when its first profile is made.
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool noSandbox = qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0
+                           || flags.split(' ').contains("--no-sandbox");
+    if (noSandbox && !flags.split(' ').contains("--no-zygote"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-zygote").trimmed());
+    QWebEngineProfile::defaultProfile();
+}
+
 void WebView::makePage()
 {
     if (m_pageMade)
         return;
     m_pageMade = true;
+    startEngine();
     auto *made = new WebPage(QWebEngineProfile::defaultProfile(), this);
     setPage(made);
     // Debian's web engine leaves plug-ins off, and a PDF then fails to load.

@@ -36,6 +36,17 @@ public:
     void ExecuteJavaScript(const QString &script);
     // Whether the page (and the web engine) has been made.
     bool hasPage() const { return m_pageMade; }
+    // Makes its page now (the first load makes it otherwise); the engine
+    // starts first when it has not.
+    void makePage();
+    // Starts the web engine alone, without a page: its default profile and
+    // its helper processes. Nothing happens once it has started. Without
+    // the engine's sandbox (the superuser, or QTWEBENGINE_DISABLE_SANDBOX),
+    // the engine starts no zygote: the window would wait for its helper
+    // processes to start and answer (seconds on a busy machine); each page
+    // process is then started when needed, without holding the window.
+    static void startEngine();
+    static bool engineStarted();
     // The settings of its page (made here when not yet made): PDF files
     // need the engine's plug-ins and its PDF viewer, both on from the start.
     QWebEngineSettings *pageSettings();
@@ -87,7 +98,6 @@ protected:
 
 private:
     friend class WebPage;
-    void makePage();
     void watch(QObject *child);
     void watchFirst();
     void setLoading(bool loading);

@@ -12,7 +12,9 @@
 #include "mainwindow/Main.h"
 #include "viewer/WebView.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -69,6 +71,86 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     EXPECT_FALSE(QFile::exists(nil));
     EXPECT_TRUE(noErrors());
     Q_UNUSED(id);
+}
+
+namespace {
+// The command lines of this process's child processes.
+QStringList childCommands()
+{
+    QStringList found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state ppid ...: the name may hold blanks.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.value(1) != self.toLatin1())
+            continue;
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmd.open(QIODevice::ReadOnly))
+            found << QString::fromLocal8Bit(cmd.readAll().replace('\0', ' '));
+    }
+    return found;
+}
+} // namespace
+
+// The check starts the web engine in steps, each in a turn of the event
+// loop of its own, so that the window answers between them. Without the
+// engine's sandbox (as here) the engine starts no zygote process, whose
+// start the window would wait for: the page's process is this program's
+// own child.
+TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygote)
+{
+    ASSERT_FALSE(WebView::engineStarted());
+    ASSERT_FALSE(main->HTMLScan->hasPage());
+    main->SubCheckAcrobatReader();
+    EXPECT_TRUE(WebView::engineStarted());
+    EXPECT_FALSE(main->HTMLScan->hasPage());
+    // One turn at a time: the page is made in a turn that loads nothing.
+    QElapsedTimer t;
+    t.start();
+    while (!main->HTMLScan->hasPage() && t.elapsed() < 30000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(main->HTMLScan->hasPage());
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(main->HTMLScan->isLoading());
+    EXPECT_TRUE(main->HTMLScan->loadedBase().isEmpty());
+    // Then the check's page loads and answers.
+    ASSERT_TRUE(waitFor([this] {
+        for (const QString &s : statuses)
+            if (s.startsWith(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive))
+                return true;
+        return false;
+    }));
+    EXPECT_FALSE(main->AcrobatInstalled);
+
+    const QStringList children = childCommands().filter(QStringLiteral("QtWebEngineProcess"));
+    EXPECT_TRUE(children.filter(QStringLiteral("--type=zygote")).isEmpty()) << children.join('\n').toStdString();
+    EXPECT_FALSE(children.filter(QStringLiteral("--type=renderer")).isEmpty()) << children.join('\n').toStdString();
+}
+
+// A document opened before the check has run stays shown: the check waits
+// for the list page to load its own page.
+TEST_F(MainWebViewTest, TheCheckNeverReplacesAShownDocument)
+{
+    storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
+    showDocument(0);
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_EQ(main->MainPage->currentIndex(), 1);
+    const QUrl shown = main->HTMLScan->url();
+    main->SubCheckAcrobatReader();
+    // Well past the engine's steps: the document is still there.
+    QTest::qWait(1500);
+    EXPECT_EQ(main->HTMLScan->url(), shown);
+    EXPECT_TRUE(statuses.filter(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive).isEmpty());
+    // Back on the list, the check runs.
+    main->MainPage->setCurrentIndex(0);
+    EXPECT_TRUE(waitFor([this] {
+        return !statuses.filter(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive).isEmpty();
+    }));
+    EXPECT_FALSE(main->AcrobatInstalled);
 }
 
 TEST_F(MainWebViewTest, WithoutThePdfViewerPdfsGetTheWarningPage)
