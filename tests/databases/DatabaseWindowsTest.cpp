@@ -721,3 +721,4 @@ TEST_F(DatabaseWindowsTest, PicturesOfTheDialogsInBothAppearances)
 }
 
 } // namespace
+
