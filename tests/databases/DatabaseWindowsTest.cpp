@@ -721,4 +721,3 @@ TEST_F(DatabaseWindowsTest, PicturesOfTheDialogsInBothAppearances)
 }
 
 } // namespace
-
