@@ -224,7 +224,6 @@ void WinAddDB::reject()
 
 void WinAddDB::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
     QDialog::changeEvent(event);
 }

@@ -181,7 +181,6 @@ void WinDBPath::reject()
 
 void WinDBPath::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
     QDialog::changeEvent(event);
 }

@@ -136,7 +136,6 @@ void WinDBpathError::reject()
 
 void WinDBpathError::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
     QDialog::changeEvent(event);
 }

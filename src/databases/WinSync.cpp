@@ -518,8 +518,7 @@ void WinSync::SubOpen(const QString &file)
 void WinSync::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
 }
 
 void WinSync::closeEvent(QCloseEvent *event)
