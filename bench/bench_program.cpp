@@ -480,7 +480,7 @@ int runSteps(int &argc, char **argv)
     stall.reset();
     t.start();
     WinPrefs::Show();
-    WinPrefs *prefs = WinPrefs::exists() ? WinPrefs::instance() : nullptr;
+    WinPrefs *prefs = WinPrefs::instance();
     if (!prefs)
         return 1;
     const double prefsShown = t.nsecsElapsed() / 1e6;

@@ -1,5 +1,6 @@
 #include "app/MainWindowLink.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,6 +45,12 @@ void hideMe(bool show)
 {
     if (window() && current().hooks.hideMe)
         current().hooks.hideMe(show);
+}
+
+void coverWhenActivated(const QWidget *window, const QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && window->isActiveWindow())
+        hideMe(true);
 }
 
 bool addDocuments(const QStringList &files)

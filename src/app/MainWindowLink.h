@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 namespace MainWindowLink {
@@ -33,6 +34,9 @@ void unlink(const QWidget *window);
 QWidget *window();
 // Covers (or uncovers) the main window; nothing without one.
 void hideMe(bool show);
+// For a floating window's changeEvent: when the event is the window's
+// activation, the main window is covered. Other events do nothing.
+void coverWhenActivated(const QWidget *window, const QEvent *event);
 // Hands the documents to the main window's entry form. False, and nothing
 // done, when no main window takes them.
 bool addDocuments(const QStringList &files);

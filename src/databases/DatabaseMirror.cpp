@@ -216,8 +216,7 @@ Result Mirror::run()
 {
     for (Database *db : {&m_src, &m_dst}) {
         if (!db->isOpen()) {
-            m_result = {false, Failure::NotConnected,
-                        db->errorMessage().isEmpty() ? QStringLiteral("unable to open database file") : db->errorMessage()};
+            m_result = notConnected(db);
             return m_result;
         }
     }
@@ -481,6 +480,12 @@ void Mirror::changeStamp()
 }
 
 } // namespace
+
+Result notConnected(const Database *db)
+{
+    const QString message = db ? db->errorMessage() : QString();
+    return {false, Failure::NotConnected, message.isEmpty() ? QStringLiteral("unable to open database file") : message};
+}
 
 Result run(Database &source, Database &destination, bool deleteMissing, const Hooks &hooks, const QDateTime &start)
 {

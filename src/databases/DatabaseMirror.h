@@ -53,6 +53,11 @@ struct Hooks
     std::function<void()> yield;
 };
 
+// The refusal of a side that is not connected: db closed (its message, or
+// SQLite's "unable to open database file" when it has none), or no database
+// at all (null: no archive is open). Nothing is written.
+Result notConnected(const Database *db);
+
 // start: inserted documents without a filing date get it, without a
 // document date its day.
 Result run(Database &source, Database &destination, bool deleteMissing, const Hooks &hooks = {},

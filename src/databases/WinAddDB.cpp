@@ -23,19 +23,6 @@
 
 QPointer<WinAddDB> WinAddDB::s_instance;
 
-QString WinAddDB::Cons_AddDBinfo()
-{
-    return Languages::lookup(QStringLiteral("WinAddDB.Cons_AddDBinfo"),
-                             QStringLiteral("Entrez le nom de votre nouvelle base de données.\r"
-                                            "N'oubliez pas de sauvegarder régulièrement vos données en utilisant "
-                                            "la fonction Backup."));
-}
-
-QString WinAddDB::Cons_DBedit()
-{
-    return Languages::lookup(QStringLiteral("WinAddDB.Cons_DBedit"), QStringLiteral("Renommer la base de données"));
-}
-
 void WinAddDB::Open(int mode)
 {
     WinAddDB *dialog = instance();
@@ -237,7 +224,6 @@ void WinAddDB::reject()
 
 void WinAddDB::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
     QDialog::changeEvent(event);
 }

@@ -7,6 +7,8 @@
 // renames its file (never over another file) and opens it under the new
 // name, or opens the old one again when the rename fails.
 
+#include "databases/AddDBTexts.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -16,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class WinAddDB : public QDialog
+class WinAddDB : public QDialog, public WinAddDBTexts
 {
     Q_OBJECT
 public:
@@ -56,9 +58,6 @@ public:
     // Renames a file without replacing another; false with the error
     // number. Default: ArchiveFiles::renameNoReplace. Tests make it fail.
     static inline std::function<bool(const QString &from, const QString &to, int *error)> renameFile;
-
-    static QString Cons_AddDBinfo();
-    static QString Cons_DBedit();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -22,37 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace {
-QString text(const char *key, const char *french)
-{
-    return Languages::lookup(QStringLiteral("WinDBPath.") + QLatin1String(key), QString::fromUtf8(french));
-}
-} // namespace
-
-QString WinDBPath::Cons_Msg()
-{
-    return text("Cons_Msg", "Veuillez confirmer l'emplacement par défaut de la base de données ou sélectionnez un "
-                            "autre emplacement.");
-}
-QString WinDBPath::Cons_Info()
-{
-    return text("Cons_Info", "Si aucune base de données n'est trouvée à l'emplacement sélectionné, une nouvelle base "
-                             "de données 'VellumryDB' y sera créée automatiquement. Cet emplacement pourra être "
-                             "modifié à tout moment.");
-}
-QString WinDBPath::Cons_ActualPath() { return text("Cons_ActualPath", "Emplacement actuel"); }
-QString WinDBPath::Cons_NewPath() { return text("Cons_NewPath", "Nouvel emplacement"); }
-QString WinDBPath::Cons_Error()
-{
-    return text("Cons_Error", "L'emplacement sélectionné est protégé en écriture et ne peut être utilisé!");
-}
-QString WinDBPath::Cons_ErrorInfo() { return text("Cons_ErrorInfo", "Veuillez sélectionner un autre emplacement."); }
-QString WinDBPath::Cons_SelectPath() { return text("Cons_SelectPath", "Emplacement de la base de données"); }
-QString WinDBPath::Cons_SelectPath1()
-{
-    return text("Cons_SelectPath1", "Veuillez sélectionner l'emplacement de la base de données");
-}
-
 QString WinDBPath::SubDefaultDB()
 {
     return DatabaseFolders::defaultFolder(SettingsAppPaths::appPath());
@@ -212,7 +181,6 @@ void WinDBPath::reject()
 
 void WinDBPath::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
     QDialog::changeEvent(event);
 }

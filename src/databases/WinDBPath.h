@@ -7,6 +7,8 @@
 // dialog ended: -1 while open, 0 after Cancel, 2 after OK (also when
 // nothing was chosen).
 
+#include "databases/DBPathTexts.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -14,7 +16,7 @@
 class QLabel;
 class QPushButton;
 
-class WinDBPath : public QDialog
+class WinDBPath : public QDialog, public WinDBPathTexts
 {
     Q_OBJECT
 public:
@@ -53,15 +55,6 @@ public:
     // Runs a shown dialog to its end. Default: exec(). Tests drive the
     // buttons in its place.
     static inline std::function<void(WinDBPath &dialog)> runModal;
-
-    static QString Cons_Msg();
-    static QString Cons_Info();
-    static QString Cons_ActualPath();
-    static QString Cons_NewPath();
-    static QString Cons_Error();
-    static QString Cons_ErrorInfo();
-    static QString Cons_SelectPath();
-    static QString Cons_SelectPath1();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -19,18 +19,6 @@
 
 QPointer<WinDBpathError> WinDBpathError::s_instance;
 
-QString WinDBpathError::Cons_Title()
-{
-    return Languages::lookup(QStringLiteral("WinDBpathError.Cons_Title"), QStringLiteral("Ouverture de la base de données"));
-}
-
-QString WinDBpathError::Cons_Msg()
-{
-    return Languages::lookup(QStringLiteral("WinDBpathError.Cons_Msg"),
-                             QStringLiteral("L'emplacement de la base de données que vous avez sélectionné n'est pas "
-                                            "disponnible!\rVeuillez modifier l'emplacement ou essayer à nouveau."));
-}
-
 WinDBpathError *WinDBpathError::instance()
 {
     if (!s_instance)
@@ -148,7 +136,6 @@ void WinDBpathError::reject()
 
 void WinDBpathError::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
     QDialog::changeEvent(event);
 }

@@ -6,6 +6,8 @@
 // Quit, which asks start-up to end with exit code 0 before any archive is
 // opened; its close box and Escape are Quit.
 
+#include "databases/DBpathErrorTexts.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
@@ -13,7 +15,7 @@
 class QLabel;
 class QPushButton;
 
-class WinDBpathError : public QDialog
+class WinDBpathError : public QDialog, public WinDBpathErrorTexts
 {
     Q_OBJECT
 public:
@@ -39,8 +41,6 @@ public:
     QLabel *LabelInfo = nullptr;
     QLabel *LabelMsg = nullptr;
 
-    static QString Cons_Title();
-    static QString Cons_Msg();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -380,7 +380,6 @@ void WinSQL::ButtonVacuum_Action()
 
 void WinSQL::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
     QWidget::changeEvent(event);
 }

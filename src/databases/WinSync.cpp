@@ -9,7 +9,6 @@
 #include "databases/DatabaseInfo.h"
 #include "databases/DatabaseMirror.h"
 #include "databases/SyncStates.h"
-#include "databases/WinSyncText.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreUi.h"
 #include "texts/Languages.h"
@@ -87,10 +86,10 @@ WinSync::WinSync(QWidget *parent)
     setObjectName(QStringLiteral("WinSync"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
-    setWindowTitle(WinSyncText::Cons_Sync());
+    setWindowTitle(WinSyncTexts::Cons_Sync());
     setFixedSize(960, 470);
 
-    LabelInfo = makeLabel(this, {}, "LabelInfo", {20, 355, 920, 65}, Languages::forDisplay(WinSyncText::Cons_SyncInfo0()));
+    LabelInfo = makeLabel(this, {}, "LabelInfo", {20, 355, 920, 65}, Languages::forDisplay(WinSyncTexts::Cons_SyncInfo0()));
     LabelInfo->setWordWrap(true);
     LabelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -129,7 +128,7 @@ WinSync::WinSync(QWidget *parent)
     small.setPixelSize(11);
     for (int side = 0; side < 2; ++side) {
         const int offset = side * 470;
-        auto *box = new QGroupBox(side == 0 ? WinSyncText::Cons_DBLocal() : WinSyncText::Cons_DBSelected(), this);
+        auto *box = new QGroupBox(side == 0 ? WinSyncTexts::Cons_DBLocal() : WinSyncTexts::Cons_DBSelected(), this);
         box->setObjectName(side == 0 ? QStringLiteral("GroupBox1") : QStringLiteral("GroupBox2"));
         box->setGeometry(20 + offset, 14, 450, 280);
         (side == 0 ? GroupBox1 : GroupBox2) = box;
@@ -172,7 +171,7 @@ WinSync::WinSync(QWidget *parent)
     };
     CanvasDate1 = makePlate("CanvasDate1", 120, &WinSync::CanvasDate1_Paint);
 
-    ButtonSync = new QPushButton(WinSyncText::Cons_Sync(), this);
+    ButtonSync = new QPushButton(WinSyncTexts::Cons_Sync(), this);
     ButtonSync->setObjectName(QStringLiteral("ButtonSync"));
     ButtonSync->setGeometry(800, 430, 140, 20);
     ButtonSync->setDefault(true);
@@ -186,7 +185,7 @@ WinSync::WinSync(QWidget *parent)
 
     CanvasDate2 = makePlate("CanvasDate2", 590, &WinSync::CanvasDate2_Paint);
 
-    CheckSyncDel = new QCheckBox(WinSyncText::Cons_SyncDel(), this);
+    CheckSyncDel = new QCheckBox(WinSyncTexts::Cons_SyncDel(), this);
     CheckSyncDel->setObjectName(QStringLiteral("CheckSyncDel"));
     CheckSyncDel->setGeometry(20, 430, 676, 20);
     CheckSyncDel->setChecked(true);
@@ -206,7 +205,7 @@ WinSync::WinSync(QWidget *parent)
     ProgressSync->setTextVisible(false);
     ProgressSync->hide();
 
-    LabelTitre = makeLabel(this, {}, "LabelTitre", {20, 328, 384, 22}, WinSyncText::Cons_SyncTitle());
+    LabelTitre = makeLabel(this, {}, "LabelTitre", {20, 328, 384, 22}, WinSyncTexts::Cons_SyncTitle());
     QFont bold = LabelTitre->font();
     bold.setBold(true);
     LabelTitre->setFont(bold);
@@ -312,14 +311,14 @@ void WinSync::paintPlate(QPainter &g, const QWidget *canvas, const std::optional
     QFont font = canvas->font();
     font.setBold(true);
     g.setFont(font);
-    drawTwice(WinSyncText::Cons_LastChange(), 14, 15);
+    drawTwice(WinSyncTexts::Cons_LastChange(), 14, 15);
 
     // 20 points; a longer date and time (a long time format with its zone)
     // is drawn smaller rather than cut at the plate's edges.
     int size = 20;
     font.setPixelSize(size);
     g.setFont(font);
-    QString line = WinSyncText::Cons_NotAvailable();
+    QString line = WinSyncTexts::Cons_NotAvailable();
     if (stamp) {
         const QDateTime when = ChangeStamp::toDateTime(*stamp);
         line = KtDate::AutoDate(when.date(), false) + QStringLiteral("  ")
@@ -354,10 +353,10 @@ void WinSync::SubUpdateInfos()
     setInfoLook(LabelInfo, false);
     ProgressSync->hide();
     ButtonCancel->show();
-    ButtonSync->setText(WinSyncText::Cons_Sync());
+    ButtonSync->setText(WinSyncTexts::Cons_Sync());
 
     if (const std::optional<SyncStates::Look> look = SyncStates::look(SyncDir)) {
-        const QString info = WinSyncText::syncInfo(look->info);
+        const QString info = WinSyncTexts::syncInfo(look->info);
         LabelInfo->setText(Languages::forDisplay(look->errorLook ? SyncStates::errorText(info, SyncLastError) : info));
         if (look->errorLook)
             setInfoLook(LabelInfo, true);
@@ -397,7 +396,7 @@ void WinSync::CanvasSync_Action()
     SyncDir = SyncStates::afterArrow(SyncDir);
     ButtonSync->setEnabled(true);
     if (SyncDir == SyncStates::LocalToSelected || SyncDir == SyncStates::SelectedToLocal)
-        LabelInfo->setText(Languages::forDisplay(WinSyncText::syncInfo(SyncDir)));
+        LabelInfo->setText(Languages::forDisplay(WinSyncTexts::syncInfo(SyncDir)));
     CanvasSync->update();
 }
 
@@ -405,8 +404,6 @@ void WinSync::ButtonSync_Action()
 {
     if (m_running)
         return;
-    static Database none;   // stands for an open archive that is absent
-    Database &local = LocalDB ? *LocalDB : none;
     if (!CheckDB)
         CheckDB = std::make_unique<Database>();
     switch (SyncDir) {
@@ -417,8 +414,14 @@ void WinSync::ButtonSync_Action()
     case SyncStates::LocalToSelected:
     case SyncStates::SelectedToLocal: {
         const bool toLocal = SyncDir == SyncStates::SelectedToLocal;
-        const bool ok = toLocal ? SubSynchronize(*CheckDB, local, CheckSyncDel->isChecked())
-                                : SubSynchronize(local, *CheckDB, CheckSyncDel->isChecked());
+        bool ok = false;
+        if (!LocalDB) {
+            // No archive is open: there is nothing to mirror from or into.
+            SyncLastError = DatabaseMirror::notConnected(nullptr).message;
+        } else {
+            ok = toLocal ? SubSynchronize(*CheckDB, *LocalDB, CheckSyncDel->isChecked())
+                         : SubSynchronize(*LocalDB, *CheckDB, CheckSyncDel->isChecked());
+        }
         SyncDir = ok ? SyncStates::Done : SyncStates::Failed;
         SubUpdateInfos();
         // The open archive now holds other books and documents: read them
@@ -515,8 +518,7 @@ void WinSync::SubOpen(const QString &file)
 void WinSync::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MainWindowLink::hideMe(true);
+    MainWindowLink::coverWhenActivated(this, event);
 }
 
 void WinSync::closeEvent(QCloseEvent *event)

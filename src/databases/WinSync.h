@@ -11,6 +11,7 @@
 // open archive's connection and the hooks below before SubOpen, and is
 // covered through MainWindowLink whenever this window becomes active.
 
+#include "databases/SyncTexts.h"
 #include "platform/Database.h"
 
 #include <QDialog>
@@ -29,7 +30,7 @@ class QPainter;
 class QProgressBar;
 class QPushButton;
 
-class WinSync : public QDialog
+class WinSync : public QDialog, public WinSyncTexts
 {
     Q_OBJECT
 public:

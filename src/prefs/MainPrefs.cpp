@@ -18,7 +18,7 @@ bool Main::_WindowPrefs_Action()
 
 void Main::WinPrefsMenuAction(int page)
 {
-    if (WinPrefs *window = WinPrefs::instance())
+    if (WinPrefs *window = WinPrefs::open())
         window->MenuAction(page);
 }
 

@@ -77,8 +77,13 @@ private:
 
 WinPrefs *WinPrefs::instance()
 {
-    if (s_instance && !s_instance->m_closed)
-        return s_instance;
+    return exists() ? s_instance.data() : nullptr;
+}
+
+WinPrefs *WinPrefs::open()
+{
+    if (WinPrefs *open = instance())
+        return open;
     Main *main = Main::instance();
     if (!main)
         return nullptr;
@@ -96,7 +101,7 @@ bool WinPrefs::exists()
 
 void WinPrefs::Show()
 {
-    if (WinPrefs *w = instance()) {
+    if (WinPrefs *w = open()) {
         w->show();
         w->raise();
         w->activateWindow();

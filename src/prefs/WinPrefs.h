@@ -7,9 +7,9 @@
 // Cancel. The window writes the settings file only when it closes after a
 // change of the currency list.
 //
-// One window at a time, reached through instance(): the first use makes it
-// and opens it on the general page; closing it destroys it, and the next
-// use opens a fresh one loaded from the main window's current settings.
+// One window at a time: open() makes it and opens it on the general page,
+// instance() only finds the open one; closing it destroys it, and the next
+// open() opens a fresh one loaded from the main window's current settings.
 // While it is open the Window menu ends with the entry "WindowPrefs".
 
 #include "prefs/PrefsLayout.h"
@@ -46,12 +46,14 @@ class WinPrefs : public QMainWindow, public WinPrefsTexts
 {
     Q_OBJECT
 public:
-    // The one window, made and opened (visible, on the general page) when
-    // none is open. Needs the main window.
+    // The open window, or null when none is open; never makes one.
     static WinPrefs *instance();
+    // The open window, or a new one made and opened (visible, on the
+    // general page) when none is open. Needs the main window: null without.
+    static WinPrefs *open();
     // Whether a window is open, without making one.
     static bool exists();
-    // The window to the front, made when none is open.
+    // The window to the front, opened when none is open.
     static void Show();
 
     // What the window asks of the main window; each new window takes it

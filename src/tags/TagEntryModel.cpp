@@ -203,10 +203,9 @@ TagEntryModel::Outcome TagEntryModel::AddKey(const QString &key)
 
 void TagEntryModel::press(int x, int y, bool command)
 {
+    const int at = hit(x, y);
     for (int i = 0; i < count(); ++i) {
-        const bool inside = TagsLeft[i] < x && x < TagsLeft[i] + TagsWidth[i] && TagsTop[i] < y
-                            && y < TagsTop[i] + TagsHeight[i];
-        if (inside)
+        if (i == at)
             TagsSelected[i] = command ? !TagsSelected[i] : true;
         else if (!command)
             TagsSelected[i] = false;
@@ -216,14 +215,11 @@ void TagEntryModel::press(int x, int y, bool command)
 TagEntryModel::Outcome TagEntryModel::doubleClick(int x, int y)
 {
     Outcome out;
-    for (int i = 0; i < count(); ++i) {
-        const bool inside = TagsLeft[i] < x && x < TagsLeft[i] + TagsWidth[i] && TagsTop[i] < y
-                            && y < TagsTop[i] + TagsHeight[i];
-        if (inside && TagsSelected[i]) {
-            TagsSelected[i] = false;
-            newItem = TagsItems[i];
-            out.textChange = true;
-        }
+    const int at = hit(x, y);
+    if (at >= 0 && TagsSelected[at]) {
+        TagsSelected[at] = false;
+        newItem = TagsItems[at];
+        out.textChange = true;
     }
     out.repaint = true;
     return out;

@@ -73,10 +73,11 @@ public:
     // A character typed elsewhere (the suggestion list forwards it); the
     // caller then gives the control the focus. Not handled for control codes.
     Outcome AddKey(const QString &key);
-    // A press (selection rules of the control; Command toggles).
+    // A press on the chip hit() finds (selection rules of the control;
+    // Command toggles it, a plain press selects it alone).
     void press(int x, int y, bool command);
-    // A double-click: the selected chip under the point gives its text back
-    // to the entry.
+    // A double-click: the chip hit() finds, when selected, gives its text
+    // back to the entry.
     Outcome doubleClick(int x, int y);
     void focusGained();
     // The focus went elsewhere: outside edit mode a typed text becomes a tag.

@@ -15,6 +15,8 @@
 #include "databases/WinDBPath.h"
 #include "databases/WinDBpathError.h"
 #include "databases/WinSQL.h"
+#include "databases/WinSync.h"
+#include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
@@ -33,12 +35,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <cerrno>
+#include <functional>
 
 using namespace DatabasesTest;
 
@@ -683,6 +687,36 @@ public:
 private:
     QPalette m_old;
 };
+
+// Each window of this folder covers the main window when it comes to the
+// front, and the main window uncovers itself when it is in front again.
+TEST_F(DatabaseWindowsTest, EachWindowInFrontCoversTheMainWindow)
+{
+    main->show();
+    const std::function<QWidget *()> windows[] = {
+        [] { return WinAddDB::instance(); },
+        [] { return new WinDBPath; },
+        [] { return WinDBpathError::instance(); },
+        [] { return WinSQL::instance(); },
+        [] { return new WinSync; },
+    };
+    for (const auto &make : windows) {
+        QPointer<QWidget> w = make();
+        SCOPED_TRACE(w->metaObject()->className());
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        EXPECT_TRUE(main->CanvasHide->isHidden());
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_FALSE(main->CanvasHide->isHidden());
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        EXPECT_TRUE(main->CanvasHide->isHidden());
+        w->hide();
+        delete w.data();
+    }
+}
 
 TEST_F(DatabaseWindowsTest, PicturesOfTheDialogsInBothAppearances)
 {

@@ -12,7 +12,6 @@
 #include "controls/KtButton.h"
 #include "databases/SyncStates.h"
 #include "databases/WinSync.h"
-#include "databases/WinSyncText.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "store/StoreUi.h"
@@ -199,7 +198,7 @@ TEST_F(WinSyncTest, EachProposalShowsItsLook)
         pair(c.localDocs, 20, c.localStamp, 10, 20, c.otherStamp);
         WinSync *w = openWindow();
         EXPECT_EQ(w->SyncDir, c.state);
-        EXPECT_EQ(w->LabelInfo->text(), display(WinSyncText::syncInfo(c.state)));
+        EXPECT_EQ(w->LabelInfo->text(), display(WinSync::syncInfo(c.state)));
         EXPECT_EQ(w->ButtonSync->text(), c.ok ? QStringLiteral("OK") : QStringLiteral("Synchronize"));
         EXPECT_EQ(w->ButtonSync->isEnabled(), c.syncEnabled);
         EXPECT_EQ(!w->ButtonCancel->isHidden(), c.cancelShown);
@@ -245,7 +244,7 @@ TEST_F(WinSyncTest, ArrowChoosesTheDirection)
     for (int expected : {1, 2, 1}) {
         QTest::mouseClick(w->CanvasSync, Qt::LeftButton, {}, middle);
         EXPECT_EQ(w->SyncDir, expected);
-        EXPECT_EQ(w->LabelInfo->text(), display(WinSyncText::syncInfo(expected)));
+        EXPECT_EQ(w->LabelInfo->text(), display(WinSync::syncInfo(expected)));
         EXPECT_TRUE(w->ButtonSync->isEnabled());
         EXPECT_FALSE(w->CheckSyncDel->isChecked());
     }
@@ -283,7 +282,7 @@ TEST_F(WinSyncTest, SynchroniseThenOK)
     ASSERT_EQ(w->SyncDir, SyncStates::LocalToSelected);
     QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
     EXPECT_EQ(w->SyncDir, SyncStates::Done);
-    EXPECT_EQ(w->LabelInfo->text(), display(WinSyncText::Cons_SyncInfo3()));
+    EXPECT_EQ(w->LabelInfo->text(), display(WinSync::Cons_SyncInfo3()));
     EXPECT_EQ(w->LabelTotalItems2->text(), QStringLiteral(": 11"));
     EXPECT_EQ(w->LastChange2, std::optional<qint64>(kStamp + 1));
     EXPECT_EQ(w->ButtonSync->text(), QStringLiteral("OK"));
@@ -329,7 +328,7 @@ TEST_F(WinSyncTest, FailedMirrorShowsTheErrorInRedAndOKCloses)
     QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
     EXPECT_EQ(w->SyncDir, SyncStates::Failed);
     EXPECT_EQ(w->SyncLastError, QStringLiteral("disk says no"));
-    EXPECT_EQ(w->LabelInfo->text(), display(WinSyncText::Cons_SyncInfo4()) + QStringLiteral("\n\n<< disk says no >>"));
+    EXPECT_EQ(w->LabelInfo->text(), display(WinSync::Cons_SyncInfo4()) + QStringLiteral("\n\n<< disk says no >>"));
     EXPECT_TRUE(w->LabelInfo->alignment() & Qt::AlignHCenter);
     EXPECT_TRUE(w->LabelInfo->font().bold());
     EXPECT_EQ(w->LabelInfo->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -342,6 +341,32 @@ TEST_F(WinSyncTest, FailedMirrorShowsTheErrorInRedAndOKCloses)
     EXPECT_EQ(w->SyncDir, SyncStates::UpToDate);
     EXPECT_TRUE(closed());
     EXPECT_EQ(reloads, 2);
+}
+
+// Without an open archive the local side is absent: either direction fails
+// as not connected, in the error look, and the chosen file stays as it was.
+TEST_F(WinSyncTest, WithoutAnOpenArchiveSynchroniseFailsAndTouchesNothing)
+{
+    pair(10, 20, kStamp + 1, 10, 20, kStamp);
+    const QByteArray before = readFile(otherPath);
+    for (int direction : {int(SyncStates::LocalToSelected), int(SyncStates::SelectedToLocal)}) {
+        SCOPED_TRACE(direction);
+        WinSync *w = openWindow();
+        w->LocalDB = nullptr;
+        w->SubUpdateInfos();
+        EXPECT_EQ(w->LabelDBPath->text(), QStringLiteral("-"));
+        while (w->SyncDir != direction)
+            QTest::mouseClick(w->CanvasSync, Qt::LeftButton, {}, QPoint(64, 64));
+        QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+        EXPECT_EQ(w->SyncDir, SyncStates::Failed);
+        EXPECT_EQ(w->SyncLastError, QStringLiteral("unable to open database file"));
+        EXPECT_EQ(w->LabelInfo->text(),
+                  display(WinSync::Cons_SyncInfo4()) + QStringLiteral("\n\n<< unable to open database file >>"));
+        EXPECT_EQ(rereads, 0);
+        QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(readFile(otherPath), before);
+    }
 }
 
 TEST_F(WinSyncTest, CancelClosesWithoutTouchingAnything)

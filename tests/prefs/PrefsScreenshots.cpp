@@ -74,7 +74,7 @@ TEST(PrefsScreenshots, FourPagesAndARun)
         main.MailClient = 2;
         main.DefaultSort = 1;
 
-        WinPrefs *w = WinPrefs::instance();
+        WinPrefs *w = WinPrefs::open();
         ASSERT_NE(w, nullptr);
         QTest::qWait(50);
         EXPECT_TRUE(save(w, folder, QStringLiteral("general"), dark));

@@ -115,7 +115,7 @@ protected:
 
     WinPrefs *open()
     {
-        WinPrefs *w = WinPrefs::instance();
+        WinPrefs *w = WinPrefs::open();
         EXPECT_NE(w, nullptr);
         return w;
     }
@@ -183,6 +183,10 @@ TEST_F(WinPrefsTest, OpeningShowsEverySettingAndWritesNone)
     main->DefaultSortScan = 0;
     main->InverseSortDirectionScan = true;
     main->SelectFirstFile = true;
+    // Asking for the window makes none: only opening does.
+    EXPECT_EQ(WinPrefs::instance(), nullptr);
+    EXPECT_FALSE(WinPrefs::exists());
+    EXPECT_EQ(windowEntries(), 0);
     main->KeepEnteredData = true;
     main->Use4Digits = true;
     main->UseSystemShare = true;
@@ -259,6 +263,7 @@ TEST_F(WinPrefsTest, EveryWayOfClosingTakesTheEntryAway)
         const bool mainCloses = &closeIt == &ways[2];
         closeIt(w);
         EXPECT_FALSE(WinPrefs::exists());
+        EXPECT_EQ(WinPrefs::instance(), nullptr);
         EXPECT_EQ(windowEntries(), 0);
         EXPECT_EQ(calls, QStringList{"books"}); // the book pop-up, changed or not
         if (!mainCloses) {

@@ -181,8 +181,14 @@ TEST(TagEntryModelTest, PressesHitStrictlyInsideChips)
 {
     TagEntryModel m;
     m.setValue(QStringLiteral("aa</tags>bbb</tags>c"));
-    // Not laid out yet: nothing can be hit.
+    // Not laid out yet: nothing can be hit, pressed or double-clicked.
+    EXPECT_EQ(m.hit(0, 0), -1);
     EXPECT_EQ(m.hit(5, 10), -1);
+    m.selectAll(true);
+    m.press(0, 0, true);
+    EXPECT_EQ(selection(m), QStringLiteral("xxx"));
+    EXPECT_FALSE(m.doubleClick(0, 0).textChange);
+    m.selectAll(false);
     layOut(m);
     const int left1 = m.TagsLeft[1], top1 = m.TagsTop[1];
     const int right1 = left1 + m.TagsWidth[1], bottom1 = top1 + m.TagsHeight[1];
@@ -198,10 +204,25 @@ TEST(TagEntryModelTest, PressesHitStrictlyInsideChips)
         {left1 + 1, bottom1, -1},
         {left1 + 1, top1, -1},
     };
+    // A press and a double-click take the chip the hit test finds, and
+    // only that one.
+    const QString none = QStringLiteral("...");
+    const QString pressed1 = QStringLiteral(".x.");
     for (const auto &h : hits) {
         SCOPED_TRACE(testing::Message() << h.x << "," << h.y);
         EXPECT_EQ(m.hit(h.x, h.y), h.chip);
+        m.selectAll(true);
+        m.press(h.x, h.y, false);
+        EXPECT_EQ(selection(m), h.chip == 1 ? pressed1 : none);
+        m.selectAll(true);
+        m.newItem.clear();
+        const TagEntryModel::Outcome twice = m.doubleClick(h.x, h.y);
+        EXPECT_EQ(twice.textChange, h.chip == 1);
+        EXPECT_EQ(m.newItem, h.chip == 1 ? QStringLiteral("bbb") : QString());
+        EXPECT_EQ(selection(m), h.chip == 1 ? QStringLiteral("x.x") : QStringLiteral("xxx"));
     }
+    m.selectAll(false);
+    m.newItem.clear();
 
     m.press(left1 + 1, top1 + 3, false);
     EXPECT_EQ(selection(m), QStringLiteral(".x."));
