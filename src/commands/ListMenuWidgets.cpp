@@ -1,6 +1,6 @@
 #include "commands/ListMenuWidgets.h"
 
-#include "texts/MainMenu.h"
+#include "texts/MenuRules.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,11 +16,11 @@ void fill(QMenu &menu, const QList<ListMenus::Entry> &entries,
             continue;
         }
         if (e.submenu) {
-            QMenu *sub = menu.addMenu(MainMenu::escapedCaption(e.caption));
+            QMenu *sub = menu.addMenu(MenuRules::escapedCaption(e.caption));
             fill(*sub, e.children, iconFor);
             continue;
         }
-        QAction *a = menu.addAction(MainMenu::escapedCaption(e.caption));
+        QAction *a = menu.addAction(MenuRules::escapedCaption(e.caption));
         a->setData(QStringList{e.tag, e.caption, e.fileName});
         if (e.checked) {
             a->setCheckable(true);

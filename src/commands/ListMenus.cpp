@@ -155,14 +155,6 @@ QList<Entry> headerMenu(const QString &categoryCaption, const QString &date2Capt
             hideEntry(8, Languages::Cons_Contracts())};
 }
 
-Command command(const QString &tag)
-{
-    const qsizetype bar = tag.indexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return {tag, QString()};
-    return {tag.left(bar), tag.mid(bar + 1)};
-}
-
 int copiedColumn(const QString &word)
 {
     for (qsizetype i = 0; i < copyTags().size(); ++i) {

@@ -2,8 +2,9 @@
 // The menus of the document list as data: the context menu of its rows (the
 // document menu, or the trash menu when the current document is in the
 // trash), the menu of its column header, the database files documents may
-// be copied into, the command word of a chosen entry, and the texts the
-// copy commands put on the clipboard. The window turns the entries into a
+// be copied into, the column a copy entry copies, and the texts the copy
+// commands put on the clipboard (a chosen entry's tag splits by
+// MenuRules::command). The window turns the entries into a
 // menu and runs the chosen command.
 //
 // Entries that do not apply are left out, never disabled. Texts from the
@@ -60,14 +61,6 @@ QList<Entry> rowMenu(const RowMenuInput &input);
 // columns 3, 5, 7 and 8, checked while hidden (hidden is indexed by column).
 QList<Entry> headerMenu(const QString &categoryCaption, const QString &date2Caption,
                         const std::array<bool, 13> &hidden);
-
-// The command word of a tag (before its first "|") and its argument (after it).
-struct Command
-{
-    QString word;
-    QString argument;
-};
-Command command(const QString &tag);
 
 // The command word of a copy-field entry ("CopyComp" …) as the column it
 // copies (1 to 6); 0 for any other word.

@@ -80,7 +80,7 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
     const auto chosen = popUp(*this, ListMenus::rowMenu(in));
     if (!chosen)
         return;
-    const ListMenus::Command command = ListMenus::command(chosen->tag);
+    const MenuRules::Command command = MenuRules::command(chosen->tag);
     const QString word = command.word.toLower();
     const QString currentId = KtListItems->Cell(current, ListRow::KeyColumn);
 

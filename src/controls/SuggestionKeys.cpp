@@ -54,4 +54,9 @@ QString adoptCase(const QString &typed, const QStringList &suggestions)
     return out;
 }
 
+QRect popupPlace(const QRect &field, int popupHeight)
+{
+    return QRect(field.left() - 18, field.top() + field.height(), field.width() + 36, popupHeight);
+}
+
 } // namespace SuggestionKeys

@@ -1,8 +1,9 @@
 #pragma once
 // The keys by which an entry field drives the suggestion popup hanging
-// under it, and the letter case a typed text takes from a suggestion.
-// GUI-free.
+// under it, where the popup hangs, and the letter case a typed text takes
+// from a suggestion. GUI-free.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,11 @@ struct PopupKey {
     bool nextField = false; // the focus moves to the next field
 };
 PopupKey popupKey(ushort code, bool shift, int listCount, int listIndex);
+
+// Where the popup hangs under a field (the field's frame in the popup
+// parent's coordinates): 18 pixels further left, at the field's bottom
+// edge, 36 pixels wider; popupHeight high.
+QRect popupPlace(const QRect &field, int popupHeight);
 
 // A typed text taken without a highlighted suggestion adopts the letter
 // case of a suggestion equal to it (the last such one).

@@ -31,10 +31,8 @@ QString Main::SubCopyItemsTo(const QString &fileName)
         return target.errorMessage();
     // The selection as it stands now, in list order.
     QList<ArchiveCopy::Row> rows;
-    for (int row = 0; KtListItems && row < KtListItems->ListCount(); ++row) {
-        if (KtListItems->Selected(row))
-            rows.append({KtListItems->Cell(row, 0), KtListItems->Cell(row, ListRow::KeyColumn)});
-    }
+    for (const int row : KtListItems ? KtListItems->SelectedRows() : QList<int>())
+        rows.append({KtListItems->Cell(row, 0), KtListItems->Cell(row, ListRow::KeyColumn)});
     ArchiveCopy::Copier copier(db, target, Var_Book.toMap(), start, storeUi());
     const ArchiveCopy::Outcome outcome = copier.run(rows);
     if (outcome.ok)

@@ -217,6 +217,7 @@ public:
     bool Selected(int row) const { return Items.Selected(row); }
     void Selected(int row, bool flag) { Items.Selected(row, flag); }
     int SelCount() const { return Items.SelCount(); }
+    QList<int> SelectedRows() const { return Items.SelectedRows(); }
 
     // ---- columns, headings, sort marks
 

@@ -212,6 +212,17 @@ void ListRowStore::Selected(int row, bool flag)
     m_first = it == m_sel.end() ? -1 : int(it - m_sel.begin());
 }
 
+QList<int> ListRowStore::SelectedRows() const
+{
+    QList<int> rows;
+    rows.reserve(m_selCount);
+    for (int row = m_first; row >= 0 && row < int(m_sel.size()) && rows.size() < m_selCount; ++row) {
+        if (m_sel[size_t(row)] != 0)
+            rows.append(row);
+    }
+    return rows;
+}
+
 void ListRowStore::ColumnCount(int n)
 {
     m_columnCount = std::clamp(n, 0, MaxColumns);

@@ -15,6 +15,7 @@
 // empty text or False, writes are ignored.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -63,6 +64,9 @@ public:
     }
     void Selected(int row, bool flag);
     int SelCount() const { return m_selCount; }
+    // The selected rows, top to bottom; the walk starts at the first one and
+    // ends at the last.
+    QList<int> SelectedRows() const;
     void SelectAll();
     void DeselectAll();
 

@@ -145,11 +145,6 @@ AmountKey amountKey(const QString &text, int selectionStart, int selectionLength
     return r;
 }
 
-QRect popupPlace(const QRect &field, int popupHeight)
-{
-    return QRect(field.left() - 18, field.top() + field.height(), field.width() + 36, popupHeight);
-}
-
 bool dateKeyPasses(const QString &key)
 {
     if (key.isEmpty())

@@ -94,14 +94,6 @@ struct AmountKey {
 };
 AmountKey amountKey(const QString &text, int selectionStart, int selectionLength, const QString &key);
 
-// ---- the suggestion popup under the company, reference and category fields
-
-
-// Where the popup hangs under a field (field frame in the popup parent's
-// coordinates): 18 pixels further left, at the field's bottom edge, 36
-// pixels wider.
-QRect popupPlace(const QRect &field, int popupHeight);
-
 // ---- the date fields
 
 // Digits, the separators ".,-/\", forward delete and the control codes

@@ -119,7 +119,7 @@ void Main::SubPlacePopup(QWidget *field)
     if (!field || !frame)
         return;
     const QRect at(frame->mapFromGlobal(field->mapToGlobal(QPoint(0, 0))), field->size());
-    KtSearchResult1->setGeometry(EntryForm::popupPlace(at, KtSearchResult1->height()));
+    KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(at, KtSearchResult1->height()));
 }
 
 void Main::SubMarkHandEdit(bool typedOnly)

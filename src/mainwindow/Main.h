@@ -620,10 +620,6 @@ public:
     // source list (made in src/sourcelist/MainSourceList.cpp).
     KtDragInfo *KtDragInfo1 = nullptr;
     KtDragInfo *makeKtDragInfo1();
-    // The colour of a book's colour number: below 127 the hue number / 100 at
-    // full saturation and brightness 0.85, from 127 on the grey of brightness
-    // (number - 127) / 100.
-    static QColor SubBookColor(int number);
     bool ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
     bool ListDB_CellClick(ListBox *list, int row, int column, int x, int y);
     // The context menu of a clicked source-list row (book, tag, trash or

@@ -6,11 +6,10 @@
 
 #include "controls/ControlCanvas.h"
 #include "controls/ListBox.h"
+#include "mainwindow/StatusMeasure.h"
 #include "mainwindow/WindowLayout.h"
 
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -23,14 +22,6 @@ void placeLeft(QWidget *content, QWidget *w, int left, int width)
     QWidget *parent = w->parentWidget();
     const int x = parent == content ? left : parent->mapFrom(content, QPoint(left, 0)).x();
     w->setGeometry(x, w->y(), width >= 0 ? width : w->width(), w->height());
-}
-
-// The width of a text as a 2 x 2 scratch picture's default font measures it.
-int measured(const QString &text)
-{
-    QImage scratch(2, 2, QImage::Format_ARGB32);
-    QPainter p(&scratch);
-    return p.fontMetrics().horizontalAdvance(text);
 }
 } // namespace
 
@@ -65,7 +56,7 @@ void Main::SubResize()
     in.searchLeft = widget("KtSearchField1") ? widget("KtSearchField1")->x() : in.W - 260;
     in.shareWidth = share ? share->width() : 41;
     in.pLeftWidth = pLeft ? pLeft->width() : 32;
-    in.statusTextWidth = measured(LabelInfo->text());
+    in.statusTextWidth = StatusMeasure::textWidth(LabelInfo->text());
     in.totalPage = TotalPage;
     in.viewHeader = CanvasFondView->geometry();
     in.viewBottom = CanvasBottomView->geometry();

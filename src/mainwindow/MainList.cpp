@@ -19,13 +19,13 @@
 #include "mainwindow/ListLoader.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/ListStatus.h"
+#include "mainwindow/StatusMeasure.h"
 #include "platform/ModeTimer.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QStackedWidget>
@@ -553,7 +553,7 @@ void Main::SubCurrencyTotal()
         };
         const ListStatus::Line line = ListStatus::line(in);
         LabelInfo->setText(line.text);
-        const double textWidth = QFontMetricsF(QFont()).horizontalAdvance(line.text);
+        const double textWidth = StatusMeasure::textWidth(line.text);
         // Centred under the page panel.
         const QRect panel = MainPage->geometry();
         const ListStatus::Placement p = ListStatus::place(textWidth, panel.left(), panel.width());

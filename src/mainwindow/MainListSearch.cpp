@@ -12,8 +12,8 @@
 #include "mainwindow/InfoBubble.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListSearchMenu.h"
-#include "texts/MainMenu.h"
 #include "texts/Languages.h"
+#include "texts/MenuRules.h"
 #include "texts/SharedTexts.h"
 
 #include <QAction>
@@ -66,7 +66,7 @@ void Main::KtSearchField1_Menu()
                                                            [this](const QString &name) { return SubReadOtherDB(name); });
         for (const ListSearchMenu::Entry &e : entries) {
             // An archive's name is shown as it is ("R&D" marks no shortcut).
-            QAction *a = also->addAction(MainMenu::escapedCaption(e.caption));
+            QAction *a = also->addAction(MenuRules::escapedCaption(e.caption));
             // The file probed is the file opened.
             a->setData(QStringList{kFile, e.fileName});
         }

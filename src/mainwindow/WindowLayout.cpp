@@ -1,5 +1,7 @@
 #include "mainwindow/WindowLayout.h"
 
+#include "mainwindow/ListStatus.h"
+
 #include <algorithm>
 
 namespace WindowLayout {
@@ -46,10 +48,11 @@ Outputs layout(const Inputs &in)
     put("ButtonShare", share);
     put("LabelShare", share - 6, in.shareWidth + 12);
 
-    // The status text centred under the page area.
-    o.statusWidth = in.statusTextWidth + 20;
-    o.statusLeft = int((o.page.width() - o.statusWidth) / 2.0) + o.page.left();
-    o.currencyLeft = o.statusLeft + o.statusWidth;
+    // The status text centred under the page area, as the list's totals place it.
+    const ListStatus::Placement status = ListStatus::place(in.statusTextWidth, o.page.left(), o.page.width());
+    o.statusWidth = status.labelWidth;
+    o.statusLeft = status.labelLeft;
+    o.currencyLeft = status.iconLeft;
 
     // Page arrows either side of the centre of the view page's bottom band.
     const double c = in.viewBottom.left() + in.viewBottom.width() / 2.0;

@@ -22,7 +22,7 @@ struct Inputs {
     int splitterLeft = 254, textPageLeft = 68;
     int searchLeft = 1086;       // W - 260 when anchored
     int shareWidth = 41, pLeftWidth = 32;
-    int statusTextWidth = 0;     // measured width of the status text
+    double statusTextWidth = 0;  // measured width of the status text (StatusMeasure)
     int totalPage = 0;
     QRect viewHeader, viewBottom, entryHeader; // in page coordinates (origin: page top left)
     int tagsTop = 0, tagsHeight = 29;          // in the entry form's content coordinates

@@ -12,10 +12,8 @@ bool Main::_FichierExport_Action()
     WinExport::Source source;
     if (KtListItems) {
         const ListRowStore &items = KtListItems->Items;
-        for (int row = 0; row < items.ListCount(); ++row) {
-            if (items.Selected(row))
-                source.rows << ExportRow::fromListRow(row, items.Row(row), SubFolderText(items.Cell(row, 0)));
-        }
+        for (const int row : items.SelectedRows())
+            source.rows << ExportRow::fromListRow(row, items.Row(row), SubFolderText(items.Cell(row, 0)));
     }
     source.db = &db;
     source.company = Var_Company;

@@ -68,10 +68,8 @@ QStringList selectedIds(const KtListBox *list)
     QStringList ids;
     if (!list)
         return ids;
-    for (int row = 0; row < list->ListCount(); ++row) {
-        if (list->Selected(row))
-            ids.append(list->Cell(row, 20));
-    }
+    for (const int row : list->SelectedRows())
+        ids.append(list->Cell(row, ListRow::KeyColumn));
     return ids;
 }
 

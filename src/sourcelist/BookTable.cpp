@@ -1,7 +1,6 @@
 #include "sourcelist/BookTable.h"
 
 #include "platform/Database.h"
-#include "tags/NewBook.h"
 
 namespace BookTable {
 
@@ -47,13 +46,6 @@ bool createDefault(Database &db, const QMap<QString, QString> &names, const QMap
         }
         return ok;
     }, error);
-}
-
-Hsv colorOf(int n)
-{
-    // One colour rule for the whole program: the add-book window's.
-    const NewBook::Hsv c = NewBook::colorOf(n);
-    return {c.hue, c.saturation, c.value};
 }
 
 } // namespace BookTable

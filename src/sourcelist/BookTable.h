@@ -32,13 +32,4 @@ const QList<DefaultBook> &defaultBooks();
 bool createDefault(Database &db, const QMap<QString, QString> &names, const QMap<QString, bool> &totals,
                    QString *error);
 
-// HSV form of a colour number: hue and value from 0 to 1, saturation 0 or 1.
-struct Hsv
-{
-    double hue;
-    double saturation;
-    double value;
-};
-Hsv colorOf(int number);
-
 } // namespace BookTable

@@ -19,7 +19,7 @@
 #include "sourcelist/SourceMarks.h"
 #include "sourcelist/SourceNodes.h"
 #include "store/StoreUi.h"
-#include "tags/NewBook.h"
+#include "tags/BookColorMenu.h"
 #include "texts/SharedTexts.h"
 
 #include <QStackedWidget>
@@ -86,13 +86,6 @@ int Main::SubFolderValue(const QString &code) const
     return Var_Option.value(code, 0);
 }
 
-QColor Main::SubBookColor(int number)
-{
-    // One colour rule for the whole program: the add-book window's.
-    const NewBook::Hsv c = NewBook::colorOf(number);
-    return QColor::fromHsvF(float(c.hue), float(c.saturation), float(c.value));
-}
-
 // ---------------------------------------------------------------- rebuild
 
 void Main::SubDBReadBook()
@@ -108,7 +101,7 @@ void Main::SubDBReadBook()
             Var_Book.insert(b.code, b.name);
             Var_Option.insert(b.code, b.option);
             Var_Total.insert(b.code, b.total);
-            const QColor colour = SubBookColor(b.color);
+            const QColor colour = BookColorMenu::colour(b.color);
             Var_Color.insert(b.code, colour);
             const BookIcons::Pair folder = BookIcons::folder(colour);
             Var_Icon.insert(b.code, folder.light);

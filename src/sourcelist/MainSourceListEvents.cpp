@@ -24,9 +24,11 @@
 #include "sourcelist/SourceMenus.h"
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
+#include "tags/BookColorMenu.h"
 #include "tags/KtTags.h"
 #include "tags/TagText.h"
 #include "tags/WinAddFolder.h"
+#include "texts/MenuRules.h"
 #include "texts/SharedTexts.h"
 
 #include <QAction>
@@ -43,40 +45,21 @@ using namespace SourceNodes;
 
 namespace {
 
-// A menu caption as plain text ("&" is no shortcut mark).
-QString plain(const QString &caption)
-{
-    QString out = caption;
-    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// The swatch of a colour item: the colour under the shared swatch mask.
-QIcon swatch(int number)
-{
-    QImage image(32, 18, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Main::SubBookColor(number));
-    if (!KtModule::PicColorMask.isNull()) {
-        QPainter g(&image);
-        g.drawImage(QRect(0, 0, 32, 18), KtModule::PicColorMask, QRect(0, 0, 32, 32));
-    }
-    return QIcon(QPixmap::fromImage(image));
-}
-
 void fill(QMenu &menu, const QList<SourceMenus::Item> &items)
 {
     for (const SourceMenus::Item &item : items) {
         if (item.isSeparator()) {
             menu.addSeparator();
         } else if (!item.submenu.isEmpty()) {
-            fill(*menu.addMenu(plain(item.caption)), item.submenu);
+            fill(*menu.addMenu(MenuRules::escapedCaption(item.caption)), item.submenu);
         } else {
-            QAction *a = menu.addAction(plain(item.caption));
+            QAction *a = menu.addAction(MenuRules::escapedCaption(item.caption));
             a->setData(item.tag);
             a->setCheckable(item.checked);
             a->setChecked(item.checked);
             a->setEnabled(item.enabled);
             if (item.swatch >= 0)
-                a->setIcon(swatch(item.swatch));
+                a->setIcon(BookColorMenu::swatch(item.swatch));
         }
     }
 }
@@ -190,7 +173,7 @@ bool Main::SubListDBMenu(ListBox *list, int row)
     SourceMenus::Book book;
     if (Var_Color.contains(code)) {
         const QColor current = Var_Color.value(code);
-        book.isColour = [current](int number) { return SubBookColor(number) == current; };
+        book.isColour = [current](int number) { return BookColorMenu::colour(number) == current; };
     }
     if (Var_Option.contains(code))
         book.option = Var_Option.value(code);
@@ -208,7 +191,7 @@ bool Main::SubListDBMenu(ListBox *list, int row)
     if (!chosen)
         return false;
 
-    const SourceMenus::Command command = SourceMenus::commandOf(chosen->data().toString());
+    const MenuRules::Command command = MenuRules::command(chosen->data().toString());
     const QString &word = command.word;
     if (word == QLatin1String("Rename")) {
         list->edit(ListDBRows->indexOfRow(ListDB_ListIndex()));

@@ -1,6 +1,7 @@
 #include "sourcelist/SourceMenus.h"
 
 #include "sourcelist/SourceNodes.h"
+#include "tags/BookColors.h"
 #include "texts/SharedTexts.h"
 
 namespace SourceMenus {
@@ -41,20 +42,16 @@ QList<Item> bookMenu(const SourceRow &row, const Book &book)
 {
     const QString code = row.cells[SourceRow::NodeKind];
     QList<Item> colours;
-    int n = 1;
-    for (int number : hueNumbers()) {
-        Item c = item(Languages::Cons_Color() + QStringLiteral("  ") + QString::number(n++),
-                      QStringLiteral("HSV|") + QString::number(number), book.isColour && book.isColour(number));
-        c.swatch = number;
-        colours << c;
-    }
-    colours << separator();
-    n = 1;
-    for (int number : greyNumbers()) {
-        Item c = item(Languages::Cons_Grayscale() + QStringLiteral("  ") + QString::number(n++),
-                      QStringLiteral("HSV|") + QString::number(number), book.isColour && book.isColour(number));
-        c.swatch = number;
-        colours << c;
+    const QList<BookColors::Item> offered =
+        BookColors::menu(Languages::Cons_Color(), Languages::Cons_Grayscale(), book.isColour);
+    for (const BookColors::Item &c : offered) {
+        if (c.separator) {
+            colours << separator();
+            continue;
+        }
+        Item i = item(c.text, c.tag, c.checked);
+        i.swatch = c.number;
+        colours << i;
     }
 
     auto grouped = [&book](int option) { return book.option && *book.option == option; };
@@ -83,22 +80,6 @@ QList<Item> bookMenu(const SourceRow &row, const Book &book)
 
 } // namespace
 
-QList<int> hueNumbers()
-{
-    QList<int> out;
-    for (int n = 0; n < 25; ++n)
-        out << 4 * n;
-    return out;
-}
-
-QList<int> greyNumbers()
-{
-    QList<int> out;
-    for (int n = 0; n < 5; ++n)
-        out << 127 + 20 * n;
-    return out;
-}
-
 bool isUserBook(const QString &code)
 {
     bool ok = false;
@@ -125,14 +106,6 @@ QList<Item> menuFor(const SourceRow &row, const Book &book)
     if (same(menu, AddBookMenu))
         return {item(Languages::Cons_AddFolder(), QStringLiteral("AddFolder"))};
     return {};
-}
-
-Command commandOf(const QString &tag)
-{
-    const qsizetype bar = tag.indexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return {tag, QString()};
-    return {tag.left(bar), tag.mid(bar + 1)};
 }
 
 } // namespace SourceMenus

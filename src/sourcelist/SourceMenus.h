@@ -3,7 +3,7 @@
 // its items, each with a caption, a tag ("Rename", "HSV|16", "VAL|1" …), a
 // check mark, an enabled state and, for the colour items, the colour number
 // its swatch shows. The window turns them into a pop-up menu and carries
-// out the command of the chosen tag.
+// out the command of the chosen tag (split by MenuRules::command).
 
 #include "controls/SourceRow.h"
 
@@ -36,11 +36,6 @@ struct Book
     QString company, reference, category;  // the field captions of the archive
 };
 
-// The colour numbers the colour submenu offers: 25 hues 0, 4 … 96, then five
-// greys 127, 147 … 207.
-QList<int> hueNumbers();
-QList<int> greyNumbers();
-
 // A book added by the user: its code is its own number written with two
 // digits ("01" … "63", "64"); never one of the five default books.
 bool isUserBook(const QString &code);
@@ -49,14 +44,5 @@ bool isUserBook(const QString &code);
 // ("FTAG"), the trash menu (kind "TR") or the add-book menu ("NEW"); no
 // items for any other row.
 QList<Item> menuFor(const SourceRow &row, const Book &book = Book());
-
-// A tag split into its command word and its argument ("HSV|16" gives "HSV"
-// and "16").
-struct Command
-{
-    QString word;
-    QString argument;
-};
-Command commandOf(const QString &tag);
 
 } // namespace SourceMenus

@@ -4,8 +4,6 @@
 
 #include <QSet>
 
-#include <cmath>
-
 namespace NewBook {
 
 QString chooseCode(const QStringList &takenCodes)
@@ -67,42 +65,6 @@ bool insert(Database &db, const Book &book, QString *error)
                && st.bind(3, book.code) && st.bind(4, book.option) && st.bind(5, book.total)
                && st.bind(6, book.color) && st.exec();
     }, error);
-}
-
-Hsv colorOf(int n)
-{
-    if (n < 127) {
-        double hue = std::fmod(n / 100.0, 1.0);
-        if (hue < 0)
-            hue += 1.0;
-        return {hue, 1.0, 0.85};
-    }
-    return {0.0, 0.0, std::min(1.0, (n - 127) / 100.0)};
-}
-
-QList<ColorItem> colorMenu(int current, const QString &colorWord, const QString &greyWord)
-{
-    QList<ColorItem> items;
-    int k = 1;
-    for (int i = 0; i <= 99; i += 4, ++k)
-        items << ColorItem{colorWord + QStringLiteral("  ") + QString::number(k),
-                           QStringLiteral("HSV|") + QString::number(i), i, current == i, false};
-    items << ColorItem{QStringLiteral("-"), QString(), 0, false, true};
-    k = 1;
-    for (int i = 0; i <= 99; i += 20, ++k)
-        items << ColorItem{greyWord + QStringLiteral("  ") + QString::number(k),
-                           QStringLiteral("HSV|") + QString::number(i + 127), i + 127, current == i + 127, false};
-    return items;
-}
-
-int numberOfTag(const QString &tag)
-{
-    const QStringList fields = tag.split(QLatin1Char('|'));
-    if (fields.size() < 2 || fields.at(0) != QLatin1String("HSV"))
-        return -1;
-    bool ok = false;
-    const int n = fields.at(1).toInt(&ok);
-    return ok ? n : -1;
 }
 
 QList<OptionRow> optionRows(const QString &company, const QString &reference, const QString &category,

@@ -1,7 +1,7 @@
 #pragma once
 // Adding a book, without a window: the code a new book takes, whether a
-// name is taken, the colour of a colour number, the rows of the colour menu
-// and the grouping rows, and the insert of the Book row.
+// name is taken, the grouping rows and the insert of the Book row (its
+// colours: BookColors).
 
 #include <QList>
 #include <QString>
@@ -48,37 +48,6 @@ struct Book
 // Inserts the Book row in a transaction of its own. False with the
 // database's message in *error; nothing is left then.
 bool insert(Database &db, const Book &book, QString *error);
-
-// ---- colours
-
-// The colour of a colour number in hue, saturation and value, each from 0
-// to 1: below 127 hue n/100 at full saturation and value 0.85, from 127 a
-// grey of value (n - 127)/100. Numbers the menu never gives are brought
-// into range (the hue wraps around the circle, the grey stops at white and
-// black).
-struct Hsv
-{
-    double hue = 0;
-    double saturation = 0;
-    double value = 0;
-};
-Hsv colorOf(int number);
-
-// One entry of the colour menu.
-struct ColorItem
-{
-    QString text;          // "Couleur  3", "Niveaux de gris  1"
-    QString tag;           // "HSV|8"
-    int number = 0;        // the colour number
-    bool checked = false;  // the current colour
-    bool separator = false;
-};
-// 25 hue entries (0, 4, … 96), a separator, 5 grey entries (127, 147, …
-// 207), the current number checked where the menu offers it.
-QList<ColorItem> colorMenu(int current, const QString &colorWord, const QString &greyWord);
-// The colour number of a menu tag ("HSV|147" gives 147); -1 when the tag is
-// not of that form.
-int numberOfTag(const QString &tag);
 
 // One row of the grouping pop-up: its text and option (-1 for the separator).
 struct OptionRow

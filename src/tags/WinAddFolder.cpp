@@ -8,6 +8,8 @@
 #include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
+#include "tags/BookColorMenu.h"
+#include "tags/BookColors.h"
 #include "tags/NewBook.h"
 #include "tags/SmallFont.h"
 #include "tags/TagsTexts.h"
@@ -27,12 +29,6 @@
 #include <QStackedWidget>
 
 namespace {
-
-QColor colourOf(int number)
-{
-    const NewBook::Hsv c = NewBook::colorOf(number);
-    return QColor::fromHsvF(float(c.hue), float(c.saturation), float(c.value));
-}
 
 // The warning band: a rounded orange rectangle holding its label, so that
 // hiding the band hides the message with it.
@@ -64,18 +60,6 @@ QLabel *label(QWidget *parent, const QString &name, const QRect &at, const QStri
 }
 
 // A 32 x 18 icon of the colour under the sheen of the colour swatches.
-QIcon swatchIcon(const QColor &colour)
-{
-    QImage image(32, 18, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    QPainter g(&image);
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!KtModule::PicColorMask.isNull())
-        g.drawImage(QRectF(0, 0, 32, 18), KtModule::PicColorMask, QRectF(KtModule::PicColorMask.rect()));
-    g.end();
-    return QIcon(QPixmap::fromImage(image));
-}
-
 // Makes the source-list row of the book the only row marked "1" and
 // selects it.
 void markBookRow(Main &m, const QString &code)
@@ -362,7 +346,7 @@ void WinAddFolder::CanvasColor_Paint(QPainter &g)
     const int H = m_canvasColor->height();
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::NoPen);
-    g.setBrush(colourOf(FolderColor));
+    g.setBrush(BookColorMenu::colour(FolderColor));
     g.drawRoundedRect(QRectF(0, 0, W - 20, H), 1, 1);
     if (!KtModule::PicColorMask.isNull())
         g.drawImage(QRectF(0, 0, W - 20, H), KtModule::PicColorMask, QRectF(KtModule::PicColorMask.rect()));
@@ -386,13 +370,14 @@ bool WinAddFolder::CanvasColor_MouseDown()
     MenuOpen = true;
     m_canvasColor->repaint();
     QMenu menu(this);
-    for (const NewBook::ColorItem &item :
-         NewBook::colorMenu(FolderColor, Languages::Cons_Color(), Languages::Cons_Grayscale())) {
+    const QList<BookColors::Item> items = BookColors::menu(Languages::Cons_Color(), Languages::Cons_Grayscale(),
+                                                           [this](int number) { return number == FolderColor; });
+    for (const BookColors::Item &item : items) {
         if (item.separator) {
             menu.addSeparator();
             continue;
         }
-        QAction *action = menu.addAction(swatchIcon(colourOf(item.number)), item.text);
+        QAction *action = menu.addAction(BookColorMenu::swatch(item.number), item.text);
         action->setData(item.tag);
         action->setCheckable(true);
         action->setChecked(item.checked);
@@ -403,7 +388,7 @@ bool WinAddFolder::CanvasColor_MouseDown()
     if (!self)
         return false;
     if (chosen) {
-        const int number = NewBook::numberOfTag(chosen->data().toString());
+        const int number = BookColors::numberOfTag(chosen->data().toString());
         if (number >= 0)
             FolderColor = number;
         m_canvasColor->update();
@@ -416,6 +401,6 @@ bool WinAddFolder::CanvasColor_MouseDown()
 
 void WinAddFolder::CanvasFolder_Paint(QPainter &g)
 {
-    g.setPen(colourOf(FolderColor));
+    g.setPen(BookColorMenu::colour(FolderColor));
     KtModule::KtDrawIcon(&g, Pictures::PicFolder(), 0, 0);
 }

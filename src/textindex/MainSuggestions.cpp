@@ -9,6 +9,7 @@
 #include "app/KtModuleText.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
+#include "controls/SuggestionKeys.h"
 #include "platform/ModeTimer.h"
 
 #include <QStackedWidget>
@@ -105,8 +106,7 @@ bool Main::SubAutoCompleteSupplier()
         KtSearchResult1->DeleteAllRows();
         for (const QString &row : rows)
             KtSearchResult1->AddRow(row);
-        KtSearchResult1->setGeometry(field.left() - 18, field.top() + field.height(), field.width() + 36,
-                                     KtSearchResult1->height());
+        KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(field, KtSearchResult1->height()));
         KtSearchResult1->show();
         KtSearchResult1->raise();
     };
@@ -208,8 +208,8 @@ void Main::SubSearchField(bool show)
         return;
     }
     auto placeUnder = [&](Field field) {
-        const QRect r = form->geometry(field);
-        popup->move(popup->x(), r.top() + r.height());
+        // The popup keeps its left edge and width; its top follows the field.
+        popup->move(popup->x(), SuggestionKeys::popupPlace(form->geometry(field), popup->height()).top());
         popup->show();
         popup->raise();
     };

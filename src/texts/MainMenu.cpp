@@ -79,7 +79,7 @@ QMenu *MainMenu::addMenu(const QString &name, const QString &caption)
     title->setObjectName(name);
     title->setProperty(kAutoEnabled, true);
     title->setProperty(kPlainText, caption);
-    title->setText(escapedCaption(caption));
+    title->setText(MenuRules::escapedCaption(caption));
     title->setVisible(true);
     m_menus.append(menu);
     m_ownedMenus.append(menu);
@@ -97,7 +97,7 @@ QAction *MainMenu::addItem(const QString &menuName, const QString &name, const Q
     action->setObjectName(name);
     action->setProperty(kAutoEnabled, autoEnabled);
     action->setProperty(kPlainText, caption);
-    action->setText(escapedCaption(caption));
+    action->setText(MenuRules::escapedCaption(caption));
     action->setVisible(true);
     action->setMenuRole(static_cast<QAction::MenuRole>(role));
     action->setProperty(kShortcutText, shortcut);
@@ -139,7 +139,7 @@ QMenu *MainMenu::addSubmenu(const QString &menuName, const QString &name, const 
     holder->setObjectName(name);
     holder->setProperty(kAutoEnabled, true);
     holder->setProperty(kPlainText, caption);
-    holder->setText(escapedCaption(caption));
+    holder->setText(MenuRules::escapedCaption(caption));
     holder->setVisible(true);
     target->addMenu(sub);
     return sub;
@@ -301,7 +301,7 @@ bool MainMenu::setText(const QString &name, const QString &plainText)
     if (!a)
         return false;
     a->setProperty(kPlainText, plainText);
-    a->setText(escapedCaption(plainText));
+    a->setText(MenuRules::escapedCaption(plainText));
     return true;
 }
 
@@ -555,7 +555,7 @@ void MainMenu::setBookItems(const QList<MenuRules::GeneratedItem> &items,
         return;
     clearGenerated(sub);
     for (const MenuRules::GeneratedItem &item : items) {
-        auto *action = new QAction(escapedCaption(item.text), sub);
+        auto *action = new QAction(MenuRules::escapedCaption(item.text), sub);
         action->setProperty(kGenerated, true);
         action->setProperty(kPlainText, item.text);
         action->setData(item.tag);
@@ -588,7 +588,7 @@ void MainMenu::setCategoryItems(const QList<MenuRules::GeneratedItem> &items, co
         if (item.separator) {
             action->setSeparator(true);
         } else {
-            action->setText(escapedCaption(item.text));
+            action->setText(MenuRules::escapedCaption(item.text));
             if (item.checked) {
                 action->setCheckable(true);
                 action->setChecked(true);
@@ -600,13 +600,6 @@ void MainMenu::setCategoryItems(const QList<MenuRules::GeneratedItem> &items, co
         connect(action, &QAction::triggered, handler, &FichierCategoryItem::Event_Action);
         sub->addAction(action);
     }
-}
-
-QString MainMenu::escapedCaption(const QString &plainText)
-{
-    QString result = plainText;
-    result.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return result;
 }
 
 QIcon MainMenu::halfSizeIcon(const QImage &picture)

@@ -123,8 +123,6 @@ public:
     std::function<void(const QString &bookCode)> moveToBook;
     std::function<void(const QString &category)> setCategory;
 
-    // "&" in a caption that comes from data must show as itself.
-    static QString escapedCaption(const QString &plainText);
     // A double-resolution picture as an icon of half its pixel size.
     static QIcon halfSizeIcon(const QImage &picture);
 

@@ -4,6 +4,21 @@
 
 namespace MenuRules {
 
+QString escapedCaption(const QString &plainText)
+{
+    QString result = plainText;
+    result.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return result;
+}
+
+Command command(const QString &tag)
+{
+    const qsizetype bar = tag.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return {tag, QString()};
+    return {tag.left(bar), tag.mid(bar + 1)};
+}
+
 QString portableShortcut(const QString &menuShortcut)
 {
     const QString text = menuShortcut.trimmed();

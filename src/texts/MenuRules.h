@@ -1,7 +1,8 @@
 #pragma once
-// Window-free rules of the menu bar: the key equivalents as Qt key texts, the
-// entries of the two generated submenus (books and categories) and the
-// enabled state of the entries at a menu update of the main window.
+// Window-free rules of the menus: the key equivalents as Qt key texts, the
+// entries of the two generated submenus (books and categories), the enabled
+// state of the entries at a menu update of the main window, and the captions
+// and tags of every menu, the context menus too.
 
 #include <QHash>
 #include <QList>
@@ -18,6 +19,18 @@ namespace MenuRules {
 // modifier) as a portable Qt key text: Cmd becomes Ctrl, Control becomes Meta,
 // Option becomes Alt. Empty stays empty.
 QString portableShortcut(const QString &menuShortcut);
+
+// A caption shown as plain text: "&" marks no shortcut, so it is doubled.
+QString escapedCaption(const QString &plainText);
+
+// A menu entry's tag split at its first "|" into the command word and its
+// argument ("HSV|16" gives "HSV" and "16", "A|b|c" gives "A" and "b|c", a
+// tag without "|" gives itself and the empty text).
+struct Command {
+    QString word;
+    QString argument;
+};
+Command command(const QString &tag);
 
 // One entry of a generated submenu.
 struct GeneratedItem {

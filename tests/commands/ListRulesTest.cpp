@@ -263,18 +263,8 @@ TEST(ListRulesTest, TheHeaderMenuNamesTheUsersCaptionsAndChecksHiddenColumns)
                            "Masquer la colonne Contrats=Hide8*"}));
 }
 
-TEST(ListRulesTest, CommandWordsAndClipboardText)
+TEST(ListRulesTest, CopiedColumnsAndClipboardText)
 {
-    const struct
-    {
-        const char *tag, *word, *argument;
-    } cases[] = {{"Edit", "Edit", ""}, {"DocTyp|WA", "DocTyp", "WA"}, {"DocTyp|", "DocTyp", ""},
-                 {"A|b|c", "A", "b|c"}, {"", "", ""}};
-    for (const auto &c : cases) {
-        const ListMenus::Command cmd = ListMenus::command(c.tag);
-        EXPECT_EQ(cmd.word, c.word);
-        EXPECT_EQ(cmd.argument, c.argument);
-    }
     EXPECT_EQ(ListMenus::copiedColumn("copyamount"), 6);
     EXPECT_EQ(ListMenus::copiedColumn("CopyMeta"), 0);
 

@@ -1,6 +1,7 @@
 #include "doclist/ListRowStore.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -115,6 +116,74 @@ TEST(ListRowStore, SelectionCountAndFirstRowFollowEveryChange)
     EXPECT_EQ(s.SelCount(), 0);
     EXPECT_EQ(s.ListIndex(), -1);
     EXPECT_EQ(s.LastIndex(), -1);
+}
+
+// The rows every command on the selection works on (export, copy to
+// another archive, drag and print), top to bottom.
+TEST(ListRowStore, SelectedRowsComeTopToBottom)
+{
+    QList<int> all, allBut10;
+    for (int row = 0; row < 20; ++row) {
+        all << row;
+        if (row != 10)
+            allBut10 << row;
+    }
+    const struct
+    {
+        const char *what;
+        std::function<void(ListRowStore &)> change;
+        QList<int> rows;
+    } cases[] = {
+        {"none", [](ListRowStore &) {}, {}},
+        {"one", [](ListRowStore &s) { s.ListIndex(7); }, {7}},
+        {"added above and below",
+         [](ListRowStore &s) {
+             s.ListIndex(7);
+             s.Selected(12, true);
+             s.Selected(3, true);
+         },
+         {3, 7, 12}},
+        {"the first one taken away",
+         [](ListRowStore &s) {
+             s.Selected(3, true);
+             s.Selected(12, true);
+             s.Selected(3, false);
+         },
+         {12}},
+        {"first and last rows",
+         [](ListRowStore &s) {
+             s.Selected(19, true);
+             s.Selected(0, true);
+         },
+         {0, 19}},
+        {"all", [](ListRowStore &s) { s.SelectAll(); }, all},
+        {"all but one",
+         [](ListRowStore &s) {
+             s.SelectAll();
+             s.Selected(10, false);
+         },
+         allBut10},
+        {"rows that do not exist",
+         [](ListRowStore &s) {
+             s.Selected(20, true);
+             s.Selected(-1, true);
+         },
+         {}},
+        {"emptied list",
+         [](ListRowStore &s) {
+             s.SelectAll();
+             s.DeleteAllRows();
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        ListRowStore s;
+        for (int id = 0; id < 20; ++id)
+            addDocument(s, id);
+        c.change(s);
+        EXPECT_EQ(s.SelectedRows(), c.rows) << c.what;
+        EXPECT_EQ(s.SelectedRows().size(), s.SelCount()) << c.what;
+    }
 }
 
 TEST(ListRowStore, KeysFindTheirRowsAfterRewritesAndRefills)

@@ -199,7 +199,19 @@ TEST(EntryForm, PopupKeysOfTheOwningField)
         EXPECT_EQ(k.hide, c.hide) << c.what;
         EXPECT_EQ(k.nextField, c.next) << c.what;
     }
-    EXPECT_EQ(EntryForm::popupPlace(QRect(428, 244, 350, 22), 100), QRect(410, 266, 386, 100));
+    // The popup hangs under its field, 18 pixels further left and 36 wider.
+    const struct
+    {
+        QRect field;
+        int height;
+        QRect popup;
+    } places[] = {
+        {QRect(428, 244, 350, 22), 100, QRect(410, 266, 386, 100)},
+        {QRect(10, 0, 100, 30), 0, QRect(-8, 30, 136, 0)},
+        {QRect(0, -5, 0, 0), 168, QRect(-18, -5, 36, 168)},
+    };
+    for (const auto &p : places)
+        EXPECT_EQ(SuggestionKeys::popupPlace(p.field, p.height), p.popup) << p.field.x();
 
     // Letter case from the suggestions: the last equal one wins.
     const QStringList rows = {QStringLiteral("Invoice"), QStringLiteral("Tax"), QStringLiteral("INVOICE")};

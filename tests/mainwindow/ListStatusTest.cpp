@@ -57,14 +57,33 @@ TEST(ListStatus, LineOfTheListOrOfTheSelection)
     }
 }
 
+// The width is the text's plus 20 with the fraction dropped once, at the
+// end; the line is centred under the panel (the half dropped toward zero)
+// and the icon touches its right end. The window's layout pass places the
+// line by the same rule (WindowLayoutTest).
 TEST(ListStatus, LineIsCentredUnderThePagePanel)
 {
-    const ListStatus::Placement p = ListStatus::place(228.7, 309, 1043);
-    EXPECT_EQ(p.labelWidth, 248);
-    EXPECT_EQ(p.labelLeft, 706);
-    EXPECT_EQ(p.iconLeft, 954);
-    const ListStatus::Placement wide = ListStatus::place(1100, 309, 1043);  // wider than the panel
-    EXPECT_EQ(wide.labelLeft, 309 - 38);
+    const struct
+    {
+        double textWidth;
+        int pageLeft, pageWidth;
+        int labelWidth, labelLeft;
+    } cases[] = {
+        {228.7, 309, 1043, 248, 706},
+        {228.0, 309, 1043, 248, 706},
+        {228.2, 309, 1043, 248, 706},
+        {228.99, 309, 1042, 248, 706},
+        {229.0, 309, 1042, 249, 705},
+        {0, 0, 100, 20, 40},
+        {1100, 309, 1043, 1120, 309 - 38},   // wider than the panel: the half goes toward zero
+        {1101, 309, 1043, 1121, 309 - 39},
+    };
+    for (const auto &c : cases) {
+        const ListStatus::Placement p = ListStatus::place(c.textWidth, c.pageLeft, c.pageWidth);
+        EXPECT_EQ(p.labelWidth, c.labelWidth) << c.textWidth;
+        EXPECT_EQ(p.labelLeft, c.labelLeft) << c.textWidth;
+        EXPECT_EQ(p.iconLeft, c.labelLeft + c.labelWidth) << c.textWidth;
+    }
 }
 
 TEST(InfoBubble, FrameOutlineAndRows)

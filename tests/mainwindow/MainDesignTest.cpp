@@ -440,23 +440,6 @@ TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
     EXPECT_TRUE(window.MovableBackground);
     window.MoveByBackground(false);
     EXPECT_FALSE(window.MovableBackground);
-
-    // Book colours: a hue below 127, a grey from 127 on.
-    const struct
-    {
-        int number;
-        QColor colour;
-    } books[] = {
-        {0, QColor::fromHsvF(0, 1, 0.85)},
-        {50, QColor::fromHsvF(0.5, 1, 0.85)},
-        {127, QColor(0, 0, 0)},
-        {177, QColor::fromHsvF(0, 0, 0.5)},
-        {227, QColor(255, 255, 255)},
-    };
-    for (const auto &b : books)
-        EXPECT_EQ(Main::SubBookColor(b.number).rgb(), b.colour.rgb()) << b.number;
-    // Numbers past a whole turn of hue go round.
-    EXPECT_EQ(Main::SubBookColor(110).rgb(), QColor::fromHsvF(0.1, 1, 0.85).rgb());
 }
 
 TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)

@@ -552,6 +552,15 @@ TEST_F(MainListTest, StatusLineAndCurrencyIconFollowTheListAndThePage)
     EXPECT_EQ(main->LabelInfo->text(), "Trouvé 200 entrées pour un total de " + chf + " CHF");
     EXPECT_FALSE(main->PopupCurrencyInfo->isHidden());  // four currencies
     EXPECT_EQ(main->PopupCurrencyInfo->x(), main->LabelInfo->x() + main->LabelInfo->width());
+    // Over one page frame, the window's layout pass leaves the line and the
+    // icon where the totals put them.
+    main->SubResize();
+    main->SubCurrencyTotal();
+    const QRect line = main->LabelInfo->geometry();
+    const int icon = main->PopupCurrencyInfo->x();
+    main->SubResize();
+    EXPECT_EQ(main->LabelInfo->geometry(), line);
+    EXPECT_EQ(main->PopupCurrencyInfo->x(), icon);
 
     main->TimerOpen->start();  // start-up pending: nothing changes
     {

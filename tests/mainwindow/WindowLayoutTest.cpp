@@ -1,3 +1,4 @@
+#include "mainwindow/ListStatus.h"
 #include "mainwindow/WindowLayout.h"
 
 #include <QHash>
@@ -129,6 +130,19 @@ TEST(WindowLayoutTest, WebViewLeavesTheArrowBandOnlyForSeveralPagesAndStatusCent
     EXPECT_EQ(narrow.currencyLeft, narrow.statusLeft + 200);
     EXPECT_EQ(narrow.pLeftLeft, 541 - 15 - 32);
     EXPECT_EQ(narrow.pRightLeft, 541 + 15);
+
+    // The layout pass places the status line as the list's totals do, to
+    // the pixel, whatever the fraction of the measured width.
+    for (const double width : {0.0, 180.0, 228.2, 228.7, 228.99, 229.5, 1200.4}) {
+        in.statusTextWidth = width;
+        const auto o = WindowLayout::layout(in);
+        const ListStatus::Placement p = ListStatus::place(width, o.page.left(), o.page.width());
+        EXPECT_EQ(o.statusWidth, p.labelWidth) << width;
+        EXPECT_EQ(o.statusLeft, p.labelLeft) << width;
+        EXPECT_EQ(o.currencyLeft, p.iconLeft) << width;
+    }
+    in.statusTextWidth = 228.7;
+    EXPECT_EQ(WindowLayout::layout(in).statusWidth, 248);
 }
 
 TEST(WindowLayoutTest, EntryRowsStackUnderTheTagField)

@@ -22,6 +22,7 @@
 #include "platform/ModeTimer.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListView.h"
+#include "tags/BookColorMenu.h"
 #include "texts/Languages.h"
 
 #include <QAction>
@@ -174,7 +175,7 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     EXPECT_EQ(cell(rowOf("07"), SourceRow::NodeCount), "1");
     EXPECT_EQ(cell(rowOf("OT"), SourceRow::NodeCount), "");
     EXPECT_EQ(main->Var_Book.keys(), QStringList({"WA", "DO", "IN", "US", "RE", "07"}));
-    EXPECT_EQ(main->Var_Color.value("07"), Main::SubBookColor(96));
+    EXPECT_EQ(main->Var_Color.value("07"), BookColorMenu::colour(96));
     EXPECT_EQ(main->Var_Icon.size(), 6);
     EXPECT_FALSE(main->Var_IconDark.value("in").isNull());
     EXPECT_TRUE(main->KtListItems->dicIcon.contains("07"));
@@ -199,7 +200,7 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     main->SubDBReadBook();
     EXPECT_EQ(column(SourceRow::NodeKind).count("IN"), 1);
     EXPECT_EQ(cell(rowOf("IN"), SourceRow::Caption), "Zeta");
-    EXPECT_EQ(main->Var_Color.value("IN"), Main::SubBookColor(60));
+    EXPECT_EQ(main->Var_Color.value("IN"), BookColorMenu::colour(60));
     EXPECT_EQ(main->SubFolderValue("IN"), 0);
     const int crafted = rowOf("X' OR '1'='1");
     ASSERT_NE(crafted, -1);
@@ -370,7 +371,7 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     chooseNext("HSV|48");
     contextClick(rowOf("RE"));
     EXPECT_EQ(sql("SELECT Color FROM Book WHERE Typ='RE'"), "48");
-    EXPECT_EQ(main->Var_Color.value("RE"), Main::SubBookColor(48));
+    EXPECT_EQ(main->Var_Color.value("RE"), BookColorMenu::colour(48));
     EXPECT_EQ(marks()[rowOf("RE")], '1');
     // The menu on its own carries out its command and marks no row.
     chooseNext("HSV|8");
@@ -436,6 +437,33 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Item WHERE Typ='07'"), "1");
     EXPECT_TRUE(shown("Delete").isEmpty());
     EXPECT_EQ(shown("Info").value(0).section('|', 0, 0), "Supprimer un dossier non vide?");
+}
+
+// The book menu as shown: captions from data as plain text, the colour
+// entries with the add-book window's swatches, the book's colour checked.
+TEST_F(MainSourceListTest, BookMenuShowsPlainCaptionsAndTheSharedSwatches)
+{
+    KtModule::AppIcon();
+    main->Var_Company = QStringLiteral("R&D");
+    QStringList grouping;
+    QList<QAction *> colours;
+    QImage swatch16;
+    main->popUpMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
+        const QList<QAction *> items = menu.actions();
+        for (QAction *a : items[2]->menu()->actions())
+            grouping << a->text();
+        colours = items[1]->menu()->actions();
+        swatch16 = colours.value(4)->icon().pixmap(QSize(32, 18)).toImage();
+        for (QAction *a : colours) {
+            if (a->isChecked())
+                grouping << a->data().toString();
+        }
+        return nullptr;
+    };
+    contextClick(rowOf("RE"));
+    EXPECT_EQ(grouping, QStringList({"R&&D", "Libellé", "Catégorie", "", "Aucun", "HSV|16"}));
+    ASSERT_EQ(colours.size(), 31);
+    EXPECT_EQ(swatch16, BookColorMenu::swatch(16).pixmap(QSize(32, 18)).toImage());
 }
 
 TEST_F(MainSourceListTest, AFailedWriteIsToldAndRolledBack)

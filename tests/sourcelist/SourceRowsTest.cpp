@@ -385,9 +385,6 @@ TEST_F(SourceRowsTest, MenusOfTheRows)
     // A book none of whose values is known checks nothing.
     EXPECT_EQ(describe(SourceMenus::menuFor(row("RE", "FL", "1"))[3].submenu), "NoTotal WithTotal");
 
-    EXPECT_EQ(SourceMenus::commandOf("HSV|16").word, "HSV");
-    EXPECT_EQ(SourceMenus::commandOf("HSV|16").argument, "16");
-    EXPECT_EQ(SourceMenus::commandOf("Rename").argument, "");
     for (const char *code : {"01", "63", "64"})
         EXPECT_TRUE(SourceMenus::isUserBook(QString::fromLatin1(code))) << code;
     for (const char *code : {"IN", "US", "7", "", "0A", " 07"})

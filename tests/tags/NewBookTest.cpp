@@ -1,5 +1,5 @@
 // Adding a book without a window: its code and ID, the name check, the
-// colour rule, the colour menu and the grouping rows, and the insert.
+// grouping rows and the insert.
 
 #include "platform/Database.h"
 #include "tags/NewBook.h"
@@ -61,48 +61,8 @@ TEST(NewBookTest, NamesCompareTrimmedWithoutCase)
     }
 }
 
-TEST(NewBookTest, ColourNumbersMenuAndGroupingRows)
+TEST(NewBookTest, GroupingRows)
 {
-    const struct
-    {
-        int n;
-        double hue, saturation, value;
-    } colours[] = {
-        {0, 0.0, 1.0, 0.85},   {48, 0.48, 1.0, 0.85}, {96, 0.96, 1.0, 0.85}, {110, 0.10, 1.0, 0.85},
-        {-20, 0.80, 1.0, 0.85}, {127, 0.0, 0.0, 0.0},  {207, 0.0, 0.0, 0.8},  {400, 0.0, 0.0, 1.0},
-    };
-    for (const auto &c : colours) {
-        SCOPED_TRACE(c.n);
-        const NewBook::Hsv hsv = NewBook::colorOf(c.n);
-        EXPECT_NEAR(hsv.hue, c.hue, 1e-9);
-        EXPECT_EQ(hsv.saturation, c.saturation);
-        EXPECT_NEAR(hsv.value, c.value, 1e-9);
-    }
-
-    for (const int current : {0, 96, 127, 207, 2, 130}) {
-        SCOPED_TRACE(current);
-        const QList<NewBook::ColorItem> menu = NewBook::colorMenu(current, QStringLiteral("Couleur"),
-                                                                  QStringLiteral("Niveaux de gris"));
-        ASSERT_EQ(menu.size(), 31);
-        EXPECT_TRUE(menu[25].separator);
-        EXPECT_EQ(menu[0].text, QStringLiteral("Couleur  1"));
-        EXPECT_EQ(menu[24].tag, QStringLiteral("HSV|96"));
-        EXPECT_EQ(menu[26].text, QStringLiteral("Niveaux de gris  1"));
-        EXPECT_EQ(menu[30].tag, QStringLiteral("HSV|207"));
-        int checked = 0;
-        for (const auto &item : menu) {
-            if (item.checked) {
-                ++checked;
-                EXPECT_EQ(item.number, current);
-                EXPECT_EQ(NewBook::numberOfTag(item.tag), current);
-            }
-        }
-        EXPECT_EQ(checked, current == 2 || current == 130 ? 0 : 1);
-    }
-    EXPECT_EQ(NewBook::numberOfTag(QStringLiteral("HSV|147")), 147);
-    EXPECT_EQ(NewBook::numberOfTag(QStringLiteral("SelFolder|03")), -1);
-    EXPECT_EQ(NewBook::numberOfTag(QStringLiteral("HSV|x")), -1);
-
     const QList<NewBook::OptionRow> rows = NewBook::optionRows(QString(), QStringLiteral("Ref"), QString(),
                                                                QStringLiteral("Aucun"));
     ASSERT_EQ(rows.size(), 5);

@@ -8,6 +8,7 @@
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
 #include "controls/WindowControls.h"
+#include "tags/BookColorMenu.h"
 #include "tags/NewBook.h"
 #include "tags/TagsTexts.h"
 #include "tags/WinAddFolder.h"
@@ -312,6 +313,9 @@ TEST_F(WinAddFolderTest, ColourMenuSetsTheColourOfSwatchAndIcon)
         for (QAction *a : actions)
             checked += a->isChecked() ? 1 : 0;
         EXPECT_EQ(checked, seen == 0 ? 1 : 0);
+        // The swatches are the source list's.
+        EXPECT_EQ(actions[27]->icon().pixmap(QSize(32, 18)).toImage(),
+                  BookColorMenu::swatch(147).pixmap(QSize(32, 18)).toImage());
         ++seen;
         return seen == 1 ? actions[27] : nullptr;   // grey 2, then dismissed
     };

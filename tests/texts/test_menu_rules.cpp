@@ -1,5 +1,5 @@
-// Window-free rules of the menu bar: key equivalents, generated submenus,
-// the categories query and the enabling of the entries.
+// Window-free rules of the menus: key equivalents, generated submenus, the
+// categories query, the enabling of the entries, captions and tags.
 
 #include "texts/MenuRules.h"
 
@@ -28,6 +28,45 @@ TEST(MenuRules, PortableShortcuts)
     };
     for (const auto &c : cases)
         EXPECT_EQ(portableShortcut(QString::fromUtf8(c.menu)).toStdString(), c.qt) << c.menu;
+}
+
+TEST(MenuRules, CaptionsShowAsPlainText)
+{
+    const struct {
+        const char *plain;
+        const char *caption;
+    } cases[] = {
+        {"", ""},
+        {"Factures", "Factures"},
+        {"R&D", "R&&D"},
+        {"&&", "&&&&"},
+        {"Auto & Moto &", "Auto && Moto &&"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(escapedCaption(QString::fromUtf8(c.plain)).toStdString(), c.caption) << c.plain;
+}
+
+// Every menu's tag, the document list's and the source list's alike.
+TEST(MenuRules, TagsSplitAtTheirFirstBar)
+{
+    const struct {
+        const char *tag, *word, *argument;
+    } cases[] = {
+        {"Edit", "Edit", ""},
+        {"Rename", "Rename", ""},
+        {"DocTyp|WA", "DocTyp", "WA"},
+        {"HSV|16", "HSV", "16"},
+        {"VAL|0", "VAL", "0"},
+        {"DocTyp|", "DocTyp", ""},
+        {"A|b|c", "A", "b|c"},
+        {"|x", "", "x"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        const Command cmd = command(QString::fromUtf8(c.tag));
+        EXPECT_EQ(cmd.word.toStdString(), c.word) << c.tag;
+        EXPECT_EQ(cmd.argument.toStdString(), c.argument) << c.tag;
+    }
 }
 
 TEST(MenuRules, BookItemsCheckOnlyTheSingleSelection)
