@@ -54,19 +54,9 @@ QList<qint64> Main::SubSelectedIDs() const
     if (!KtListItems)
         return ids;
     // A key that names no document (no row key) is left out.
-    auto take = [&](int row) {
+    for (const int row : KtListItems->SelectedRows()) {
         if (const std::optional<qint64> id = DocumentId::read(KtListItems->Cell(row, ListRow::KeyColumn)))
             ids << *id;
-    };
-    // A single selected row is read directly, not found by a walk.
-    const int only = KtListItems->ListIndex();
-    if (KtListItems->SelCount() == 1 && only >= 0) {
-        take(only);
-    } else {
-        for (int i = 0; i < KtListItems->ListCount(); ++i) {
-            if (KtListItems->Selected(i))
-                take(i);
-        }
     }
     return ids;
 }
