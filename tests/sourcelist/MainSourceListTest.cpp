@@ -74,7 +74,9 @@ protected:
         main->ListDB->resize(279, 640);
         main->show();
         main->setListTrace([this](const QString &sql, const QVariantList &) {
-            if (sql.contains(QLatin1String(" LIMIT ?")))
+            // One reload reads its first rows once; the walk along the
+            // order's index that may come first is part of that reading.
+            if (sql.contains(QLatin1String(" LIMIT ?")) && !sql.contains(QLatin1String(" OFFSET ?")))
                 ++reloads;
             counted += int(sql.count(QLatin1String("FILTER (WHERE")));
             if (sql.contains(QLatin1String(" GROUP BY 1")))
