@@ -133,6 +133,55 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygo
 
 // A document opened before the check has run stays shown: the check waits
 // for the list page to load its own page.
+// The widget a person sees at the middle of the view: the last shown child
+// there in stacking order (QWidget::childAt passes over the spinner, which
+// lets the mouse through).
+static QWidget *topAtCentre(QWidget *view)
+{
+    const QObjectList kids = view->children();
+    for (auto it = kids.crbegin(); it != kids.crend(); ++it) {
+        auto *w = qobject_cast<QWidget *>(*it);
+        if (w && w->isVisible() && w->geometry().contains(view->rect().center()))
+            return w;
+    }
+    return nullptr;
+}
+
+TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilTheLoadEnds)
+{
+    // The first document starts the engine: its drawing widget joins the
+    // view while the load runs, and the sign stays in front of it.
+    storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
+    WebView *view = main->HTMLScan;
+    showDocument(0);
+    ASSERT_TRUE(view->isLoading());
+    EXPECT_TRUE(view->busyShown());
+    int seenWithEngine = 0;
+    bool engineBefore = false;
+    QElapsedTimer limit;
+    limit.start();
+    while (view->isLoading() && limit.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!view->isLoading())
+            break;
+        QWidget *top = topAtCentre(view);
+        const bool engine = view->focusProxy() && view->focusProxy()->isVisible();
+        // A turn of the event loop after the engine's widget came.
+        if (engine && engineBefore) {
+            ++seenWithEngine;
+            ASSERT_TRUE(view->busyShown());
+            ASSERT_TRUE(top && top->objectName() == QLatin1String("WebViewBusy"))
+                << (top ? top->metaObject()->className() : "nothing") << " stands in front of the sign";
+        }
+        engineBefore = engine;
+    }
+    EXPECT_FALSE(view->isLoading()) << "the load did not end";
+    EXPECT_GT(seenWithEngine, 0) << "the load ended before the engine's widget showed";
+    // Ended: the sign goes.
+    EXPECT_FALSE(view->busyShown());
+    EXPECT_NE(topAtCentre(view)->objectName(), QStringLiteral("WebViewBusy"));
+}
+
 TEST_F(MainWebViewTest, TheCheckNeverReplacesAShownDocument)
 {
     storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
