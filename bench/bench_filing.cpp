@@ -1,6 +1,6 @@
 // Filing a new document on a large archive: Save of a document whose page is
-// a 20-page PDF (duplicate check, whole read, thumbnail, text, insert and
-// commit) against its floor, QtPdf alone in the same run (load, the text of
+// a 20-page PDF (one load of the PDF for thumbnail and text, duplicate check,
+// whole read, insert and commit) against its floor, QtPdf alone in the same run (load, the text of
 // the 20 pages, the render of page 1). Also the duplicate check alone and
 // the peak memory. Each figure is the median of several runs.
 //
@@ -92,24 +92,26 @@ SaveTimes saveOnce(Database &db, const QString &pdf, int round)
     SaveTimes out;
     QElapsedTimer t;
     t.start();
-    // The page's text as the extractor gives it, then the duplicate check.
-    const QString text = StoreText::clear(KtExtractOCR::pdfText(pdf), true);
-    out.text = t.nsecsElapsed() / 1e6;
+    // As the filing reads a page not extracted yet: one load of the PDF for
+    // its thumbnail and its text; then the duplicate check.
+    DocumentRows::Page page;
+    QPdfDocument loaded;
+    page.preview = ScanFiles::preview(pdf, nullptr, &loaded);
+    out.thumbnail = t.nsecsElapsed() / 1e6;
     QElapsedTimer d;
     d.start();
+    const QString text = StoreText::clear(KtExtractOCR::pdfText(loaded), true);
+    out.text = d.nsecsElapsed() / 1e6;
+    d.restart();
     QList<qint64> found = FilingRecord::sameData(db, QStringLiteral("Menuiserie Dupont"),
                                                  QStringLiteral("R-%1").arg(round), QDate(2024, 3, 15), 1234.5);
     found << FilingRecord::sameText(db, text);
     out.duplicate = d.nsecsElapsed() / 1e6;
 
     bool ok = false;
-    DocumentRows::Page page;
     d.restart();
     page.image = ScanFiles::readWhole(pdf, &ok);
     out.read = d.nsecsElapsed() / 1e6;
-    d.restart();
-    page.preview = ScanFiles::preview(pdf);
-    out.thumbnail = d.nsecsElapsed() / 1e6;
     d.restart();
     page.text = text;
     page.typ = QStringLiteral("application/pdf");
@@ -182,6 +184,15 @@ int main(int argc, char *argv[])
     std::printf("indexes of the duplicate check: %s, %.1f s (once per archive)\n", indexed ? "made" : "FAILED", indexing.elapsed() / 1000.0);
     QList<double> floors, saves, duplicates, alone, aloneText, texts, reads, thumbnails, writes;
     const QString text = StoreText::clear(KtExtractOCR::pdfText(pdf), true);
+    {
+        // The one load gives the thumbnail and text two loads give.
+        QPdfDocument loaded;
+        const QByteArray preview = ScanFiles::preview(pdf, nullptr, &loaded);
+        if (preview != ScanFiles::preview(pdf) || KtExtractOCR::pdfText(loaded) != KtExtractOCR::pdfText(pdf)) {
+            std::printf("thumbnail or text of the one load differs from two loads: WRONG\n");
+            return 1;
+        }
+    }
     for (int round = 0; round < 7; ++round) {
         floors << floorMs(pdf);
         const SaveTimes s = saveOnce(db, pdf, round);
@@ -199,8 +210,8 @@ int main(int argc, char *argv[])
     std::printf("QtPdf alone (load, text of 20 pages, page 1 rendered): %.1f ms\n", f);
     std::printf("Save of a new document (check, read, thumbnail, text, insert, commit): %.1f ms = %.2fx (goal <= 1.3x)\n",
                 s, f > 0 ? s / f : 0.0);
-    std::printf("  of which: text %.1f ms, read %.1f ms, thumbnail %.1f ms, insert and commit %.1f ms\n", median(texts),
-                median(reads), median(thumbnails), median(writes));
+    std::printf("  of which: load and thumbnail %.1f ms, text %.1f ms, read %.1f ms, insert and commit %.1f ms\n",
+                median(thumbnails), median(texts), median(reads), median(writes));
     std::printf("duplicate check within Save: %.1f ms; alone (no match): %.1f ms, of which by text %.1f ms (goal <= 50 ms)\n",
                 median(duplicates), median(alone), median(aloneText));
     std::printf("peak memory: %ld MB (%ld MB before the runs)\n", peakKb() / 1024, before / 1024);

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfDocument>
 #include <QSignalBlocker>
 
 namespace {
@@ -85,10 +86,15 @@ bool readTickedPages(Main &m, QList<DocumentRows::Page> *pages, QList<int> *rows
                                QDir::toNativeSeparators(path) + QStringLiteral("\n") + why);
             return false;
         }
-        page.preview = m.SubOpenScanPreview(path, true);
+        // A PDF is loaded once, for its thumbnail and, when not extracted yet, its text.
+        QPdfDocument pdf;
+        bool shown = false;
+        page.preview = ScanFiles::preview(path, &shown, &pdf);
+        if (!shown)
+            KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
         page.text = m.DicScanPath.value(path);
         if (page.text.isEmpty() && m.KtExtractOCR1)
-            page.text = m.KtExtractOCR1->FileData(path);
+            page.text = m.KtExtractOCR1->FileData(path, pdf);
         page.typ = m.ListScan->Cell(row, 4);
         page.fileName = FilingRecord::storedFileName(m.ListScan->Cell(row, 5), m.ListScan->Cell(row, 0));
         pages->append(page);

@@ -77,9 +77,8 @@ QByteArray placeholder()
 
 namespace {
 
-QImage pdfFirstPage(const QString &path)
+QImage pdfFirstPage(const QString &path, QPdfDocument &doc)
 {
-    QPdfDocument doc;
     if (doc.load(path) != QPdfDocument::Error::None || doc.pageCount() < 1)
         return QImage();
     const QSize size = previewSize(doc.pagePointSize(0).toSize());
@@ -106,14 +105,21 @@ QImage picture(const QString &path)
 
 } // namespace
 
-QByteArray preview(const QString &path, bool *ok)
+QByteArray preview(const QString &path, bool *ok, QPdfDocument *pdf)
 {
     QImage image;
     QFile probe(path);
     if (probe.open(QIODevice::ReadOnly)) {
-        const bool pdf = probe.peek(5) == QByteArrayLiteral("%PDF-");
+        const bool isPdf = probe.peek(5) == QByteArrayLiteral("%PDF-");
         probe.close();
-        image = pdf ? pdfFirstPage(path) : picture(path);
+        if (!isPdf) {
+            image = picture(path);
+        } else if (pdf) {
+            image = pdfFirstPage(path, *pdf);
+        } else {
+            QPdfDocument doc;
+            image = pdfFirstPage(path, doc);
+        }
     }
     if (ok)
         *ok = !image.isNull();

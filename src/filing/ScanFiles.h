@@ -7,6 +7,7 @@
 #include <QString>
 
 class QImage;
+class QPdfDocument;
 
 namespace ScanFiles {
 
@@ -19,7 +20,9 @@ QSize previewSize(const QSize &source);
 // thumbnail's size); *ok false, and the placeholder, when the file cannot
 // be read as either (a missing, empty, damaged or locked file, a PICT, a
 // text under a picture's name, a picture of no size).
-QByteArray preview(const QString &path, bool *ok = nullptr);
+// A PDF is loaded into *pdf when given, so its caller reads the text from
+// the same load (a file that is no PDF leaves *pdf unloaded).
+QByteArray preview(const QString &path, bool *ok = nullptr, QPdfDocument *pdf = nullptr);
 // JPEG bytes of an image, quality 100.
 QByteArray jpeg(const QImage &image);
 // The built-in placeholder thumbnail: a PNG of 380 × 520 pixels (readers

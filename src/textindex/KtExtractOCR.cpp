@@ -57,6 +57,11 @@ QString KtExtractOCR::pdfText(const QByteArray &bytes, const std::atomic<bool> *
         return QString();
     QPdfDocument doc;
     doc.load(&buffer); // a buffer is read at once: the status is final here
+    return pdfText(doc, stop);
+}
+
+QString KtExtractOCR::pdfText(QPdfDocument &doc, const std::atomic<bool> *stop)
+{
     QPdfDocument::Error error = QPdfDocument::Error::None;
     if (doc.status() != QPdfDocument::Status::Ready) {
         error = doc.error();
@@ -70,6 +75,7 @@ void KtExtractOCR::setTextSource(TextSource source)
 {
     QMutexLocker lock(&m_mutex);
     m_source = std::move(source);
+    m_ownSource = false;
 }
 
 QString KtExtractOCR::extract(const QString &path) const
@@ -111,6 +117,27 @@ void KtExtractOCR::AddFile(const QString &path)
 
 QString KtExtractOCR::FileData(const QString &path)
 {
+    takeOut(path);
+    return extract(path);
+}
+
+QString KtExtractOCR::FileData(const QString &path, QPdfDocument &loaded)
+{
+    const QPdfDocument::Status status = loaded.status();
+    bool own = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        own = m_ownSource;
+    }
+    if (!own || !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+        || (status != QPdfDocument::Status::Ready && status != QPdfDocument::Status::Error))
+        return FileData(path);
+    takeOut(path);
+    return pdfText(loaded, &m_stop);
+}
+
+void KtExtractOCR::takeOut(const QString &path)
+{
     bool removed = false;
     {
         QMutexLocker lock(&m_mutex);
@@ -120,7 +147,6 @@ QString KtExtractOCR::FileData(const QString &path)
     // queue may have become empty.
     if (removed)
         QMetaObject::invokeMethod(this, &KtExtractOCR::handOver, Qt::QueuedConnection);
-    return extract(path);
 }
 
 QStringList KtExtractOCR::queuedPaths() const

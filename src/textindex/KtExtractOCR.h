@@ -28,6 +28,7 @@
 #include <atomic>
 #include <functional>
 
+class QPdfDocument;
 class QThread;
 
 class KtExtractOCR : public QObject
@@ -51,6 +52,10 @@ public:
     // The text of the file, at once, on the calling thread (any thread).
     // The file leaves the queue first, so no Finish comes for it.
     QString FileData(const QString &path);
+    // The same, from a document already loaded from that file (the filing
+    // loads a PDF once for its thumbnail and its text). An unloaded document,
+    // or a text reader set with setTextSource, reads the file as above.
+    QString FileData(const QString &path, QPdfDocument &loaded);
 
     // The text reader (default: pdfText). Set it before the first file.
     void setTextSource(TextSource source);
@@ -68,6 +73,8 @@ public:
     // flag ends the reading between two pages.
     static QString pdfText(const QString &path, const std::atomic<bool> *stop = nullptr);
     static QString pdfText(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
+    // The same for a document whose load has ended (its status Ready or Error).
+    static QString pdfText(QPdfDocument &doc, const std::atomic<bool> *stop = nullptr);
 
     // The marker put in front of the text of a protected PDF.
     static QString passwordMarker();
@@ -90,6 +97,8 @@ private:
     };
 
     QString extract(const QString &path) const;
+    // Takes the file out of the queue before it is read at once.
+    void takeOut(const QString &path);
     void work();
     void handOver();
 
@@ -100,5 +109,6 @@ private:
     std::atomic<bool> m_stop{false};
     QThread *m_thread = nullptr;
     TextSource m_source;
+    bool m_ownSource = true; // m_source is pdfText (guarded by m_mutex)
     bool m_active = false; // a busy period runs (owner's thread only)
 };

@@ -9,8 +9,11 @@
 #include "filing/FilingTexts.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
+#include "textindex/KtExtractOCR.h"
 
+#include <QFile>
 #include <QImage>
+#include <QPdfDocument>
 
 TEST(ScanFiles, ThumbnailsFitAndAreNeverEnlarged)
 {
@@ -53,6 +56,47 @@ TEST_F(TempHomeTest, PicturesPdfsAndOtherFiles)
     EXPECT_FALSE(ok);
     EXPECT_EQ(stage, QStringLiteral("Open"));
     EXPECT_EQ(code, ENOENT);
+}
+
+// Filing loads a PDF once for its thumbnail and its text: both stay byte
+// for byte what a load for each gives, for every kind of page file.
+TEST_F(TempHomeTest, OneLoadGivesTheThumbnailAndTextOfTwo)
+{
+    const QString guide = QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry/UserGuideDE.pdf");
+    const QString copy = home.file(QStringLiteral("guide.pdf"));
+    ASSERT_TRUE(QFile::copy(guide, copy));
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString pictureAsPdf = home.file(QStringLiteral("photo.pdf"));
+    ASSERT_TRUE(picture.save(pictureAsPdf, "PNG"));
+    const QString damaged = home.file(QStringLiteral("damaged.pdf"));
+    writeFile(damaged, "%PDF-1.4\nnot really");
+    const QString files[] = {copy,
+                             guide,
+                             QStringLiteral(VELLUMRY_SOURCE_DIR "/tests/textindex/data/locked.pdf"),
+                             damaged,
+                             pictureAsPdf,
+                             home.file(QStringLiteral("missing.pdf"))};
+    KtExtractOCR extractor;
+    for (const QString &file : files) {
+        bool twoOk = false;
+        const QByteArray twoPreview = ScanFiles::preview(file, &twoOk);
+        const QString twoText = extractor.FileData(file);
+        QPdfDocument pdf;
+        bool oneOk = !twoOk;
+        const QByteArray onePreview = ScanFiles::preview(file, &oneOk, &pdf);
+        EXPECT_EQ(oneOk, twoOk) << qPrintable(file);
+        EXPECT_TRUE(onePreview == twoPreview) << qPrintable(file);
+        EXPECT_EQ(extractor.FileData(file, pdf), twoText) << qPrintable(file);
+    }
+    EXPECT_TRUE(extractor.FileData(copy).contains(QStringLiteral("Benutzerhandbuch")));
+
+    // A text reader set on the extractor still reads the file itself.
+    KtExtractOCR other;
+    other.setTextSource([](const QString &path, const std::atomic<bool> &) { return QStringLiteral("read ") + path; });
+    QPdfDocument pdf;
+    ScanFiles::preview(copy, nullptr, &pdf);
+    EXPECT_EQ(other.FileData(copy, pdf), QStringLiteral("read ") + copy);
 }
 
 TEST_F(TempHomeTest, MainWarnsAboutFilesItCannotRead)
