@@ -41,8 +41,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -766,8 +767,12 @@ int main(int argc, char *argv[])
     }
     const QString &what = args[1];
     const QString &kind = args[2];
-    QTemporaryDir scratch;
-    Folder f{QDir(args.size() == 4 ? args[3] : scratch.path())};
+    // The runs are killed on purpose, so a scratch folder is made only when
+    // no folder is given: a killed run would leave it behind in /tmp.
+    std::optional<QTemporaryDir> scratch;
+    if (args.size() < 4)
+        scratch.emplace();
+    Folder f{QDir(args.size() == 4 ? args[3] : scratch->path())};
     if (what == QLatin1String("prepare"))
         return prepare(kind, f) ? 0 : 3;
     if (what == QLatin1String("run")) {
