@@ -117,7 +117,7 @@ TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTermi
     QString name;
     display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (display.waitForStarted(5000)) {
         QByteArray out;
         QElapsedTimer t;
@@ -147,6 +147,21 @@ TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTermi
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
     env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+
+    // The number is written once the server listens; on a busy machine a
+    // first client can still be turned away, so the program starts only
+    // once a client has been served.
+    {
+        QElapsedTimer ready;
+        ready.start();
+        bool served = false;
+        while (!served && ready.elapsed() < 30000 && display.state() == QProcess::Running) {
+            served = run(xdotool, {QStringLiteral("getdisplaygeometry")}, env, 10000).has_value();
+            if (!served)
+                QThread::msleep(100);
+        }
+        ASSERT_TRUE(served) << "the display " << name.toStdString() << " serves no client";
+    }
 
     QProcess program;
     program.setProcessEnvironment(env);
