@@ -91,6 +91,8 @@ protected:
         KtFormat::setSettings(0);
         KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
         ASSERT_TRUE(AppFolders::ensure());
+        // A test may move the archives' folder; each starts from the home's.
+        App::DBPath.clear();
         App::CachesPath = home.file(QStringLiteral("Caches"));
         ASSERT_TRUE(QDir().mkpath(App::CachesPath));
         KtMsgDialog::queueAnswers({});
