@@ -32,11 +32,18 @@ protected:
     QString popUp(const std::function<void()> &user, qint64 id = 5, const QString &name = QStringLiteral("Old"),
                   int arrowOffset = 0)
     {
-        QTimer::singleShot(0, [&]() {
+        // A timer of this call only: should the bubble return before its
+        // loop ran, the user's part must not fire later, in another test.
+        QTimer turn;
+        turn.setSingleShot(true);
+        QObject::connect(&turn, &QTimer::timeout, [&]() {
             EXPECT_TRUE(bubble->isVisible());
             user();
         });
-        return bubble->PopUp(id, name, 300, 40, arrowOffset);
+        turn.start(0);
+        const QString answer = bubble->PopUp(id, name, 300, 40, arrowOffset);
+        EXPECT_FALSE(turn.isActive()) << "the bubble returned before it was used";
+        return answer;
     }
 
     QWidget owner;
@@ -97,7 +104,7 @@ TEST_F(KtRenameTest, LeavingTheFieldConfirmsAndAClickOutsideCancels)
     // A click on the bubble itself does not close it.
     EXPECT_EQ(popUp([&]() {
                   QTest::mouseClick(bubble, Qt::LeftButton, {}, QPoint(130, 80));
-                  QTimer::singleShot(30, [&]() {
+                  QTimer::singleShot(30, bubble, [&]() {
                       EXPECT_TRUE(bubble->isVisible());
                       QTest::keyClick(bubble->FieldName, Qt::Key_Escape);
                   });

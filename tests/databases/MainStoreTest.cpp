@@ -8,6 +8,7 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 
+#include "app/App.h"
 #include "app/KtMsgDialog.h"
 #include "controls/WindowControls.h"
 #include "databases/KtUpdateDB.h"
@@ -74,6 +75,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(AppFolders::ensure());
+        // A test may move the archives' folder; each starts from the home's.
+        App::DBPath.clear();
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
