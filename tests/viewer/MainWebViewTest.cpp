@@ -103,7 +103,10 @@ QStringList childCommands()
 // own child.
 TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygote)
 {
-    ASSERT_FALSE(WebView::engineStarted());
+    // The engine starts once per process: an earlier test of this process
+    // (the whole binary run at once) has started it already.
+    if (WebView::engineStarted())
+        GTEST_SKIP() << "the web engine already runs in this process; run this test alone (ctest does)";
     ASSERT_FALSE(main->HTMLScan->hasPage());
     main->SubCheckAcrobatReader();
     EXPECT_TRUE(WebView::engineStarted());
