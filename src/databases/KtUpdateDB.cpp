@@ -60,6 +60,11 @@ KtUpdateDB::KtUpdateDB()
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     KtSpinner1 = new KtSpinner(this);
     KtSpinner1->setGeometry(344, 34, 32, 32);
+    // White like the labels: the panel is dark in either appearance.
+    QPalette ink = KtSpinner1->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        ink.setColor(group, QPalette::WindowText, Qt::white);
+    KtSpinner1->setPalette(ink);
     KtSpinner1->ON();
 
     // Placed over the main window when it is on screen.

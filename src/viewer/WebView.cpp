@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "controls/KeyCodes.h"
-#include "controls/KtSpinner.h"
+#include "viewer/BusySign.h"
 #include "viewer/WebNavigation.h"
 
 #include <QApplication>
@@ -139,14 +139,8 @@ WebView::WebView(QWidget *parent) : QWebEngineView(parent)
         surface->setGeometry(0, 0, 0, 0);
         surface->hide();
     }
-    m_busy = new KtSpinner(this);
+    m_busy = new BusySign(this);
     m_busy->setObjectName(QStringLiteral("WebViewBusy"));
-    // A mid grey shows on the light and the dark pages and on the PDF
-    // viewer's ground alike.
-    QPalette ink = m_busy->palette();
-    ink.setColor(QPalette::WindowText, QColor(150, 150, 150));
-    m_busy->setPalette(ink);
-    m_busy->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_busy->hide();
 }
 
@@ -161,7 +155,7 @@ void WebView::setLoading(bool loading)
         return;
     m_loading = loading;
     if (loading) {
-        m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+        m_busy->centre();
         m_busy->raise();
         m_busy->ON();
         m_busy->show();
@@ -170,12 +164,6 @@ void WebView::setLoading(bool loading)
         m_busy->hide();
     }
     emit LoadingChanged(loading);
-}
-
-void WebView::resizeEvent(QResizeEvent *event)
-{
-    QWebEngineView::resizeEvent(event);
-    m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
 }
 
 QString WebView::cachesFolder() const

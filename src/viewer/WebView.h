@@ -7,8 +7,9 @@
 //
 // What it loads passes WebNavigation first (the caches folder, a dropped
 // file of a page type); the owner's CancelLoad then may cancel what passed.
-// From a load asked for until it ends or fails, a turning spinner in its
-// middle shows that a page is on its way (isLoading).
+// From a load asked for until it ends or fails, a turning spinner on a
+// plate in its middle (BusySign) shows that a page is on its way
+// (isLoading).
 //
 // A key pressed in it goes to KeyDown first; a drag entering it to
 // DragEnter (true refuses it); a new window it asks for to NewWindow (none:
@@ -19,7 +20,7 @@
 #include <QWebEngineView>
 #include <functional>
 
-class KtSpinner;
+class BusySign;
 class QMimeData;
 class QWebEngineSettings;
 
@@ -94,7 +95,6 @@ signals:
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class WebPage;
@@ -102,7 +102,7 @@ private:
     void watchFirst();
     void setLoading(bool loading);
 
-    KtSpinner *m_busy = nullptr;
+    BusySign *m_busy = nullptr;
     bool m_loading = false;
     bool m_pageMade = false;
     bool m_groundSet = false;

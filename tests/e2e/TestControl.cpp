@@ -91,6 +91,8 @@
 //   startframe                 the main window's start: "<native windows made>|<the status
 //                              line's text when the window was first shown on screen>|<whether
 //                              it showed then>"
+//   appearance <light|dark>    the application's palette becomes a light or a dark one, as
+//                              when the desktop's appearance changes
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -553,6 +555,33 @@ QString answerViewer(const QString &line)
         const QWidget *w = QApplication::focusWidget();
         return w ? QStringLiteral("ok %1|%2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
                  : QStringLiteral("ok ");
+    }
+    if (command == QLatin1String("appearance")) {
+        if (rest != QLatin1String("light") && rest != QLatin1String("dark"))
+            return QStringLiteral("err light or dark");
+        QPalette p = QApplication::style()->standardPalette();
+        if (rest == QLatin1String("dark")) {
+            const QColor window(50, 50, 52), base(32, 32, 34), text(232, 232, 232);
+            p.setColor(QPalette::Window, window);
+            p.setColor(QPalette::WindowText, text);
+            p.setColor(QPalette::Base, base);
+            p.setColor(QPalette::AlternateBase, window);
+            p.setColor(QPalette::Text, text);
+            p.setColor(QPalette::Button, window);
+            p.setColor(QPalette::ButtonText, text);
+            p.setColor(QPalette::ToolTipBase, base);
+            p.setColor(QPalette::ToolTipText, text);
+            p.setColor(QPalette::Light, QColor(80, 80, 84));
+            p.setColor(QPalette::Midlight, QColor(66, 66, 70));
+            p.setColor(QPalette::Mid, QColor(40, 40, 42));
+            p.setColor(QPalette::Dark, QColor(24, 24, 26));
+            p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+            p.setColor(QPalette::HighlightedText, Qt::white);
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                p.setColor(QPalette::Disabled, role, QColor(130, 130, 130));
+        }
+        QApplication::setPalette(p);
+        return QStringLiteral("ok");
     }
     Main *main = Main::instance();
     if (!main || !main->isVisible())

@@ -159,6 +159,11 @@ TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilTheLoadEnd
     showDocument(0);
     ASSERT_TRUE(view->isLoading());
     EXPECT_TRUE(view->busyShown());
+    // In the middle of the view, with its spinner at full size.
+    const QWidget *sign = view->findChild<QWidget *>(QStringLiteral("WebViewBusy"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_LE((sign->geometry().center() - view->rect().center()).manhattanLength(), 2);
+    EXPECT_GE(sign->width(), 32);
     int seenWithEngine = 0;
     bool engineBefore = false;
     QElapsedTimer limit;
