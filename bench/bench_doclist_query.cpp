@@ -60,10 +60,9 @@ long statusKb(const char *field)
     return -1;
 }
 
-double median(QList<double> v)
+double median(const QList<double> &v)
 {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? -1 : v[v.size() / 2];
+    return BenchProcess::medianOf(v);
 }
 
 // ---- the statements the window ran, with their values written in
@@ -74,46 +73,12 @@ struct Statements
     void clear() { sql.clear(); }
 };
 
-// Milliseconds of the statements in the sqlite3 shell: the script runs six
-// times in one session (output thrown away); the median of the last five.
-double shellMs(const QString &file, const QStringList &statements, const QString &workdir)
+// Milliseconds of the statements in the sqlite3 shell, each timed to the
+// microsecond (BenchProcess::shellRounds): the script runs six times in one
+// session; the median of the last five. -1 when the shell cannot run them.
+double shellMs(const QString &file, const QStringList &statements)
 {
-    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
-    for (int rep = 0; rep < Runs + 1; ++rep) {
-        script += QStringLiteral(".print --rep\n");
-        for (const QString &s : statements)
-            script += s + QStringLiteral(";\n");
-    }
-    const QString scriptFile = workdir + QStringLiteral("/floor.sql");
-    QFile f(scriptFile);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
-    f.write(script.toUtf8());
-    f.close();
-    QProcess p;
-    p.setStandardInputFile(scriptFile);
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
-        return -1;
-    }
-    // Run-time lines come per statement, in order; a rep has statements.size().
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    QList<double> times;
-    auto it = real.globalMatch(out);
-    while (it.hasNext())
-        times << it.next().captured(1).toDouble() * 1000.0;
-    const int n = int(statements.size());
-    QList<double> reps;
-    for (int rep = 1; rep <= Runs && (rep + 1) * n <= times.size(); ++rep) {
-        double sum = 0;
-        for (int k = 0; k < n; ++k)
-            sum += times[rep * n + k];
-        reps << sum;
-    }
-    return median(reps);
+    return BenchProcess::medianOf(BenchProcess::shellRounds(file, statements, Runs));
 }
 
 QString shellText(const QString &file, const QString &sql)
@@ -177,7 +142,7 @@ QList<SourceRow> sourceRows()
     return rows;
 }
 
-int runAll(const QString &name, const QString &workdir)
+int runAll(const QString &name)
 {
     AppFolders::ensure();
     KtMsgDialog::setUnattended(true);  // a failure is told on the way, never waited for
@@ -240,11 +205,16 @@ int runAll(const QString &name, const QString &workdir)
         settle();
         return median(ms);
     };
+    // A figure next to its floor. A ratio goal against a floor that could
+    // not be measured (the shell failed) cannot be judged: WRONG.
     auto line = [&](const char *what, double ours, double floor, double limitRatio, double limitMs) {
-        const double ratio = floor > 0 ? ours / floor : 0;
-        const bool ok = (limitRatio <= 0 || ratio <= limitRatio) && (limitMs <= 0 || ours <= limitMs);
-        std::printf("%-34s %9.1f ms   shell %9.1f ms   ratio %5.2f   %s\n", what, ours, floor, ratio,
-                    ok ? "ok" : "OVER");
+        const bool measurable = floor > 0;
+        const bool ok = (limitRatio <= 0 || (measurable && ours / floor <= limitRatio))
+                        && (limitMs <= 0 || ours <= limitMs);
+        const char *verdict = limitRatio > 0 && !measurable ? "no floor   WRONG" : ok ? "ok" : "OVER";
+        wrong = wrong || (limitRatio > 0 && !measurable);
+        std::printf("%-34s %9.2f ms   shell %9.2f ms   ratio %5s   %s\n", what, ours, floor,
+                    BenchProcess::ratioText(ours, floor).constData(), verdict);
     };
     // Runs the event loop until the condition holds (the reader answers).
     auto waitUntil = [&](const std::function<bool()> &done) {
@@ -256,7 +226,7 @@ int runAll(const QString &name, const QString &workdir)
     // and the IDs come from the reader later).
     const double first = measure({}, [&] { main.SubReadItem(); });
     const QStringList firstSql = trace.sql;
-    line("first 100 rows", first, shellMs(file, firstSql, workdir), 1.2, 50);
+    line("first 100 rows", first, shellMs(file, firstSql), 1.2, 50);
     // The counts are kept while the archive does not change: recounted after
     // a change made through the window's connection, up to the reader's
     // answer.
@@ -266,7 +236,7 @@ int runAll(const QString &name, const QString &workdir)
                                       waitUntil([&] { return !main.listCountsWaiting(); });
                                   });
     const QStringList countSql = trace.sql;
-    line("  source-list counts, recounted", counts, shellMs(file, countSql, workdir), 0, 0);
+    line("  source-list counts, recounted", counts, shellMs(file, countSql), 0, 0);
     std::printf("%-34s %9.0f %%  of a reload after a change (first rows + counts)\n", "  counts' share",
                 100.0 * counts / (first + counts));
 
@@ -321,7 +291,7 @@ int runAll(const QString &name, const QString &workdir)
     QSet<QString> ids;
     for (int i = 0; i < listed; ++i)
         ids.insert(main.KtListItems->Cell(i, 20));
-    line("whole list (timer-driven)", all, shellMs(file, wholeSql, workdir), 0, 1000);
+    line("whole list (timer-driven)", all, shellMs(file, wholeSql), 0, 1000);
     const double work = measure({}, [&] {
         main.SubReadItem();
         main.SubListWhole();
@@ -352,8 +322,7 @@ int runAll(const QString &name, const QString &workdir)
     main.KtListItems->Items.SelectAll();
     const double selectAll = measure({}, [&] { main.KtListItems_Change(); });
     line("select-all totals", selectAll,
-         shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")},
-                 workdir),
+         shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")}),
          1.2, 0);
     main.KtListItems->Items.DeselectAll();
 
@@ -365,7 +334,7 @@ int runAll(const QString &name, const QString &workdir)
             main.KtSearchField1->setText(text);
             waitUntil([&] { return !main.listFirstRowsWaiting(); });
         });
-        line(what, ms, shellMs(file, trace.sql, workdir), 1.2, 0);
+        line(what, ms, shellMs(file, trace.sql), 1.2, 0);
         const auto sql = ListQuery::idsStatement(ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), text,
                                                                            main.SearchAll),
                                                  main.SubDefaultSort());
@@ -398,7 +367,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && QByteArray(argv[1]) == "run") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        return runAll(app.arguments().value(2), app.arguments().value(3));
+        return runAll(app.arguments().value(2));
     }
 
     QCoreApplication app(argc, argv);

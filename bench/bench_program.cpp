@@ -180,44 +180,15 @@ private:
     double m_ms = -1;
 };
 
-// Milliseconds the sqlite3 shell takes for the statements: they run six
-// times in one session (output thrown away); the best of the last five.
-// -1 when the shell cannot run them.
+// Milliseconds the sqlite3 shell takes for the statements, each timed to
+// the microsecond (BenchProcess::shellRounds): they run six times in one
+// session; the best of the last five. 0 for no statements; -1 when the
+// shell cannot run them.
 double shellMs(const QString &file, const QStringList &statements)
 {
     if (statements.isEmpty())
         return 0;
-    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
-    for (int rep = 0; rep < Repeats + 1; ++rep) {
-        for (const QString &s : statements)
-            script += s + QStringLiteral(";\n");
-    }
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    p.waitForStarted();
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QByteArray err = p.readAllStandardError();
-    if (p.exitCode() != 0 || !err.isEmpty()) {
-        std::fprintf(stderr, "sqlite3: %s\n", err.left(300).constData());
-        return -1;
-    }
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    QList<double> times;
-    auto it = real.globalMatch(out);
-    while (it.hasNext())
-        times << it.next().captured(1).toDouble() * 1000.0;
-    const int n = int(statements.size());
-    double best = -1;
-    for (int rep = 1; rep <= Repeats && (rep + 1) * n <= times.size(); ++rep) {
-        double sum = 0;
-        for (int k = 0; k < n; ++k)
-            sum += times[rep * n + k];
-        best = best < 0 ? sum : std::min(best, sum);
-    }
-    return best;
+    return BenchProcess::leastOf(BenchProcess::shellRounds(file, statements, Repeats));
 }
 
 // The bare Qt window of the first rows (bench_qtfloor, beside this program):
