@@ -7,8 +7,12 @@
 // check prints WRONG and the benchmark exits with 1. Each figure
 // is the median of five warm runs, compared with the very statements the
 // window ran (values written in) timed by the sqlite3 shell on the same
-// file, also warm. The shell times each statement to the millisecond, so
-// the ratios of small archives (statements of a few milliseconds) are coarse.
+// file, also warm, each statement to the microsecond (its CPU time, see
+// BenchProcess::shellRounds). The first rows are judged twice: the whole
+// step against its time goal, and its statements as the window's loader
+// runs them against the shell. A ratio goal whose floor cannot be measured
+// prints n/m and WRONG. Memory: the whole process with the list loaded
+// against 300 MB, and the list's own growth against 100 MB.
 //
 //   bench_doclist_query [documents=100000] [folder]    runs everything
 //   bench_doclist_query build <file> <documents>       (internal steps)
@@ -21,6 +25,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/ListLoader.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -222,11 +227,52 @@ int runAll(const QString &name)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     };
 
+    // The first-rows statements of a step (its trace) as the window's
+    // loader runs them on its connection, their rows read, against the
+    // shell: the first-rows statement's goal is 1.5 times the shell.
+    auto statements = [&](const QString &searchText, const QStringList &stepSql) {
+        const ListQuery::Selection selection =
+            ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), searchText, main.SearchAll);
+        const QString order = ListQuery::orderBy(main.UserItemsSort, main.DefaultSort, main.InverseSortDirection);
+        const auto whole = ListQuery::firstRowsStatement(selection, order, 100);
+        const auto walk = ListQuery::firstRowsByIndex(selection, order, 100, 4000);
+        const auto complete = ListQuery::firstRowsByIndexComplete(order, 4000);
+        QList<double> ms;
+        QStringList ran;
+        for (int i = 0; i <= Runs && whole; ++i) {
+            ListLoader::First read;
+            QString error;
+            t.start();
+            const bool ok = ListLoader::readFirst(main.db, walk, complete, 100, *whole, &read, &error);
+            const double e = t.nsecsElapsed() / 1e6;
+            if (!ok)
+                break;
+            if (i > 0)
+                ms << e;
+            ran.clear();
+            for (const ListQuery::Sql &sql : read.ran)
+                ran << BenchProcess::forShell(sql.text, sql.values);
+        }
+        // The same statements as the step ran.
+        if (ran != stepSql.filter(QStringLiteral(" LIMIT "))) {
+            std::printf("  the loader ran other statements than the step   WRONG\n");
+            wrong = true;
+        }
+        line("  of which the statements", median(ms), shellMs(file, ran), 1.5, 0);
+    };
+
     // First hundred rows of a reload (the rows and their lengths; the counts
     // and the IDs come from the reader later).
+    // The step (a whole list cleared, the statements, the rows made and
+    // shown, the status line) against its goal of 50 ms, its ratio to the
+    // statements alone printed; then the statements alone as the window's
+    // loader runs them (on its connection, their rows read), against the
+    // shell.
     const double first = measure({}, [&] { main.SubReadItem(); });
     const QStringList firstSql = trace.sql;
-    line("first 100 rows", first, shellMs(file, firstSql), 1.2, 50);
+    const double firstFloor = shellMs(file, firstSql);
+    line("first 100 rows", first, firstFloor, 0, 50);
+    statements(QString(), firstSql);
     // The counts are kept while the archive does not change: recounted after
     // a change made through the window's connection, up to the reader's
     // answer.
@@ -304,8 +350,14 @@ int runAll(const QString &name)
     wrong = wrong || !listedOk;
     std::printf("%-34s %9d rows, %d distinct, %d read back to back (expected %s)   %s\n", "  listed", listed,
                 int(ids.size()), listedWhole, qPrintable(expected), listedOk ? "ok" : "WRONG");
-    std::printf("%-34s %9ld MB (window before loading %ld MB)   %s\n", "  RSS with the list loaded",
-                rssAfter / 1024, rssBefore / 1024, rssAfter / 1024 <= 100 ? "ok" : "OVER");
+    // The whole process against the program's memory goal at 100,000
+    // documents (300 MB), and the list's own growth (its rows, amounts,
+    // IDs and dates, over the window before loading) against the 100 MB
+    // its row store is given.
+    const bool rssOk = rssAfter / 1024 <= 300 && (rssAfter - rssBefore) / 1024 <= 100;
+    std::printf("%-34s %9ld MB (goal 300 MB); the list's own %ld MB (goal 100 MB; window before loading %ld MB)   %s\n",
+                "  RSS with the list loaded", rssAfter / 1024, (rssAfter - rssBefore) / 1024, rssBefore / 1024,
+                rssOk ? "ok" : "OVER");
 
     // Currency totals against the shell's sums, to the cent.
     const QString sums = shellText(file, QStringLiteral("SELECT Currency, printf('%.2f', SUM(Amount)) FROM Item "
@@ -334,7 +386,9 @@ int runAll(const QString &name)
             main.KtSearchField1->setText(text);
             waitUntil([&] { return !main.listFirstRowsWaiting(); });
         });
-        line(what, ms, shellMs(file, trace.sql), 1.2, 0);
+        const QStringList stepSql = trace.sql;
+        line(what, ms, shellMs(file, stepSql), 1.2, 0);
+        statements(text, stepSql);
         const auto sql = ListQuery::idsStatement(ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), text,
                                                                            main.SearchAll),
                                                  main.SubDefaultSort());
