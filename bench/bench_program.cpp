@@ -587,10 +587,12 @@ int main(int argc, char *argv[])
     // within 1.5 times the shell's time for its statements and no key
     // holding the window over 100 ms; a node switch within 1.5 times the
     // shell. A ratio whose floor could not be measured is not judged: WRONG.
-    auto goal = [&](const char *what, const QString &key, double ratioGoal, double msGoal, double gapGoal) {
+    // (The longest gap of a search's keys is noted with its last key.)
+    auto goal = [&](const char *what, const QString &key, double ratioGoal, double msGoal, double gapGoal,
+                    const QString &gapKey = QString()) {
         const double ours = best(ms.value(key));
         const double stepFloor = best(floors.value(key));
-        const double gap = best(stalled.value(key));
+        const double gap = best(stalled.value(gapKey.isEmpty() ? key : gapKey));
         const bool measurable = ratioGoal <= 0 || stepFloor > 0;
         const bool ok = ours >= 0 && measurable && (ratioGoal <= 0 || ours / stepFloor <= ratioGoal)
                         && (msGoal <= 0 || ours <= msGoal) && (gapGoal <= 0 || (gap >= 0 && gap <= gapGoal));
@@ -599,7 +601,8 @@ int main(int argc, char *argv[])
                     !measurable || ours < 0 ? "WRONG" : ok ? "ok" : "OVER");
         wrong = wrong || !measurable || ours < 0;
     };
-    goal("search: slowest key (goal 100 ms)", QStringLiteral("search_slowest_key"), 0, 100, 0);
+    goal("search: slowest key (goal 100 ms)", QStringLiteral("search_slowest_key"), 0, 100, 0,
+         QStringLiteral("search_last_key"));
     goal("search all: last key (goals 1.5x, 100 ms gap)", QStringLiteral("search_all_last_key"), 1.5, 0, 100);
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
     if (rows < 100 && rows < documents) {
