@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks that time a step in a process of its own share: the
 // step's peak memory, running the benchmark itself on one step and reading
-// the figures it printed, and timing plain SQL run by the sqlite3 shell.
+// the figures it printed, and timing plain SQL run by the sqlite3 shell
+// (a whole script by the clock, or each statement by the shell's timer).
 //
 // A step prints "<ms> <peak KB> [<yields>]" on one line.
 
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -54,7 +56,10 @@ inline Figures runSelf(const QStringList &args)
 }
 
 // The time the sqlite3 shell takes for the SQL on the file (its output
-// dropped); -1 when it fails.
+// dropped), by the clock from the shell's start to its end, start included;
+// -1 when it fails. For scripts that write (a journal, syncs to the disk):
+// their time is mostly waits that CPU time would leave out. For statements
+// that read, timed to the microsecond, see shellRounds.
 inline qint64 runShell(const QString &file, const QString &sql)
 {
     QElapsedTimer t;
@@ -72,6 +77,89 @@ inline qint64 runShell(const QString &file, const QString &sql)
         return -1;
     }
     return t.elapsed();
+}
+
+// The times of statements in the sqlite3 shell, read to the microsecond.
+//
+// `.timer on` prints "Run Time: real 0.001 user 0.000393 sys 0.000000" after
+// each statement. Its `real` comes from a clock of whole milliseconds (each
+// end rounded down), so a statement of a fraction of a millisecond reads 0
+// or 1 and a ratio against it means nothing. Its `user` and `sys` are the
+// process's CPU time (getrusage), to the microsecond: their sum is the floor
+// taken here. The shell runs one thread and reads a file the page cache
+// holds (the statements run once before they are timed), so its CPU time is
+// its working time; it is never more than its wall time, so a floor read
+// this way never flatters the program measured against it, and a busy
+// machine that puts the shell aside does not lengthen it.
+//
+// The statements run rounds + 1 times in one session of `sqlite3 -readonly`
+// (their rows thrown away); the first round warms the cache. The answer
+// holds, for each later round, the sum of its statements' times in
+// milliseconds; empty when the shell fails or prints too few times.
+inline QList<double> shellRounds(const QString &file, const QStringList &statements, int rounds)
+{
+    if (statements.isEmpty() || rounds < 1)
+        return {};
+    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
+    for (int round = 0; round <= rounds; ++round) {
+        for (const QString &s : statements)
+            script += s + QStringLiteral(";\n");
+    }
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
+    p.waitForStarted();
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    // The timer's lines go to standard output; the rows to /dev/null.
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QByteArray err = p.readAllStandardError();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !err.isEmpty()) {
+        std::fprintf(stderr, "sqlite3: %s\n", err.left(300).constData());
+        return {};
+    }
+    static const QRegularExpression timer(
+        QStringLiteral("Run Time: real [0-9.]+ user ([0-9.]+) sys ([0-9.]+)"));
+    QList<double> times;
+    for (auto it = timer.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        times << (m.captured(1).toDouble() + m.captured(2).toDouble()) * 1000.0;
+    }
+    const qsizetype n = statements.size();
+    if (times.size() != (rounds + 1) * n) {
+        std::fprintf(stderr, "sqlite3: %lld times for %lld statements\n", static_cast<long long>(times.size()),
+                     static_cast<long long>((rounds + 1) * n));
+        return {};
+    }
+    QList<double> sums;
+    for (int round = 1; round <= rounds; ++round) {
+        double sum = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            sum += times[round * n + k];
+        sums << sum;
+    }
+    return sums;
+}
+
+// The median and the least of a list of times (-1 when it is empty).
+inline double medianOf(QList<double> v)
+{
+    if (v.isEmpty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+inline double leastOf(const QList<double> &v)
+{
+    return v.isEmpty() ? -1 : *std::min_element(v.begin(), v.end());
+}
+
+// A ratio of a figure to its floor as printed: "n/m" (not measurable) when
+// the floor is not above 0.
+inline QByteArray ratioText(double ours, double floor)
+{
+    return floor > 0 ? QByteArray::number(ours / floor, 'f', 2) : QByteArrayLiteral(" n/m");
 }
 
 // A bound value written as an SQL literal, for statements the shell runs.

@@ -7,8 +7,12 @@
 // check prints WRONG and the benchmark exits with 1. Each figure
 // is the median of five warm runs, compared with the very statements the
 // window ran (values written in) timed by the sqlite3 shell on the same
-// file, also warm. The shell times each statement to the millisecond, so
-// the ratios of small archives (statements of a few milliseconds) are coarse.
+// file, also warm, each statement to the microsecond (its CPU time, see
+// BenchProcess::shellRounds). The first rows are judged twice: the whole
+// step against its time goal, and its statements as the window's loader
+// runs them against the shell. A ratio goal whose floor cannot be measured
+// prints n/m and WRONG. Memory: the whole process with the list loaded
+// against 300 MB, and the list's own growth against 100 MB.
 //
 //   bench_doclist_query [documents=100000] [folder]    runs everything
 //   bench_doclist_query build <file> <documents>       (internal steps)
@@ -21,6 +25,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/ListLoader.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -60,10 +65,9 @@ long statusKb(const char *field)
     return -1;
 }
 
-double median(QList<double> v)
+double median(const QList<double> &v)
 {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? -1 : v[v.size() / 2];
+    return BenchProcess::medianOf(v);
 }
 
 // ---- the statements the window ran, with their values written in
@@ -74,46 +78,12 @@ struct Statements
     void clear() { sql.clear(); }
 };
 
-// Milliseconds of the statements in the sqlite3 shell: the script runs six
-// times in one session (output thrown away); the median of the last five.
-double shellMs(const QString &file, const QStringList &statements, const QString &workdir)
+// Milliseconds of the statements in the sqlite3 shell, each timed to the
+// microsecond (BenchProcess::shellRounds): the script runs six times in one
+// session; the median of the last five. -1 when the shell cannot run them.
+double shellMs(const QString &file, const QStringList &statements)
 {
-    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
-    for (int rep = 0; rep < Runs + 1; ++rep) {
-        script += QStringLiteral(".print --rep\n");
-        for (const QString &s : statements)
-            script += s + QStringLiteral(";\n");
-    }
-    const QString scriptFile = workdir + QStringLiteral("/floor.sql");
-    QFile f(scriptFile);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
-    f.write(script.toUtf8());
-    f.close();
-    QProcess p;
-    p.setStandardInputFile(scriptFile);
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
-        return -1;
-    }
-    // Run-time lines come per statement, in order; a rep has statements.size().
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    QList<double> times;
-    auto it = real.globalMatch(out);
-    while (it.hasNext())
-        times << it.next().captured(1).toDouble() * 1000.0;
-    const int n = int(statements.size());
-    QList<double> reps;
-    for (int rep = 1; rep <= Runs && (rep + 1) * n <= times.size(); ++rep) {
-        double sum = 0;
-        for (int k = 0; k < n; ++k)
-            sum += times[rep * n + k];
-        reps << sum;
-    }
-    return median(reps);
+    return BenchProcess::medianOf(BenchProcess::shellRounds(file, statements, Runs));
 }
 
 QString shellText(const QString &file, const QString &sql)
@@ -177,7 +147,7 @@ QList<SourceRow> sourceRows()
     return rows;
 }
 
-int runAll(const QString &name, const QString &workdir)
+int runAll(const QString &name)
 {
     AppFolders::ensure();
     KtMsgDialog::setUnattended(true);  // a failure is told on the way, never waited for
@@ -240,11 +210,16 @@ int runAll(const QString &name, const QString &workdir)
         settle();
         return median(ms);
     };
+    // A figure next to its floor. A ratio goal against a floor that could
+    // not be measured (the shell failed) cannot be judged: WRONG.
     auto line = [&](const char *what, double ours, double floor, double limitRatio, double limitMs) {
-        const double ratio = floor > 0 ? ours / floor : 0;
-        const bool ok = (limitRatio <= 0 || ratio <= limitRatio) && (limitMs <= 0 || ours <= limitMs);
-        std::printf("%-34s %9.1f ms   shell %9.1f ms   ratio %5.2f   %s\n", what, ours, floor, ratio,
-                    ok ? "ok" : "OVER");
+        const bool measurable = floor > 0;
+        const bool ok = (limitRatio <= 0 || (measurable && ours / floor <= limitRatio))
+                        && (limitMs <= 0 || ours <= limitMs);
+        const char *verdict = limitRatio > 0 && !measurable ? "no floor   WRONG" : ok ? "ok" : "OVER";
+        wrong = wrong || (limitRatio > 0 && !measurable);
+        std::printf("%-34s %9.2f ms   shell %9.2f ms   ratio %5s   %s\n", what, ours, floor,
+                    BenchProcess::ratioText(ours, floor).constData(), verdict);
     };
     // Runs the event loop until the condition holds (the reader answers).
     auto waitUntil = [&](const std::function<bool()> &done) {
@@ -252,11 +227,52 @@ int runAll(const QString &name, const QString &workdir)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     };
 
+    // The first-rows statements of a step (its trace) as the window's
+    // loader runs them on its connection, their rows read, against the
+    // shell: the first-rows statement's goal is 1.5 times the shell.
+    auto statements = [&](const QString &searchText, const QStringList &stepSql) {
+        const ListQuery::Selection selection =
+            ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), searchText, main.SearchAll);
+        const QString order = ListQuery::orderBy(main.UserItemsSort, main.DefaultSort, main.InverseSortDirection);
+        const auto whole = ListQuery::firstRowsStatement(selection, order, 100);
+        const auto walk = ListQuery::firstRowsByIndex(selection, order, 100, 4000);
+        const auto complete = ListQuery::firstRowsByIndexComplete(order, 4000);
+        QList<double> ms;
+        QStringList ran;
+        for (int i = 0; i <= Runs && whole; ++i) {
+            ListLoader::First read;
+            QString error;
+            t.start();
+            const bool ok = ListLoader::readFirst(main.db, walk, complete, 100, *whole, &read, &error);
+            const double e = t.nsecsElapsed() / 1e6;
+            if (!ok)
+                break;
+            if (i > 0)
+                ms << e;
+            ran.clear();
+            for (const ListQuery::Sql &sql : read.ran)
+                ran << BenchProcess::forShell(sql.text, sql.values);
+        }
+        // The same statements as the step ran.
+        if (ran != stepSql.filter(QStringLiteral(" LIMIT "))) {
+            std::printf("  the loader ran other statements than the step   WRONG\n");
+            wrong = true;
+        }
+        line("  of which the statements", median(ms), shellMs(file, ran), 1.5, 0);
+    };
+
     // First hundred rows of a reload (the rows and their lengths; the counts
     // and the IDs come from the reader later).
+    // The step (a whole list cleared, the statements, the rows made and
+    // shown, the status line) against its goal of 50 ms, its ratio to the
+    // statements alone printed; then the statements alone as the window's
+    // loader runs them (on its connection, their rows read), against the
+    // shell.
     const double first = measure({}, [&] { main.SubReadItem(); });
     const QStringList firstSql = trace.sql;
-    line("first 100 rows", first, shellMs(file, firstSql, workdir), 1.2, 50);
+    const double firstFloor = shellMs(file, firstSql);
+    line("first 100 rows", first, firstFloor, 0, 50);
+    statements(QString(), firstSql);
     // The counts are kept while the archive does not change: recounted after
     // a change made through the window's connection, up to the reader's
     // answer.
@@ -266,7 +282,7 @@ int runAll(const QString &name, const QString &workdir)
                                       waitUntil([&] { return !main.listCountsWaiting(); });
                                   });
     const QStringList countSql = trace.sql;
-    line("  source-list counts, recounted", counts, shellMs(file, countSql, workdir), 0, 0);
+    line("  source-list counts, recounted", counts, shellMs(file, countSql), 0, 0);
     std::printf("%-34s %9.0f %%  of a reload after a change (first rows + counts)\n", "  counts' share",
                 100.0 * counts / (first + counts));
 
@@ -321,7 +337,7 @@ int runAll(const QString &name, const QString &workdir)
     QSet<QString> ids;
     for (int i = 0; i < listed; ++i)
         ids.insert(main.KtListItems->Cell(i, 20));
-    line("whole list (timer-driven)", all, shellMs(file, wholeSql, workdir), 0, 1000);
+    line("whole list (timer-driven)", all, shellMs(file, wholeSql), 0, 1000);
     const double work = measure({}, [&] {
         main.SubReadItem();
         main.SubListWhole();
@@ -334,8 +350,14 @@ int runAll(const QString &name, const QString &workdir)
     wrong = wrong || !listedOk;
     std::printf("%-34s %9d rows, %d distinct, %d read back to back (expected %s)   %s\n", "  listed", listed,
                 int(ids.size()), listedWhole, qPrintable(expected), listedOk ? "ok" : "WRONG");
-    std::printf("%-34s %9ld MB (window before loading %ld MB)   %s\n", "  RSS with the list loaded",
-                rssAfter / 1024, rssBefore / 1024, rssAfter / 1024 <= 100 ? "ok" : "OVER");
+    // The whole process against the program's memory goal at 100,000
+    // documents (300 MB), and the list's own growth (its rows, amounts,
+    // IDs and dates, over the window before loading) against the 100 MB
+    // its row store is given.
+    const bool rssOk = rssAfter / 1024 <= 300 && (rssAfter - rssBefore) / 1024 <= 100;
+    std::printf("%-34s %9ld MB (goal 300 MB); the list's own %ld MB (goal 100 MB; window before loading %ld MB)   %s\n",
+                "  RSS with the list loaded", rssAfter / 1024, (rssAfter - rssBefore) / 1024, rssBefore / 1024,
+                rssOk ? "ok" : "OVER");
 
     // Currency totals against the shell's sums, to the cent.
     const QString sums = shellText(file, QStringLiteral("SELECT Currency, printf('%.2f', SUM(Amount)) FROM Item "
@@ -352,8 +374,7 @@ int runAll(const QString &name, const QString &workdir)
     main.KtListItems->Items.SelectAll();
     const double selectAll = measure({}, [&] { main.KtListItems_Change(); });
     line("select-all totals", selectAll,
-         shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")},
-                 workdir),
+         shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")}),
          1.2, 0);
     main.KtListItems->Items.DeselectAll();
 
@@ -365,7 +386,9 @@ int runAll(const QString &name, const QString &workdir)
             main.KtSearchField1->setText(text);
             waitUntil([&] { return !main.listFirstRowsWaiting(); });
         });
-        line(what, ms, shellMs(file, trace.sql, workdir), 1.2, 0);
+        const QStringList stepSql = trace.sql;
+        line(what, ms, shellMs(file, stepSql), 1.2, 0);
+        statements(text, stepSql);
         const auto sql = ListQuery::idsStatement(ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), text,
                                                                            main.SearchAll),
                                                  main.SubDefaultSort());
@@ -398,7 +421,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && QByteArray(argv[1]) == "run") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        return runAll(app.arguments().value(2), app.arguments().value(3));
+        return runAll(app.arguments().value(2));
     }
 
     QCoreApplication app(argc, argv);

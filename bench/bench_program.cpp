@@ -16,7 +16,12 @@
 // first show to then is the start-up's freeze. The goals of the start-up
 // (first rows within 0.5 s and 3 times the Qt floor, no freeze over 100 ms)
 // are printed "ok" or "OVER"; a run that fails, or figures that are
-// missing, print WRONG and the exit status is not zero.
+// missing, print WRONG and the exit status is not zero. So are the goals of
+// the search typed key by key (100 ms a key), of the search of the
+// extracted texts (its last key within 1.5 times the shell's time for the
+// key's statements, no gap over 100 ms) and of the node switch (1.5 times
+// the shell); the shell times each statement to the microsecond
+// (BenchProcess::shellRounds).
 //
 // The machine may be shared: every step is run in several processes and
 // several times in each; the best figure is kept (the least disturbed run).
@@ -180,44 +185,15 @@ private:
     double m_ms = -1;
 };
 
-// Milliseconds the sqlite3 shell takes for the statements: they run six
-// times in one session (output thrown away); the best of the last five.
-// -1 when the shell cannot run them.
+// Milliseconds the sqlite3 shell takes for the statements, each timed to
+// the microsecond (BenchProcess::shellRounds): they run six times in one
+// session; the best of the last five. 0 for no statements; -1 when the
+// shell cannot run them.
 double shellMs(const QString &file, const QStringList &statements)
 {
     if (statements.isEmpty())
         return 0;
-    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
-    for (int rep = 0; rep < Repeats + 1; ++rep) {
-        for (const QString &s : statements)
-            script += s + QStringLiteral(";\n");
-    }
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    p.waitForStarted();
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QByteArray err = p.readAllStandardError();
-    if (p.exitCode() != 0 || !err.isEmpty()) {
-        std::fprintf(stderr, "sqlite3: %s\n", err.left(300).constData());
-        return -1;
-    }
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    QList<double> times;
-    auto it = real.globalMatch(out);
-    while (it.hasNext())
-        times << it.next().captured(1).toDouble() * 1000.0;
-    const int n = int(statements.size());
-    double best = -1;
-    for (int rep = 1; rep <= Repeats && (rep + 1) * n <= times.size(); ++rep) {
-        double sum = 0;
-        for (int k = 0; k < n; ++k)
-            sum += times[rep * n + k];
-        best = best < 0 ? sum : std::min(best, sum);
-    }
-    return best;
+    return BenchProcess::leastOf(BenchProcess::shellRounds(file, statements, Repeats));
 }
 
 // The bare Qt window of the first rows (bench_qtfloor, beside this program):
@@ -606,6 +582,29 @@ int main(int argc, char *argv[])
         std::printf("longest freeze from the first show to the window at rest: %.1f ms   (goal 100 ms) %s\n", freeze,
                     freeze <= 100 ? "ok" : "OVER");
     }
+    // The goals of the list's other steps: each key of a search answered
+    // within 100 ms; with the extracted texts searched, the last key's rows
+    // within 1.5 times the shell's time for its statements and no key
+    // holding the window over 100 ms; a node switch within 1.5 times the
+    // shell. A ratio whose floor could not be measured is not judged: WRONG.
+    // (The longest gap of a search's keys is noted with its last key.)
+    auto goal = [&](const char *what, const QString &key, double ratioGoal, double msGoal, double gapGoal,
+                    const QString &gapKey = QString()) {
+        const double ours = best(ms.value(key));
+        const double stepFloor = best(floors.value(key));
+        const double gap = best(stalled.value(gapKey.isEmpty() ? key : gapKey));
+        const bool measurable = ratioGoal <= 0 || stepFloor > 0;
+        const bool ok = ours >= 0 && measurable && (ratioGoal <= 0 || ours / stepFloor <= ratioGoal)
+                        && (msGoal <= 0 || ours <= msGoal) && (gapGoal <= 0 || (gap >= 0 && gap <= gapGoal));
+        std::printf("%-36s program %7.1f ms, floor %7.2f ms, ratio %5s, longest gap %6.1f ms   %s\n", what, ours,
+                    stepFloor, BenchProcess::ratioText(ours, stepFloor).constData(), gap,
+                    !measurable || ours < 0 ? "WRONG" : ok ? "ok" : "OVER");
+        wrong = wrong || !measurable || ours < 0;
+    };
+    goal("search: slowest key (goal 100 ms)", QStringLiteral("search_slowest_key"), 0, 100, 0,
+         QStringLiteral("search_last_key"));
+    goal("search all: last key (goals 1.5x, 100 ms gap)", QStringLiteral("search_all_last_key"), 1.5, 0, 100);
+    goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
     if (rows < 100 && rows < documents) {
         std::printf("the list holds %.0f rows: WRONG\n", rows);
         wrong = true;

@@ -63,47 +63,15 @@ long statusKb(const char *field)
 
 double best(const QList<double> &v)
 {
-    return v.isEmpty() ? -1 : *std::min_element(v.begin(), v.end());
+    return BenchProcess::leastOf(v);
 }
 
-// Milliseconds of the statements in the sqlite3 shell: the script runs six
-// times in one session (output thrown away); the best of the last five.
-double shellMs(const QString &file, const QStringList &statements, const QString &workdir)
+// Milliseconds of the statements in the sqlite3 shell, each timed to the
+// microsecond (BenchProcess::shellRounds): the script runs six times in one
+// session; the best of the last five. -1 when the shell cannot run them.
+double shellMs(const QString &file, const QStringList &statements)
 {
-    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
-    for (int rep = 0; rep < Runs + 1; ++rep) {
-        for (const QString &s : statements)
-            script += s + QStringLiteral(";\n");
-    }
-    const QString scriptFile = workdir + QStringLiteral("/floor.sql");
-    QFile f(scriptFile);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
-    f.write(script.toUtf8());
-    f.close();
-    QProcess p;
-    p.setStandardInputFile(scriptFile);
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
-        return -1;
-    }
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    QList<double> times;
-    auto it = real.globalMatch(out);
-    while (it.hasNext())
-        times << it.next().captured(1).toDouble() * 1000.0;
-    const int n = int(statements.size());
-    QList<double> reps;
-    for (int rep = 1; rep <= Runs && (rep + 1) * n <= times.size(); ++rep) {
-        double sum = 0;
-        for (int k = 0; k < n; ++k)
-            sum += times[rep * n + k];
-        reps << sum;
-    }
-    return best(reps);
+    return best(BenchProcess::shellRounds(file, statements, Runs));
 }
 
 int build(const QString &file, int documents)
@@ -139,7 +107,7 @@ int build(const QString &file, int documents)
     return 0;
 }
 
-int runAll(const QString &name, const QString &workdir)
+int runAll(const QString &name)
 {
     AppFolders::ensure();
     KtMsgDialog::setUnattended(true);
@@ -193,8 +161,13 @@ int runAll(const QString &name, const QString &workdir)
     };
     // A write through the window's connection: the counts are taken afresh.
     auto changed = [&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); };
+    // A figure, next to its floor when one is given (0: none); a floor that
+    // could not be measured (-1: the shell failed) cannot judge it: WRONG.
     auto line = [&](const char *what, double ours, double floor, const char *floorName = "shell") {
-        if (floor > 0)
+        if (floor < 0) {
+            wrong = true;
+            std::printf("%-40s %9.1f ms   %-10s no floor   WRONG\n", what, ours, floorName);
+        } else if (floor > 0)
             std::printf("%-40s %9.1f ms   %-10s %9.1f ms   ratio %5.2f   %s\n", what, ours, floorName, floor,
                         ours / floor, ours <= 1.5 * floor ? "ok" : "OVER");
         else
@@ -249,7 +222,7 @@ int runAll(const QString &name, const QString &workdir)
         }
         flush();
     }
-    line("count of every row (SubListTotalItems)", recount, shellMs(file, perRow, workdir));
+    line("count of every row (SubListTotalItems)", recount, shellMs(file, perRow));
     {
         // The same statements straight on the connection, in this process.
         QList<double> ms;
@@ -336,7 +309,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && QByteArray(argv[1]) == "run") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        return runAll(app.arguments().value(2), app.arguments().value(3));
+        return runAll(app.arguments().value(2));
     }
 
     QCoreApplication app(argc, argv);

@@ -37,12 +37,12 @@ bool ListLoader::first(Database &db, const ListQuery::Sql &firstRows,
     }, error);
 }
 
-bool ListLoader::first(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit,
-                       const ListQuery::Sql &firstRows, const std::function<void(const ListRecord &)> &take,
-                       QString *error)
+bool ListLoader::first(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+                       const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
+                       const std::function<void(const ListRecord &)> &take, QString *error)
 {
     First read;
-    const bool ok = readFirst(db, byIndex, limit, firstRows, &read, error);
+    const bool ok = readFirst(db, byIndex, complete, limit, firstRows, &read, error);
     adoptFirst(read, take);
     return ok;
 }
@@ -54,6 +54,13 @@ bool ListLoader::readFirst(Database &db, const ListQuery::Sql &firstRows, First 
 
 bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit,
                            const ListQuery::Sql &firstRows, First *out, QString *error)
+{
+    return readFirst(db, byIndex, std::nullopt, limit, firstRows, out, error);
+}
+
+bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+                           const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
+                           First *out, QString *error)
 {
     out->rows.clear();
     out->lengths.fill(0);
@@ -70,9 +77,20 @@ bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &by
             out->rows.clear();
         return ok;
     };
-    // Fewer rows than asked for along the index say nothing of the list.
-    if (byIndex && limit > 0 && read(*byIndex) && int(out->rows.size()) >= limit)
-        return true;
+    // Fewer rows than asked for along the index say nothing of the list,
+    // unless the walk covered every document.
+    if (byIndex && limit > 0 && read(*byIndex)) {
+        if (int(out->rows.size()) >= limit)
+            return true;
+        if (complete) {
+            out->ran << *complete;
+            bool covered = false;
+            if (runStatement(db, complete->text, complete->values,
+                             [&](const Statement &st) { covered = st.integer(0) == 1; }, nullptr)
+                && covered)
+                return true;
+        }
+    }
     return read(firstRows);
 }
 

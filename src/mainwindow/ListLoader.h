@@ -59,9 +59,16 @@ public:
     // gives limit rows, else through firstRows.
     static bool readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit,
                           const ListQuery::Sql &firstRows, First *out, QString *error);
+    // The same, and when byIndex gives fewer rows, they are still the list's
+    // first rows if complete (ListQuery::firstRowsByIndexComplete) answers 1:
+    // the walk covered every document, and firstRows does not run.
+    static bool readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+                          const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
+                          First *out, QString *error);
     // The same on this loader, as first() does (each statement run is seen
     // by trace).
-    bool first(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit, const ListQuery::Sql &firstRows,
+    bool first(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+               const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
                const std::function<void(const ListRecord &)> &take, QString *error);
     // Takes the rows read (the statements run are seen by trace).
     void adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take);

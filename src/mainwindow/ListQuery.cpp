@@ -273,6 +273,19 @@ std::optional<Sql> firstRowsByIndex(const Selection &selection, const QString &o
     return out;
 }
 
+std::optional<Sql> firstRowsByIndexComplete(const QString &orderBy, int window)
+{
+    const QString key = indexedKey(orderBy, nullptr);
+    if (key.isEmpty() || window < 1)
+        return std::nullopt;
+    // Both look-ups stop early: at the document past the window, at the
+    // first NULL key along the key's index.
+    return Sql{QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM Item LIMIT 1 OFFSET ?) AND NOT EXISTS (SELECT 1 FROM "
+                              "Item WHERE ")
+                   + key + QStringLiteral(" IS NULL)"),
+               {window}};
+}
+
 std::optional<Sql> orderIndexStatement(const QString &orderBy)
 {
     const QString key = indexedKey(orderBy, nullptr);

@@ -96,6 +96,12 @@ std::optional<Sql> firstRowsStatement(const Selection &selection, const QString 
 // comes first) say nothing, and firstRowsStatement gives them. Nothing for
 // an order without an index.
 std::optional<Sql> firstRowsByIndex(const Selection &selection, const QString &orderBy, int limit, int window);
+// One row holding 1 when firstRowsByIndex's walk over `window` documents
+// covers every document of the order: the archive holds no more than
+// `window` documents and none has a NULL key (the walk's range leaves NULL
+// keys out). Its rows are then the list's first rows even when fewer than
+// limit. Nothing for an order firstRowsByIndex does not serve.
+std::optional<Sql> firstRowsByIndexComplete(const QString &orderBy, int window);
 // One row when an index of the archive leads with the first key of the
 // order (firstRowsByIndex needs it: without one it reads every document
 // twice); nothing for an order firstRowsByIndex does not serve.

@@ -111,13 +111,15 @@ struct Main::ListState
         if (!sql)
             return true;
         const auto byIndex = firstByIndex(m);
+        // A walk over every document of a small archive is the whole answer.
+        const auto complete = byIndex ? ListQuery::firstRowsByIndexComplete(orderBy, IndexWindow) : std::nullopt;
         if (firstBehind(m)) {
-            readFirstBehind(m, byIndex, *sql);
+            readFirstBehind(m, byIndex, complete, *sql);
             return false;
         }
         ListAppender a = appender(m, now);
         QString error;
-        if (!loader.first(m.db, byIndex, FirstRows, *sql, [&](const ListRecord &r) {
+        if (!loader.first(m.db, byIndex, complete, FirstRows, *sql, [&](const ListRecord &r) {
                 if (a.append(m.KtListItems->Items, r))
                     *restored = true;
             }, &error))
@@ -134,14 +136,15 @@ struct Main::ListState
         return ListQuery::firstRowsByIndex(selection, orderBy, FirstRows, IndexWindow);
     }
 
-    void readFirstBehind(Main &m, const std::optional<ListQuery::Sql> &byIndex, const ListQuery::Sql &sql)
+    void readFirstBehind(Main &m, const std::optional<ListQuery::Sql> &byIndex,
+                         const std::optional<ListQuery::Sql> &complete, const ListQuery::Sql &sql)
     {
         auto read = std::make_shared<ListLoader::First>();
         auto error = std::make_shared<QString>();
         background().run(
             ListReader::First, m.db.path(),
-            [byIndex, sql, read, error](Database &db) {
-                return ListLoader::readFirst(db, byIndex, FirstRows, sql, read.get(), error.get());
+            [byIndex, complete, sql, read, error](Database &db) {
+                return ListLoader::readFirst(db, byIndex, complete, FirstRows, sql, read.get(), error.get());
             },
             &m,
             [this, &m, read](bool ok) {

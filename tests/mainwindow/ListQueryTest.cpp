@@ -270,6 +270,76 @@ TEST(ListQueryByIndex, FirstRowsAlongTheIndexAreTheListsFirstRowsOrSayNothing)
     EXPECT_EQ(firstColumn(db, noIndex->text, noIndex->values), QStringList());
 }
 
+TEST(ListQueryByIndex, AWalkOverEveryDocumentIsTheWholeAnswer)
+{
+    // 60 documents, every date set; one in 5 holding "foo", one in 50 "rare".
+    Database db;
+    ASSERT_TRUE(openMemoryArchive(db));
+    for (const QString &sql : StoreSchema::listIndexes())
+        ASSERT_TRUE(db.exec(sql));
+    for (int id = 1; id <= 60; ++id) {
+        const QString search = QStringLiteral("doc%1%2%3").arg(id).arg(id % 5 == 0 ? " foo" : "").arg(id % 50 == 0 ? " rare" : "");
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Typ, SaveDate, ItemDate, Search, ToDel) VALUES (?,?,?,?,?,0)"),
+                               {id, QStringLiteral("IN"), QStringLiteral("2021-%1-01").arg(id % 11 + 1, 2, 10, QLatin1Char('0')),
+                                QStringLiteral("2020-01-%1").arg(id % 23 + 1, 2, 10, QLatin1Char('0')), search}));
+    }
+    auto ids = [&](const ListQuery::Sql &sql) { return firstColumn(db, sql.text, sql.values); };
+    auto covered = [&](const QString &order, int window) {
+        const auto sql = ListQuery::firstRowsByIndexComplete(order, window);
+        return sql && ids(*sql) == QStringList{QStringLiteral("1")};
+    };
+    // Whether the walk covered every document: the window holds them all,
+    // and no key is NULL (the walk's range leaves NULL keys out, first or last).
+    struct Case
+    {
+        const char *what;
+        const char *sql;
+        int window;
+        bool complete;
+    };
+    const QList<Case> cases = {
+        {"window over every document", "", 60, true},
+        {"window larger", "", 4000, true},
+        {"one document past the window", "", 59, false},
+        {"a NULL key", "UPDATE Item SET SaveDate=NULL, ItemDate=NULL WHERE ID=31", 4000, false},
+        {"the NULL key's document gone", "DELETE FROM Item WHERE ID=31", 4000, true},
+    };
+    int oneStatement = 0;
+    for (const Case &c : cases) {
+        if (*c.sql) {
+            ASSERT_TRUE(db.exec(QString::fromLatin1(c.sql)));
+        }
+        for (int key : {0, 1}) {
+            for (bool descending : {false, true}) {
+                const QString order = ListQuery::orderBy({}, key, descending);
+                SCOPED_TRACE(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.what), order).toStdString());
+                EXPECT_EQ(covered(order, c.window), c.complete);
+                for (const ListQuery::Selection &selection : {marked(""), marked("foo"), marked("rare"), marked("none")}) {
+                    const auto whole = ListQuery::firstRowsStatement(selection, order, 100);
+                    const auto walk = ListQuery::firstRowsByIndex(selection, order, 100, c.window);
+                    ListLoader::First first;
+                    QString error;
+                    ASSERT_TRUE(ListLoader::readFirst(db, walk, ListQuery::firstRowsByIndexComplete(order, c.window), 100,
+                                                      *whole, &first, &error));
+                    QStringList read;
+                    for (const ListRecord &r : first.rows)
+                        read << r.id;
+                    // Always the list's first rows; the whole statement runs
+                    // only when the walk did not cover every document.
+                    EXPECT_EQ(read, ids(*whole));
+                    const bool wholeRan = std::any_of(first.ran.cbegin(), first.ran.cend(), [&](const ListQuery::Sql &s) {
+                        return s.text == whole->text;
+                    });
+                    EXPECT_EQ(wholeRan, !c.complete);
+                    oneStatement += wholeRan ? 0 : 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(oneStatement, 0);
+    EXPECT_FALSE(ListQuery::firstRowsByIndexComplete(ListQuery::orderBy({}, 2, false), 4000));   // no index serves it
+}
+
 TEST_F(ListQueryTest, ThousandsOfSearchWordsStayOneValidStatement)
 {
     // 1,250 distinct three-letter words: 5,000 characters typed or pasted.

@@ -700,6 +700,50 @@ TEST_F(MainListTest, FirstRowsArePaintedBeforeTheSourceListIsCounted)
     main->hide();
 }
 
+// On an archive smaller than the walk's window the walk along the order's
+// index reads every document: its rows are the whole answer, even fewer
+// than a hundred, and the whole statement does not run after it. A NULL
+// date lies outside the walk's range: then the whole statement runs.
+TEST_F(MainListTest, ASmallArchiveReadsItsFirstRowsOnceAlongTheIndex)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList sql;
+        QString search;
+        int statements;   // first-rows statements of one reload
+    };
+    const QString everyDate = "UPDATE Item SET ToDel=0, ItemDate=COALESCE(ItemDate, '2020-01-01')";
+    const QList<Case> cases = {
+        {"every date set", {everyDate}, "", 1},
+        {"every date set, a search", {everyDate}, "facture", 1},
+        {"every date set, nothing found", {everyDate}, "zzzz-no-such-word", 1},
+        {"a NULL date", {everyDate, "UPDATE Item SET ItemDate=NULL WHERE ID=7"}, "", 2},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("Small%1.vellumrydb").arg(n++);
+        archive(name, 40, c.sql);
+        open(name);
+        main->KtSearchField1->setText(c.search);
+        QStringList firstRows;
+        main->setListTrace([&](const QString &statement, const QVariantList &) {
+            if (statement.contains(" LIMIT ?"))
+                firstRows << statement;
+        });
+        main->SubReadItem();
+        EXPECT_EQ(firstRows.size(), c.statements);
+        EXPECT_TRUE(firstRows.value(0).contains(" OFFSET ?"));   // the walk came first
+        finishLoading();
+        const QString where = c.search.isEmpty() ? QStringLiteral("Not ToDel")
+                                                 : QStringLiteral("Not ToDel AND Search LIKE '%") + c.search + "%'";
+        EXPECT_EQ(listed(), sql("SELECT ID FROM Item WHERE " + where + " ORDER BY ItemDate DESC, ID DESC"));
+        main->setListTrace({});
+        main->KtSearchField1->setText(QString());
+    }
+}
+
 TEST_F(MainListTest, ClearingTheFieldDropsSelectionAndSortAndReloads)
 {
     archive("Clear.vellumrydb", 120, {"UPDATE Item SET ToDel=0"});

@@ -74,10 +74,15 @@ protected:
         main->ListDB->resize(279, 640);
         main->show();
         main->setListTrace([this](const QString &sql, const QVariantList &) {
-            // One reload reads its first rows once; the walk along the
-            // order's index that may come first is part of that reading.
-            if (sql.contains(QLatin1String(" LIMIT ?")) && !sql.contains(QLatin1String(" OFFSET ?")))
+            // One reload reads its first rows once: along the order's index
+            // (the walk), or by the whole statement, or both: the walk, the
+            // look whether it covered every document, then the whole
+            // statement.
+            const bool walk = sql.contains(QLatin1String(" LIMIT ?")) && sql.contains(QLatin1String(" OFFSET ?"));
+            const bool whole = sql.contains(QLatin1String(" LIMIT ?")) && !walk;
+            if (walk || (whole && !afterWalk))
                 ++reloads;
+            afterWalk = sql.startsWith(QLatin1String("SELECT NOT EXISTS (SELECT 1 FROM Item LIMIT 1 OFFSET ?)"));
             counted += int(sql.count(QLatin1String("FILTER (WHERE")));
             if (sql.contains(QLatin1String(" GROUP BY 1")))
                 ++grouped;
@@ -157,6 +162,7 @@ protected:
 
     std::unique_ptr<Main> main;
     int reloads = 0;
+    bool afterWalk = false;   // the last statement looked whether a walk covered every document
     int counted = 0;   // conditions counted one by one
     int grouped = 0;   // folders whose rows were counted in one pass
 };
