@@ -7,6 +7,7 @@
 #include "databases/DatabaseMirror.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -218,6 +219,60 @@ TEST_F(Mirror, DestinationEndsWithTheSourcesKeys)
         ASSERT_TRUE(src.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.table))));
         ASSERT_TRUE(dst.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.table))));
     }
+}
+
+// Files many times larger than what the mirror reads ahead at once, and a
+// destination whose cache is too small for what the run writes, so that
+// written pages reach the file and are read back from it during the run:
+// changes anywhere in the files (a blob's last byte, a text's last letter,
+// a missing row on either side) are all found, the destination ends equal
+// to the source and sound, and a second run finds nothing.
+TEST_F(Mirror, LargeFilesWithScatteredChangesEndEqual)
+{
+    src.close();
+    dst.close();
+    QFile::remove(srcPath);
+    QFile::remove(dstPath);
+    ArchiveFixture::Options o;
+    o.documents = 200;
+    ASSERT_TRUE(ArchiveFixture::build(srcPath, o));
+    src = open(srcPath);
+    // Empty dates in the forms the mirror writes, so that only the changes
+    // below tell the files apart.
+    ASSERT_TRUE(src.exec(QStringLiteral("UPDATE Item SET WRDate=nullif(WRDate,''), ContractDate=nullif(ContractDate,''), "
+                                        "ItemDate2=nullif(ItemDate2,'')")));
+    src.close();
+    ASSERT_TRUE(QFile::copy(srcPath, dstPath));
+    ASSERT_GT(QFileInfo(srcPath).size(), 8 * 256 * 1024);
+    src = open(srcPath);
+    dst = open(dstPath);
+
+    const qint64 pages = src.scalar(QStringLiteral("SELECT max(rowid) FROM Scan")).toLongLong();
+    for (qint64 rowid = 5; rowid <= pages; rowid += 37) {
+        QByteArray preview = src.scalar(QStringLiteral("SELECT Preview FROM Scan WHERE rowid=?"), {rowid}).toByteArray();
+        ASSERT_FALSE(preview.isEmpty());
+        preview.back() = char(preview.back() ^ 1);
+        ASSERT_TRUE(src.execute(QStringLiteral("UPDATE Scan SET Preview=? WHERE rowid=?"), {preview, rowid}));
+    }
+    ASSERT_TRUE(src.exec(QStringLiteral("UPDATE DocIndex SET OCR=substr(OCR,1,length(OCR)-1) || '#' WHERE rowid % 41 = 7;"
+                                        "UPDATE Item SET Amount=Amount+1 WHERE ID % 29 = 3;"
+                                        "DELETE FROM Scan WHERE rowid % 43 = 11;"
+                                        "DELETE FROM DocIndex WHERE rowid % 47 = 13;")));
+    ASSERT_TRUE(dst.exec(QStringLiteral("DELETE FROM Item WHERE ID % 31 = 17;"
+                                        "DELETE FROM Scan WHERE rowid % 53 = 19;"
+                                        "PRAGMA cache_size=8;")));
+    const QStringList tables = {QStringLiteral("Item"), QStringLiteral("Scan"), QStringLiteral("DocIndex")};
+    ASSERT_NE(dump(dst, tables), dump(src, tables));
+
+    const auto result = run();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(dump(dst, tables), dump(src, tables));
+    EXPECT_EQ(dst.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+    logWrites(dst);
+    const auto again = run();
+    ASSERT_TRUE(again.ok) << again.message.toStdString();
+    EXPECT_EQ(writes(dst), kBooksAndStamp);
 }
 
 // Keys and texts of the other file are plain data, whatever they hold.
