@@ -337,12 +337,26 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
     }
 }
 
+namespace {
+
+// Waits until the list's indexes, made in the background after an opening,
+// are in the open archive: its bytes stay as they are from then on.
+bool listIndexesMade(Database &db)
+{
+    return QTest::qWaitFor([&]() {
+        return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
+               && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
+    }, 30000);
+}
+
+} // namespace
+
 TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysReadable)
 {
     // Archives of an older and of the current layout, made without the
-    // list's indexes: the first opening adds them, the file stays sound and
-    // the sqlite3 shell reads it as before; a second opening leaves the
-    // layout as it is.
+    // list's indexes: the first opening adds them (in the background), the
+    // file stays sound and the sqlite3 shell reads it as before; a second
+    // opening leaves the layout as it is.
     for (const auto layout : {ArchiveFixture::Layout::V402, ArchiveFixture::Layout::V540}) {
         const QString name = layout == ArchiveFixture::Layout::V402 ? QStringLiteral("old") : QStringLiteral("new");
         SCOPED_TRACE(name.toStdString());
@@ -360,6 +374,9 @@ TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysRea
         main->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+        // Made on a thread of their own: the window's connection sees them
+        // once they are committed.
+        EXPECT_TRUE(listIndexesMade(main->db));
         EXPECT_EQ(shell(file, indexes), QStringLiteral("idx_ItemItemDate,idx_ItemSaveDate"));
         EXPECT_EQ(shell(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         EXPECT_EQ(shell(file, QStringLiteral("SELECT count(*) FROM Item")), QStringLiteral("30"));
@@ -407,6 +424,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
     main->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
+    ASSERT_TRUE(listIndexesMade(main->db));
     QSignalSpy reload(main.get(), &Main::documentsReloadRequested);
 
     // Backup onto an existing file replaces it.
@@ -425,6 +443,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     EXPECT_EQ(reload.size(), 1);
 
     // A backup whose copy fails keeps the live archive open and whole.
+    ASSERT_TRUE(listIndexesMade(main->db));
     const QByteArray live = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
     main->chooseBackupFile = [&](const QString &) { return home.file(QStringLiteral("no/folder.vellumrydb")); };
     main->SubBackupDB();
@@ -449,6 +468,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     ui->errors.clear();
     ui->infos.clear();
     for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(listIndexesMade(main->db));
         const QByteArray before = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
         main->SubRestore();
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
@@ -465,6 +485,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     // A restore whose copy fails (a full disk): the live archive stays open
     // and whole, no kept copy is made, no temporary file stays.
     {
+        ASSERT_TRUE(listIndexesMade(main->db));
         const QByteArray liveNow = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
         const QByteArray keptNow = readFile(dbFile(QStringLiteral("VellumryDB.old")));
         ArchiveFiles::copyFault = [](const QString &) { return ENOSPC; };
@@ -935,6 +956,7 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
     const QByteArray backupBytes = readFile(backup);
     main->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
+    ASSERT_TRUE(listIndexesMade(main->db));
     const QByteArray live = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
     main->chooseRestoreFile = [&](const QString &) { return backup; };
 
