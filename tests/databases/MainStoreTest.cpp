@@ -277,6 +277,20 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("gone"))));
 }
 
+namespace {
+
+// Waits until the list's indexes, made in the background after an opening,
+// are in the open archive: its bytes stay as they are from then on.
+bool listIndexesMade(Database &db)
+{
+    return QTest::qWaitFor([&]() {
+        return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
+               && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
+    }, 30000);
+}
+
+} // namespace
+
 TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
 {
     // Archives of older layouts, written by another program (here the
@@ -327,6 +341,8 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         Database &db = main->db;
+        // The shell below has no busy timeout: the indexes' commit is over.
+        ASSERT_TRUE(listIndexesMade(db));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ") + SourceNodes::allDataCondition().sql)
                       .toInt(), 4);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel")).toInt(), 1);
@@ -336,20 +352,6 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
                   QStringLiteral("0,0,0,0,1"));
     }
 }
-
-namespace {
-
-// Waits until the list's indexes, made in the background after an opening,
-// are in the open archive: its bytes stay as they are from then on.
-bool listIndexesMade(Database &db)
-{
-    return QTest::qWaitFor([&]() {
-        return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
-               && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
-    }, 30000);
-}
-
-} // namespace
 
 TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysReadable)
 {
