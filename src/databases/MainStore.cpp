@@ -15,6 +15,7 @@
 #include "store/FieldCaptions.h"
 #include "store/FirstDocument.h"
 #include "store/IndexRepair.h"
+#include "store/ListIndexBuild.h"
 #include "store/Maintenance.h"
 #include "store/SearchText.h"
 #include "store/StoreSchema.h"
@@ -99,6 +100,9 @@ const QString kTitle = QStringLiteral("Tervox Vellumry");
 
 // The outcome of the last version check, which tells why a file was refused.
 VersionCheck::Result g_lastCheck;
+// The list's indexes being made for the open archive (ends when the
+// window's connection closes).
+std::unique_ptr<ListIndexBuild> g_listIndexBuild;
 
 void reportRefused(StoreUi *ui, const QString &path)
 {
@@ -404,9 +408,12 @@ void Main::SubDBOpen(const QString &name)
     }
     if (readOnly.isEmpty() && !db.tableExists(QStringLiteral("Book")))
         SubDBCreateBook();
-    // The list's first rows walk these (made once, on the first opening).
+    // The list's first rows walk these, made once, on the first opening, on
+    // a thread of their own: on a large archive they take seconds. The list
+    // reads without them meanwhile.
+    g_listIndexBuild.reset();
     if (readOnly.isEmpty())
-        StoreSchema::ensureListIndexes(db);
+        g_listIndexBuild = ListIndexBuild::start(db);
     // The archive's own captions and hidden columns hold from now on (the
     // window's preparation reads them again once the source list is built).
     SubDBReadLabel();

@@ -8,9 +8,11 @@ Database::~Database()
 }
 
 Database::Database(Database &&other) noexcept
-    : m_db(other.m_db), m_path(std::move(other.m_path)), m_readOnly(other.m_readOnly),
-      m_errorCode(other.m_errorCode), m_errorMessage(std::move(other.m_errorMessage))
+    : m_db(other.m_db), m_busyTimeoutMs(other.m_busyTimeoutMs), m_path(std::move(other.m_path)),
+      m_readOnly(other.m_readOnly), m_errorCode(other.m_errorCode), m_errorMessage(std::move(other.m_errorMessage))
 {
+    // The watcher knows the connection by its object: it lets go first.
+    other.letWatcherGo();
     other.m_db = nullptr;
 }
 
@@ -18,7 +20,9 @@ Database &Database::operator=(Database &&other) noexcept
 {
     if (this != &other) {
         close();
+        other.letWatcherGo();
         m_db = other.m_db;
+        m_busyTimeoutMs = other.m_busyTimeoutMs;
         m_path = std::move(other.m_path);
         m_readOnly = other.m_readOnly;
         m_errorCode = other.m_errorCode;
@@ -52,11 +56,62 @@ bool Database::open(const QString &path, Mode mode, int busyTimeoutMs)
     m_readOnly = mode == Mode::ReadOnly;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    m_busyTimeoutMs = busyTimeoutMs;
     return true;
+}
+
+void Database::letWatcherGo()
+{
+    if (Watcher *w = m_watcher) {
+        m_watcher = nullptr;
+        w->beforeClose();
+    }
+}
+
+namespace {
+
+// Whether a statement takes the write lock: it writes, or it is a BEGIN
+// IMMEDIATE or EXCLUSIVE (which count as read-only statements).
+bool takesWriteLock(sqlite3_stmt *stmt)
+{
+    if (!sqlite3_stmt_readonly(stmt))
+        return true;
+    const QByteArray text = QByteArray(sqlite3_sql(stmt)).simplified().toUpper();
+    return text.startsWith("BEGIN IMMEDIATE") || text.startsWith("BEGIN EXCLUSIVE");
+}
+
+} // namespace
+
+void Database::tellWatcher(const QByteArray &sql)
+{
+    // Each statement of the text is made ready once to ask whether it
+    // writes; only while a watcher listens (a few seconds after an opening).
+    const char *tail = sql.constData();
+    const char *end = tail + sql.size();
+    while (m_watcher && tail < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *next = nullptr;
+        if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &stmt, &next) != SQLITE_OK) {
+            // The run itself reports the fault; letting go costs nothing.
+            sqlite3_finalize(stmt);
+            m_watcher->beforeWrite();
+            return;
+        }
+        const bool writes = stmt && takesWriteLock(stmt);
+        sqlite3_finalize(stmt);
+        if (writes) {
+            m_watcher->beforeWrite();
+            return;
+        }
+        if (!next || next == tail)
+            return;
+        tail = next;
+    }
 }
 
 void Database::close()
 {
+    letWatcherGo();
     if (m_db) {
         // Any statement still alive is a programming error; close_v2 defers
         // the close until they are finalised instead of leaking the handle.
@@ -91,8 +146,11 @@ bool Database::exec(const QString &sql)
         setError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
         return false;
     }
+    const QByteArray utf8 = sql.toUtf8();
+    if (m_watcher)
+        tellWatcher(utf8);
     char *err = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         setError(rc, err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(err);
@@ -117,6 +175,8 @@ Statement Database::prepare(const QString &sql)
             sqlite3_finalize(stmt);
         return {};
     }
+    if (m_watcher && stmt && takesWriteLock(stmt))
+        m_watcher->beforeWrite();
     return Statement(this, stmt);
 }
 

@@ -57,14 +57,37 @@ public:
     bool inTransaction() const;
 
     sqlite3 *handle() const { return m_db; }
+    int busyTimeout() const { return m_busyTimeoutMs; }
+
+    // Told on this connection's thread before a statement that writes (or
+    // takes the write lock: BEGIN IMMEDIATE) is made ready on it, and before
+    // the connection closes or is moved. A helper that holds the file's write
+    // lock from a connection of its own (ListIndexBuild) lets go of it there,
+    // so this connection's writes never wait for it. One watcher at a time;
+    // it is forgotten when told of the close.
+    class Watcher
+    {
+    public:
+        virtual ~Watcher() = default;
+        virtual void beforeWrite() = 0;
+        virtual void beforeClose() = 0;
+    };
+    void setWatcher(Watcher *watcher) { m_watcher = watcher; }
+    Watcher *watcher() const { return m_watcher; }
 
 private:
     friend class Statement;
     friend class Transaction;
     void setError(int code);
     void setError(int code, const QString &message);
+    // Tells the watcher before the close or the move of the connection.
+    void letWatcherGo();
+    // Tells the watcher when one of the statements of sql writes.
+    void tellWatcher(const QByteArray &sql);
 
     sqlite3 *m_db = nullptr;
+    Watcher *m_watcher = nullptr;
+    int m_busyTimeoutMs = 0;
     QString m_path;
     bool m_readOnly = false;
     int m_errorCode = 0;

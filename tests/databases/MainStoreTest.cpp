@@ -280,6 +280,20 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("gone"))));
 }
 
+namespace {
+
+// Waits until the list's indexes, made in the background after an opening,
+// are in the open archive: its bytes stay as they are from then on.
+bool listIndexesMade(Database &db)
+{
+    return QTest::qWaitFor([&]() {
+        return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
+               && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
+    }, 30000);
+}
+
+} // namespace
+
 TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
 {
     // Archives of older layouts, written by another program (here the
@@ -330,6 +344,8 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         Database &db = main->db;
+        // The shell below has no busy timeout: the indexes' commit is over.
+        ASSERT_TRUE(listIndexesMade(db));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ") + SourceNodes::allDataCondition().sql)
                       .toInt(), 4);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel")).toInt(), 1);
@@ -343,9 +359,9 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
 TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysReadable)
 {
     // Archives of an older and of the current layout, made without the
-    // list's indexes: the first opening adds them, the file stays sound and
-    // the sqlite3 shell reads it as before; a second opening leaves the
-    // layout as it is.
+    // list's indexes: the first opening adds them (in the background), the
+    // file stays sound and the sqlite3 shell reads it as before; a second
+    // opening leaves the layout as it is.
     for (const auto layout : {ArchiveFixture::Layout::V402, ArchiveFixture::Layout::V540}) {
         const QString name = layout == ArchiveFixture::Layout::V402 ? QStringLiteral("old") : QStringLiteral("new");
         SCOPED_TRACE(name.toStdString());
@@ -363,6 +379,9 @@ TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysRea
         main->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+        // Made on a thread of their own: the window's connection sees them
+        // once they are committed.
+        EXPECT_TRUE(listIndexesMade(main->db));
         EXPECT_EQ(shell(file, indexes), QStringLiteral("idx_ItemItemDate,idx_ItemSaveDate"));
         EXPECT_EQ(shell(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         EXPECT_EQ(shell(file, QStringLiteral("SELECT count(*) FROM Item")), QStringLiteral("30"));
@@ -410,6 +429,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
     main->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
+    ASSERT_TRUE(listIndexesMade(main->db));
     QSignalSpy reload(main.get(), &Main::documentsReloadRequested);
 
     // Backup onto an existing file replaces it.
@@ -428,6 +448,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     EXPECT_EQ(reload.size(), 1);
 
     // A backup whose copy fails keeps the live archive open and whole.
+    ASSERT_TRUE(listIndexesMade(main->db));
     const QByteArray live = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
     main->chooseBackupFile = [&](const QString &) { return home.file(QStringLiteral("no/folder.vellumrydb")); };
     main->SubBackupDB();
@@ -452,6 +473,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     ui->errors.clear();
     ui->infos.clear();
     for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(listIndexesMade(main->db));
         const QByteArray before = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
         main->SubRestore();
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
@@ -468,6 +490,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     // A restore whose copy fails (a full disk): the live archive stays open
     // and whole, no kept copy is made, no temporary file stays.
     {
+        ASSERT_TRUE(listIndexesMade(main->db));
         const QByteArray liveNow = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
         const QByteArray keptNow = readFile(dbFile(QStringLiteral("VellumryDB.old")));
         ArchiveFiles::copyFault = [](const QString &) { return ENOSPC; };
@@ -938,6 +961,7 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
     const QByteArray backupBytes = readFile(backup);
     main->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
+    ASSERT_TRUE(listIndexesMade(main->db));
     const QByteArray live = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
     main->chooseRestoreFile = [&](const QString &) { return backup; };
 

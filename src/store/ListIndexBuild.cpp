@@ -1,0 +1,205 @@
+#include "store/ListIndexBuild.h"
+
+#include "store/StoreSchema.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the build's COMMIT waits for readers to finish: meanwhile no
+// new reader may start, so it gives up soon and tries again later.
+constexpr std::chrono::milliseconds kCommitWait{50};
+
+bool hasBoth(Database &db)
+{
+    return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
+           && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
+}
+
+} // namespace
+
+std::unique_ptr<ListIndexBuild> ListIndexBuild::start(Database &db)
+{
+    return start(db, Options());
+}
+
+std::unique_ptr<ListIndexBuild> ListIndexBuild::start(Database &db, Options options)
+{
+    if (!db.isOpen() || db.isReadOnly() || sqlite3_db_readonly(db.handle(), "main") != 0
+        || !db.tableExists(QStringLiteral("Item")) || hasBoth(db)) {
+        db.clearError();
+        return nullptr;
+    }
+    std::unique_ptr<ListIndexBuild> build(new ListIndexBuild(db, std::move(options)));
+    if (Database::Watcher *before = db.watcher()) {
+        db.setWatcher(nullptr);
+        before->beforeClose();
+    }
+    db.setWatcher(build.get());
+    build->m_thread = std::thread(&ListIndexBuild::run, build.get(), db.path());
+    return build;
+}
+
+ListIndexBuild::ListIndexBuild(Database &db, Options options)
+    : m_db(&db), m_options(std::move(options)), m_statements(StoreSchema::listIndexes())
+{
+}
+
+ListIndexBuild::~ListIndexBuild()
+{
+    stop();
+}
+
+void ListIndexBuild::stop()
+{
+    m_stop.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    m_changed.notify_all();
+    wait();
+}
+
+bool ListIndexBuild::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_db && m_db->watcher() == this)
+        m_db->setWatcher(nullptr);
+    m_db = nullptr;
+    return m_made.load(std::memory_order_acquire);
+}
+
+void ListIndexBuild::beforeWrite()
+{
+    // Once ended the build has nothing to let go of: the connection need
+    // not tell it any more.
+    if (ended()) {
+        if (m_db && m_db->watcher() == this)
+            m_db->setWatcher(nullptr);
+        m_db = nullptr;
+        return;
+    }
+    const int timeout = m_db ? m_db->busyTimeout() : 0;
+    std::unique_lock lock(m_mutex);
+    m_notBefore = Clock::now() + m_options.quiet;
+    if (!m_holding)
+        return;
+    // The build rolls back at its next step; a COMMIT under way ends first.
+    m_yield.store(true, std::memory_order_release);
+    m_changed.wait_for(lock, std::chrono::milliseconds(timeout), [this] { return !m_holding; });
+}
+
+void ListIndexBuild::beforeClose()
+{
+    // The connection has forgotten this watcher already.
+    m_db = nullptr;
+    stop();
+}
+
+int ListIndexBuild::onBusy(void *self, int count)
+{
+    auto *b = static_cast<ListIndexBuild *>(self);
+    if (b->m_stop.load(std::memory_order_acquire) || b->m_yield.load(std::memory_order_acquire))
+        return 0;
+    bool committing;
+    {
+        std::lock_guard lock(b->m_mutex);
+        committing = b->m_committing;
+    }
+    if (committing) {
+        // The COMMIT holds the pending lock: no reader may start while it waits.
+        if (count == 0)
+            b->m_busySince = Clock::now();
+        else if (Clock::now() - b->m_busySince >= kCommitWait)
+            return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(count == 0 ? 1 : 5));
+    return 1;
+}
+
+int ListIndexBuild::onProgress(void *self)
+{
+    auto *b = static_cast<ListIndexBuild *>(self);
+    return b->m_stop.load(std::memory_order_acquire) || b->m_yield.load(std::memory_order_acquire) ? 1 : 0;
+}
+
+bool ListIndexBuild::tryOnce(Database &own, bool *again, bool *yielded)
+{
+    *again = false;
+    *yielded = false;
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop.load(std::memory_order_acquire) && Clock::now() < m_notBefore)
+            m_changed.wait_until(lock, m_notBefore);
+        if (m_stop.load(std::memory_order_acquire))
+            return false;
+        m_holding = true;
+        m_yield.store(false, std::memory_order_release);
+    }
+    sqlite3_progress_handler(own.handle(), 1000, &ListIndexBuild::onProgress, this);
+    bool ok = own.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (ok && m_options.holding)
+        m_options.holding([this] { return onProgress(this) != 0; });
+    for (const QString &sql : m_statements)
+        ok = ok && own.exec(sql);
+    if (ok) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_committing = true;
+        }
+        ok = own.exec(QStringLiteral("COMMIT"));
+    }
+    const int code = own.errorCode() & 0xff;
+    sqlite3_progress_handler(own.handle(), 0, nullptr, nullptr);
+    // A failed COMMIT leaves the transaction open: nothing of it stays.
+    if (!ok && own.inTransaction())
+        own.exec(QStringLiteral("ROLLBACK"));
+    own.clearError();
+    {
+        std::lock_guard lock(m_mutex);
+        m_holding = false;
+        m_committing = false;
+        *yielded = m_yield.load(std::memory_order_acquire);
+        if (!ok)
+            m_notBefore = std::max(m_notBefore, Clock::now() + m_options.quiet);
+    }
+    m_changed.notify_all();
+    if (ok)
+        return true;
+    *again = !m_stop.load(std::memory_order_acquire)
+             && (*yielded || code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_INTERRUPT);
+    return false;
+}
+
+void ListIndexBuild::run(QString path)
+{
+    bool made = false;
+    {
+        Database own;
+        if (own.open(path, Database::Mode::ReadWrite, 0)) {
+            sqlite3_busy_handler(own.handle(), &ListIndexBuild::onBusy, this);
+            // The new index pages stay in memory until the commit: the file
+            // is locked against readers only while the commit writes them.
+            own.exec(QStringLiteral("PRAGMA cache_spill=OFF"));
+            if (m_options.prepare)
+                m_options.prepare(own);
+            int failures = 0;
+            while (!m_stop.load(std::memory_order_acquire)) {
+                bool again = false;
+                bool yielded = false;
+                if (tryOnce(own, &again, &yielded)) {
+                    made = true;
+                    break;
+                }
+                // Letting the opening connection write costs no try.
+                if (!again || (!yielded && ++failures >= m_options.tries))
+                    break;
+            }
+        }
+    }
+    m_made.store(made, std::memory_order_release);
+    m_ended.store(true, std::memory_order_release);
+}

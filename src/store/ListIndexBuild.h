@@ -1,0 +1,105 @@
+#pragma once
+// Makes the document list's indexes (StoreSchema::listIndexes) that an
+// archive lacks, on a thread of its own with its own connection to the
+// file, so that the thread that opened the archive goes on at once (on
+// 100,000 documents the indexes take seconds to make). The list reads its
+// first rows without them meanwhile and walks them from the first load that
+// finds them made.
+//
+// The build holds the file's write lock while it runs. It lets go of it,
+// rolling its work back, whenever the opening connection is about to write
+// (it watches that connection: Database::Watcher), and tries again once
+// that connection has not written for a while; so the opening thread's
+// writes never wait for it nor fail because of it. Other connections that
+// write wait for it with their busy timeout. Readers go on reading
+// meanwhile: the build keeps its pages in memory until its commit, so the
+// file is locked against them only for the commit itself.
+//
+// Nothing is written when the archive holds both indexes, is open for
+// reading only, or the build fails (a full disk): the file stays as it
+// was, and the next opening tries again. The build ends (rolled back) when
+// the opening connection closes or the object goes; both wait for its
+// thread.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class ListIndexBuild : public Database::Watcher
+{
+public:
+    struct Options
+    {
+        // Runs on the build's thread with its connection before it starts
+        // (tests: a latch, a page limit).
+        std::function<void(Database &)> prepare;
+        // Runs on the build's thread each time it has taken the write lock,
+        // before it makes the indexes (tests); lettingGo() tells that the
+        // build is asked to let go of the lock or to end.
+        std::function<void(const std::function<bool()> &lettingGo)> holding;
+        // How long the opening connection must not have written before the
+        // build tries again after letting go of the lock.
+        std::chrono::milliseconds quiet{1000};
+        // How many tries the build makes in one opening.
+        int tries = 8;
+    };
+
+    // Starts the build for the archive open on db (the calling thread's
+    // connection). nullptr when there is nothing to do: both indexes exist,
+    // the connection reads only, or the file is no archive.
+    static std::unique_ptr<ListIndexBuild> start(Database &db);
+    static std::unique_ptr<ListIndexBuild> start(Database &db, Options options);
+
+    // Ends the build and waits for its thread.
+    ~ListIndexBuild() override;
+    ListIndexBuild(const ListIndexBuild &) = delete;
+    ListIndexBuild &operator=(const ListIndexBuild &) = delete;
+
+    // Asks the build to end (rolled back when not committed) and waits for
+    // its thread.
+    void stop();
+    // Waits for the build's end; true when the indexes were made.
+    bool wait();
+    // Whether the build has ended (made or not).
+    bool ended() const { return m_ended.load(std::memory_order_acquire); }
+
+    void beforeWrite() override;
+    void beforeClose() override;
+
+private:
+    ListIndexBuild(Database &db, Options options);
+    void run(QString path);
+    // One try in one transaction; *again when it let go of the lock (or
+    // could not take it) and may try later.
+    bool tryOnce(Database &own, bool *again, bool *yielded);
+    static int onBusy(void *self, int count);
+    static int onProgress(void *self);
+
+    Database *m_db;   // the opening connection; null once let go
+    Options m_options;
+    QStringList m_statements;
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;      // the build may hold the write lock
+    bool m_committing = false;   // its COMMIT runs
+    // Not before then does the next try begin (the opening connection's
+    // last write, or a try that could not commit, plus the quiet time).
+    std::chrono::steady_clock::time_point m_notBefore{};
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_yield{false};   // the opening connection is about to write
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_made{false};
+    std::chrono::steady_clock::time_point m_busySince{};
+};
