@@ -246,6 +246,10 @@ const ExportNamer::Stem &ExportNamer::stem(const QString &base, const QString &e
     auto found = m_stems.constFind(key);
     if (found != m_stems.cend())
         return *found;
+    // Few bases repeat (companies, books); names that never do (stored
+    // names, patterns) are not kept on: the memory stays small.
+    if (m_stems.size() >= 256)
+        m_stems.clear();
     Stem s;
     s.base = base;
     const qsizetype cut = s.base.indexOf(extension, 0, Qt::CaseInsensitive);
