@@ -2,7 +2,8 @@
 // into an empty folder, with the two index files, in a process of its own
 // (for its peak memory), compared with the sqlite3 shell writing the same
 // Scan.Image blobs with writefile() into an empty folder on the same file
-// system.
+// system, under the same names in the same sub-folders: each round checks
+// that both trees hold the same files with the same sizes.
 //
 //   bench_export [documents=10000] [folder]          runs everything
 //   bench_export build <file> <documents>            (internal steps)
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -51,15 +53,22 @@ qint64 cpuMs(int who)
     return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
 }
 
+// The book names of the fixture's book codes.
+const QHash<QString, QString> &bookNames()
+{
+    static const QHash<QString, QString> books = {{QStringLiteral("IN"), QStringLiteral("Factures")},
+                                                  {QStringLiteral("RE"), QStringLiteral("Quittances")},
+                                                  {QStringLiteral("WA"), QStringLiteral("Bons de garantie")},
+                                                  {QStringLiteral("DO"), QStringLiteral("Documents")},
+                                                  {QStringLiteral("US"), QStringLiteral("Options")},
+                                                  {QStringLiteral("01"), QStringLiteral("Nouveau dossier 01")}};
+    return books;
+}
+
 // The rows the document list would hold for every document, in ID order.
 QList<ExportRow> listRows(Database &db)
 {
-    const QHash<QString, QString> books = {{QStringLiteral("IN"), QStringLiteral("Factures")},
-                                           {QStringLiteral("RE"), QStringLiteral("Quittances")},
-                                           {QStringLiteral("WA"), QStringLiteral("Bons de garantie")},
-                                           {QStringLiteral("DO"), QStringLiteral("Documents")},
-                                           {QStringLiteral("US"), QStringLiteral("Options")},
-                                           {QStringLiteral("01"), QStringLiteral("Nouveau dossier 01")}};
+    const QHash<QString, QString> &books = bookNames();
     QList<ExportRow> rows;
     Statement st = db.prepare(QStringLiteral(
         "SELECT ID, Typ, Name, Info, Category, ItemDate, Amount, Currency, ContractTyp FROM Item ORDER BY ID"));
@@ -155,8 +164,68 @@ Figures runSelf(const QStringList &args)
     return f;
 }
 
-// The floor: the shell writes every stored file under its stored name.
-Figures runShell(const QString &file, const QString &folder)
+// A text as a literal of SQL (the shell's script is the floor's input).
+QString literal(const QString &text)
+{
+    QString quoted = text;
+    return u'\'' + quoted.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// Runs a script in the sqlite3 shell with these arguments;
+// false when the shell failed or complained.
+bool shell(const QStringList &arguments, const QString &script)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), arguments);
+    p.waitForStarted();
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && p.readAllStandardError().isEmpty();
+}
+
+// The paths the program gives the stored files in the per-book run, made
+// before the floor's rounds as the program's list rows are made before its
+// run: table Names (r: the Scan row, path: below the chosen folder), in the
+// order of writing. Each file goes into its book's sub-folder, named by its
+// company, "_n" for the n-th earlier file of that name and type in the
+// book, and the type's extension. Every round checks that the floor's tree
+// is the program's.
+bool makeNames(const QString &archive, const QString &names)
+{
+    QString book = QStringLiteral("CASE i.Typ");
+    const QHash<QString, QString> &books = bookNames();
+    for (auto b = books.cbegin(); b != books.cend(); ++b)
+        book += QStringLiteral(" WHEN %1 THEN %2").arg(literal(b.key()), literal(b.value()));
+    book += QStringLiteral(" END");
+    return shell({names},
+                 QStringLiteral(
+                     "ATTACH %1 AS a;\n"
+                     "CREATE TABLE Names AS SELECT r, book || '/' || name || CASE WHEN n = 1 THEN '' ELSE '_' || (n - 1)"
+                     " END || extension AS path FROM (SELECT s.rowid AS r, s.ItemID AS item, s.Page AS page, %2 AS book,"
+                     " i.Name AS name, CASE s.Typ WHEN 'application/pdf' THEN '.pdf' WHEN 'image/jpeg' THEN '.jpg' END"
+                     " AS extension, row_number() OVER (PARTITION BY i.Typ, i.Name, s.Typ ORDER BY s.ItemID, s.Page,"
+                     " s.rowid) AS n FROM a.Scan s JOIN a.Item i ON i.ID = s.ItemID) ORDER BY item, page, r;\n")
+                     .arg(literal(archive), book));
+}
+
+// The floor's script. All in one, stored names: every stored file under its
+// stored name. Per book: every stored file under its path in the names
+// table (writefile() makes a missing folder).
+QString shellScript(const QString &folder, const QString &names, int layout)
+{
+    if (layout == LayoutAllInOne)
+        return QStringLiteral("SELECT count(writefile(%1 || FileName, Image)) FROM Scan ORDER BY ItemID, Page;\n")
+            .arg(literal(folder + u'/'));
+    return QStringLiteral("ATTACH %1 AS x;\n"
+                          "SELECT count(writefile(%2 || p.path, s.Image)) FROM x.Names p JOIN Scan s ON s.rowid = p.r"
+                          " ORDER BY p.rowid;\n")
+        .arg(literal(names), literal(folder + u'/'));
+}
+
+// The floor: the shell writes every stored file as the program names and
+// places it.
+Figures runShell(const QString &file, const QString &folder, const QString &names, int layout)
 {
     Figures f;
     const qint64 cpuStart = cpuMs(RUSAGE_CHILDREN);
@@ -165,9 +234,7 @@ Figures runShell(const QString &file, const QString &folder)
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
     p.waitForStarted();
-    p.write(QStringLiteral("SELECT count(writefile('%1/' || FileName, Image)) FROM Scan ORDER BY ItemID, Page;\n")
-                .arg(folder)
-                .toUtf8());
+    p.write(shellScript(folder, names, layout).toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(-1);
     if (p.exitCode() != 0 || !p.readAllStandardError().isEmpty())
@@ -183,13 +250,17 @@ qint64 median(QList<qint64> v)
     return v.isEmpty() ? -1 : v.at(v.size() / 2);
 }
 
-int filesIn(const QString &folder)
+// The files under folder (their paths below it) with their sizes, the
+// index files left out.
+void filesIn(const QString &folder, const QString &below, QMap<QString, qint64> *files)
 {
-    int n = 0;
-    for (const QFileInfo &i : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        n += i.isDir() ? filesIn(i.filePath()) : 1;
+    for (const QFileInfo &i : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString path = below + i.fileName();
+        if (i.isDir())
+            filesIn(i.filePath(), path + u'/', files);
+        else if (!(below.isEmpty() && (i.fileName() == ExportIndex::TextFile || i.fileName() == ExportIndex::HtmlFile)))
+            files->insert(path, i.size());
     }
-    return n;
 }
 
 } // namespace
@@ -212,8 +283,11 @@ int main(int argc, char *argv[])
     } runs[] = {{"all in one, stored names", 4, 2}, {"per book, company names", 0, 0}};
     for (const int n : {documents / 4, documents}) {
         const QString archive = dir + QStringLiteral("/export%1.vellumrydb").arg(n);
-        if (runSelf({QStringLiteral("build"), archive, QString::number(n)}).ms < 0)
+        const QString names = dir + QStringLiteral("/names%1.db").arg(n);
+        if (runSelf({QStringLiteral("build"), archive, QString::number(n)}).ms < 0 || !makeNames(archive, names)) {
+            std::fprintf(stderr, "the archive or the floor's names could not be made\n");
             return 1;
+        }
         Database db;
         db.open(archive, Database::Mode::ReadOnly);
         const qint64 pages = db.scalar(QStringLiteral("SELECT count(*) FROM Scan")).toLongLong();
@@ -235,10 +309,19 @@ int main(int argc, char *argv[])
                 oursCpu << f.cpu;
                 kb = std::max(kb, f.kb);
                 rowsKb = std::max(rowsKb, f.rowsKb);
-                const Figures shell = runShell(archive, b);
+                const Figures shell = runShell(archive, b, names, r.layout);
                 floor << shell.ms;
                 floorCpu << shell.cpu;
-                written = filesIn(a);
+                QMap<QString, qint64> ourFiles, floorFiles;
+                filesIn(a, QString(), &ourFiles);
+                filesIn(b, QString(), &floorFiles);
+                if (f.ms < 0 || shell.ms < 0 || ourFiles != floorFiles || ourFiles.size() != pages) {
+                    std::fprintf(stderr, "%s: %lld files written, %lld by the floor, %lld stored, trees %s\n", r.name,
+                                 static_cast<long long>(ourFiles.size()), static_cast<long long>(floorFiles.size()),
+                                 static_cast<long long>(pages), ourFiles == floorFiles ? "alike" : "differ");
+                    return 1;
+                }
+                written = int(ourFiles.size());
                 QDir(a).removeRecursively();
                 QDir(b).removeRecursively();
             }

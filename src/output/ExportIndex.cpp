@@ -10,36 +10,39 @@
 #include <QIODevice>
 #include <QLocale>
 
+#include <string>
+
 namespace ExportIndex {
 
 namespace {
 
 // Collects the output and hands it to the device in large pieces; the first
-// failed write is kept.
+// failed write is kept. The piece is a plain buffer of UTF-16 units: each of
+// the many small additions is a copy at its end.
 class Sink
 {
 public:
     explicit Sink(QIODevice &out) : m_out(out) { m_text.reserve(Chunk + 1024); }
     ~Sink() { flush(); }
-    void add(QStringView text) { m_text += text; }
+    void add(QStringView text) { m_text.append(text.utf16(), size_t(text.size())); }
     // Text from data, escaped for HTML.
     void addEscaped(const QString &text)
     {
         for (QChar c : text) {
             if (c == u'<' || c == u'>' || c == u'&' || c == u'"') {
-                m_text += text.toHtmlEscaped();
+                add(text.toHtmlEscaped());
                 return;
             }
         }
-        m_text += text;
+        add(text);
     }
     // Text from data with TAB, CR and LF as blanks.
     void addField(const QString &text)
     {
-        const qsizetype from = m_text.size();
-        m_text += text;
-        for (qsizetype i = from; i < m_text.size(); ++i) {
-            const QChar c = m_text.at(i);
+        const size_t from = m_text.size();
+        add(text);
+        for (size_t i = from; i < m_text.size(); ++i) {
+            const char16_t c = m_text[i];
             if (c == u'\t' || c == u'\r' || c == u'\n')
                 m_text[i] = u' ';
         }
@@ -52,20 +55,20 @@ public:
     }
     bool flush()
     {
-        if (!m_failed && !m_text.isEmpty()) {
-            const QByteArray bytes = m_text.toUtf8();
+        if (!m_failed && !m_text.empty()) {
+            const QByteArray bytes = QStringView(m_text.data(), qsizetype(m_text.size())).toUtf8();
             if (m_out.write(bytes) != bytes.size())
                 m_failed = true;
         }
-        m_text.truncate(0); // keeps the buffer for the next piece
+        m_text.clear(); // keeps the buffer for the next piece
         return !m_failed;
     }
     Result end(Result result) { return flush() ? result : Result::Failed; }
 
 private:
-    static constexpr qsizetype Chunk = 32 * 1024;
+    static constexpr size_t Chunk = 32 * 1024;
     QIODevice &m_out;
-    QString m_text;
+    std::u16string m_text;
     bool m_failed = false;
 };
 

@@ -12,21 +12,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ExportNames {
 
 namespace {
 
+// Whether c is one of the few characters (a plain comparison with each:
+// these sets are four or five long).
+bool oneOf(QChar c, QStringView characters)
+{
+    for (QChar k : characters) {
+        if (k == c)
+            return true;
+    }
+    return false;
+}
+
 QString replaceEach(const QString &text, QStringView characters, QChar by)
 {
     qsizetype i = 0;
-    while (i < text.size() && !characters.contains(text.at(i)))
+    while (i < text.size() && !oneOf(text.at(i), characters))
         ++i;
     if (i == text.size())
         return text;
     QString out = text;
     for (; i < out.size(); ++i) {
-        if (characters.contains(out.at(i)))
+        if (oneOf(out.at(i), characters))
             out[i] = by;
     }
     return out;
@@ -201,34 +213,72 @@ ExportNamer::ExportNamer(int scheme, const QString &pattern) : m_scheme(scheme),
 QString ExportNamer::baseName(const ExportRow &row, const QString &storedName) const
 {
     using namespace ExportNames;
-    const QString stored = storedName.trimmed().isEmpty() ? QStringLiteral("Export") : SubFileName(storedName);
+    auto stored = [&] {
+        return storedName.trimmed().isEmpty() ? QStringLiteral("Export") : SubFileName(storedName);
+    };
     switch (m_scheme) {
     case SchemeCompany: return SubFileName(row.company);
     case SchemeReference: return SubFileName(row.reference);
-    case SchemeStoredName: return stored;
+    case SchemeStoredName: return stored();
     case SchemeBookName: return row.bookName;
     default:
-        return SubFileName(replaceTokens(m_pattern, {row.company, row.reference, stored, row.bookCode,
+        return SubFileName(replaceTokens(m_pattern, {row.company, row.reference, stored(), row.bookCode,
                                                      KtDate::ReadAutoDate(row.date)}));
     }
+}
+
+namespace {
+
+// The name of a file: the base as one entry of a folder, cut so that the
+// tail (a number and the extension) fits within 200 bytes, and the tail;
+// empty when that is no bare name.
+QString nameOf(const QString &base, const QString &tail)
+{
+    const QString n = ExportNames::entryName(base, 200 - ExportNames::utf8Length(tail)) + tail;
+    return (n.contains(u'/') || n == u"." || n == u"..") ? QString() : n;
+}
+
+} // namespace
+
+const ExportNamer::Stem &ExportNamer::stem(const QString &base, const QString &extension)
+{
+    const auto key = std::make_pair(base, extension);
+    auto found = m_stems.constFind(key);
+    if (found != m_stems.cend())
+        return *found;
+    // Few bases repeat (companies, books); names that never do (stored
+    // names, patterns) are not kept on: the memory stays small.
+    if (m_stems.size() >= 256)
+        m_stems.clear();
+    Stem s;
+    s.base = base;
+    const qsizetype cut = s.base.indexOf(extension, 0, Qt::CaseInsensitive);
+    if (cut >= 0)
+        s.base.truncate(cut);
+    if (ExportNames::blank(s.base))
+        s.base = QStringLiteral("Export");
+    s.first = nameOf(s.base, extension);
+    s.firstKey = s.first.toCaseFolded();
+    // The base as an entry with no room limit: the entry for any tail that
+    // leaves it room enough.
+    s.bare = FileNames::bareName(s.base, std::numeric_limits<int>::max());
+    s.bareBytes = s.bare.toUtf8().size();
+    s.foldedBare = s.bare.toCaseFolded();
+    return *m_stems.insert(key, s);
 }
 
 QString ExportNamer::targetFile(const ExportRow &row, const QString &storedName, const QString &typeName,
                                 QByteArrayView image, const QString &folder, QString *name)
 {
-    if (typeName != m_lastType) {
-        m_lastType = typeName;
-        m_lastExtension = ScanType::SubExtension(typeName);
-    }
-    QString extension = m_lastExtension;
+    auto known = m_extensions.constFind(typeName);
+    if (known == m_extensions.cend())
+        known = m_extensions.insert(typeName, ScanType::SubExtension(typeName));
+    QString extension = *known;
     if (extension.isEmpty())
         extension = ScanType::SubFindExtension(image.first(std::min<qsizetype>(25, image.size())).toByteArray());
-    QString base = baseName(row, storedName);
-    const qsizetype cut = base.indexOf(extension, 0, Qt::CaseInsensitive);
-    if (cut >= 0)
-        base.truncate(cut);
-    if (ExportNames::blank(base))
-        base = QStringLiteral("Export");
+    // The base and the first name of each base and extension are formed
+    // once in a run.
+    const Stem &s = stem(baseName(row, storedName), extension);
 
     // A bare name (no separator, not "." or "..") joined to the folder lies
     // inside it.
@@ -237,33 +287,38 @@ QString ExportNamer::targetFile(const ExportRow &row, const QString &storedName,
         m_lastFolder = folder;
         m_counts = &m_pathCount[folder];
     }
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    auto nameOf = [&](const QString &tail) {
-        const QString n = ExportNames::entryName(base, 200 - ExportNames::utf8Length(tail)) + tail;
-        return (n.contains(u'/') || n == u"." || n == u"..") ? QString() : n;
-    };
     auto given = [&](const QString &n) {
         if (name)
             *name = n;
-        return prefix + n;
+        return (folder.endsWith(u'/') ? folder : folder + u'/') + n;
     };
-    const QString first = nameOf(extension);
-    if (first.isEmpty())
+    if (s.first.isEmpty())
         return QString();
-    const QString key = first.toCaseFolded();
-    auto found = m_counts->find(key);
+    auto found = m_counts->find(s.firstKey);
     if (found == m_counts->end()) {
-        m_counts->insert(key, 1);
-        return given(first);
+        m_counts->insert(s.firstKey, 1);
+        return given(s.first);
     }
     // Taken earlier in the run: the next number whose name is free too.
     for (int n = found.value();; ++n) {
-        const QString numbered = nameOf(u'_' + QString::number(n) + extension);
-        if (numbered.isEmpty())
-            return QString();
-        const QString numberedKey = numbered.toCaseFolded();
+        const QString tail = u'_' + QString::number(n) + extension;
+        QString numbered, numberedKey;
+        if (!s.bare.isEmpty() && s.bareBytes <= std::max(200 - ExportNames::utf8Length(tail), 1)) {
+            // The whole base fits beside the tail: the entry is the bare
+            // base (letter case is folded character by character, so the
+            // key is the folded base and the folded tail).
+            numbered = s.bare + tail;
+            if (numbered.contains(u'/'))
+                return QString();
+            numberedKey = s.foldedBare + tail.toCaseFolded();
+        } else {
+            numbered = nameOf(s.base, tail);
+            if (numbered.isEmpty())
+                return QString();
+            numberedKey = numbered.toCaseFolded();
+        }
         if (!m_counts->contains(numberedKey)) {
-            (*m_counts)[key] = n + 1;
+            (*m_counts)[s.firstKey] = n + 1;
             m_counts->insert(numberedKey, 1);
             return given(numbered);
         }

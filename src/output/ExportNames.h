@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+
 // Folder layouts: one sub-folder per book, company, reference or category,
 // or every file in the chosen folder.
 enum ExportFolderLayout { LayoutBook = 0, LayoutCompany, LayoutReference, LayoutCategory, LayoutAllInOne };
@@ -110,6 +112,19 @@ public:
     QString baseName(const ExportRow &row, const QString &storedName) const;
 
 private:
+    // What a run keeps of each base name (as the scheme gives it) and
+    // extension.
+    struct Stem
+    {
+        QString base;        // the extension cut off, "Export" when blank
+        QString first;       // the file's name when it is free; empty: none can be formed
+        QString firstKey;    // first, letter case folded
+        QString bare;        // base as a folder entry, with no limit of length
+        qsizetype bareBytes = 0;
+        QString foldedBare;  // bare, letter case folded
+    };
+    const Stem &stem(const QString &base, const QString &extension);
+
     int m_scheme;
     QString m_pattern;
     // Per folder: the names handed out (letter case folded) and how many
@@ -117,5 +132,6 @@ private:
     QHash<QString, QHash<QString, int>> m_pathCount;
     QString m_lastFolder;
     QHash<QString, int> *m_counts = nullptr;
-    QString m_lastType, m_lastExtension;
+    QHash<QString, QString> m_extensions;   // type name -> extension
+    QHash<std::pair<QString, QString>, Stem> m_stems;
 };

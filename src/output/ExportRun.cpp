@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <QSet>
-
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -177,8 +175,19 @@ ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, cons
         pause();
         return h.cancelled && h.cancelled();
     };
-    QSet<QString> made;      // sub-folders already there or made in this run
-    QSet<QString> outside;   // sub-folders that are links leading out of the chosen folder
+    // The sub-folder of each value the layout groups by (book name, company
+    // ...): its path once it is there or made in this run, or the empty
+    // text when it lies outside the chosen folder (a link leading out).
+    // Each value is looked at once in a run.
+    QHash<QString, QString> subFolders;
+    auto groupValue = [&](const ExportRow &row) -> const QString & {
+        switch (o.choices.layout) {
+        case LayoutBook: return row.bookName;
+        case LayoutCompany: return row.company;
+        case LayoutReference: return row.reference;
+        default: return row.category;
+        }
+    };
     int begun = 0;
     for (const ExportRow &row : rows) {
         if (cancelled())
@@ -188,21 +197,27 @@ ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, cons
 
         QString folder = root;
         if (o.choices.layout != LayoutAllInOne) {
-            folder = QDir(root).filePath(ExportNames::folderName(row, o.choices.layout));
-            if (!ExportNames::insideFolder(folder, root) || outside.contains(folder))
-                continue;
-            if (!made.contains(folder)) {
-                const QFileInfo info(folder);
-                if (!info.isDir()) {
-                    if (!QDir(root).mkdir(info.fileName()))
-                        return fail(folder, qt_error_string(errno));
-                    m_madeFolders << folder;
-                } else if (info.isSymLink() && !ExportNames::insideFolder(info.canonicalFilePath(), canonicalRoot)) {
-                    outside.insert(folder);
-                    continue;
+            auto known = subFolders.constFind(groupValue(row));
+            if (known == subFolders.cend()) {
+                QString path = QDir(root).filePath(ExportNames::folderName(row, o.choices.layout));
+                if (!ExportNames::insideFolder(path, root)) {
+                    path.clear();
+                } else {
+                    const QFileInfo info(path);
+                    if (!info.isDir()) {
+                        if (!QDir(root).mkdir(info.fileName()))
+                            return fail(path, qt_error_string(errno));
+                        m_madeFolders << path;
+                    } else if (info.isSymLink()
+                               && !ExportNames::insideFolder(info.canonicalFilePath(), canonicalRoot)) {
+                        path.clear();
+                    }
                 }
-                made.insert(folder);
+                known = subFolders.insert(groupValue(row), path);
             }
+            if (known->isEmpty())
+                continue;
+            folder = *known;
         }
         if (!connected)
             continue;

@@ -129,6 +129,24 @@ std::optional<FolderFiles::Placed> FolderFiles::writeUnnamed(const QByteArray &e
         ::close(fd);
         return Placed::Failed;
     }
+    // The link is made from the descriptor itself where the system lets a
+    // process name the files it opened (Linux 6.10 on); else through its
+    // entry in the process file system.
+    if (m_linkByDescriptor) {
+        if (::linkat(fd, "", m_fd, encoded.constData(), AT_EMPTY_PATH) == 0)
+            return closeNamed(fd, encoded, error);
+        const int code = errno;
+        if (code == EEXIST) {
+            ::close(fd);
+            return Placed::Exists;
+        }
+        if (code != ENOENT && code != EPERM && code != EINVAL && code != EACCES) {
+            ::close(fd);
+            *error = qt_error_string(code);
+            return Placed::Failed;
+        }
+        m_linkByDescriptor = false;
+    }
     char self[40];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     if (::linkat(AT_FDCWD, self, m_fd, encoded.constData(), AT_SYMLINK_FOLLOW) != 0) {
@@ -144,6 +162,12 @@ std::optional<FolderFiles::Placed> FolderFiles::writeUnnamed(const QByteArray &e
         *error = qt_error_string(code);
         return Placed::Failed;
     }
+    return closeNamed(fd, encoded, error);
+}
+
+// Closes a file just given its name: a failing close takes the name away.
+FolderFiles::Placed FolderFiles::closeNamed(int fd, const QByteArray &encoded, QString *error)
+{
     if (::close(fd) != 0) {
         // The bytes may not all have reached the file: no name for it.
         *error = qt_error_string(errno);

@@ -52,9 +52,11 @@ public:
 
 private:
     std::optional<Placed> writeUnnamed(const QByteArray &encoded, QByteArrayView bytes, QString *error);
+    Placed closeNamed(int fd, const QByteArray &encoded, QString *error);
 
     QString m_folder;
     QString m_openError;
     int m_fd = -1;
     bool m_unnamedFiles = true;   // until the folder refuses a file without a name
+    bool m_linkByDescriptor = true;   // until the system refuses a link from a descriptor
 };
