@@ -266,6 +266,7 @@ int runSteps(int &argc, char **argv)
     });
     PaintWatch firstRows(window.KtListItems, [&] { return window.KtListItems->ListCount() > 0; });
     firstRows.arm();
+    const double armed = clock.nsecsElapsed() / 1e6;   // the paint watch's clock starts here
     startRows = &firstRows;
     window.Event_Open();
     const double opened = clock.nsecsElapsed() / 1e6;
@@ -330,7 +331,7 @@ int runSteps(int &argc, char **argv)
         out("exec_first_rows", (firstRows.paintedAtNs - exec) / 1e6, -1,
             limited.isEmpty() ? -1 : qtFloorMs(file, limited.first()));
     }
-    out("startup_rows_after_shown", first - shown, -1);
+    out("startup_rows_after_shown", armed + first - shown, -1);
     out("startup_shown", shown, -1);
     out("startup_opened", opened, -1);
     out("startup_load_stall", -1, loadStall);

@@ -9,6 +9,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "databases/KtUpdateDB.h"
+#include "mainwindow/ListReader.h"
 #include "settings/SettingsAppPaths.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
@@ -35,6 +36,7 @@
 #include <QStackedWidget>
 
 #include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -386,8 +388,25 @@ void Main::SubDBOpen(const QString &name)
     if (!opened)
         return failed();
     // Documents an older layout stored without a trash flag would be shown
-    // nowhere: they get "not in the trash" before anything reads the file.
-    Maintenance::mendTrashFlags(db, storeUi());
+    // nowhere: they get "not in the trash". Looking for them passes over
+    // every document: a small archive is mended before anything reads it;
+    // on a large one the list's reader looks while the first rows show, and
+    // an archive that held some is mended and shown again as if just opened.
+    auto lacking = std::make_shared<bool>(false);
+    const bool lookBehind = listReadBehind(
+        ListReader::Mend,
+        [lacking](Database &reader) {
+            *lacking = Maintenance::lacksTrashFlags(reader);
+            return true;
+        },
+        [this, lacking, opened = db.path()](bool ok) {
+            if (!ok || !*lacking || !db.isOpen() || db.path() != opened)
+                return;
+            if (Maintenance::mendTrashFlags(db, storeUi()))
+                emit databaseOpened(true);
+        });
+    if (!lookBehind)
+        Maintenance::mendTrashFlags(db, storeUi());
     // The name of the file itself is remembered, so the next start opens
     // this very file also when its extension is written in capitals.
     const QString base = ArchiveFiles::baseName(QFileInfo(path).fileName());

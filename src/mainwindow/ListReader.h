@@ -36,8 +36,9 @@ public:
     ListReader &operator=(const ListReader &) = delete;
 
     // First: the first rows of a list whose statement may pass over every
-    // document (a search of the extracted texts).
-    enum Channel { Counts = 0, Ids = 1, Tags = 2, First = 3, ChannelCount = 4 };
+    // document (a search of the extracted texts). Mend: the look for
+    // documents an opened archive must mend before they can be listed.
+    enum Channel { Counts = 0, Ids = 1, Tags = 2, First = 3, Mend = 4, ChannelCount = 5 };
 
     // Runs work on the reader's thread with the archive at path opened
     // read-only; then done(ok) on the context's thread, unless the channel

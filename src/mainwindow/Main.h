@@ -137,10 +137,12 @@ public:
     QStackedWidget *MainPage = nullptr;
     void MainPage_Change(QStackedWidget *panel);
 
-    // Finishes start-up 200 ms after the window opens: the maintenance pass
-    // when none was ever recorded, then the last database. While it is armed
-    // (its mode is not 0) start-up is pending. Timer handlers are reached
-    // with no argument: the timer is its accessor.
+    // Finishes start-up 200 ms after the window opens, or at the turn of
+    // the event loop after the window's first paint when that comes sooner:
+    // the maintenance pass when none was ever recorded, then the last
+    // database. While it is armed (its mode is not 0) start-up is
+    // pending. Timer handlers are reached with no argument: the timer is
+    // its accessor.
     ModeTimer *TimerOpen = nullptr;
     void TimerOpen_Action();
 
@@ -1381,11 +1383,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     static Main *s_instance;
+    // Shown while start-up is pending: its tick follows the first paint.
+    bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
     // the containers' anchored children.
     using Makers = QHash<QString, std::function<void()>>;

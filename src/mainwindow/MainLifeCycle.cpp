@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -107,6 +108,34 @@ void Main::SubCheckAcrobatReaderAtRest()
         return;
     }
     SubCheckAcrobatReader();
+}
+
+void Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Shown while start-up is pending: the start-up tick does not wait out
+    // its timer's period. The window paints its frame first, then the tick
+    // opens the archive and the list paints its first rows: two short
+    // stretches of the event loop instead of one long one.
+    if (TimerOpen && TimerOpen->RunMode() == ModeTimer::Single)
+        m_tickAfterPaint = true;
+}
+
+bool Main::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && m_tickAfterPaint) {
+        m_tickAfterPaint = false;
+        // A timer, not a queued call: the event loop turns between the
+        // paint and the tick.
+        QTimer::singleShot(1, Qt::PreciseTimer, this, [this]() {
+            if (Closed || !TimerOpen || TimerOpen->RunMode() != ModeTimer::Single)
+                return;
+            TimerOpen->setRunMode(ModeTimer::Off);
+            TimerOpen_Action();
+        });
+    }
+    return handled;
 }
 
 bool Main::Event_CancelClose(bool appQuitting)

@@ -75,14 +75,17 @@ bool run(Database &db, StoreUi *ui)
     return true;
 }
 
-bool mendTrashFlags(Database &db, StoreUi *ui)
+bool lacksTrashFlags(Database &db)
 {
     if (!db.isOpen() || !db.tableExists(QStringLiteral("Item")))
-        return true;
+        return false;
     Statement missing = db.prepare(QStringLiteral("SELECT 1 FROM Item WHERE ToDel IS NULL OR ToDel='' LIMIT 1"));
-    const bool found = missing.isValid() && missing.next();
-    missing = Statement();
-    if (!found)
+    return missing.isValid() && missing.next();
+}
+
+bool mendTrashFlags(Database &db, StoreUi *ui)
+{
+    if (!lacksTrashFlags(db))
         return true;
     return StorePass::runInTransaction(db, ui, QStringLiteral("Update Index error:"), trashStep, true);
 }

@@ -33,4 +33,10 @@ bool run(Database &db, StoreUi *ui);
 // returned; nothing to do, a closed connection or no Item table: true.
 bool mendTrashFlags(Database &db, StoreUi *ui);
 
+// Whether the archive holds a document without a trash flag, the look
+// mendTrashFlags makes first: a pass over every document, so a large
+// archive has it made on a reading connection of its own. A closed
+// connection or no Item table: false.
+bool lacksTrashFlags(Database &db);
+
 } // namespace Maintenance

@@ -12,6 +12,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/WindowControls.h"
 #include "databases/KtUpdateDB.h"
+#include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -298,7 +300,9 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
 {
     // Archives of older layouts, written by another program (here the
     // sqlite3 shell) that stored no trash flag: opening them must show
-    // their documents in "All data", and the trash must stay empty.
+    // their documents in "All data", and the trash must stay empty. A small
+    // archive is mended before its first rows; on a large one the list's
+    // reader looks for them, and the window lists the mended archive.
     const struct
     {
         const char *name;
@@ -309,10 +313,14 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         {"v540", ArchiveFixture::Layout::V540},
     };
     QTemporaryDir work;
+    for (const bool large : {false, true}) {
     for (const auto &l : layouts) {
         SCOPED_TRACE(l.name);
+        SCOPED_TRACE(large ? "large" : "small");
+        main->setListBackgroundFrom(large ? 1 : 1000000);
         // The layout's tables, as an empty file of that version holds them.
-        const QString empty = QDir(work.path()).filePath(QString::fromLatin1(l.name) + QStringLiteral(".empty"));
+        const QString name = QString::fromLatin1(l.name) + (large ? QStringLiteral("-large") : QString());
+        const QString empty = QDir(work.path()).filePath(name + QStringLiteral(".empty"));
         ArchiveFixture::Options o;
         o.documents = 0;
         o.layout = l.layout;
@@ -330,7 +338,7 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
             "('RE', '2019-07-01', 'Bobo', 'R-3', 'Loyer', '2019-07-01', 900, 'CHF', 'loyer||bobo|r-3');\n"
             "INSERT INTO Item (Typ, SaveDate, Name, Info, ToDel) VALUES ('IN', '2019-08-01', 'Cera', 'R-4', '');\n"
             "INSERT INTO Item (Typ, SaveDate, Name, Info, ToDel) VALUES ('IN', '2019-09-01', 'Dora', 'R-5', 1);\n");
-        const QString file = dbFile(QString::fromLatin1(l.name) + QStringLiteral(".vellumrydb"));
+        const QString file = dbFile(name + QStringLiteral(".vellumrydb"));
         QProcess write;
         write.start(QStringLiteral("sqlite3"), {file});
         write.write(sql.toUtf8());
@@ -340,10 +348,24 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         ASSERT_EQ(shell(file, QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL")), QStringLiteral("3"));
 
         ui->errors.clear();
-        main->SubDBOpen(QString::fromLatin1(l.name));
+        main->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
-        EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         Database &db = main->db;
+        const auto unflagged = [&db] {
+            return db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL OR ToDel=''")).toInt();
+        };
+        // The small archive is mended before anything of it is listed.
+        if (!large) {
+            EXPECT_EQ(unflagged(), 0);
+        }
+        // At rest the list holds the four documents of "All data".
+        QElapsedTimer rest;
+        rest.start();
+        while ((unflagged() != 0 || main->SearchOffset != 0 || main->KtListItems->ListCount() != 4)
+               && rest.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(main->KtListItems->ListCount(), 4);
+        EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         // The shell below has no busy timeout: the indexes' commit is over.
         ASSERT_TRUE(listIndexesMade(db));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ") + SourceNodes::allDataCondition().sql)
@@ -353,6 +375,7 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         // Written for good: the sqlite3 shell reads the flags too.
         EXPECT_EQ(shell(file, QStringLiteral("SELECT group_concat(ToDel) FROM (SELECT ToDel FROM Item ORDER BY ID)")),
                   QStringLiteral("0,0,0,0,1"));
+    }
     }
 }
 

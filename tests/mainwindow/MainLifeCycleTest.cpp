@@ -97,6 +97,58 @@ TEST_F(MainLifeCycleTest, StartUpTickRunsTheMaintenancePassOnlyWithoutARecordedD
     }
 }
 
+// Shown while start-up is pending, the window paints its frame and then
+// runs its start-up tick at once, without waiting out the timer's period
+// (here far longer than the wait); shown with start-up not pending, no tick
+// comes.
+TEST_F(MainLifeCycleTest, AShownWindowRunsItsPendingStartUpTickRightAfterItsFirstPaint)
+{
+    // Notes the window's paints.
+    struct PaintSeen : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    for (const bool pending : {true, false}) {
+        SCOPED_TRACE(pending ? "pending" : "not pending");
+        Main window;
+        window.LastIndexUpdate = QStringLiteral("2020-03-04");
+        window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
+        window.TimerOpen->setPeriod(600000);
+        if (pending)
+            window.TimerOpen->setRunMode(ModeTimer::Single);
+        PaintSeen seen;
+        window.installEventFilter(&seen);
+        bool paintedBeforeOpen = false;
+        QObject::connect(&window, &Main::databaseOpened, &window, [&] { paintedBeforeOpen = seen.painted; });
+        window.show();
+        QElapsedTimer t;
+        t.start();
+        while (!(pending ? KtModule::AppStarted : seen.painted) && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(seen.painted);
+        if (pending) {
+            EXPECT_TRUE(KtModule::AppStarted);
+            EXPECT_TRUE(window.db.isOpen());
+            EXPECT_TRUE(paintedBeforeOpen);
+            EXPECT_FALSE(window.TimerOpen->isActive());
+            EXPECT_TRUE(window.TimerStartIndex->isActive());
+        } else {
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_FALSE(KtModule::AppStarted);
+            EXPECT_FALSE(window.db.isOpen());
+        }
+        window.TimerStartIndex->setRunMode(ModeTimer::Off);
+        window.removeEventFilter(&seen);
+        KtModule::AppStarted = false;
+    }
+}
+
 // The PDF check of the web view starts the web engine, which holds the
 // window for a while: it is asked only once the first rows are listed and
 // the list is at rest, never before them.
