@@ -282,20 +282,6 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("gone"))));
 }
 
-namespace {
-
-// Waits until the list's indexes, made in the background after an opening,
-// are in the open archive: its bytes stay as they are from then on.
-bool listIndexesMade(Database &db)
-{
-    return QTest::qWaitFor([&]() {
-        return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
-               && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
-    }, 30000);
-}
-
-} // namespace
-
 TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
 {
     // Archives of older layouts, written by another program (here the

@@ -5,6 +5,7 @@
 #include "ArchiveFixture.h"
 #include "ListTestSupport.h"
 #include "RecordingStoreUi.h"
+#include "StoreTestUtil.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -38,11 +39,6 @@
 #include <QTimer>
 
 namespace {
-
-QByteArray fileHash(const QString &path)
-{
-    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
-}
 
 // Error dialogs shown since the test began.
 QStringList errorsShown()
@@ -726,6 +722,7 @@ TEST_F(MainListTest, ASmallArchiveReadsItsFirstRowsOnceAlongTheIndex)
         const QString name = QStringLiteral("Small%1.vellumrydb").arg(n++);
         archive(name, 40, c.sql);
         open(name);
+        ASSERT_TRUE(listIndexesMade(main->db));
         main->KtSearchField1->setText(c.search);
         QStringList firstRows;
         main->setListTrace([&](const QString &statement, const QVariantList &) {

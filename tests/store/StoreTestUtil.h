@@ -2,10 +2,12 @@
 // Small helpers shared by the store tests.
 
 #include "platform/Database.h"
+#include "store/StoreSchema.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QStringList>
+#include <QtCore/qtestsupport_core.h>
 
 inline QByteArray fileHash(const QString &path)
 {
@@ -39,4 +41,17 @@ inline QStringList column(Database &db, const QString &sql, const QVariantList &
     while (st.next())
         out << (st.isNull(0) ? QStringLiteral("<null>") : st.text(0));
     return out;
+}
+
+// Waits until the list's indexes, made in the background after an opening
+// for writing, are in the open archive: from then on its bytes stay as they
+// are and the list walks them.
+inline bool listIndexesMade(Database &db)
+{
+    return QTest::qWaitFor(
+        [&]() {
+            return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
+                   && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
+        },
+        30000);
 }
