@@ -96,6 +96,8 @@
 //
 // Line breaks and tabs in answers become spaces.
 
+#include "ControlsTestSupport.h"
+
 #include "controls/KtSearchResult.h"
 #include "doclist/KtListBox.h"
 #include "controls/SourceListModel.h"
@@ -559,27 +561,8 @@ QString answerViewer(const QString &line)
     if (command == QLatin1String("appearance")) {
         if (rest != QLatin1String("light") && rest != QLatin1String("dark"))
             return QStringLiteral("err light or dark");
-        QPalette p = QApplication::style()->standardPalette();
-        if (rest == QLatin1String("dark")) {
-            const QColor window(50, 50, 52), base(32, 32, 34), text(232, 232, 232);
-            p.setColor(QPalette::Window, window);
-            p.setColor(QPalette::WindowText, text);
-            p.setColor(QPalette::Base, base);
-            p.setColor(QPalette::AlternateBase, window);
-            p.setColor(QPalette::Text, text);
-            p.setColor(QPalette::Button, window);
-            p.setColor(QPalette::ButtonText, text);
-            p.setColor(QPalette::ToolTipBase, base);
-            p.setColor(QPalette::ToolTipText, text);
-            p.setColor(QPalette::Light, QColor(80, 80, 84));
-            p.setColor(QPalette::Midlight, QColor(66, 66, 70));
-            p.setColor(QPalette::Mid, QColor(40, 40, 42));
-            p.setColor(QPalette::Dark, QColor(24, 24, 26));
-            p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-            p.setColor(QPalette::HighlightedText, Qt::white);
-            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-                p.setColor(QPalette::Disabled, role, QColor(130, 130, 130));
-        }
+        // The same light and dark colours as the widget tests draw with.
+        const QPalette p = rest == QLatin1String("dark") ? ControlsTest::darkPalette() : ControlsTest::lightPalette();
         QApplication::setPalette(p);
         return QStringLiteral("ok");
     }

@@ -63,7 +63,15 @@ protected:
 
     QString dbFile(const QString &name) const { return QDir(folder).filePath(name); }
     void click() { main->ButtonDBOption_Action(main->ButtonDBOption); }
-    QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    // The folder's files, without the journal SQLite keeps beside an archive
+    // while a transaction runs (the list's indexes are made in the
+    // background after an opening).
+    QStringList files() const
+    {
+        QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        names.removeIf([](const QString &n) { return n.endsWith(QLatin1String("-journal")); });
+        return names;
+    }
 
     std::unique_ptr<Main> main;
     QString folder;
