@@ -2,10 +2,12 @@
 
 #include "platform/Database.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <array>
 
@@ -15,6 +17,7 @@ struct Setups
 {
     QMutex mutex;
     QHash<QString, std::function<bool(Database &)>> byName;
+    quint64 generation = 0;   // grows with each setup registered
 };
 
 Setups &setups()
@@ -22,6 +25,82 @@ Setups &setups()
     static Setups s;
     return s;
 }
+
+// The file at a path, told apart from another file put there later.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool exists = false;
+    bool operator==(const FileIdentity &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode;
+    }
+};
+
+FileIdentity identityOf(const QString &path)
+{
+    struct stat st{};
+    FileIdentity id;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        id.exists = true;
+    }
+    return id;
+}
+
+// Lives on the reader's thread: the connection kept from one piece to the
+// next, touched on that thread only.
+class Worker : public QObject
+{
+public:
+    // The connection to the archive at path, readied by the setups; opened
+    // anew when another file lies there or the setups changed since.
+    Database *connection(const QString &path, const QList<std::function<bool(Database &)>> &setups,
+                         quint64 setupGeneration)
+    {
+        const FileIdentity file = identityOf(path);
+        if (m_db.isOpen() && (m_path != path || !(m_file == file) || m_setups != setupGeneration))
+            release();
+        if (m_db.isOpen())
+            return &m_db;
+        if (!file.exists || !m_db.open(path, Database::Mode::ReadOnly))
+            return nullptr;
+        bool ok = true;
+        for (const auto &setup : setups)
+            ok = ok && setup(m_db);
+        if (!ok) {
+            release();
+            return nullptr;
+        }
+        m_path = path;
+        m_file = file;
+        m_setups = setupGeneration;
+        return &m_db;
+    }
+
+    // After a piece: a connection left inside a transaction would hold its
+    // lock; it is closed instead.
+    void afterPiece()
+    {
+        if (m_db.isOpen() && m_db.inTransaction())
+            release();
+    }
+
+    void release()
+    {
+        m_db.close();
+        m_path.clear();
+        m_file = {};
+    }
+
+private:
+    Database m_db;
+    QString m_path;
+    FileIdentity m_file;
+    quint64 m_setups = 0;
+};
 
 } // namespace
 
@@ -35,8 +114,12 @@ struct ListReader::Shared
 
 ListReader::ListReader() : m_shared(std::make_shared<Shared>())
 {
-    m_worker = new QObject;
+    auto *worker = new Worker;
+    m_worker = worker;
     m_worker->moveToThread(&m_thread);
+    // The kept connection is closed on its thread as the thread ends.
+    QObject::connect(&m_thread, &QThread::finished, m_worker, [worker] { worker->release(); },
+                     Qt::DirectConnection);
     m_thread.setObjectName(QStringLiteral("ListReader"));
     m_thread.start(QThread::LowPriority);
 }
@@ -54,6 +137,13 @@ void ListReader::registerSetup(const QString &name, std::function<bool(Database 
 {
     QMutexLocker lock(&setups().mutex);
     setups().byName.insert(name, std::move(setup));
+    ++setups().generation;
+}
+
+void ListReader::release()
+{
+    auto *worker = static_cast<Worker *>(m_worker);
+    QMetaObject::invokeMethod(m_worker, [worker] { worker->release(); }, Qt::QueuedConnection);
 }
 
 void ListReader::cancel(Channel channel)
@@ -73,38 +163,36 @@ void ListReader::run(Channel channel, const QString &path, std::function<bool(Da
     const quint64 generation = m_shared->generation[channel].fetch_add(1, std::memory_order_acq_rel) + 1;
     m_shared->waiting[channel] = generation;
     QList<std::function<bool(Database &)>> prepare;
+    quint64 setupGeneration = 0;
     {
         QMutexLocker lock(&setups().mutex);
         prepare = setups().byName.values();
+        setupGeneration = setups().generation;
     }
     std::shared_ptr<Shared> shared = m_shared;
+    auto *worker = static_cast<Worker *>(m_worker);
     QMetaObject::invokeMethod(m_worker, [=, work = std::move(work), done = std::move(done)]() {
         auto current = [&]() { return shared->generation[channel].load(std::memory_order_acquire) == generation; };
         if (!current())
             return;
         bool ok = false;
-        {
-            Database db;
-            if (db.open(path, Database::Mode::ReadOnly)) {
-                ok = true;
-                for (const auto &setup : prepare)
-                    ok = ok && setup(db);
-                // A statement of stale work stops at its next check.
-                struct Check
-                {
-                    const std::atomic<quint64> *generation;
-                    quint64 own;
-                } check{&shared->generation[channel], generation};
-                sqlite3_progress_handler(
-                    db.handle(), 4000,
-                    [](void *p) -> int {
-                        const auto *c = static_cast<const Check *>(p);
-                        return c->generation->load(std::memory_order_acquire) != c->own ? 1 : 0;
-                    },
-                    &check);
-                ok = ok && work(db);
-                sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
-            }
+        if (Database *db = worker->connection(path, prepare, setupGeneration)) {
+            // A statement of stale work stops at its next check.
+            struct Check
+            {
+                const std::atomic<quint64> *generation;
+                quint64 own;
+            } check{&shared->generation[channel], generation};
+            sqlite3_progress_handler(
+                db->handle(), 4000,
+                [](void *p) -> int {
+                    const auto *c = static_cast<const Check *>(p);
+                    return c->generation->load(std::memory_order_acquire) != c->own ? 1 : 0;
+                },
+                &check);
+            ok = work(*db);
+            sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
+            worker->afterPiece();
         }
         if (!current())
             return;

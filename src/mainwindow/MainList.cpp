@@ -295,6 +295,8 @@ void Main::SubListOpen()
         if (m_list->reader) {
             for (int c = 0; c < ListReader::ChannelCount; ++c)
                 m_list->reader->cancel(ListReader::Channel(c));
+            // Its kept connection lets go of the file.
+            m_list->reader->release();
         }
         m_list->counts.clear();
         m_list->loader.clear();

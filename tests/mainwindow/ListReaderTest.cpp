@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -156,6 +157,86 @@ TEST_F(ListReaderTest, ReplacedOrCancelledWorkNeverReports)
     EXPECT_EQ(interrupted.load(), 3);
     QCoreApplication::processEvents();
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// The connection is kept from piece to piece (its temporary table is still
+// there), and opened anew when another file lies at the path, when a setup
+// was registered since, after release(), and after a piece that left a
+// transaction open (whose lock would keep writers out).
+TEST_F(ListReaderTest, ConnectionKeptBetweenPiecesUntilItsFileOrSetupsChange)
+{
+    ListReader reader;
+    // Runs one piece; answers what it read (-1: it failed).
+    auto piece = [&](const std::function<qint64(Database &)> &read) {
+        qint64 value = -1;
+        bool done = false;
+        reader.run(ListReader::Counts, path, [&](Database &c) { value = read(c); return value >= 0; }, &context,
+                   [&](bool) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return value;
+    };
+    auto mark = [&] {
+        return piece([](Database &c) { return c.execute(QStringLiteral("CREATE TEMP TABLE Kept (x)")) ? 1 : -1; });
+    };
+    auto kept = [&] {
+        return piece([](Database &c) {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE name='Kept'")).toLongLong();
+        });
+    };
+    auto items = [&] {
+        return piece([](Database &c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toLongLong(); });
+    };
+
+    ASSERT_EQ(mark(), 1);
+    EXPECT_EQ(kept(), 1);
+    // Written by the window's connection meanwhile: seen.
+    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Item WHERE ID=5")));
+    EXPECT_EQ(items(), 4);
+    EXPECT_EQ(kept(), 1);
+
+    // Another archive put in the file's place (renamed over it).
+    const QString other = home.file(QStringLiteral("Other.vellumrydb"));
+    {
+        Database o;
+        ASSERT_TRUE(o.open(other, Database::Mode::ReadWriteCreate));
+        for (const QString &sql : StoreSchema::createStatements())
+            ASSERT_TRUE(o.exec(sql));
+        ASSERT_TRUE(o.execute(QStringLiteral("INSERT INTO Item (ID, Typ, ToDel, Search) VALUES (9, 'IN', 0, '')")));
+    }
+    db.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    EXPECT_EQ(items(), 1);
+    EXPECT_EQ(kept(), 0);
+
+    // A setup registered since: the next piece has it.
+    ASSERT_EQ(mark(), 1);
+    ListReader::registerSetup(QStringLiteral("test-seven"), [](Database &c) {
+        return sqlite3_create_function_v2(
+                   c.handle(), "seven", 0, SQLITE_UTF8, nullptr,
+                   [](sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_int64(ctx, 7); }, nullptr,
+                   nullptr, nullptr)
+               == SQLITE_OK;
+    });
+    EXPECT_EQ(piece([](Database &c) { return c.scalar(QStringLiteral("SELECT seven()")).toLongLong(); }), 7);
+    EXPECT_EQ(kept(), 0);
+    ListReader::registerSetup(QStringLiteral("test-seven"), [](Database &) { return true; });
+
+    // Released: opened anew.
+    ASSERT_EQ(mark(), 1);
+    reader.release();
+    EXPECT_EQ(kept(), 0);
+
+    // A piece that leaves its transaction open: a writer gets in at once.
+    ASSERT_EQ(piece([](Database &c) {
+                  return c.exec(QStringLiteral("BEGIN")) ? c.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toLongLong()
+                                                         : -1;
+              }),
+              1);
+    Database writer;
+    ASSERT_TRUE(writer.open(path, Database::Mode::ReadWrite, 0));
+    EXPECT_TRUE(writer.execute(QStringLiteral("DELETE FROM Item"))) << writer.errorMessage().toStdString();
+    EXPECT_EQ(items(), 0);
 }
 
 TEST_F(ListReaderTest, CountsPlannedHereAndCountedElsewhereMatchTheCountsInPlace)
