@@ -83,7 +83,10 @@ ListRow make(const ListRecord &r, const QDateTime &now, bool use4Digits, DateTex
         } else if (r.wrDate.size() == 10) {
             const ShownDate end = stored(r.wrDate, use4Digits, dates);
             c[7] = end.text;
-            if (end.date.isValid() && end.date.startOfDay() > now)
+            // The end day's start is later than now exactly when the day is
+            // later than today; days compare without the time zone's rules
+            // (each start of day asked of them reads the zone anew).
+            if (end.date.isValid() && end.date > now.date())
                 c[10] = kX;
         }
         c[11] = kX;

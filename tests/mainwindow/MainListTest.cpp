@@ -19,6 +19,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/StatusMeasure.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "controls/SourceListModel.h"
@@ -30,8 +31,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -572,6 +577,29 @@ TEST_F(MainListTest, StatusLineAndCurrencyIconFollowTheListAndThePage)
     EXPECT_TRUE(main->LabelInfo->isHidden());
     EXPECT_TRUE(main->PopupCurrencyInfo->isHidden());
     EXPECT_EQ(main->LabelInfo->text(), "Appuyez sur ESC pour revenir à la liste complète");
+}
+
+// The status line's measure is that of a scratch picture's painter, and it
+// follows a change of the application's font.
+TEST(StatusMeasureTest, MeasuresAsAScratchPainterAndFollowsTheApplicationFont)
+{
+    auto fresh = [](const QString &text) {
+        QImage scratch(2, 2, QImage::Format_ARGB32);
+        QPainter p(&scratch);
+        return QFontMetricsF(p.font(), &scratch).horizontalAdvance(text);
+    };
+    const QString text = QStringLiteral("Trouvé 100 entrées pour un total de 1'234.50 CHF");
+    const QFont before = QGuiApplication::font();
+    EXPECT_DOUBLE_EQ(StatusMeasure::textWidth(text), fresh(text));
+    EXPECT_DOUBLE_EQ(StatusMeasure::textWidth(text), fresh(text));
+    const double narrow = StatusMeasure::textWidth(text);
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 2);
+    QGuiApplication::setFont(larger);
+    EXPECT_DOUBLE_EQ(StatusMeasure::textWidth(text), fresh(text));
+    EXPECT_GT(StatusMeasure::textWidth(text), narrow);
+    QGuiApplication::setFont(before);
+    EXPECT_DOUBLE_EQ(StatusMeasure::textWidth(text), narrow);
 }
 
 TEST_F(MainListTest, TheFirstArchiveOpenedBeforeAnyCurrencyIsKnownTotalsInTheDefaultOne)
