@@ -50,56 +50,72 @@ FileIdentity identityOf(const QString &path)
     return id;
 }
 
-// Lives on the reader's thread: the connection kept from one piece to the
-// next, touched on that thread only.
+// Lives on the reader's thread: the connections kept from one piece to the
+// next, touched on that thread only. The first rows of a list have a
+// connection of their own, so that the passes over every document (IDs,
+// counts) do not push their pages out of its cache between two searches.
 class Worker : public QObject
 {
 public:
-    // The connection to the archive at path, readied by the setups; opened
-    // anew when another file lies there or the setups changed since.
-    Database *connection(const QString &path, const QList<std::function<bool(Database &)>> &setups,
+    enum Slot { Passes = 0, FirstRows = 1, SlotCount = 2 };
+
+    // The connection of the slot to the archive at path, readied by the
+    // setups; opened anew when another file lies there or the setups
+    // changed since.
+    Database *connection(Slot slot, const QString &path, const QList<std::function<bool(Database &)>> &setups,
                          quint64 setupGeneration)
     {
+        Kept &k = m_kept[slot];
         const FileIdentity file = identityOf(path);
-        if (m_db.isOpen() && (m_path != path || !(m_file == file) || m_setups != setupGeneration))
-            release();
-        if (m_db.isOpen())
-            return &m_db;
-        if (!file.exists || !m_db.open(path, Database::Mode::ReadOnly))
+        if (k.db.isOpen() && (k.path != path || !(k.file == file) || k.setups != setupGeneration))
+            k.release();
+        if (k.db.isOpen())
+            return &k.db;
+        if (!file.exists || !k.db.open(path, Database::Mode::ReadOnly))
             return nullptr;
         bool ok = true;
         for (const auto &setup : setups)
-            ok = ok && setup(m_db);
+            ok = ok && setup(k.db);
         if (!ok) {
-            release();
+            k.release();
             return nullptr;
         }
-        m_path = path;
-        m_file = file;
-        m_setups = setupGeneration;
-        return &m_db;
+        k.path = path;
+        k.file = file;
+        k.setups = setupGeneration;
+        return &k.db;
     }
 
     // After a piece: a connection left inside a transaction would hold its
     // lock; it is closed instead.
-    void afterPiece()
+    void afterPiece(Slot slot)
     {
-        if (m_db.isOpen() && m_db.inTransaction())
-            release();
+        Kept &k = m_kept[slot];
+        if (k.db.isOpen() && k.db.inTransaction())
+            k.release();
     }
 
     void release()
     {
-        m_db.close();
-        m_path.clear();
-        m_file = {};
+        for (Kept &k : m_kept)
+            k.release();
     }
 
 private:
-    Database m_db;
-    QString m_path;
-    FileIdentity m_file;
-    quint64 m_setups = 0;
+    struct Kept
+    {
+        Database db;
+        QString path;
+        FileIdentity file;
+        quint64 setups = 0;
+        void release()
+        {
+            db.close();
+            path.clear();
+            file = {};
+        }
+    };
+    std::array<Kept, SlotCount> m_kept;
 };
 
 } // namespace
@@ -176,7 +192,8 @@ void ListReader::run(Channel channel, const QString &path, std::function<bool(Da
         if (!current())
             return;
         bool ok = false;
-        if (Database *db = worker->connection(path, prepare, setupGeneration)) {
+        const Worker::Slot slot = channel == First ? Worker::FirstRows : Worker::Passes;
+        if (Database *db = worker->connection(slot, path, prepare, setupGeneration)) {
             // A statement of stale work stops at its next check.
             struct Check
             {
@@ -192,7 +209,7 @@ void ListReader::run(Channel channel, const QString &path, std::function<bool(Da
                 &check);
             ok = work(*db);
             sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
-            worker->afterPiece();
+            worker->afterPiece(slot);
         }
         if (!current())
             return;

@@ -11,17 +11,18 @@
 // context is gone), so a result is taken there only while it is still the
 // one asked for.
 //
-// The connection is opened on the reader's thread, used and closed there
-// only: it never crosses threads. It is kept from one piece to the next, so
-// that its pages and its schema stay read (a piece on a large archive costs
-// its statements, not an opening and a cold cache). It is opened anew when
-// the piece names another path, when another file now lies at the path (an
-// archive restored or replaced), and when a setup was registered since;
-// release() closes it. A kept connection holds no lock between pieces: a
-// piece that leaves a transaction open has its connection closed. SQLite
-// re-reads a schema changed by another connection by itself. Setups
-// registered for the connections (SQL functions the conditions call) run on
-// each once it is opened.
+// Connections are opened on the reader's thread, used and closed there
+// only: they never cross threads. Each is kept from one piece to the next,
+// so that its pages and its schema stay read (a piece on a large archive
+// costs its statements, not an opening and a cold cache); the First channel
+// has its own, whose cache the passes over every document leave alone. A
+// connection is opened anew when the piece names another path, when another
+// file now lies at the path (an archive restored or replaced), and when a
+// setup was registered since; release() closes them. A kept connection holds
+// no lock between pieces: a piece that leaves a transaction open has its
+// connection closed. SQLite re-reads a schema changed by another connection
+// by itself. Setups registered for the connections (SQL functions the
+// conditions call) run on each once it is opened.
 
 #include <QObject>
 #include <QString>
@@ -57,7 +58,7 @@ public:
              std::function<void(bool ok)> done);
     // Drops the channel's work: skipped, interrupted, never done.
     void cancel(Channel channel);
-    // Closes the kept connection once the piece that runs (if any) is over;
+    // Closes the kept connections once the piece that runs (if any) is over;
     // the next piece opens one again. For an archive closed by the window.
     void release();
     // Work given on the channel whose done call has not come yet.

@@ -127,11 +127,29 @@ struct Main::ListState
         return true;
     }
 
+    // Whether the archive has an index for the order's key, asked again
+    // only when its schema has changed (an index is built after an opening).
+    struct OrderIndex
+    {
+        QVariant key;
+        qint64 schema = -1;
+        bool has = false;
+    } orderIndex;
+
     // The first rows along the order's index, when the archive has one.
-    std::optional<ListQuery::Sql> firstByIndex(Main &m) const
+    std::optional<ListQuery::Sql> firstByIndex(Main &m)
     {
         const auto hasIndex = ListQuery::orderIndexStatement(orderBy);
-        if (!hasIndex || !m.db.isOpen() || m.db.scalar(hasIndex->text, hasIndex->values).toInt() != 1)
+        if (!hasIndex || !m.db.isOpen())
+            return std::nullopt;
+        const qint64 schema = m.db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+        const QVariant key = hasIndex->values.value(0);
+        if (orderIndex.schema != schema || orderIndex.key != key) {
+            orderIndex.has = m.db.scalar(hasIndex->text, hasIndex->values).toInt() == 1;
+            orderIndex.key = key;
+            orderIndex.schema = schema;
+        }
+        if (!orderIndex.has)
             return std::nullopt;
         return ListQuery::firstRowsByIndex(selection, orderBy, FirstRows, IndexWindow);
     }
@@ -288,7 +306,10 @@ void Main::SubListOpen()
     m_list = std::make_shared<ListState>();
     connect(this, &Main::documentsReloadRequested, this, qOverload<>(&Main::SubReadItem));
     // Counts kept for one connection only.
-    connect(this, &Main::databaseOpened, this, [this]() { m_list->counts.clear(); });
+    connect(this, &Main::databaseOpened, this, [this]() {
+        m_list->counts.clear();
+        m_list->orderIndex = {};
+    });
     // The archive behind the list was closed: nothing of it stays listed.
     connect(this, &Main::databaseClosed, this, [this]() {
         TimerUpdateSearch->stop();
@@ -299,6 +320,7 @@ void Main::SubListOpen()
             m_list->reader->release();
         }
         m_list->counts.clear();
+        m_list->orderIndex = {};
         m_list->loader.clear();
         m_list->amounts.clear();
         KtListItems->DeleteAllRows();

@@ -160,17 +160,17 @@ TEST_F(ListReaderTest, ReplacedOrCancelledWorkNeverReports)
 }
 
 // The connection is kept from piece to piece (its temporary table is still
-// there), and opened anew when another file lies at the path, when a setup
+// there; the first rows have a connection of their own), and opened anew when another file lies at the path, when a setup
 // was registered since, after release(), and after a piece that left a
 // transaction open (whose lock would keep writers out).
 TEST_F(ListReaderTest, ConnectionKeptBetweenPiecesUntilItsFileOrSetupsChange)
 {
     ListReader reader;
     // Runs one piece; answers what it read (-1: it failed).
-    auto piece = [&](const std::function<qint64(Database &)> &read) {
+    auto piece = [&](const std::function<qint64(Database &)> &read, ListReader::Channel channel = ListReader::Counts) {
         qint64 value = -1;
         bool done = false;
-        reader.run(ListReader::Counts, path, [&](Database &c) { value = read(c); return value >= 0; }, &context,
+        reader.run(channel, path, [&](Database &c) { value = read(c); return value >= 0; }, &context,
                    [&](bool) { done = true; });
         EXPECT_TRUE(waitFor([&] { return done; }));
         return value;
@@ -178,10 +178,10 @@ TEST_F(ListReaderTest, ConnectionKeptBetweenPiecesUntilItsFileOrSetupsChange)
     auto mark = [&] {
         return piece([](Database &c) { return c.execute(QStringLiteral("CREATE TEMP TABLE Kept (x)")) ? 1 : -1; });
     };
-    auto kept = [&] {
+    auto kept = [&](ListReader::Channel channel = ListReader::Counts) {
         return piece([](Database &c) {
             return c.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE name='Kept'")).toLongLong();
-        });
+        }, channel);
     };
     auto items = [&] {
         return piece([](Database &c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toLongLong(); });
@@ -189,6 +189,8 @@ TEST_F(ListReaderTest, ConnectionKeptBetweenPiecesUntilItsFileOrSetupsChange)
 
     ASSERT_EQ(mark(), 1);
     EXPECT_EQ(kept(), 1);
+    EXPECT_EQ(kept(ListReader::Ids), 1);
+    EXPECT_EQ(kept(ListReader::First), 0);
     // Written by the window's connection meanwhile: seen.
     ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Item WHERE ID=5")));
     EXPECT_EQ(items(), 4);

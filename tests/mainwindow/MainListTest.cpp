@@ -24,6 +24,7 @@
 #include "platform/ModeTimer.h"
 #include "controls/SourceListModel.h"
 #include "store/SearchText.h"
+#include "store/StoreSchema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -767,6 +768,36 @@ TEST_F(MainListTest, ASmallArchiveReadsItsFirstRowsOnceAlongTheIndex)
         main->setListTrace({});
         main->KtSearchField1->setText(QString());
     }
+}
+
+// Whether the order's index is there is asked again once the archive's
+// schema changes: the walk along it stops when the index is dropped by
+// another connection and comes back with it.
+TEST_F(MainListTest, TheWalkAlongTheIndexFollowsTheIndexAsItGoesAndComes)
+{
+    archive("Walk.vellumrydb", 40, {"UPDATE Item SET ToDel=0, ItemDate=COALESCE(ItemDate, '2020-01-01')"});
+    open("Walk.vellumrydb");
+    ASSERT_TRUE(listIndexesMade(main->db));
+    QStringList firstRows;
+    main->setListTrace([&](const QString &statement, const QVariantList &) {
+        if (statement.contains(" LIMIT ?"))
+            firstRows << statement;
+    });
+    auto walked = [&] {
+        firstRows.clear();
+        main->SubReadItem();
+        finishLoading();
+        return !firstRows.isEmpty() && firstRows.first().contains(" OFFSET ?");
+    };
+    EXPECT_TRUE(walked());
+    EXPECT_TRUE(walked());
+    Database other;
+    ASSERT_TRUE(other.open(main->db.path()));
+    ASSERT_TRUE(other.exec("DROP INDEX idx_ItemItemDate"));
+    EXPECT_FALSE(walked());
+    ASSERT_TRUE(other.exec(StoreSchema::listIndexes().at(1)));
+    EXPECT_TRUE(walked());
+    main->setListTrace({});
 }
 
 TEST_F(MainListTest, ClearingTheFieldDropsSelectionAndSortAndReloads)
