@@ -156,6 +156,30 @@ void ListReader::registerSetup(const QString &name, std::function<bool(Database 
     ++setups().generation;
 }
 
+bool ListReader::openReady(Database &db, const QString &path)
+{
+    QList<std::function<bool(Database &)>> prepare;
+    {
+        QMutexLocker lock(&setups().mutex);
+        prepare = setups().byName.values();
+    }
+    if (!db.open(path, Database::Mode::ReadOnly))
+        return false;
+    for (const auto &setup : prepare) {
+        if (!setup(db)) {
+            db.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+quint64 ListReader::setupGeneration()
+{
+    QMutexLocker lock(&setups().mutex);
+    return setups().generation;
+}
+
 void ListReader::release()
 {
     auto *worker = static_cast<Worker *>(m_worker);

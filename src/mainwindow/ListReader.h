@@ -68,6 +68,12 @@ public:
     // registered last under a name replaces the earlier one. false from a
     // setup fails the piece.
     static void registerSetup(const QString &name, std::function<bool(Database &db)> setup);
+    // Opens the archive at path read-only on this thread and readies it as
+    // the reader readies its own connections; false (closed) when it cannot.
+    static bool openReady(Database &db, const QString &path);
+    // Grows each time a setup is registered: a connection readied before
+    // lacks it.
+    static quint64 setupGeneration();
 
 private:
     struct Shared;

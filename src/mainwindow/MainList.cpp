@@ -119,12 +119,35 @@ struct Main::ListState
         }
         ListAppender a = appender(m, now);
         QString error;
-        if (!loader.first(m.db, byIndex, complete, FirstRows, *sql, [&](const ListRecord &r) {
+        if (!loader.first(firstConnection(m), byIndex, complete, FirstRows, *sql, [&](const ListRecord &r) {
                 if (a.append(m.KtListItems->Items, r))
                     *restored = true;
             }, &error))
             fail(m, error);
         return true;
+    }
+
+    // On a large archive the first rows are read through a read-only
+    // connection of this thread kept for them: the slices that read the
+    // rest of a long list through the window's connection push every page
+    // out of that connection's cache, so each reload (a save, a node switch)
+    // would read the first rows' pages from the file again. The window's
+    // connection reads them while it has anything uncommitted.
+    Database firstDb;
+    quint64 firstSetups = 0;
+
+    Database &firstConnection(Main &m)
+    {
+        if (!large(m))
+            return m.db;
+        const quint64 setups = ListReader::setupGeneration();
+        if (firstDb.isOpen() && firstDb.path() == m.db.path() && firstSetups == setups)
+            return firstDb;
+        firstDb.close();
+        if (!ListReader::openReady(firstDb, m.db.path()))
+            return m.db;
+        firstSetups = setups;
+        return firstDb;
     }
 
     // Whether the archive has an index for the order's key, asked again
@@ -309,6 +332,7 @@ void Main::SubListOpen()
     connect(this, &Main::databaseOpened, this, [this]() {
         m_list->counts.clear();
         m_list->orderIndex = {};
+        m_list->firstDb.close();
     });
     // The archive behind the list was closed: nothing of it stays listed.
     connect(this, &Main::databaseClosed, this, [this]() {
@@ -321,6 +345,7 @@ void Main::SubListOpen()
         }
         m_list->counts.clear();
         m_list->orderIndex = {};
+        m_list->firstDb.close();
         m_list->loader.clear();
         m_list->amounts.clear();
         KtListItems->DeleteAllRows();

@@ -354,6 +354,41 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 
+// On a large archive the first rows of a reload are read apart from the
+// window's connection: what the window has just written is listed at once,
+// committed or not yet, and so is what another connection wrote.
+TEST_F(MainListTest, ALargeArchiveListsAtOnceWhatWasJustWritten)
+{
+    archive("Fresh.vellumrydb", 1200, {"UPDATE Item SET ToDel=0"});
+    open("Fresh.vellumrydb");
+    main->setListBackgroundFrom(1000);
+    auto firstListed = [&] {
+        main->SubReadItem();
+        return main->KtListItems->Cell(0, ListRow::KeyColumn);
+    };
+    const QString before = firstListed();
+    finishLoading();
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET ItemDate='2999-01-01' WHERE ID=7"));
+    EXPECT_EQ(firstListed(), "7");
+    finishLoading();
+    ASSERT_TRUE(main->db.exec("BEGIN"));
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET ItemDate='3000-01-01' WHERE ID=8"));
+    EXPECT_EQ(firstListed(), "8");
+    finishLoading();
+    ASSERT_TRUE(main->db.exec("ROLLBACK"));
+    EXPECT_EQ(firstListed(), "7");
+    finishLoading();
+    {
+        Database other;
+        ASSERT_TRUE(other.open(main->db.path()));
+        ASSERT_TRUE(other.execute("UPDATE Item SET ItemDate='3001-01-01' WHERE ID=9"));
+    }
+    EXPECT_EQ(firstListed(), "9");
+    finishLoading();
+    EXPECT_NE(before, "9");
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+}
+
 // A search of the extracted texts may pass over every document before it
 // finds the first rows: on a large archive they are read by the reader. The
 // window lists nothing meanwhile and goes on answering; a newer search
