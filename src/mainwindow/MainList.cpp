@@ -144,8 +144,14 @@ struct Main::ListState
         if (firstDb.isOpen() && firstDb.path() == m.db.path() && firstSetups == setups)
             return firstDb;
         firstDb.close();
-        if (!ListReader::openReady(firstDb, m.db.path()))
+        // Room for the pages of a walk along the order's index (IndexWindow
+        // documents, a page or so each), so that they stay read from one
+        // reload to the next.
+        if (!ListReader::openReady(firstDb, m.db.path())
+            || !firstDb.exec(QStringLiteral("PRAGMA cache_size=-16384"))) {
+            firstDb.close();
             return m.db;
+        }
         firstSetups = setups;
         return firstDb;
     }
