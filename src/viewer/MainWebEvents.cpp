@@ -22,8 +22,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineSettings>
-#include <qtwebenginecoreversion.h>
 
 namespace {
 
@@ -177,7 +175,7 @@ void Main::HTMLScan_StatusChanged(WebView *view, const QString &status)
         view->ExecuteJavaScript(QStringLiteral("GetPlugins()"));
     if (s.pdfBlocked) {
         AcrobatInstalled = true;
-        AdobePluginsPath = QStringLiteral("Qt WebEngine ") + QStringLiteral(QTWEBENGINECORE_VERSION_STR);
+        AdobePluginsPath = QStringLiteral("Qt WebEngine ") + WebView::engineVersion();
     }
     if (s.showFolder) {
         // There is no plug-in folder to show here: the document that the
