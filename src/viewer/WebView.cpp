@@ -19,6 +19,8 @@
 #include <QLibrary>
 #include <QMimeData>
 #include <QOpenGLWidget>
+#include <QPointer>
+#include <QThread>
 #include <QWindow>
 
 #include <cstdio>
@@ -90,6 +92,7 @@ namespace {
 // The engine's module, loaded once for the whole program.
 struct EngineModule {
     QString file; // set by a test; empty: looked for
+    QThread *background = nullptr; // loading the libraries
     bool tried = false;
     bool loaded = false;
     bool told = false;
@@ -120,10 +123,15 @@ QStringList moduleCandidates()
     return candidates;
 }
 
+// The engine's libraries are bound at once, on the thread that loads them:
+// the calls that follow do not bind them one by one.
+constexpr QLibrary::LoadHints LoadHints = QLibrary::ResolveAllSymbolsHint;
+
 // Loads the module from file; "" when loaded, else why not.
 QString loadFrom(const QString &file, EngineModule &module)
 {
     QLibrary library(file);
+    library.setLoadHints(LoadHints);
     if (!library.load())
         return library.errorString();
     const auto revision = reinterpret_cast<WebEngineRevisionFn>(library.resolve("vellumryWebRevision"));
@@ -151,13 +159,63 @@ QString loadFrom(const QString &file, EngineModule &module)
     return true;
 }();
 
+static QStringList moduleFiles()
+{
+    const EngineModule &module = engineModule();
+    return module.file.isEmpty() ? moduleCandidates() : QStringList{module.file};
+}
+
+void WebView::loadEngineModuleInBackground(QObject *context, std::function<void()> then)
+{
+    EngineModule &module = engineModule();
+    QPointer<QObject> guard(context);
+    auto finish = [guard, then = std::move(then)]() {
+        if (!guard)
+            return;
+        loadEngineModule();
+        if (then)
+            then();
+    };
+    if (module.loaded || module.tried || module.background) {
+        QMetaObject::invokeMethod(context, finish, Qt::QueuedConnection);
+        return;
+    }
+    // The first file that exists is loaded there; what fails is told by
+    // loadEngineModule() afterwards.
+    const QStringList files = moduleFiles();
+    module.background = QThread::create([files] {
+        for (const QString &file : files) {
+            if (!QFileInfo::exists(file))
+                continue;
+            QLibrary library(file);
+            library.setLoadHints(LoadHints);
+            library.load();
+            return;
+        }
+    });
+    module.background->setObjectName(QStringLiteral("WebEngineModuleLoad"));
+    QThread *thread = module.background;
+    QObject::connect(thread, &QThread::finished, thread, [thread] {
+        EngineModule &module = engineModule();
+        if (module.background == thread)
+            module.background = nullptr;
+        thread->wait();
+        thread->deleteLater();
+    });
+    QObject::connect(thread, &QThread::finished, context, finish);
+    module.background->start(QThread::LowPriority);
+}
+
 bool WebView::loadEngineModule()
 {
     EngineModule &module = engineModule();
     if (module.loaded || module.tried)
         return module.loaded;
+    // Loaded meanwhile on its own thread: that load ends first.
+    if (module.background)
+        module.background->wait();
     module.tried = true;
-    const QStringList candidates = module.file.isEmpty() ? moduleCandidates() : QStringList{module.file};
+    const QStringList candidates = moduleFiles();
     QStringList errors;
     for (const QString &file : candidates) {
         if (!QFileInfo::exists(file))

@@ -62,6 +62,11 @@ public:
     // The module of the engine, loaded at the first call (true: loaded).
     // When it cannot be, the user is told why, once.
     static bool loadEngineModule();
+    // Loads the module's libraries on a thread of its own, then, on the
+    // thread of context, finishes loading it (loadEngineModule) and calls
+    // then, unless context has gone: the window answers meanwhile. A later
+    // loadEngineModule() waits for that thread.
+    static void loadEngineModuleInBackground(QObject *context, std::function<void()> then);
     // Why the module could not be loaded ("" when it was, or not tried).
     static QString engineModuleError();
     // The module file to load instead of looking for it (tests); an empty

@@ -66,6 +66,11 @@ TEST_F(WebEngineModuleTest, AModuleThatCannotBeLoadedIsToldOnceAndTheViewStaysEm
         WebView view;
         view.resize(400, 300);
         view.show();
+        // Loaded on a thread of its own, the failure comes back to the
+        // window's thread.
+        bool done = false;
+        WebView::loadEngineModuleInBackground(&view, [&done] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000));
         // Every way in asks for the engine; none fails.
         WebView::startEngine();
         view.LoadPage(QStringLiteral("<p>page</p>"), base());
@@ -95,7 +100,12 @@ TEST_F(WebEngineModuleTest, AModuleThatCannotBeLoadedIsToldOnceAndTheViewStaysEm
 
 TEST_F(WebEngineModuleTest, TheBuiltModuleIsFoundAndShowsPages)
 {
-    ASSERT_TRUE(WebView::loadEngineModule()) << WebView::engineModuleError().toStdString();
+    // Loaded on a thread of its own, then finished on the window's.
+    QObject context;
+    bool loaded = false;
+    WebView::loadEngineModuleInBackground(&context, [&loaded] { loaded = WebView::loadEngineModule(); });
+    ASSERT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000)) << WebView::engineModuleError().toStdString();
+    ASSERT_TRUE(WebView::loadEngineModule());
     EXPECT_TRUE(WebView::engineModuleError().isEmpty());
     EXPECT_FALSE(WebView::engineVersion().isEmpty());
 
