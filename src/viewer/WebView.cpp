@@ -176,7 +176,11 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
         if (then)
             then();
     };
-    if (module.loaded || module.tried || module.background) {
+    if (module.background) {
+        QObject::connect(module.background, &QThread::finished, context, finish);
+        return;
+    }
+    if (module.loaded || module.tried) {
         QMetaObject::invokeMethod(context, finish, Qt::QueuedConnection);
         return;
     }
@@ -194,6 +198,16 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
         }
     });
     module.background->setObjectName(QStringLiteral("WebEngineModuleLoad"));
+    // A load cannot be stopped: the application object waits for it before
+    // it goes, so that nothing the libraries start finds it gone.
+    static const bool waitAtEnd = [] {
+        qAddPostRoutine([] {
+            if (QThread *thread = engineModule().background)
+                thread->wait();
+        });
+        return true;
+    }();
+    Q_UNUSED(waitAtEnd)
     QThread *thread = module.background;
     QObject::connect(thread, &QThread::finished, thread, [thread] {
         EngineModule &module = engineModule();
