@@ -22,8 +22,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineSettings>
-#include <qtwebenginecoreversion.h>
 
 namespace {
 
@@ -78,15 +76,20 @@ void Main::SubCheckAcrobatReader()
     if (!QFileInfo::exists(path))
         return;
     // The web engine starts in steps, each in a turn of the event loop of
-    // its own so that the window answers between them: the engine alone,
-    // then the web view's page, then the check's page loaded. (A timer of
-    // 1 ms, not 0: what runs at once would run in the same turn.)
-    WebView::startEngine();
-    QTimer::singleShot(1, this, [this, path] {
+    // its own so that the window answers between them: its libraries
+    // loaded on a thread of their own, the engine alone, then the web
+    // view's page, then the check's page loaded. (A timer of 1 ms, not 0:
+    // what runs at once would run in the same turn.)
+    WebView::loadEngineModuleInBackground(this, [this, path] {
         if (Closed || !HTMLScan)
             return;
-        HTMLScan->makePage();
-        QTimer::singleShot(1, this, [this, path] { loadCheckWhenFree(this, path); });
+        WebView::startEngine();
+        QTimer::singleShot(1, this, [this, path] {
+            if (Closed || !HTMLScan)
+                return;
+            HTMLScan->makePage();
+            QTimer::singleShot(1, this, [this, path] { loadCheckWhenFree(this, path); });
+        });
     });
 }
 
@@ -177,7 +180,7 @@ void Main::HTMLScan_StatusChanged(WebView *view, const QString &status)
         view->ExecuteJavaScript(QStringLiteral("GetPlugins()"));
     if (s.pdfBlocked) {
         AcrobatInstalled = true;
-        AdobePluginsPath = QStringLiteral("Qt WebEngine ") + QStringLiteral(QTWEBENGINECORE_VERSION_STR);
+        AdobePluginsPath = QStringLiteral("Qt WebEngine ") + WebView::engineVersion();
     }
     if (s.showFolder) {
         // There is no plug-in folder to show here: the document that the

@@ -1,68 +1,33 @@
 #include "viewer/WebView.h"
 
 #include "app/App.h"
+#include "app/KtMsgDialog.h"
 #include "controls/KeyCodes.h"
+#include "texts/Languages.h"
 #include "viewer/BusySign.h"
+#include "viewer/WebEngineFrame.h"
 #include "viewer/WebNavigation.h"
 
 #include <QApplication>
 #include <QChildEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLibrary>
 #include <QMimeData>
 #include <QOpenGLWidget>
+#include <QPointer>
+#include <QThread>
 #include <QWindow>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
+
+#include <cstdio>
 
 #ifdef VELLUMRY_XCB
 #include <xcb/xcb.h>
 #endif
-
-// The page of a web view: navigation and new windows ask the view.
-class WebPage : public QWebEnginePage
-{
-public:
-    WebPage(QWebEngineProfile *profile, WebView *view) : QWebEnginePage(profile, view), m_view(view) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        const bool own = m_view->m_ownLoad;
-        if (isMainFrame)
-            m_view->m_ownLoad = false;
-        if (m_view->acceptLoad(url, isMainFrame, own))
-            return true;
-        // Nothing comes of a refused page: no load runs for it.
-        if (isMainFrame)
-            m_view->setLoading(false);
-        // A web or mail link followed in the page opens outside.
-        if (WebNavigation::opensOutside(url, isMainFrame, type == NavigationTypeLinkClicked)) {
-            if (m_view->OpenOutside)
-                m_view->OpenOutside(url);
-            else
-                QDesktopServices::openUrl(url);
-        }
-        return false;
-    }
-
-    QWebEnginePage *createWindow(WebWindowType) override
-    {
-        if (!m_view->NewWindow)
-            return nullptr;
-        WebView *other = m_view->NewWindow(url().toString());
-        if (!other)
-            return nullptr;
-        other->makePage();
-        return other->page();
-    }
-
-private:
-    WebView *m_view;
-};
 
 // The window that holds the view draws through the graphics card (see the
 // constructor): between its mapping and its first frame, which takes a
@@ -122,7 +87,206 @@ private:
     WebView *m_view;
 };
 
-WebView::WebView(QWidget *parent) : QWebEngineView(parent)
+namespace {
+
+// The engine's module, loaded once for the whole program.
+struct EngineModule {
+    QString file; // set by a test; empty: looked for
+    QThread *background = nullptr; // loading the libraries
+    bool tried = false;
+    bool loaded = false;
+    bool told = false;
+    bool started = false;
+    QString error;
+    WebEngineVersionFn version = nullptr;
+    WebStartEngineFn start = nullptr;
+    WebMakeFrameFn make = nullptr;
+};
+
+EngineModule &engineModule()
+{
+    static EngineModule module;
+    return module;
+}
+
+// Where the module may lie: beside the program, in the library folder of
+// an installed program, and where the build put it.
+// (The names come from the build: src/CMakeLists.txt.)
+QStringList moduleCandidates()
+{
+    const QString name = QStringLiteral(VELLUMRY_WEB_MODULE_NAME);
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    QStringList candidates = {programDir.filePath(name),
+                              QDir(programDir.filePath(QStringLiteral(VELLUMRY_WEB_MODULE_INSTALLED))).filePath(name),
+                              QStringLiteral(VELLUMRY_WEB_MODULE_BUILT)};
+    candidates.removeDuplicates();
+    return candidates;
+}
+
+// The engine's libraries are bound at once, on the thread that loads them:
+// the calls that follow do not bind them one by one.
+constexpr QLibrary::LoadHints LoadHints = QLibrary::ResolveAllSymbolsHint;
+
+// Loads the module from file; "" when loaded, else why not.
+QString loadFrom(const QString &file, EngineModule &module)
+{
+    QLibrary library(file);
+    library.setLoadHints(LoadHints);
+    if (!library.load())
+        return library.errorString();
+    const auto revision = reinterpret_cast<WebEngineRevisionFn>(library.resolve("vellumryWebRevision"));
+    module.version = reinterpret_cast<WebEngineVersionFn>(library.resolve("vellumryWebEngineVersion"));
+    module.start = reinterpret_cast<WebStartEngineFn>(library.resolve("vellumryWebStartEngine"));
+    module.make = reinterpret_cast<WebMakeFrameFn>(library.resolve("vellumryWebMakeFrame"));
+    if (!revision || !module.version || !module.start || !module.make || revision() != WebEngineFrame::Revision) {
+        module.version = nullptr;
+        module.start = nullptr;
+        module.make = nullptr;
+        return QStringLiteral("%1: not a web engine module of this version of Vellumry").arg(file);
+    }
+    // The module stays loaded until the program ends (the QLibrary object
+    // going does not unload it).
+    return QString();
+}
+
+} // namespace
+
+// The embedded engine draws in contexts it shares; that must be said before
+// the application object exists, so it is said as the program loads, in
+// every program that holds the web view.
+[[maybe_unused]] static const bool g_sharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+static QStringList moduleFiles()
+{
+    const EngineModule &module = engineModule();
+    return module.file.isEmpty() ? moduleCandidates() : QStringList{module.file};
+}
+
+void WebView::loadEngineModuleInBackground(QObject *context, std::function<void()> then)
+{
+    EngineModule &module = engineModule();
+    QPointer<QObject> guard(context);
+    auto finish = [guard, then = std::move(then)]() {
+        if (!guard)
+            return;
+        loadEngineModule();
+        if (then)
+            then();
+    };
+    if (module.background) {
+        QObject::connect(module.background, &QThread::finished, context, finish);
+        return;
+    }
+    if (module.loaded || module.tried) {
+        QMetaObject::invokeMethod(context, finish, Qt::QueuedConnection);
+        return;
+    }
+    // The first file that exists is loaded there; what fails is told by
+    // loadEngineModule() afterwards.
+    const QStringList files = moduleFiles();
+    module.background = QThread::create([files] {
+        for (const QString &file : files) {
+            if (!QFileInfo::exists(file))
+                continue;
+            QLibrary library(file);
+            library.setLoadHints(LoadHints);
+            library.load();
+            return;
+        }
+    });
+    module.background->setObjectName(QStringLiteral("WebEngineModuleLoad"));
+    // A load cannot be stopped: the application object waits for it before
+    // it goes, so that nothing the libraries start finds it gone.
+    static const bool waitAtEnd = [] {
+        qAddPostRoutine([] {
+            if (QThread *thread = engineModule().background)
+                thread->wait();
+        });
+        return true;
+    }();
+    Q_UNUSED(waitAtEnd)
+    QThread *thread = module.background;
+    QObject::connect(thread, &QThread::finished, thread, [thread] {
+        EngineModule &module = engineModule();
+        if (module.background == thread)
+            module.background = nullptr;
+        thread->wait();
+        thread->deleteLater();
+    });
+    QObject::connect(thread, &QThread::finished, context, finish);
+    module.background->start(QThread::LowPriority);
+}
+
+bool WebView::loadEngineModule()
+{
+    EngineModule &module = engineModule();
+    if (module.loaded || module.tried)
+        return module.loaded;
+    // Loaded meanwhile on its own thread: that load ends first.
+    if (module.background)
+        module.background->wait();
+    module.tried = true;
+    const QStringList candidates = moduleFiles();
+    QStringList errors;
+    for (const QString &file : candidates) {
+        if (!QFileInfo::exists(file))
+            continue;
+        const QString error = loadFrom(file, module);
+        if (error.isEmpty()) {
+            module.loaded = true;
+            module.error.clear();
+            return true;
+        }
+        errors << error;
+    }
+    if (errors.isEmpty())
+        errors << QStringLiteral("%1 not found (%2)")
+                      .arg(QStringLiteral(VELLUMRY_WEB_MODULE_NAME),
+                           QDir::toNativeSeparators(candidates.join(QStringLiteral(", "))));
+    module.error = errors.join(QLatin1Char('\n'));
+    std::fprintf(stderr, "The web view's engine could not be loaded: %s\n", qPrintable(module.error));
+    if (!module.told) {
+        module.told = true;
+        KtMsgDialog::Warning(
+            Languages::lookup(QStringLiteral("WebView.Cons_EngineMissing"),
+                              QStringLiteral("Les documents ne peuvent pas être affichés dans la fenêtre.")),
+            Languages::replaceFirst(
+                Languages::lookup(QStringLiteral("WebView.Cons_EngineMissingInfo"),
+                                  QStringLiteral("Le moteur web de Vellumry n’a pas pu être chargé ; vos "
+                                                 "documents ne sont pas touchés et s’ouvrent toujours dans "
+                                                 "leur application. Réinstallez Vellumry pour les revoir "
+                                                 "ici.\n\n$$")),
+                QStringLiteral("$$"), module.error));
+    }
+    return false;
+}
+
+QString WebView::engineModuleError()
+{
+    return engineModule().error;
+}
+
+void WebView::setEngineModuleFile(const QString &file)
+{
+    EngineModule &module = engineModule();
+    module.file = file;
+    if (!module.loaded) {
+        module.tried = false;
+        module.told = false;
+        module.error.clear();
+    }
+}
+
+QString WebView::engineVersion()
+{
+    const EngineModule &module = engineModule();
+    return module.loaded ? QString::fromLatin1(module.version()) : QString();
+}
+
+WebView::WebView(QWidget *parent) : QWidget(parent)
 {
     setAcceptDrops(true);
     // The engine draws through a surface of the graphics card that joins
@@ -142,6 +306,13 @@ WebView::WebView(QWidget *parent) : QWebEngineView(parent)
     m_busy = new BusySign(this);
     m_busy->setObjectName(QStringLiteral("WebViewBusy"));
     m_busy->hide();
+}
+
+// The engine's view goes first, while this view is whole: what it reports
+// as it goes still finds everything.
+WebView::~WebView()
+{
+    m_frame.reset();
 }
 
 bool WebView::busyShown() const
@@ -171,49 +342,68 @@ QString WebView::cachesFolder() const
     return m_cachesFolder.isEmpty() ? App::CachesPath : m_cachesFolder;
 }
 
-namespace {
-bool g_engineStarted = false;
-} // namespace
-
 bool WebView::engineStarted()
 {
-    return g_engineStarted;
+    return engineModule().started;
 }
 
 void WebView::startEngine()
 {
-    if (g_engineStarted)
+    EngineModule &module = engineModule();
+    if (module.started || !loadEngineModule())
         return;
-    g_engineStarted = true;
+    module.started = true;
     // The engine reads its switches when its first profile is made.
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const bool noSandbox = qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0
                            || flags.split(' ').contains("--no-sandbox");
     if (noSandbox && !flags.split(' ').contains("--no-zygote"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-zygote").trimmed());
-    QWebEngineProfile::defaultProfile();
+    module.start();
 }
 
 void WebView::makePage()
 {
-    if (m_pageMade)
+    if (m_frame)
         return;
-    m_pageMade = true;
     startEngine();
-    auto *made = new WebPage(QWebEngineProfile::defaultProfile(), this);
-    setPage(made);
-    // Debian's web engine leaves plug-ins off, and a PDF then fails to load.
-    made->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-    made->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-    connect(made, &QWebEnginePage::loadFinished, this, [this]() {
+    if (!engineStarted())
+        return;
+    WebEngineFrame::Events events;
+    events.navigation = [this](const QUrl &url, bool mainFrame, bool linkClicked) {
+        return navigationAsked(url, mainFrame, linkClicked);
+    };
+    events.newWindow = [this]() -> WebEngineFrame * {
+        if (!NewWindow)
+            return nullptr;
+        WebView *other = NewWindow(url().toString());
+        if (!other)
+            return nullptr;
+        other->makePage();
+        return other->m_frame.get();
+    };
+    events.loadStarted = [this]() {
+        // A load the page starts itself (a link followed in it) shows as
+        // well.
+        setLoading(true);
+        // The engine watches its drawing widget for drags itself and keeps
+        // some of them: our watch goes first.
+        watchFirst();
+        emit loadStarted();
+    };
+    events.loadFinished = [this](bool ok) {
         setLoading(false);
         emit DocumentComplete(url().toString());
-    });
-    // A load the page starts itself (a link followed in it) shows as well.
-    connect(made, &QWebEnginePage::loadStarted, this, [this]() { setLoading(true); });
-    // The engine watches its drawing widget for drags itself and keeps some
-    // of them: our watch goes first.
-    connect(made, &QWebEnginePage::loadStarted, this, &WebView::watchFirst);
+        emit loadFinished(ok);
+    };
+    events.titleChanged = [this](const QString &title) { emit StatusChanged(title); };
+    m_frame.reset(engineModule().make(this, events));
+    QWidget *engine = m_frame->widget();
+    engine->setGeometry(rect());
+    // Its drawing widget joins it later: watched as it comes.
+    engine->installEventFilter(this);
+    engine->show();
+    m_busy->raise();
     watchFirst();
     // The engine keeps a drag's leaving to itself before the drawing
     // widget's own watchers see it: the application's watch sees it first.
@@ -221,39 +411,72 @@ void WebView::makePage()
         m_leaveWatch = new LeaveWatch(this);
         qApp->installEventFilter(m_leaveWatch);
     }
-    connect(made, &QWebEnginePage::titleChanged, this, [this](const QString &title) { emit StatusChanged(title); });
+}
+
+bool WebView::navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked)
+{
+    const bool own = m_ownLoad;
+    if (mainFrame)
+        m_ownLoad = false;
+    if (acceptLoad(url, mainFrame, own))
+        return true;
+    // Nothing comes of a refused page: no load runs for it.
+    if (mainFrame)
+        setLoading(false);
+    // A web or mail link followed in the page opens outside.
+    if (WebNavigation::opensOutside(url, mainFrame, linkClicked)) {
+        if (OpenOutside)
+            OpenOutside(url);
+        else
+            QDesktopServices::openUrl(url);
+    }
+    return false;
 }
 
 QWebEngineSettings *WebView::pageSettings()
 {
     makePage();
-    return page()->settings();
+    return m_frame ? m_frame->settings() : nullptr;
+}
+
+QWebEnginePage *WebView::page() const
+{
+    return m_frame ? m_frame->page() : nullptr;
+}
+
+QUrl WebView::url() const
+{
+    return m_frame ? m_frame->url() : QUrl();
 }
 
 void WebView::LoadURL(const QUrl &url)
 {
     makePage();
+    if (!m_frame)
+        return;
     m_ownLoad = true;
     m_requested = url;
     m_base = url;
     setLoading(true);
-    load(url);
+    m_frame->load(url);
 }
 
 void WebView::LoadPage(const QString &html, const QUrl &base)
 {
     makePage();
+    if (!m_frame)
+        return;
     m_ownLoad = true;
     m_requested = QUrl();
     m_base = base;
     setLoading(true);
-    setHtml(html, base);
+    m_frame->setHtml(html, base);
 }
 
 void WebView::ExecuteJavaScript(const QString &script)
 {
-    if (m_pageMade)
-        page()->runJavaScript(script);
+    if (m_frame)
+        m_frame->runJavaScript(script);
 }
 
 bool WebView::acceptLoad(const QUrl &url, bool mainFrame, bool ownLoad)
@@ -278,47 +501,37 @@ bool WebView::EditCommand(const QString &entryName)
 {
     // Without a page there is nothing to act on; the command is still the
     // view's.
-    if (!m_pageMade)
+    if (!m_frame)
         return true;
-    static const QHash<QString, QWebEnginePage::WebAction> actions = {
-        {QStringLiteral("EditCut"), QWebEnginePage::Cut},
-        {QStringLiteral("EditCopy"), QWebEnginePage::Copy},
-        {QStringLiteral("EditPaste"), QWebEnginePage::Paste},
-        {QStringLiteral("EditClear"), QWebEnginePage::Cut},
-        {QStringLiteral("EditSelectAll"), QWebEnginePage::SelectAll},
-    };
-    const auto found = actions.constFind(entryName);
-    if (found == actions.constEnd())
-        return false;
-    if (entryName == QLatin1String("EditClear"))
-        page()->runJavaScript(QStringLiteral("document.execCommand('delete')"));
-    else
-        triggerPageAction(*found);
-    return true;
+    return m_frame->editCommand(entryName);
 }
 
 bool WebView::event(QEvent *e)
 {
-    // The engine draws and takes input in child widgets: watch them for
-    // keys and drags.
     // Once in its window, before the window first shows.
     if (e->type() == QEvent::ParentChange && !m_groundSet && window() != this && !window()->isVisible()) {
         m_groundSet = true;
         new FirstFrameGround(window());
     }
-    if (e->type() == QEvent::ChildAdded) {
-        watch(static_cast<QChildEvent *>(e)->child());
-        // The spinner stays above the engine's drawing widget.
-        if (m_busy)
-            QMetaObject::invokeMethod(m_busy, &QWidget::raise, Qt::QueuedConnection);
-    }
-    return QWebEngineView::event(e);
+    // The spinner stays above the engine's view.
+    if (e->type() == QEvent::ChildAdded && m_busy)
+        QMetaObject::invokeMethod(m_busy, &QWidget::raise, Qt::QueuedConnection);
+    return QWidget::event(e);
+}
+
+void WebView::resizeEvent(QResizeEvent *event)
+{
+    if (m_frame)
+        m_frame->widget()->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 void WebView::watchFirst()
 {
+    if (!m_frame)
+        return;
     // Installed again, a filter moves in front of the others.
-    for (QWidget *child : findChildren<QWidget *>())
+    for (QWidget *child : m_frame->widget()->findChildren<QWidget *>())
         child->installEventFilter(this);
 }
 
@@ -328,8 +541,27 @@ void WebView::watch(QObject *child)
         child->installEventFilter(this);
 }
 
+void WebView::takeFocusProxy()
+{
+    // The engine takes keys in a drawing widget of its own, its view's focus
+    // proxy: it is this view's too.
+    if (m_frame && m_frame->widget()->focusProxy())
+        setFocusProxy(m_frame->widget()->focusProxy());
+}
+
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
+    // The engine's view: its children are its drawing widgets, watched for
+    // keys and drags as they come.
+    if (m_frame && watched == m_frame->widget()) {
+        if (event->type() == QEvent::ChildAdded) {
+            watch(static_cast<QChildEvent *>(event)->child());
+            QMetaObject::invokeMethod(this, &WebView::takeFocusProxy, Qt::QueuedConnection);
+            if (m_busy)
+                QMetaObject::invokeMethod(m_busy, &QWidget::raise, Qt::QueuedConnection);
+        }
+        return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
         if (KeyDown) {
@@ -355,5 +587,5 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QWebEngineView::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }

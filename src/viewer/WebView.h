@@ -14,21 +14,32 @@
 // A key pressed in it goes to KeyDown first; a drag entering it to
 // DragEnter (true refuses it); a new window it asks for to NewWindow (none:
 // no window).
+//
+// The web engine itself lives in the module vellumry_web (WebEngineFrame.h),
+// loaded when the engine starts or the first page is made: the program
+// starts without the engine's libraries. The module is looked for beside
+// the program, in the installed library folder and in the build tree. When
+// it cannot be loaded the user is told once, and the view stays empty: its
+// loads do nothing and hasPage() stays false.
 
 #include <QStringList>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 #include <functional>
+#include <memory>
 
 class BusySign;
 class QMimeData;
+class QWebEnginePage;
 class QWebEngineSettings;
+class WebEngineFrame;
 
-class WebView : public QWebEngineView
+class WebView : public QWidget
 {
     Q_OBJECT
 public:
     explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
 
     // Loads a file or address, or an HTML text with the base address its
     // links and pictures are read from. Both make the page at first use.
@@ -36,9 +47,9 @@ public:
     void LoadPage(const QString &html, const QUrl &base);
     void ExecuteJavaScript(const QString &script);
     // Whether the page (and the web engine) has been made.
-    bool hasPage() const { return m_pageMade; }
+    bool hasPage() const { return m_frame != nullptr; }
     // Makes its page now (the first load makes it otherwise); the engine
-    // starts first when it has not.
+    // starts first when it has not. Without the module, nothing is made.
     void makePage();
     // Starts the web engine alone, without a page: its default profile and
     // its helper processes. Nothing happens once it has started. Without
@@ -48,9 +59,29 @@ public:
     // process is then started when needed, without holding the window.
     static void startEngine();
     static bool engineStarted();
+    // The module of the engine, loaded at the first call (true: loaded).
+    // When it cannot be, the user is told why, once.
+    static bool loadEngineModule();
+    // Loads the module's libraries on a thread of its own, then, on the
+    // thread of context, finishes loading it (loadEngineModule) and calls
+    // then, unless context has gone: the window answers meanwhile. A later
+    // loadEngineModule() waits for that thread.
+    static void loadEngineModuleInBackground(QObject *context, std::function<void()> then);
+    // Why the module could not be loaded ("" when it was, or not tried).
+    static QString engineModuleError();
+    // The module file to load instead of looking for it (tests); an empty
+    // name looks for it again. A module once loaded stays.
+    static void setEngineModuleFile(const QString &file);
+    // The web engine's version ("" without the module).
+    static QString engineVersion();
     // The settings of its page (made here when not yet made): PDF files
     // need the engine's plug-ins and its PDF viewer, both on from the start.
+    // Null without the module.
     QWebEngineSettings *pageSettings();
+    // The engine's page and the address it shows (null and empty until the
+    // page is made).
+    QWebEnginePage *page() const;
+    QUrl url() const;
     // A load runs: asked for and neither ended nor failed yet. The spinner
     // turns meanwhile while the view is shown.
     bool isLoading() const { return m_loading; }
@@ -91,20 +122,25 @@ signals:
     void StatusChanged(const QString &status);
     // A load starts (true) or has ended or failed (false).
     void LoadingChanged(bool loading);
+    // The engine's page started or finished a load.
+    void loadStarted();
+    void loadFinished(bool ok);
 
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class WebPage;
+    bool navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked);
     void watch(QObject *child);
     void watchFirst();
+    void takeFocusProxy();
     void setLoading(bool loading);
 
+    std::unique_ptr<WebEngineFrame> m_frame;
     BusySign *m_busy = nullptr;
     bool m_loading = false;
-    bool m_pageMade = false;
     bool m_groundSet = false;
     bool m_ownLoad = false;
     bool m_ownPage = false;

@@ -109,11 +109,20 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygo
         GTEST_SKIP() << "the web engine already runs in this process; run this test alone (ctest does)";
     ASSERT_FALSE(main->HTMLScan->hasPage());
     main->SubCheckAcrobatReader();
-    EXPECT_TRUE(WebView::engineStarted());
-    EXPECT_FALSE(main->HTMLScan->hasPage());
-    // One turn at a time: the page is made in a turn that loads nothing.
+    // Its libraries load on a thread of their own first: nothing has
+    // started in this turn. Once they are loaded, the engine starts, and the
+    // page waits for a turn of its own.
+    EXPECT_FALSE(WebView::engineStarted());
+    std::optional<std::pair<bool, bool>> afterLoad; // engine started, page made
+    WebView::loadEngineModuleInBackground(main.get(), [&] {
+        afterLoad = {WebView::engineStarted(), main->HTMLScan->hasPage()};
+    });
+    ASSERT_TRUE(waitFor([&] { return afterLoad.has_value(); }));
+    EXPECT_TRUE(afterLoad->first);
+    EXPECT_FALSE(afterLoad->second);
     QElapsedTimer t;
     t.start();
+    // One turn at a time: the page is made in a turn that loads nothing.
     while (!main->HTMLScan->hasPage() && t.elapsed() < 30000)
         QCoreApplication::processEvents();
     ASSERT_TRUE(main->HTMLScan->hasPage());

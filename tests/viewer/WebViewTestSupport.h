@@ -55,8 +55,8 @@ protected:
         main->resize(1100, 760);
         main->show();
         main->SubResize();
-        QObject::connect(main->HTMLScan, &QWebEngineView::loadStarted, main.get(), [this] { ++started; });
-        QObject::connect(main->HTMLScan, &QWebEngineView::loadFinished, main.get(), [this](bool) { finishedAt = started; });
+        QObject::connect(main->HTMLScan, &WebView::loadStarted, main.get(), [this] { ++started; });
+        QObject::connect(main->HTMLScan, &WebView::loadFinished, main.get(), [this](bool) { finishedAt = started; });
         QObject::connect(main->HTMLScan, &WebView::StatusChanged, main.get(),
                          [this](const QString &s) { statuses << s; });
     }

@@ -1,0 +1,140 @@
+// The web view's engine lives in a module that the view loads when the
+// engine starts. Found, it shows pages; missing, broken or not a module of
+// ours, the user is told once, and the view stays empty and answers every
+// call without the engine.
+
+#include "TempHome.h"
+
+#include "app/KtMsgDialog.h"
+#include "viewer/WebView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WebEngineModuleTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Information dialogs are recorded instead of shown.
+        KtMsgDialog::queueAnswers({});
+    }
+    void TearDown() override
+    {
+        KtMsgDialog::resetScript();
+        WebView::setEngineModuleFile(QString());
+    }
+
+    QUrl base() const { return QUrl::fromLocalFile(dir.path() + QLatin1Char('/')); }
+
+    QTemporaryDir dir;
+};
+
+// (Each test runs in a process of its own under ctest; these run before the
+// module is loaded, which then stays.)
+TEST_F(WebEngineModuleTest, AModuleThatCannotBeLoadedIsToldOnceAndTheViewStaysEmpty)
+{
+    const QString broken = dir.filePath(QStringLiteral("libvellumry_web.so"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a library");
+    file.close();
+    const QString qtCore = QDir(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).filePath(QStringLiteral("libQt6Core.so.6"));
+    ASSERT_TRUE(QFile::exists(qtCore));
+    const struct {
+        const char *what;
+        QString file;
+        QString inError;
+    } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("gone/libvellumry_web.so")), QStringLiteral("gone/libvellumry_web.so")},
+        {"not a library", broken, broken},
+        {"a library of another kind", qtCore, QStringLiteral("not a web engine module")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        KtMsgDialog::clearShownDialogs();
+        WebView::setEngineModuleFile(c.file);
+        WebView view;
+        view.resize(400, 300);
+        view.show();
+        // Loaded on a thread of its own, the failure comes back to the
+        // window's thread.
+        bool done = false;
+        WebView::loadEngineModuleInBackground(&view, [&done] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000));
+        // Every way in asks for the engine; none fails.
+        WebView::startEngine();
+        view.LoadPage(QStringLiteral("<p>page</p>"), base());
+        view.LoadURL(QUrl::fromLocalFile(dir.filePath(QStringLiteral("page.html"))));
+        view.makePage();
+        view.ExecuteJavaScript(QStringLiteral("document.title = 'x'"));
+        EXPECT_TRUE(view.EditCommand(QStringLiteral("EditCopy")));
+        EXPECT_EQ(view.pageSettings(), nullptr);
+        EXPECT_FALSE(WebView::engineStarted());
+        EXPECT_FALSE(view.hasPage());
+        EXPECT_EQ(view.page(), nullptr);
+        EXPECT_TRUE(view.url().isEmpty());
+        // No load runs, so no sign turns.
+        EXPECT_FALSE(view.isLoading());
+        EXPECT_FALSE(view.busyShown());
+        EXPECT_TRUE(WebView::engineVersion().isEmpty());
+
+        const QString error = WebView::engineModuleError();
+        EXPECT_TRUE(error.contains(c.inError)) << error.toStdString();
+        const QList<KtMsgDialog::Shown> shown = KtMsgDialog::shownDialogs();
+        ASSERT_EQ(shown.size(), 1) << "told once, however often the engine is asked for";
+        EXPECT_EQ(shown[0].form, QStringLiteral("Warning"));
+        EXPECT_FALSE(shown[0].message.isEmpty());
+        EXPECT_TRUE(shown[0].explanation.contains(error)) << shown[0].explanation.toStdString();
+    }
+}
+
+TEST_F(WebEngineModuleTest, TheBuiltModuleIsFoundAndShowsPages)
+{
+    // Loaded on a thread of its own, then finished on the window's.
+    QObject context;
+    bool loaded = false;
+    WebView::loadEngineModuleInBackground(&context, [&loaded] { loaded = WebView::loadEngineModule(); });
+    ASSERT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000)) << WebView::engineModuleError().toStdString();
+    ASSERT_TRUE(WebView::loadEngineModule());
+    EXPECT_TRUE(WebView::engineModuleError().isEmpty());
+    EXPECT_FALSE(WebView::engineVersion().isEmpty());
+
+    WebView view;
+    view.setCachesFolder(dir.path());
+    view.resize(400, 300);
+    view.show();
+    QSignalSpy status(&view, &WebView::StatusChanged);
+    view.LoadPage(QStringLiteral("<html><head><title>shown</title></head><body>page</body></html>"), base());
+    EXPECT_TRUE(WebView::engineStarted());
+    ASSERT_TRUE(view.hasPage());
+    ASSERT_NE(view.page(), nullptr);
+    EXPECT_TRUE(view.isLoading());
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.isLoading(); }, 60000)) << "the page never ended loading";
+    EXPECT_TRUE(QTest::qWaitFor([&status] {
+        for (const QList<QVariant> &s : status)
+            if (s.value(0).toString() == QLatin1String("shown"))
+                return true;
+        return false;
+    }, 30000));
+    // The engine's view covers the web view; its drawing widget takes the
+    // keys for it.
+    const QWidget *engine = view.findChild<QWidget *>(QStringLiteral("WebViewEngine"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->geometry(), view.rect());
+    view.resize(500, 350);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.width() == 500 && engine->geometry() == view.rect(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return view.focusProxy() != nullptr; }, 30000));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+}
+
+} // namespace
