@@ -31,6 +31,8 @@
 #include <QStackedWidget>
 #include <QThreadPool>
 
+#include <utility>
+
 namespace {
 
 constexpr int FirstRows = 100;
@@ -71,6 +73,7 @@ struct Main::ListState
     ListRowMaker::DateTexts dates;  // for one load
     ListQuery::Selection selection; // what the load lists, in which order
     QString orderBy;
+    bool sourceListPaint = false;  // the source list is painted anew once the first rows show
     bool reported = false;         // the load's failure was told already
     bool failed = false;           // the load cannot go on
 
@@ -102,21 +105,39 @@ struct Main::ListState
 
     bool firstWaiting() const { return reader && reader->isWaiting(ListReader::First); }
 
+    // Asks the reader for the first rows of the load when they are read
+    // behind the window (firstBehind); false when they are read in place.
+    bool askFirstBehind(Main &m)
+    {
+        if (!firstBehind(m))
+            return false;
+        const auto sql = ListQuery::firstRowsStatement(selection, orderBy, FirstRows);
+        if (!sql)
+            return false;
+        const auto byIndex = firstByIndex(m);
+        readFirstBehind(m, byIndex, complete(byIndex), *sql);
+        return true;
+    }
+
+    // A walk over every document of a small archive is the whole answer.
+    std::optional<ListQuery::Sql> complete(const std::optional<ListQuery::Sql> &byIndex) const
+    {
+        return byIndex ? ListQuery::firstRowsByIndexComplete(orderBy, IndexWindow) : std::nullopt;
+    }
+
     // The first rows of the load; true in *restored when a remembered row was
     // selected again. false when they come later from the reader (then
-    // shown by listFirstShown).
-    bool first(Main &m, const QDateTime &now, bool *restored)
+    // shown by listFirstShown); mayAskBehind false when the reader was
+    // considered already (askFirstBehind).
+    bool first(Main &m, const QDateTime &now, bool *restored, bool mayAskBehind = true)
     {
+        if (mayAskBehind && askFirstBehind(m))
+            return false;
         const auto sql = ListQuery::firstRowsStatement(selection, orderBy, FirstRows);
         if (!sql)
             return true;
         const auto byIndex = firstByIndex(m);
-        // A walk over every document of a small archive is the whole answer.
-        const auto complete = byIndex ? ListQuery::firstRowsByIndexComplete(orderBy, IndexWindow) : std::nullopt;
-        if (firstBehind(m)) {
-            readFirstBehind(m, byIndex, complete, *sql);
-            return false;
-        }
+        const auto complete = this->complete(byIndex);
         ListAppender a = appender(m, now);
         QString error;
         if (!loader.first(firstConnection(m), byIndex, complete, FirstRows, *sql, [&](const ListRecord &r) {
@@ -355,6 +376,8 @@ void Main::SubListOpen()
         m_list->loader.clear();
         m_list->amounts.clear();
         KtListItems->DeleteAllRows();
+        if (std::exchange(m_list->sourceListPaint, false))
+            ListDB->viewport()->update();
         CurrencyTotal.clear();
         CurrencySel.clear();
         SearchOffset = 0;
@@ -436,7 +459,24 @@ void Main::SubReadItem(const SqlFilter &condition)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     TimerUpdateSearch->stop();
+    // What the reader still does for the former list (its IDs, the source
+    // list's counts, its first rows) gives way now: the reader's thread runs
+    // one piece at a time, and the new first rows may be asked of it below.
+    // The counts are asked again once the rows are shown.
+    m_list->cancelIds();
+    m_list->cancelFirst();
+    if (m_list->reader)
+        m_list->reader->cancel(ListReader::Counts);
     duplicateData = false;
+    m_list->inPlace = false;
+    m_list->selection = ListQuery::fromSourceRows(ListDBRows->sourceRows(), KtSearchField1->Text(), SearchAll);
+    m_list->selection.given = condition;
+    m_list->orderBy = ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection);
+    m_list->now = now;
+    // First rows read behind the window are asked for before the former
+    // list is let go, so that the reader starts at once; they are taken
+    // once this method is over.
+    const bool askedBehind = db.isOpen() && m_list->askFirstBehind(*this);
 
     // The rows to select again once they are listed.
     myItemSelected.clear();
@@ -453,8 +493,6 @@ void Main::SubReadItem(const SqlFilter &condition)
     KtListItems->DeleteAllRows();
     m_list->amounts.clear();
     m_list->loader.clear();
-    m_list->cancelIds();
-    m_list->inPlace = false;
     // The dates of a long list are many: a pool thread frees them.
     if (m_list->dates.size() > 1000) {
         auto old = std::make_unique<ListRowMaker::DateTexts>();
@@ -465,18 +503,12 @@ void Main::SubReadItem(const SqlFilter &condition)
     m_list->dates.clear();
     m_list->reported = false;
     m_list->failed = false;
-    m_list->selection = ListQuery::fromSourceRows(ListDBRows->sourceRows(), KtSearchField1->Text(), SearchAll);
-    m_list->selection.given = condition;
-    m_list->orderBy = ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection);
     SearchOffset = FirstRows;
 
-    m_list->cancelFirst();
-    m_list->now = now;
-
     bool restored = false;
-    bool shown = true;
-    if (db.isOpen()) {
-        shown = m_list->first(*this, now, &restored);
+    bool shown = !askedBehind;
+    if (db.isOpen() && !askedBehind) {
+        shown = m_list->first(*this, now, &restored, false);
         // A given condition lists no more than these rows: the lengths of
         // all it selects now (else the first slice brings those of the whole
         // list).
@@ -514,6 +546,9 @@ void Main::listFirstShown(bool restored)
     // archive the count pass takes longer than reading the rows.
     if (KtListItems->isVisible())
         KtListItems->repaint();
+    // After the rows: a repaint paints every region of the window waiting.
+    if (std::exchange(m_list->sourceListPaint, false))
+        ListDB->viewport()->update();
 }
 
 bool Main::listFirstRowsWaiting() const
@@ -685,7 +720,13 @@ void Main::SubListTotalItems()
             }
         }
     }
-    ListDB->viewport()->update();
+    // While the first rows are read behind the window the whole source list
+    // is painted with them, not before: its counts that changed are painted
+    // now (their rows), and the window is free when the rows come.
+    if (listFirstRowsWaiting())
+        m_list->sourceListPaint = true;
+    else
+        ListDB->viewport()->update();
 }
 
 // The totals of the selected rows, from the amounts the rows were made from

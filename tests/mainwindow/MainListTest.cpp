@@ -14,6 +14,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
+#include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -722,6 +724,52 @@ TEST_F(MainListTest, CountsAreKeptUntilTheArchiveChanges)
 
 // The list shows its first rows before the source list's counts are taken
 // (they take longer on a large archive), once on the screen and not before.
+// While a search of the extracted texts reads its first rows behind the
+// window, the window does not paint the whole source list: it is painted
+// whole once the rows are shown (the window is then free for the rows as
+// soon as they come), and also when the archive is closed meanwhile.
+TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreShown)
+{
+    archive("Behind.vellumrydb", 1800, {"UPDATE Item SET ToDel=0 WHERE ID % 5 <> 0"});
+    open("Behind.vellumrydb");
+    main->setListBackgroundFrom(1000);
+    main->SearchAll = true;
+    main->show();
+    ASSERT_TRUE(waitForReader([&] { return main->SearchOffset == 0 && !main->listCountsWaiting(); }));
+    struct WholePaints : QObject
+    {
+        Main *main = nullptr;
+        int whileWaiting = 0;
+        int after = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *viewport = static_cast<QWidget *>(watched);
+            if (event->type() == QEvent::Paint
+                && static_cast<QPaintEvent *>(event)->rect().contains(viewport->rect()))
+                ++(main->listFirstRowsWaiting() ? whileWaiting : after);
+            return false;
+        }
+    } paints;
+    paints.main = main.get();
+    main->ListDB->viewport()->installEventFilter(&paints);
+
+    for (const bool close : {false, true}) {
+        paints.whileWaiting = paints.after = 0;
+        main->KtSearchField1->setText(close ? "rechnung" : "abonnement");
+        main->SubReadItem();
+        ASSERT_TRUE(main->listFirstRowsWaiting()) << close;
+        if (close) {
+            main->db.close();
+            emit main->databaseClosed();
+        }
+        EXPECT_TRUE(waitForReader([&] { return paints.after > 0; })) << close;
+        EXPECT_EQ(paints.whileWaiting, 0) << close;
+        EXPECT_EQ(main->KtListItems->ListCount(), close ? 0 : 100) << close;
+    }
+    main->hide();
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+}
+
 TEST_F(MainListTest, FirstRowsArePaintedBeforeTheSourceListIsCounted)
 {
     archive("Paint.vellumrydb", 30, {"UPDATE Item SET ToDel=0"});
