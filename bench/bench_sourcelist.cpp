@@ -30,6 +30,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
+#include "store/StoreSchema.h"
 #include "store/StoreUi.h"
 
 #include <QApplication>
@@ -125,6 +126,23 @@ int runAll(const QString &name)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double opened = t.nsecsElapsed() / 1e6;
     SourceListModel &rows = *main.ListDBRows;
+    // The list's indexes are made in the background after the archive's
+    // first opening (seconds on 100,000 documents). Their commit locks the
+    // file against the shell's floors for a moment, and the writes below
+    // would make the build start over: the figures below are taken once
+    // they are made, as every later opening finds them.
+    QElapsedTimer indexClock;
+    indexClock.start();
+    auto indexesMade = [&] {
+        return StoreSchema::hasIndex(main.db, QStringLiteral("idx_ItemSaveDate"))
+               && StoreSchema::hasIndex(main.db, QStringLiteral("idx_ItemItemDate"));
+    };
+    while (!indexesMade() && indexClock.elapsed() < 300000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!indexesMade()) {
+        std::printf("the list's indexes were never made   WRONG\n");
+        return 1;
+    }
 
     QStringList counts;
     bool recording = false;
