@@ -134,6 +134,9 @@ TEST_F(DatabaseWindowsTest, CopiesTheSelectedRowsInListOrderAndReports)
 TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
 {
     openMaison();
+    // The list's indexes are made in the background after the opening; the
+    // file's bytes are compared once they are in.
+    ASSERT_TRUE(listIndexesMade(main->db));
     {
         QFile notes(dbFile(QStringLiteral("Notes.vellumrydb")));
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 
 #include "ArchiveFixture.h"
 #include "QStringPrinter.h"
+#include "StoreTestUtil.h"
 #include "platform/Database.h"
 
 #include <QCryptographicHash>
@@ -87,14 +88,6 @@ inline QStringList rowsOf(Database &db, const QString &sql, const QVariantList &
         out << row.join(QLatin1Char('|'));
     }
     return out;
-}
-
-inline QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 } // namespace DatabasesTest
