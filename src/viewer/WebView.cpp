@@ -5,6 +5,7 @@
 #include "controls/KeyCodes.h"
 #include "texts/Languages.h"
 #include "viewer/BusySign.h"
+#include "viewer/SharedGlContext.h"
 #include "viewer/WebEngineFrame.h"
 #include "viewer/WebNavigation.h"
 
@@ -151,14 +152,6 @@ QString loadFrom(const QString &file, EngineModule &module)
 
 } // namespace
 
-// The embedded engine draws in contexts it shares; that must be said before
-// the application object exists, so it is said as the program loads, in
-// every program that holds the web view.
-[[maybe_unused]] static const bool g_sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
 static QStringList moduleFiles()
 {
     const EngineModule &module = engineModule();
@@ -166,6 +159,17 @@ static QStringList moduleFiles()
 }
 
 void WebView::loadEngineModuleInBackground(QObject *context, std::function<void()> then)
+{
+    // The engine's libraries look for the shared drawing context as they
+    // load: it is made first, on a thread of its own as well.
+    QPointer<QObject> guard(context);
+    SharedGlContext::ensureInBackground(context, [guard, then = std::move(then)]() mutable {
+        if (guard)
+            loadModuleInBackground(guard, std::move(then));
+    });
+}
+
+void WebView::loadModuleInBackground(QObject *context, std::function<void()> then)
 {
     EngineModule &module = engineModule();
     QPointer<QObject> guard(context);
@@ -222,6 +226,7 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
 
 bool WebView::loadEngineModule()
 {
+    SharedGlContext::ensure();
     EngineModule &module = engineModule();
     if (module.loaded || module.tried)
         return module.loaded;
@@ -296,6 +301,12 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     // showing. It never draws itself. Only desktop displays draw that way.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+        // The window's drawing shares the engine's context: it must be set
+        // before the window first draws (see event()), at once when the
+        // window has drawn already.
+        m_drawsThroughCard = true;
+        if (parent && parent->window()->testAttribute(Qt::WA_WState_Created))
+            SharedGlContext::ensure();
         auto *surface = new QOpenGLWidget(this);
         surface->setObjectName(QStringLiteral("WebViewSurface"));
         surface->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -508,6 +519,11 @@ bool WebView::EditCommand(const QString &entryName)
 
 bool WebView::event(QEvent *e)
 {
+    // The window is polished as it shows, its native window made and
+    // nothing drawn yet: its drawing through the graphics card shares the
+    // context the engine will use.
+    if (e->type() == QEvent::Polish && m_drawsThroughCard)
+        SharedGlContext::ensure();
     // Once in its window, before the window first shows.
     if (e->type() == QEvent::ParentChange && !m_groundSet && window() != this && !window()->isVisible()) {
         m_groundSet = true;

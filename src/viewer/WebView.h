@@ -132,6 +132,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // loadEngineModuleInBackground() once the drawing context is set.
+    static void loadModuleInBackground(QObject *context, std::function<void()> then);
     bool navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked);
     void watch(QObject *child);
     void watchFirst();
@@ -142,6 +144,7 @@ private:
     BusySign *m_busy = nullptr;
     bool m_loading = false;
     bool m_groundSet = false;
+    bool m_drawsThroughCard = false; // the window draws through the graphics card (constructor)
     bool m_ownLoad = false;
     bool m_ownPage = false;
     QObject *m_leaveWatch = nullptr;

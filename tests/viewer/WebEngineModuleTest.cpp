@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,11 +101,21 @@ TEST_F(WebEngineModuleTest, AModuleThatCannotBeLoadedIsToldOnceAndTheViewStaysEm
 
 TEST_F(WebEngineModuleTest, TheBuiltModuleIsFoundAndShowsPages)
 {
-    // Loaded on a thread of its own, then finished on the window's.
+    // The drawing context the engine shares is not made with the
+    // application (it loads the graphics driver); it is made, then the
+    // module loaded, each on a thread of its own, then the load finished on
+    // the window's. The context is set before the module's libraries load.
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
     QObject context;
     bool loaded = false;
-    WebView::loadEngineModuleInBackground(&context, [&loaded] { loaded = WebView::loadEngineModule(); });
+    bool contextSet = false;
+    WebView::loadEngineModuleInBackground(&context, [&loaded, &contextSet] {
+        contextSet = QOpenGLContext::globalShareContext() != nullptr;
+        loaded = WebView::loadEngineModule();
+    });
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000)) << WebView::engineModuleError().toStdString();
+    EXPECT_TRUE(contextSet);
     ASSERT_TRUE(WebView::loadEngineModule());
     EXPECT_TRUE(WebView::engineModuleError().isEmpty());
     EXPECT_FALSE(WebView::engineVersion().isEmpty());
