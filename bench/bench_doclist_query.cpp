@@ -3,7 +3,10 @@
 // whole list through the slice timer up to the list's real end (the reader's
 // IDs and counts included), a one- and a two-word search, the currency
 // totals and the totals of a selection of every row. The rows listed, the
-// totals and the searches' rows are checked against the shell's; a failed
+// totals and the searches' rows are checked against the shell's (the
+// search of the extracted texts, whose first rows come from the list's
+// reader thread, is judged on its first rows' time and on every row of it
+// against the shell); a failed
 // check prints WRONG and the benchmark exits with 1. Each figure
 // is the median of five warm runs, compared with the very statements the
 // window ran (values written in) timed by the sqlite3 shell on the same
@@ -387,7 +390,20 @@ int runAll(const QString &name)
             waitUntil([&] { return !main.listFirstRowsWaiting(); });
         });
         const QStringList stepSql = trace.sql;
-        line(what, ms, shellMs(file, stepSql), 1.2, 0);
+        if (main.SearchAll) {
+            // The first rows come from the list's reader thread: judged by
+            // time, their ratio to a statement of half a millisecond shown
+            // only. The search's rows, from the text set to the list whole,
+            // against the shell's time for the same statements.
+            line(what, ms, shellMs(file, stepSql), 0, 100);
+            const double rows = measure([&] { main.KtSearchField1->setText(QString()); }, [&] {
+                main.KtSearchField1->setText(text);
+                waitUntil([&] { return !main.listFirstRowsWaiting() && main.SearchOffset == 0; });
+            });
+            line("  every row of the search", rows, shellMs(file, trace.sql), 1.5, 0);
+        } else {
+            line(what, ms, shellMs(file, stepSql), 1.2, 0);
+        }
         statements(text, stepSql);
         const auto sql = ListQuery::idsStatement(ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), text,
                                                                            main.SearchAll),

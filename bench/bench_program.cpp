@@ -18,10 +18,13 @@
 // are printed "ok" or "OVER"; a run that fails, or figures that are
 // missing, print WRONG and the exit status is not zero. So are the goals of
 // the search typed key by key (100 ms a key), of the search of the
-// extracted texts (its last key within 1.5 times the shell's time for the
-// key's statements, no gap over 100 ms) and of the node switch (1.5 times
-// the shell); the shell times each statement to the microsecond
-// (BenchProcess::shellRounds).
+// extracted texts (its last key's first rows within 100 ms, no gap over
+// 100 ms, the word's rows, from the last key to the list whole, within 1.5
+// times the shell's time for the statements they took; the first rows'
+// ratio to their statement alone is printed too, not judged: a statement of
+// half a millisecond is less than a paint of the list) and of the node
+// switch (1.5 times the shell); the shell times each statement to the
+// microsecond (BenchProcess::shellRounds).
 //
 // The machine may be shared: every step is run in several processes and
 // several times in each; the best figure is kept (the least disturbed run).
@@ -348,8 +351,8 @@ int runSteps(int &argc, char **argv)
     PaintWatch listPaint(window.KtListItems, [&] { return !window.listFirstRowsWaiting(); });
     auto typeWord = [&](const QString &word, bool searchAll, const char *prefix) {
         window.SearchAll = searchAll;
-        double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1;
-        QStringList wordSql;
+        double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1, bestRows = -1;
+        QStringList wordSql, rowsSql;
         for (int rep = 0; rep < Repeats && field; ++rep) {
             window.KtSearchField1->setText(QString());
             settle();
@@ -371,6 +374,16 @@ int runSteps(int &argc, char **argv)
                     if (last)
                         lastKey = ms;
                 }
+                // With the extracted texts searched, the word's rows: from
+                // the key to the list whole, every statement traced.
+                if (searchAll && last) {
+                    QElapsedTimer whole;
+                    whole.start();
+                    while ((window.listFirstRowsWaiting() || window.SearchOffset != 0) && whole.elapsed() < 120000)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                    const double ms = lastKey + whole.nsecsElapsed() / 1e6;
+                    bestRows = bestRows < 0 ? ms : std::min(bestRows, ms);
+                }
                 tracing = false;
                 stalled = std::max(stalled, stall.longestMs());
                 // A person types about five keys a second.
@@ -382,8 +395,10 @@ int runSteps(int &argc, char **argv)
                     stalled = std::max(stalled, stall.longestMs());
                 }
             }
-            if (rep == 0)
+            if (rep == 0) {
                 wordSql = traced.filter(QStringLiteral(" LIMIT "));
+                rowsSql = traced;
+            }
             stall.reset();
             settle();
             const double after = stall.longestMs();
@@ -397,6 +412,8 @@ int runSteps(int &argc, char **argv)
         const QByteArray p(prefix);
         out(p + "_last_key", bestWord, keyStall, shellMs(file, wordSql));
         out(p + "_slowest_key", bestKey, -1);
+        if (searchAll)
+            out(p + "_word_rows", bestRows, -1, shellMs(file, rowsSql));
         out(p + "_load_stall", -1, wordLoadStall);
         out(p + "_rows", window.KtListItems->ListCount(), -1);
         window.KtSearchField1->setText(QString());
@@ -584,10 +601,11 @@ int main(int argc, char *argv[])
                     freeze <= 100 ? "ok" : "OVER");
     }
     // The goals of the list's other steps: each key of a search answered
-    // within 100 ms; with the extracted texts searched, the last key's rows
-    // within 1.5 times the shell's time for its statements and no key
-    // holding the window over 100 ms; a node switch within 1.5 times the
-    // shell. A ratio whose floor could not be measured is not judged: WRONG.
+    // within 100 ms; with the extracted texts searched, the last key's first
+    // rows within 100 ms, no key holding the window over 100 ms, and the
+    // word's rows (from its last key to the list whole) within 1.5 times
+    // the shell's time for the same statements; a node switch within 1.5
+    // times the shell. A ratio whose floor could not be measured is not judged: WRONG.
     // (The longest gap of a search's keys is noted with its last key.)
     auto goal = [&](const char *what, const QString &key, double ratioGoal, double msGoal, double gapGoal,
                     const QString &gapKey = QString()) {
@@ -604,7 +622,8 @@ int main(int argc, char *argv[])
     };
     goal("search: slowest key (goal 100 ms)", QStringLiteral("search_slowest_key"), 0, 100, 0,
          QStringLiteral("search_last_key"));
-    goal("search all: last key (goals 1.5x, 100 ms gap)", QStringLiteral("search_all_last_key"), 1.5, 0, 100);
+    goal("search all: last key (goals 100 ms, gap)", QStringLiteral("search_all_last_key"), 0, 100, 100);
+    goal("search all: the word's rows (goal 1.5x)", QStringLiteral("search_all_word_rows"), 1.5, 0, 0);
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
     if (rows < 100 && rows < documents) {
         std::printf("the list holds %.0f rows: WRONG\n", rows);
