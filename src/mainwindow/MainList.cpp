@@ -263,10 +263,13 @@ struct Main::ListState
     // changed: every list request asks whether the archive is large, and
     // the statement costs more than reading the first rows' pages. The data
     // version of the window's connection grows with each of its commits,
-    // and with the commits of other connections once it reads after them.
+    // and with the commits of other connections once it reads after them;
+    // another connection or file asks again too.
     struct Highest
     {
         qint64 id = 0;
+        const sqlite3 *connection = nullptr;
+        QString path;
         unsigned version = 0;
         bool known = false;
     };
@@ -277,9 +280,12 @@ struct Main::ListState
         unsigned version = 0;
         if (sqlite3_file_control(m.db.handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
             highest.known = false;
-        else if (highest.known && highest.version == version)
+        else if (highest.known && highest.version == version && highest.connection == m.db.handle()
+                 && highest.path == m.db.path())
             return highest.id;
         highest.id = m.db.scalar(QStringLiteral("SELECT MAX(ID) FROM Item")).toLongLong();
+        highest.connection = m.db.handle();
+        highest.path = m.db.path();
         highest.version = version;
         highest.known = !m.db.error();
         return highest.id;
