@@ -1,6 +1,6 @@
 #include "doclist/ListRowStore.h"
 
-#include <QThreadPool>
+#include "doclist/FreeBehind.h"
 
 #include <algorithm>
 #include <memory>
@@ -138,8 +138,9 @@ int ListRowStore::RowOfKey(const QString &key) const
 void ListRowStore::DeleteAllRows()
 {
     // Freeing a long list (a text per row and the key map) holds the
-    // window for milliseconds at every reload: a pool thread frees it. Its
-    // texts are this store's own; a copy handed out shares them safely.
+    // window for milliseconds at every reload: a pool thread frees it once
+    // the rows that follow are shown (freeBehind). Its texts are this
+    // store's own; a copy handed out shares them safely.
     if (m_rows.size() > Blocks::Size) {
         struct Old
         {
@@ -149,7 +150,7 @@ void ListRowStore::DeleteAllRows()
         auto old = std::make_unique<Old>();
         std::swap(old->rows, m_rows);
         old->keys.swap(m_keyRow);
-        QThreadPool::globalInstance()->start([old = std::shared_ptr<Old>(std::move(old))]() mutable { old.reset(); });
+        freeBehind(std::shared_ptr<Old>(std::move(old)));
     }
     m_rows.clear();
     m_sel.clear();

@@ -13,6 +13,7 @@
 #include "controls/MenuButton.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "doclist/FreeBehind.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListCounts.h"
@@ -29,7 +30,8 @@
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QStackedWidget>
-#include <QThreadPool>
+
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -254,7 +256,39 @@ struct Main::ListState
         if (!m.db.isOpen() || m.db.inTransaction() || m.db.path().isEmpty()
             || m.db.path() == QLatin1String(":memory:"))
             return false;
-        return m.db.scalar(QStringLiteral("SELECT MAX(ID) FROM Item")).toLongLong() >= backgroundFrom;
+        return highestId(m) >= backgroundFrom;
+    }
+
+    // The highest document ID, asked again only once the archive has
+    // changed: every list request asks whether the archive is large, and
+    // the statement costs more than reading the first rows' pages. The data
+    // version of the window's connection grows with each of its commits,
+    // and with the commits of other connections once it reads after them;
+    // another connection or file asks again too.
+    struct Highest
+    {
+        qint64 id = 0;
+        const sqlite3 *connection = nullptr;
+        QString path;
+        unsigned version = 0;
+        bool known = false;
+    };
+    mutable Highest highest;
+
+    qint64 highestId(Main &m) const
+    {
+        unsigned version = 0;
+        if (sqlite3_file_control(m.db.handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+            highest.known = false;
+        else if (highest.known && highest.version == version && highest.connection == m.db.handle()
+                 && highest.path == m.db.path())
+            return highest.id;
+        highest.id = m.db.scalar(QStringLiteral("SELECT MAX(ID) FROM Item")).toLongLong();
+        highest.connection = m.db.handle();
+        highest.path = m.db.path();
+        highest.version = version;
+        highest.known = !m.db.error();
+        return highest.id;
     }
 
     // Drops the first rows asked of the reader.
@@ -359,6 +393,7 @@ void Main::SubListOpen()
     connect(this, &Main::databaseOpened, this, [this]() {
         m_list->counts.clear();
         m_list->orderIndex = {};
+        m_list->highest = {};
         m_list->firstDb.close();
     });
     // The archive behind the list was closed: nothing of it stays listed.
@@ -372,6 +407,7 @@ void Main::SubListOpen()
         }
         m_list->counts.clear();
         m_list->orderIndex = {};
+        m_list->highest = {};
         m_list->firstDb.close();
         m_list->loader.clear();
         m_list->amounts.clear();
@@ -493,12 +529,12 @@ void Main::SubReadItem(const SqlFilter &condition)
     KtListItems->DeleteAllRows();
     m_list->amounts.clear();
     m_list->loader.clear();
-    // The dates of a long list are many: a pool thread frees them.
+    // The dates of a long list are many: a pool thread frees them, once
+    // the first rows are shown.
     if (m_list->dates.size() > 1000) {
-        auto old = std::make_unique<ListRowMaker::DateTexts>();
+        auto old = std::make_shared<ListRowMaker::DateTexts>();
         old->swap(m_list->dates);
-        QThreadPool::globalInstance()->start(
-            [old = std::shared_ptr<ListRowMaker::DateTexts>(std::move(old))]() mutable { old.reset(); });
+        freeBehind(std::move(old));
     }
     m_list->dates.clear();
     m_list->reported = false;

@@ -1,6 +1,12 @@
+#include "doclist/FreeBehind.h"
 #include "doclist/ListRowStore.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -214,4 +220,35 @@ TEST(ListRowStore, ColumnSettings)
     s.ColumnSortDirection(4, -1);
     EXPECT_EQ(s.ColumnSortDirection(4), -1);
     EXPECT_EQ(s.ColumnSortDirection(3), 0);
+}
+
+// What a long list lets go of is freed behind the window: nothing before
+// the event loop turns (the rows that follow are made first), then on a
+// pool thread.
+TEST(FreeBehind, FreesOnAPoolThreadOnceTheEventLoopTurns)
+{
+    struct Freed
+    {
+        std::atomic<bool> done{false};
+        std::atomic<QThread *> thread{nullptr};
+    };
+    struct Data
+    {
+        std::shared_ptr<Freed> freed;
+        ~Data()
+        {
+            freed->thread = QThread::currentThread();
+            freed->done = true;
+        }
+    };
+    auto freed = std::make_shared<Freed>();
+    auto data = std::make_shared<Data>();
+    data->freed = freed;
+    freeBehind(std::move(data));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_FALSE(freed->done);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_TRUE(freed->done);
+    EXPECT_NE(freed->thread.load(), QThread::currentThread());
 }

@@ -356,6 +356,37 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 
+// Whether the archive is large (its passes over every document read
+// behind the window) is asked again once the archive has changed: a write
+// of the window's connection that carries the highest ID past the mark
+// sends the next reload's IDs to the reader, and one that brings it back
+// keeps them in place.
+TEST_F(MainListTest, TheNextReloadFollowsTheArchiveGrowingLargeAndSmall)
+{
+    archive("Grows.vellumrydb", 300, {"UPDATE Item SET ToDel=0"});
+    open("Grows.vellumrydb");
+    main->setListBackgroundFrom(1000);
+    auto idsBehind = [&] {
+        main->SubReadItem();
+        main->TimerUpdateSearch_Action();
+        const bool behind = !main->TimerUpdateSearch->isActive() && main->SearchOffset == 100;
+        EXPECT_TRUE(waitForReader([&] { return main->SearchOffset == 0 || main->TimerUpdateSearch->isActive(); }));
+        finishLoading();
+        EXPECT_TRUE(waitForReader([&] { return !main->listCountsWaiting(); }));
+        return behind;
+    };
+    const QString highest = sql("SELECT MAX(ID) FROM Item").value(0);
+    EXPECT_FALSE(idsBehind());
+    EXPECT_FALSE(idsBehind());
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET ID=5000 WHERE ID=?", {highest}));
+    EXPECT_TRUE(idsBehind());
+    EXPECT_EQ(main->KtListItems->ListCount(), 300);
+    ASSERT_TRUE(main->db.execute("UPDATE Item SET ID=? WHERE ID=5000", {highest}));
+    EXPECT_FALSE(idsBehind());
+    EXPECT_EQ(main->KtListItems->ListCount(), 300);
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+}
+
 // On a large archive the first rows of a reload are read apart from the
 // window's connection: what the window has just written is listed at once,
 // committed or not yet, and so is what another connection wrote.
