@@ -4,27 +4,21 @@
 // thread starts once the event loop turns: what replaces the structure (the
 // first rows of the next list) is made and painted first. Freed at the same
 // time, the pool thread's frees and the window's new allocations contend for
-// the allocator's lock and each slows the other down. Without an
+// the allocator's lock and each slows the other down. A list made whole at
+// once, without the event loop turning, starts the frees first
+// (freeBehindNow): it is made in the memory they give back. Without an
 // application object the pool thread starts at once.
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThreadPool>
 
 #include <memory>
 #include <utility>
 
+void freeBehindLater(std::shared_ptr<void> data);
+
+// Starts on a pool thread whatever waits for the event loop to turn.
+void freeBehindNow();
+
 template <typename T>
 void freeBehind(std::shared_ptr<T> data)
 {
-    if (!data)
-        return;
-    // Moved on at each step: the pool thread holds the last reference.
-    auto start = [data = std::move(data)]() mutable {
-        QThreadPool::globalInstance()->start([data = std::move(data)]() mutable { data.reset(); });
-    };
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(start), Qt::QueuedConnection);
-    else
-        start();
+    freeBehindLater(std::shared_ptr<void>(std::move(data)));
 }

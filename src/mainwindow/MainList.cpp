@@ -455,6 +455,9 @@ void Main::SubListWhole()
 {
     if (!m_list || !TimerUpdateSearch)
         return;
+    // What the former list let go of is freed first: this one is made in
+    // the memory it gives back.
+    freeBehindNow();
     m_list->inPlace = true;
     // A load waiting for the reader's first rows or IDs goes on here.
     if (m_list->firstWaiting()) {

@@ -251,4 +251,16 @@ TEST(FreeBehind, FreesOnAPoolThreadOnceTheEventLoopTurns)
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     EXPECT_TRUE(freed->done);
     EXPECT_NE(freed->thread.load(), QThread::currentThread());
+
+    // A list made whole at once starts the frees without the loop turning.
+    auto again = std::make_shared<Freed>();
+    auto more = std::make_shared<Data>();
+    more->freed = again;
+    freeBehind(std::move(more));
+    freeBehindNow();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_TRUE(again->done);
+    EXPECT_NE(again->thread.load(), QThread::currentThread());
+    // The turn asked for the first frees finds nothing left.
+    QCoreApplication::processEvents();
 }
