@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -242,6 +243,9 @@ int runAll(const QString &name)
         const auto complete = ListQuery::firstRowsByIndexComplete(order, 4000);
         QList<double> ms;
         QStringList ran;
+        // The former list's rows are freed on a pool thread after a reload;
+        // the statements are timed once that is done, alone as in the shell.
+        QThreadPool::globalInstance()->waitForDone();
         for (int i = 0; i <= Runs && whole; ++i) {
             ListLoader::First read;
             QString error;
