@@ -44,6 +44,16 @@ int transparency(const QColor &colour);
 // True when a palette counts as dark (window colour lightness below 128).
 bool isDarkPalette(const QPalette &palette);
 
+// Text reads well on its background from this contrast on.
+inline constexpr double ReadableContrast = 4.5;
+// The contrast of two opaque colours, from 1 (alike) to 21 (black on white),
+// by their relative luminance.
+double contrast(const QColor &a, const QColor &b);
+// The text colour for a background: ink itself when it reads well there,
+// else black or white, whichever stands out more (at least 4.58 : 1 on
+// any background).
+QColor readableInk(const QColor &ink, const QColor &background);
+
 QColor KtaccentColor();
 QColor KtpanelFrameColor();
 QColor KtcontrolFrameColor();

@@ -157,6 +157,12 @@ struct Paint
             selection = KtColor::KtdisabledControlColor();
     }
 
+    // The colour of a selected row's texts: the given one where it reads well
+    // on the selection colour (white on the accent colour), else black or
+    // white, so that a light selection plate (the grey one while the
+    // program is in the background, a light system accent) stays readable.
+    QColor selectedInk(const QColor &ink) const { return KtColor::readableInk(ink, selection); }
+
     void setFont(int size, bool bold) { g.setFont(cache.font(size, bold)); }
 
     void text(double x, double baseline, const QString &s, const QColor &c)
@@ -254,7 +260,7 @@ void Paint::listMode()
                 g.fillRect(cell, KtColor::rgbt(255, 102, 102, 127));
         }
 
-        const QColor ink = sel ? QColor(255, 255, 255) : inTrash(i) ? QColor(255, 0, 0) : label;
+        const QColor ink = sel ? selectedInk(QColor(255, 255, 255)) : inTrash(i) ? QColor(255, 0, 0) : label;
 
         const auto icon = icons.constFind(rows.Cell(i, 0));
         if (icon != icons.cend())
@@ -439,12 +445,12 @@ void Paint::tableText(int i, int y, int labelWidth)
     const int amountX = truncInt(std::min(W - aw, fm24.horizontalAdvance(company) + x + 42));
 
     const bool sel = selected(i);
-    const QColor first = sel ? QColor(255, 255, 255) : KtColor::KtlabelColor();
+    const QColor first = sel ? selectedInk(QColor(255, 255, 255)) : KtColor::KtlabelColor();
     condensed(x, y + 32, company, nameWidth, first, fm24);
     setFont(18, true);
     text(amountX, y + 32, amount, first);
 
-    const QColor second = selected(i) ? QColor(248, 248, 248)
+    const QColor second = selected(i) ? selectedInk(QColor(248, 248, 248))
                           : inTrash(i) ? QColor(227, 63, 63)
                                        : KtColor::KtsecondaryLabelColor();
     condensed(x, y + 55, rows.Cell(i, 2), W - x - 12, second, cache.metrics(18, true));

@@ -39,7 +39,7 @@ QByteArray jpeg(const QImage &image)
 QByteArray placeholder()
 {
     // Drawn once: a light field, a sheet with its top right corner folded
-    // over and a closed padlock in its middle; no text.
+    // over and a torn picture in its middle; no text.
     static const QByteArray png = []() {
         QImage image(kPreviewWidth, kPreviewHeight, QImage::Format_ARGB32);
         image.fill(QColor(245, 245, 245));
@@ -53,18 +53,20 @@ QByteArray placeholder()
         p.drawPolygon(sheet);
         p.setBrush(QColor(228, 228, 228));
         p.drawPolygon(QPolygonF({QPointF(250, 60), QPointF(250, 120), QPointF(310, 120)}));
-        // The padlock: a shackle over a body with a keyhole.
+        // A picture torn in two: a frame with hills and a sun, split by a
+        // jagged crack in the sheet's colour. It says "cannot be read", not
+        // "locked": a damaged file, an unknown format or a protected PDF.
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ink, 12, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(QRectF(155, 190, 70, 80), 0, 180 * 16);
-        p.drawLine(QPointF(155, 230), QPointF(155, 250));
-        p.drawLine(QPointF(225, 230), QPointF(225, 250));
+        p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawRoundedRect(QRectF(110, 200, 160, 130), 8, 8);
+        p.drawPolyline(QPolygonF({QPointF(118, 315), QPointF(165, 260), QPointF(195, 290), QPointF(225, 250),
+                                  QPointF(262, 300)}));
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
-        p.drawRoundedRect(QRectF(135, 245, 110, 90), 10, 10);
-        p.setBrush(QColor(252, 252, 252));
-        p.drawEllipse(QPointF(190, 280), 10, 10);
-        p.drawRect(QRectF(186, 282, 8, 28));
+        p.drawEllipse(QPointF(145, 235), 13, 13);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(252, 252, 252), 12, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({QPointF(200, 190), QPointF(182, 240), QPointF(208, 270), QPointF(186, 340)}));
         p.end();
         QByteArray out;
         QBuffer buffer(&out);

@@ -4,6 +4,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "app/MainWindowLink.h"
+#include "controls/ControlFit.h"
 #include "output/ExportNames.h"
 #include "output/ShowInFileManager.h"
 #include "texts/Languages.h"
@@ -290,7 +291,9 @@ void WinExport::placeBottomRow()
     place(ButtonCancel, 268, 120);
     place(ButtonExport, 400, 120);
     place(ButtonOK, 400, 120);
+    // Its text is long in every language: it grows to the left of OK.
     place(ButtonFinder, 188, 200);
+    ControlFit::widenToText(ButtonFinder, Qt::AlignRight);
 }
 
 void WinExport::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,7 @@
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
+#include "controls/ControlFit.h"
 #include "controls/PrefButton.h"
 #include "mainwindow/Main.h"
 #include "prefs/CurrencyLists.h"
@@ -15,6 +16,7 @@
 #include "texts/MenuRules.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
@@ -192,6 +194,11 @@ void WinPrefs::openControls()
     PopupFirstDay_Open(PopupFirstDay);
     PopupListSortScan_Open(PopupListSortScan);
     PopupListMailClient_Open(PopupListMailClient);
+    // The pop-ups of the general page grow to their longest row, towards
+    // the page's free right side.
+    for (QComboBox *popup : {PopupListSort, PopupDoubleClick, PopupKtFormat, PopupFirstDay, PopupListSortScan,
+                             PopupListMailClient})
+        ControlFit::widenToText(popup);
     for (PrefButton *b : m_toolbar)
         b->open();
 }

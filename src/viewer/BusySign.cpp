@@ -1,30 +1,16 @@
 #include "viewer/BusySign.h"
 
+#include "app/KtColor.h"
 #include "controls/KtSpinner.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QPalette>
-#include <cmath>
 
 namespace {
 
 // The round plate lies inset in the sign so that its shadow fits around it.
 constexpr double Inset = 4;
-// Text on its background reads well from this contrast on.
-constexpr double ReadableContrast = 4.5;
-
-double channel(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor &colour)
-{
-    const QColor c = colour.toRgb();
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
 
 } // namespace
 
@@ -72,9 +58,7 @@ void BusySign::centre()
 
 double BusySign::contrast(const QColor &a, const QColor &b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return KtColor::contrast(a, b);
 }
 
 BusySign::Colours BusySign::colours(const QPalette &palette)
@@ -84,8 +68,7 @@ BusySign::Colours BusySign::colours(const QPalette &palette)
     c.plate.setAlpha(255);
     c.ink = palette.color(QPalette::Active, QPalette::WindowText);
     c.ink.setAlpha(255);
-    if (contrast(c.ink, c.plate) < ReadableContrast)
-        c.ink = luminance(c.plate) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    c.ink = KtColor::readableInk(c.ink, c.plate);
     c.edge = c.ink;
     c.edge.setAlpha(70);
     return c;

@@ -1,10 +1,12 @@
 #include "viewer/WebPictures.h"
 
 #include "app/FileNames.h"
+#include "app/FileTypes.h"
 #include "texts/Languages.h"
 #include "viewer/ViewerPages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -27,7 +29,32 @@ bool drawnByTheWebView(const QByteArray &format)
 // beyond that the rest is left out rather than filling the caches folder.
 constexpr int kMostPages = 500;
 
+// Whether the file is a PICT: by its name, or by the version opcode that
+// follows the picture's size and frame (after the 512-byte header that PICT
+// files usually carry, or without it).
+bool isPict(const QString &file)
+{
+    if (ScanType::ImagePict().matchesFileName(file))
+        return true;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(528);
+    const auto versionAt = [&head](int at) {
+        return head.mid(at, 2) == QByteArrayLiteral("\x11\x01") || head.mid(at, 4) == QByteArrayLiteral("\x00\x11\x02\xff");
+    };
+    return versionAt(522) || versionAt(10);
+}
+
 } // namespace
+
+QString damagedText()
+{
+    return Languages::lookup(QStringLiteral("WebPictures.Cons_Damaged"),
+                             QStringLiteral("Cette page n’a pas pu être lue : son fichier est endommagé ou d’un format "
+                                            "inconnu. Elle reste entière dans l’archive : ouvrez-la dans une autre "
+                                            "application pour l’examiner."));
+}
 
 QString unreadableText()
 {
@@ -75,7 +102,7 @@ Shown forWebView(const QString &file, const QString &folder)
         if (!shown.files.isEmpty())
             return shown;
     }
-    shown.message = unreadableText();
+    shown.message = isPict(file) ? unreadableText() : damagedText();
     return shown;
 }
 

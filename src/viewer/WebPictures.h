@@ -3,7 +3,9 @@
 // <img>, and the web engine draws JPEG, PNG, GIF, BMP and WebP only. Any
 // other picture Qt reads (TIFF through the image-format plug-ins, each of
 // its pages) is written as PNG beside its copy; a picture nobody here reads
-// (PICT) gets a message in place of a broken picture.
+// gets a message in place of a broken picture: a PICT one that names the
+// format, any other (a damaged file, an unknown format) one that says the
+// page could not be read.
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,10 @@ struct Shown
 // image it holds, written into folder (free names after the file's own).
 Shown forWebView(const QString &file, const QString &folder);
 
-// The text shown in place of a picture that cannot be shown here.
+// The text shown in place of a PICT picture, which nothing here draws.
 QString unreadableText();
+// The text shown in place of a page that could not be read (damaged or of
+// an unknown format).
+QString damagedText();
 
 } // namespace WebPictures

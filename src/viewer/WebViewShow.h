@@ -60,7 +60,7 @@ inline void showBlankPage(WebView *view, const QString &explanation)
 // A picture through the picture page; the second page file when the first
 // cannot be written, one error when neither can. A picture the web engine
 // cannot draw comes as PNG copies of its pages (a TIFF), or, when nothing
-// here reads it (a PICT), as a page that says so.
+// here reads it (a PICT, a damaged file), as a page that says so.
 inline void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation)
 {
     const WebPictures::Shown pictures = WebPictures::forWebView(pictureFile, App::CachesPath);

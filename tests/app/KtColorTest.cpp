@@ -100,3 +100,38 @@ TEST_F(KtColorTest, IconColourIsTheAccentOnlyWhileTheApplicationIsActive)
     KtColor::setProbesForTest(-1, -1);
     EXPECT_EQ(KtColor::KticonColor(), KtColor::rgbt(10, 95, 254));
 }
+
+TEST_F(KtColorTest, ReadableInkKeepsTheGivenColourWhereItReadsElseBlackOrWhite)
+{
+    EXPECT_DOUBLE_EQ(KtColor::contrast(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(KtColor::contrast(Qt::red, Qt::red), 1.0);
+    const QColor white(255, 255, 255);
+    const QColor black(0, 0, 0);
+    const struct
+    {
+        const char *name;
+        QColor background;
+        QColor ink;
+    } cases[] = {
+        {"dark accent", KtColor::rgbt(10, 95, 254), white},
+        {"light accent", KtColor::rgbt(48, 131, 251), black},
+        {"light grey in the background", KtColor::grey(172), black},
+        {"dark grey in the background", KtColor::grey(92), white},
+        {"light red of the trash", KtColor::rgbt(200, 50, 50), white},
+        {"dark red of the trash", KtColor::rgbt(255, 38, 0), black},
+        {"pale blue", QColor(140, 168, 200), black},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KtColor::readableInk(white, c.background), c.ink);
+    }
+    // Whatever the background and the wished colour, the answer reads.
+    for (int level = 0; level < 256; level += 5) {
+        for (const QColor &background : {QColor(level, level, level), QColor(level, 255 - level, 128),
+                                         QColor(255, level, 0), QColor(0, level, 255)}) {
+            for (const QColor &wished : {white, black, QColor(248, 248, 248), QColor(120, 120, 120)})
+                EXPECT_GE(KtColor::contrast(KtColor::readableInk(wished, background), background), 4.5)
+                    << qPrintable(background.name()) << " " << qPrintable(wished.name());
+        }
+    }
+}

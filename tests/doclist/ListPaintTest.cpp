@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -118,7 +119,8 @@ TEST_F(ListPaintTest, ListModeRowsColumnsAndMarks)
     EXPECT_EQ(owner.accentCalls, 1);
 
     // Company texts: a row in the trash that is not selected is written in
-    // red; on selected rows in white; elsewhere dark.
+    // red; on selected rows in a colour that reads on the selection; elsewhere
+    // dark.
     list.ListIndex(-1);
     const QImage plain = paintCanvas(list);
     const int x1 = list.ColWidth[0];
@@ -126,8 +128,9 @@ TEST_F(ListPaintTest, ListModeRowsColumnsAndMarks)
     const QRect company6(x1 + 4, 6 * rh, list.ColWidth[1] - 8, rh);
     EXPECT_GT(count(plain, company6, reddish), 20);
     EXPECT_EQ(count(plain, company14, reddish), 0);
-    auto whiteOnAccent = [](QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; };
-    EXPECT_GT(count(img, QRect(x1 + 4, rh + 2, 60, rh - 4), whiteOnAccent), 10);
+    // The fixture's pale accent is too light for white: its texts are black.
+    auto blackOnAccent = [](QRgb c) { return qRed(c) < 10 && qGreen(c) < 10 && qBlue(c) < 10; };
+    EXPECT_GT(count(img, QRect(x1 + 4, rh + 2, 60, rh - 4), blackOnAccent), 10);
 
     // Contract tint, half transparent over the stripe: kind 3 (row 3, odd
     // stripe) orange, kind 4 (row 4, even stripe) pink.
@@ -149,6 +152,66 @@ TEST_F(ListPaintTest, ListModeRowsColumnsAndMarks)
 
     // The book icon of row 0 (book "IN", blue) at x 6.
     EXPECT_TRUE(near(plain.pixel(14, 12), QColor(60, 120, 220), 20)) << at(plain.pixel(14, 12));
+}
+
+// The texts of the selected row read on its plate (4.5 : 1) in front and in
+// the background, light and dark, with the program's own colours and with
+// the system palette's accent, in list mode (the rows the user reads first)
+// and in table mode. The colour is measured where it was painted: the pixel
+// of the company text that stands out most from the plate.
+TEST_F(ListPaintTest, SelectedRowTextsReadInFrontAndBehindLightAndDark)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette light = QApplication::style()->standardPalette();
+    QPalette dark = light;
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
+                                       std::pair{QPalette::WindowText, QColor(240, 240, 240)},
+                                       std::pair{QPalette::Base, QColor(42, 42, 42)},
+                                       std::pair{QPalette::Text, QColor(240, 240, 240)},
+                                       std::pair{QPalette::Highlight, QColor(42, 130, 218)}})
+        dark.setColor(role, colour);
+    KtListBox list;
+    Owner owner;
+    setUp(list, owner, 6);
+    // The main window's answer: the accent colour in front, grey behind.
+    list.AccentColor = [](QColor &c) {
+        c = KtModule::AppActive ? KtColor::KtaccentColor() : KtColor::KtdisabledControlColor();
+    };
+    list.show();
+    for (const bool systemColours : {false, true}) {
+        for (const bool darkMode : {false, true}) {
+            for (const bool active : {true, false}) {
+                for (const int viewMode : {int(KtListBox::ViewModeList), int(KtListBox::ViewModeTable)}) {
+                    SCOPED_TRACE(testing::Message() << (systemColours ? "palette" : "own colours")
+                                                    << (darkMode ? ", dark" : ", light")
+                                                    << (active ? ", in front" : ", behind") << ", mode " << viewMode);
+                    QApplication::setPalette(darkMode ? dark : light);
+                    KtColor::setProbesForTest(systemColours ? 1 : -1, -1);
+                    KtColor::setDarkModeForTest(darkMode);
+                    KtModule::AppActive = active;
+                    mode(list, viewMode, viewMode == KtListBox::ViewModeTable ? 128 : 0);
+                    list.ListIndex(1);
+                    list.NewWidth = true;
+                    const QImage img = paintCanvas(list);
+                    const int rh = list.RowHeight;
+                    const bool table = viewMode == KtListBox::ViewModeTable;
+                    const QRgb plate = img.pixel(table ? 8 : 2, rh + (table ? 64 : 1));
+                    const QColor expected = active ? KtColor::KtaccentColor() : KtColor::KtdisabledControlColor();
+                    EXPECT_TRUE(near(plate, expected)) << at(plate);
+                    // The company's text: in its column, or the table's first line.
+                    const QRect company = table ? QRect(ListPaintMetrics::tableLayout(rh).blockX, rh + 8, 200, 28)
+                                                : QRect(list.ColWidth[0] + 4, rh + 2, list.ColWidth[1] - 8, rh - 4);
+                    double best = 1;
+                    for (int y = company.top(); y <= company.bottom(); ++y)
+                        for (int x = company.left(); x <= company.right(); ++x)
+                            best = std::max(best, KtColor::contrast(QColor(img.pixel(x, y)), QColor(plate)));
+                    EXPECT_GE(best, 4.5);
+                }
+            }
+        }
+    }
+    QApplication::setPalette(saved);
+    KtColor::setProbesForTest(-1, -1);
 }
 
 TEST_F(ListPaintTest, ListModeColumnWidthsWaitForNineColumns)

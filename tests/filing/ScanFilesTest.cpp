@@ -44,9 +44,19 @@ TEST_F(TempHomeTest, PicturesPdfsAndOtherFiles)
 
     const QString text = home.file(QStringLiteral("notes.txt"));
     writeFile(text, "plain text");
-    const QByteArray placeholder = ScanFiles::preview(text, &ok);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(placeholder, ScanFiles::placeholder());
+    // A TIFF cut short after its header: the reader knows the format but
+    // finds no picture.
+    const QString tiff = home.file(QStringLiteral("whole.tif"));
+    ASSERT_TRUE(big.save(tiff, "TIFF"));
+    QFile whole(tiff);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString cut = home.file(QStringLiteral("cut.tif"));
+    writeFile(cut, whole.read(60));
+    for (const QString &unread : {text, cut}) {
+        const QByteArray placeholder = ScanFiles::preview(unread, &ok);
+        EXPECT_FALSE(ok) << qPrintable(unread);
+        EXPECT_EQ(placeholder, ScanFiles::placeholder());
+    }
 
     QString stage;
     int code = 0;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -79,25 +80,38 @@ TEST(WebPictures, PicturesTheWebViewDrawsAreShownThemselves)
 TEST(WebPictures, APictureNothingHereReadsGetsATextInEveryLanguage)
 {
     QTemporaryDir dir;
-    const QString damaged = write(dir.filePath(QStringLiteral("cut.tif")), TiffPages::make({filled({8, 8}, Qt::red)}).left(40));
+    const QByteArray tiff = TiffPages::make({filled({8, 8}, Qt::red)});
     const QString pict = write(dir.filePath(QStringLiteral("old page.pct")), TiffPages::pict());
+    // Named by nothing: the content shows it is a PICT.
+    const QString pictCopy = write(dir.filePath(QStringLiteral("File_3.jpg")), TiffPages::pict());
+    const QString cut = write(dir.filePath(QStringLiteral("cut.tif")), tiff.left(40));
+    const QString noPages = write(dir.filePath(QStringLiteral("scan.tif")), tiff.left(8));
+    const QString unknown = write(dir.filePath(QStringLiteral("page.jpg")), QByteArray(300, 'x'));
     const struct
     {
         const char *language;
-        const char *start;
-    } texts[] = {{"FR", "Cette page est une image dans un format"},
-                 {"EN", "This page is a picture in a format"},
-                 {"DE", "Diese Seite ist ein Bild in einem Format"}};
+        const char *pict;
+        const char *damaged;
+    } texts[] = {{"FR", "Cette page est une image dans un format", "Cette page n’a pas pu être lue : son fichier est endommagé"},
+                 {"EN", "This page is a picture in a format", "This page could not be read: its file is damaged"},
+                 {"DE", "Diese Seite ist ein Bild in einem Format",
+                  "Diese Seite konnte nicht gelesen werden: Ihre Datei ist beschädigt"}};
     for (const auto &t : texts) {
-        SCOPED_TRACE(t.language);
         Languages::setLanguage(QString::fromLatin1(t.language));
-        const WebPictures::Shown shown = WebPictures::forWebView(pict, dir.path());
-        EXPECT_TRUE(shown.files.isEmpty());
-        EXPECT_TRUE(shown.message.startsWith(QString::fromUtf8(t.start))) << shown.message.toStdString();
+        const struct
+        {
+            QString file;
+            const char *start;
+        } cases[] = {{pict, t.pict}, {pictCopy, t.pict}, {cut, t.damaged}, {noPages, t.damaged}, {unknown, t.damaged}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(t.language) + " " + qPrintable(QFileInfo(c.file).fileName()));
+            const WebPictures::Shown shown = WebPictures::forWebView(c.file, dir.path());
+            EXPECT_TRUE(shown.files.isEmpty());
+            EXPECT_TRUE(shown.message.startsWith(QString::fromUtf8(c.start))) << shown.message.toStdString();
+        }
     }
     Languages::setLanguage(QString());
-    const WebPictures::Shown cut = WebPictures::forWebView(damaged, dir.path());
-    EXPECT_TRUE(cut.files.isEmpty());
-    EXPECT_EQ(cut.message, WebPictures::unreadableText());
+    EXPECT_EQ(WebPictures::forWebView(cut, dir.path()).message, WebPictures::damagedText());
+    EXPECT_EQ(WebPictures::forWebView(pict, dir.path()).message, WebPictures::unreadableText());
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.png")}), QStringList());
 }

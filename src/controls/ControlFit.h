@@ -1,0 +1,20 @@
+#pragma once
+// Controls that show their whole text in every language: a push button,
+// check box, radio button or pop-up placed at a designed width grows to
+// the width its text needs in its font and style (each row of a pop-up).
+
+#include <Qt>
+
+class QWidget;
+
+namespace ControlFit {
+
+// The width the control needs to show its whole text (its size hint).
+int neededWidth(const QWidget *control);
+
+// Widens the control to neededWidth when it is narrower, keeping the edge
+// that anchor names (Qt::AlignLeft: the left edge stays, Qt::AlignRight:
+// the right edge, Qt::AlignHCenter: the centre). Never narrows it.
+void widenToText(QWidget *control, Qt::Alignment anchor = Qt::AlignLeft);
+
+} // namespace ControlFit
