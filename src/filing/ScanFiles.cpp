@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfDocument>
 
 #include <cerrno>
@@ -53,20 +54,38 @@ QByteArray placeholder()
         p.drawPolygon(sheet);
         p.setBrush(QColor(228, 228, 228));
         p.drawPolygon(QPolygonF({QPointF(250, 60), QPointF(250, 120), QPointF(310, 120)}));
-        // A picture torn in two: a frame with hills and a sun, split by a
-        // jagged crack in the sheet's colour. It says "cannot be read", not
-        // "locked": a damaged file, an unknown format or a protected PDF.
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawRoundedRect(QRectF(110, 200, 160, 130), 8, 8);
-        p.drawPolyline(QPolygonF({QPointF(118, 315), QPointF(165, 260), QPointF(195, 290), QPointF(225, 250),
-                                  QPointF(262, 300)}));
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.drawEllipse(QPointF(145, 235), 13, 13);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(252, 252, 252), 12, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        p.drawPolyline(QPolygonF({QPointF(200, 190), QPointF(182, 240), QPointF(208, 270), QPointF(186, 340)}));
+        // A picture torn in two: a frame with hills and a sun whose right
+        // part has come loose along a jagged tear. It says "cannot be
+        // read", not "locked": a damaged file, an unknown format or a
+        // protected PDF.
+        const auto picture = [&p, ink]() {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawRoundedRect(QRectF(100, 200, 170, 130), 8, 8);
+            p.drawPolyline(QPolygonF({QPointF(108, 315), QPointF(155, 260), QPointF(185, 290), QPointF(220, 250),
+                                      QPointF(262, 300)}));
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawEllipse(QPointF(135, 235), 13, 13);
+        };
+        const QList<QPointF> tear{QPointF(196, 180), QPointF(176, 232), QPointF(204, 268), QPointF(180, 350)};
+        QPolygonF left({QPointF(80, 350), QPointF(80, 180)});
+        left << tear;
+        QPolygonF right({QPointF(300, 180), QPointF(300, 350)});
+        for (auto point = tear.crbegin(); point != tear.crend(); ++point)
+            right << *point;
+        QPainterPath leftPart;
+        leftPart.addPolygon(left);
+        p.setClipPath(leftPart);
+        picture();
+        QPainterPath rightPart;
+        rightPart.addPolygon(right.translated(6, 0));
+        p.translate(14, 12);
+        p.rotate(4);
+        p.setClipPath(rightPart.translated(-14, -12));
+        picture();
+        p.resetTransform();
+        p.setClipping(false);
         p.end();
         QByteArray out;
         QBuffer buffer(&out);
