@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Crash runs: for each kind of write (filing, copying between archives,
-# synchronisation, backup, restore, the maintenance pass, export) the driver repeats
-# the operation on an archive of its own, is killed with SIGKILL after a
-# random moment, and then checks the archive: integrity, nothing committed
-# lost, nothing half-written visible, and that it opens again.
+# synchronisation, backup, restore, the maintenance pass, export, and export
+# named as on FAT: every file under a temporary name first) the driver
+# repeats the operation on an archive of its own, is killed with SIGKILL
+# after a random moment, and then checks the archive: integrity, nothing
+# committed lost, nothing half-written visible, and that it opens again.
+# For the exports, temporary files the kill left in the export folder count
+# as temp-files-left; the check then exports into that folder again, which
+# must take them all away and write every file whole.
 # The kind "window" (not among the defaults) kills the program itself while
 # its window files documents: the test test_crash_window beside the driver
 # runs that many times.
@@ -17,7 +21,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 driver=${2:-$here/build/test/tests/crash/crash_driver}
 shift 2 2>/dev/null || shift $#
 kinds=("$@")
-[ ${#kinds[@]} -eq 0 ] && kinds=(file copy sync backup restore maintenance export)
+[ ${#kinds[@]} -eq 0 ] && kinds=(file copy sync backup restore maintenance export export-fat)
 if [ ! -x "$driver" ]; then
   echo "no driver at $driver (build the target crash_driver)" >&2
   exit 2

@@ -11,16 +11,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // The open folders of a run, kept while the run goes on. Few folders stay
 // open at once, so a run over many sub-folders never runs out of handles.
+// Each folder the run writes into is first rid of the temporary files that
+// a killed run left there, and the file systems of all of them are made
+// lasting before the run says it is done.
 class OpenFolders
 {
 public:
@@ -31,11 +36,35 @@ public:
             return *found->second;
         if (m_open.size() >= 32)
             m_open.clear();
-        return *m_open.emplace(folder, std::make_unique<FolderFiles>(folder)).first->second;
+        FolderFiles &files = *m_open.emplace(folder, std::make_unique<FolderFiles>(folder)).first->second;
+        if (files.isOpen() && !m_used.contains(folder)) {
+            m_used.insert(folder);
+            files.removeLeftovers();
+        }
+        return files;
+    }
+
+    // Syncs the file system of every folder used, each once; false with
+    // the folder and the system's reason.
+    bool syncToDisk(QString *folder, QString *error)
+    {
+        QSet<dev_t> synced;
+        for (const QString &used : std::as_const(m_used)) {
+            struct stat st;
+            if (::stat(QFile::encodeName(used).constData(), &st) != 0 || synced.contains(st.st_dev))
+                continue;
+            synced.insert(st.st_dev);
+            if (!get(used).syncToDisk(error)) {
+                *folder = used;
+                return false;
+            }
+        }
+        return true;
     }
 
 private:
     std::map<QString, std::unique_ptr<FolderFiles>> m_open;
+    QSet<QString> m_used;
 };
 
 // Writes one index file into the folder: a read-only file of that name keeps
@@ -57,20 +86,25 @@ ExportIndex::Result writeIndexFile(FolderFiles &folder, const QString &name,
         folder.discard(temporary);
         return ExportIndex::Result::Failed;
     }
+    // The file stays open, and so locked as a live temporary file, until
+    // it has its name.
     const ExportIndex::Result result = writer(file);
-    bool written = result != ExportIndex::Result::Failed && file.flush();
-    if (!written)
+    if (result == ExportIndex::Result::Failed || !file.flush()) {
         *error = file.errorString();
-    file.close();
-    if (written && file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        written = false;
-    }
-    if (!written) {
+        file.close();
         folder.discard(temporary);
         return ExportIndex::Result::Failed;
     }
-    return folder.moveInto(temporary, name, error) ? result : ExportIndex::Result::Failed;
+    if (!folder.moveInto(temporary, name, error))
+        return ExportIndex::Result::Failed;
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        // The bytes may not all have reached the file: no name for it.
+        *error = file.errorString();
+        QFile::remove(folder.pathOf(name));
+        return ExportIndex::Result::Failed;
+    }
+    return result;
 }
 
 // Reads of the archive grouped into short read transactions: one shared lock
@@ -132,21 +166,30 @@ ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, cons
 
     const QString root = QDir(chosen).absolutePath();
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const bool connected = db && db->isOpen();
+    // Made before the statement so that it ends after the statement is gone.
+    ReadStretch stretch(connected ? db : nullptr);
+    Statement scan;
+    // Lets go of the archive: no read of it stays open, so that writers on
+    // other connections find it free while the window runs its events or
+    // shows a message.
+    auto letGo = [&] {
+        scan.reset();
+        stretch.end();
+    };
     auto fail = [&](const QString &path, const QString &why) {
+        letGo();
         if (h.error)
             h.error(WinExportTexts::Cons_WriteError(), QDir::toNativeSeparators(path) + u'\n' + why);
         return End::Failed;
     };
     auto archiveFail = [&]() {
+        const QString message = db->errorMessage();
+        letGo();
         if (h.error)
-            h.error(Languages::Cons_Error(), db->errorMessage());
+            h.error(Languages::Cons_Error(), message);
         return End::Failed;
     };
-
-    const bool connected = db && db->isOpen();
-    // Made before the statement so that it ends after the statement is gone.
-    ReadStretch stretch(connected ? db : nullptr);
-    Statement scan;
     if (connected) {
         scan = db->prepare(
             QStringLiteral("SELECT Image, Page, Typ, FileName FROM Scan WHERE ItemID = ? ORDER BY Page, rowid"));
@@ -162,11 +205,11 @@ ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, cons
         h.progress(0, maximum);
     OpenFolders open;
     QElapsedTimer sinceYield;
-    // Events run every 50 ms, outside any read of the archive.
+    // Events run every so often, outside any read of the archive.
     auto pause = [&] {
-        if (sinceYield.isValid() && sinceYield.elapsed() < 50)
+        if (sinceYield.isValid() && sinceYield.elapsed() < o.yieldEveryMs)
             return;
-        stretch.end();
+        letGo();
         if (h.yield)
             h.yield();
         sinceYield.restart();
@@ -252,8 +295,7 @@ ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, cons
                 if (!o.choices.replaceExisting) {
                     // The question waits for the user: the archive is let go
                     // first, and the document's records are read again after.
-                    scan.reset();
-                    stretch.end();
+                    letGo();
                     if (!(h.confirmReplace && h.confirmReplace(name)))
                         return End::Stopped;
                     stretch.begin();
@@ -273,10 +315,12 @@ ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, cons
         }
         if (scan.hasError())
             return archiveFail();
+        // A document whose first record is empty leaves the query part way.
+        scan.reset();
     }
     if (!connected)
         return End::Stopped;
-    stretch.end();
+    letGo();
 
     ExportIndex::Input input;
     input.rows = rows;
@@ -293,12 +337,16 @@ ExportRun::End ExportRun::write(Database *db, const QList<ExportRow> &rows, cons
         &why);
     if (text == ExportIndex::Result::Failed)
         return fail(files.pathOf(ExportIndex::TextFile), why);
-    if (text == ExportIndex::Result::Cancelled)
-        return End::Done;
-    const ExportIndex::Result html = writeIndexFile(
-        files, ExportIndex::HtmlFile, [&](QIODevice &out) { return ExportIndex::writeHtml(out, input, cancelled); },
-        &why);
-    if (html == ExportIndex::Result::Failed)
-        return fail(files.pathOf(ExportIndex::HtmlFile), why);
+    if (text != ExportIndex::Result::Cancelled) {
+        const ExportIndex::Result html = writeIndexFile(
+            files, ExportIndex::HtmlFile,
+            [&](QIODevice &out) { return ExportIndex::writeHtml(out, input, cancelled); }, &why);
+        if (html == ExportIndex::Result::Failed)
+            return fail(files.pathOf(ExportIndex::HtmlFile), why);
+    }
+    // Done means on the disk: a power loss afterwards takes nothing of it.
+    QString folder;
+    if (!open.syncToDisk(&folder, &why))
+        return fail(folder, why);
     return End::Done;
 }

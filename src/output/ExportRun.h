@@ -7,7 +7,7 @@
 //
 // Files are written by bare name through a handle on their folder
 // (FolderFiles), so none leaves it and none is written through what already
-// bears its name.
+// bears its name. A run that ends done has synced them to the disk.
 
 #include "output/ExportIndex.h"
 #include "output/ExportNames.h"
@@ -38,7 +38,8 @@ public:
         // per index line.
         std::function<bool()> cancelled;
         // Lets the window handle its events (the cancel key among them);
-        // called every 50 ms or so, never while the run holds the archive.
+        // called every 50 ms or so, never while the run holds the archive
+        // (nor while it tells an error or asks about a file).
         std::function<void()> yield;
         // The progress: documents begun so far, of maximum.
         std::function<void(int value, int maximum)> progress;
@@ -53,6 +54,7 @@ public:
         ExportIndex::Headings headings;
         bool use4Digits = false;
         QDateTime now;                   // the index files' moment; invalid: the current time
+        int yieldEveryMs = 50;           // how often events run; 0: at every chance (tests)
     };
 
     enum class End {

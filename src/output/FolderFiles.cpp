@@ -6,12 +6,18 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <optional>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+unsigned g_namings = FolderFiles::AllNamings;
+
+constexpr char kTemporaryStart[] = ".vellumry-export-";
+constexpr char kTemporaryEnd[] = ".part";
 
 // Writes all bytes to fd; false with the system's reason.
 bool writeAll(int fd, QByteArrayView bytes, QString *error)
@@ -32,25 +38,41 @@ bool writeAll(int fd, QByteArrayView bytes, QString *error)
     return true;
 }
 
-// Writes all bytes to fd and closes it; false with the system's reason.
-bool writeAndClose(int fd, QByteArrayView bytes, QString *error)
+constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+
+// A way of naming that this file system does not offer (rather than a
+// refusal of this name): the next way is tried.
+bool notOffered(int code)
 {
-    if (!writeAll(fd, bytes, error)) {
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        *error = qt_error_string(errno);
-        return false;
-    }
-    return true;
+    return code == EINVAL || code == ENOSYS || code == ENOTSUP || code == EOPNOTSUPP || code == EPERM;
 }
 
-constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+// Takes a lock on the whole of an open file, shared or not, without
+// waiting; 0, or the system's reason.
+int lockWhole(int fd, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+// Whether the entry of that name in the folder is the open file fd.
+bool isNamed(int folder, const char *name, int fd)
+{
+    struct stat named, open;
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
+           && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
 
 } // namespace
 
-FolderFiles::FolderFiles(const QString &folder) : m_folder(folder)
+void FolderFiles::setNamings(unsigned namings)
+{
+    g_namings = namings;
+}
+
+FolderFiles::FolderFiles(const QString &folder) : m_folder(folder), m_namings(g_namings)
 {
     m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
@@ -71,14 +93,16 @@ QString FolderFiles::pathOf(const QString &name) const
 FolderFiles::Placed FolderFiles::writeNew(const QString &name, QByteArrayView bytes, QString *error)
 {
     const QByteArray encoded = QFile::encodeName(name);
-    if (m_unnamedFiles) {
+    // A taken name is told before anything is written: the file that
+    // replaces it is then written once, by replace().
+    struct stat st;
+    if (::fstatat(m_fd, encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return Placed::Exists;
+    if (m_namings & UnnamedFile) {
         const std::optional<Placed> placed = writeUnnamed(encoded, bytes, error);
         if (placed)
             return *placed;
     }
-    struct stat st;
-    if (::fstatat(m_fd, encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return Placed::Exists;
     // Written whole under a temporary name first, then given its name only
     // where nothing bears it yet: a crash part way leaves no cut-off file
     // under the name.
@@ -86,27 +110,67 @@ FolderFiles::Placed FolderFiles::writeNew(const QString &name, QByteArrayView by
     const int fd = createTemporary(&temporary, error);
     if (fd < 0)
         return Placed::Failed;
-    if (!writeAndClose(fd, bytes, error)) {
-        discard(temporary);
-        return Placed::Failed;
+    // The descriptor stays open, and so the file locked, until it has its name.
+    int code = 0;
+    const std::optional<Placed> placed =
+        writeAll(fd, bytes, error) ? nameTemporary(temporary, encoded, &code) : std::nullopt;
+    if (placed == Placed::Written)
+        return closeNamed(fd, encoded, error);
+    ::close(fd);
+    discard(temporary);
+    if (placed)
+        return *placed;
+    if (code != 0)
+        *error = qt_error_string(code);
+    return Placed::Failed;
+}
+
+// Gives the temporary file the name where nothing bears it, each way the
+// file system allows in turn: Written, Exists (nothing changed), or nothing
+// with the system's reason in *code. The temporary name is gone once the
+// file has its name, except after a rename that never replaces.
+std::optional<FolderFiles::Placed> FolderFiles::nameTemporary(const QByteArray &temporary, const QByteArray &encoded,
+                                                              int *code)
+{
+    const char *from = temporary.constData();
+    const char *to = encoded.constData();
+    *code = EOPNOTSUPP;
+    if (m_namings & RenameNoReplace) {
+        if (::renameat2(m_fd, from, m_fd, to, RENAME_NOREPLACE) == 0)
+            return Placed::Written;
+        *code = errno;
+        if (*code == EEXIST)
+            return Placed::Exists;
+        if (!notOffered(*code))
+            return std::nullopt;
+        m_namings &= ~RenameNoReplace;
     }
-    if (::renameat2(m_fd, temporary.constData(), m_fd, encoded.constData(), RENAME_NOREPLACE) == 0)
-        return Placed::Written;
-    int code = errno;
-    if (code == EINVAL || code == ENOSYS) {
-        // A file system without that rename: a second name made where none
-        // is, then the temporary one dropped.
-        if (::linkat(m_fd, temporary.constData(), m_fd, encoded.constData(), 0) == 0) {
+    if (m_namings & HardLink) {
+        // A second name made where none is, then the temporary one dropped.
+        if (::linkat(m_fd, from, m_fd, to, 0) == 0) {
             discard(temporary);
             return Placed::Written;
         }
-        code = errno;
+        *code = errno;
+        if (*code == EEXIST)
+            return Placed::Exists;
+        if (!notOffered(*code))
+            return std::nullopt;
+        m_namings &= ~HardLink;
     }
-    discard(temporary);
-    if (code == EEXIST)
-        return Placed::Exists;
-    *error = qt_error_string(code);
-    return Placed::Failed;
+    if (m_namings & RenameWhereFree) {
+        // No way that refuses a taken name: the rename right after the
+        // name was found free (writeNew looked before the file was
+        // written; it looks again now). Only an entry made in between
+        // these two calls could be replaced.
+        struct stat st;
+        if (::fstatat(m_fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            return Placed::Exists;
+        if (::renameat(m_fd, from, m_fd, to) == 0)
+            return Placed::Written;
+        *code = errno;
+    }
+    return std::nullopt;
 }
 
 // Where the file system has them: the bytes written into a file without a
@@ -122,7 +186,7 @@ std::optional<FolderFiles::Placed> FolderFiles::writeUnnamed(const QByteArray &e
     if (fd < 0) {
         // A file system without unnamed files; any other reason is met
         // again, and reported, the other way.
-        m_unnamedFiles = false;
+        m_namings &= ~UnnamedFile;
         return std::nullopt;
     }
     if (!writeAll(fd, bytes, error)) {
@@ -154,9 +218,9 @@ std::optional<FolderFiles::Placed> FolderFiles::writeUnnamed(const QByteArray &e
         ::close(fd);
         if (code == EEXIST)
             return Placed::Exists;
-        if (code == ENOENT || code == EPERM || code == EXDEV || code == ENOTDIR || code == EACCES) {
-            // No process file system to link from: the other way.
-            m_unnamedFiles = false;
+        if (code == ENOENT || code == EXDEV || code == ENOTDIR || code == EACCES || notOffered(code)) {
+            // No process file system to link from, or no links at all: the other way.
+            m_namings &= ~UnnamedFile;
             return std::nullopt;
         }
         *error = qt_error_string(code);
@@ -183,26 +247,46 @@ bool FolderFiles::replace(const QString &name, QByteArrayView bytes, QString *er
     const int fd = createTemporary(&temporary, error);
     if (fd < 0)
         return false;
-    if (!writeAndClose(fd, bytes, error)) {
+    // What the name held until now is given up only for a file on the disk.
+    bool written = writeAll(fd, bytes, error);
+    if (written && ::fdatasync(fd) != 0) {
+        *error = qt_error_string(errno);
+        written = false;
+    }
+    if (!written || !moveInto(temporary, name, error)) {
+        ::close(fd);
         discard(temporary);
         return false;
     }
-    return moveInto(temporary, name, error);
+    return closeNamed(fd, QFile::encodeName(name), error) == Placed::Written;
 }
 
 int FolderFiles::createTemporary(QByteArray *temporary, QString *error)
 {
-    int fd = -1;
-    for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
-        *temporary = ".vellumry-export-" + QByteArray::number(quint64(QRandomGenerator::global()->generate64()), 36)
-                     + ".part";
-        fd = ::openat(m_fd, temporary->constData(), kCreate, 0666);
-        if (fd < 0 && errno != EEXIST)
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        *temporary = kTemporaryStart + QByteArray::number(quint64(QRandomGenerator::global()->generate64()), 36)
+                     + kTemporaryEnd;
+        const int fd = ::openat(m_fd, temporary->constData(), kCreate, 0666);
+        if (fd < 0) {
+            code = errno;
+            if (code == EEXIST)
+                continue;
             break;
+        }
+        // Locked while this descriptor is open, so that removeLeftovers()
+        // knows it for a live one. Between the creation and the lock it may
+        // have been taken for a leftover: then another name is tried. A file
+        // system without locks has its files left alone by removeLeftovers().
+        const int locked = lockWhole(fd, F_WRLCK);
+        if ((locked == EAGAIN || locked == EACCES) || (locked == 0 && !isNamed(m_fd, temporary->constData(), fd))) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
     }
-    if (fd < 0)
-        *error = qt_error_string(errno);
-    return fd;
+    *error = qt_error_string(code);
+    return -1;
 }
 
 bool FolderFiles::moveInto(const QByteArray &temporary, const QString &name, QString *error)
@@ -218,6 +302,44 @@ bool FolderFiles::moveInto(const QByteArray &temporary, const QString &name, QSt
 void FolderFiles::discard(const QByteArray &temporary)
 {
     ::unlinkat(m_fd, temporary.constData(), 0);
+}
+
+void FolderFiles::removeLeftovers()
+{
+    const int listed = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR *dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
+    const size_t startLength = std::strlen(kTemporaryStart), endLength = std::strlen(kTemporaryEnd);
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        const size_t length = std::strlen(name);
+        if (length <= startLength + endLength || std::strncmp(name, kTemporaryStart, startLength) != 0
+            || std::strcmp(name + length - endLength, kTemporaryEnd) != 0)
+            continue;
+        const int fd = ::openat(m_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // Only a regular file that no writer holds locked, and still the
+        // one of that name while this lock keeps writers away.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWhole(fd, F_RDLCK) == 0 && isNamed(m_fd, name, fd))
+            ::unlinkat(m_fd, name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+bool FolderFiles::syncToDisk(QString *error)
+{
+    if (::syncfs(m_fd) == 0)
+        return true;
+    *error = qt_error_string(errno);
+    return false;
 }
 
 bool FolderFiles::isReadOnlyFile(const QString &name) const

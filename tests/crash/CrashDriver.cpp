@@ -7,7 +7,8 @@
 //   crash_driver check <kind> <folder>     checks the folder; "ok" and exit 0,
 //                                          or one line per fault and exit 1
 //
-// Kinds: file, copy, sync, backup, restore, maintenance, export; and window
+// Kinds: file, copy, sync, backup, restore, maintenance, export, export-fat;
+// and window
 // (prepare and check only: the program's window does the writing, driven
 // and killed by WindowCrashTest).
 //
@@ -21,6 +22,7 @@
 #include "databases/DatabaseMirror.h"
 #include "filing/DocumentRows.h"
 #include "output/ExportRun.h"
+#include "output/FolderFiles.h"
 #include "platform/Database.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
@@ -578,7 +580,38 @@ void checkMaintenance(const Folder &f)
 }
 
 // ---- export: all of a's documents into a new folder export-<step> each
-// time, every file by its stored name, all in one folder.
+// time, every file by its stored name, all in one folder. The kind
+// "export-fat" names files as on a FAT file system: each written under a
+// temporary name first, then renamed where its name is free.
+
+bool isExportKind(const QString &kind)
+{
+    return kind == QLatin1String("export") || kind == QLatin1String("export-fat");
+}
+
+void nameFilesAs(const QString &kind)
+{
+    if (kind == QLatin1String("export-fat"))
+        FolderFiles::setNamings(FolderFiles::RenameWhereFree);
+}
+
+ExportRun::Options exportOptions(bool replace)
+{
+    ExportRun::Options o;
+    o.choices = {LayoutAllInOne, SchemeStoredName, replace};
+    o.headings = ExportIndex::Headings::withCaptions(QStringLiteral("Fournisseur"), QStringLiteral("Libellé"),
+                                                    QStringLiteral("Catégorie"), QStringLiteral("Date"),
+                                                    QStringLiteral("Date 2"));
+    return o;
+}
+
+// Temporary files of the export in a folder.
+QStringList exportTemporaries(const QDir &folder)
+{
+    return folder.entryList({QStringLiteral(".vellumry-export-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+qint64 g_exportLeftovers = 0;
 
 QList<ExportRow> exportRows(Database &db)
 {
@@ -597,32 +630,28 @@ QList<ExportRow> exportRows(Database &db)
     return rows;
 }
 
-[[noreturn]] void runExport(const Folder &f)
+[[noreturn]] void runExport(const Folder &f, const QString &kind)
 {
     Database db;
     if (!db.open(f.a()))
         std::_Exit(3);
+    nameFilesAs(kind);
     const QList<ExportRow> rows = exportRows(db);
     CommitLog log(f.log());
     for (qint64 step = 1;; ++step) {
         const QString folder = f.dir.filePath(QStringLiteral("export-%1").arg(step));
         QDir().mkpath(folder);
         ExportRun run;
-        ExportRun::Options o;
-        o.choices = {LayoutAllInOne, SchemeStoredName, false};
-        o.headings = ExportIndex::Headings::withCaptions(QStringLiteral("Fournisseur"), QStringLiteral("Libellé"),
-                                                        QStringLiteral("Catégorie"), QStringLiteral("Date"),
-                                                        QStringLiteral("Date 2"));
         ExportRun::Hooks h;
         h.chooseFolder = [folder] { return folder; };
         h.confirmReplace = [](const QString &) { return false; };
-        if (run.run(&db, rows, o, h) != ExportRun::End::Done)
+        if (run.run(&db, rows, exportOptions(false), h) != ExportRun::End::Done)
             std::_Exit(5);
         log.add(QString::number(step));
     }
 }
 
-void checkExport(const Folder &f)
+void checkExport(const Folder &f, const QString &kind)
 {
     if (!opensSound(f.a()))
         return;
@@ -632,12 +661,8 @@ void checkExport(const Folder &f)
     const qint64 files = db.scalar(QStringLiteral("SELECT count(*) FROM Scan WHERE length(Image) > 0")).toLongLong();
     const qint64 logged = lastStep(f);
     static const QRegularExpression nameRx(QStringLiteral("^scan_(\\d+)_(\\d+)\\.(pdf|jpg)$"));
-    const QStringList folders = f.dir.entryList({QStringLiteral("export-*")}, QDir::Dirs);
-    for (const QString &name : folders) {
-        const QDir folder(f.dir.filePath(name));
-        const qint64 step = name.mid(7).toLongLong();
-        const QStringList written = folder.entryList(QDir::Files);
-        for (const QString &file : written) {
+    auto checkFiles = [&](const QDir &folder, const QString &name) {
+        for (const QString &file : folder.entryList(QDir::Files)) {
             if (file == ExportIndex::TextFile || file == ExportIndex::HtmlFile)
                 continue;
             const QRegularExpressionMatch m = nameRx.match(file);
@@ -648,6 +673,13 @@ void checkExport(const Folder &f)
             if (image.isEmpty() || fileBytes(folder.filePath(file)) != image)
                 fault(QStringLiteral("%1/%2 is not the stored file (%3 bytes)").arg(name, file).arg(QFileInfo(folder.filePath(file)).size()));
         }
+    };
+    const QStringList folders = f.dir.entryList({QStringLiteral("export-*")}, QDir::Dirs);
+    for (const QString &name : folders) {
+        const QDir folder(f.dir.filePath(name));
+        const qint64 step = name.mid(7).toLongLong();
+        checkFiles(folder, name);
+        const QStringList written = folder.entryList(QDir::Files);
         if (step <= logged) {
             if (written.size() != files + 2)
                 fault(QStringLiteral("export %1 was done but holds %2 files of %3").arg(step).arg(written.size()).arg(files + 2));
@@ -655,6 +687,23 @@ void checkExport(const Folder &f)
             if (!html.trimmed().endsWith("</html>"))
                 fault(QStringLiteral("export %1: its HTML index is cut off").arg(step));
         }
+        // What the kill left there is taken away by the next export into
+        // that folder, which writes every file whole.
+        const qint64 left = exportTemporaries(folder).size();
+        if (left == 0)
+            continue;
+        g_exportLeftovers += left;
+        nameFilesAs(kind);
+        ExportRun run;
+        ExportRun::Hooks h;
+        h.chooseFolder = [&folder] { return folder.path(); };
+        if (run.run(&db, exportRows(db), exportOptions(true), h) != ExportRun::End::Done)
+            fault(QStringLiteral("the export after the kill into %1 failed").arg(name));
+        if (!exportTemporaries(folder).isEmpty())
+            fault(QStringLiteral("the export after the kill left %1 in %2").arg(exportTemporaries(folder).join(u' '), name));
+        if (folder.entryList(QDir::Files).size() != files + 2)
+            fault(QStringLiteral("the export after the kill into %1 did not write every file").arg(name));
+        checkFiles(folder, name);
     }
 }
 
@@ -739,7 +788,7 @@ bool prepare(const QString &kind, const Folder &f)
         return fixture(f.a(), 80, 1) && fixture(f.b(), 50, 2);
     if (kind == QLatin1String("restore"))
         return fixture(f.a(), 80, 1) && fixture(f.b(), 50, 2) && QFile::copy(f.a(), f.live());
-    if (kind == QLatin1String("export"))
+    if (isExportKind(kind))
         return fixture(f.a(), 60, 1);
     if (kind == QLatin1String("window"))
         return prepareWindow(f);
@@ -788,8 +837,8 @@ int main(int argc, char *argv[])
             runRestore(f);
         if (kind == QLatin1String("maintenance"))
             runMaintenance(f);
-        if (kind == QLatin1String("export"))
-            runExport(f);
+        if (isExportKind(kind))
+            runExport(f, kind);
         return 2;
     }
     // Journals beside the archives: the kill fell inside a transaction.
@@ -816,8 +865,8 @@ int main(int argc, char *argv[])
         checkRestore(f);
     else if (kind == QLatin1String("maintenance"))
         checkMaintenance(f);
-    else if (kind == QLatin1String("export"))
-        checkExport(f);
+    else if (isExportKind(kind))
+        checkExport(f, kind);
     else if (kind == QLatin1String("window"))
         checkWindow(f);
     else
@@ -827,7 +876,7 @@ int main(int argc, char *argv[])
     for (const QString &name : g_faults)
         std::printf("FAULT %s\n", qPrintable(name));
     std::printf("%s leftovers=%lld steps=%lld journals=%lld\n", g_faults.isEmpty() ? "ok" : "failed",
-                static_cast<long long>(left.size()), static_cast<long long>(lastStep(f)),
+                static_cast<long long>(left.size() + g_exportLeftovers), static_cast<long long>(lastStep(f)),
                 static_cast<long long>(journals));
     return g_faults.isEmpty() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // an empty selection and folders that cannot be written.
 
 #include "ExportArchive.h"
+#include "FatFileSystem.h"
 #include "SmallFileSystem.h"
 
 #include "app/KtDate.h"
@@ -215,8 +216,10 @@ TEST_F(ExportRunTest, LinksAtTheNamesAreReplacedNotWrittenThrough)
 TEST_F(ExportRunTest, ArchiveIsLetGoWheneverEventsRunOrTheUserIsAsked)
 {
     // Another connection (a worker's) writes whenever the window gets its
-    // turn and while the replace question is shown: with the run holding the
-    // archive it would find it locked.
+    // turn, while the replace question is shown and while an error is told:
+    // with the run holding the archive it would find it locked. Events run
+    // at every chance here, so every such moment of the run is met: after a
+    // document left part way (its first page empty) too.
     Database other;
     ASSERT_TRUE(other.open(db.path(), Database::Mode::ReadWrite, 0));
     int writes = 0, refused = 0;
@@ -231,20 +234,84 @@ TEST_F(ExportRunTest, ArchiveIsLetGoWheneverEventsRunOrTheUserIsAsked)
         write();
         return true;
     };
+    h.error = [&](const QString &m, const QString &e) {
+        write();
+        errors << m << e;
+    };
+    auto eager = [this](bool replace) {
+        ExportRun::Options o = options(LayoutAllInOne, SchemeCompany, replace);
+        o.yieldEveryMs = 0;
+        return o;
+    };
     ExportRun run;
-    EXPECT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany, false), h), ExportRun::End::Done);
-    EXPECT_GE(writes, 2);
+    EXPECT_EQ(run.run(&db, rows, eager(false), h), ExportRun::End::Done);
+    EXPECT_GE(writes, 5 + 1) << "each document, the question, the index lines";
     EXPECT_EQ(refused, 0);
     EXPECT_FALSE(db.inTransaction());
 
     // Stopped in the middle of a document's pages: nothing stays open either.
-    answers = {false};
     h.confirmReplace = [](const QString &) { return false; };
-    EXPECT_EQ(run.run(&db, rows, options(LayoutAllInOne, SchemeCompany, false), hooks(target.path())),
-              ExportRun::End::Stopped);
+    EXPECT_EQ(run.run(&db, rows, eager(false), h), ExportRun::End::Stopped);
     EXPECT_FALSE(db.inTransaction());
     write();
     EXPECT_EQ(refused, 0);
+
+    // A file that cannot be written in the middle of a document's pages (a
+    // folder bears the name of the second one): told with the archive let go.
+    QTemporaryDir blocked;
+    ASSERT_TRUE(QDir(blocked.path()).mkdir(u"Dupont.jpg"_qs));
+    h.chooseFolder = [&blocked] { return blocked.path(); };
+    EXPECT_EQ(run.run(&db, rows, eager(true), h), ExportRun::End::Failed);
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(refused, 0);
+}
+
+// A folder on a FAT file system read through FUSE: no files without a
+// name, no hard links, no rename that refuses a taken name. Every file is
+// written all the same, and a taken name is still asked about.
+TEST_F(ExportRunTest, FolderOnAFileSystemWithoutLinks)
+{
+    QTemporaryDir base;
+    const QString folder = QDir(base.path()).filePath(u"card"_qs);
+    FatFileSystem fat(folder);
+    if (!fat.mounted())
+        GTEST_SKIP() << "no FAT file system may be mounted here (mkfs.fat, fusefat)";
+    ExportRun run;
+    ASSERT_EQ(run.run(&db, rows, options(LayoutBook, SchemeCompany), hooks(folder)), ExportRun::End::Done)
+        << errors.join(u' ').toStdString();
+    EXPECT_EQ(tree(folder), (QSet<QString>{u"Factures/"_qs, u"Factures/Dupont.pdf"_qs, u"Factures/Dupont.jpg"_qs,
+                                           u"Factures/Dupont_1.pdf"_qs, u"Factures/A_B_ C.pdf"_qs, u"Quittances/"_qs,
+                                           u"Quittances/Dupont.jpg"_qs, u"Nouveau dossier 01/"_qs,
+                                           ExportIndex::TextFile, ExportIndex::HtmlFile}));
+    EXPECT_EQ(readFile(QDir(folder).filePath(u"Factures/Dupont_1.pdf"_qs)), pdfBytes() + "third");
+
+    // (Made anew: this FAT driver does not shorten a file opened to be emptied.)
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(u"Factures/Dupont.pdf"_qs)));
+    writeFile(QDir(folder).filePath(u"Factures/Dupont.pdf"_qs), "mine");
+    EXPECT_EQ(run.run(&db, rows, options(LayoutBook, SchemeCompany, false), hooks(folder)), ExportRun::End::Stopped);
+    EXPECT_EQ(asked, QStringList{u"Dupont.pdf"_qs});
+    EXPECT_EQ(readFile(QDir(folder).filePath(u"Factures/Dupont.pdf"_qs)), QByteArray("mine"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u' ').toStdString();
+}
+
+// Temporary files a killed run left in the folders it wrote are taken away
+// by the next run into them; the user's hidden files stay.
+TEST_F(ExportRunTest, LeftoversOfAKilledRunAreTakenAwayByTheNext)
+{
+    QTemporaryDir target;
+    const QDir dir(target.path());
+    ASSERT_TRUE(dir.mkdir(u"Factures"_qs));
+    writeFile(dir.filePath(u".vellumry-export-1x2y.part"_qs), "cut");
+    writeFile(dir.filePath(u"Factures/.vellumry-export-3z.part"_qs), "cut");
+    writeFile(dir.filePath(u".mine"_qs), "mine");
+    ExportRun run;
+    ASSERT_EQ(run.run(&db, rows, options(LayoutBook, SchemeCompany), hooks(target.path())), ExportRun::End::Done);
+    QSet<QString> hidden;
+    for (const QString &path : tree(target.path())) {
+        if (QFileInfo(path).fileName().startsWith(u'.'))
+            hidden.insert(path);
+    }
+    EXPECT_EQ(hidden, QSet<QString>{u".mine"_qs});
 }
 
 TEST_F(ExportRunTest, CancelKeyStopsBeforeTheNextDocument)
