@@ -13,6 +13,7 @@
 #include "databases/WinDBpathError.h"
 #include "databases/WinSQL.h"
 #include "databases/WinSync.h"
+#include "filing/KtMsgInfo.h"
 #include "mainwindow/Main.h"
 #include "output/PageSetupDialog.h"
 #include "output/WinExport.h"
@@ -200,6 +201,8 @@ TEST_F(ControlTextFitTest, EveryButtonAndPopupShowsItsWholeTextInEveryLanguage)
             found << shownMisfits(&folder);
             WinAbout about;
             found << shownMisfits(&about);
+            KtMsgInfo info(main.get());
+            found << shownMisfits(&info);
 
             for (QWidget *w : {static_cast<QWidget *>(WinDBpathError::instance()),
                                static_cast<QWidget *>(WinAddDB::instance()), static_cast<QWidget *>(WinSQL::instance())})
