@@ -20,7 +20,7 @@ Toolbar toolbar(int listIndex, int selCount, bool currentInTrash)
     return t;
 }
 
-KeyAnswer key(const QString &key, int listIndex, int selCount)
+KeyAnswer key(const QString &key, int listIndex, int selCount, bool typed)
 {
     const ushort code = key.size() == 1 ? key.at(0).unicode() : 0;
     switch (code) {
@@ -43,7 +43,7 @@ KeyAnswer key(const QString &key, int listIndex, int selCount)
     default:
         break;
     }
-    if (!key.isEmpty() && key > QStringLiteral(" "))
+    if (typed && !key.isEmpty() && key > QStringLiteral(" "))
         return {KeyAction::TypeIntoSearch, true};
     return {};
 }

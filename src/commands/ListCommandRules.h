@@ -39,8 +39,10 @@ struct KeyAnswer
     KeyAction action = KeyAction::None;
     bool handled = false;
 };
-// The key as its one-character text (the shared key codes).
-KeyAnswer key(const QString &key, int listIndex, int selCount);
+// The key as its one-character text (the shared key codes); typed: held
+// with no modifier but Shift (Keys::isTyping). Only a typed character goes
+// to the search field: with Ctrl or Alt held a letter is no text.
+KeyAnswer key(const QString &key, int listIndex, int selCount, bool typed);
 
 // ---- what follows a trash command
 

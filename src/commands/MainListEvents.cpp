@@ -12,6 +12,7 @@
 #include "commands/DocumentCommands.h"
 #include "commands/ListCommandRules.h"
 #include "app/DocumentId.h"
+#include "controls/KeyCodes.h"
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
@@ -102,10 +103,11 @@ void Main::KtListItems_EnableMenuItems(KtListBox *)
     MainMenu::instance()->applyEnabled(list);
 }
 
-bool Main::KtListItems_KeyDown(KtListBox *, const QString &key)
+bool Main::KtListItems_KeyDown(KtListBox *list, const QString &key)
 {
     const int current = KtListItems->ListIndex();
-    const ListCommandRules::KeyAnswer answer = ListCommandRules::key(key, current, KtListItems->SelCount());
+    const ListCommandRules::KeyAnswer answer = ListCommandRules::key(
+        key, current, KtListItems->SelCount(), Keys::isTyping(list ? list->KeyModifiers : Qt::NoModifier));
     switch (answer.action) {
     case ListCommandRules::KeyAction::None:
         break;

@@ -51,6 +51,11 @@ bool isOption(Qt::KeyboardModifiers modifiers)
     return modifiers.testFlag(Qt::AltModifier);
 }
 
+bool isTyping(Qt::KeyboardModifiers modifiers)
+{
+    return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 bool isContextClick(Qt::MouseButton button)
 {
     return button == Qt::RightButton;

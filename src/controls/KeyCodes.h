@@ -45,6 +45,11 @@ bool isCommand(Qt::KeyboardModifiers modifiers);
 // True when the Option modifier is held (Alt here).
 bool isOption(Qt::KeyboardModifiers modifiers);
 
+// True when a key's text is typed text: held with no modifier, with Shift,
+// or from the keypad. With Ctrl, Alt or Meta held the key is a command
+// (a shortcut, a menu's letter), never a character typed.
+bool isTyping(Qt::KeyboardModifiers modifiers);
+
 // True when the mouse press is a context click (right button).
 bool isContextClick(Qt::MouseButton button);
 

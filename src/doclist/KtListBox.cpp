@@ -1150,7 +1150,10 @@ void KtListCanvas::keyPressEvent(QKeyEvent *e)
     }
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool command = Keys::isCommand(e->modifiers());
-    if (!m_owner->CanvasList_KeyDown(key, shift, command))
+    m_owner->KeyModifiers = e->modifiers();
+    const bool used = m_owner->CanvasList_KeyDown(key, shift, command);
+    m_owner->KeyModifiers = Qt::NoModifier;
+    if (!used)
         e->ignore();
 }
 

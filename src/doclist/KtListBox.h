@@ -188,6 +188,10 @@ public:
     std::function<void(QColor &colour)> AccentColor;          // default: unchanged
     std::function<QColor(const QString &bookCode)> TypeColor; // default: black
 
+    // The modifiers held with the key the list is handling, none between
+    // keys: KeyDown's answer may tell typing from a command key by them.
+    Qt::KeyboardModifiers KeyModifiers = Qt::NoModifier;
+
     QImage raiseGetRowPicture(const QString &key) const;
     QString raiseGetRowDetail(const QString &key) const;
     int raiseGetRowDoc(const QString &key) const;

@@ -107,11 +107,17 @@ void Main::SubClearInputFields(bool keepPage)
     DataNotSaved = false;
 }
 
-void Main::SubAddCancel()
+bool Main::SubMayLeaveEntry()
 {
     // Only "no" (do not save) leaves; "yes" and "cancel" stay on the page,
     // where Save is at hand.
-    if (DataNotSaved && KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) != QLatin1String("no"))
+    return !DataNotSaved
+           || KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) == QLatin1String("no");
+}
+
+void Main::SubAddCancel()
+{
+    if (!SubMayLeaveEntry())
         return;
     if (RecordGroup && db.isOpen() && db.inTransaction())
         db.exec(QStringLiteral("ROLLBACK"));

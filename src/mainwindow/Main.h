@@ -148,7 +148,9 @@ public:
 
     // Life cycle. Event_Open: title, empty dictionaries, drops, settings,
     // then TimerOpen armed. Event_CancelClose: true (stay open) while the
-    // index rebuild runs, also when quitting. Event_Close: the preferences
+    // index rebuild runs, also when quitting. Closing with typing on the
+    // entry page asks first (SubMayLeaveEntry), unless nobody can answer (a
+    // quit by signal): then the typing is dropped. Event_Close: the preferences
     // and tag windows, settings, the archive, then every other window.
     // Closed: the close step has run. Event_KeyDown takes every key that
     // reaches the window. Activation takes the cover away; deactivation on
@@ -1018,6 +1020,10 @@ public:
     bool SubSaveToDB();
     void SubClearInputFields(bool keepPage);
     void SubAddCancel();
+    // Whether the entry form may be left with what it holds: nothing unsaved,
+    // or the user answered "no" to the question whether to save it ("yes"
+    // and "cancel" stay, Save at hand). Leaving the page and quitting ask it.
+    bool SubMayLeaveEntry();
     // Rebuilds the entry form's book pop-up from Var_Book: one row per book
     // (tag "SelFolder|" and its code), a separator and the add-book row (tag
     // "AddNew"); the book chosen before stays chosen, else the book of the

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/KtColor.h"
 #include "app/KtModuleServices.h"
+#include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
 #include "controls/MenuButton.h"
@@ -162,6 +163,9 @@ void Main::Event_Close()
     SubDelPrint();
     SubDelVellumryFiles(true);
     if (db.isOpen()) {
+        // A write left open is undone, not left to the file's journal.
+        if (db.inTransaction())
+            db.exec(QStringLiteral("ROLLBACK"));
         db.close();
         emit databaseClosed();
     }
@@ -186,6 +190,13 @@ void Main::closeEvent(QCloseEvent *event)
         return;
     }
     if (Event_CancelClose(false)) {
+        event->ignore();
+        return;
+    }
+    // Typing on the entry page is not thrown away without a word: quitting
+    // asks as leaving the page does. A quit that nobody can answer (asked
+    // by a signal) files nothing half-typed: the entry is dropped unsaved.
+    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended() && !SubMayLeaveEntry()) {
         event->ignore();
         return;
     }

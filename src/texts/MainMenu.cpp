@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextEdit>
 
 namespace {
@@ -56,6 +57,7 @@ MainMenu::MainMenu(QObject *parent)
     Untitled1();
     Untitled2();
     Untitled3();
+    markTitles();
     if (qApp)
         qApp->installEventFilter(this);
 }
@@ -70,6 +72,18 @@ MainMenu::~MainMenu()
 }
 
 // ---- Building
+
+void MainMenu::markTitles()
+{
+    // The titles are reached from the keyboard too: Alt and a letter, or
+    // F10 for the first (createMenuBar).
+    QStringList titles;
+    for (QMenu *m : std::as_const(m_menus))
+        titles << m->menuAction()->property(kPlainText).toString();
+    const QStringList marked = MenuRules::mnemonicCaptions(titles);
+    for (qsizetype i = 0; i < m_menus.size(); ++i)
+        m_menus.at(i)->menuAction()->setText(marked.at(i));
+}
 
 QMenu *MainMenu::addMenu(const QString &name, const QString &caption)
 {
@@ -262,6 +276,18 @@ QMenuBar *MainMenu::createMenuBar(QWidget *window)
     bar->setObjectName(QStringLiteral("MainMenu"));
     for (QMenu *m : std::as_const(m_menus))
         bar->addMenu(m);
+    // F10 opens the first menu, as in the desktop's own applications; the
+    // menu bar itself answers only to Alt and a title's letter.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+    f10->setObjectName(QStringLiteral("MenuBarKey"));
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, bar, [bar]() {
+        for (QAction *title : bar->actions())
+            if (title->isVisible() && title->isEnabled()) {
+                bar->setActiveAction(title);
+                return;
+            }
+    });
     return bar;
 }
 
@@ -302,6 +328,8 @@ bool MainMenu::setText(const QString &name, const QString &plainText)
         return false;
     a->setProperty(kPlainText, plainText);
     a->setText(MenuRules::escapedCaption(plainText));
+    if (child(name) == a)
+        markTitles();
     return true;
 }
 

@@ -4,6 +4,9 @@
 // QMenuBar holding these same menus and actions (createMenuBar), so a caption,
 // check mark or enabled state set on an entry shows in every window.
 //
+// The titles carry keyboard letters (Alt and the letter opens a menu, F10
+// the first one); the texts shown stay the captions.
+//
 // Entries are found by name (the QAction's objectName) at any depth. Commands
 // are bound by entry name per window: when an entry is chosen, the handler
 // that the active window registered under its name runs. Before a menu opens
@@ -53,7 +56,8 @@ public:
     QAction *child(const QString &menuName, const QString &name) const;
 
     // ---- Windows
-    // A new menu bar for a window, holding the shared menus.
+    // A new menu bar for a window, holding the shared menus; F10 in that
+    // window opens its first menu.
     QMenuBar *createMenuBar(QWidget *window);
     // createMenuBar + QMainWindow::setMenuBar.
     void installOn(QMainWindow *window);
@@ -66,7 +70,8 @@ public:
                          const QString &shortcut = QString(), bool autoEnabled = true);
     // Takes the entry of that name out of its menu and deletes it.
     bool close(const QString &name);
-    // Sets a caption shown as plain text ("&" stays "&"); false when no such entry.
+    // Sets a caption shown as plain text ("&" stays "&"; a title keeps a
+    // keyboard letter); false when no such entry.
     bool setText(const QString &name, const QString &plainText);
     // The caption as set (plain text).
     QString text(const QString &name) const;
@@ -146,6 +151,8 @@ private:
     void dispatch(const QString &name);
     bool runStandardEdit(const QString &name);
     void clearGenerated(QMenu *menu);
+    // Gives the four titles their keyboard letters (MenuRules::mnemonicCaptions).
+    void markTitles();
 
     // The four menus, each built with its entries: File, Edit, Window, Help.
     void Untitled0();

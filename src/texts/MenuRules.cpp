@@ -11,6 +11,72 @@ QString escapedCaption(const QString &plainText)
     return result;
 }
 
+namespace {
+
+// The letter a user reads at the start of a title, in lower case and
+// without its accent ("É" reads as "e"); a null character for none.
+QChar plainInitial(const QString &title)
+{
+    for (const QChar c : title) {
+        if (!c.isLetterOrNumber())
+            continue;
+        const QString plain = QString(c).normalized(QString::NormalizationForm_D);
+        return plain.isEmpty() ? QChar() : plain.at(0).toLower();
+    }
+    return {};
+}
+
+bool typeable(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+} // namespace
+
+QStringList mnemonicCaptions(const QStringList &plainTitles)
+{
+    QList<QChar> initials;
+    for (const QString &title : plainTitles)
+        initials << plainInitial(title);
+    QList<QChar> taken;
+    QStringList result;
+    for (qsizetype t = 0; t < plainTitles.size(); ++t) {
+        const QString &title = plainTitles.at(t);
+        const auto freeAt = [&](bool othersInitialsToo) -> qsizetype {
+            for (qsizetype i = 0; i < title.size(); ++i) {
+                const QChar c = title.at(i).toLower();
+                if (!typeable(c) || taken.contains(c))
+                    continue;
+                if (othersInitialsToo) {
+                    bool initialOfAnother = false;
+                    for (qsizetype o = 0; o < initials.size(); ++o)
+                        if (o != t && initials.at(o) == c)
+                            initialOfAnother = true;
+                    if (initialOfAnother)
+                        continue;
+                }
+                return i;
+            }
+            return -1;
+        };
+        qsizetype at = -1;
+        const qsizetype first = freeAt(false);
+        if (first >= 0 && title.at(first).toLower() == initials.at(t))
+            at = first;
+        if (at < 0)
+            at = freeAt(true);
+        if (at < 0)
+            at = first;
+        if (at < 0) {
+            result << escapedCaption(title);
+            continue;
+        }
+        taken << title.at(at).toLower();
+        result << escapedCaption(title.left(at)) + QLatin1Char('&') + escapedCaption(title.mid(at));
+    }
+    return result;
+}
+
 Command command(const QString &tag)
 {
     const qsizetype bar = tag.indexOf(QLatin1Char('|'));

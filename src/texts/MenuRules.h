@@ -23,6 +23,15 @@ QString portableShortcut(const QString &menuShortcut);
 // A caption shown as plain text: "&" marks no shortcut, so it is doubled.
 QString escapedCaption(const QString &plainText);
 
+// The menu bar's titles, in bar order, as captions that show the same text
+// with a keyboard mnemonic each (Alt and the letter opens the menu): the
+// "&" goes before the title's first letter when no earlier title took that
+// letter, else before its first letter that no title took and that begins
+// no other title (an accented initial counts as its plain letter). Only the
+// letters A to Z and digits serve, as every keyboard types them; letters
+// compare without case. A title left without a free letter gets none.
+QStringList mnemonicCaptions(const QStringList &plainTitles);
+
 // A menu entry's tag split at its first "|" into the command word and its
 // argument ("HSV|16" gives "HSV" and "16", "A|b|c" gives "A" and "b|c", a
 // tag without "|" gives itself and the empty text).

@@ -102,6 +102,7 @@ TEST(ListRulesTest, KeysActInTheirOrderAndAnswerWhetherTheyWereUsed)
         int listIndex, selCount;
         KeyAction action;
         bool handled;
+        bool typed = true; // false: held with Ctrl or Alt
     } cases[] = {
         {k(Keys::Escape), -1, 0, KeyAction::ClearSearch, true},
         {k(Keys::Left), 2, 1, KeyAction::FocusSourceList, false},
@@ -117,6 +118,12 @@ TEST(ListRulesTest, KeysActInTheirOrderAndAnswerWhetherTheyWereUsed)
         {"a", -1, 0, KeyAction::TypeIntoSearch, true},
         {"é", 1, 1, KeyAction::TypeIntoSearch, true},
         {"!", 1, 3, KeyAction::TypeIntoSearch, true},
+        // With Ctrl or Alt held a letter is a command, not typing.
+        {"f", 1, 1, KeyAction::None, false, false},
+        {"1", -1, 0, KeyAction::None, false, false},
+        // The other keys act as without the modifier.
+        {k(Keys::Escape), 1, 1, KeyAction::ClearSearch, true, false},
+        {k(Keys::Delete), 1, 1, KeyAction::Remove, true, false},
         {k(Keys::Return), 1, 1, KeyAction::None, false},
         {k(Keys::Up), 0, 1, KeyAction::None, false},
         {k(Keys::Tab), 0, 1, KeyAction::None, false},
@@ -124,8 +131,8 @@ TEST(ListRulesTest, KeysActInTheirOrderAndAnswerWhetherTheyWereUsed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.key.isEmpty() ? 0 : c.key.at(0).unicode()) << " row "
-                                        << c.listIndex << " of " << c.selCount);
-        const KeyAnswer a = key(c.key, c.listIndex, c.selCount);
+                                        << c.listIndex << " of " << c.selCount << " typed " << c.typed);
+        const KeyAnswer a = key(c.key, c.listIndex, c.selCount, c.typed);
         EXPECT_EQ(a.action, c.action);
         EXPECT_EQ(a.handled, c.handled);
     }

@@ -278,6 +278,43 @@ TEST_F(MainListHandlersTest, KeysSearchViewOrMoveTheFocus)
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
 }
 
+// Keys pressed on the focused list: only what is typed (with or without
+// Shift) goes to the search field; with Ctrl, Alt or Meta held a letter is
+// a command, and reaches the search field neither as itself nor otherwise.
+TEST_F(MainListHandlersTest, OnlyPlainTypingReachesTheSearchField)
+{
+    open("Typing", {{}, {}});
+    showWindow();
+    KtSearchField *search = main->KtSearchField1;
+    const struct
+    {
+        char key;
+        Qt::KeyboardModifiers modifiers;
+        const char *searched;
+    } cases[] = {
+        {'f', Qt::NoModifier, "f"},
+        {'F', Qt::ShiftModifier, "F"},
+        {'7', Qt::KeypadModifier, "7"},
+        {'f', Qt::ControlModifier, ""},
+        {'F', Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {'z', Qt::AltModifier, ""},
+        {'f', Qt::AltModifier, ""},   // a menu title's letter
+        {'f', Qt::MetaModifier, ""},
+        {'q', Qt::ControlModifier | Qt::AltModifier, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " with " << c.modifiers.toInt());
+        search->setText(QString());
+        main->KtListItems->SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return main->KtListItems->CanvasList->hasFocus(); }));
+        QTest::keyClick(main->KtListItems->CanvasList, c.key, c.modifiers);
+        EXPECT_EQ(search->Text(), QString::fromLatin1(c.searched));
+        // A menu the key opened closes again.
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+}
+
 TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
 {
     const QList<qint64> docs = open("Requests", {{.detail = "Line 1\nLine 2"}, {}});

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -252,6 +253,50 @@ TEST(FilingTest, FilesFromTheImportFolderAreFiledSearchableAndSuggested)
     program.shot(QStringLiteral("14-company-offered"));
 
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+}
+
+// A company typed on the entry page, then Quit: the program asks what
+// leaving the page asks, and staying keeps the typing. Then the session
+// ends (a signal, nobody to answer): the program ends at once, files
+// nothing half-typed, loses nothing stored, and leaves the archive shut
+// and whole.
+TEST(FilingTest, QuitAsksForTypingOnTheEntryPageAndASignalDropsIt)
+{
+    TempHome home;
+    QString error;
+    const QString archive = buildLastOpenArchive(3, 50, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
+    const QString settings = QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist"));
+    const qint64 settingsSize = QFileInfo(settings).size();
+    const QString stored = sqlite(archive, QStringLiteral("SELECT group_concat(ID || '/' || Company, '|') FROM Item")).value(0);
+
+    E2eProgram program;
+    program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB"))) << program.errors().toStdString();
+    const auto is = [](const char *v) { return [v](const QString &s) { return s == QLatin1String(v); }; };
+    ASSERT_EQ(program.ask(QStringLiteral("click ButtonAdd")), QStringLiteral("ok"));
+    ASSERT_EQ(program.waitFor(QStringLiteral("page"), is("2"), 10000), QStringLiteral("2"));
+    ASSERT_EQ(program.ask(QStringLiteral("retype FieldCompany Acme Widgets")), QStringLiteral("ok"));
+
+    ASSERT_EQ(program.ask(QStringLiteral("menu Quit")), QStringLiteral("ok"));
+    const QString question =
+        program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return !v.isEmpty(); }, 10000);
+    EXPECT_TRUE(question.contains(QLatin1String("The changes have not been saved."))) << question.toStdString();
+    ASSERT_EQ(program.ask(QStringLiteral("answer Cancel")), QStringLiteral("ok"));
+    EXPECT_EQ(program.waitFor(QStringLiteral("dialog"), [](const QString &v) { return v.isEmpty(); }, 10000),
+              QString());
+    EXPECT_TRUE(program.running());
+    EXPECT_EQ(program.value(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_EQ(program.value(QStringLiteral("text FieldCompany")), QStringLiteral("Acme Widgets"));
+
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+    EXPECT_EQ(sqlite(archive, QStringLiteral("SELECT group_concat(ID || '/' || Company, '|') FROM Item")).value(0),
+              stored);
+    EXPECT_EQ(sqlite(archive, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    EXPECT_FALSE(QFile::exists(archive + QStringLiteral("-journal")));
+    // The settings were written as on any quit.
+    EXPECT_GT(QFileInfo(settings).size(), settingsSize);
 }
 
 } // namespace

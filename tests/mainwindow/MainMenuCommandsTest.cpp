@@ -8,6 +8,8 @@
 #include "texts/SharedTexts.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "platform/Database.h"
+#include "controls/WindowControls.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "texts/MainMenu.h"
@@ -16,6 +18,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -119,6 +126,106 @@ TEST_F(MainMenuCommandsTest, QuitAndCloseCloseTheWindowUnlessTheIndexIsRebuilt)
         EXPECT_TRUE(trigger(name));
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(window->Closed);
+    }
+}
+
+// Quitting with typing on the entry page asks what leaving the page asks:
+// only "no" (do not save) closes; "yes" and "cancel" keep the window and
+// what was typed. A quit that nobody can answer (asked by a signal) closes
+// without asking and files nothing. Unsaved data of another page (the
+// currency list changed in the preferences) asks nothing.
+TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
+{
+    const struct
+    {
+        const char *how;     // a menu entry, "close button" or "signal"
+        const char *answer;  // to the question, when it is asked
+        bool entryPage;
+        bool closes;
+    } cases[] = {
+        {"FileQuit", "cancel", true, false},     {"FileQuit", "yes", true, false},
+        {"FileQuit", "no", true, true},          {"WindowClose", "cancel", true, false},
+        {"WindowClose", "no", true, true},       {"close button", "cancel", true, false},
+        {"close button", "no", true, true},      {"signal", "", true, true},
+        {"FileQuit", "", false, true},
+    };
+    const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Archive.vellumrydb"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.how << " answered " << c.answer << (c.entryPage ? "" : " on the list"));
+        KtMsgDialog::resetScript();
+        KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
+        window = std::make_unique<Main>();
+        window->show();
+        window->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+        ASSERT_TRUE(window->db.isOpen());
+        const qint64 stored = window->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong();
+        if (c.entryPage) {
+            window->SubAdd(true);
+            ASSERT_EQ(window->MainPage->currentIndex(), 2);
+            QTest::keyClicks(window->FieldCompany, QStringLiteral("Acme"));
+            ASSERT_TRUE(window->DataNotSaved);
+        } else {
+            window->DataNotSaved = true; // as the preferences' currency list sets it
+        }
+
+        const QString how = QString::fromLatin1(c.how);
+        if (how == QLatin1String("signal"))
+            KtMsgDialog::setUnattended(true);
+        if (how == QLatin1String("close button") || how == QLatin1String("signal"))
+            window->close();
+        else
+            EXPECT_TRUE(trigger(c.how));
+        KtMsgDialog::setUnattended(false);
+
+        QStringList asked;
+        for (const KtMsgDialog::Shown &shown : KtMsgDialog::shownDialogs())
+            asked << shown.form + QLatin1Char(':') + shown.message;
+        const bool asks = c.entryPage && how != QLatin1String("signal");
+        EXPECT_EQ(asked, asks ? QStringList{QStringLiteral("Ask:") + Languages::Cons_CancelAdd()} : QStringList());
+        EXPECT_EQ(window->Closed, c.closes);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(window->MainPage->currentIndex(), 2);
+            EXPECT_EQ(window->FieldCompany->text(), QStringLiteral("Acme"));
+            EXPECT_TRUE(window->DataNotSaved);
+            EXPECT_TRUE(window->db.isOpen());
+            continue;
+        }
+        // Closed: nothing was filed, the archive is shut and whole.
+        EXPECT_FALSE(window->db.isOpen());
+        EXPECT_FALSE(QFile::exists(archive + QStringLiteral("-journal")));
+        Database check;
+        ASSERT_TRUE(check.open(archive));
+        EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong(), stored);
+        EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+}
+
+// The menu bar is reached from the keyboard, as in the desktop's own
+// applications: Alt and a title's letter opens that menu, F10 the first.
+TEST_F(MainMenuCommandsTest, AltAndATitlesLetterOrF10OpenItsMenu)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenuBar *bar = window->menuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 4);
+    QList<std::pair<QKeyCombination, QMenu *>> cases = {{QKeyCombination(Qt::Key_F10), bar->actions().first()->menu()}};
+    for (QAction *title : bar->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(title->text());
+        ASSERT_EQ(letter.count(), 1) << title->text().toStdString();
+        cases.append({letter[0], title->menu()});
+    }
+    for (const auto &[keys, menu] : cases) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([menu = menu]() { return QApplication::activePopupWidget() == menu; }));
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        // The bar lets the keyboard go again.
+        if (bar->hasFocus())
+            QTest::keyClick(bar, Qt::Key_Escape);
     }
 }
 

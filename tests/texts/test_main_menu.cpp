@@ -72,8 +72,10 @@ TEST_F(MainMenuTest, FourMenusWithTheirEntriesInOrder)
     QStringList titles;
     for (QMenu *m : menu.menus())
         titles << m->menuAction()->objectName() + QLatin1Char('=') + m->title();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("FileMenu=Fichier"), QString::fromUtf8("EditMenu=\u00c9dition"),
-                                   QString::fromUtf8("WindowMenu=Fen\u00eatre"), QStringLiteral("HelpMenu=Aide")}));
+    // The titles carry their keyboard letters; the texts are the captions.
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("FileMenu=&Fichier"), QString::fromUtf8("EditMenu=\u00c9&dition"),
+                                   QString::fromUtf8("WindowMenu=Fe&n\u00eatre"), QStringLiteral("HelpMenu=&Aide")}));
+    EXPECT_EQ(menu.text(QStringLiteral("EditMenu")), QString::fromUtf8("\u00c9dition"));
 
     menu.setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
     EXPECT_EQ(captions(menu.menu(QStringLiteral("FileMenu"))),
@@ -161,11 +163,36 @@ TEST_F(MainMenuTest, EnglishCaptions)
 {
     Languages::setLanguage(QStringLiteral("EN"));
     MainMenu menu;
-    EXPECT_EQ(menu.menu(QStringLiteral("FileMenu"))->title(), QStringLiteral("File"));
+    EXPECT_EQ(menu.menu(QStringLiteral("FileMenu"))->title(), QStringLiteral("&File"));
     EXPECT_EQ(menu.text(QStringLiteral("FichierSync")), QStringLiteral("Synchronize..."));
     EXPECT_EQ(menu.text(QStringLiteral("EditMenu")), QStringLiteral("Edit"));
     EXPECT_EQ(menu.text(QStringLiteral("WindowMain")), QStringLiteral("Tervox Vellumry"));
     EXPECT_EQ(menu.text(QStringLiteral("HelpUserGuide")), QStringLiteral("User Guide"));
+}
+
+// In every language each title has one keyboard letter, A to Z or a digit,
+// that no other title of the bar has, and shows its caption unchanged.
+TEST_F(MainMenuTest, TitlesHaveKeyboardLettersOfTheirOwnInEveryLanguage)
+{
+    for (const char *code : {"FR", "DE", "EN"}) {
+        SCOPED_TRACE(code);
+        Languages::setLanguage(QString::fromLatin1(code));
+        MainMenu menu;
+        QList<QKeyCombination> letters;
+        for (QMenu *m : menu.menus()) {
+            const QString marked = m->menuAction()->text();
+            SCOPED_TRACE(marked.toStdString());
+            EXPECT_EQ(marked.count(QLatin1Char('&')), 1);
+            EXPECT_EQ(QString(marked).remove(QLatin1Char('&')), menu.text(m->menuAction()->objectName()));
+            const QKeySequence letter = QKeySequence::mnemonic(marked);
+            ASSERT_EQ(letter.count(), 1);
+            EXPECT_EQ(letter[0].keyboardModifiers(), Qt::AltModifier);
+            const int key = letter[0].key();
+            EXPECT_TRUE((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) << key;
+            EXPECT_FALSE(letters.contains(letter[0]));
+            letters << letter[0];
+        }
+    }
 }
 
 TEST_F(MainMenuTest, EachWindowHasItsOwnBarOnTheSameEntries)
@@ -481,7 +508,7 @@ TEST(MainMenuLocale, FollowsSystemLocale)
         GTEST_SKIP() << "only under a set locale";
     Languages::setLanguage(QString());
     MainMenu menu;
-    EXPECT_EQ(menu.menu(QStringLiteral("FileMenu"))->title(), expected);
+    EXPECT_EQ(menu.text(QStringLiteral("FileMenu")), expected);
     QMainWindow window;
     menu.installOn(&window);
     window.setCentralWidget(new QWidget);

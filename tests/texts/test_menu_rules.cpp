@@ -46,6 +46,30 @@ TEST(MenuRules, CaptionsShowAsPlainText)
         EXPECT_EQ(escapedCaption(QString::fromUtf8(c.plain)).toStdString(), c.caption) << c.plain;
 }
 
+// Each title of the bar gets a letter of its own: its first one while that
+// is free, else one that no title took and that begins no other title.
+TEST(MenuRules, TitlesGetKeyboardLettersOfTheirOwn)
+{
+    const struct {
+        QStringList titles;
+        QStringList captions;
+    } cases[] = {
+        {{"File", "Edit", "Window", "Help"}, {"&File", "&Edit", "&Window", "&Help"}},
+        {{"Datei", "Bearbeiten", "Fenster", "Hilfe"}, {"&Datei", "&Bearbeiten", "&Fenster", "&Hilfe"}},
+        // An accented initial is no key of its own but its letter is kept
+        // for it: Fenêtre does not take the "e" a reader looks for in Édition.
+        {{"Fichier", u"Édition"_qs, u"Fenêtre"_qs, "Aide"}, {"&Fichier", u"É&dition"_qs, u"Fe&nêtre"_qs, "&Aide"}},
+        // A caption's own "&" stays a character.
+        {{"R&D", "Rapports"}, {"&R&&D", "R&apports"}},
+        // When every letter is taken, a title goes without.
+        {{"Ab", "Ba", "ab", "..."}, {"&Ab", "&Ba", "ab", "..."}},
+        // With only other titles' initials left, one of them serves.
+        {{"Ab", "Ab", "B"}, {"&Ab", "A&b", "B"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mnemonicCaptions(c.titles), c.captions) << c.titles.join(QLatin1Char('|')).toStdString();
+}
+
 // Every menu's tag, the document list's and the source list's alike.
 TEST(MenuRules, TagsSplitAtTheirFirstBar)
 {
