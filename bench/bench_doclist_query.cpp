@@ -35,6 +35,7 @@
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
 #include "store/SearchText.h"
+#include "store/StoreSchema.h"
 #include "store/StoreUi.h"
 
 #include <QApplication>
@@ -133,17 +134,18 @@ SourceRow row(const QString &kind, const QString &mark, const QString &sql, cons
 // The rows a source list of this archive would show.
 QList<SourceRow> sourceRows()
 {
-    QList<SourceRow> rows = {row("GDBT", "", ""), row("DB", "1", "Not ToDel")};
+    QList<SourceRow> rows = {row("GDBT", "", ""), row("DB", "1", QLatin1String(StoreSchema::kNotInTrash))};
     for (const char *book : {"IN", "RE", "WA", "DO", "US", "01"})
-        rows << row(book, "", "Not ToDel AND Typ=?", {QString::fromLatin1(book)});
+        rows << row(book, "", StoreSchema::notInTrashAnd(QStringLiteral("Typ=?")), {QString::fromLatin1(book)});
     rows << row("CAT", "", "");
     for (const char *c : {"Maison", "Auto", "Santé", "Impôts", "Assurances", "Loisirs"})
-        rows << row("CA", "", "Not ToDel AND Category=?", {QString::fromUtf8(c)});
+        rows << row("CA", "", StoreSchema::notInTrashAnd(QStringLiteral("Category=?")), {QString::fromUtf8(c)});
     rows << row("TAG", "", "");
     for (const char *t : {"Urgent", "Famille", "Travail", "2024"})
-        rows << row("TA", "", "Not ToDel AND ('</tags>'||Tags||'</tags>') LIKE ?",
+        rows << row("TA", "", StoreSchema::notInTrashAnd(QStringLiteral("('</tags>'||Tags||'</tags>') LIKE ?")),
                     {QStringLiteral("%</tags>") + QString::fromLatin1(t) + QStringLiteral("</tags>%")});
-    rows << row("IsW", "", "Not ToDel AND Warranty") << row("IsC", "", "Not ToDel AND ContractTyp>0")
+    rows << row("IsW", "", StoreSchema::notInTrashAnd(QStringLiteral("Warranty")))
+         << row("IsC", "", StoreSchema::notInTrashAnd(QStringLiteral("ContractTyp>0")))
          << row("GT", "", "") << row("OP", "", "strftime('%Y',ItemDate)=?", {QStringLiteral("2024")})
          << row("OP", "", "ItemDate>=?", {QStringLiteral("2023-06-01")})
          << row("OP", "", "ItemDate>=?", {QStringLiteral("2024-05-01")}) << row("OT", "2", "")

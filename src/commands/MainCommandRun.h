@@ -7,6 +7,7 @@
 #include "app/DocumentId.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "store/StoreText.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -32,8 +33,10 @@ inline QList<qint64> selected(const Main &m)
 }
 
 // Runs a command of DocumentCommands under the busy cursor; when it did not
-// commit, shows the one error dialog of the command with the database's
-// message (or the message that the archive's file is gone).
+// commit, shows the one error dialog of the command: that the archive's
+// file is gone, or that it may not be written to, as filing tells them; a
+// write the disk refused with its cause in the system's words, the path and
+// that nothing was lost; else the database's message.
 template <typename Command>
 auto reported(Command &&command)
 {
@@ -41,12 +44,25 @@ auto reported(Command &&command)
         BusyCursor busy;
         return command();
     }();
-    // An archive whose file is gone is told as such, not by SQLite's words.
-    if (!outcome.committed) {
-        Main *window = Main::instance();
-        if (!window || !window->SubArchiveGone())
-            KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
+    if (outcome.committed)
+        return outcome;
+    Main *window = Main::instance();
+    if (!window) {
+        KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
+        return outcome;
     }
+    const int code = window->db.errorCode();
+    const int systemCode = window->db.systemErrorCode();
+    if (window->SubArchiveGone())
+        return outcome;
+    if (const QString readOnly = StoreText::readOnlyExplanationFor(window->db.path()); !readOnly.isEmpty())
+        KtMsgDialog::Error(StoreText::readOnlyText(), readOnly);
+    else if (StoreText::isWriteFailure(code))
+        KtMsgDialog::Error(Languages::Cons_Error(),
+                           StoreText::writeFailureExplanation(window->db.path(), code, outcome.error, systemCode,
+                                                              StoreText::Unchanged::Database));
+    else
+        KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
     return outcome;
 }
 

@@ -180,6 +180,8 @@ private:
         m_result.ok = false;
         m_result.failure = Failure::Write;
         m_result.message = why.isEmpty() ? m_dst.errorMessage() : why;
+        m_result.code = m_dst.errorCode();
+        m_result.systemCode = m_dst.systemErrorCode();
         if (m_result.message.isEmpty())
             m_result.message = QStringLiteral("SQL logic error");
         // Some failures end the transaction themselves; nothing may be
@@ -227,7 +229,7 @@ Result Mirror::run()
     // since it was chosen is refused here, untouched.
     for (Database *db : {&m_src, &m_dst}) {
         if (StoreSchema::detectLayout(*db) != StoreSchema::Layout::Current) {
-            m_result = {false, Failure::NotArchive, QString()};
+            m_result = {false, Failure::NotArchive, QString(), 0, 0};
             return m_result;
         }
     }
@@ -236,7 +238,7 @@ Result Mirror::run()
     ReadAhead sourceAhead(m_src), destinationAhead(m_dst);
     Transaction tx(m_dst, true);
     if (!tx.isActive()) {
-        m_result = {false, Failure::Commit, m_dst.errorMessage()};
+        m_result = {false, Failure::Commit, m_dst.errorMessage(), m_dst.errorCode(), m_dst.systemErrorCode()};
         return m_result;
     }
     // The source is read in one read transaction: every step sees the same
@@ -257,7 +259,7 @@ Result Mirror::run()
     if (reading)
         m_src.exec(QStringLiteral("ROLLBACK"));   // it wrote nothing
     if (m_result.ok && !tx.commit())
-        m_result = {false, Failure::Commit, m_dst.errorMessage()};
+        m_result = {false, Failure::Commit, m_dst.errorMessage(), m_dst.errorCode(), m_dst.systemErrorCode()};
     else if (!m_result.ok)
         tx.rollback();
     return m_result;
@@ -489,7 +491,8 @@ void Mirror::changeStamp()
 Result notConnected(const Database *db)
 {
     const QString message = db ? db->errorMessage() : QString();
-    return {false, Failure::NotConnected, message.isEmpty() ? QStringLiteral("unable to open database file") : message};
+    return {false, Failure::NotConnected, message.isEmpty() ? QStringLiteral("unable to open database file") : message,
+            db ? db->errorCode() : 0, db ? db->systemErrorCode() : 0};
 }
 
 Result run(Database &source, Database &destination, bool deleteMissing, const Hooks &hooks, const QDateTime &start)

@@ -42,6 +42,10 @@ struct Result
     // The message of the database that failed (the destination's for a
     // write; with several failed writes, the last one's).
     QString message;
+    // Its error code and the system's error number behind it (Database::
+    // systemErrorCode), for a write or commit of the destination.
+    int code = 0;
+    int systemCode = 0;
 };
 
 struct Hooks

@@ -109,6 +109,8 @@ std::unique_ptr<ListIndexBuild> g_listIndexBuild;
 void reportRefused(StoreUi *ui, const QString &path)
 {
     ArchiveFiles::Refusal why = ArchiveFiles::whyRefused(path, g_lastCheck.stepFailed, g_lastCheck.failureCode);
+    if (why == ArchiveFiles::Refusal::None && g_lastCheck.notUpgraded)
+        why = ArchiveFiles::Refusal::ReadOnlyOlder;
     if (why == ArchiveFiles::Refusal::None)
         why = ArchiveFiles::Refusal::Unreadable;   // the file looks sound but could not be connected
     ui->error(StoreText::openRefusedText(), StoreText::refusedExplanation(path, why));
@@ -387,43 +389,52 @@ void Main::SubDBOpen(const QString &name)
     }
     if (!opened)
         return failed();
-    // Documents an older layout stored without a trash flag would be shown
-    // nowhere: they get "not in the trash". Looking for them passes over
-    // every document: a small archive is mended before anything reads it;
-    // on a large one the list's reader looks while the first rows show, and
-    // an archive that held some is mended and shown again as if just opened.
-    auto lacking = std::make_shared<bool>(false);
-    const bool lookBehind = listReadBehind(
-        ListReader::Mend,
-        [lacking](Database &reader) {
-            *lacking = Maintenance::lacksTrashFlags(reader);
-            return true;
-        },
-        [this, lacking, opened = db.path()](bool ok) {
-            if (!ok || !*lacking || !db.isOpen() || db.path() != opened)
-                return;
-            if (Maintenance::mendTrashFlags(db, storeUi()))
-                emit databaseOpened(true);
-        });
-    if (!lookBehind)
-        Maintenance::mendTrashFlags(db, storeUi());
+    // An archive whose file or folder may not be written to opens for
+    // reading: nothing is written into it (no trash flags mended, no missing
+    // books table made, no list indexes; the source list shows the default
+    // books without the table), and the user learns it now, once per file,
+    // not at the first save.
+    QString readOnlyWhere;
+    const QString readOnly = ArchiveFiles::whyReadOnly(path, &readOnlyWhere);
+    // Documents an older layout stored without a trash flag are listed as
+    // not in the trash; an archive that may be written gets the flag too.
+    // Looking for them passes over every document: a small archive is
+    // mended before anything reads it; on a large one the list's reader
+    // looks while the first rows show, and an archive that held some is
+    // mended and shown again as if just opened.
+    if (readOnly.isEmpty() && !db.isReadOnly()) {
+        auto lacking = std::make_shared<bool>(false);
+        const bool lookBehind = listReadBehind(
+            ListReader::Mend,
+            [lacking](Database &reader) {
+                *lacking = Maintenance::lacksTrashFlags(reader);
+                return true;
+            },
+            [this, lacking, opened = db.path()](bool ok) {
+                if (!ok || !*lacking || !db.isOpen() || db.path() != opened)
+                    return;
+                if (Maintenance::mendTrashFlags(db, storeUi()))
+                    emit databaseOpened(true);
+            });
+        if (!lookBehind)
+            Maintenance::mendTrashFlags(db, storeUi());
+    }
     // The name of the file itself is remembered, so the next start opens
     // this very file also when its extension is written in capitals.
     const QString base = ArchiveFiles::baseName(QFileInfo(path).fileName());
     LastOpenDB = QFileInfo(path).fileName();
     setWindowTitle(kTitle + QStringLiteral(": ") + base);
-    // An archive whose file or folder may not be written to opens for
-    // reading: the user learns it now, once per file, not at the first save.
-    // Nothing is written into it then: the missing books table is not made
-    // (the source list shows the default books without it).
     static QString toldReadOnly;
-    QString readOnlyWhere;
-    const QString readOnly = ArchiveFiles::whyReadOnly(path, &readOnlyWhere);
     if (readOnly.isEmpty()) {
         toldReadOnly.clear();
     } else if (toldReadOnly != path) {
         toldReadOnly = path;
-        storeUi()->info(StoreText::readOnlyText(), StoreText::readOnlyExplanation(readOnlyWhere, readOnly));
+        QString explanation = StoreText::readOnlyExplanation(readOnlyWhere, readOnly);
+        // An older archive is shown as it is: its upgrade needs a file that
+        // may be written.
+        if (g_lastCheck.notUpgraded)
+            explanation += QLatin1Char('\n') + StoreText::readOnlyOlderText();
+        storeUi()->info(StoreText::readOnlyText(), explanation);
     }
     if (readOnly.isEmpty() && !db.tableExists(QStringLiteral("Book")))
         SubDBCreateBook();

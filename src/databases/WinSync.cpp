@@ -10,6 +10,7 @@
 #include "databases/DatabaseMirror.h"
 #include "databases/SyncStates.h"
 #include "store/ChangeStamp.h"
+#include "store/StoreText.h"
 #include "store/StoreUi.h"
 #include "texts/Languages.h"
 #include "texts/Pictures.h"
@@ -488,8 +489,15 @@ bool WinSync::SubSynchronize(Database &source, Database &destination, bool delet
     showProgress();
     setRunning(false);
     if (!result.ok) {
-        SyncLastError = result.failure == DatabaseMirror::Failure::NotArchive ? Languages::Cons_RestoreError1()
-                                                                               : result.message;
+        if (result.failure == DatabaseMirror::Failure::NotArchive)
+            SyncLastError = Languages::Cons_RestoreError1();
+        else if (StoreText::isWriteFailure(result.code))
+            // A write the destination's disk refused (a full disk, a size
+            // limit, a read-only file): its cause, its path, nothing lost.
+            SyncLastError = StoreText::writeFailureExplanation(destination.path(), result.code, result.message,
+                                                               result.systemCode, StoreText::Unchanged::Database);
+        else
+            SyncLastError = result.message;
     }
     return result.ok;
 }

@@ -125,11 +125,10 @@ void refreshAfterWrite(Main &m)
 // gave. True when refused.
 bool refusedReadOnly(const Main &m)
 {
-    QString where;
-    const QString why = ArchiveFiles::whyReadOnly(ArchiveFiles::pathIn(m.storeFolder(), m.LastOpenDB), &where);
+    const QString why = StoreText::readOnlyExplanationFor(ArchiveFiles::pathIn(m.storeFolder(), m.LastOpenDB));
     if (why.isEmpty())
         return false;
-    KtMsgDialog::Error(StoreText::readOnlyText(), StoreText::readOnlyExplanation(where, why));
+    KtMsgDialog::Error(StoreText::readOnlyText(), why);
     return true;
 }
 
@@ -160,7 +159,8 @@ bool Main::SubAddToDB()
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, false);
     if (DocumentRows::insert(db, row, pages, &error) == 0) {
         KtMsgDialog::Error(StoreText::notFiledText(),
-                           StoreText::writeFailureExplanation(archivePath(*this), db.errorCode(), error));
+                           StoreText::writeFailureExplanation(archivePath(*this), db.errorCode(), error,
+                                                                 db.systemErrorCode()));
         return false;
     }
     removeFiledRows(*this, rows);
@@ -215,7 +215,8 @@ bool Main::SubSaveToDB()
             KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
         else
             KtMsgDialog::Error(StoreText::notSavedText(),
-                               StoreText::writeFailureExplanation(archivePath(*this), db.errorCode(), error));
+                               StoreText::writeFailureExplanation(archivePath(*this), db.errorCode(), error,
+                                                                 db.systemErrorCode()));
         return false;
     }
     if (ChangeRecordScan)

@@ -2,6 +2,7 @@
 #include "mainwindow/ListCounts.h"
 
 #include "app/KtModuleText.h"
+#include "store/StoreSchema.h"
 
 #include <QSet>
 #include <algorithm>
@@ -344,7 +345,8 @@ std::optional<SqlFilter> countCondition(const SourceRow &row)
             rest = c.sql.chopped(joined.size());
         if (rest) {
             if (dated)
-                *rest = rest->isEmpty() ? QStringLiteral("Not ToDel") : QStringLiteral("Not ToDel AND ") + parenthesised(*rest);
+                *rest = rest->isEmpty() ? QLatin1String(StoreSchema::kNotInTrash)
+                                        : StoreSchema::notInTrashAnd(parenthesised(*rest));
             c.sql = rest->isEmpty() ? last : parenthesised(*rest) + joined;
             return c;
         }
@@ -352,7 +354,7 @@ std::optional<SqlFilter> countCondition(const SourceRow &row)
     c.groupColumn.clear();
     c.sql = parenthesised(c.sql);
     if (dated)
-        c.sql = QStringLiteral("Not ToDel AND ") + c.sql;
+        c.sql = StoreSchema::notInTrashAnd(c.sql);
     return c;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 Database::~Database()
 {
     close();
@@ -9,7 +11,8 @@ Database::~Database()
 
 Database::Database(Database &&other) noexcept
     : m_db(other.m_db), m_busyTimeoutMs(other.m_busyTimeoutMs), m_path(std::move(other.m_path)),
-      m_readOnly(other.m_readOnly), m_errorCode(other.m_errorCode), m_errorMessage(std::move(other.m_errorMessage))
+      m_readOnly(other.m_readOnly), m_errorCode(other.m_errorCode), m_errorMessage(std::move(other.m_errorMessage)),
+      m_systemErrno(other.m_systemErrno)
 {
     // The watcher knows the connection by its object: it lets go first.
     other.letWatcherGo();
@@ -27,6 +30,7 @@ Database &Database::operator=(Database &&other) noexcept
         m_readOnly = other.m_readOnly;
         m_errorCode = other.m_errorCode;
         m_errorMessage = std::move(other.m_errorMessage);
+        m_systemErrno = other.m_systemErrno;
         other.m_db = nullptr;
     }
     return *this;
@@ -122,10 +126,16 @@ void Database::close()
     m_readOnly = false;
 }
 
+bool Database::isReadOnly() const
+{
+    return m_readOnly || (m_db && sqlite3_db_readonly(m_db, "main") == 1);
+}
+
 void Database::clearError()
 {
     m_errorCode = 0;
     m_errorMessage.clear();
+    m_systemErrno = 0;
 }
 
 void Database::setError(int code)
@@ -135,8 +145,38 @@ void Database::setError(int code)
 
 void Database::setError(int code, const QString &message)
 {
+    // SQLite keeps the system's number of a failed read or write of the file
+    // within a statement; a write that failed at the commit leaves it only
+    // with the file, which is asked then (taking only the numbers a refused
+    // write gives, not those of a lock another program holds).
+    const int primary = code & 0xff;
+    int system = 0;
+    if (m_db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
+        system = sqlite3_system_errno(m_db);
+    if (m_db && primary == SQLITE_IOERR && system == 0) {
+        int last = 0;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_LAST_ERRNO, &last) == SQLITE_OK
+            && (last == EFBIG || last == ENOSPC || last == EDQUOT || last == EIO || last == EROFS))
+            system = last;
+    }
+    setError(code, message, system);
+}
+
+void Database::setError(int code, const QString &message, int systemErrno)
+{
     m_errorCode = code;
     m_errorMessage = message;
+    m_systemErrno = systemErrno;
+}
+
+void Database::settleFailedWrite(bool endedItself)
+{
+    const int primary = m_errorCode & 0xff;
+    if (!m_db || inTransaction() || (!endedItself && primary != SQLITE_IOERR && primary != SQLITE_FULL))
+        return;
+    // Taking the read lock finds the journal of the failed write and plays it
+    // back: the file gets its old pages and size again and the journal goes.
+    sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
 bool Database::exec(const QString &sql)
@@ -154,6 +194,7 @@ bool Database::exec(const QString &sql)
     if (rc != SQLITE_OK) {
         setError(rc, err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(err);
+        settleFailedWrite();
         return false;
     }
     return true;
@@ -375,6 +416,8 @@ bool Statement::exec()
         if (m_db)
             m_db->setError(rc);
         sqlite3_reset(m_stmt);
+        if (m_db)
+            m_db->settleFailedWrite();
         return false;
     }
     sqlite3_reset(m_stmt);
@@ -516,11 +559,9 @@ bool Transaction::commit()
         return false;
     if (!m_db.exec(QStringLiteral("COMMIT"))) {
         // A failed COMMIT may leave the transaction open (e.g. SQLITE_BUSY):
-        // make sure nothing half-written stays pending.
-        const int code = m_db.errorCode();
-        const QString message = m_db.errorMessage();
+        // make sure nothing half-written stays pending. rollback() keeps
+        // the COMMIT's error.
         rollback();
-        m_db.setError(code, message);
         return false;
     }
     m_active = false;
@@ -532,11 +573,12 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_active = false;
-    if (m_db.inTransaction()) {
-        // Keep the error that made us roll back readable for the caller.
-        const int code = m_db.errorCode();
-        const QString message = m_db.errorMessage();
+    // The error that made us roll back stays readable for the caller.
+    const bool open = m_db.inTransaction();
+    if (open)
         sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        m_db.setError(code, message);
-    }
+    // A write that failed on the disk may have ended the transaction itself
+    // (also when later statements of the work replaced its error): its
+    // changes to the file are put back now, not at some later read.
+    m_db.settleFailedWrite(!open);
 }

@@ -32,7 +32,9 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
-    bool isReadOnly() const { return m_readOnly; }
+    // Opened for reading only, or the file could only be opened so (SQLite
+    // opens a file it may not write to for reading).
+    bool isReadOnly() const;
 
     // Runs one or more statements without parameters (DDL, BEGIN, ...).
     bool exec(const QString &sql);
@@ -51,6 +53,10 @@ public:
     bool error() const { return m_errorCode != 0; }
     int errorCode() const { return m_errorCode; }
     QString errorMessage() const { return m_errorMessage; }
+    // The system's error number behind a failed read or write of the file
+    // (EFBIG, ENOSPC, EIO …); 0 when the failure was not the system's or it
+    // gave none.
+    int systemErrorCode() const { return m_systemErrno; }
     void clearError();
 
     bool tableExists(const QString &name);
@@ -80,6 +86,14 @@ private:
     friend class Transaction;
     void setError(int code);
     void setError(int code, const QString &message);
+    void setError(int code, const QString &message, int systemErrno);
+    // After a write that failed on the disk (a full disk, a size limit, a
+    // disk error) SQLite has ended the transaction but puts the file back
+    // only on the next read: the file may have grown and its journal stays
+    // beside it until then. This read puts it back at once (only once no
+    // transaction is open; the error state is kept). endedItself: the
+    // transaction ended without a ROLLBACK of ours, whatever the error now.
+    void settleFailedWrite(bool endedItself = false);
     // Tells the watcher before the close or the move of the connection.
     void letWatcherGo();
     // Tells the watcher when one of the statements of sql writes.
@@ -92,6 +106,7 @@ private:
     bool m_readOnly = false;
     int m_errorCode = 0;
     QString m_errorMessage;
+    int m_systemErrno = 0;
 };
 
 class Statement

@@ -1,6 +1,7 @@
 #include "sourcelist/BookStore.h"
 
 #include "platform/Database.h"
+#include "store/StoreSchema.h"
 
 namespace BookStore {
 
@@ -107,7 +108,9 @@ Written setColour(Database &db, const QString &code, int colour, QString *error)
 
 qint64 liveCount(Database &db, const QString &code)
 {
-    const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Typ=?"), {code});
+    const QVariant n =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ") + StoreSchema::notInTrashAnd(QStringLiteral("Typ=?")),
+                  {code});
     return n.isValid() ? n.toLongLong() : -1;
 }
 
@@ -123,16 +126,20 @@ std::optional<QStringList> bookValues(Database &db, const QString &code, int opt
 {
     switch (option) {
     case 1:
-        return column(db, QStringLiteral("SELECT Name FROM Item WHERE Not ToDel AND Typ=? GROUP BY Name "
-                                         "ORDER BY upper(Name), Name"),
+        return column(db,
+                      QStringLiteral("SELECT Name FROM Item WHERE ") + StoreSchema::notInTrashAnd(QStringLiteral("Typ=?"))
+                          + QStringLiteral(" GROUP BY Name ORDER BY upper(Name), Name"),
                       {code});
     case 2:
-        return column(db, QStringLiteral("SELECT Info FROM Item WHERE Not ToDel AND Typ=? GROUP BY Info "
-                                         "ORDER BY upper(Info), Info"),
+        return column(db,
+                      QStringLiteral("SELECT Info FROM Item WHERE ") + StoreSchema::notInTrashAnd(QStringLiteral("Typ=?"))
+                          + QStringLiteral(" GROUP BY Info ORDER BY upper(Info), Info"),
                       {code});
     case 3:
-        return column(db, QStringLiteral("SELECT Category FROM Item WHERE Not ToDel AND Typ=? AND Category<>'' "
-                                         "GROUP BY Category ORDER BY upper(Category), Category"),
+        return column(db,
+                      QStringLiteral("SELECT Category FROM Item WHERE ")
+                          + StoreSchema::notInTrashAnd(QStringLiteral("Typ=? AND Category<>''"))
+                          + QStringLiteral(" GROUP BY Category ORDER BY upper(Category), Category"),
                       {code});
     default:
         return QStringList();
@@ -141,8 +148,9 @@ std::optional<QStringList> bookValues(Database &db, const QString &code, int opt
 
 std::optional<QStringList> categories(Database &db)
 {
-    return column(db, QStringLiteral("SELECT Category FROM Item WHERE Not ToDel AND Category<>'' "
-                                     "GROUP BY Category ORDER BY upper(Category), Category"),
+    return column(db,
+                  QStringLiteral("SELECT Category FROM Item WHERE ") + StoreSchema::notInTrashAnd(QStringLiteral("Category<>''"))
+                      + QStringLiteral(" GROUP BY Category ORDER BY upper(Category), Category"),
                   {});
 }
 

@@ -1,5 +1,6 @@
 #include "sourcelist/SourceNodes.h"
 
+#include "store/StoreSchema.h"
 #include "tags/TagRows.h"
 #include "texts/SharedTexts.h"
 
@@ -49,25 +50,26 @@ bool isHeadingKind(const QString &kind)
 
 SqlFilter allDataCondition()
 {
-    return {QStringLiteral("Not ToDel AND Typ<>'XX'"), {}};
+    // A document without a book code (NULL) is among all documents too.
+    return {StoreSchema::notInTrashAnd(QStringLiteral("Typ IS NOT 'XX'")), {}};
 }
 
 SqlFilter bookCondition(const QString &code)
 {
-    return {QStringLiteral("Not ToDel AND Typ=?"), {code}};
+    return {StoreSchema::notInTrashAnd(QStringLiteral("Typ=?")), {code}};
 }
 
 SqlFilter bookValueCondition(const QString &code, int option, const QString &value)
 {
     static const char *const columns[] = {"Name", "Info", "Category"};
     const int at = std::clamp(option, 1, 3) - 1;
-    return {QStringLiteral("Not ToDel AND Typ=? AND ") + QLatin1String(columns[at]) + QStringLiteral("=?"),
+    return {StoreSchema::notInTrashAnd(QStringLiteral("Typ=? AND ") + QLatin1String(columns[at]) + QStringLiteral("=?")),
             {code, value}, QLatin1String(columns[at])};
 }
 
 SqlFilter categoryCondition(const QString &category)
 {
-    return {QStringLiteral("Not ToDel AND Category=?"), {category}, QStringLiteral("Category")};
+    return {StoreSchema::notInTrashAnd(QStringLiteral("Category=?")), {category}, QStringLiteral("Category")};
 }
 
 SqlFilter tagCondition(const QString &tag)
@@ -103,14 +105,14 @@ QList<TopRow> topRows(const QList<BookRow> &books, const QDate &today)
     add(makeRow(Languages::Cons_AllData(), AllData, allDataCondition(), AddBookMenu));
     for (const BookRow &b : books)
         add(makeRow(b.caption, b.code, bookCondition(b.code), BookMenu), b.folder);
-    add(makeRow(Languages::Cons_Categories(), Categories, {QStringLiteral("Not ToDel AND Category<>''"), {}},
+    add(makeRow(Languages::Cons_Categories(), Categories, {StoreSchema::notInTrashAnd(QStringLiteral("Category<>''")), {}},
                 AddBookMenu),
         true);
-    add(makeRow(Languages::Cons_Tags(), Tags, {QStringLiteral("Not ToDel AND Tags<>''"), {}}, AddBookMenu), true);
-    add(makeRow(Languages::Cons_IsWarranties(), Warranties, {QStringLiteral("Not ToDel AND Warranty"), {}},
+    add(makeRow(Languages::Cons_Tags(), Tags, {StoreSchema::notInTrashAnd(QStringLiteral("Tags<>''")), {}}, AddBookMenu), true);
+    add(makeRow(Languages::Cons_IsWarranties(), Warranties, {StoreSchema::notInTrashAnd(QStringLiteral("Warranty")), {}},
                 AddBookMenu),
         true);
-    add(makeRow(Languages::Cons_Contracts(), Contracts, {QStringLiteral("Not ToDel AND ContractTyp>0"), {}},
+    add(makeRow(Languages::Cons_Contracts(), Contracts, {StoreSchema::notInTrashAnd(QStringLiteral("ContractTyp>0")), {}},
                 AddBookMenu),
         true);
     add(makeRow(Languages::Cons_Trash(), Trash, {QStringLiteral("ToDel"), {}}));
@@ -164,9 +166,9 @@ QList<SourceRow> tagChildren(const QStringList &tags)
 QList<SourceRow> warrantyChildren()
 {
     return {makeRow(Languages::Cons_IsInWarranty(), InWarranty,
-                    {QStringLiteral("Not ToDel AND Warranty AND (WRDate>=date('now') OR WarrantyTime=0)"), {}}),
+                    {StoreSchema::notInTrashAnd(QStringLiteral("Warranty AND (WRDate>=date('now') OR WarrantyTime=0)")), {}}),
             makeRow(Languages::Cons_IsNoWarranty(), WarrantyEnded,
-                    {QStringLiteral("Not ToDel AND Warranty AND (WRDate<date('now') AND WarrantyTime<>0)"), {}})};
+                    {StoreSchema::notInTrashAnd(QStringLiteral("Warranty AND (WRDate<date('now') AND WarrantyTime<>0)")), {}})};
 }
 
 QList<SourceRow> contractChildren()
@@ -176,7 +178,7 @@ QList<SourceRow> contractChildren()
     QList<SourceRow> rows;
     for (int kind = 1; kind <= 4; ++kind) {
         rows << makeRow(captions[kind - 1], QStringLiteral("CNT%1").arg(kind),
-                        {QStringLiteral("Not ToDel AND ContractTyp=?"), {kind}});
+                        {StoreSchema::notInTrashAnd(QStringLiteral("ContractTyp=?")), {kind}});
     }
     return rows;
 }

@@ -184,7 +184,8 @@ enum class Refusal {
     NotArchive,    // an SQLite file of another program
     UpgradeFailed, // an archive whose upgrade failed
     DiskFull,      // an archive whose upgrade found the disk full
-    WriteFailed    // an archive whose upgrade could not write
+    WriteFailed,   // an archive whose upgrade could not write
+    ReadOnlyOlder  // an archive that needs an upgrade to be read, in a file that may not be written
 };
 
 // The refusal an SQLite error code of a failed write stands for: DiskFull,

@@ -5,6 +5,7 @@
 #include "app/KtModuleText.h"
 #include "app/SqlDates.h"
 #include "platform/Database.h"
+#include "store/ArchiveFiles.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
 
@@ -85,6 +86,8 @@ bool lacksTrashFlags(Database &db)
 
 bool mendTrashFlags(Database &db, StoreUi *ui)
 {
+    if (db.isOpen() && (db.isReadOnly() || !ArchiveFiles::whyReadOnly(db.path()).isEmpty()))
+        return true;
     if (!lacksTrashFlags(db))
         return true;
     return StorePass::runInTransaction(db, ui, QStringLiteral("Update Index error:"), trashStep, true);

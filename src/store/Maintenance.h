@@ -31,6 +31,8 @@ bool run(Database &db, StoreUi *ui);
 // holds such a document. On failure it is rolled back, "Update Index
 // error:" is shown through ui with the database's message and false is
 // returned; nothing to do, a closed connection or no Item table: true.
+// An archive that may not be written is left as it is (true): its readers
+// take a missing flag as "not in the trash" all the same.
 bool mendTrashFlags(Database &db, StoreUi *ui);
 
 // Whether the archive holds a document without a trash flag, the look

@@ -70,6 +70,11 @@ bool ensureListIndexes(Database &db)
     return ok;
 }
 
+QString notInTrashAnd(const QString &more)
+{
+    return QLatin1String(kNotInTrash) + QStringLiteral(" AND ") + more;
+}
+
 QStringList columns(Database &db, const QString &table)
 {
     QStringList names;

@@ -37,6 +37,14 @@ const QStringList &listIndexes();
 // then reads its first rows without them).
 bool ensureListIndexes(Database &db);
 
+// The condition of a document outside the trash, as every list, count and
+// folder of the window writes it: a document that an older layout stored
+// without a trash flag (NULL) is outside the trash, as its readers take
+// NULL for false. It reads no index, so the orders' indexes stay usable.
+inline constexpr const char *kNotInTrash = "Not COALESCE(ToDel,0)";
+// That condition, " AND " and more.
+QString notInTrashAnd(const QString &more);
+
 // Names of the columns of a table in their order; empty when the table
 // does not exist.
 QStringList columns(Database &db, const QString &table);

@@ -84,12 +84,17 @@ QString refusalReason(ArchiveFiles::Refusal why)
                                  QStringLiteral("Le fichier n’a pas pu être mis à jour vers la version actuelle."));
     case R::DiskFull:
         return Languages::lookup(QStringLiteral("Store.Cons_DiskFull"),
-                                 QStringLiteral("Le disque du dossier des bases de données est plein. "
-                                                "Libérez de la place puis recommencez."));
+                                 QStringLiteral("Le disque est plein. Libérez de la place puis recommencez."));
     case R::WriteFailed:
         return Languages::lookup(QStringLiteral("Store.Cons_WriteFailed"),
                                  QStringLiteral("Le dossier des bases de données n’a pas pu être écrit "
                                                 "(erreur du disque ou droits d’accès)."));
+    case R::ReadOnlyOlder:
+        return Languages::lookup(QStringLiteral("Store.Cons_RefusedReadOnlyOlder"),
+                                 QStringLiteral("Le fichier est d’une version plus ancienne qui doit être mise à jour "
+                                                "avant d’être lue, mais il ne peut pas être écrit. Copiez-le dans un "
+                                                "dossier accessible en écriture (le dossier des bases de données, par "
+                                                "exemple) et ouvrez la copie."));
     case R::None:
     case R::Unreadable:
         break;
@@ -168,6 +173,13 @@ QString readOnlyExplanation(const QString &where, const QString &reason)
                                               "rouvrez la base de données."));
 }
 
+QString readOnlyExplanationFor(const QString &archivePath)
+{
+    QString where;
+    const QString why = ArchiveFiles::whyReadOnly(archivePath, &where);
+    return why.isEmpty() ? QString() : readOnlyExplanation(where, why);
+}
+
 QString notFiledText()
 {
     return Languages::lookup(QStringLiteral("Store.Cons_NotFiled"), QStringLiteral("Le document n’a pas été classé."));
@@ -179,11 +191,21 @@ QString notSavedText()
                              QStringLiteral("Les modifications du document n’ont pas été enregistrées."));
 }
 
-QString writeFailureExplanation(const QString &archivePath, int sqliteCode, const QString &message)
+QString writeFailureExplanation(const QString &archivePath, int sqliteCode, const QString &message, int systemCode,
+                                Unchanged unchanged)
 {
     const ArchiveFiles::Refusal why = ArchiveFiles::refusalForWrite(sqliteCode);
+    // A file SQLite could open for reading only: the system says why.
+    constexpr int kSqliteReadOnly = 8;
+    const QString readOnly = (sqliteCode & 0xff) == kSqliteReadOnly && !archivePath.isEmpty()
+                                 ? ArchiveFiles::whyReadOnly(archivePath)
+                                 : QString();
     QStringList lines;
-    if (why == ArchiveFiles::Refusal::DiskFull)
+    if (systemCode > 0 && why != ArchiveFiles::Refusal::UpgradeFailed)
+        lines << QString::fromLocal8Bit(std::strerror(systemCode));
+    else if (!readOnly.isEmpty())
+        lines << readOnly;
+    else if (why == ArchiveFiles::Refusal::DiskFull)
         lines << refusalReason(why);
     else if (why == ArchiveFiles::Refusal::WriteFailed)
         lines << refusalReason(why) + (message.isEmpty() ? QString() : QStringLiteral(" (") + message + QLatin1Char(')'));
@@ -191,9 +213,28 @@ QString writeFailureExplanation(const QString &archivePath, int sqliteCode, cons
         lines << message;
     if (!archivePath.isEmpty())
         lines << QDir::toNativeSeparators(QFileInfo(archivePath).absoluteFilePath());
-    lines << Languages::lookup(QStringLiteral("Store.Cons_NothingLost"),
-                               QStringLiteral("Rien n’a été perdu: la base de données, la fiche et les fichiers à "
-                                              "classer sont restés tels quels."));
+    if (unchanged == Unchanged::Database)
+        lines << Languages::lookup(QStringLiteral("Store.Cons_NothingLostArchive"),
+                                   QStringLiteral("Rien n’a été perdu: la base de données est restée telle quelle."));
+    else
+        lines << Languages::lookup(QStringLiteral("Store.Cons_NothingLost"),
+                                   QStringLiteral("Rien n’a été perdu: la base de données, la fiche et les fichiers à "
+                                                  "classer sont restés tels quels."));
     return lines.join(QLatin1Char('\n'));
+}
+
+bool isWriteFailure(int sqliteCode)
+{
+    return sqliteCode != 0 && ArchiveFiles::refusalForWrite(sqliteCode) != ArchiveFiles::Refusal::UpgradeFailed;
+}
+
+QString readOnlyOlderText()
+{
+    return Languages::lookup(
+        QStringLiteral("Store.Cons_ReadOnlyOlder"),
+        QStringLiteral("Cette base de données est d’une version plus ancienne: elle est affichée sans être mise à "
+                       "jour, et la recherche peut ne pas trouver tous les documents. Pour la mettre à jour, "
+                       "ouvrez-la une fois là où elle peut être écrite (une copie dans le dossier des bases de "
+                       "données, par exemple)."));
 }
 } // namespace StoreText

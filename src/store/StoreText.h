@@ -65,11 +65,29 @@ QString readOnlyText();
 // Why: the path that may not be written to, the system's message and what
 // the user can do.
 QString readOnlyExplanation(const QString &where, const QString &reason);
+// That explanation for the archive at archivePath when it or its folder
+// may not be written to (ArchiveFiles::whyReadOnly); empty when both may.
+QString readOnlyExplanationFor(const QString &archivePath);
 // Titles of the messages that a new document was not filed and that the
 // changes of a filed one were not saved.
 QString notFiledText();
 QString notSavedText();
-// Why a write into the archive at archivePath failed (from the database's
-// error code and message), where, and that nothing was lost.
-QString writeFailureExplanation(const QString &archivePath, int sqliteCode, const QString &message);
+// What a failed write left as it was, as its message's last line says.
+enum class Unchanged {
+    DatabaseAndForm,   // filing: the archive, the entry form and the files to be filed
+    Database           // a command on documents, a synchronisation: the archive
+};
+// Why a write into the archive at archivePath failed, where, and that
+// nothing was lost. The cause is the system's own words when the database
+// gave its error number (systemCode: "File too large" for EFBIG) or the
+// file or its folder may not be written ("Read-only file system"), else
+// read from the database's error code and message.
+QString writeFailureExplanation(const QString &archivePath, int sqliteCode, const QString &message,
+                                int systemCode = 0, Unchanged unchanged = Unchanged::DatabaseAndForm);
+// Whether a failed statement's code stands for a write the disk or the
+// file refused (a full disk, a disk error, a file that may not be written).
+bool isWriteFailure(int sqliteCode);
+// The line that a read-only archive of an older version is shown without
+// its upgrade, and how it can be upgraded.
+QString readOnlyOlderText();
 } // namespace StoreText

@@ -1,6 +1,7 @@
 #include "store/VersionCheck.h"
 
 #include "platform/Database.h"
+#include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/IndexRepair.h"
 #include "store/SearchText.h"
@@ -174,6 +175,15 @@ bool convert30(Database &db, StoreUi *ui, Result &result)
     return true;
 }
 
+// Whether an archive of the current tables holds every column the program
+// reads, so that it can be read without an upgrade.
+bool readableAsItIs(Database &db)
+{
+    return StoreSchema::hasColumn(db, QStringLiteral("Item"), QStringLiteral("Tags"))
+           && StoreSchema::hasColumn(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"))
+           && StoreSchema::hasColumn(db, QStringLiteral("DocIndex"), QStringLiteral("KeyWords"));
+}
+
 } // namespace
 
 Result check(const QString &path, StoreUi *ui)
@@ -186,6 +196,7 @@ Result check(const QString &path, StoreUi *ui)
     // version, and a file that is current needs no other connection.
     StoreSchema::Layout layout;
     int version = 0;
+    bool readable = false;
     {
         // A file left with a hot journal by a crash needs its rollback first,
         // which a read-only connection cannot do.
@@ -205,12 +216,24 @@ Result check(const QString &path, StoreUi *ui)
                 result.usable = true;
                 return result;
             }
+            readable = readableAsItIs(probe);
         }
     }
 
+    // A file that may not be written is never written to: an older archive
+    // there is read as it is, as far as it can be.
+    auto readOnly = [&]() {
+        result.notUpgraded = true;
+        result.usable = readable;
+        return result;
+    };
+    if (!ArchiveFiles::whyReadOnly(path).isEmpty())
+        return readOnly();
     Database db;
     if (!db.open(path, Database::Mode::ReadWrite))
         return result;
+    if (db.isReadOnly())
+        return readOnly();
     // Checked again on the writing connection: the file may have changed.
     layout = StoreSchema::detectLayout(db);
     if (layout == StoreSchema::Layout::NotArchive)

@@ -20,13 +20,18 @@ struct Result
     bool searchRebuilt = false; // a step rebuilt the search text
     bool stepFailed = false;    // the conversion or an upgrade step failed
     int failureCode = 0;        // then: the database's error code (SQLITE_FULL on a full disk)
+    bool notUpgraded = false;   // an older archive in a file that may not be written: nothing was tried
 };
 
 // Checks the file and upgrades it in place. Refuses (usable false) a
 // missing file, a file that cannot be opened, one that is not an archive,
 // and one whose conversion or upgrade step failed (the failure is shown
 // through ui and that step is rolled back, leaving the file at its last
-// complete version).
+// complete version). An older archive whose file or folder may not be
+// written is not upgraded and nothing is shown (notUpgraded): it is usable
+// as it is when it holds every column the program reads (its search texts
+// and extracted texts then stay in their older form), refused otherwise
+// (the 3.0 layout, a layout without the second date or the keywords).
 Result check(const QString &path, StoreUi *ui);
 
 } // namespace VersionCheck

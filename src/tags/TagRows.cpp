@@ -1,5 +1,6 @@
 #include "tags/TagRows.h"
 
+#include "store/StoreSchema.h"
 #include "tags/TagSql.h"
 
 namespace TagRows {
@@ -60,7 +61,7 @@ SourceRow tagRow(const QString &tag)
     row.cells[SourceRow::MenuKind] = QStringLiteral("FTAG");
     row.cells[SourceRow::TagName] = tag;
     // Counted with the other tag rows in one pass (TagSql::registerTagCounting).
-    row.setCondition({QStringLiteral("Not ToDel AND ") + TagSql::matchClause(), {tag}, QStringLiteral("Tags")});
+    row.setCondition({StoreSchema::notInTrashAnd(TagSql::matchClause()), {tag}, QStringLiteral("Tags")});
     return row;
 }
 

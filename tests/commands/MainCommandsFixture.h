@@ -65,6 +65,13 @@ protected:
                 ids << addDoc(db, d);
         }
         main->SubDBOpen(name + QStringLiteral(".vellumrydb"));
+        listEverything();
+        return ids;
+    }
+
+    // The open archive's documents listed by ID, trash included.
+    void listEverything()
+    {
         EXPECT_TRUE(main->db.isOpen());
         main->ListDBRows->clear();
         SourceRow all;
@@ -73,7 +80,6 @@ protected:
         all.setCondition({QStringLiteral("Item.ID>?"), {0}});
         main->ListDBRows->appendRow(all);
         reload();
-        return ids;
     }
 
     // Reads the list again, to its end.

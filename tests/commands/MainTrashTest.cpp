@@ -4,8 +4,14 @@
 // entries bound to them.
 
 #include "MainCommandsFixture.h"
+#include "SmallFileSystem.h"
+#include "TestFiles.h"
 
+#include "store/StoreText.h"
 #include "texts/MainMenu.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -268,4 +274,66 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
               (QStringList{QString::number(a) + ":1", QString::number(a) + ":2", QString::number(b) + ":1",
                            QString::number(b) + ":2", QString::number(b) + ":3"}));
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierGroup"), main.get()));
+}
+
+// The trash commands on an archive that may not be written (a read-only
+// disk) tell it as filing does: the path and the system's reason, never
+// SQLite's words; the file stays as it was.
+TEST_F(MainCommandsTest, TrashCommandsOnAReadOnlyArchiveAreToldAndWriteNothing)
+{
+    const QString data = home.file(QStringLiteral("readonly"));
+    SmallFileSystem disk(data, "1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of the test's own can be mounted here";
+    main->setStoreFolder(data);
+    QList<qint64> docs;
+    {
+        Database db;
+        ASSERT_EQ(ArchiveFiles::createFile(db, data, QStringLiteral("Kept"), nullptr),
+                  ArchiveFiles::CreateStatus::Created);
+        docs << addDoc(db, {.pages = 1}) << addDoc(db, {.toDel = true, .pages = 1});
+    }
+    const QString archive = data + QStringLiteral("/Kept.vellumrydb");
+    const QByteArray before = readFile(archive);
+    ASSERT_TRUE(disk.makeReadOnly());
+    auto ui = std::make_shared<RecordingStoreUi>();
+    main->setStoreUi(ui);
+    main->SubDBOpen(QStringLiteral("Kept.vellumrydb"));
+    listEverything();
+    const QString explanation = StoreText::readOnlyExplanation(archive, QString::fromLocal8Bit(std::strerror(EROFS)));
+    EXPECT_EQ(ui->infos, QStringList{StoreText::readOnlyText() + QLatin1Char('\n') + explanation});
+
+    struct Case
+    {
+        const char *name;
+        void (Main::*command)();
+        int selected;   // by position
+        const char *answer;
+    };
+    const Case cases[] = {
+        {"trash", &Main::SubConfirmDel, 0, "yes"},
+        {"drop on the trash", &Main::SubDeleteSelection, 0, ""},
+        {"recover", &Main::SubRecoverTrash, 1, ""},
+        {"delete for good", &Main::SubConfirmDelFromTrash, 1, "yes"},
+        {"empty the trash", &Main::SubConfirmEmptyTrash, 1, "yes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        select({docs[c.selected]});
+        main->RecordID = QString::number(docs[c.selected]);
+        dialogs();
+        if (*c.answer)
+            KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
+        (main.get()->*c.command)();
+        QStringList shown = dialogs();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.takeLast(), QStringLiteral("Error: ") + StoreText::readOnlyText() + QStringLiteral(" / ")
+                                        + explanation);
+        for (const QString &asked : shown)
+            EXPECT_TRUE(asked.startsWith(QStringLiteral("Delete: "))) << qPrintable(asked);
+        EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+        EXPECT_EQ(rows(main->db, "SELECT ID FROM Item WHERE ToDel"), QStringList{QString::number(docs[1])});
+    }
+    main.reset();
+    EXPECT_TRUE(readFile(archive) == before);
 }

@@ -5,6 +5,7 @@
 #include "FaultVfs.h"
 #include "StoreTestUtil.h"
 #include "RecordingStoreUi.h"
+#include "SmallFileSystem.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -1020,4 +1021,85 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
     main->SubDBOpen(QStringLiteral("Old"));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Old.vellumrydb"));
     EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+}
+
+// An archive on a read-only disk is never written: opened as it is, told
+// once that changes cannot be saved (and, for an older version, that it is
+// shown without its upgrade), every document outside the trash listed, also
+// those without a trash flag or a book code. One that cannot be read
+// without an upgrade is refused with the reason and what to do.
+TEST_F(MainStoreTest, AReadOnlyArchiveIsNeverWrittenAndListsEveryDocument)
+{
+    const QString folder = home.file(QStringLiteral("readonly"));
+    SmallFileSystem disk(folder, "4m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of the test's own can be mounted here";
+    main->setStoreFolder(folder);
+    const struct
+    {
+        const char *name;
+        ArchiveFixture::Layout layout;
+        const char *version;   // written over the layout's own, when given
+        bool opens;
+        bool older;
+    } cases[] = {
+        {"current", ArchiveFixture::Layout::V540, nullptr, true, false},
+        {"older", ArchiveFixture::Layout::V50, "4.10", true, true},
+        {"oldest", ArchiveFixture::Layout::V30, nullptr, false, true},
+    };
+    for (const auto &c : cases) {
+        ArchiveFixture::Options o;
+        o.documents = 0;
+        o.layout = c.layout;
+        const QString file = QDir(folder).filePath(QString::fromLatin1(c.name) + QStringLiteral(".vellumrydb"));
+        ASSERT_TRUE(ArchiveFixture::build(file, o));
+        Database db;
+        ASSERT_TRUE(db.open(file));
+        if (c.version) {
+            ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE Name='DBVersion'"),
+                                   {QString::fromLatin1(c.version)}));
+        }
+        // Two documents without a trash flag, one with an empty one, one in
+        // the trash, one without a flag and without a book code.
+        ASSERT_TRUE(db.exec(QStringLiteral(
+            "INSERT INTO Item (Typ, SaveDate, Name, ItemDate, ToDel, Search) VALUES "
+            "('IN', '2019-05-01 10:00:00', 'Acme', '2019-05-01', NULL, 'acme'),"
+            "('RE', '2019-06-01 10:00:00', 'Bobo', '2019-06-01', NULL, 'bobo'),"
+            "('IN', '2019-07-01 10:00:00', 'Cera', '2019-07-01', '', 'cera'),"
+            "('IN', '2019-08-01 10:00:00', 'Dora', '2019-08-01', 1, 'dora'),"
+            "(NULL, '2019-09-01 10:00:00', 'Emil', '2019-09-01', NULL, 'emil')")));
+    }
+    ASSERT_TRUE(disk.makeReadOnly());
+    const QString why = QString::fromLocal8Bit(std::strerror(EROFS));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QDir(folder).filePath(QString::fromLatin1(c.name) + QStringLiteral(".vellumrydb"));
+        const QByteArray before = fileHash(file);
+        ui->errors.clear();
+        ui->infos.clear();
+        main->SubDBOpen(QString::fromLatin1(c.name));
+        EXPECT_EQ(main->db.isOpen(), c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(ui->errors, QStringList{refusal(file, ArchiveFiles::Refusal::ReadOnlyOlder)});
+            EXPECT_TRUE(ui->infos.isEmpty());
+        } else {
+            EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+            QString told = StoreText::readOnlyText() + QLatin1Char('\n') + StoreText::readOnlyExplanation(file, why);
+            if (c.older)
+                told += QLatin1Char('\n') + StoreText::readOnlyOlderText();
+            EXPECT_EQ(ui->infos, QStringList{told});
+            QElapsedTimer rest;
+            rest.start();
+            while ((main->SearchOffset != 0 || main->KtListItems->ListCount() != 4) && rest.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_EQ(main->KtListItems->ListCount(), 4);
+            EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ")
+                                      + SourceNodes::allDataCondition().sql)
+                          .toInt(),
+                      4);
+        }
+        main->db.close();
+        EXPECT_EQ(fileHash(file), before);
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
+    }
 }

@@ -4,8 +4,10 @@
 
 #include "../controls/ControlsTestSupport.h"
 #include "RecordingStoreUi.h"
+#include "SmallFileSystem.h"
 #include "SyncTestUtil.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
@@ -14,6 +16,8 @@
 #include "databases/WinSync.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
+#include "store/ArchiveFiles.h"
+#include "store/StoreText.h"
 #include "store/StoreUi.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
@@ -571,4 +575,32 @@ TEST_F(MainSyncTest, MenuEntryMirrorsAndRemembersTheFolder)
     };
     main->SubDBSync();
     EXPECT_EQ(startedIn, QStringList({QString(), main->DBSyncPath}));
+}
+
+// A mirror onto a full disk (a small file system of the test's own) tells
+// the cause, the destination's path and that nothing was lost, never
+// SQLite's bare words; the destination stays as it was.
+TEST_F(WinSyncTest, AMirrorOntoAFullDiskTellsItsCausePathAndThatNothingWasLost)
+{
+    const QString folder = home.file(QStringLiteral("small"));
+    SmallFileSystem disk(folder, "2m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of the test's own can be mounted here";
+    otherPath = QDir(folder).filePath(QStringLiteral("Other.vellumrydb"));
+    ASSERT_TRUE(emptyArchive(otherPath));
+    pair(12, 30, kStamp + 1, 11, 30, kStamp);
+    ASSERT_TRUE(SmallFileSystem::fill(QDir(folder).filePath(QStringLiteral("filler"))));
+    const QByteArray before = readFile(otherPath);
+    WinSync *w = openWindow();
+    ASSERT_EQ(w->SyncDir, SyncStates::LocalToSelected);
+    QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+    EXPECT_EQ(w->SyncDir, SyncStates::Failed);
+    const QString told = StoreText::refusalReason(ArchiveFiles::Refusal::DiskFull) + QLatin1Char('\n') + otherPath
+                         + QLatin1Char('\n')
+                         + StoreText::writeFailureExplanation(QString(), 0, QString(), 0, StoreText::Unchanged::Database);
+    EXPECT_EQ(w->SyncLastError, told);
+    EXPECT_EQ(w->LabelInfo->text(), display(SyncStates::errorText(WinSync::Cons_SyncInfo4(), told)));
+    w->CheckDB.reset();
+    EXPECT_TRUE(readFile(otherPath) == before);
+    EXPECT_FALSE(QFile::exists(otherPath + QStringLiteral("-journal")));
 }

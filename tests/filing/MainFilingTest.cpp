@@ -4,6 +4,7 @@
 
 #include "SmallFileSystem.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include "app/App.h"
 #include "app/KtColor.h"
@@ -38,6 +39,10 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +350,58 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     EXPECT_TRUE(answersGiven().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 1);
     main.reset();
+}
+
+// Filing over the file-size limit the program runs under (prlimit --fsize,
+// ulimit -f; SIGXFSZ ignored as the program does): told with the system's
+// words for it, the archive put back at once (its old bytes, no journal
+// beside it), the form and the files to be filed kept.
+TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
+{
+    const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Filing.vellumrydb"));
+    // A picture of noise: its file and thumbnail need the archive to grow.
+    QImage noise(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, uint((x * 7919u + y * 104729u) * 2654435761u));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+    const QString b = put(QStringLiteral("b.png"), bytes);
+    main->SubAdd(true);
+    ASSERT_EQ(main->ListScan->ListCount(), 1);
+    main->ListScan->setCellCheck(0, 0, true);
+    type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
+    main->ListScan->setListIndex(0);
+    main->SubReadScanView();
+    KtMsgDialog::clearShownDialogs();
+    const QByteArray before = readFile(archive);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(before.size());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool filed = main->SubAddToDB();
+    const QByteArray after = readFile(archive);
+    const bool journal = QFile::exists(archive + QStringLiteral("-journal"));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(filed);
+    ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
+    const KtMsgDialog::Shown told = KtMsgDialog::shownDialogs().last();
+    EXPECT_EQ(told.message, StoreText::notFiledText());
+    EXPECT_EQ(told.explanation, QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('\n') + archive
+                                    + QLatin1Char('\n') + StoreText::writeFailureExplanation(QString(), 0, QString()));
+    EXPECT_TRUE(after == before);
+    EXPECT_FALSE(journal);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_EQ(main->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
 }
 
 // An archive on a disk or in a folder that may not be written to: the

@@ -64,9 +64,12 @@ protected:
     Database db;
 };
 
+// The source list's "all documents" row marked, as the source list writes
+// its condition.
 ListQuery::Selection marked(const QString &search, bool searchAll = false)
 {
-    return ListQuery::fromSourceRows({sourceRow("DB", "1", "Not ToDel")}, search, searchAll);
+    return ListQuery::fromSourceRows({sourceRow("DB", "1", StoreSchema::notInTrashAnd(QStringLiteral("Typ IS NOT 'XX'")))},
+                                     search, searchAll);
 }
 
 } // namespace
@@ -180,8 +183,8 @@ TEST_F(ListQueryTest, EqualKeysKeepTheirIdOrderInTheOrdersDirection)
 TEST(ListQueryByIndex, FirstRowsAlongTheIndexAreTheListsFirstRowsOrSayNothing)
 {
     // 300 documents whose dates repeat (ties broken by the ID), with NULL
-    // and empty dates among them; one in 9 in the trash, one in 5 holding
-    // "foo", one in 100 holding "rare".
+    // and empty dates among them; one in 9 in the trash, one in 7 without a
+    // trash flag, one in 5 holding "foo", one in 100 holding "rare".
     Database db;
     ASSERT_TRUE(openMemoryArchive(db));
     for (const QString &sql : StoreSchema::listIndexes())
@@ -193,7 +196,9 @@ TEST(ListQueryByIndex, FirstRowsAlongTheIndexAreTheListsFirstRowsOrSayNothing)
         const QString search = QStringLiteral("doc%1%2%3").arg(id).arg(id % 5 == 0 ? " foo" : "").arg(id % 100 == 0 ? " rare" : "");
         ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Typ, SaveDate, ItemDate, Search, ToDel, Amount, Currency) "
                                               "VALUES (?,?,?,?,?,?,?,?)"),
-                               {id, QStringLiteral("IN"), saveDate, itemDate, search, id % 9 == 0, id * 1.5, QStringLiteral("CHF")}));
+                               {id, QStringLiteral("IN"), saveDate, itemDate, search,
+                                id % 9 == 0 ? QVariant(true) : id % 7 == 0 ? QVariant() : QVariant(false), id * 1.5,
+                                QStringLiteral("CHF")}));
     }
     auto ids = [&](const ListQuery::Sql &sql) { return firstColumn(db, sql.text, sql.values); };
     const QList<ListQuery::Selection> selections = {

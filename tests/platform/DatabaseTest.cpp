@@ -5,6 +5,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
 namespace {
 
 class DatabaseTest : public TempHomeTest
@@ -211,3 +216,57 @@ TEST_F(DatabaseTest, StatementStreamsRowsWithReuse)
 }
 
 } // namespace
+
+// A write over the process's file-size limit (ulimit -f, with SIGXFSZ
+// ignored as the program does) fails with EFBIG. Whether it fails within a
+// statement (a change larger than the page cache spills into the file) or
+// at the commit, the file is put back at once: its old bytes, no journal
+// beside it, and a copy of the file alone reads whole. The error keeps the
+// system's number for the message.
+TEST_F(DatabaseTest, AWriteOverTheFileSizeLimitIsUndoneAtOnceWithItsCause)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (Name, Data) VALUES ('kept', randomblob(100000))")));
+    const QByteArray before = readFile(path);
+    const QString insert = QStringLiteral("INSERT INTO Item (Name, Data) VALUES ('big', randomblob(?))");
+    struct Case
+    {
+        const char *what;
+        std::function<bool()> write;
+    };
+    const Case cases[] = {
+        {"spilled within a transaction",
+         [&] { return Transaction::run(db, [&](QString *) { return db.execute(insert, {8000000}); }, nullptr); }},
+        {"spilled without a transaction", [&] { return db.execute(insert, {8000000}); }},
+        {"at the commit",
+         [&] { return Transaction::run(db, [&](QString *) { return db.execute(insert, {300000}); }, nullptr); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = rlim_t(before.size() + 200000);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool written = c.write();
+        const QByteArray after = readFile(path);
+        const bool journal = QFile::exists(path + QStringLiteral("-journal"));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_FALSE(written);
+        EXPECT_EQ(db.errorCode() & 0xff, 10) << qPrintable(db.errorMessage());   // SQLITE_IOERR
+        EXPECT_EQ(db.systemErrorCode(), EFBIG);
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after == before);
+        EXPECT_FALSE(journal);
+        const QString copy = home.file(QStringLiteral("copy.vellumrydb"));
+        QFile::remove(copy);
+        writeFile(copy, after);
+        Database alone;
+        ASSERT_TRUE(alone.open(copy, Database::Mode::ReadOnly));
+        EXPECT_EQ(alone.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(alone.scalar(QStringLiteral("SELECT group_concat(Name) FROM Item")).toString(), QStringLiteral("kept"));
+    }
+}

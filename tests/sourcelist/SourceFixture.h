@@ -56,15 +56,19 @@ inline const QList<Doc> &docs()
     return d;
 }
 
-// Inserts the documents into an archive that has table Item.
-inline void insertDocs(Database &db)
+// Inserts the documents into an archive that has table Item. unflagged:
+// as an older layout stored them, without a trash flag (NULL) outside the
+// trash and without a book code (NULL) for an empty one.
+inline void insertDocs(Database &db, bool unflagged = false)
 {
     for (const Doc &d : docs()) {
+        const QVariant typ = unflagged && d.typ.isEmpty() ? QVariant() : QVariant(d.typ);
+        const QVariant toDel = unflagged && !d.toDel ? QVariant() : QVariant(d.toDel);
         ASSERT_TRUE(db.execute(
             QStringLiteral("INSERT INTO Item (Typ, Name, Info, Category, Tags, ItemDate, Warranty, WarrantyTime, "
                            "WRDate, ContractTyp, ToDel, Search) VALUES (?,?,?,?,?,?,?,?,?,?,?,'')"),
-            {d.typ, d.name, d.info, d.category, d.tags, d.date, d.warranty, d.warrantyTime, d.wrDate, d.contract,
-             d.toDel}))
+            {typ, d.name, d.info, d.category, d.tags, d.date, d.warranty, d.warrantyTime, d.wrDate, d.contract,
+             toDel}))
             << db.errorMessage().toStdString();
     }
 }

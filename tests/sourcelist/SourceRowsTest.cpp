@@ -35,10 +35,15 @@ protected:
     void SetUp() override
     {
         Languages::setLanguage(QStringLiteral("FR"));
+        fill(false);
+    }
+    // A new archive in memory holding the documents (unflagged: see insertDocs).
+    void fill(bool unflagged)
+    {
         ASSERT_TRUE(db.open(QStringLiteral(":memory:"), Database::Mode::ReadWriteCreate));
         for (const QString &sql : StoreSchema::createStatements())
             ASSERT_TRUE(db.exec(sql)) << db.errorMessage().toStdString();
-        insertDocs(db);
+        insertDocs(db, unflagged);
         ASSERT_TRUE(TagSql::registerFunctions(db));
     }
     void TearDown() override { Languages::setLanguage(QString()); }
@@ -57,8 +62,15 @@ protected:
 
 } // namespace
 
+// Also in an archive of an older layout, whose documents outside the trash
+// have no trash flag and whose documents without a book no book code: the
+// readers take NULL as false and as no book.
 TEST_F(SourceRowsTest, EveryConditionSelectsWhatItsRowStandsFor)
 {
+    for (const bool unflagged : {false, true}) {
+    SCOPED_TRACE(unflagged ? "without trash flags and book codes" : "as filed");
+    if (unflagged)
+        fill(true);
     using Take = std::function<bool(const Doc &)>;
     struct Case
     {
@@ -162,6 +174,7 @@ TEST_F(SourceRowsTest, EveryConditionSelectsWhatItsRowStandsFor)
         // Values never become SQL text.
         for (const QVariant &v : c.row.values)
             EXPECT_FALSE(v.toString().size() > 2 && sql.contains(v.toString())) << sql.toStdString();
+    }
     }
 }
 

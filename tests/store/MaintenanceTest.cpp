@@ -80,3 +80,31 @@ TEST_F(MaintenanceTest, NoDatabaseNoWork)
     EXPECT_TRUE(Maintenance::run(closed, &ui));
     EXPECT_TRUE(ui.errors.isEmpty());
 }
+
+// Documents without a trash flag are mended where the archive may be
+// written; an archive open for reading only is left as it is and nothing
+// is shown: its readers take the missing flag as "not in the trash".
+TEST_F(MaintenanceTest, MissingTrashFlagsAreMendedOnlyWhereTheArchiveMayBeWritten)
+{
+    addItem(QStringLiteral("2024-01-15"), 0, QVariant(), false, QVariant());
+    addItem(QStringLiteral("2024-01-16"), 0, QVariant(), false, QString());
+    addItem(QStringLiteral("2024-01-17"), 0, QVariant(), false, 1);
+    const QString path = db.path();
+    db.close();
+    const QByteArray before = fileHash(path);
+    {
+        Database reading;
+        ASSERT_TRUE(reading.open(path, Database::Mode::ReadOnly));
+        RecordingStoreUi ui;
+        EXPECT_TRUE(Maintenance::lacksTrashFlags(reading));
+        EXPECT_TRUE(Maintenance::mendTrashFlags(reading, &ui));
+        EXPECT_TRUE(ui.errors.isEmpty()) << qPrintable(ui.errors.join('\n'));
+        EXPECT_EQ(fileHash(path), before);
+    }
+    ASSERT_TRUE(db.open(path));
+    RecordingStoreUi ui;
+    EXPECT_TRUE(Maintenance::mendTrashFlags(db, &ui));
+    EXPECT_TRUE(ui.errors.isEmpty()) << qPrintable(ui.errors.join('\n'));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ToDel FROM Item ORDER BY ID")),
+              QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}));
+}

@@ -1,6 +1,7 @@
 #include "ArchiveFixture.h"
 #include "StoreTestUtil.h"
 #include "RecordingStoreUi.h"
+#include "SmallFileSystem.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -274,4 +275,59 @@ TEST_F(VersionCheckTest, FileLeftWithAHotJournalIsRecoveredAndAccepted)
     Database db;
     ASSERT_TRUE(db.open(copy, Database::Mode::ReadOnly));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 3);
+}
+
+// A file that may not be written (here on a read-only disk) is never
+// written to: an older archive that holds every column the program reads
+// is usable as it is, one that needs new columns is refused; nothing is
+// shown, no upgrade is tried, and a current one is accepted as ever.
+TEST_F(VersionCheckTest, AnArchiveThatMayNotBeWrittenIsReadAsItIsNeverUpgraded)
+{
+    const QString folder = home.file(QStringLiteral("readonly"));
+    SmallFileSystem disk(folder, "4m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of the test's own can be mounted here";
+    struct Case
+    {
+        Layout layout;
+        const char *version;   // written over the layout's own, when given
+        bool usable;
+        bool notUpgraded;
+    };
+    const Case cases[] = {
+        {Layout::V30, nullptr, false, true},  {Layout::V402, nullptr, false, true},
+        {Layout::V50, "4.10", true, true},    {Layout::V502, nullptr, true, true},
+        {Layout::V540, nullptr, true, false},
+    };
+    QStringList paths;
+    for (const Case &c : cases) {
+        const QString path = QDir(folder).filePath(QStringLiteral("v%1.vellumrydb").arg(paths.size()));
+        ArchiveFixture::Options o;
+        o.layout = c.layout;
+        o.documents = 4;
+        o.textChars = 300;
+        ASSERT_TRUE(ArchiveFixture::build(path, o));
+        if (c.version) {
+            Database db;
+            ASSERT_TRUE(db.open(path));
+            ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Config SET Value=? WHERE Name='DBVersion'"),
+                                   {QString::fromLatin1(c.version)}));
+        }
+        paths << path;
+    }
+    ASSERT_TRUE(disk.makeReadOnly());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.version ? c.version : ArchiveFixture::versionText(c.layout).toLatin1().constData());
+        const QByteArray before = fileHash(paths[i]);
+        RecordingStoreUi ui;
+        const VersionCheck::Result r = VersionCheck::check(paths[i], &ui);
+        EXPECT_EQ(r.usable, c.usable);
+        EXPECT_EQ(r.notUpgraded, c.notUpgraded);
+        EXPECT_FALSE(r.upgraded);
+        EXPECT_FALSE(r.stepFailed);
+        EXPECT_TRUE(ui.errors.isEmpty()) << qPrintable(ui.errors.join('\n'));
+        EXPECT_EQ(ui.waitShown, 0);
+        EXPECT_EQ(fileHash(paths[i]), before);
+    }
 }
