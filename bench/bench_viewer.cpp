@@ -28,6 +28,7 @@
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
 #include "store/StoreUi.h"
+#include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
 #include <QApplication>
@@ -113,6 +114,8 @@ void print(double drawn, double loadEnded)
 
 int floorRun(int &argc, char **argv, const QString &pdf)
 {
+    // A bare web view, started as Qt's documentation asks.
+    WebEngineStart::prepare({true, QString()});
     QApplication app(argc, argv);
     QWebEngineView view;
     // Debian's engine leaves plug-ins off: the PDF viewer needs them.
@@ -174,6 +177,7 @@ bool buildArchive(const QString &pdf)
 
 int programRun(int &argc, char **argv, const QString &pdf)
 {
+    WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
     App app(argc, argv);
     KtMsgDialog::setUnattended(true);
     if (!buildArchive(pdf) || !App::Event_Open())
