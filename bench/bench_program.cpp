@@ -75,7 +75,8 @@ namespace {
 
 constexpr int Repeats = 5;   // warm repeats of a step inside one process
 const QString Word = QStringLiteral("facture");
-// Typed with the extracted texts searched too: a word of ten letters.
+// Typed with the extracted texts searched too: a word of ten letters in
+// every text; then one in a single document's text, and one in none.
 const QString WordAll = QStringLiteral("abonnement");
 
 // The monotonic clock in nanoseconds, the same in every process: a parent
@@ -197,6 +198,20 @@ double shellMs(const QString &file, const QStringList &statements)
     if (statements.isEmpty())
         return 0;
     return BenchProcess::leastOf(BenchProcess::shellRounds(file, statements, Repeats));
+}
+
+// A list's statement of its first rows without its limit, nor the window
+// of the newest dates it reads first: all its rows in the same order; ""
+// when it has none.
+QString withoutLimit(const QString &statement)
+{
+    const int at = statement.lastIndexOf(QStringLiteral(" LIMIT "));
+    if (at < 0)
+        return QString();
+    static const QRegularExpression newest(QStringLiteral(
+        R"(ItemDate>=COALESCE\(\(SELECT ItemDate FROM Item ORDER BY ItemDate DESC LIMIT 1 OFFSET \d+\), )"
+        R"(\(SELECT MIN\(ItemDate\) FROM Item\)\) AND )"));
+    return statement.left(at).remove(newest);
 }
 
 // The bare Qt window of the first rows (bench_qtfloor, beside this program)
@@ -388,7 +403,7 @@ int runSteps(int &argc, char **argv)
     auto typeWord = [&](const QString &word, bool searchAll, const char *prefix) {
         window.SearchAll = searchAll;
         double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1, bestRows = -1;
-        QStringList wordSql, rowsSql;
+        QStringList wordSql;
         for (int rep = 0; rep < Repeats && field; ++rep) {
             window.KtSearchField1->setText(QString());
             settle();
@@ -433,7 +448,6 @@ int runSteps(int &argc, char **argv)
             }
             if (rep == 0) {
                 wordSql = traced.filter(QStringLiteral(" LIMIT "));
-                rowsSql = traced;
             }
             stall.reset();
             settle();
@@ -448,8 +462,17 @@ int runSteps(int &argc, char **argv)
         const QByteArray p(prefix);
         out(p + "_last_key", bestWord, keyStall, shellMs(file, wordSql));
         out(p + "_slowest_key", bestKey, -1);
-        if (searchAll)
-            out(p + "_word_rows", bestRows, -1, shellMs(file, rowsSql));
+        // The floor of the word's rows: the same rows in the same order in
+        // one statement, as the shell runs it (the first rows' statement
+        // without its limit), not every statement the list ran.
+        if (searchAll) {
+            const QString whole = wordSql.isEmpty() ? QString() : withoutLimit(wordSql.first());
+            if (whole.isEmpty())
+                std::fprintf(stderr, "%s: no first-rows statement traced\n", prefix);
+            else if (qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE"))
+                std::fprintf(stderr, "%s: floor of the rows: %s\n", prefix, qPrintable(whole.left(600)));
+            out(p + "_word_rows", bestRows, -1, whole.isEmpty() ? -1 : shellMs(file, {whole}));
+        }
         out(p + "_load_stall", -1, wordLoadStall);
         out(p + "_rows", window.KtListItems->ListCount(), -1);
         window.KtSearchField1->setText(QString());
@@ -457,6 +480,8 @@ int runSteps(int &argc, char **argv)
     };
     typeWord(Word, false, "search");
     typeWord(WordAll, true, "search_all");
+    typeWord(BenchArchive::OneTextWord, true, "search_one");
+    typeWord(BenchArchive::NoTextWord, true, "search_none");
     window.SearchAll = false;
 
     // A source-list node: the first book row beside the row that lists
@@ -634,9 +659,9 @@ int main(int argc, char *argv[])
     std::printf("%d processes (each step repeated %d times within a process where it can be): best / median / "
                 "worst of the processes\n\n",
                 processes, Repeats);
-    std::printf("%-22s %26s %26s %26s\n", "step", "ms", "floor ms", "longest gap ms");
+    std::printf("%-30s %26s %26s %26s\n", "step", "ms", "floor ms", "longest gap ms");
     for (const QString &key : order) {
-        std::printf("%-22s", qPrintable(key));
+        std::printf("%-30s", qPrintable(key));
         for (const auto *m : {&ms, &floors, &stalled}) {
             const QList<double> &v = m->value(key);
             if (v.isEmpty())
@@ -696,6 +721,10 @@ int main(int argc, char *argv[])
          QStringLiteral("search_last_key"));
     goal("search all: last key (goals 100 ms, gap)", QStringLiteral("search_all_last_key"), 0, 100, 100);
     goal("search all: the word's rows (goal 1.5x)", QStringLiteral("search_all_word_rows"), 1.5, 0, 0);
+    goal("search one text: last key (goals 100 ms, gap)", QStringLiteral("search_one_last_key"), 0, 100, 100);
+    goal("search one text: its rows (goal 1.5x)", QStringLiteral("search_one_word_rows"), 1.5, 0, 0);
+    goal("search no text: last key (goals 100 ms, gap)", QStringLiteral("search_none_last_key"), 0, 100, 100);
+    goal("search no text: its rows (goal 1.5x)", QStringLiteral("search_none_word_rows"), 1.5, 0, 0);
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
     if (rows < 100 && rows < documents) {
         std::printf("the list holds %.0f rows: WRONG\n", rows);
