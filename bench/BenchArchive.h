@@ -18,6 +18,10 @@
 
 namespace BenchArchive {
 
+// A word of a single document's extracted text, and one of none.
+inline const QString OneTextWord = QStringLiteral("oryctolagus");
+inline const QString NoTextWord = QStringLiteral("zygomorphie");
+
 // Builds the archive and prints its size and build time; false on failure.
 inline bool build(const QString &file, int documents)
 {
@@ -34,7 +38,12 @@ inline bool build(const QString &file, int documents)
         }
         Database db;
         StoreUi quiet;
-        if (!db.open(file) || !SearchText::rebuild(db, &quiet))
+        // One document's text holds a word no other text holds (OneTextWord).
+        if (!db.open(file)
+            || !db.execute(QStringLiteral("UPDATE DocIndex SET OCR = OCR || ? WHERE ItemID = (SELECT MAX(ItemID) "
+                                          "FROM DocIndex)"),
+                           {QStringLiteral(" ") + OneTextWord})
+            || !SearchText::rebuild(db, &quiet))
             return false;
     }
     std::printf("%d documents: archive %.0f MB built in %lld ms\n", documents, QFileInfo(file).size() / 1048576.0,

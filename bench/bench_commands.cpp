@@ -24,6 +24,7 @@
 #include "platform/Database.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
+#include "viewer/WebEngineStart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -379,6 +380,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("core"))

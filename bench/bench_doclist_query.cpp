@@ -37,6 +37,7 @@
 #include "store/SearchText.h"
 #include "store/StoreSchema.h"
 #include "store/StoreUi.h"
+#include "viewer/WebEngineStart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -442,6 +443,7 @@ int main(int argc, char *argv[])
     }
     if (argc > 1 && QByteArray(argv[1]) == "run") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
         QApplication app(argc, argv);
         return runAll(app.arguments().value(2));
     }

@@ -1,35 +1,34 @@
-// The whole program on a large archive, as a user meets it (offscreen): the
-// start-up to the first painted rows of the list, a search word typed key by
-// key to the updated list, a switch of the source-list node, and the
-// preferences opened on their database page. Each step is reported next to
-// its floor: the SQL the step ran before its first rows (values written in),
-// timed by the sqlite3 shell on the same file. A watch timer of the highest
-// precision notes the longest gap of the event loop during each step (and
-// while the list loads on after it): the longest time the window could not
-// answer. The start-up is also timed from the start of the process (the
-// parent notes the clock before starting it) to the first rows painted,
-// next to the floor of a Qt program: bench_qtfloor, a bare window showing
-// the rows of the same first-rows statement, timed the same way.
+// The whole program on a large archive, as a user meets it. The start-up is
+// that of the shipped program (the vellumry executable, started as a user
+// starts it), offscreen and, under an X display (xvfb-run), on xcb: from
+// its start to the first rows painted, and the longest freeze from its
+// window's first show until it is at rest (the list whole, the web engine
+// started and its PDF check loaded), which it reports itself
+// (VELLUMRY_STARTUP_REPORT). Each start is next to the floor of a Qt
+// program on the same platform in the same run: bench_qtfloor, a bare
+// window showing the rows of the same first-rows statement.
 //
-// The window is at rest once the list is whole and the web engine has
-// started and answered the PDF check; the longest gap from the window's
-// first show to then is the start-up's freeze. The goals of the start-up
-// (first rows within 0.5 s and 3 times the Qt floor, no freeze over 100 ms)
-// are printed "ok" or "OVER"; a run that fails, or figures that are
-// missing, print WRONG and the exit status is not zero. So are the goals of
-// the search typed key by key (100 ms a key), of the search of the
-// extracted texts (its last key's first rows within 100 ms, no gap over
-// 100 ms, the word's rows, from the last key to the list whole, within 1.5
-// times the shell's time for the statements they took; the first rows'
-// ratio to their statement alone is printed too, not judged: a statement of
-// half a millisecond is less than a paint of the list) and of the node
-// switch (1.5 times the shell); the shell times each statement to the
-// microsecond (BenchProcess::shellRounds).
+// The list's other steps run in a process of this benchmark that builds the
+// window as the program does (offscreen): a search word typed key by key to
+// the updated list, a switch of the source-list node, and the preferences
+// opened on their database page. Each is reported next to its floor: the
+// SQL the step ran before its first rows (values written in), timed by the
+// sqlite3 shell on the same file. A watch timer of the highest precision
+// notes the longest gap of the event loop during each step (and while the
+// list loads on after it): the longest time the window could not answer.
 //
-// The machine may be shared: every step is run in several processes and
-// several times in each; the best figure is kept (the least disturbed run).
+// Every figure is taken in at least five processes; the best, the median
+// and the worst are printed. Goals of time are judged on the median,
+// freezes on the worst: the start-up's (first rows within 0.5 s and 3
+// times the Qt floor, no freeze over 100 ms) on each platform, the search
+// typed key by key (100 ms a key), the search of the extracted texts (its
+// last key's first rows within 100 ms, no gap over 100 ms, the word's rows,
+// from the last key to the list whole, within 1.5 times the shell's time
+// for the statements they took) and the node switch (1.5 times the shell).
+// A run that fails, or figures that are missing, print WRONG and the exit
+// status is not zero.
 //
-//   bench_program [documents=100000] [folder] [processes=3]
+//   bench_program [documents=100000] [folder] [processes=5]
 //   bench_program run                       (internal: one process's steps)
 
 #include "ArchiveFixture.h"
@@ -48,6 +47,7 @@
 #include "prefs/WinPrefs.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
+#include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
 #include <QApplication>
@@ -75,7 +75,8 @@ namespace {
 
 constexpr int Repeats = 5;   // warm repeats of a step inside one process
 const QString Word = QStringLiteral("facture");
-// Typed with the extracted texts searched too: a word of ten letters.
+// Typed with the extracted texts searched too: a word of ten letters in
+// every text; then one in a single document's text, and one in none.
 const QString WordAll = QStringLiteral("abonnement");
 
 // The monotonic clock in nanoseconds, the same in every process: a parent
@@ -199,33 +200,87 @@ double shellMs(const QString &file, const QStringList &statements)
     return BenchProcess::leastOf(BenchProcess::shellRounds(file, statements, Repeats));
 }
 
-// The bare Qt window of the first rows (bench_qtfloor, beside this program):
-// milliseconds from its start to its first rows painted, the best of runs;
+// A list's statement of its first rows without its limit, nor the window
+// of the newest dates it reads first: all its rows in the same order; ""
+// when it has none.
+QString withoutLimit(const QString &statement)
+{
+    const int at = statement.lastIndexOf(QStringLiteral(" LIMIT "));
+    if (at < 0)
+        return QString();
+    static const QRegularExpression newest(QStringLiteral(
+        R"(ItemDate>=COALESCE\(\(SELECT ItemDate FROM Item ORDER BY ItemDate DESC LIMIT 1 OFFSET \d+\), )"
+        R"(\(SELECT MIN\(ItemDate\) FROM Item\)\) AND )"));
+    return statement.left(at).remove(newest);
+}
+
+// The bare Qt window of the first rows (bench_qtfloor, beside this program)
+// on a platform: milliseconds from its start to its first rows painted;
 // -1 when it fails.
-double qtFloorMs(const QString &file, const QString &statement, int runs = 3)
+double qtFloorMs(const QString &file, const QString &statement, const QString &platform)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(QStringLiteral("bench_qtfloor"));
-    double best = -1;
-    for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        const qint64 started = monotonicNs();
-        p.start(program, {file, statement});
-        p.waitForFinished(60000);
-        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-        if (p.exitCode() != 0 || f.size() != 2 || f[1].toInt() <= 0) {
-            std::fprintf(stderr, "bench_qtfloor failed: %s\n", p.readAllStandardError().left(300).constData());
-            return -1;
-        }
-        const double ms = (f[0].toLongLong() - started) / 1e6;
-        best = best < 0 ? ms : std::min(best, ms);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    p.setProcessEnvironment(env);
+    const qint64 started = monotonicNs();
+    p.start(program, {file, statement});
+    p.waitForFinished(60000);
+    const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+    if (p.exitCode() != 0 || f.size() != 2 || f[1].toInt() <= 0) {
+        std::fprintf(stderr, "bench_qtfloor failed: %s\n", p.readAllStandardError().left(300).constData());
+        return -1;
     }
-    return best;
+    return (f[0].toLongLong() - started) / 1e6;
+}
+
+// The shipped program (VELLUMRY_EXE) started on a platform, as a user starts
+// it, on the archive of the settings: from its start to the first rows
+// painted, and the longest freeze from its window's first show until it is
+// at rest (the list whole, the web engine started and its PDF check
+// loaded); it reports both itself (VELLUMRY_STARTUP_REPORT) and ends.
+struct ShippedStart {
+    double firstRows = -1;
+    double freeze = -1;
+};
+
+ShippedStart shippedStart(const QString &platform)
+{
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("startup"));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("VELLUMRY_STARTUP_REPORT"), report);
+    p.setProcessEnvironment(env);
+    const qint64 started = monotonicNs();
+    p.start(QStringLiteral(VELLUMRY_EXE), {});
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    QFile f(report);
+    ShippedStart result;
+    if (!f.open(QIODevice::ReadOnly))
+        return result;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.size() == 3 && w[0] == "first_rows" && w[2].toInt() > 0)
+            result.firstRows = (w[1].toLongLong() - started) / 1e6;
+        else if (w.size() == 3 && w[0] == "at_rest")
+            result.freeze = w[2].toDouble();
+    }
+    return result;
 }
 
 // One process: every step, printed as "<key> <ms> <stall ms> <floor ms>"
 // lines (the floor -1 when not measured here).
 int runSteps(int &argc, char **argv)
 {
+    WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
     App app(argc, argv);
     KtMsgDialog::setUnattended(true);
     const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
@@ -326,14 +381,10 @@ int runSteps(int &argc, char **argv)
     const double atRest = clock.nsecsElapsed() / 1e6 - shown;
     // Floor of the start-up: the shell opens the file and runs the same SQL.
     out("startup_first_rows", first, startStall, shellMs(file, startSql));
-    // From the start of this process (its parent noted the clock just
-    // before) to the first rows painted, next to a bare Qt window that
-    // shows the rows of the same first-rows statement.
-    if (const qint64 exec = qgetenv("BENCH_PROGRAM_EXEC_NS").toLongLong(); exec > 0) {
-        const QStringList limited = startSql.filter(QStringLiteral(" LIMIT "));
-        out("exec_first_rows", (firstRows.paintedAtNs - exec) / 1e6, -1,
-            limited.isEmpty() ? -1 : qtFloorMs(file, limited.first()));
-    }
+    // The first-rows statement, for the floor of the shipped program's
+    // start-up (a bare Qt window that shows its rows).
+    if (const QStringList limited = startSql.filter(QStringLiteral(" LIMIT ")); !limited.isEmpty())
+        std::printf("sql_first_rows\t%s\n", qPrintable(limited.first()));
     out("startup_rows_after_shown", armed + first - shown, -1);
     out("startup_shown", shown, -1);
     out("startup_opened", opened, -1);
@@ -352,7 +403,7 @@ int runSteps(int &argc, char **argv)
     auto typeWord = [&](const QString &word, bool searchAll, const char *prefix) {
         window.SearchAll = searchAll;
         double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1, bestRows = -1;
-        QStringList wordSql, rowsSql;
+        QStringList wordSql;
         for (int rep = 0; rep < Repeats && field; ++rep) {
             window.KtSearchField1->setText(QString());
             settle();
@@ -397,7 +448,6 @@ int runSteps(int &argc, char **argv)
             }
             if (rep == 0) {
                 wordSql = traced.filter(QStringLiteral(" LIMIT "));
-                rowsSql = traced;
             }
             stall.reset();
             settle();
@@ -412,8 +462,17 @@ int runSteps(int &argc, char **argv)
         const QByteArray p(prefix);
         out(p + "_last_key", bestWord, keyStall, shellMs(file, wordSql));
         out(p + "_slowest_key", bestKey, -1);
-        if (searchAll)
-            out(p + "_word_rows", bestRows, -1, shellMs(file, rowsSql));
+        // The floor of the word's rows: the same rows in the same order in
+        // one statement, as the shell runs it (the first rows' statement
+        // without its limit), not every statement the list ran.
+        if (searchAll) {
+            const QString whole = wordSql.isEmpty() ? QString() : withoutLimit(wordSql.first());
+            if (whole.isEmpty())
+                std::fprintf(stderr, "%s: no first-rows statement traced\n", prefix);
+            else if (qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE"))
+                std::fprintf(stderr, "%s: floor of the rows: %s\n", prefix, qPrintable(whole.left(600)));
+            out(p + "_word_rows", bestRows, -1, whole.isEmpty() ? -1 : shellMs(file, {whole}));
+        }
         out(p + "_load_stall", -1, wordLoadStall);
         out(p + "_rows", window.KtListItems->ListCount(), -1);
         window.KtSearchField1->setText(QString());
@@ -421,6 +480,8 @@ int runSteps(int &argc, char **argv)
     };
     typeWord(Word, false, "search");
     typeWord(WordAll, true, "search_all");
+    typeWord(BenchArchive::OneTextWord, true, "search_one");
+    typeWord(BenchArchive::NoTextWord, true, "search_none");
     window.SearchAll = false;
 
     // A source-list node: the first book row beside the row that lists
@@ -502,7 +563,7 @@ int main(int argc, char *argv[])
     }
     const int documents = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
-    const int processes = argc > 3 ? QByteArray(argv[3]).toInt() : 3;
+    const int processes = std::max(5, argc > 3 ? QByteArray(argv[3]).toInt() : 5);
     QTemporaryDir tmp(base + QStringLiteral("/bench-program-XXXXXX"));
     // BENCH_PROGRAM_KEEP=1: the home with its archive stays, for runs of
     // "bench_program run" by hand with HOME and XDG_* set to it.
@@ -516,9 +577,6 @@ int main(int argc, char *argv[])
     qputenv("XDG_CACHE_HOME", (tmp.path() + QStringLiteral("/cache")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", tmp.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The document view's web engine runs in the process (as root too).
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication app(argc, argv);
     if (!AppFolders::ensure())
         return 1;
@@ -532,12 +590,10 @@ int main(int argc, char *argv[])
     int failed = 0;
     QStringList order;
     QMap<QString, QList<double>> ms, stalled, floors;
+    QString firstRowsSql;
     for (int run = 0; run < processes; ++run) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("BENCH_PROGRAM_EXEC_NS"), QString::number(monotonicNs()));
-        p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run")});
         p.waitForFinished(-1);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
@@ -546,6 +602,10 @@ int main(int argc, char *argv[])
             continue;
         }
         for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("sql_first_rows\t")) {
+                firstRowsSql = QString::fromUtf8(line.mid(15).trimmed());
+                continue;
+            }
             const QList<QByteArray> f = line.trimmed().split(' ');
             if (f.size() != 4)
                 continue;
@@ -561,20 +621,53 @@ int main(int argc, char *argv[])
             keep(floors, f[3]);
         }
     }
-    auto best = [](const QList<double> &v) { return v.isEmpty() ? -1.0 : *std::min_element(v.begin(), v.end()); };
-    std::printf("best of %d processes (each step repeated %d times within a process where it can be)\n\n",
+    // The shipped program's start-up on each platform, each start next to
+    // the bare Qt window's on the same platform (turn about, so that both
+    // meet the same load of the machine). The X display when there is one
+    // (xvfb-run).
+    QStringList platforms = {QStringLiteral("offscreen")};
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        platforms << QStringLiteral("xcb");
+    else
+        std::printf("no X display: the start-up on xcb is not measured (run under xvfb-run)\n");
+    for (const QString &platform : platforms) {
+        const QString key = QStringLiteral("shipped_first_rows_") + platform;
+        order << key;
+        for (int run = 0; run < processes && !firstRowsSql.isEmpty(); ++run) {
+            const ShippedStart start = shippedStart(platform);
+            const double floor = qtFloorMs(file, firstRowsSql, platform);
+            if (start.firstRows < 0 || start.freeze < 0) {
+                std::fprintf(stderr, "the shipped program on %s gave no start-up figures\n", qPrintable(platform));
+                ++failed;
+                continue;
+            }
+            ms[key] << start.firstRows;
+            stalled[key] << start.freeze;
+            if (floor > 0)
+                floors[key] << floor;
+        }
+    }
+    // Each step's figures over the processes: the best, the median and the
+    // worst. Goals of time are judged on the median, freezes on the worst.
+    auto sorted = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    auto best = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).first(); };
+    auto median = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).at(v.size() / 2); };
+    auto worst = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).last(); };
+    std::printf("%d processes (each step repeated %d times within a process where it can be): best / median / "
+                "worst of the processes\n\n",
                 processes, Repeats);
-    std::printf("%-22s %10s %10s %12s\n", "step", "ms", "floor ms", "longest gap");
+    std::printf("%-30s %26s %26s %26s\n", "step", "ms", "floor ms", "longest gap ms");
     for (const QString &key : order) {
-        std::printf("%-22s", qPrintable(key));
+        std::printf("%-30s", qPrintable(key));
         for (const auto *m : {&ms, &floors, &stalled}) {
-            const double v = best(m->value(key));
-            if (v < 0)
-                std::printf(" %10s", "-");
+            const QList<double> &v = m->value(key);
+            if (v.isEmpty())
+                std::printf(" %26s", "-");
             else
-                std::printf(" %10.1f", v);
-            if (m == &floors)
-                std::printf("  ");
+                std::printf(" %8.1f /%8.1f /%8.1f", best(v), median(v), worst(v));
         }
         std::printf("\n");
     }
@@ -584,21 +677,25 @@ int main(int argc, char *argv[])
     // program's start and within 3 times the bare Qt window's time; no gap
     // of the event loop over 100 ms from the window's first show until it
     // is at rest (the list whole, the web engine started, its check done).
-    const double program = best(ms.value(QStringLiteral("exec_first_rows")));
-    const double floor = best(floors.value(QStringLiteral("exec_first_rows")));
-    const double freeze = best(stalled.value(QStringLiteral("startup_at_rest")));
     const double rows = best(ms.value(QStringLiteral("rows_listed")));
     bool wrong = failed > 0;
-    if (program < 0 || floor < 0 || freeze < 0) {
-        std::printf("start-up figures missing: WRONG\n");
-        wrong = true;
-    } else {
+    for (const QString &platform : platforms) {
+        const QString key = QStringLiteral("shipped_first_rows_") + platform;
+        const double program = median(ms.value(key));
+        const double floor = median(floors.value(key));
+        const double freeze = worst(stalled.value(key));
+        if (program < 0 || floor < 0 || freeze < 0) {
+            std::printf("start-up figures on %s missing: WRONG\n", qPrintable(platform));
+            wrong = true;
+            continue;
+        }
         const double ratio = program / floor;
-        std::printf("start of the program to the first rows painted: program %.1f ms, Qt floor %.1f ms, ratio %.2f"
-                    "   (goals 500 ms, 3x) %s\n",
-                    program, floor, ratio, program <= 500 && ratio <= 3 ? "ok" : "OVER");
-        std::printf("longest freeze from the first show to the window at rest: %.1f ms   (goal 100 ms) %s\n", freeze,
-                    freeze <= 100 ? "ok" : "OVER");
+        std::printf("%s: start of the shipped program to the first rows painted (medians): program %.1f ms, Qt floor "
+                    "%.1f ms, ratio %.2f   (goals 500 ms, 3x) %s\n",
+                    qPrintable(platform), program, floor, ratio, program <= 500 && ratio <= 3 ? "ok" : "OVER");
+        std::printf("%s: longest freeze from the first show to the window at rest (worst process): %.1f ms   (goal "
+                    "100 ms) %s\n",
+                    qPrintable(platform), freeze, freeze <= 100 ? "ok" : "OVER");
     }
     // The goals of the list's other steps: each key of a search answered
     // within 100 ms; with the extracted texts searched, the last key's first
@@ -609,9 +706,9 @@ int main(int argc, char *argv[])
     // (The longest gap of a search's keys is noted with its last key.)
     auto goal = [&](const char *what, const QString &key, double ratioGoal, double msGoal, double gapGoal,
                     const QString &gapKey = QString()) {
-        const double ours = best(ms.value(key));
-        const double stepFloor = best(floors.value(key));
-        const double gap = best(stalled.value(gapKey.isEmpty() ? key : gapKey));
+        const double ours = median(ms.value(key));
+        const double stepFloor = median(floors.value(key));
+        const double gap = worst(stalled.value(gapKey.isEmpty() ? key : gapKey));
         const bool measurable = ratioGoal <= 0 || stepFloor > 0;
         const bool ok = ours >= 0 && measurable && (ratioGoal <= 0 || ours / stepFloor <= ratioGoal)
                         && (msGoal <= 0 || ours <= msGoal) && (gapGoal <= 0 || (gap >= 0 && gap <= gapGoal));
@@ -624,6 +721,10 @@ int main(int argc, char *argv[])
          QStringLiteral("search_last_key"));
     goal("search all: last key (goals 100 ms, gap)", QStringLiteral("search_all_last_key"), 0, 100, 100);
     goal("search all: the word's rows (goal 1.5x)", QStringLiteral("search_all_word_rows"), 1.5, 0, 0);
+    goal("search one text: last key (goals 100 ms, gap)", QStringLiteral("search_one_last_key"), 0, 100, 100);
+    goal("search one text: its rows (goal 1.5x)", QStringLiteral("search_one_word_rows"), 1.5, 0, 0);
+    goal("search no text: last key (goals 100 ms, gap)", QStringLiteral("search_none_last_key"), 0, 100, 100);
+    goal("search no text: its rows (goal 1.5x)", QStringLiteral("search_none_word_rows"), 1.5, 0, 0);
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
     if (rows < 100 && rows < documents) {
         std::printf("the list holds %.0f rows: WRONG\n", rows);

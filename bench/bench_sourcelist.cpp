@@ -32,6 +32,7 @@
 #include "platform/Database.h"
 #include "store/StoreSchema.h"
 #include "store/StoreUi.h"
+#include "viewer/WebEngineStart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -326,6 +327,7 @@ int main(int argc, char *argv[])
     }
     if (argc > 1 && QByteArray(argv[1]) == "run") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
         QApplication app(argc, argv);
         return runAll(app.arguments().value(2));
     }

@@ -5,18 +5,19 @@
 // (a blank page loaded first, the PDF viewer switched on as the program
 // does). The page counts as drawn once the screen shows, where the view
 // lies, the PDF viewer's grey ground or toolbar with a white page on it.
-// Also printed: the time from the engine's end of the load (when the
-// program's spinner goes) to the page drawn. The program's measure checks
-// that the request shows its spinner at once. The web engine draws only on
-// a display: run it under one,
+// Also printed: the time from the engine's end of the load to the page
+// drawn, and the request to the program's sign gone. The program's measure
+// checks that the request shows its sign at once and that the sign stays
+// until the page shows. The web engine draws only on a display: run it
+// under one,
 //
 //   xvfb-run -s "-screen 0 1600x1000x24" bench_viewer [runs=3] [file.pdf]
 //   bench_viewer program|floor <file.pdf>      (internal: one measure)
 //
 // Each measure runs in a process of its own, in a home of its own; the
 // median of the runs is kept. Prints both figures, their ratio and the
-// machine's load; exits non-zero when a page is never drawn or the request
-// shows no sign of the load.
+// machine's load; exits non-zero when a page is never drawn, the request
+// shows no sign of the load or the sign goes before the page shows.
 
 #include "ArchiveFixture.h"
 
@@ -28,6 +29,7 @@
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
 #include "store/StoreUi.h"
+#include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
 #include <QApplication>
@@ -42,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -113,6 +116,8 @@ void print(double drawn, double loadEnded)
 
 int floorRun(int &argc, char **argv, const QString &pdf)
 {
+    // A bare web view, started as Qt's documentation asks.
+    WebEngineStart::prepare({true, QString()});
     QApplication app(argc, argv);
     QWebEngineView view;
     // Debian's engine leaves plug-ins off: the PDF viewer needs them.
@@ -174,6 +179,7 @@ bool buildArchive(const QString &pdf)
 
 int programRun(int &argc, char **argv, const QString &pdf)
 {
+    WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
     App app(argc, argv);
     KtMsgDialog::setUnattended(true);
     if (!buildArchive(pdf) || !App::Event_Open())
@@ -195,14 +201,47 @@ int programRun(int &argc, char **argv, const QString &pdf)
         if (!loading && loadEnded < 0 && clock.isValid())
             loadEnded = clock.nsecsElapsed() / 1e6;
     });
+    // BENCH_VIEWER_PICTURES=<prefix>: the screen kept as the load ends
+    // (<prefix>-load-ended.png) and as the sign goes (<prefix>-sign-gone.png).
+    const QString pictures = qEnvironmentVariable("BENCH_VIEWER_PICTURES");
+    auto keepScreen = [&](const char *what) {
+        if (!pictures.isEmpty())
+            window.screen()->grabWindow(0).save(pictures + QLatin1Char('-') + QLatin1String(what) + ".png");
+    };
+    // The sign goes: when, and whether the page showed by then.
+    double signGone = -1;
+    bool drawnWhenSignWent = false;
+    QObject::connect(window.HTMLScan, &WebView::LoadingChanged, window.HTMLScan, [&](bool loading) {
+        if (!loading)
+            keepScreen("load-ended");
+    });
+    QTimer signWatch;
+    signWatch.setInterval(5);
+    QObject::connect(&signWatch, &QTimer::timeout, &signWatch, [&] {
+        if (signGone < 0 && clock.isValid() && !window.HTMLScan->busyShown()) {
+            signGone = clock.nsecsElapsed() / 1e6;
+            drawnWhenSignWent = pageDrawn(window.HTMLScan);
+            keepScreen("sign-gone");
+            signWatch.stop();
+        }
+    });
     clock.start();
     window._FichierDisplay_Action();
     // The request shows at once that a page is on its way.
     const bool busy = window.HTMLScan->busyShown() || loadEnded >= 0;
+    signWatch.start();
     const double ms = waitDrawn(window.HTMLScan, clock);
-    print(ms, loadEnded);
+    if (!QTest::qWaitFor([&] { return signGone >= 0; }, LimitMs))
+        std::fprintf(stderr, "the sign never went\n");
+    std::printf("%.1f %.1f %.1f\n", ms, loadEnded, signGone);
     if (!busy)
         std::fprintf(stderr, "no sign of the load after the request\n");
+    // The sign stays until the page shows, and goes with it.
+    if (signGone < 0 || !drawnWhenSignWent) {
+        std::fprintf(stderr, "the sign went at %.0f ms, the page %s\n", signGone,
+                     drawnWhenSignWent ? "shown" : "not shown yet");
+        return 1;
+    }
     if (window.MainPage->currentIndex() != 1 || window.HTMLScan->url().isEmpty())
         std::fprintf(stderr, "the document view page does not show the document\n");
     return ms < 0 || !busy ? 1 : 0;
@@ -218,6 +257,7 @@ struct Measure
 {
     double drawn = -1;       // request to the page drawn
     double loadEnded = -1;   // request to the engine's end of the load
+    double signGone = -1;    // request to the sign gone (the program)
 };
 
 // One measure in a process of its own, in a fresh home; drawn -1 when it
@@ -243,7 +283,7 @@ Measure measure(const QString &self, const QString &mode, const QString &pdf)
         return {};
     }
     const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    return {f.value(0).toDouble(), f.value(1, "-1").toDouble()};
+    return {f.value(0).toDouble(), f.value(1, "-1").toDouble(), f.value(2, "-1").toDouble()};
 }
 
 double median(QList<double> v)
@@ -273,7 +313,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString loadBefore = loadAverage();
-    QList<double> program, floor, programGap, floorGap;
+    QList<double> program, floor, programGap, floorGap, signGone;
     for (int i = 0; i < runs; ++i) {
         const Measure f = measure(QCoreApplication::applicationFilePath(), QStringLiteral("floor"), pdf);
         const Measure p = measure(QCoreApplication::applicationFilePath(), QStringLiteral("program"), pdf);
@@ -285,12 +325,16 @@ int main(int argc, char *argv[])
         program << p.drawn;
         floorGap << f.drawn - f.loadEnded;
         programGap << p.drawn - p.loadEnded;
-        std::printf("run %d: program %.0f ms (load ended at %.0f ms), floor %.0f ms (load ended at %.0f ms)\n", i + 1,
-                    p.drawn, p.loadEnded, f.drawn, f.loadEnded);
+        signGone << p.signGone;
+        std::printf("run %d: program %.0f ms (load ended at %.0f ms, sign gone at %.0f ms), floor %.0f ms (load ended "
+                    "at %.0f ms)\n",
+                    i + 1, p.drawn, p.loadEnded, p.signGone, f.drawn, f.loadEnded);
     }
     const double p = median(program), f = median(floor);
     std::printf("request to first page drawn (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n", runs, p, f,
                 f > 0 ? p / f : 0.0);
+    std::printf("request to the sign gone, the page shown (median): program %.0f ms, floor %.0f ms, ratio %.2f\n",
+                median(signGone), f, f > 0 ? median(signGone) / f : 0.0);
     // The engine ends the load before the PDF viewer has drawn the page.
     std::printf("load ended to page drawn (median): program %.0f ms, floor %.0f ms\n", median(programGap),
                 median(floorGap));

@@ -18,6 +18,7 @@
 #include "platform/Database.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
+#include "viewer/WebEngineStart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,6 +84,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", tmp.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
     QApplication app(argc, argv);
     KtMsgDialog::setUnattended(true);
     if (!AppFolders::ensure())

@@ -7,18 +7,98 @@
 #include "platform/InstanceLock.h"
 #include "platform/SignalQuit.h"
 #include "platform/WorkerThread.h"
+#include "doclist/KtListBox.h"
 #include "texts/Languages.h"
+#include "viewer/WebEngineStart.h"
+#include "viewer/WebView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
-#include <unistd.h>
-
 namespace {
+
+// VELLUMRY_STARTUP_REPORT=<file>: the start-up as the program takes it,
+// timed for its benchmark (bench/bench_program.cpp). Written to the file:
+// "first_rows <monotonic ns> <rows>" when the list first paints rows, then
+// "at_rest <monotonic ns> <longest gap ms>" once the list is whole and the
+// web engine has started and loaded its PDF check, the longest time the
+// event loop did not turn from the window's first show to then; the
+// program then ends.
+class StartupReport : public QObject
+{
+public:
+    StartupReport(Main *window, const QString &file) : QObject(window), m_window(window), m_out(file)
+    {
+        if (!m_out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        window->KtListItems->installEventFilter(this);
+        for (QWidget *w : window->KtListItems->findChildren<QWidget *>())
+            w->installEventFilter(this);
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(2);
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            const qint64 now = monotonicNs();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+            if (m_firstRows && atRest()) {
+                m_tick.stop();
+                write("at_rest %lld %.1f\n", now, m_longest / 1e6);
+                QCoreApplication::quit();
+            }
+        });
+    }
+    // From the window's first show.
+    void start()
+    {
+        m_last = monotonicNs();
+        m_tick.start();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (!m_firstRows && event->type() == QEvent::Paint && m_window->KtListItems->ListCount() > 0) {
+            m_firstRows = true;
+            write("first_rows %lld %d\n", monotonicNs(), m_window->KtListItems->ListCount());
+        }
+        return false;
+    }
+
+private:
+    static qint64 monotonicNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    }
+    bool atRest() const
+    {
+        const WebView *web = m_window->HTMLScan;
+        return m_window->SearchOffset == 0 && !m_window->listCountsWaiting() && web && web->hasPage()
+               && !web->isLoading() && web->loadedBase().fileName() == QLatin1String("getplugins.html");
+    }
+    template <typename... Args>
+    void write(const char *format, Args... args)
+    {
+        m_out.write(QString::asprintf(format, args...).toLatin1());
+        m_out.flush();
+    }
+
+    Main *m_window;
+    QFile m_out;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    bool m_firstRows = false;
+};
+
 // Set by a quit signal. A quit asked before the main loop runs (while
 // start-up waits in a message, say) ends only the loops running then; the
 // flag keeps the main loop from starting at all.
@@ -31,13 +111,9 @@ int main(int argc, char *argv[])
     // (ulimit -f) fails with EFBIG and is told like any other failed write,
     // the old files kept, instead of ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
-    // The embedded web view's engine shares its drawing contexts; this must
-    // be said before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The web engine's sandbox refuses to start for the superuser, and the
-    // engine with it; started as root, the engine runs without its sandbox.
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // What the web engine needs settled before the application object and
+    // any thread exist.
+    WebEngineStart::prepare();
     App app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumry"));
     QApplication::setOrganizationName(QStringLiteral("TervoxSoftware"));
@@ -138,7 +214,12 @@ int main(int argc, char *argv[])
             if (!w->Closed)
                 w->SubConfigWrite();
         });
+        StartupReport *report = nullptr;
+        if (const QString file = qEnvironmentVariable("VELLUMRY_STARTUP_REPORT"); !file.isEmpty())
+            report = new StartupReport(w, file);
         window->show();
+        if (report)
+            report->start();
         for (const QString &file : documents)
             App::Event_OpenDocument(file);
     } catch (const std::exception &error) {

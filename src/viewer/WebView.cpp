@@ -5,8 +5,8 @@
 #include "controls/KeyCodes.h"
 #include "texts/Languages.h"
 #include "viewer/BusySign.h"
-#include "viewer/SharedGlContext.h"
 #include "viewer/WebEngineFrame.h"
+#include "viewer/WebEngineStart.h"
 #include "viewer/WebNavigation.h"
 
 #include <QApplication>
@@ -16,15 +16,21 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QMimeData>
 #include <QOpenGLWidget>
+#include <QPixmap>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <vector>
 
 #ifdef VELLUMRY_XCB
 #include <xcb/xcb.h>
@@ -90,10 +96,20 @@ private:
 
 namespace {
 
+// A call waiting for the module's libraries to load on their thread.
+struct ModuleWaiter {
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+
 // The engine's module, loaded once for the whole program.
 struct EngineModule {
     QString file; // set by a test; empty: looked for
     QThread *background = nullptr; // loading the libraries
+    // Those waiting for it, answered on the main thread by the load's own
+    // hand-over, which runs after the thread's work whenever they came.
+    std::vector<ModuleWaiter> waiters;
+    std::atomic<bool> loading = false; // the thread's work runs
     bool tried = false;
     bool loaded = false;
     bool told = false;
@@ -110,16 +126,18 @@ EngineModule &engineModule()
     return module;
 }
 
-// Where the module may lie: beside the program, in the library folder of
-// an installed program, and where the build put it.
+// Where the module may lie: in the library folder of the program (the
+// installed one, which a build tree mirrors beside its program), or the
+// one the start-up named (tests and benchmarks of a build tree).
 // (The names come from the build: src/CMakeLists.txt.)
 QStringList moduleCandidates()
 {
     const QString name = QStringLiteral(VELLUMRY_WEB_MODULE_NAME);
     const QDir programDir(QCoreApplication::applicationDirPath());
-    QStringList candidates = {programDir.filePath(name),
-                              QDir(programDir.filePath(QStringLiteral(VELLUMRY_WEB_MODULE_INSTALLED))).filePath(name),
-                              QStringLiteral(VELLUMRY_WEB_MODULE_BUILT)};
+    QStringList candidates = {
+        QDir::cleanPath(QDir(programDir.filePath(QStringLiteral(VELLUMRY_WEB_MODULE_INSTALLED))).filePath(name))};
+    if (const QString named = WebEngineStart::moduleFile(); !named.isEmpty())
+        candidates << named;
     candidates.removeDuplicates();
     return candidates;
 }
@@ -160,37 +178,28 @@ static QStringList moduleFiles()
 
 void WebView::loadEngineModuleInBackground(QObject *context, std::function<void()> then)
 {
-    // The engine's libraries look for the shared drawing context as they
-    // load: it is made first, on a thread of its own as well.
-    QPointer<QObject> guard(context);
-    SharedGlContext::ensureInBackground(context, [guard, then = std::move(then)]() mutable {
-        if (guard)
-            loadModuleInBackground(guard, std::move(then));
-    });
-}
-
-void WebView::loadModuleInBackground(QObject *context, std::function<void()> then)
-{
     EngineModule &module = engineModule();
-    QPointer<QObject> guard(context);
-    auto finish = [guard, then = std::move(then)]() {
-        if (!guard)
-            return;
-        loadEngineModule();
-        if (then)
-            then();
-    };
-    if (module.background) {
-        QObject::connect(module.background, &QThread::finished, context, finish);
+    if (module.loaded || module.tried || !QCoreApplication::instance()) {
+        QPointer<QObject> guard(context);
+        QMetaObject::invokeMethod(
+            context,
+            [guard, then = std::move(then)]() {
+                if (!guard)
+                    return;
+                loadEngineModule();
+                if (then)
+                    then();
+            },
+            Qt::QueuedConnection);
         return;
     }
-    if (module.loaded || module.tried) {
-        QMetaObject::invokeMethod(context, finish, Qt::QueuedConnection);
+    module.waiters.push_back({context, std::move(then)});
+    if (module.background)
         return;
-    }
     // The first file that exists is loaded there; what fails is told by
     // loadEngineModule() afterwards.
     const QStringList files = moduleFiles();
+    module.loading = true;
     module.background = QThread::create([files] {
         for (const QString &file : files) {
             if (!QFileInfo::exists(file))
@@ -198,39 +207,59 @@ void WebView::loadModuleInBackground(QObject *context, std::function<void()> the
             QLibrary library(file);
             library.setLoadHints(LoadHints);
             library.load();
-            return;
+            break;
         }
+        engineModule().loading = false;
+        // Posted last: whoever asked before this runs on the main thread is
+        // among the waiters, whoever asks later finds the load done.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &WebView::moduleLoadEnded, Qt::QueuedConnection);
     });
     module.background->setObjectName(QStringLiteral("WebEngineModuleLoad"));
     // A load cannot be stopped: the application object waits for it before
     // it goes, so that nothing the libraries start finds it gone.
     static const bool waitAtEnd = [] {
         qAddPostRoutine([] {
-            if (QThread *thread = engineModule().background)
+            if (QThread *thread = engineModule().background) {
                 thread->wait();
+                delete thread;
+                engineModule().background = nullptr;
+            }
         });
         return true;
     }();
     Q_UNUSED(waitAtEnd)
-    QThread *thread = module.background;
-    QObject::connect(thread, &QThread::finished, thread, [thread] {
-        EngineModule &module = engineModule();
-        if (module.background == thread)
-            module.background = nullptr;
-        thread->wait();
-        thread->deleteLater();
-    });
-    QObject::connect(thread, &QThread::finished, context, finish);
     module.background->start(QThread::LowPriority);
+}
+
+bool WebView::engineModuleLoading()
+{
+    return engineModule().loading;
+}
+
+void WebView::moduleLoadEnded()
+{
+    EngineModule &module = engineModule();
+    if (!module.background)
+        return;
+    module.background->wait();
+    delete module.background;
+    module.background = nullptr;
+    loadEngineModule();
+    const std::vector<ModuleWaiter> waiters = std::move(module.waiters);
+    module.waiters.clear();
+    for (const ModuleWaiter &waiter : waiters) {
+        if (waiter.context && waiter.then)
+            waiter.then();
+    }
 }
 
 bool WebView::loadEngineModule()
 {
-    SharedGlContext::ensure();
     EngineModule &module = engineModule();
     if (module.loaded || module.tried)
         return module.loaded;
-    // Loaded meanwhile on its own thread: that load ends first.
+    // Loaded meanwhile on its own thread: that load ends first (its
+    // waiters are answered when its hand-over runs).
     if (module.background)
         module.background->wait();
     module.tried = true;
@@ -301,12 +330,6 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     // showing. It never draws itself. Only desktop displays draw that way.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
-        // The window's drawing shares the engine's context: it must be set
-        // before the window first draws (see event()), at once when the
-        // window has drawn already.
-        m_drawsThroughCard = true;
-        if (parent && parent->window()->testAttribute(Qt::WA_WState_Created))
-            SharedGlContext::ensure();
         auto *surface = new QOpenGLWidget(this);
         surface->setObjectName(QStringLiteral("WebViewSurface"));
         surface->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -336,7 +359,17 @@ void WebView::setLoading(bool loading)
     if (m_loading == loading)
         return;
     m_loading = loading;
-    if (loading) {
+    if (loading)
+        endFirstPageWait();
+    showSign(loading);
+    emit LoadingChanged(loading);
+}
+
+void WebView::showSign(bool on)
+{
+    if (on == m_busy->isOn())
+        return;
+    if (on) {
         m_busy->centre();
         m_busy->raise();
         m_busy->ON();
@@ -345,7 +378,70 @@ void WebView::setLoading(bool loading)
         m_busy->OFF();
         m_busy->hide();
     }
-    emit LoadingChanged(loading);
+}
+
+bool WebView::showsPdfPage(const QImage &frame)
+{
+    if (frame.isNull())
+        return false;
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+    // The viewer's ground and its toolbar, as its style draws them.
+    const auto near = [](QRgb c, int r, int g, int b) {
+        return std::abs(qRed(c) - r) <= 6 && std::abs(qGreen(c) - g) <= 6 && std::abs(qBlue(c) - b) <= 6;
+    };
+    const int step = std::max(1, std::min(image.width(), image.height()) / 100);
+    qint64 white = 0, ground = 0, all = 0;
+    for (int y = 0; y < image.height(); y += step) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += step) {
+            const QRgb c = line[x];
+            ++all;
+            if (qRed(c) >= 250 && qGreen(c) >= 250 && qBlue(c) >= 250)
+                ++white;
+            else if (near(c, 82, 86, 89) || near(c, 50, 54, 57))
+                ++ground;
+        }
+    }
+    return all > 0 && white * 10 >= all && ground * 50 >= all;
+}
+
+void WebView::awaitFirstPage()
+{
+    if (!m_frame || !isVisible())
+        return;
+    m_awaitingPage = true;
+    m_pageWait.start();
+    showSign(true);
+    if (!m_pageWatch) {
+        m_pageWatch = new QTimer(this);
+        m_pageWatch->setInterval(50);
+        connect(m_pageWatch, &QTimer::timeout, this, &WebView::checkFirstPage);
+    }
+    m_pageWatch->start();
+}
+
+void WebView::checkFirstPage()
+{
+    if (!m_awaitingPage)
+        return;
+    // The engine's drawing as it shows now; the sign in front of it is not
+    // part of it.
+    const bool drawn = m_frame && isVisible() && showsPdfPage(m_frame->widget()->grab().toImage());
+    if (!drawn && isVisible() && m_pageWait.elapsed() < FirstPageLimitMs)
+        return;
+    endFirstPageWait();
+    emit FirstPageShown();
+}
+
+void WebView::endFirstPageWait()
+{
+    if (m_pageWatch)
+        m_pageWatch->stop();
+    if (!m_awaitingPage)
+        return;
+    m_awaitingPage = false;
+    if (!m_loading)
+        showSign(false);
 }
 
 QString WebView::cachesFolder() const
@@ -364,12 +460,8 @@ void WebView::startEngine()
     if (module.started || !loadEngineModule())
         return;
     module.started = true;
-    // The engine reads its switches when its first profile is made.
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    const bool noSandbox = qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0
-                           || flags.split(' ').contains("--no-sandbox");
-    if (noSandbox && !flags.split(' ').contains("--no-zygote"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-zygote").trimmed());
+    // Its switches were set before the application object was made
+    // (WebEngineStart).
     module.start();
 }
 
@@ -404,6 +496,9 @@ void WebView::makePage()
     };
     events.loadFinished = [this](bool ok) {
         setLoading(false);
+        // The PDF viewer draws its first page a while after the load ends.
+        if (ok && url().path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            awaitFirstPage();
         emit DocumentComplete(url().toString());
         emit loadFinished(ok);
     };
@@ -519,11 +614,6 @@ bool WebView::EditCommand(const QString &entryName)
 
 bool WebView::event(QEvent *e)
 {
-    // The window is polished as it shows, its native window made and
-    // nothing drawn yet: its drawing through the graphics card shares the
-    // context the engine will use.
-    if (e->type() == QEvent::Polish && m_drawsThroughCard)
-        SharedGlContext::ensure();
     // Once in its window, before the window first shows.
     if (e->type() == QEvent::ParentChange && !m_groundSet && window() != this && !window()->isVisible()) {
         m_groundSet = true;

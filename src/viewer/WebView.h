@@ -17,11 +17,13 @@
 //
 // The web engine itself lives in the module vellumry_web (WebEngineFrame.h),
 // loaded when the engine starts or the first page is made: the program
-// starts without the engine's libraries. The module is looked for beside
-// the program, in the installed library folder and in the build tree. When
+// starts without the engine's libraries. The module is looked for in the
+// program's library folder (installed, or mirrored in the build tree) or
+// where the start-up named it (WebEngineStart: tests of a build tree). When
 // it cannot be loaded the user is told once, and the view stays empty: its
 // loads do nothing and hasPage() stays false.
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
@@ -29,6 +31,8 @@
 #include <memory>
 
 class BusySign;
+class QImage;
+class QTimer;
 class QMimeData;
 class QWebEnginePage;
 class QWebEngineSettings;
@@ -65,8 +69,12 @@ public:
     // Loads the module's libraries on a thread of its own, then, on the
     // thread of context, finishes loading it (loadEngineModule) and calls
     // then, unless context has gone: the window answers meanwhile. A later
-    // loadEngineModule() waits for that thread.
+    // loadEngineModule() waits for that thread. Every caller is answered,
+    // whenever it comes: before the thread, while it runs, or once it has
+    // ended but before its hand-over has run.
     static void loadEngineModuleInBackground(QObject *context, std::function<void()> then);
+    // The background load's thread is still at work.
+    static bool engineModuleLoading();
     // Why the module could not be loaded ("" when it was, or not tried).
     static QString engineModuleError();
     // The module file to load instead of looking for it (tests); an empty
@@ -83,9 +91,19 @@ public:
     QWebEnginePage *page() const;
     QUrl url() const;
     // A load runs: asked for and neither ended nor failed yet. The spinner
-    // turns meanwhile while the view is shown.
+    // turns meanwhile while the view is shown, and after a PDF's load until
+    // the PDF viewer has drawn its first page (awaitingFirstPage).
     bool isLoading() const { return m_loading; }
+    bool awaitingFirstPage() const { return m_awaitingPage; }
     bool busyShown() const;
+    // Whether a frame of the view shows the PDF viewer with a page drawn
+    // on it: the viewer's grey ground and a white page, each over a part of
+    // it. Before, the view shows an empty ground or the viewer's ground
+    // alone.
+    static bool showsPdfPage(const QImage &frame);
+    // How long after a PDF's load the sign waits at most for its first page
+    // (a document the viewer cannot draw shows no page).
+    static constexpr int FirstPageLimitMs = 20000;
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
     const QUrl &loadedBase() const { return m_base; }
@@ -122,6 +140,9 @@ signals:
     void StatusChanged(const QString &status);
     // A load starts (true) or has ended or failed (false).
     void LoadingChanged(bool loading);
+    // The PDF viewer has drawn the loaded PDF's first page (or given up
+    // waiting for it): the sign has gone.
+    void FirstPageShown();
     // The engine's page started or finished a load.
     void loadStarted();
     void loadFinished(bool ok);
@@ -132,19 +153,28 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // loadEngineModuleInBackground() once the drawing context is set.
-    static void loadModuleInBackground(QObject *context, std::function<void()> then);
+    // The background load's hand-over on the main thread: the load
+    // finished (loadEngineModule) and its waiters answered.
+    static void moduleLoadEnded();
     bool navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked);
     void watch(QObject *child);
     void watchFirst();
     void takeFocusProxy();
     void setLoading(bool loading);
+    void showSign(bool on);
+    // After a PDF's load: the sign stays, and the view's frames are watched
+    // until one shows the page.
+    void awaitFirstPage();
+    void checkFirstPage();
+    void endFirstPageWait();
 
     std::unique_ptr<WebEngineFrame> m_frame;
     BusySign *m_busy = nullptr;
     bool m_loading = false;
+    bool m_awaitingPage = false;
+    QTimer *m_pageWatch = nullptr;
+    QElapsedTimer m_pageWait;
     bool m_groundSet = false;
-    bool m_drawsThroughCard = false; // the window draws through the graphics card (constructor)
     bool m_ownLoad = false;
     bool m_ownPage = false;
     QObject *m_leaveWatch = nullptr;

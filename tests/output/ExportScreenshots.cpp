@@ -12,6 +12,7 @@
 #include "app/KtModule.h"
 #include "output/WinExport.h"
 #include "texts/Languages.h"
+#include "viewer/WebEngineStart.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -101,10 +102,9 @@ TEST(ExportScreenshots, OptionsDonePageAndHtmlIndex)
 
 int main(int argc, char **argv)
 {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngineStart::prepare({true, QString()});
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #ifdef VELLUMRY_TEST_GUI
+#include "viewer/WebEngineStart.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -13,10 +15,12 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char **argv)
 {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #ifdef VELLUMRY_TEST_GUI
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Started as the program starts, the engine without its sandbox and
+    // its module the one of this build tree.
+    WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
 #endif
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

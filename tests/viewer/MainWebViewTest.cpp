@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QWebEngineSettings>
@@ -159,7 +160,7 @@ static QWidget *topAtCentre(QWidget *view)
     return nullptr;
 }
 
-TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilTheLoadEnds)
+TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilThePageIsDrawn)
 {
     // The first document starts the engine: its drawing widget joins the
     // view while the load runs, and the sign stays in front of it.
@@ -194,7 +195,19 @@ TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilTheLoadEnd
     }
     EXPECT_FALSE(view->isLoading()) << "the load did not end";
     EXPECT_GT(seenWithEngine, 0) << "the load ended before the engine's widget showed";
-    // Ended: the sign goes.
+    // Ended, the PDF viewer draws the first page a while later: the sign
+    // stays until a frame of the view shows it, then goes.
+    QSignalSpy pageShown(view, &WebView::FirstPageShown);
+    QElapsedTimer waited;
+    waited.start();
+    if (view->awaitingFirstPage()) {
+        EXPECT_TRUE(view->busyShown());
+        ASSERT_TRUE(pageShown.wait(WebView::FirstPageLimitMs + 10000));
+    }
+    EXPECT_LT(waited.elapsed(), WebView::FirstPageLimitMs) << "the page was never seen drawn";
+    QWidget *engine = view->findChild<QWidget *>(QStringLiteral("WebViewEngine"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(WebView::showsPdfPage(engine->grab().toImage()));
     EXPECT_FALSE(view->busyShown());
     EXPECT_NE(topAtCentre(view)->objectName(), QStringLiteral("WebViewBusy"));
 }

@@ -9,12 +9,14 @@
 #include "viewer/WebView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -99,23 +101,45 @@ TEST_F(WebEngineModuleTest, AModuleThatCannotBeLoadedIsToldOnceAndTheViewStaysEm
     }
 }
 
+// Whoever asks for the module while its libraries load is answered once
+// the load is done: before its thread ends, and after it has ended but
+// before its hand-over to the window's thread has run.
+TEST_F(WebEngineModuleTest, EveryCallerOfTheBackgroundLoadIsAnswered)
+{
+    WebView::setEngineModuleFile(dir.filePath(QStringLiteral("gone/libvellumry_web.so")));
+    QObject context;
+    int early = 0;
+    int late = 0;
+    WebView::loadEngineModuleInBackground(&context, [&early] { ++early; });
+    // The thread's work ends while no event is handled here.
+    QElapsedTimer clock;
+    clock.start();
+    while (WebView::engineModuleLoading() && clock.elapsed() < 30000)
+        QThread::yieldCurrentThread();
+    ASSERT_FALSE(WebView::engineModuleLoading());
+    WebView::loadEngineModuleInBackground(&context, [&late] { ++late; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return early == 1 && late == 1; }, 30000));
+    // Once loaded (or failed), a caller is answered in a later turn.
+    int after = 0;
+    WebView::loadEngineModuleInBackground(&context, [&after] { ++after; });
+    EXPECT_EQ(after, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&after] { return after == 1; }, 30000));
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+}
+
 TEST_F(WebEngineModuleTest, TheBuiltModuleIsFoundAndShowsPages)
 {
-    // The drawing context the engine shares is not made with the
-    // application (it loads the graphics driver); it is made, then the
-    // module loaded, each on a thread of its own, then the load finished on
-    // the window's. The context is set before the module's libraries load.
-    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+    // The drawing context the engine shares is made with the application
+    // (the start-up asked for it); the module's libraries load on a thread
+    // of their own, then the load is finished on the window's.
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
     QObject context;
     bool loaded = false;
-    bool contextSet = false;
-    WebView::loadEngineModuleInBackground(&context, [&loaded, &contextSet] {
-        contextSet = QOpenGLContext::globalShareContext() != nullptr;
-        loaded = WebView::loadEngineModule();
-    });
-    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+    WebView::loadEngineModuleInBackground(&context, [&loaded] { loaded = WebView::loadEngineModule(); });
+    EXPECT_FALSE(loaded);
     ASSERT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000)) << WebView::engineModuleError().toStdString();
-    EXPECT_TRUE(contextSet);
     ASSERT_TRUE(WebView::loadEngineModule());
     EXPECT_TRUE(WebView::engineModuleError().isEmpty());
     EXPECT_FALSE(WebView::engineVersion().isEmpty());

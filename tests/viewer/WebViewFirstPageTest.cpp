@@ -1,0 +1,62 @@
+// After a PDF's load the web view's sign stays until the PDF viewer has
+// drawn the first page: the frames it judges.
+
+#include "viewer/WebView.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor ViewerGround(82, 86, 89);
+const QColor ViewerToolbar(50, 54, 57);
+
+// The PDF viewer's ground and toolbar, with light marks (its title and
+// page count) on the toolbar; a page of the given share of the width.
+QImage viewerFrame(double pageShare, const QColor &page = Qt::white)
+{
+    QImage frame(800, 600, QImage::Format_RGB32);
+    frame.fill(ViewerGround);
+    QPainter p(&frame);
+    p.fillRect(0, 0, 800, 56, ViewerToolbar);
+    p.fillRect(20, 20, 120, 14, Qt::white);
+    p.fillRect(700, 20, 40, 14, Qt::white);
+    if (pageShare > 0) {
+        const int width = int(800 * pageShare);
+        p.fillRect((800 - width) / 2, 70, width, 530, page);
+    }
+    return frame;
+}
+
+QImage plain(const QColor &colour)
+{
+    QImage frame(800, 600, QImage::Format_RGB32);
+    frame.fill(colour);
+    return frame;
+}
+
+TEST(WebViewFirstPage, AFrameShowsThePageOnlyOnceThePdfViewerHasDrawnIt)
+{
+    const struct {
+        const char *what;
+        QImage frame;
+        bool page;
+    } cases[] = {
+        {"no frame yet", QImage(), false},
+        {"the empty dark ground", plain(QColor(30, 30, 30)), false},
+        {"an empty white ground", plain(Qt::white), false},
+        {"the viewer's ground and toolbar alone", viewerFrame(0), false},
+        {"a page on the viewer's ground", viewerFrame(0.6), true},
+        {"a narrow page (landscape view of a tall page)", viewerFrame(0.25), true},
+        {"a page scrolled to fill the view but for the ground's edges", viewerFrame(0.9), true},
+        {"a grey page that is no page yet", viewerFrame(0.6, QColor(200, 200, 200)), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WebView::showsPdfPage(c.frame), c.page);
+    }
+}
+
+} // namespace
