@@ -102,6 +102,15 @@ protected:
         main->setStoreUi(ui);
         main->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
     }
+    // The default archive built with that many documents, open in the window.
+    void openBuilt(int documents)
+    {
+        ArchiveFixture::Options o;
+        o.documents = documents;
+        ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+        main->SubDBOpen(QStringLiteral("VellumryDB"));
+        ASSERT_TRUE(main->db.isOpen());
+    }
     // The message of an archive refused for that reason.
     static QString refusal(const QString &path, ArchiveFiles::Refusal why)
     {
@@ -545,11 +554,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
 // as it was.
 TEST_F(MainStoreTest, BackupFailureLeadsWithItsCause)
 {
-    ArchiveFixture::Options o;
-    o.documents = 2;
-    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
-    main->SubDBOpen(QStringLiteral("VellumryDB"));
-    ASSERT_TRUE(main->db.isOpen());
+    ASSERT_NO_FATAL_FAILURE(openBuilt(2));
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
     writeFile(backup, "previous backup");
     main->chooseBackupFile = [&](const QString &) { return backup; };
