@@ -7,6 +7,13 @@
 //   bench_sync [documents=100000] [folder]     runs everything
 //   bench_sync build <file> <documents>        (internal steps)
 //   bench_sync mirror <source> <destination>
+//   bench_sync read <source> <destination>
+//
+// A second mirror of the same pair changes nothing but must still read both
+// files: its goal is set against that reading (every row of the mirrored
+// tables of both files with the columns it compares, through SQLite, one
+// file after the other), not against the copy, which reads one file and
+// writes the other.
 
 #include "ArchiveFixture.h"
 #include "BenchProcess.h"
@@ -55,6 +62,32 @@ int step(const QStringList &args)
             std::fprintf(stderr, "mirror failed: %s\n", qPrintable(r.message));
             return 1;
         }
+    } else if (what == QLatin1String("read")) {
+        // Every row of the mirrored tables of both files with the columns a
+        // mirror compares (not a page's file nor a text's keywords, which
+        // it reads only for a row it writes): what a mirror that finds
+        // nothing to change must read at least.
+        qint64 bytes = 0;
+        for (const QString &file : {args.value(2), args.value(3)}) {
+            Database db;
+            if (!db.open(file, Database::Mode::ReadOnly))
+                return 1;
+            for (const char *sql : {"SELECT ID,Typ,SaveDate,Name,Info,Category,ItemDate,Amount,Currency,Warranty,"
+                                    "WarrantyTime,WRDate,ContractTyp,ContractDate,ToDel,Detail,Search,Tags,ItemDate2 "
+                                    "FROM Item",
+                                    "SELECT rowid,ItemID,Page,Preview,Typ,FileName FROM Scan",
+                                    "SELECT rowid,ItemID,OCR FROM DocIndex"}) {
+                Statement rows = db.prepare(QString::fromLatin1(sql));
+                while (rows.next()) {
+                    for (int c = 0; c < rows.columnCount(); ++c)
+                        bytes += rows.bytes(c).size();
+                }
+                if (rows.hasError())
+                    return 1;
+            }
+        }
+        if (bytes == 0)
+            return 1;
     } else {
         return 2;
     }
@@ -84,15 +117,15 @@ bool copy(const QString &from, const QString &to)
 }
 
 // False when the step or the floor failed: no figure, and no goal met.
-bool report(const char *name, const Figures &ours, qint64 floor, double goal)
+bool report(const char *name, const Figures &ours, const char *floorName, qint64 floor, double goal)
 {
     if (ours.ms < 0 || floor <= 0) {
         std::printf("%-22s WRONG: the %s failed\n", name, ours.ms < 0 ? "mirror" : "floor");
         return false;
     }
     const double ratio = double(ours.ms) / double(floor);
-    std::printf("%-22s %9lld ms  (floor %9lld ms, ratio %.2f, goal %.1f: %s)  peak %7ld KB\n", name,
-                static_cast<long long>(ours.ms), static_cast<long long>(floor), ratio, goal,
+    std::printf("%-22s %9lld ms  (%s floor %9lld ms, ratio %.2f, goal %.1f: %s)  peak %7ld KB\n", name,
+                static_cast<long long>(ours.ms), floorName, static_cast<long long>(floor), ratio, goal,
                 ratio <= goal ? "met" : "MISSED", ours.kb);
     return true;
 }
@@ -127,8 +160,9 @@ int main(int argc, char *argv[])
         copy(empty, b);
         const qint64 floor = runShell(b, floorSql(source));
         copy(empty, a);
-        ok = report("first mirror", runSelf({QStringLiteral("mirror"), source, a}), floor, 2.0) && ok;
-        ok = report("second mirror (same)", runSelf({QStringLiteral("mirror"), source, a}), floor, 0.5) && ok;
+        ok = report("first mirror", runSelf({QStringLiteral("mirror"), source, a}), "copy", floor, 2.0) && ok;
+        const qint64 readFloor = runSelf({QStringLiteral("read"), source, a}).ms;
+        ok = report("second mirror (same)", runSelf({QStringLiteral("mirror"), source, a}), "read", readFloor, 2.0) && ok;
         std::fflush(stdout);
         QFile::remove(a);
         QFile::remove(b);

@@ -1,5 +1,4 @@
 #include "databases/DatabaseMirror.h"
-#include "databases/ReadAhead.h"
 
 #include "app/SqlDates.h"
 #include "platform/Database.h"
@@ -234,8 +233,6 @@ Result Mirror::run()
         }
     }
 
-    // Both files are walked in key order, mostly in the order of their pages.
-    ReadAhead sourceAhead(m_src), destinationAhead(m_dst);
     Transaction tx(m_dst, true);
     if (!tx.isActive()) {
         m_result = {false, Failure::Commit, m_dst.errorMessage(), m_dst.errorCode(), m_dst.systemErrorCode()};

@@ -145,6 +145,22 @@ void reportRestoreFailure(StoreUi *ui, const ArchiveFiles::PreparedRestore &p, c
     ui->error(title, StoreText::fileFailure(folder, p.copy.code, p.copy.message));
 }
 
+// A backup whose copy failed. The headline's hint to check the write
+// permission holds only where the system refused the write; any other
+// cause (a full disk, a file over the size limit) takes its place, in the
+// system's words, and the explanation names the file.
+void reportBackupFailure(StoreUi *ui, const QString &target, int code, const QString &message)
+{
+    const QString title = Languages::Cons_BackupError();
+    const QString told = StoreText::fileFailure(target, code, message);   // the cause, then the path
+    if (code == EACCES || code == EPERM || code == EROFS) {
+        ui->error(title, told);
+        return;
+    }
+    const qsizetype cut = told.lastIndexOf(QLatin1Char('\n'));
+    ui->error(title.section(QLatin1Char('\r'), 0, 0) + QLatin1Char('\r') + told.left(cut), told.mid(cut + 1));
+}
+
 // The save dialog of a backup. A name typed without an extension gets the
 // archive's before the dialog asks about replacing a file of that name: the
 // restore's dialog lists only files with it. Empty for a cancel.
@@ -529,9 +545,15 @@ void Main::SubBackupDB()
         storeUi()->error(StoreText::noArchiveOpenText(), QString());
         return;
     }
+    // The file under the archive's name must still be the one the window
+    // opened: another file put there would be copied, and then opened in
+    // its place under the same title. Asked again once the dialog closes,
+    // as the file may go while it is open.
+    if (SubArchiveGone())
+        return;
     const QString source = ArchiveFiles::pathIn(storeFolder(), name);
     const QString target = chooseBackupFile ? chooseBackupFile(name) : askBackupFile(this, name);
-    if (target.isEmpty() || source.isEmpty() || !QFileInfo(source).isFile())
+    if (target.isEmpty() || source.isEmpty() || !QFileInfo(source).isFile() || SubArchiveGone())
         return;
     // The index rebuild writes into the archive on its own connection: it
     // is stopped while the file is copied, then starts again from its
@@ -549,7 +571,7 @@ void Main::SubBackupDB()
     if (db.isOpen() && copy.ok)
         storeUi()->info(Languages::Cons_BackupOK(), QDir::toNativeSeparators(target));
     else if (!copy.ok)
-        storeUi()->error(Languages::Cons_BackupError(), StoreText::fileFailure(target, copy.code, copy.message));
+        reportBackupFailure(storeUi(), target, copy.code, copy.message);
     else
         storeUi()->error(Languages::Cons_BackupError(), db.errorMessage());
 }

@@ -221,7 +221,7 @@ TEST_F(Mirror, DestinationEndsWithTheSourcesKeys)
     }
 }
 
-// Files many times larger than what the mirror reads ahead at once, and a
+// Files of many pages, and a
 // destination whose cache is too small for what the run writes, so that
 // written pages reach the file and are read back from it during the run:
 // changes anywhere in the files (a blob's last byte, a text's last letter,
@@ -273,6 +273,64 @@ TEST_F(Mirror, LargeFilesWithScatteredChangesEndEqual)
     const auto again = run();
     ASSERT_TRUE(again.ok) << again.message.toStdString();
     EXPECT_EQ(writes(dst), kBooksAndStamp);
+}
+
+// The pair stays open between runs, as the synchronisation window keeps
+// it: what another connection changed in either file meanwhile (rows
+// rewritten, added, or removed with the file shrunk) is what the next run
+// reads, in both journal modes.
+TEST_F(Mirror, ChangesMadeBesideThePairBetweenRunsAreRead)
+{
+    const struct
+    {
+        const char *what;
+        bool inSource;   // else in the destination
+        const char *sql;
+    } changes[] = {
+        {"source rows rewritten", true, "UPDATE Item SET Name=Name || ' (new)' WHERE ID % 3 = 1"},
+        {"destination rows rewritten", false, "UPDATE Scan SET Preview=zeroblob(900) WHERE rowid % 4 = 2"},
+        {"source grown", true, "INSERT INTO Scan (rowid,ItemID,Page,Preview,Typ,FileName,Image) "
+                               "SELECT rowid+100000,ItemID,Page,Preview,Typ,FileName,Image FROM Scan"},
+        {"destination shrunk", false, "DELETE FROM Scan WHERE rowid % 2 = 0; DELETE FROM Item WHERE ID % 5 = 0"},
+    };
+    const QStringList tables = {QStringLiteral("Item"), QStringLiteral("Scan"), QStringLiteral("DocIndex")};
+    for (const char *mode : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(mode);
+        src.close();
+        dst.close();
+        for (const QString &path : {srcPath, dstPath}) {
+            for (const char *end : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(path + QLatin1String(end));
+        }
+        ArchiveFixture::Options o;
+        o.documents = 40;
+        ASSERT_TRUE(ArchiveFixture::build(srcPath, o));
+        ASSERT_TRUE(emptyArchive(dstPath));
+        src = open(srcPath);
+        dst = open(dstPath);
+        // Empty dates in the forms the mirror writes.
+        ASSERT_TRUE(src.exec(QStringLiteral("UPDATE Item SET WRDate=nullif(WRDate,''), ContractDate=nullif(ContractDate,''), "
+                                            "ItemDate2=nullif(ItemDate2,'')")));
+        for (Database *db : {&src, &dst})
+            ASSERT_TRUE(db->exec(QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(mode))));
+        ASSERT_TRUE(run().ok);
+        ASSERT_EQ(dump(dst, tables), dump(src, tables));
+        for (const auto &c : changes) {
+            SCOPED_TRACE(c.what);
+            {
+                Database beside = open(c.inSource ? srcPath : dstPath);
+                ASSERT_TRUE(beside.exec(QString::fromLatin1(c.sql)));
+                if (!c.inSource) {
+                    ASSERT_TRUE(beside.exec(QStringLiteral("VACUUM")));
+                }
+            }
+            ASSERT_NE(dump(dst, tables), dump(src, tables));
+            const auto result = run();
+            ASSERT_TRUE(result.ok) << result.message.toStdString();
+            EXPECT_EQ(dump(dst, tables), dump(src, tables));
+            EXPECT_EQ(dst.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        }
+    }
 }
 
 // Keys and texts of the other file are plain data, whatever they hold.

@@ -103,6 +103,15 @@ protected:
         main->setStoreUi(ui);
         main->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
     }
+    // The default archive built with that many documents, open in the window.
+    void openBuilt(int documents)
+    {
+        ArchiveFixture::Options o;
+        o.documents = documents;
+        ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
+        main->SubDBOpen(QStringLiteral("VellumryDB"));
+        ASSERT_TRUE(main->db.isOpen());
+    }
     // The message of an archive refused for that reason.
     static QString refusal(const QString &path, ArchiveFiles::Refusal why)
     {
@@ -464,7 +473,8 @@ TEST_F(MainStoreTest, BackupAndRestore)
     main->SubBackupDB();
     ASSERT_EQ(ui->errors.size(), 1);
     // The system's own words for the failure, and the path it failed on.
-    EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_BackupError() + QLatin1Char('\n'))) << qPrintable(ui->errors[0]);
+    EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_BackupError().section(QLatin1Char('\r'), 0, 0)))
+        << qPrintable(ui->errors[0]);
     EXPECT_TRUE(ui->errors[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << qPrintable(ui->errors[0]);
     EXPECT_TRUE(ui->errors[0].endsWith(QLatin1Char('\n') + home.file(QStringLiteral("no/folder.vellumrydb"))))
         << qPrintable(ui->errors[0]);
@@ -538,6 +548,90 @@ TEST_F(MainStoreTest, BackupAndRestore)
     EXPECT_EQ(ui->errors[1], Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1());
     EXPECT_TRUE(main->db.isOpen());
     EXPECT_EQ(readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))), current);
+}
+
+// A failed backup copy leads with its cause; the hint to check the write
+// permission stays for the causes it explains. The copy's target is left
+// as it was.
+TEST_F(MainStoreTest, BackupFailureLeadsWithItsCause)
+{
+    ASSERT_NO_FATAL_FAILURE(openBuilt(2));
+    const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+    writeFile(backup, "previous backup");
+    main->chooseBackupFile = [&](const QString &) { return backup; };
+    const QString where = QDir::toNativeSeparators(backup);
+    const QString headline = Languages::Cons_BackupError().section(QLatin1Char('\r'), 0, 0);
+    const struct
+    {
+        int code;
+        bool permission;
+    } cases[] = {{ENOSPC, false}, {EFBIG, false}, {EDQUOT, false}, {EIO, false},
+                 {EACCES, true},  {EPERM, true},  {EROFS, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        ui->errors.clear();
+        ArchiveFiles::copyFault = [&](const QString &) { return c.code; };
+        main->SubBackupDB();
+        ArchiveFiles::copyFault = nullptr;
+        const QString cause = QString::fromLocal8Bit(std::strerror(c.code));
+        const QString told = c.permission ? Languages::Cons_BackupError() + QLatin1Char('\n') + cause + QLatin1Char('\n') + where
+                                          : headline + QLatin1Char('\r') + cause + QLatin1Char('\n') + where;
+        EXPECT_EQ(ui->errors, QStringList({told}));
+        EXPECT_TRUE(main->db.isOpen());
+        EXPECT_EQ(readFile(backup), QByteArray("previous backup"));
+    }
+    EXPECT_TRUE(ui->infos.isEmpty());
+}
+
+// The file under the open archive's name gone, or another archive put in
+// its place: the backup says so before it asks for a target, copies
+// nothing and leaves the window on the archive it opened.
+TEST_F(MainStoreTest, BackupOfAnArchiveWhoseFileWentOrWasReplacedIsTold)
+{
+    const QString live = dbFile(QStringLiteral("VellumryDB.vellumrydb"));
+    const QString other = home.file(QStringLiteral("other.vellumrydb"));
+    const struct
+    {
+        const char *what;
+        bool replaced;   // else only moved away
+    } cases[] = {{"file gone", false}, {"file replaced by another archive", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ArchiveFixture::Options o;
+        o.documents = 2;
+        QFile::remove(live);
+        ASSERT_TRUE(ArchiveFixture::build(live, o));
+        o.documents = 5;
+        o.seed = 9;
+        QFile::remove(other);
+        ASSERT_TRUE(ArchiveFixture::build(other, o));
+        main->SubDBOpen(QStringLiteral("VellumryDB"));
+        ASSERT_TRUE(main->db.isOpen());
+        ui->errors.clear();
+        ui->infos.clear();
+
+        const QString away = home.file(QStringLiteral("away.vellumrydb"));
+        QFile::remove(away);
+        ASSERT_TRUE(QFile::rename(live, away));
+        if (c.replaced) {
+            ASSERT_TRUE(QFile::copy(other, live));
+        }
+        bool asked = false;
+        const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
+        main->chooseBackupFile = [&](const QString &) { asked = true; return backup; };
+        main->SubBackupDB();
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(ui->errors, QStringList({StoreText::archiveGoneText() + QLatin1Char('\n')
+                                           + StoreText::archiveGoneExplanation(live)}));
+        EXPECT_TRUE(ui->infos.isEmpty());
+        EXPECT_FALSE(QFile::exists(backup));
+        // Still the archive the window opened, not the one put in its place.
+        ASSERT_TRUE(main->db.isOpen());
+        EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 2);
+        main->db.close();
+        QFile::remove(live);
+        ASSERT_TRUE(QFile::rename(away, live));
+    }
 }
 
 // The text index rebuild writes into the open archive on its own

@@ -38,6 +38,7 @@
 #include <QPdfWriter>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
@@ -757,6 +758,33 @@ TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
     main->SubClearInputFields(true);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_FALSE(main->DataNotSaved || main->DataManuelChanged);
+}
+
+// A tag typed and taken with Return, then one click on Save: the document
+// is filed with the tag, as a person does it in the shown window.
+TEST_F(MainFilingTest, OneClickOnSaveFilesRightAfterATagTakenWithReturn)
+{
+    put(QStringLiteral("a.png"), pictureBytes("PNG", Qt::blue));
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->SubAdd(true);
+    ASSERT_EQ(main->ListScan->ListCount(), 1);
+    type(QStringLiteral("Garage"), QStringLiteral("Service"), QDate(2024, 2, 3), QStringLiteral("80"));
+    ASSERT_TRUE(main->ButtonSave->isEnabled());
+    const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
+
+    QTest::mouseClick(main->KtTags1, Qt::LeftButton, {}, QPoint(20, main->KtTags1->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return main->KtTags1->hasFocus(); }));
+    QTest::keyClicks(main->KtTags1, QStringLiteral("winter"));
+    QTest::keyClick(main->KtTags1, Qt::Key_Return);
+    ASSERT_EQ(main->KtTags1->Value(), QStringLiteral("winter"));
+    QTest::mouseClick(main->ButtonSave, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return count(QStringLiteral("SELECT count(*) FROM Item")) == before + 1; }));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name FROM Item WHERE ID=(SELECT max(ID) FROM Item)")).toString(),
+              QStringLiteral("Garage"));
+    EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT Tags FROM Item WHERE ID=(SELECT max(ID) FROM Item)"))
+                    .toString()
+                    .contains(QStringLiteral("winter")));
 }
 
 // Pictures for a person to judge, written to <build>/filing/<state>-light.png
