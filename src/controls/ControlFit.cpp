@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ControlFit {
 
 int neededWidth(const QWidget *control)
@@ -9,12 +11,12 @@ int neededWidth(const QWidget *control)
     return control->sizeHint().width();
 }
 
-void widenToText(QWidget *control, Qt::Alignment anchor)
+void widenToText(QWidget *control, Qt::Alignment anchor, int mostWidth)
 {
     // The style's metrics and the font the control ends up with decide.
     control->ensurePolished();
     const QRect place = control->geometry();
-    const int needed = neededWidth(control);
+    const int needed = std::min(neededWidth(control), mostWidth);
     if (needed <= place.width())
         return;
     const int grow = needed - place.width();

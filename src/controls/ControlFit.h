@@ -3,9 +3,7 @@
 // check box, radio button or pop-up placed at a designed width grows to
 // the width its text needs in its font and style (each row of a pop-up).
 
-#include <Qt>
-
-class QWidget;
+#include <QWidget>
 
 namespace ControlFit {
 
@@ -14,7 +12,9 @@ int neededWidth(const QWidget *control);
 
 // Widens the control to neededWidth when it is narrower, keeping the edge
 // that anchor names (Qt::AlignLeft: the left edge stays, Qt::AlignRight:
-// the right edge, Qt::AlignHCenter: the centre). Never narrows it.
-void widenToText(QWidget *control, Qt::Alignment anchor = Qt::AlignLeft);
+// the right edge, Qt::AlignHCenter: the centre), up to mostWidth (the room
+// its window has there: a longer text keeps what fits, elided or clipped by
+// the style). Never narrows it.
+void widenToText(QWidget *control, Qt::Alignment anchor = Qt::AlignLeft, int mostWidth = QWIDGETSIZE_MAX);
 
 } // namespace ControlFit

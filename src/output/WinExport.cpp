@@ -293,7 +293,7 @@ void WinExport::placeBottomRow()
     place(ButtonOK, 400, 120);
     // Its text is long in every language: it grows to the left of OK.
     place(ButtonFinder, 188, 200);
-    ControlFit::widenToText(ButtonFinder, Qt::AlignRight);
+    ControlFit::widenToText(ButtonFinder, Qt::AlignRight, ButtonFinder->geometry().right() + 1 - 20);
 }
 
 void WinExport::resizeEvent(QResizeEvent *event)

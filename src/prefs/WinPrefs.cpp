@@ -195,10 +195,10 @@ void WinPrefs::openControls()
     PopupListSortScan_Open(PopupListSortScan);
     PopupListMailClient_Open(PopupListMailClient);
     // The pop-ups of the general page grow to their longest row, towards
-    // the page's free right side.
+    // the page's free right side, up to its right margin.
     for (QComboBox *popup : {PopupListSort, PopupDoubleClick, PopupKtFormat, PopupFirstDay, PopupListSortScan,
                              PopupListMailClient})
-        ControlFit::widenToText(popup);
+        ControlFit::widenToText(popup, Qt::AlignLeft, PrefsLayout::WindowWidth - 20 - popup->x());
     for (PrefButton *b : m_toolbar)
         b->open();
 }
