@@ -127,8 +127,18 @@ void ListBox::AddRow(const QString &text)
 void ListBox::RemoveRow(int row)
 {
     const QModelIndex index = indexOfRow(row);
-    if (index.isValid())
-        model()->removeRow(index.row(), index.parent());
+    if (!index.isValid())
+        return;
+    // The selected (or current) row goes without a neighbour taking its
+    // place: the view would choose one by itself, and the owner would take
+    // that for the user's choice.
+    if (QItemSelectionModel *chosen = selectionModel()) {
+        if (chosen->isRowSelected(index.row(), index.parent()))
+            clearSelection();
+        if (chosen->currentIndex().isValid() && chosen->currentIndex().siblingAtColumn(0) == index.siblingAtColumn(0))
+            chosen->clearCurrentIndex();
+    }
+    model()->removeRow(index.row(), index.parent());
 }
 
 void ListBox::DeleteAllRows()

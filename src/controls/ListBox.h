@@ -31,6 +31,7 @@ public:
     void setColumnCount(int count);
     int ColumnCount() const;
     void AddRow(const QString &text);
+    // Removing the selected row leaves no row selected.
     void RemoveRow(int row);
     void DeleteAllRows();
     int ListCount() const;

@@ -175,8 +175,8 @@ void Main::SubDelScan(int row, bool toTrash)
         if (!why.isEmpty())
             KtMsgDialog::Warning(Languages::Cons_RemoveError(), why);
     }
-    // The row goes first: the selection it moves keeps the memo of the page
-    // shown, which must go with the row.
+    // The row goes, and its page's text and memo with it; the other rows
+    // keep their ticks, and no row is chosen in its place.
     ListScan->RemoveRow(row);
     DicScanPath.remove(path);
     DicFieldAdd.remove(path);

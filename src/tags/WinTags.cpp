@@ -7,6 +7,7 @@
 #include "mainwindow/Main.h"
 #include "tags/SmallFont.h"
 #include "tags/TagStore.h"
+#include "tags/TagText.h"
 #include "tags/TagsTexts.h"
 #include "texts/SharedTexts.h"
 
@@ -25,10 +26,36 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
 WinTags *g_instance = nullptr;
+
+// Holds a new tag's name to the longest a tag may be, counted in characters
+// as the entry form's tag field counts them: a key typed into a full name is
+// not taken, and of pasted text only what fits is kept.
+class TagNameLength : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const int excess = TagText::length(input) - TagText::MaxLength;
+        if (excess <= 0)
+            return Acceptable;
+        // What was just typed or pasted ends at the cursor: its last
+        // characters give way, the text around it stays.
+        const QString typed = input.left(pos);
+        const QString kept = TagText::left(typed, std::max(0, TagText::length(typed) - excess));
+        input = TagText::left(kept + input.mid(pos), TagText::MaxLength);
+        pos = int(std::min(kept.size(), input.size()));
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -150,6 +177,7 @@ public:
             line->setPalette(field);
             line->setFrame(true);
             line->setAutoFillBackground(true);
+            line->setValidator(new TagNameLength(line));
         }
         return made;
     }

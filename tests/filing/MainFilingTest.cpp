@@ -26,6 +26,7 @@
 #include "viewer/WebView.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -34,10 +35,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -266,6 +269,108 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     ASSERT_EQ(main->ListScan->ListCount(), 1);
     EXPECT_EQ(main->ListScan->Cell(0, 0), QStringLiteral("b.jpg"));
     EXPECT_FALSE(main->DataNotSaved);
+}
+
+// A page that leaves the list, filed or taken away by the list's menu,
+// leaves the other rows' ticks as they were: a row becomes ticked only by
+// the first-page rule of the emptied form, never because the list chose a
+// neighbour in place of the row that went.
+TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
+{
+    enum class Way { Filed, MovedToTrash, Removed };
+    struct Case
+    {
+        const char *name;
+        Way way;
+        bool selectFirstFile;
+        bool firstTickedToo;    // the user ticked the first row besides the chosen one
+        QList<bool> ticksAfter; // of the rows left, in order
+        int selectedAfter;
+    };
+    const QList<Case> cases = {
+        {"filed, first file wanted", Way::Filed, true, false, {true, false}, 0},
+        {"filed, first file not wanted", Way::Filed, false, false, {false, false}, -1},
+        {"filed with the first, one page left", Way::Filed, false, true, {true}, 0},
+        {"trash, first file wanted", Way::MovedToTrash, true, false, {false, false}, -1},
+        {"trash, first file not wanted", Way::MovedToTrash, false, false, {false, false}, -1},
+        {"trash, the first ticked too", Way::MovedToTrash, true, true, {true, false}, -1},
+        {"removed, first file wanted", Way::Removed, true, false, {false, false}, -1},
+        {"removed, first file not wanted", Way::Removed, false, false, {false, false}, -1},
+        {"removed, the first ticked too", Way::Removed, false, true, {true, false}, -1},
+    };
+    const auto ticks = [this]() {
+        QList<bool> out;
+        for (int r = 0; r < main->ListScan->ListCount(); ++r)
+            out << main->ListScan->CellCheck(r, 0);
+        return out;
+    };
+    const auto names = [this]() {
+        QStringList out;
+        for (int r = 0; r < main->ListScan->ListCount(); ++r)
+            out << main->ListScan->Cell(r, 0);
+        return out;
+    };
+    const auto choose = [this](const QString &tag) {
+        QMenu menu;
+        ASSERT_TRUE(main->ListScan_ConstructContextualMenu(main->ListScan, &menu, 0, 0));
+        for (QAction *action : menu.actions())
+            if (action->data().toString() == tag) {
+                main->ListScan_ContextualMenuAction(main->ListScan, action);
+                return;
+            }
+        FAIL() << "no menu item " << qPrintable(tag);
+    };
+    main->DefaultSortScan = 0; // by name
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(import).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(import));
+        main->SelectFirstFile = c.selectFirstFile;
+        put(QStringLiteral("a-scan.png"), pictureBytes("PNG", Qt::blue));
+        put(QStringLiteral("c-late.pdf"), pdfBytes({QStringLiteral("late notice")}));
+        QString chosen = QDir(import).filePath(QStringLiteral("b-photo.jpg"));
+        if (c.way == Way::Removed)
+            chosen = home.file(QStringLiteral("drop/b-photo.jpg"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(chosen).path()));
+        {
+            QFile f(chosen);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(pictureBytes("JPEG", Qt::green));
+        }
+        main->SubAdd(true);
+        if (c.way == Way::Removed)
+            main->SubAddScanFile({chosen});
+        ASSERT_EQ(names(), QStringList({"a-scan.png", "b-photo.jpg", "c-late.pdf"}));
+        // The user chooses the photo: it alone is ticked.
+        main->ListScan->setListIndex(1);
+        ASSERT_EQ(ticks(), QList<bool>({false, true, false}));
+        if (c.firstTickedToo)
+            main->ListScan->rows()->item(0)->setCheckState(Qt::Checked); // a click on its box
+
+        switch (c.way) {
+        case Way::Filed:
+            ++n;
+            type(QStringLiteral("Company %1").arg(n), QStringLiteral("Ref"), QDate(2024, 1, n), QStringLiteral("5"));
+            ASSERT_TRUE(main->ButtonSave->isEnabled());
+            main->ButtonSave_Action(main->ButtonSave);
+            EXPECT_FALSE(QFileInfo::exists(chosen));
+            break;
+        case Way::MovedToTrash:
+            choose(QStringLiteral("Delete"));
+            EXPECT_FALSE(QFileInfo::exists(chosen));
+            break;
+        case Way::Removed:
+            choose(QStringLiteral("Remove"));
+            EXPECT_TRUE(QFileInfo::exists(chosen));
+            break;
+        }
+        EXPECT_FALSE(names().contains(QStringLiteral("b-photo.jpg")));
+        EXPECT_EQ(ticks(), c.ticksAfter);
+        EXPECT_EQ(main->ListScan->ListIndex(), c.selectedAfter);
+        main->SubCountSelectedScan();
+        EXPECT_EQ(main->TotalSelectedScan, int(c.ticksAfter.count(true)));
+    }
 }
 
 TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)

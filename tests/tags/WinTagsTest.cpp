@@ -14,6 +14,8 @@
 #include "../controls/ControlsTestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +161,62 @@ TEST_F(WinTagsTest, AddTracksItsPendingRowAndApplyEndsTheEdit)
     w->endEdit();
     w->ButtonApply_Action();
     EXPECT_EQ(tagsOf(doc), QStringLiteral("Taxes"));
+}
+
+// The box of a new tag stops taking keys at the longest a tag may be, as
+// the entry form's tag field does (a character outside the basic plane
+// counts once); pasted text keeps what fits; Apply stores what the box shows.
+TEST_F(WinTagsTest, TheBoxOfANewTagTakesNoMoreThanATagHolds)
+{
+    const qint64 doc = documents({"Invoice"}).first();
+    select({doc});
+    const QString full(TagText::MaxLength, QLatin1Char('x'));
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString almost(TagText::MaxLength - 1, QLatin1Char('y'));
+    const struct
+    {
+        const char *name;
+        QStringList keys;   // each one key press, with its text
+        bool home;          // the cursor goes to the start before the last key
+        QString pasted;     // then pasted with Ctrl+V, when not empty
+        QString shown;
+    } cases[] = {
+        {"typed past the end", QStringList(TagText::MaxLength + 19, QStringLiteral("x")), false, {}, full},
+        {"one pair, one character", QStringList(almost.size(), QStringLiteral("y")) << smile << QStringLiteral("z"),
+         false, {}, almost + smile},
+        {"typed at the start of a full name", QStringList(TagText::MaxLength, QStringLiteral("x")) << QStringLiteral("A"),
+         true, {}, full},
+        {"pasted", {QStringLiteral("a"), QStringLiteral("b")}, false, QString(60, QLatin1Char('p')),
+         QStringLiteral("ab") + QString(TagText::MaxLength - 2, QLatin1Char('p'))},
+    };
+    WinTags *w = open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->ButtonAdd_Action();
+        QLineEdit *box = w->editor();
+        ASSERT_NE(box, nullptr);
+        for (int i = 0; i < c.keys.size(); ++i) {
+            if (c.home && i == c.keys.size() - 1)
+                QTest::keyClick(box, Qt::Key_Home);
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, c.keys.at(i), Qt::NoModifier);
+        }
+        if (!c.pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(box->text(), c.shown);
+        box->clear();
+        w->endEdit();
+    }
+
+    // What the box shows is what is stored.
+    w->ButtonAdd_Action();
+    ASSERT_NE(w->editor(), nullptr);
+    QTest::keyClicks(w->editor(), QString(51, QLatin1Char('t')));
+    w->ButtonApply_Action();
+    EXPECT_EQ(tagsOf(doc), QStringLiteral("Invoice</tags>") + QString(TagText::MaxLength, QLatin1Char('t')));
 }
 
 // The box of a new tag can be seen before anything is typed into it: it
