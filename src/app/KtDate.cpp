@@ -186,6 +186,62 @@ QDate KtDateFormat::readAutoDate(const QString &text) const
     return d;
 }
 
+QDate KtDateFormat::readNumbers(const QStringList &numbers) const
+{
+    if (numbers.size() != 3)
+        return QDate();
+    // Where day, month and year stand among the three numbers: the probed
+    // order when the probe recognised all three.
+    int day = -1, month = -1, year = -1;
+    if (m_complete) {
+        for (int k = 0; k < 3; ++k) {
+            const QStringView part = QStringView(m_code).mid(2 * k + 1, 1);
+            if (part == u"d")
+                day = k;
+            else if (part == u"m")
+                month = k;
+            else if (part == u"y")
+                year = k;
+        }
+    } else {
+        // A short date with letters ("1 Feb 2034", "1.02.34 г.") or one the
+        // probe could not take apart: the parts in the order in which its
+        // format names them (quoted text and weekday names left out).
+        int k = 0;
+        for (qsizetype i = 0; i < m_format.size() && k < 3;) {
+            const QChar c = m_format.at(i);
+            if (c == u'\'') {
+                const qsizetype close = m_format.indexOf(u'\'', i + 1);
+                i = close < 0 ? m_format.size() : close + 1;
+                continue;
+            }
+            qsizetype run = 1;
+            while (i + run < m_format.size() && m_format.at(i + run) == c)
+                ++run;
+            if (c == u'd' && run <= 2 && day < 0)
+                day = k++;
+            else if (c == u'M' && month < 0)
+                month = k++;
+            else if (c == u'y' && year < 0)
+                year = k++;
+            i += run;
+        }
+    }
+    if (day < 0 || month < 0 || year < 0)
+        return QDate();
+    for (const QString &n : numbers) {
+        for (QChar c : n) {
+            if (!isAsciiDigit(c))
+                return QDate();
+        }
+    }
+    const QString &d = numbers.at(day), &m = numbers.at(month), &y = numbers.at(year);
+    if (d.isEmpty() || d.size() > 2 || m.isEmpty() || m.size() > 2 || (y.size() != 2 && y.size() != 4))
+        return QDate();
+    const int yearValue = y.size() == 2 ? windowYear(y.toInt()) : y.toInt();
+    return QDate(yearValue, m.toInt(), d.toInt());
+}
+
 QString KtDateFormat::fourDigitDate(const QDate &date) const
 {
     QString out;

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // How one locale writes short dates, probed once from the date 1 February
 // 2034 (day, month and year all differ). Immutable once made.
@@ -44,6 +45,13 @@ public:
     // readBack places it). Null for the empty text and for text that
     // autoDate cannot have written.
     QDate readAutoDate(const QString &text) const;
+    // Three numbers typed for a date ("08", "18", "2022"), read in the order
+    // in which the short date names day, month and year (the probed order,
+    // or for a short date with letters the order of its format): day and
+    // month of one or two digits, the year of four digits or of two, placed
+    // as readBack places it. Null when that order is unknown or the numbers
+    // are no date.
+    QDate readNumbers(const QStringList &numbers) const;
 
     // Whether the order code names day, month and year.
     bool isComplete() const { return m_complete; }

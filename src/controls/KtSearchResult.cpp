@@ -176,11 +176,17 @@ bool KtSearchResult::eventFilter(QObject *watched, QEvent *event)
         if (KeyDown && KeyDown(text))
             return true;
         const ushort c = text.at(0).unicode();
-        if ((c == Keys::Space || c == Keys::Return || c == Keys::Enter) && ListIndex() != -1)
+        // A pick and a close end with the key: passed on, the list would
+        // ignore it and the form around the popup would take it as its own
+        // Return (Save) or Escape (Cancel).
+        if ((c == Keys::Space || c == Keys::Return || c == Keys::Enter) && ListIndex() != -1) {
             emit ItemSelected(List(ListIndex()), true);
+            return true;
+        }
         if (c == Keys::Escape) {
             emit ItemSelected(QString(), false);
             Hide();
+            return true;
         }
         if (c == Keys::Tab) {
             emit Tab();

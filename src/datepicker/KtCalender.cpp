@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
@@ -272,6 +273,11 @@ std::optional<QDateTime> KtCalender::PopUp(const QDateTime &date, int x, int y, 
     setGeometry(x - DesignWidth / 2 - arrowPos, y, DesignWidth, DesignHeight);
     alphaValue = 0;
     setAlphaValue(0);
+    // The control that had the keyboard focus (the date field) gets it back
+    // when the picker closes still holding it.
+    QPointer<QWidget> opener = window()->focusWidget();
+    if (opener == this)
+        opener = nullptr;
     show();
     raise();
     setFocus(Qt::OtherFocusReason);
@@ -293,6 +299,12 @@ std::optional<QDateTime> KtCalender::PopUp(const QDateTime &date, int x, int y, 
     }
     m_timerStart->stop();
     m_timerClose->start();
+    // Closed by Escape, a day or a press on no control: the fading picker
+    // would otherwise take the focus away with it, and no key would reach
+    // the window. A press on a control has given it the focus already.
+    QWidget *held = window()->focusWidget();
+    if (opener && (held == this || isAncestorOf(held)) && opener->isVisible() && opener->isEnabled())
+        opener->setFocus(Qt::OtherFocusReason);
     return RetDate;
 }
 

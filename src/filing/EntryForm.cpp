@@ -164,50 +164,11 @@ QString sixDigitDate(const QString &text, const QString &separator)
     return text.left(2) + separator + text.mid(2, 2) + separator + text.right(2);
 }
 
-namespace {
-
-// Three typed numbers read in the order in which a short date written with
-// letters (the C locale's "28 Dec 2034") names day, month and year; such a
-// date cannot be typed as the short date itself. A two-digit year is taken
-// in the hundred years from 80 years before to 19 years after this one.
-QDate readInLetterOrder(const QStringList &numbers, const KtDateFormat &format)
-{
-    const QString sample = format.shortDate(QDate(2034, 12, 28));
-    const int day = sample.indexOf(QLatin1String("28"));
-    int year = sample.indexOf(QLatin1String("2034"));
-    if (year < 0)
-        year = sample.indexOf(QLatin1String("34"));
-    int month = sample.indexOf(QLatin1String("12"));
-    for (int i = 0; month < 0 && i < sample.size(); ++i) {
-        if (sample.at(i).isLetter())
-            month = i;
-    }
-    if (day < 0 || year < 0 || month < 0 || numbers.size() != 3)
-        return QDate();
-    const auto rank = [&](int at) { return int(at > day) + int(at > month) + int(at > year); };
-    int y = numbers.at(rank(year)).toInt();
-    if (numbers.at(rank(year)).size() <= 2) {
-        const int now = QDate::currentDate().year();
-        y += now / 100 * 100;
-        if (y > now + 19)
-            y -= 100;
-        else if (y < now - 80)
-            y += 100;
-    } else if (numbers.at(rank(year)).size() != 4) {
-        return QDate();
-    }
-    return QDate(y, numbers.at(rank(month)).toInt(), numbers.at(rank(day)).toInt());
-}
-
-} // namespace
-
 QDate readDate(const QString &text, const KtDateFormat &format)
 {
     QDate d = format.readAutoDate(text);
     if (d.isValid())
         return d;
-    // Three numbers apart by any accepted separators, written again the way
-    // the short date writes them, with and without leading zeros.
     QStringList numbers;
     QString run;
     bool onlyDateCharacters = true;
@@ -224,24 +185,17 @@ QDate readDate(const QString &text, const KtDateFormat &format)
     }
     if (!run.isEmpty())
         numbers << run;
-    const QString sep = format.dateSeparator();
+    // Three numbers apart by any accepted separators: every form of the
+    // short date (leading zeros or none, two- or four-digit years).
     if (onlyDateCharacters && numbers.size() == 3) {
-        d = format.readAutoDate(numbers.join(sep));
+        d = format.readNumbers(numbers);
         if (d.isValid())
             return d;
-        QStringList padded = numbers;
-        for (QString &n : padded) {
-            if (n.size() == 1)
-                n.prepend(QLatin1Char('0'));
-        }
-        d = format.readAutoDate(padded.join(sep));
-        if (d.isValid())
-            return d;
-        if (format.dateFormat() == QLatin1String("-"))
-            return readInLetterOrder(numbers, format);
     }
-    const QString six = sixDigitDate(text, sep);
-    return six.isEmpty() ? QDate() : format.readAutoDate(six);
+    // Six digits: the three pairs of the short form.
+    if (sixDigitDate(text, format.dateSeparator()).isEmpty())
+        return QDate();
+    return format.readNumbers({text.left(2), text.mid(2, 2), text.right(2)});
 }
 
 bool onDateArrow(int x, int y, int w, int h)

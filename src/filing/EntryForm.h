@@ -106,9 +106,10 @@ bool dateKeyPasses(const QString &key);
 QString sixDigitDate(const QString &text, const QString &separator);
 
 // A date as typed: the date writer's own forms (the short date, the
-// four-digit form), the same numbers with another of the accepted
-// separators or without leading zeros, then six digits as the three pairs
-// of the short form. Null when the text is no date.
+// four-digit form), then any three numbers apart by the accepted
+// separators in the short date's order of day, month and year, with or
+// without leading zeros and with a two- or four-digit year, then six digits
+// as the three pairs of the short form. Null when the text is no date.
 QDate readDate(const QString &text, const KtDateFormat &format);
 
 // A press at (x, y) of a date field w by h pixels is on its arrow button:

@@ -11,6 +11,10 @@
 
 bool Main::FieldAmount_KeyDown(TextField *field, const QString &key)
 {
+    // Shortcuts (select all, copy, paste, undo) are no typing: the field
+    // acts on them as usual.
+    if (SubCommandHeld())
+        return false;
     const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     const int length = field->hasSelectedText() ? int(field->selectedText().size()) : 0;
     const EntryForm::AmountKey k = EntryForm::amountKey(field->text(), start, length, key);

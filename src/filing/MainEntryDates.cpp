@@ -9,7 +9,6 @@
 #include "app/KtDate.h"
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
-#include "controls/KeyCodes.h"
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
@@ -69,8 +68,7 @@ void writeDate(Main &m, const DateSlot &s, const QDate &date, bool fourDigits)
 bool Main::FieldDate_KeyDown(ComboBox *, const QString &key)
 {
     // Shortcuts (copy, paste, select all) are no typing.
-    const Qt::KeyboardModifiers now = KeyboardNow ? KeyboardNow() : QGuiApplication::queryKeyboardModifiers();
-    if (Keys::isCommand(now) || EntryForm::dateKeyPasses(key))
+    if (SubCommandHeld() || EntryForm::dateKeyPasses(key))
         return false;
     QApplication::beep();
     return true;

@@ -107,6 +107,12 @@ bool Main::SubShiftHeld() const
     return now.testFlag(Qt::ShiftModifier);
 }
 
+bool Main::SubCommandHeld() const
+{
+    const Qt::KeyboardModifiers now = KeyboardNow ? KeyboardNow() : QGuiApplication::queryKeyboardModifiers();
+    return Keys::isCommand(now);
+}
+
 bool Main::SubMouseHeld() const
 {
     const Qt::MouseButtons now = MouseButtonsNow ? MouseButtonsNow() : QGuiApplication::mouseButtons();

@@ -983,10 +983,13 @@ public:
     // warranty from its documents when allowed, and moves to the reference.
     // True when it filled.
     bool SubFillFromCompany();
-    // The Shift key and the mouse buttons held now (tests answer here).
+    // The Shift and Ctrl keys and the mouse buttons held now (tests answer
+    // here).
     std::function<Qt::KeyboardModifiers()> KeyboardNow;
     std::function<Qt::MouseButtons()> MouseButtonsNow;
     bool SubShiftHeld() const;
+    // Ctrl (the shortcuts' key) held: such a key is a shortcut, no typing.
+    bool SubCommandHeld() const;
     bool SubMouseHeld() const;
     // Tests choose a row of the category and tag menus here (null: the
     // menu pops up; a null answer: dismissed).

@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 #include "controls/KtSearchResult.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,6 +43,19 @@ protected:
     KtSearchResult *popup = nullptr;
 };
 
+// The keys that reach the widget around the popup (the list passed them on).
+struct KeysPassedOn : QObject {
+    explicit KeysPassedOn(QWidget *around) : m_around(around) { around->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_around && event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent *>(event)->key();
+        return false;
+    }
+    QWidget *m_around;
+    QList<int> keys;
+};
+
 } // namespace
 
 TEST_F(SearchResultTest, RowsIndexAndTexts)
@@ -62,13 +76,16 @@ TEST_F(SearchResultTest, RowsIndexAndTexts)
 
 TEST_F(SearchResultTest, ConfirmingKeysNeedAHighlightedRow)
 {
+    const KeysPassedOn passedOn(&window);
     QTest::keyClick(popup->ListSearch(), Qt::Key_Return);
     EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(passedOn.keys, QList<int>{Qt::Key_Return}); // the form around may take it
     popup->setListIndex(1);
     QTest::keyClick(popup->ListSearch(), Qt::Key_Return);
     QTest::keyClick(popup->ListSearch(), Qt::Key_Enter);
     QTest::keyClick(popup->ListSearch(), Qt::Key_Space);
     EXPECT_EQ(events, (QStringList{"Item:Beta:true", "Item:Beta:true", "Item:Beta:true"}));
+    EXPECT_EQ(passedOn.keys, QList<int>{Qt::Key_Return}); // a pick ends with its key
 }
 
 TEST_F(SearchResultTest, EscapeGivesUpThenHidesEmptiedAndTabIsConsumed)
@@ -78,9 +95,11 @@ TEST_F(SearchResultTest, EscapeGivesUpThenHidesEmptiedAndTabIsConsumed)
     EXPECT_EQ(events, QStringList{"Tab"});
     EXPECT_TRUE(popup->ListSearch()->hasFocus()); // the Tab did not move the focus
     events.clear();
+    const KeysPassedOn passedOn(&window);
     QTest::keyClick(popup->ListSearch(), Qt::Key_Escape);
     EXPECT_EQ(events, (QStringList{"Item::false", "LostFocus:0:0"}));
     EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(passedOn.keys.isEmpty()); // no Cancel of the form around
 }
 
 TEST_F(SearchResultTest, OwnerKeyDownTakesPrecedence)

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using EntryForm::SaveState;
+
+inline void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(Qt::ISODate).toStdString(); }
 
 TEST(EntryForm, ScrollIntoViewAndWheel)
 {
@@ -268,6 +272,85 @@ TEST(EntryForm, DateKeysArrowAndReading)
     EXPECT_EQ(twoDigits.year() % 100, 34);
     EXPECT_TRUE(twoDigits.year() >= now - 80 && twoDigits.year() <= now + 19) << twoDigits.year();
     EXPECT_EQ(twoDigits.dayOfYear(), 32);
+}
+
+// Dates typed in the forms a locale's short date allows: leading zeros or
+// none, two- or four-digit years, in the locale's order of day, month and
+// year. Locales are values here: no system locale needs to be installed.
+TEST(EntryForm, TypedDatesInEveryFormOfTheShortDate)
+{
+    const QDate aug18(2022, 8, 18), jan5(2024, 1, 5), feb1(2034, 2, 1);
+    const struct {
+        const char *locale;
+        const char *text;
+        QDate date;
+    } cases[] = {
+        // Month first, written without leading zeros ("M/d/yy").
+        {"en_US", "08/18/2022", aug18}, {"en_US", "01/05/2024", jan5}, {"en_US", "8/18/2022", aug18},
+        {"en_US", "08/18/22", aug18},   {"en_US", "1/5/24", jan5},     {"en_US", "081822", aug18},
+        {"en_US", "18/08/2022", {}},    {"en_US", "08/18/202", {}},    {"en_US", "08/18/20222", {}},
+        {"en_US", "008/18/2022", {}},
+        // "01/02/2034" and "01.02.34", with the typed "010234".
+        {"fr_FR", "01/02/2034", feb1},  {"fr_FR", "1/2/2034", feb1},   {"fr_FR", "01/02/34", feb1},
+        {"fr_FR", "1/2/34", feb1},      {"fr_FR", "010234", feb1},     {"fr_FR", "31/02/2034", {}},
+        {"de_DE", "01.02.34", feb1},    {"de_DE", "1.2.34", feb1},     {"de_DE", "01.02.2034", feb1},
+        {"de_DE", "1.2.2034", feb1},    {"de_DE", "010234", feb1},     {"de_DE", "1.2.034", {}},
+        // Year first; blanks after the points.
+        {"sv_SE", "2034-02-01", feb1},  {"sv_SE", "34-2-1", feb1},     {"sv_SE", "340201", feb1},
+        {"ko_KR", "34. 2. 1.", feb1},   {"ko_KR", "2034.02.01", feb1},
+        // Letters in the short date: the order of its format.
+        {"C", "1/2/34", feb1},          {"bg_BG", "01.02.2034", feb1}, {"ar_EG", "1/2/2034", feb1},
+    };
+    for (const auto &c : cases) {
+        const KtDateFormat format{QLocale(QString::fromLatin1(c.locale))};
+        EXPECT_EQ(EntryForm::readDate(QString::fromLatin1(c.text), format), c.date) << c.locale << " " << c.text;
+    }
+
+    // Every locale, every form of its short date, as it can be typed: the
+    // digits with one accepted separator between the numbers.
+    const auto typed = [](const QString &written) {
+        QString text, gap;
+        for (QChar ch : written) {
+            if (ch.isDigit()) {
+                if (!text.isEmpty() && !gap.isEmpty()) {
+                    const auto sep = std::find_if(gap.cbegin(), gap.cend(),
+                                                  [](QChar g) { return QStringView(u".,-/\\").contains(g); });
+                    text += sep == gap.cend() ? QChar(u'/') : *sep;
+                }
+                text += ch;
+                gap.clear();
+            } else {
+                gap += ch;
+            }
+        }
+        return text;
+    };
+    const QRegularExpression day(QStringLiteral("(?<!d)dd?(?!d)")), month(QStringLiteral("M+")),
+        year(QStringLiteral("y+"));
+    int checked = 0;
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const KtDateFormat format(locale);
+        const QString own = locale.dateFormat(QLocale::ShortFormat);
+        for (const char16_t *d : {u"d", u"dd"}) {
+            for (const char16_t *m : {u"M", u"MM"}) {
+                for (const char16_t *y : {u"yy", u"yyyy"}) {
+                    QString form = own;
+                    form.replace(day, QString::fromUtf16(d))
+                        .replace(month, QString::fromUtf16(m))
+                        .replace(year, QString::fromUtf16(y));
+                    for (const QDate &date : {aug18, jan5, feb1}) {
+                        const QString text = typed(QLocale::c().toString(date, form));
+                        ASSERT_EQ(EntryForm::readDate(text, format), date)
+                            << locale.name().toStdString() << " " << own.toStdString() << " "
+                            << text.toStdString();
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST(EntryForm, MemoTestAndDetailLinks)

@@ -30,6 +30,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -369,6 +371,71 @@ TEST_F(MainEntryFieldsTest, DatesReadTypedTextsAndFillTodayOnTab)
     window.PopupContract_Change(window.PopupContract);
     EXPECT_TRUE(window.ContractDate.has_value());
     EXPECT_FALSE(window.FieldDateContract->isVisible());
+}
+
+// Ctrl with a letter is a shortcut, in the fields that refuse letters too:
+// Ctrl+A selects what was typed, and the next key replaces it.
+TEST_F(MainEntryFieldsTest, CtrlAInTheAmountAndDateFieldsSelectsAll)
+{
+    window.KeyboardNow = nullptr; // the keyboard's own state
+    for (QLineEdit *field : {static_cast<QLineEdit *>(window.FieldAmount), window.FieldDate->lineEdit()}) {
+        focus(field);
+        QTest::keyClicks(field, QStringLiteral("12.5"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("12.5")) << field->objectName().toStdString();
+        QTest::keyClick(field, Qt::Key_7);
+        EXPECT_EQ(field->text(), QStringLiteral("7")) << field->objectName().toStdString();
+        // A letter without Ctrl is still refused.
+        QTest::keyClick(field, Qt::Key_A);
+        EXPECT_EQ(field->text(), QStringLiteral("7"));
+    }
+}
+
+// Escape that closes the date picker or the tag field's popup leaves the
+// keyboard focus in the field that opened it: the next key lands there.
+TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
+{
+    const auto focusIn = [](QWidget *field) {
+        return QTest::qWaitFor([field]() {
+            QWidget *now = QApplication::focusWidget();
+            return now && (now == field || field->isAncestorOf(now));
+        });
+    };
+
+    // The picker, opened with the mouse on the field's arrow.
+    ComboBox *date = window.FieldDate;
+    date->setEditText(QString());
+    buttons = Qt::LeftButton; // held while the picker opens
+    bool escaped = false;
+    QTimer::singleShot(0, window.KtCalender1, [&]() {
+        buttons = Qt::NoButton;
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return window.KtCalender1->hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        escaped = true;
+    });
+    QTest::mousePress(date, Qt::LeftButton, {}, QPoint(date->width() - 5, date->height() / 2));
+    QTest::mouseRelease(date, Qt::LeftButton, {}, QPoint(date->width() - 5, date->height() / 2));
+    ASSERT_TRUE(escaped);
+    EXPECT_TRUE(focusIn(date));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    EXPECT_EQ(date->Text(), QStringLiteral("5"));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return window.KtCalender1->isHidden(); }));
+
+    // The tag field's popup, its list clicked into: Escape closes it, the
+    // form keeps it (no Cancel) and the tag field has the keys again.
+    window.Var_Tags = QStringList({"Invoice", "Tax"});
+    focus(window.KtTags1);
+    ASSERT_FALSE(window.KtSearchResult1->isHidden());
+    QListWidget *list = window.KtSearchResult1->ListSearch();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(list->hasFocus());
+    window.DataNotSaved = false;
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    EXPECT_EQ(window.MainPage->currentIndex(), 2);
+    EXPECT_TRUE(focusIn(window.KtTags1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K);
+    EXPECT_EQ(window.SubTagsTyped(), QStringLiteral("k"));
 }
 
 TEST_F(MainEntryFieldsTest, ACalendarTakenOverByTheSecondDateGivesItsDayThereOnly)
