@@ -3,7 +3,8 @@
 // (for its peak memory), compared with the sqlite3 shell writing the same
 // Scan.Image blobs with writefile() into an empty folder on the same file
 // system, under the same names in the same sub-folders: each round checks
-// that both trees hold the same files with the same sizes.
+// that both trees hold the same files with the same sizes. The run syncs
+// the file system before it ends done; the shell does not.
 //
 //   bench_export [documents=10000] [folder]          runs everything
 //   bench_export build <file> <documents>            (internal steps)

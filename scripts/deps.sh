@@ -10,6 +10,7 @@ VELLUMRY_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core desktop-file-utils
   cups-client zip unzip xdg-utils dbus-daemon python3 libglib2.0-bin
+  dosfstools fusefat
 )
 
 vellumry_install_deps() {
