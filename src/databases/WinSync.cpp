@@ -493,9 +493,11 @@ bool WinSync::SubSynchronize(Database &source, Database &destination, bool delet
             SyncLastError = Languages::Cons_RestoreError1();
         else if (StoreText::isWriteFailure(result.code))
             // A write the destination's disk refused (a full disk, a size
-            // limit, a read-only file): its cause, its path, nothing lost.
+            // limit, a read-only file): its cause, its path, nothing lost,
+            // on as few lines as the window's information has room for.
             SyncLastError = StoreText::writeFailureExplanation(destination.path(), result.code, result.message,
-                                                               result.systemCode, StoreText::Unchanged::Database);
+                                                               result.systemCode, StoreText::Unchanged::Database)
+                                .replace(QLatin1Char('\n'), QLatin1Char(' '));
         else
             SyncLastError = result.message;
     }
