@@ -883,7 +883,15 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesRightAfterATagTakenWithReturn)
     QTest::keyClicks(main->KtTags1, QStringLiteral("winter"));
     QTest::keyClick(main->KtTags1, Qt::Key_Return);
     ASSERT_EQ(main->KtTags1->Value(), QStringLiteral("winter"));
-    QTest::mouseClick(main->ButtonSave, Qt::LeftButton);
+    // The click goes where a pointer on Save's middle lands: nothing left
+    // standing over the button may take it.
+    const QPoint middle = main->ButtonSave->mapTo(main.get(), main->ButtonSave->rect().center());
+    QWidget *under = main->childAt(middle);
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under == main->ButtonSave || main->ButtonSave->isAncestorOf(under))
+        << "a " << under->metaObject()->className() << " named " << under->objectName().toStdString()
+        << " covers Save";
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(main.get(), middle));
     EXPECT_TRUE(QTest::qWaitFor([&]() { return count(QStringLiteral("SELECT count(*) FROM Item")) == before + 1; }));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name FROM Item WHERE ID=(SELECT max(ID) FROM Item)")).toString(),
               QStringLiteral("Garage"));
