@@ -1,4 +1,5 @@
-// The tags on a large archive: reading the tag list, renaming and deleting
+// The tags on a large archive: reading the tag list, keeping it after the
+// save of one document that gains a new tag, renaming and deleting
 // a tag that 10,000 documents hold, and the tag window's refresh with
 // 10,000 documents selected. Each is timed in a process of its own (for its
 // peak memory) and compared with the plain SQL the sqlite3 shell runs on a
@@ -7,7 +8,7 @@
 //
 //   bench_tags [documents=100000] [folder]     runs everything
 //   bench_tags build <file> <documents>        (internal steps)
-//   bench_tags read|rename|delete|refresh <file>
+//   bench_tags read|save|rename|delete|refresh <file>
 
 #include "BenchProcess.h"
 
@@ -34,6 +35,8 @@ using BenchProcess::peakKb;
 const QString kBusy = QStringLiteral("Projet Alpha");
 const QString kRenamed = QStringLiteral("Projet Beta");
 constexpr int kSelected = 10000;
+// The document saved with a new tag.
+constexpr qint64 kSaved = 4242;
 
 // About 200 tags, with accents and capitals as users write them.
 QStringList tagNames()
@@ -104,6 +107,17 @@ int step(const QStringList &args)
         t.restart();
         if (what == QLatin1String("read")) {
             if (TagStore::readTagList(db).size() < 100)
+                return 1;
+        } else if (what == QLatin1String("save")) {
+            // The list is there already when the document is saved.
+            const QStringList list = TagStore::readTagList(db);
+            t.restart();
+            const std::optional<QString> before = TagStore::tagTextOf(db, kSaved);
+            if (!before)
+                return 1;
+            const QString after = TagText::join(TagText::split(*before) << QStringLiteral("Nouveau"));
+            const std::optional<QStringList> kept = TagText::listAfterChange(list, *before, after);
+            if (!kept || kept->size() != list.size() + 1)
                 return 1;
         } else if (what == QLatin1String("rename")) {
             const TagStore::Result r = TagStore::renameTag(db, kRenamed, kBusy);
@@ -188,6 +202,9 @@ int main(int argc, char *argv[])
     fresh(base, work);
     report("tag list", runSelf({QStringLiteral("read"), work}),
            runShell(work, QStringLiteral("SELECT Tags FROM Item WHERE Tags<>'';\n")));
+
+    report("tag list kept after a save", runSelf({QStringLiteral("save"), work}),
+           runShell(work, QStringLiteral("SELECT Tags FROM Item WHERE ID=%1;\n").arg(kSaved)));
 
     const QString like = QStringLiteral("Tags LIKE '%") + kBusy + QStringLiteral("%'");
     report("rename a tag of 10,000 documents", runSelf({QStringLiteral("rename"), work}, base),

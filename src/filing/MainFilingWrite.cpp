@@ -24,6 +24,7 @@
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
+#include "tags/TagStore.h"
 #include "textindex/KtExtractOCR.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
@@ -112,10 +113,11 @@ void removeFiledRows(Main &m, const QList<int> &rows)
         m.SubDelScan(*row, false);
 }
 
-void refreshAfterWrite(Main &m)
+// After a write of one document whose tags went from oldTags to newTags.
+void refreshAfterWrite(Main &m, const std::optional<QString> &oldTags, const QString &newTags)
 {
     m.RecordGroup = false;
-    m.SubDBReadTags();
+    m.SubDBKeepTags(oldTags, newTags);
     m.SubRefreshTAG(false);
     m.SubDBChanged();
 }
@@ -164,7 +166,7 @@ bool Main::SubAddToDB()
         return false;
     }
     removeFiledRows(*this, rows);
-    refreshAfterWrite(*this);
+    refreshAfterWrite(*this, QString(), row.tags);
     DataNotSaved = false;
     KtListItems->ListIndex(-1);
     SubReadItem();
@@ -207,6 +209,7 @@ bool Main::SubSaveToDB()
     }
     QString error;
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, true);
+    const std::optional<QString> oldTags = TagStore::tagTextOf(db, *id);
     const DocumentRows::Saved saved = DocumentRows::update(db, *id, row, ChangeRecordScan ? &pages : nullptr, &error);
     if (saved != DocumentRows::Saved::Done) {
         for (const QString &copy : std::as_const(copies))
@@ -222,7 +225,7 @@ bool Main::SubSaveToDB()
     if (ChangeRecordScan)
         removeFiledRows(*this, rows);
     KtListItems->removePicID(QString::number(*id));
-    refreshAfterWrite(*this);
+    refreshAfterWrite(*this, oldTags, row.tags);
     SubReadItem();
     return true;
 }

@@ -688,6 +688,10 @@ public:
     // ascending without case, one form per tag (see tags/TagText.h).
     QStringList Var_Tags;
     void SubDBReadTags();
+    // The tag list after one document's tags went from oldTags (nothing:
+    // not known) to newTags: kept from what was written, or read again
+    // behind when another document may still hold a tag that left.
+    void SubDBKeepTags(const std::optional<QString> &oldTags, const QString &newTags);
     // The entry form's tag field.
     KtTags *KtTags1 = nullptr;
     KtTags *makeKtTags1();
@@ -766,6 +770,11 @@ public:
     // cancelled meanwhile; false (nothing run) on a small archive.
     bool listReadBehind(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done);
     void listReadCancel(int channel);
+    // Work given on the channel whose done call has not come yet.
+    bool listReadWaiting(int channel) const;
+    // Reads the tag list behind on a large archive, here on a small one;
+    // shown: the tag rows and the tag window follow the list once read.
+    void readTagsBehind(bool shown);
     // Reads the rest of the list now, in place (a listing of every row).
     void SubListWhole();
     // Raised after a reload while the tag window is open: it recomputes its

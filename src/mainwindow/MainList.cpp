@@ -451,6 +451,12 @@ void Main::listReadCancel(int channel)
         m_list->reader->cancel(ListReader::Channel(channel));
 }
 
+bool Main::listReadWaiting(int channel) const
+{
+    return m_list && m_list->reader && channel >= 0 && channel < ListReader::ChannelCount
+           && m_list->reader->isWaiting(ListReader::Channel(channel));
+}
+
 void Main::SubListWhole()
 {
     if (!m_list || !TimerUpdateSearch)

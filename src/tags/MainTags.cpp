@@ -51,21 +51,9 @@ void Main::linkTags()
     connect(this, &Main::databaseOpened, this, [this](bool ok) {
         if (ok)
             TagSql::registerFunctions(db);
-        // A pass over every document: on a large archive the list's reader
-        // reads the tags while the window opens.
-        auto tags = std::make_shared<QStringList>();
-        if (!ok || !listReadBehind(
-                       ListReader::Tags,
-                       [tags](Database &reader) {
-                           *tags = TagStore::readTagList(reader);
-                           return true;
-                       },
-                       [this, tags](bool read) {
-                           if (read)
-                               Var_Tags = *tags;
-                           else
-                               SubDBReadTags();
-                       }))
+        if (ok)
+            readTagsBehind(false);
+        else
             SubDBReadTags();
     });
     connect(this, &Main::databaseClosed, this, [this]() { Var_Tags.clear(); });
@@ -86,6 +74,46 @@ KtTags *Main::makeKtTags1()
     connect(tags, &KtTags::LostFocus, this, [this, tags]() { KtTags1_LostFocus(tags); });
     connect(tags, &KtTags::ValueChange, this, [this, tags]() { KtTags1_ValueChange(tags); });
     return tags;
+}
+
+void Main::readTagsBehind(bool shown)
+{
+    // A pass over every document: on a large archive the list's reader
+    // reads the tags while the window goes on.
+    auto tags = std::make_shared<QStringList>();
+    if (!listReadBehind(
+            ListReader::Tags,
+            [tags](Database &reader) {
+                *tags = TagStore::readTagList(reader);
+                return true;
+            },
+            [this, tags, shown](bool read) {
+                if (read)
+                    Var_Tags = *tags;
+                else
+                    SubDBReadTags();
+                // The tag rows and the tag window, shown from the list
+                // before it was read, follow it.
+                if (shown) {
+                    SubRefreshTAG(false);
+                    emit tagWindowRefreshRequested();
+                }
+            }))
+        SubDBReadTags();
+}
+
+void Main::SubDBKeepTags(const std::optional<QString> &oldTags, const QString &newTags)
+{
+    // A read behind that is still going on may have begun before this
+    // write: it is begun again, so that what it gives holds the write.
+    const bool reading = listReadWaiting(ListReader::Tags);
+    std::optional<QStringList> kept;
+    if (oldTags && !reading)
+        kept = TagText::listAfterChange(Var_Tags, *oldTags, newTags);
+    if (kept)
+        Var_Tags = *kept;
+    else
+        readTagsBehind(true);
 }
 
 void Main::SubDBReadTags()

@@ -148,6 +148,16 @@ QStringList readTagList(Database &db)
     return builder.result();
 }
 
+std::optional<QString> tagTextOf(Database &db, qint64 id)
+{
+    if (!db.isOpen())
+        return std::nullopt;
+    Statement st = db.prepare(QStringLiteral("SELECT Tags FROM Item WHERE ID=?"));
+    if (!st.isValid() || !st.bind(1, id) || !st.next())
+        return std::nullopt;
+    return st.text(0);
+}
+
 QSet<QString> keysOf(Database &db, const QList<qint64> &ids, bool *ok)
 {
     // The tags of many documents repeat: each distinct field is folded once.

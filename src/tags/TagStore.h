@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Database;
 
 namespace TagStore {
@@ -27,6 +29,9 @@ struct Result
 // The tag list of the archive, trash included (see TagText::ListBuilder).
 // Empty when the connection is closed or the query fails.
 QStringList readTagList(Database &db);
+
+// The tag text stored in the document; nothing when it could not be read.
+std::optional<QString> tagTextOf(Database &db, qint64 id);
 
 // The case-folded tags that any of the documents holds, read in chunks of
 // bound IDs. *ok (optional) is false when a query failed.

@@ -306,6 +306,40 @@ QStringList ListBuilder::result() const
     return list;
 }
 
+std::optional<QStringList> listAfterChange(const QStringList &tagList, const QString &oldTags,
+                                           const QString &newTags)
+{
+    QHash<QString, QString> forms; // key -> the form the list names
+    forms.reserve(tagList.size());
+    for (const QString &tag : tagList)
+        forms.insert(key(tag), tag);
+    const QStringList now = split(newTags);
+    for (const QString &gone : split(oldTags)) {
+        if (now.contains(gone))
+            continue;
+        const auto named = forms.constFind(key(gone));
+        if (named != forms.cend() && named.value() == gone)
+            return std::nullopt;
+    }
+    bool changed = false;
+    for (const QString &tag : now) {
+        const QString k = key(tag);
+        auto found = forms.find(k);
+        if (found == forms.end()) {
+            forms.insert(k, tag);
+            changed = true;
+        } else if (tag.compare(found.value(), Qt::CaseSensitive) < 0) {
+            found.value() = tag;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return tagList;
+    QStringList list = forms.values();
+    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return compareTags(a, b) < 0; });
+    return list;
+}
+
 bool listHolds(const QStringList &tagList, const QString &tag)
 {
     const QString wanted = tag.trimmed();

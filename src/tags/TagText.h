@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -105,6 +106,14 @@ private:
     std::deque<std::string> m_rawStore;
     std::unordered_set<std::string_view> m_rawSeen;
 };
+
+// The tag list (as ListBuilder makes it) after one document's tag text went
+// from oldTags to newTags, when that can be told without reading the other
+// documents: the new forms join the list. Nothing when a form the list
+// names left the document (another document may still hold it): only a
+// full read tells then.
+std::optional<QStringList> listAfterChange(const QStringList &tagList, const QString &oldTags,
+                                           const QString &newTags);
 
 // Whether the tag list (as ListBuilder makes it) holds the tag, without case.
 bool listHolds(const QStringList &tagList, const QString &tag);

@@ -245,3 +245,45 @@ TEST_F(TagStoreTest, TagListAndTheTagsOfASelection)
     EXPECT_FALSE(ok);
     EXPECT_FALSE(TagStore::setTags(db, {a}, QStringLiteral("x")).ok);
 }
+
+TEST_F(TagStoreTest, TagListKeptAfterEachSaveEqualsAFullRead)
+{
+    const qint64 first = add(QStringLiteral("Home</tags>Car"));
+    const qint64 second = add(QStringLiteral("Car"));
+    const qint64 third = add(QString());
+    QStringList kept = TagStore::readTagList(db);
+
+    // Each save gives a document a new tag text; kept: the list follows
+    // from the two tag texts alone, without reading the other documents.
+    struct Save
+    {
+        const char *what;
+        qint64 id;
+        QString tags;
+        bool kept;
+    };
+    const QList<Save> saves{
+        {"new tags on a document without any", third, QStringLiteral("Bank</tags>Taxes"), true},
+        {"a tag added", second, QStringLiteral("Car</tags>Insurance"), true},
+        {"a named tag left, others hold it", second, QStringLiteral("Insurance"), false},
+        {"a tag left its last document", first, QStringLiteral("Car"), false},
+        {"a case variant that sorts after", second, QStringLiteral("Insurance</tags>bank"), true},
+        {"a case variant that sorts first", first, QStringLiteral("Car</tags>BANK"), true},
+        {"a form the list does not name left", second, QStringLiteral("Insurance"), true},
+        {"the named form left, another stays", first, QStringLiteral("Car"), false},
+        {"blanks around the same tags", second, QStringLiteral(" Insurance </tags> Zoo"), true},
+        {"every tag left", third, QString(), false},
+    };
+    for (const Save &s : saves) {
+        SCOPED_TRACE(s.what);
+        const std::optional<QString> before = TagStore::tagTextOf(db, s.id);
+        ASSERT_TRUE(before);
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Item SET Tags=? WHERE ID=?"), {s.tags, s.id}));
+        const std::optional<QStringList> after = TagText::listAfterChange(kept, *before, s.tags);
+        EXPECT_EQ(after.has_value(), s.kept);
+        kept = after ? *after : TagStore::readTagList(db);
+        EXPECT_EQ(kept, TagStore::readTagList(db));
+    }
+    EXPECT_EQ(kept, QStringList({"Car", "Insurance", "Zoo"}));
+    EXPECT_FALSE(TagStore::tagTextOf(db, third + 1));
+}
