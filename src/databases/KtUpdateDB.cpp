@@ -5,9 +5,11 @@
 #include "texts/Languages.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 QPointer<KtUpdateDB> KtUpdateDB::s_instance;
 
@@ -39,7 +41,6 @@ KtUpdateDB::KtUpdateDB()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(420, 100);
     setWindowTitle(QString());
 
     TimerClose.setInterval(1250);
@@ -51,7 +52,6 @@ KtUpdateDB::KtUpdateDB()
     Label2->setGeometry(20, 45, 206, 20);
     Label2->setStyleSheet(QStringLiteral("color: rgb(230,230,230); background: transparent;"));
     Label1 = new QLabel(Cons_Update(), this);
-    Label1->setGeometry(20, 14, 380, 30);
     Label1->setWordWrap(true);
     QFont bold = Label1->font();
     bold.setPointSize(18);
@@ -59,7 +59,18 @@ KtUpdateDB::KtUpdateDB()
     Label1->setFont(bold);
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     KtSpinner1 = new KtSpinner(this);
-    KtSpinner1->setGeometry(344, 34, 32, 32);
+    // The heading keeps to one line: where its text needs more room than
+    // 380 by 30, the panel grows by what is missing and the line below
+    // moves with it. The spinner keeps clear of the heading's text: below
+    // it when the text reaches over the spinner's place.
+    const QSizeF text = QFontMetricsF(bold).size(Qt::TextSingleLine, Label1->text());
+    const int textWidth = qCeil(text.width());
+    const int wider = qMax(0, textWidth - 380), taller = qMax(0, qCeil(text.height()) - 30);
+    Label1->setGeometry(20, 14, 380 + wider, 30 + taller);
+    Label2->move(20, 45 + taller);
+    const int spinnerX = 344 + wider;
+    KtSpinner1->setGeometry(spinnerX, 20 + textWidth > spinnerX ? Label1->geometry().bottom() + 3 : 34 + taller, 32, 32);
+    setFixedSize(420 + wider, qMax(100 + taller, KtSpinner1->geometry().bottom() + 15));
     // White like the labels: the panel is dark in either appearance.
     QPalette ink = KtSpinner1->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

@@ -11,6 +11,7 @@
 
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "controls/KtSpinner.h"
 #include "controls/WindowControls.h"
 #include "databases/KtUpdateDB.h"
 #include "doclist/KtListBox.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -815,7 +817,9 @@ TEST_F(MainStoreTest, WaitWindowClosesAQuarterSecondAfterOneSecond)
 {
     KtUpdateDB *w = KtUpdateDB::instance();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(w->size(), QSize(420, 100));
+    // 420 by 100 at the least; more where the heading needs it.
+    EXPECT_GE(w->width(), 420);
+    EXPECT_GE(w->height(), 100);
     w->show();
     EXPECT_TRUE(w->spinnerRunning());
     ASSERT_NE(w->windowHandle(), nullptr);
@@ -853,6 +857,21 @@ TEST_F(MainStoreTest, WaitWindowSpeaksTheInterfaceLanguage)
         KtUpdateDB *w = KtUpdateDB::instance();
         EXPECT_EQ(w->Label1->text(), c.update) << c.lang;
         EXPECT_EQ(w->Label2->text(), c.message) << c.lang;
+        // The 18-point heading is whole on one line in its label, and the
+        // line below and the spinner stay clear of it inside the panel.
+        w->show();
+        QCoreApplication::processEvents();
+        const QLabel *heading = w->Label1;
+        const QSize text = QFontMetrics(heading->font()).size(Qt::TextSingleLine, heading->text());
+        EXPECT_EQ(heading->font().pointSize(), 18) << c.lang;
+        EXPECT_LE(text.width(), heading->contentsRect().width()) << c.lang;
+        EXPECT_LE(heading->heightForWidth(heading->contentsRect().width()), heading->height()) << c.lang;
+        const QRect inked(heading->geometry().topLeft(), text);
+        for (const QWidget *below : {static_cast<const QWidget *>(w->Label2), static_cast<const QWidget *>(w->KtSpinner1)}) {
+            EXPECT_FALSE(below->geometry().intersects(inked)) << c.lang << " " << below->metaObject()->className();
+            EXPECT_TRUE(w->rect().contains(below->geometry())) << c.lang;
+        }
+        EXPECT_TRUE(w->rect().contains(heading->geometry())) << c.lang;
         delete w;
     }
     Languages::setLanguage(QString());
