@@ -22,6 +22,14 @@ namespace {
 // web view, say, or a panel coming to the front) would otherwise be drawn
 // over it, undimmed, and take the clicks the cover must take. Only the
 // floating controls made after the cover lie above it, in their own order.
+//
+// The cover takes the presses only while the window is in front. A press
+// on the window while it is behind is the user bringing it to the front:
+// the window system makes the window active in answer to that press, after
+// it, and with no window manager nothing else does when the window or
+// message in front closes (the keys typed meanwhile still reach the window
+// under the pointer). Such a press goes through to the control under the
+// pointer, and the activation that follows takes the cover away.
 class CoverOnTop : public QObject
 {
 public:
@@ -40,6 +48,7 @@ public:
         for (QObject *child : parent->children())
             watch(child);
         restack();
+        followActivation();
     }
 
 protected:
@@ -52,6 +61,9 @@ protected:
             restack();
         } else if (event->type() == QEvent::ZOrderChange && watched != m_cover->parentWidget()) {
             restack();
+        } else if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+                   && watched == m_cover->parentWidget()) {
+            followActivation();
         }
         return false;
     }
@@ -61,6 +73,11 @@ private:
     {
         if (child && child != m_cover && child->isWidgetType())
             child->installEventFilter(this);
+    }
+
+    void followActivation()
+    {
+        m_cover->setAttribute(Qt::WA_TransparentForMouseEvents, !m_cover->isActiveWindow());
     }
 
     void restack()

@@ -11,6 +11,7 @@
 #include "app/KtDate.h"
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
@@ -43,6 +44,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -898,6 +900,62 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesRightAfterATagTakenWithReturn)
     EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT Tags FROM Item WHERE ID=(SELECT max(ID) FROM Item)"))
                     .toString()
                     .contains(QStringLiteral("winter")));
+}
+
+// Keys and clicks go through the window as the window system hands them
+// over: keys to the control with the focus, a press to whatever lies under
+// the pointer. Without a window manager nothing makes the window active
+// again when a message in front of it closes; the window system still
+// hands it the keys typed while the pointer is over it, and makes it
+// active only in answer to the next click on it. That click is the user's
+// on Save: the cover the message laid on must not take it.
+TEST_F(MainFilingTest, OneClickOnSaveFilesAfterATagTakenWithReturnAlsoInAWindowLeftBehind)
+{
+    put(QStringLiteral("a.png"), pictureBytes("PNG", Qt::blue));
+    put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::green));
+    main->SelectFirstFile = true;
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QWindow *window = main->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto typeThroughWindow = [window](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    };
+    for (const bool leftBehind : {false, true}) {
+        SCOPED_TRACE(leftBehind ? "window left behind by a message" : "window in front");
+        const QString tag = leftBehind ? QStringLiteral("summer") : QStringLiteral("winter");
+        main->SubAdd(true);
+        ASSERT_GE(main->ListScan->ListCount(), 1);
+        type(QStringLiteral("Garage"), QStringLiteral("Service ") + tag, QDate(2024, 2, 3), QStringLiteral("80"));
+        ASSERT_TRUE(main->ButtonSave->isEnabled());
+        const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
+
+        const QPoint inTags = main->KtTags1->mapTo(main.get(), QPoint(20, main->KtTags1->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(main->mapToGlobal(inTags)));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return main->KtTags1->hasFocus(); }));
+        QWidget front;
+        if (leftBehind) {
+            // A message comes to the front and covers the window, then goes.
+            front.resize(200, 80);
+            front.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+            KtMsgDialog::Info(QStringLiteral("Message"), QString());
+            front.close();
+            ASSERT_FALSE(main->isActiveWindow());
+            ASSERT_TRUE(main->CanvasHide->isVisible());
+        }
+        typeThroughWindow(tag);
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_EQ(main->KtTags1->Value(), tag);
+
+        const QPoint middle = main->ButtonSave->mapTo(main.get(), main->ButtonSave->rect().center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(main->mapToGlobal(middle)));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return count(QStringLiteral("SELECT count(*) FROM Item")) == before + 1; }));
+        EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT Tags FROM Item WHERE ID=(SELECT max(ID) FROM Item)"))
+                        .toString()
+                        .contains(tag));
+    }
 }
 
 // Pictures for a person to judge, written to <build>/filing/<state>-light.png

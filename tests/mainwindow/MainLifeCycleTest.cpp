@@ -34,6 +34,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -342,11 +343,15 @@ TEST_F(MainLifeCycleTest, CoverDarkensInEightStepsToTheFloorOfTheAppearance)
 // The cover lies over the whole window, web view included, for as long as
 // it is on: a control raised or added after it was laid on is drawn under
 // it, never over it; only the floating controls made after it lie above.
+// It takes the presses while the window is in front; while another window
+// is, a press on the window goes to what lies under the cover: that press
+// brings the window to the front, and its activation takes the cover away.
 TEST_F(MainLifeCycleTest, CoverStaysAboveTheWebViewAndControlsRaisedOrAddedLater)
 {
     Main window;
     window.resize(1000, 700);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QWidget *content = window.CanvasHide->parentWidget();
     ASSERT_EQ(window.HTMLScan->parentWidget(), content);
     window.HTMLScan->setGeometry(400, 100, 500, 500);
@@ -382,6 +387,26 @@ TEST_F(MainLifeCycleTest, CoverStaysAboveTheWebViewAndControlsRaisedOrAddedLater
     // Taken away and laid on again, it covers again.
     window.SubHideMe(false);
     EXPECT_EQ(onTop(web), QStringLiteral("Later"));
+    window.SubHideMe(true);
+    EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
+
+    // A window comes to the front over the covered one, and goes.
+    {
+        QWidget front;
+        front.resize(200, 80);
+        front.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+        EXPECT_EQ(onTop(web), QStringLiteral("Later"));
+    }
+    ASSERT_FALSE(window.isActiveWindow());
+    EXPECT_TRUE(window.CanvasHide->isVisible());
+    EXPECT_EQ(onTop(web), QStringLiteral("Later"));
+    // Laid on while the window is behind, it lets the presses through too.
+    window.SubHideMe(true);
+    EXPECT_EQ(onTop(web), QStringLiteral("Later"));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(window.CanvasHide->isVisible());
     window.SubHideMe(true);
     EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
 }
