@@ -8,6 +8,7 @@
 #include "viewer/WebEngineFrame.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebNavigation.h"
+#include "viewer/WebPictures.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -410,6 +413,7 @@ void WebView::awaitFirstPage()
     if (!m_frame || !isVisible())
         return;
     m_awaitingPage = true;
+    ++m_pageWaits;
     m_pageWait.start();
     showSign(true);
     if (!m_pageWatch) {
@@ -418,6 +422,28 @@ void WebView::awaitFirstPage()
         connect(m_pageWatch, &QTimer::timeout, this, &WebView::checkFirstPage);
     }
     m_pageWatch->start();
+    checkPdfPages(url());
+}
+
+void WebView::checkPdfPages(const QUrl &file)
+{
+    if (!file.isLocalFile())
+        return;
+    const int wait = m_pageWaits;
+    auto *reading = new QFutureWatcher<WebPictures::PdfPages>(this);
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, wait, file] {
+        reading->deleteLater();
+        const WebPictures::PdfPages pages = reading->result();
+        if (!m_awaitingPage || wait != m_pageWaits || pages == WebPictures::PdfPages::Drawn)
+            return;
+        // No page comes: of a damaged PDF never, of a locked one not before
+        // its password is given in the viewer's own prompt.
+        endFirstPageWait();
+        emit FirstPageShown();
+        if (pages == WebPictures::PdfPages::None)
+            emit PdfUnreadable(file);
+    });
+    reading->setFuture(QtConcurrent::run(&WebPictures::pdfPages, file.toLocalFile()));
 }
 
 void WebView::checkFirstPage()
