@@ -101,11 +101,16 @@ public:
     // it. Before, the view shows an empty ground or the viewer's ground
     // alone.
     static bool showsPdfPage(const QImage &frame);
+    // Whether a frame shows the PDF viewer drawn, a page or not: its grey
+    // ground over most of it (a PDF locked by a password shows its prompt
+    // on the ground alone).
+    static bool showsPdfViewer(const QImage &frame);
     // How long after a PDF's load the sign waits at most for its first page.
-    // A local PDF that the viewer will never draw a page of (damaged, without
-    // pages, or locked by a password it asks for) ends the wait as soon as
-    // that is known (WebPictures::pdfPages, read meanwhile on a worker
-    // thread); the limit is for what that reading cannot tell.
+    // A local PDF that the viewer will never draw a page of (damaged, or
+    // without pages) ends the wait as soon as that is known
+    // (WebPictures::pdfPages, read meanwhile on a worker thread); one
+    // locked by a password ends it once the viewer shows (with its prompt
+    // for the password). The limit is for what that reading cannot tell.
     static constexpr int FirstPageLimitMs = 20000;
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
@@ -181,6 +186,7 @@ private:
     BusySign *m_busy = nullptr;
     bool m_loading = false;
     bool m_awaitingPage = false;
+    bool m_awaitingViewer = false;   // the awaited PDF is locked: the viewer drawn is enough
     QTimer *m_pageWatch = nullptr;
     int m_pageWaits = 0;   // waits for a first page begun: a reading's answer is for the last one only
     QElapsedTimer m_pageWait;

@@ -218,8 +218,8 @@ TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilThePageIsD
 
 // A PDF the viewer will never draw a page of ends the sign as soon as that
 // is read, not at the wait's limit, and the view says that the page could
-// not be read; a PDF locked by a password ends the sign and leaves the
-// viewer to ask for it. In the document view and on the entry page.
+// not be read; a PDF locked by a password ends the sign once the viewer
+// shows, asking for it. In the document view and on the entry page.
 TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
 {
     QByteArray noPages = ArchiveFixture::smallPdf();
@@ -290,6 +290,8 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
         } else {
             // The viewer asks for the password itself.
             EXPECT_EQ(view->url(), pdfUrl);
+            EXPECT_TRUE(WebView::showsPdfViewer(
+                view->findChild<QWidget *>(QStringLiteral("WebViewEngine"))->grab().toImage()));
             EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("application/pdf"));
         }
         EXPECT_FALSE(view->busyShown());
