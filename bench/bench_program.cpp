@@ -13,9 +13,12 @@
 // the updated list, a switch of the source-list node, and the preferences
 // opened on their database page. Each is reported next to its floor: the
 // SQL the step ran before its first rows (values written in), timed by the
-// sqlite3 shell on the same file. A watch timer of the highest precision
-// notes the longest gap of the event loop during each step (and while the
-// list loads on after it): the longest time the window could not answer.
+// sqlite3 shell on the same file; the node switch's floors do the user's
+// work once: one SELECT of the rows it shows first, and one of all its
+// rows, each in the list's order (printed with the figures). A watch timer
+// of the highest precision notes the longest gap of the event loop during
+// each step (and while the list loads on after it): the longest time the
+// window could not answer.
 //
 // Every figure is taken in at least five processes; the best, the median
 // and the worst are printed. Goals of time are judged on the median,
@@ -24,7 +27,9 @@
 // typed key by key (100 ms a key), the search of the extracted texts (its
 // last key's first rows within 100 ms, no gap over 100 ms, the word's rows,
 // from the last key to the list whole, within 1.5 times the shell's time
-// for the statements they took) and the node switch (1.5 times the shell).
+// for the statements they took) and the node switch (its first rows within
+// 1.5 times the shell's SELECT of them; the list whole is shown beside its
+// SELECT, not judged).
 // A run that fails, or figures that are missing, print WRONG and the exit
 // status is not zero.
 //
@@ -212,6 +217,24 @@ QString withoutLimit(const QString &statement)
         R"(ItemDate>=COALESCE\(\(SELECT ItemDate FROM Item ORDER BY ItemDate DESC LIMIT 1 OFFSET \d+\), )"
         R"(\(SELECT MIN\(ItemDate\) FROM Item\)\) AND )"));
     return statement.left(at).remove(newest);
+}
+
+// The rows a list's statement of its first rows reads, in one plain
+// statement: the same rows in the same order and as many of them, without
+// the window of the newest dates it reads first; "" when it has no limit.
+QString firstRowsOnce(const QString &statement)
+{
+    const QString whole = withoutLimit(statement);
+    return whole.isEmpty() ? QString() : whole + statement.mid(statement.lastIndexOf(QStringLiteral(" LIMIT ")));
+}
+
+// A floor's statements, for the report to show what its shell ran: one
+// "floor_sql" line each, with the step's key.
+void printFloorSql(const QByteArray &key, const QStringList &statements)
+{
+    for (const QString &sql : statements)
+        std::printf("floor_sql\t%s\t%s\n", key.constData(), qPrintable(QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    std::fflush(stdout);
 }
 
 // The bare Qt window of the first rows (bench_qtfloor, beside this program)
@@ -494,7 +517,9 @@ int runSteps(int &argc, char **argv)
             && rows.Cell(i, SourceRow::NodeKind) != QLatin1String("TR"))
             other = i;
     }
-    double bestNode = -1, bestBack = -1, nodeStall = -1, nodeLoadStall = -1;
+    // Per switch: the click to the first rows painted, and to the list
+    // whole (its slices read on).
+    double bestNode = -1, bestNodeWhole = -1, bestBack = -1, nodeStall = -1, nodeLoadStall = -1;
     QStringList nodeSql;
     for (int rep = 0; rep < Repeats && other >= 0; ++rep) {
         double stalled = 0, after = 0;
@@ -503,6 +528,8 @@ int runSteps(int &argc, char **argv)
             traced.clear();
             tracing = true;
             stall.reset();
+            QElapsedTimer click;
+            click.start();
             listPaint.arm();
             window.ListDB_CellClick(window.ListDB, row, 0, 0, 0);
             const double ms = listPaint.wait(10000);
@@ -517,6 +544,10 @@ int runSteps(int &argc, char **argv)
             }
             stall.reset();
             settle();
+            if (row == other) {
+                const double whole = click.nsecsElapsed() / 1e6;
+                bestNodeWhole = bestNodeWhole < 0 ? whole : std::min(bestNodeWhole, whole);
+            }
             after = std::max(after, stall.longestMs());
         }
         nodeStall = nodeStall < 0 ? stalled : std::min(nodeStall, stalled);
@@ -525,9 +556,26 @@ int runSteps(int &argc, char **argv)
     if (other >= 0)
         std::fprintf(stderr, "node: \"%s\" (%s)\n", qPrintable(rows.Cell(other, SourceRow::Caption)),
                      qPrintable(rows.Cell(other, SourceRow::NodeKind)));
-    out("node_switch", bestNode, nodeStall, shellMs(file, nodeSql));
+    // The floors of the switch do the user's work once, whatever the list
+    // ran to get there: its first rows, and all its rows, each one SELECT of
+    // the same rows in the same order (the first rows' statement as the
+    // list ran it, without its window of the newest dates; then without
+    // its limit).
+    const QStringList nodeFirst = nodeSql.filter(QStringLiteral(" LIMIT "));
+    const QString nodeRows = nodeFirst.isEmpty() ? QString() : firstRowsOnce(nodeFirst.first());
+    const QString nodeAll = nodeFirst.isEmpty() ? QString() : withoutLimit(nodeFirst.first());
+    if (other >= 0 && (nodeRows.isEmpty() || nodeAll.isEmpty()))
+        std::fprintf(stderr, "node: no first-rows statement traced\n");
+    printFloorSql("node_switch", {nodeRows});
+    printFloorSql("node_whole", {nodeAll});
+    out("node_switch", bestNode, nodeStall, nodeRows.isEmpty() ? -1 : shellMs(file, {nodeRows}));
+    out("node_whole", bestNodeWhole, -1, nodeAll.isEmpty() ? -1 : shellMs(file, {nodeAll}));
     out("node_back", bestBack, -1);
     out("node_load_stall", -1, nodeLoadStall);
+    // The statements the switch ran up to its first rows, for a look at
+    // what the program did beyond the floor's work (BENCH_PROGRAM_TRACE).
+    if (qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE"))
+        std::fprintf(stderr, "node switch ran %d statements up to its first rows\n", int(nodeSql.size()));
 
     // The preferences opened and turned to their database page: the window
     // shown, then the page painted once its height has grown.
@@ -591,6 +639,10 @@ int main(int argc, char *argv[])
     QStringList order;
     QMap<QString, QList<double>> ms, stalled, floors;
     QString firstRowsSql;
+    // Steps whose floor is a statement of their own: each statement the
+    // shell ran for it, as it ran it.
+    QList<std::pair<QString, QString>> floorSql;
+    QStringList floorSqlSeen;
     for (int run = 0; run < processes; ++run) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -601,9 +653,19 @@ int main(int argc, char *argv[])
             ++failed;
             continue;
         }
+        for (const auto &[key, sql] : std::as_const(floorSql))
+            floorSqlSeen << key;
         for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
             if (line.startsWith("sql_first_rows\t")) {
                 firstRowsSql = QString::fromUtf8(line.mid(15).trimmed());
+                continue;
+            }
+            if (line.startsWith("floor_sql\t")) {
+                const QList<QByteArray> f = line.split('\t');
+                const QString key = QString::fromLatin1(f.value(1));
+                // The first process's statements (each runs the same).
+                if (f.size() == 3 && !floorSqlSeen.contains(key))
+                    floorSql.append({key, QString::fromUtf8(f[2].trimmed())});
                 continue;
             }
             const QList<QByteArray> f = line.trimmed().split(' ');
@@ -672,6 +734,13 @@ int main(int argc, char *argv[])
         std::printf("\n");
     }
     std::printf("\n(peak_kb: peak resident memory of a run in KB; rows: listed rows)\n\n");
+    // What the floors of the steps with one of their own ran in the shell.
+    if (!floorSql.isEmpty()) {
+        std::printf("floors as the shell ran them (sqlite3 -readonly, timed by its own timer):\n");
+        for (const auto &[key, sql] : std::as_const(floorSql))
+            std::printf("  %s: %s\n", qPrintable(key), qPrintable(sql));
+        std::printf("\n");
+    }
 
     // The goals of the start-up: the first rows painted within 0.5 s of the
     // program's start and within 3 times the bare Qt window's time; no gap
@@ -726,6 +795,12 @@ int main(int argc, char *argv[])
     goal("search no text: last key (goals 100 ms, gap)", QStringLiteral("search_none_last_key"), 0, 100, 100);
     goal("search no text: its rows (goal 1.5x)", QStringLiteral("search_none_word_rows"), 1.5, 0, 0);
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
+    {
+        const double whole = median(ms.value(QStringLiteral("node_whole")));
+        const double wholeFloor = median(floors.value(QStringLiteral("node_whole")));
+        std::printf("%-36s program %7.1f ms, floor %7.2f ms, ratio %5s   (not judged)\n", "node switch: the list whole",
+                    whole, wholeFloor, BenchProcess::ratioText(whole, wholeFloor).constData());
+    }
     if (rows < 100 && rows < documents) {
         std::printf("the list holds %.0f rows: WRONG\n", rows);
         wrong = true;

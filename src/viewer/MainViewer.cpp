@@ -7,6 +7,7 @@
 #include "texts/MainMenu.h"
 #include "viewer/KtPreview.h"
 #include "viewer/WebView.h"
+#include "viewer/WebViewShow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +95,9 @@ WebView *Main::makeHTMLScan()
     connect(view, &WebView::StatusChanged, this,
             [this, view](const QString &status) { HTMLScan_StatusChanged(view, status); });
     connect(view, &WebView::Open, this, [this, view]() { HTMLScan_Open(view); });
+    // A PDF the viewer will never draw a page of: the page that says it
+    // could not be read, in place of an empty viewer.
+    connect(view, &WebView::PdfUnreadable, this, [view]() { WebViewShow::showUnreadablePdf(view); });
     return view;
 }
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPdfDocument>
 
 #include <algorithm>
 
@@ -64,6 +65,15 @@ QString unreadableText()
                              QStringLiteral("Cette page est une image dans un format que Vellumry ne sait pas afficher "
                                             "(par exemple PICT). Elle reste entière dans l’archive : ouvrez-la dans "
                                             "une autre application pour la voir."));
+}
+
+PdfPages pdfPages(const QString &file)
+{
+    QPdfDocument pdf;
+    const QPdfDocument::Error error = pdf.load(file);
+    if (error == QPdfDocument::Error::IncorrectPassword)
+        return PdfPages::Locked;
+    return error == QPdfDocument::Error::None && pdf.pageCount() > 0 ? PdfPages::Drawn : PdfPages::None;
 }
 
 Shown forWebView(const QString &file, const QString &folder)

@@ -5,7 +5,8 @@
 // its pages) is written as PNG beside its copy; a picture nobody here reads
 // gets a message in place of a broken picture: a PICT one that names the
 // format, any other (a damaged file, an unknown format) one that says the
-// page could not be read.
+// page could not be read. A PDF the viewer will never draw a page of gets
+// the latter too.
 
 #include <QString>
 #include <QStringList>
@@ -28,5 +29,13 @@ QString unreadableText();
 // The text shown in place of a page that could not be read (damaged or of
 // an unknown format).
 QString damagedText();
+
+// What the web engine's PDF viewer can draw of a PDF file, as Qt's PDF
+// reader, which rests on the same PDF library, finds it: its pages; none
+// until a password is given (the viewer asks for one); or never a page (a
+// damaged file, not a PDF, or one without pages). Reads the file: for a
+// worker thread.
+enum class PdfPages { Drawn, Locked, None };
+PdfPages pdfPages(const QString &file);
 
 } // namespace WebPictures

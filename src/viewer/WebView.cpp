@@ -8,6 +8,7 @@
 #include "viewer/WebEngineFrame.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebNavigation.h"
+#include "viewer/WebPictures.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -380,29 +383,52 @@ void WebView::showSign(bool on)
     }
 }
 
-bool WebView::showsPdfPage(const QImage &frame)
+namespace {
+
+// Samples of a frame: all, white ones and ones of the PDF viewer's ground
+// or toolbar, as its style draws them.
+struct FrameShares {
+    qint64 all = 0;
+    qint64 white = 0;
+    qint64 ground = 0;
+};
+
+FrameShares frameShares(const QImage &frame)
 {
+    FrameShares shares;
     if (frame.isNull())
-        return false;
+        return shares;
     const QImage image = frame.convertToFormat(QImage::Format_RGB32);
-    // The viewer's ground and its toolbar, as its style draws them.
     const auto near = [](QRgb c, int r, int g, int b) {
         return std::abs(qRed(c) - r) <= 6 && std::abs(qGreen(c) - g) <= 6 && std::abs(qBlue(c) - b) <= 6;
     };
     const int step = std::max(1, std::min(image.width(), image.height()) / 100);
-    qint64 white = 0, ground = 0, all = 0;
     for (int y = 0; y < image.height(); y += step) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); x += step) {
             const QRgb c = line[x];
-            ++all;
+            ++shares.all;
             if (qRed(c) >= 250 && qGreen(c) >= 250 && qBlue(c) >= 250)
-                ++white;
+                ++shares.white;
             else if (near(c, 82, 86, 89) || near(c, 50, 54, 57))
-                ++ground;
+                ++shares.ground;
         }
     }
-    return all > 0 && white * 10 >= all && ground * 50 >= all;
+    return shares;
+}
+
+} // namespace
+
+bool WebView::showsPdfPage(const QImage &frame)
+{
+    const FrameShares s = frameShares(frame);
+    return s.all > 0 && s.white * 10 >= s.all && s.ground * 50 >= s.all;
+}
+
+bool WebView::showsPdfViewer(const QImage &frame)
+{
+    const FrameShares s = frameShares(frame);
+    return s.all > 0 && s.ground * 2 >= s.all;
 }
 
 void WebView::awaitFirstPage()
@@ -410,6 +436,8 @@ void WebView::awaitFirstPage()
     if (!m_frame || !isVisible())
         return;
     m_awaitingPage = true;
+    m_awaitingViewer = false;
+    ++m_pageWaits;
     m_pageWait.start();
     showSign(true);
     if (!m_pageWatch) {
@@ -418,6 +446,32 @@ void WebView::awaitFirstPage()
         connect(m_pageWatch, &QTimer::timeout, this, &WebView::checkFirstPage);
     }
     m_pageWatch->start();
+    checkPdfPages(url());
+}
+
+void WebView::checkPdfPages(const QUrl &file)
+{
+    if (!file.isLocalFile())
+        return;
+    const int wait = m_pageWaits;
+    auto *reading = new QFutureWatcher<WebPictures::PdfPages>(this);
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, wait, file] {
+        reading->deleteLater();
+        const WebPictures::PdfPages pages = reading->result();
+        if (!m_awaitingPage || wait != m_pageWaits || pages == WebPictures::PdfPages::Drawn)
+            return;
+        // A locked PDF shows no page before its password is given in the
+        // viewer's own prompt: the viewer drawn with it is enough.
+        if (pages == WebPictures::PdfPages::Locked) {
+            m_awaitingViewer = true;
+            return;
+        }
+        // A damaged one never shows a page.
+        endFirstPageWait();
+        emit FirstPageShown();
+        emit PdfUnreadable(file);
+    });
+    reading->setFuture(QtConcurrent::run(&WebPictures::pdfPages, file.toLocalFile()));
 }
 
 void WebView::checkFirstPage()
@@ -426,7 +480,8 @@ void WebView::checkFirstPage()
         return;
     // The engine's drawing as it shows now; the sign in front of it is not
     // part of it.
-    const bool drawn = m_frame && isVisible() && showsPdfPage(m_frame->widget()->grab().toImage());
+    const QImage frame = m_frame && isVisible() ? m_frame->widget()->grab().toImage() : QImage();
+    const bool drawn = showsPdfPage(frame) || (m_awaitingViewer && showsPdfViewer(frame));
     if (!drawn && isVisible() && m_pageWait.elapsed() < FirstPageLimitMs)
         return;
     endFirstPageWait();

@@ -101,8 +101,16 @@ public:
     // it. Before, the view shows an empty ground or the viewer's ground
     // alone.
     static bool showsPdfPage(const QImage &frame);
-    // How long after a PDF's load the sign waits at most for its first page
-    // (a document the viewer cannot draw shows no page).
+    // Whether a frame shows the PDF viewer drawn, a page or not: its grey
+    // ground over most of it (a PDF locked by a password shows its prompt
+    // on the ground alone).
+    static bool showsPdfViewer(const QImage &frame);
+    // How long after a PDF's load the sign waits at most for its first page.
+    // A local PDF that the viewer will never draw a page of (damaged, or
+    // without pages) ends the wait as soon as that is known
+    // (WebPictures::pdfPages, read meanwhile on a worker thread); one
+    // locked by a password ends it once the viewer shows (with its prompt
+    // for the password). The limit is for what that reading cannot tell.
     static constexpr int FirstPageLimitMs = 20000;
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
@@ -140,9 +148,12 @@ signals:
     void StatusChanged(const QString &status);
     // A load starts (true) or has ended or failed (false).
     void LoadingChanged(bool loading);
-    // The PDF viewer has drawn the loaded PDF's first page (or given up
-    // waiting for it): the sign has gone.
+    // The PDF viewer has drawn the loaded PDF's first page (or it is known
+    // that no page comes, or the wait gave up): the sign has gone.
     void FirstPageShown();
+    // The loaded PDF, a local file, will never show a page: it is damaged,
+    // not a PDF, or has no pages (after FirstPageShown).
+    void PdfUnreadable(const QUrl &file);
     // The engine's page started or finished a load.
     void loadStarted();
     void loadFinished(bool ok);
@@ -167,12 +178,17 @@ private:
     void awaitFirstPage();
     void checkFirstPage();
     void endFirstPageWait();
+    // Reads the awaited PDF on a worker thread: one that will never show a
+    // page ends the wait.
+    void checkPdfPages(const QUrl &file);
 
     std::unique_ptr<WebEngineFrame> m_frame;
     BusySign *m_busy = nullptr;
     bool m_loading = false;
     bool m_awaitingPage = false;
+    bool m_awaitingViewer = false;   // the awaited PDF is locked: the viewer drawn is enough
     QTimer *m_pageWatch = nullptr;
+    int m_pageWaits = 0;   // waits for a first page begun: a reading's answer is for the last one only
     QElapsedTimer m_pageWait;
     bool m_groundSet = false;
     bool m_ownLoad = false;

@@ -57,22 +57,11 @@ inline void showBlankPage(WebView *view, const QString &explanation)
         view->LoadURL(QUrl::fromLocalFile(path));
 }
 
-// A picture through the picture page; the second page file when the first
-// cannot be written, one error when neither can. A picture the web engine
-// cannot draw comes as PNG copies of its pages (a TIFF), or, when nothing
-// here reads it (a PICT, a damaged file), as a page that says so.
-inline void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation)
+// A page the program wrote, through a page file of the caches folder; the
+// second page file when the first cannot be written, one error when neither
+// can.
+inline void showPageText(WebView *view, const QString &text, const QString &explanation)
 {
-    const WebPictures::Shown pictures = WebPictures::forWebView(pictureFile, App::CachesPath);
-    QString text;
-    if (pictures.files.isEmpty()) {
-        text = ViewerPages::messageFile(pictures.message, KtColor::KtdarkMode());
-    } else {
-        QStringList urls;
-        for (const QString &file : pictures.files)
-            urls << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
-        text = ViewerPages::htmlFile(urls, KtColor::KtdarkMode());
-    }
     if (App::CachesPath.isEmpty())
         return;
     const QDir caches(App::CachesPath);
@@ -85,6 +74,32 @@ inline void showPicturePage(WebView *view, const QString &pictureFile, const QSt
     }
     if (QFileInfo::exists(page))
         view->LoadURL(QUrl::fromLocalFile(page));
+}
+
+// A picture through the picture page. A picture the web engine cannot draw
+// comes as PNG copies of its pages (a TIFF), or, when nothing here reads it
+// (a PICT, a damaged file), as a page that says so.
+inline void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation)
+{
+    const WebPictures::Shown pictures = WebPictures::forWebView(pictureFile, App::CachesPath);
+    QString text;
+    if (pictures.files.isEmpty()) {
+        text = ViewerPages::messageFile(pictures.message, KtColor::KtdarkMode());
+    } else {
+        QStringList urls;
+        for (const QString &file : pictures.files)
+            urls << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        text = ViewerPages::htmlFile(urls, KtColor::KtdarkMode());
+    }
+    showPageText(view, text, explanation);
+}
+
+// In place of a PDF the viewer will never draw a page of (damaged, or
+// without pages): the page that says it could not be read, as for a
+// damaged picture.
+inline void showUnreadablePdf(WebView *view)
+{
+    showPageText(view, ViewerPages::messageFile(WebPictures::damagedText(), KtColor::KtdarkMode()), QString());
 }
 
 // A PDF straight into the web engine's PDF viewer, or, when the view cannot

@@ -10,6 +10,7 @@
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
 
 #include <QDir>
@@ -213,6 +214,90 @@ TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilThePageIsD
         << "the sign went before the page showed, after " << waited.elapsed() << " ms";
     EXPECT_FALSE(view->busyShown());
     EXPECT_NE(topAtCentre(view)->objectName(), QStringLiteral("WebViewBusy"));
+}
+
+// A PDF the viewer will never draw a page of ends the sign as soon as that
+// is read, not at the wait's limit, and the view says that the page could
+// not be read; a PDF locked by a password ends the sign once the viewer
+// shows, asking for it. In the document view and on the entry page.
+TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
+{
+    QByteArray noPages = ArchiveFixture::smallPdf();
+    noPages.replace("/Kids [3 0 R] /Count 1", "/Kids []      /Count 0");
+    QFile lockedFile(QStringLiteral(VELLUMRY_SOURCE_DIR "/tests/textindex/data/locked.pdf"));
+    ASSERT_TRUE(lockedFile.open(QIODevice::ReadOnly));
+    const QByteArray locked = lockedFile.readAll();
+    QTemporaryDir import;
+    WebView *view = main->HTMLScan;
+    const struct {
+        const char *what;
+        QByteArray pdf;
+        bool entryPage;
+        bool unreadable;
+    } cases[] = {
+        {"a damaged PDF in the document view", ArchiveFixture::smallPdf().left(60), false, true},
+        {"a PDF without pages in the document view", noPages, false, true},
+        {"a damaged PDF on the entry page", QByteArray(300, 'x').prepend("%PDF-1.4\n"), true, true},
+        {"a PDF locked by a password", locked, false, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy shown(view, &WebView::FirstPageShown);
+        QSignalSpy unreadable(view, &WebView::PdfUnreadable);
+        // The PDF's own load: its address and end.
+        QUrl pdfUrl;
+        QElapsedTimer sinceLoad;
+        const QMetaObject::Connection ended = QObject::connect(view, &WebView::loadFinished, view, [&](bool) {
+            if (pdfUrl.isEmpty() && view->url().path().endsWith(QLatin1String(".pdf"))) {
+                pdfUrl = view->url();
+                sinceLoad.start();
+            }
+        });
+        if (c.entryPage) {
+            const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan %1.pdf").arg(++n));
+            writeFile(pdf, c.pdf);
+            main->MainPage->setCurrentIndex(2);
+            main->ListScan->DeleteAllRows();
+            main->ListScan->AddRow(QStringLiteral("x"));
+            main->ListScan->setCell(0, 1, pdf);
+            main->ListScan->setListIndex(0);
+            main->SubReadScanView();
+        } else {
+            main->MainPage->setCurrentIndex(0);
+            ASSERT_TRUE(waitFor([this] { return !main->HTMLScan->isLoading(); }));
+            storePages(0, {{c.pdf, QStringLiteral("application/pdf")}});
+            showDocument(0);
+        }
+        ASSERT_TRUE(view->isLoading());
+        EXPECT_TRUE(view->busyShown());
+        // The PDF's load ends; the sign stays until what the viewer can
+        // draw of it is known, well before the wait's limit.
+        ASSERT_TRUE(waitFor([&] { return shown.count() > 0 || (!view->isLoading() && !view->awaitingFirstPage()); },
+                            WebView::FirstPageLimitMs + 60000));
+        QObject::disconnect(ended);
+        ASSERT_FALSE(pdfUrl.isEmpty()) << "the PDF's load failed";
+        ASSERT_EQ(shown.count(), 1);
+        EXPECT_LT(sinceLoad.elapsed(), WebView::FirstPageLimitMs);
+        EXPECT_EQ(unreadable.count(), c.unreadable ? 1 : 0);
+        if (c.unreadable) {
+            EXPECT_EQ(unreadable.value(0).value(0).toUrl(), pdfUrl);
+            // The page that says so replaces the empty viewer.
+            ASSERT_TRUE(waitFor([&] {
+                return view->url().fileName().startsWith(QLatin1String("ScanView")) && settled() && !view->isLoading();
+            }));
+            EXPECT_TRUE(js(QStringLiteral("document.body.innerText")).toString().contains(WebPictures::damagedText()));
+        } else {
+            // The viewer asks for the password itself.
+            EXPECT_EQ(view->url(), pdfUrl);
+            EXPECT_TRUE(WebView::showsPdfViewer(
+                view->findChild<QWidget *>(QStringLiteral("WebViewEngine"))->grab().toImage()));
+            EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("application/pdf"));
+        }
+        EXPECT_FALSE(view->busyShown());
+        EXPECT_FALSE(view->awaitingFirstPage());
+    }
+    EXPECT_TRUE(noErrors());
 }
 
 TEST_F(MainWebViewTest, TheCheckNeverReplacesAShownDocument)

@@ -4,6 +4,7 @@
 
 #include "viewer/WebPictures.h"
 
+#include "ArchiveFixture.h"
 #include "TempHome.h"
 #include "TiffPages.h"
 #include "platform/AppFolders.h"
@@ -114,4 +115,36 @@ TEST(WebPictures, APictureNothingHereReadsGetsATextInEveryLanguage)
     EXPECT_EQ(WebPictures::forWebView(cut, dir.path()).message, WebPictures::damagedText());
     EXPECT_EQ(WebPictures::forWebView(pict, dir.path()).message, WebPictures::unreadableText());
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.png")}), QStringList());
+}
+
+// Whether the web view's PDF viewer can draw a page of a PDF: Qt's PDF
+// reader tells a sound PDF from one that never shows a page and from one
+// that waits for its password.
+TEST(WebPictures, APdfIsReadForThePagesTheViewerCanDraw)
+{
+    QTemporaryDir dir;
+    const QByteArray pdf = ArchiveFixture::smallPdf();
+    QByteArray noPages = pdf;
+    // The same length: the cross-reference table's offsets still hold.
+    noPages.replace("/Kids [3 0 R] /Count 1", "/Kids []      /Count 0");
+    ASSERT_EQ(noPages.size(), pdf.size());
+    const struct
+    {
+        const char *what;
+        QString file;
+        WebPictures::PdfPages pages;
+    } cases[] = {
+        {"a sound PDF", write(dir.filePath(QStringLiteral("a.pdf")), pdf), WebPictures::PdfPages::Drawn},
+        {"a PDF without pages", write(dir.filePath(QStringLiteral("b.pdf")), noPages), WebPictures::PdfPages::None},
+        {"a PDF cut short", write(dir.filePath(QStringLiteral("c.pdf")), pdf.left(60)), WebPictures::PdfPages::None},
+        {"an empty file", write(dir.filePath(QStringLiteral("d.pdf")), QByteArray()), WebPictures::PdfPages::None},
+        {"no PDF at all", write(dir.filePath(QStringLiteral("e.pdf")), QByteArray(300, 'x')), WebPictures::PdfPages::None},
+        {"a file that is not there", dir.filePath(QStringLiteral("gone.pdf")), WebPictures::PdfPages::None},
+        {"a PDF locked by a password", QStringLiteral(VELLUMRY_SOURCE_DIR "/tests/textindex/data/locked.pdf"),
+         WebPictures::PdfPages::Locked},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WebPictures::pdfPages(c.file), c.pages);
+    }
 }

@@ -59,4 +59,28 @@ TEST(WebViewFirstPage, AFrameShowsThePageOnlyOnceThePdfViewerHasDrawnIt)
     }
 }
 
+// A PDF locked by a password shows no page, but the viewer's prompt for it
+// on the viewer's ground: the viewer drawn ends the wait for it.
+TEST(WebViewFirstPage, AFrameShowsTheViewerOnceItHasDrawnItsGround)
+{
+    QImage prompt = viewerFrame(0);
+    QPainter(&prompt).fillRect(250, 250, 300, 120, Qt::white);
+    const struct {
+        const char *what;
+        QImage frame;
+        bool viewer;
+    } cases[] = {
+        {"no frame yet", QImage(), false},
+        {"the empty dark ground", plain(QColor(30, 30, 30)), false},
+        {"an empty white ground", plain(Qt::white), false},
+        {"the grey page of a message", plain(QColor(128, 128, 128)), false},
+        {"the viewer's ground and toolbar alone", viewerFrame(0), true},
+        {"the viewer with its prompt for a password", prompt, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WebView::showsPdfViewer(c.frame), c.viewer);
+    }
+}
+
 } // namespace
