@@ -95,15 +95,28 @@ int run(const QString &name)
     bool wrong = false;
     for (const Typing &t : Typings) {
         const QString field = QString::fromLatin1(t.field);
-        QLineEdit *line = field == QLatin1String("Reference") ? static_cast<QLineEdit *>(main.FieldReference)
-                          : field == QLatin1String("Company") ? static_cast<QLineEdit *>(main.FieldCompany)
-                                                              : main.FieldCategory->lineEdit();
-        // The form as the user left it before typing into the field.
-        main.FieldType.clear();
+        QWidget *control = field == QLatin1String("Reference") ? static_cast<QWidget *>(main.FieldReference)
+                           : field == QLatin1String("Company") ? static_cast<QWidget *>(main.FieldCompany)
+                                                               : static_cast<QWidget *>(main.FieldCategory);
+        QLineEdit *line = field == QLatin1String("Category") ? main.FieldCategory->lineEdit()
+                                                             : static_cast<QLineEdit *>(control);
+        // The form as the user left it, then the field clicked into.
         main.FieldCompany->setText(QString::fromUtf8(t.company));
         line->clear();
+        main.activateWindow();
+        control->setFocus(Qt::MouseFocusReason);
+        const bool focused = QTest::qWaitFor([&] {
+            const QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == control || control->isAncestorOf(focus));
+        });
+        while (main.listReadWaiting(ListReader::Suggestions))
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (!focused || main.FieldType != field) {
+            std::fprintf(stderr, "%s: the field did not take the focus\n", t.field);
+            return 1;
+        }
         popup->Hide();
-        main.FieldType = field;
         const QString word = QString::fromUtf8(t.typed);
         for (int k = 0; k < word.size(); ++k) {
             QElapsedTimer clock;
@@ -134,6 +147,10 @@ int run(const QString &name)
             const bool ok = line->text() == typed
                             && (hidden ? popup->isHidden() : (!popup->isHidden() && shown == expected));
             wrong = wrong || !ok;
+            if (!ok)
+                std::fprintf(stderr, "%s \"%s\": %d rows shown%s, the statement gives %d; the field holds \"%s\"\n",
+                             t.field, qPrintable(typed), int(shown.size()), popup->isHidden() ? " (hidden)" : "",
+                             int(expected.size()), qPrintable(line->text() + QStringLiteral(" / ") + shown.mid(0, 8).join(QLatin1Char('|'))));
             std::printf("%s %d %.3f %.3f %d %d %d\n", t.field, k, window, rowsMs, int(expected.size()), ok ? 1 : 0,
                         behind ? 1 : 0);
         }

@@ -194,8 +194,7 @@ void offerRows(Main &m, const QStringList *rows, bool show)
     KtSearchResult *popup = m.KtSearchResult1;
     if (rows) {
         popup->DeleteAllRows();
-        for (const QString &row : *rows)
-            popup->AddRow(row);
+        popup->AddRows(*rows);
         popup->setScrollPosition(0);
     }
 
