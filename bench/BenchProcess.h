@@ -199,6 +199,18 @@ inline QString forShell(const QString &sql, const QVariantList &values)
     return out.replace(hastag, QStringLiteral("(instr('</tags>'||Tags||'</tags>', '</tags>'||\\1||'</tags>')>0)"));
 }
 
+// The environment of a step run in a throw-away home: the window's folders
+// (settings, archives) live in it.
+inline QProcessEnvironment homeEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    return env;
+}
+
 // The driver of a benchmark that builds its archive in one run of itself
 // ("build <file> <documents>", printing its time in ms) and measures in
 // another ("run <archive name> <home>"), both in a throw-away home made under
@@ -209,12 +221,7 @@ inline int buildThenRun(const QStringList &args, const QString &homePrefix)
     const int documents = args.size() > 1 ? args[1].toInt() : 100000;
     const QString base = args.size() > 2 ? args[2] : QDir::tempPath();
     QTemporaryDir tmp(base + QLatin1Char('/') + homePrefix + QStringLiteral("-XXXXXX"));
-    // The window's folders (settings, archives) live in the temporary folder.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), tmp.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.path());
+    const QProcessEnvironment env = homeEnvironment(tmp.path());
     const QString dbDir = tmp.path() + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
     QDir().mkpath(dbDir);
     const QString name = QStringLiteral("Bench.vellumrydb");

@@ -94,6 +94,11 @@ void KtSearchResult::AddRow(const QString &text)
     m_list->addItem(text);
 }
 
+void KtSearchResult::AddRows(const QStringList &texts)
+{
+    m_list->addItems(texts);
+}
+
 void KtSearchResult::DeleteAllRows()
 {
     m_list->clear();

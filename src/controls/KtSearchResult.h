@@ -16,6 +16,8 @@ public:
     explicit KtSearchResult(QWidget *parent = nullptr);
 
     void AddRow(const QString &text);
+    // The rows at the end, in one insertion (thousands at once stay quick).
+    void AddRows(const QStringList &texts);
     void DeleteAllRows();
     int ListCount() const;
     // The highlighted row, -1 for none.

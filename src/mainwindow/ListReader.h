@@ -46,7 +46,9 @@ public:
     // First: the first rows of a list whose statement may pass over every
     // document (a search of the extracted texts). Mend: the look for
     // documents an opened archive must mend before they can be listed.
-    enum Channel { Counts = 0, Ids = 1, Tags = 2, First = 3, Mend = 4, ChannelCount = 5 };
+    // Suggestions: the values filed before that the entry form offers for
+    // the text typed last.
+    enum Channel { Counts = 0, Ids = 1, Tags = 2, First = 3, Mend = 4, Suggestions = 5, ChannelCount = 6 };
 
     // Runs work on the reader's thread with the archive at path opened
     // read-only; then done(ok) on the context's thread, unless the channel

@@ -9,6 +9,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
 #include "controls/WindowControls.h"
+#include "mainwindow/ListReader.h"
 #include "textindex/SuggestionForm.h"
 
 namespace {
@@ -84,6 +85,8 @@ bool Main::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
 void Main::KtSearchResult1_LostFocus(KtSearchResult *popup)
 {
     Q_UNUSED(popup);
+    // A closed popup takes no suggestions that were still being read.
+    listReadCancel(ListReader::Suggestions);
     // While the tag field owns the popup, its closing leaves the typed tag.
     if (FieldType != kTags)
         SubTagsClearFocus();

@@ -10,9 +10,13 @@
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
 #include "controls/SuggestionKeys.h"
+#include "mainwindow/ListReader.h"
 #include "platform/ModeTimer.h"
 
 #include <QStackedWidget>
+
+#include <memory>
+#include <optional>
 #include "textindex/CompanyFill.h"
 #include "textindex/CompanySuggester.h"
 #include "textindex/KtExtractOCR.h"
@@ -180,30 +184,21 @@ void Main::SubAutoCompleteCategory(const QString &id)
         AutoCompleteInUse = false;
 }
 
-void Main::SubSearchField(bool show)
+namespace {
+
+// The rows the popup offers, as they are placed: nullptr keeps those it
+// shows.
+void offerRows(Main &m, const QStringList *rows, bool show)
 {
-    SuggestionForm *form = suggestionForm();
-    KtSearchResult *popup = KtSearchResult1;
-    const bool keep = show && !popup->isHidden() && FieldType != kTags;
-    if (!keep) {
+    SuggestionForm *form = m.suggestionForm();
+    KtSearchResult *popup = m.KtSearchResult1;
+    if (rows) {
         popup->DeleteAllRows();
-        QStringList rows;
-        if (db.isOpen()) {
-            if (FieldType == kTags)
-                rows = TypingSuggestions::tags(form->knownTags(), form->tags(), form->text(Field::Tags));
-            else if (FieldType == kCategory)
-                rows = TypingSuggestions::categories(db, form->text(Field::Category));
-            else if (FieldType == kCompany)
-                rows = TypingSuggestions::companies(db, form->text(Field::Company));
-            else if (FieldType == kReference)
-                rows = TypingSuggestions::references(db, form->text(Field::Company), form->text(Field::Reference));
-        }
-        for (const QString &row : rows)
-            popup->AddRow(row);
+        popup->AddRows(*rows);
         popup->setScrollPosition(0);
     }
 
-    if (popup->ListCount() == 0 && FieldType != kTags && !show) {
+    if (popup->ListCount() == 0 && m.FieldType != kTags && !show) {
         popup->Hide();
         return;
     }
@@ -213,14 +208,14 @@ void Main::SubSearchField(bool show)
         popup->show();
         popup->raise();
     };
-    if (FieldType == kTags) {
+    if (m.FieldType == kTags) {
         placeUnder(Field::Tags);
         return;
     }
-    const Field field = FieldType == kCompany     ? Field::Company
-                        : FieldType == kReference ? Field::Reference
-                        : FieldType == kCategory  ? Field::Category
-                                                  : Field::Tags;
+    const Field field = m.FieldType == kCompany     ? Field::Company
+                        : m.FieldType == kReference ? Field::Reference
+                        : m.FieldType == kCategory  ? Field::Category
+                                                    : Field::Tags;
     if (field == Field::Tags) {
         popup->show();
         return;
@@ -231,4 +226,61 @@ void Main::SubSearchField(bool show)
         return;
     }
     placeUnder(field);
+}
+
+// The statement of the archive's values for the text typed in the field
+// the type names (the texts taken now); none for a field that offers no
+// stored values.
+std::optional<TypingSuggestions::Query> storedValuesQuery(const QString &type, SuggestionForm *form)
+{
+    if (type == kCategory)
+        return TypingSuggestions::categoriesQuery(form->text(Field::Category));
+    if (type == kCompany)
+        return TypingSuggestions::companiesQuery(form->text(Field::Company));
+    if (type == kReference)
+        return TypingSuggestions::referencesQuery(form->text(Field::Company), form->text(Field::Reference));
+    return std::nullopt;
+}
+
+} // namespace
+
+void Main::SubSearchField(bool show)
+{
+    SuggestionForm *form = suggestionForm();
+    if (show && !KtSearchResult1->isHidden() && FieldType != kTags) {
+        offerRows(*this, nullptr, show);
+        return;
+    }
+    QStringList rows;
+    if (db.isOpen()) {
+        if (FieldType == kTags) {
+            rows = TypingSuggestions::tags(form->knownTags(), form->tags(), form->text(Field::Tags));
+        } else if (const auto query = storedValuesQuery(FieldType, form)) {
+            // A pass over every document: on a large archive the list's
+            // reader reads the values while the window takes the next key.
+            // They are offered when they come, unless a newer key asked
+            // again (the reader drops the older answer), the popup was
+            // closed or another field took it meanwhile.
+            auto found = std::make_shared<QStringList>();
+            const QString type = FieldType;
+            if (listReadBehind(
+                    ListReader::Suggestions,
+                    [q = *query, found](Database &reader) {
+                        *found = TypingSuggestions::run(reader, q);
+                        return true;
+                    },
+                    [this, q = *query, found, type, show](bool ok) {
+                        if (FieldType != type || !db.isOpen())
+                            return;
+                        if (!ok)
+                            *found = TypingSuggestions::run(db, q);
+                        offerRows(*this, found.get(), show);
+                    }))
+                return;
+            rows = TypingSuggestions::run(db, *query);
+        }
+    }
+    // An answer the reader still owes is older than these rows.
+    listReadCancel(ListReader::Suggestions);
+    offerRows(*this, &rows, show);
 }

@@ -8,13 +8,11 @@
 
 namespace TypingSuggestions {
 
-namespace {
-
-QStringList firstColumn(Database &db, const QString &sql, const QVariantList &values)
+QStringList run(Database &db, const Query &query)
 {
     QStringList out;
-    Statement st = db.prepare(sql);
-    if (!st.isValid() || !st.bindAll(values))
+    Statement st = db.prepare(query.sql);
+    if (!st.isValid() || !st.bindAll(query.values))
         return out;
     while (st.next())
         out << st.text(0);
@@ -23,32 +21,41 @@ QStringList firstColumn(Database &db, const QString &sql, const QVariantList &va
     return out;
 }
 
-} // namespace
+Query categoriesQuery(const QString &typed)
+{
+    return {QStringLiteral("SELECT Category FROM Item WHERE Category LIKE ? ESCAPE '\\' GROUP BY Category"),
+            {ListQuery::likePattern(typed.trimmed())}};
+}
+
+Query companiesQuery(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    return {QStringLiteral("SELECT Name FROM Item WHERE (Name LIKE ? ESCAPE '\\' "
+                           "OR Search LIKE ? ESCAPE '\\') GROUP BY Name"),
+            {ListQuery::likePattern(t), ListQuery::likePattern(KtModule::SubClearString(t, false))}};
+}
+
+Query referencesQuery(const QString &company, const QString &typed)
+{
+    const QString t = typed.trimmed();
+    return {QStringLiteral("SELECT Info FROM Item WHERE Name = ? AND (Info LIKE ? ESCAPE '\\' "
+                           "OR Search LIKE ? ESCAPE '\\') GROUP BY Info"),
+            {company.trimmed(), ListQuery::likePattern(t), ListQuery::likePattern(KtModule::SubClearString(t, false))}};
+}
 
 QStringList categories(Database &db, const QString &typed)
 {
-    return firstColumn(db,
-                       QStringLiteral("SELECT Category FROM Item WHERE Category LIKE ? ESCAPE '\\' GROUP BY Category"),
-                       {ListQuery::likePattern(typed.trimmed())});
+    return run(db, categoriesQuery(typed));
 }
 
 QStringList companies(Database &db, const QString &typed)
 {
-    const QString t = typed.trimmed();
-    return firstColumn(db,
-                       QStringLiteral("SELECT Name FROM Item WHERE (Name LIKE ? ESCAPE '\\' "
-                                      "OR Search LIKE ? ESCAPE '\\') GROUP BY Name"),
-                       {ListQuery::likePattern(t), ListQuery::likePattern(KtModule::SubClearString(t, false))});
+    return run(db, companiesQuery(typed));
 }
 
 QStringList references(Database &db, const QString &company, const QString &typed)
 {
-    const QString t = typed.trimmed();
-    return firstColumn(db,
-                       QStringLiteral("SELECT Info FROM Item WHERE Name = ? AND (Info LIKE ? ESCAPE '\\' "
-                                      "OR Search LIKE ? ESCAPE '\\') GROUP BY Info"),
-                       {company.trimmed(), ListQuery::likePattern(t),
-                        ListQuery::likePattern(KtModule::SubClearString(t, false))});
+    return run(db, referencesQuery(company, typed));
 }
 
 QStringList tags(const QStringList &known, const QStringList &inField, const QString &typed)

@@ -7,10 +7,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Database;
 
 namespace TypingSuggestions {
+
+// A statement with its bound values.
+struct Query
+{
+    QString sql;
+    QVariantList values;
+};
+QStringList run(Database &db, const Query &query);
+Query categoriesQuery(const QString &typed);
+Query companiesQuery(const QString &typed);
+Query referencesQuery(const QString &company, const QString &typed);
 
 // Categories that hold the typed text.
 QStringList categories(Database &db, const QString &typed);

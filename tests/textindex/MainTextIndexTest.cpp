@@ -15,6 +15,7 @@
 #include "controls/KtSwitch.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
+#include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
 #include "platform/ModeTimer.h"
 #include "tags/KtTags.h"
@@ -541,6 +542,110 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
     EXPECT_FALSE(popup->isHidden());
     EXPECT_EQ(popup->ListCount(), 0);
     EXPECT_EQ(popup->y(), 360);
+}
+
+TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAreOffered)
+{
+    TextArchive a;
+    for (const char *category : {"Auto", "Autoroute", "Maison"}) {
+        for (const char *info : {"R-17 auto", "R-18", "Kunde 4"}) {
+            TextArchive::Doc d;
+            d.name = QStringLiteral("Garage");
+            d.info = QString::fromLatin1(info);
+            d.category = QString::fromLatin1(category);
+            d.search = QStringLiteral("garage autohaus");
+            a.addItem(d);
+        }
+    }
+    a.addItem(QStringLiteral("Autogrill"));
+    a.db.close();
+    Window w;
+    ASSERT_TRUE(w.main.db.open(a.path));
+    w.main.setListBackgroundFrom(1);
+    KtSearchResult *popup = w.main.KtSearchResult1;
+    auto shown = [&] {
+        QStringList rows;
+        for (int i = 0; i < popup->ListCount(); ++i)
+            rows << popup->List(i);
+        return rows;
+    };
+    // Every piece given to the reader before has ended and its answer, if
+    // any, has been taken: the reader works and answers in order.
+    auto readerThrough = [&] {
+        bool through = false;
+        ASSERT_TRUE(w.main.listReadBehind(ListReader::Tags, [](Database &) { return true; },
+                                          [&](bool) { through = true; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return through; }));
+    };
+
+    // The values come from the reader as the window's own query gives them.
+    struct Case {
+        const char *field;
+        Field typed;
+        const char *text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Category", Field::Category, "aut", {QStringLiteral("Auto"), QStringLiteral("Autoroute")}},
+        {"Company", Field::Company, "auto", {QStringLiteral("Autogrill"), QStringLiteral("Garage")}},
+        {"Reference", Field::Reference, "auto", {QStringLiteral("Kunde 4"), QStringLiteral("R-17 auto"),
+                                                  QStringLiteral("R-18")}},
+    };
+    w.form->fields[Field::Company] = QStringLiteral("Garage");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        popup->Hide();
+        w.main.FieldType = QString::fromLatin1(c.field);
+        const QString before = w.form->fields[c.typed];
+        w.form->fields[c.typed] = QString::fromLatin1(c.text);
+        w.main.SubSearchField(false);
+        EXPECT_TRUE(w.main.listReadWaiting(ListReader::Suggestions));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isHidden(); }));
+        EXPECT_EQ(shown(), c.expected);
+        w.main.setListBackgroundFrom(1000000);
+        w.main.SubSearchField(false);
+        EXPECT_EQ(shown(), c.expected) << "read by the window";
+        w.main.setListBackgroundFrom(1);
+        w.form->fields[c.typed] = before;
+    }
+
+    // A newer key replaces the answer still owed.
+    w.main.FieldType = QStringLiteral("Category");
+    w.form->fields[Field::Category] = QStringLiteral("aut");
+    w.main.SubSearchField(false);
+    w.form->fields[Field::Category] = QStringLiteral("mai");
+    w.main.SubSearchField(false);
+    readerThrough();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
+
+    // The popup closed while the values were read stays closed.
+    w.form->fields[Field::Category] = QStringLiteral("aut");
+    w.main.SubSearchField(false);
+    popup->Hide();
+    readerThrough();
+    EXPECT_TRUE(popup->isHidden());
+    EXPECT_EQ(popup->ListCount(), 0);
+
+    // Another field took the popup meanwhile: its own rows stay.
+    w.main.SubSearchField(false);
+    w.main.FieldType = QStringLiteral("Tags");
+    w.form->known = {QStringLiteral("Urgent")};
+    w.form->fields[Field::Tags] = QString();
+    w.main.SubSearchField(false);
+    readerThrough();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Urgent")});
+
+    // The same field asked again, now read by the window: the older answer
+    // is dropped.
+    w.main.FieldType = QStringLiteral("Category");
+    w.main.SubSearchField(false);
+    w.main.setListBackgroundFrom(1000000);
+    w.form->fields[Field::Category] = QStringLiteral("mai");
+    w.main.SubSearchField(false);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
+    w.main.setListBackgroundFrom(1);
+    readerThrough();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
 }
 
 TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)

@@ -1,0 +1,284 @@
+// Typing in the entry form on a large archive: a reference of one company,
+// a company and a category, key by key, into the window's own fields
+// (offscreen). For each key, what the window's thread does for it (the key
+// itself, then the offer of the rows once they are read) and how long until
+// the rows show, next to its floor: the same statement with the same values,
+// once in `sqlite3 -readonly` on the same file. Five processes; per field,
+// the median of their medians and the worst key of all. The rows shown after
+// each key are compared with the statement's own answer on the window's
+// connection: a difference prints WRONG and the benchmark exits with 1.
+//
+//   bench_typing [documents=100000] [folder]    runs everything
+//   bench_typing build <file> <documents>       (internal steps)
+//   bench_typing run <archive name> <home>
+
+#include "BenchArchive.h"
+#include "BenchProcess.h"
+
+#include "app/KtMsgDialog.h"
+#include "controls/KtSearchResult.h"
+#include "controls/WindowControls.h"
+#include "mainwindow/ListReader.h"
+#include "mainwindow/Main.h"
+#include "platform/AppFolders.h"
+#include "platform/Database.h"
+#include "textindex/TypingSuggestions.h"
+#include "viewer/WebEngineStart.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Processes = 5;
+
+struct Typing
+{
+    const char *field;   // the popup's field type
+    const char *company; // the company field's text while typing
+    const char *typed;   // typed key by key
+};
+
+// Texts of the generator's archive: a company holds about a 18th of the
+// documents; its references hold their document's number.
+const Typing Typings[] = {
+    {"Reference", "Swisscom", "Rechnung 1"},
+    {"Company", "", "Swissc"},
+    {"Category", "", "Assur"},
+};
+
+TypingSuggestions::Query queryOf(const Typing &t, const QString &typed)
+{
+    const QString field = QString::fromLatin1(t.field);
+    if (field == QLatin1String("Reference"))
+        return TypingSuggestions::referencesQuery(QString::fromUtf8(t.company), typed);
+    if (field == QLatin1String("Company"))
+        return TypingSuggestions::companiesQuery(typed);
+    return TypingSuggestions::categoriesQuery(typed);
+}
+
+QString loadText()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("?");
+}
+
+// One process: every typing, key by key. Prints per key
+// "<field> <key> <window ms> <rows ms> <rows> <ok> <behind>".
+int run(const QString &name)
+{
+    KtMsgDialog::setUnattended(true);
+    const QString file = QDir(AppFolders::dbPath()).filePath(name);
+    Main main;
+    main.resize(1346, 997);
+    main.show();
+    if (!main.db.open(file))
+        return 1;
+    main.MainPage->setCurrentIndex(2);
+    KtSearchResult *popup = main.KtSearchResult1;
+    // The archive's pages in the cache, as after the window's first reads.
+    TypingSuggestions::run(main.db, TypingSuggestions::companiesQuery(QStringLiteral("x")));
+
+    bool wrong = false;
+    for (const Typing &t : Typings) {
+        const QString field = QString::fromLatin1(t.field);
+        QWidget *control = field == QLatin1String("Reference") ? static_cast<QWidget *>(main.FieldReference)
+                           : field == QLatin1String("Company") ? static_cast<QWidget *>(main.FieldCompany)
+                                                               : static_cast<QWidget *>(main.FieldCategory);
+        QLineEdit *line = field == QLatin1String("Category") ? main.FieldCategory->lineEdit()
+                                                             : static_cast<QLineEdit *>(control);
+        // The form as the user left it, then the field clicked into.
+        main.FieldCompany->setText(QString::fromUtf8(t.company));
+        line->clear();
+        main.activateWindow();
+        control->setFocus(Qt::MouseFocusReason);
+        const bool focused = QTest::qWaitFor([&] {
+            const QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == control || control->isAncestorOf(focus));
+        });
+        while (main.listReadWaiting(ListReader::Suggestions))
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (!focused || main.FieldType != field) {
+            std::fprintf(stderr, "%s: the field did not take the focus\n", t.field);
+            return 1;
+        }
+        popup->Hide();
+        const QString word = QString::fromUtf8(t.typed);
+        for (int k = 0; k < word.size(); ++k) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(line, word.at(k).toLatin1());
+            double window = clock.nsecsElapsed() / 1e6;
+            const bool behind = main.listReadWaiting(ListReader::Suggestions);
+            // The rows' offer, on the window's thread, once they are read.
+            double longest = 0;
+            while (main.listReadWaiting(ListReader::Suggestions)) {
+                QElapsedTimer pass;
+                pass.start();
+                QCoreApplication::processEvents();
+                longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+                QThread::usleep(100);
+            }
+            window += longest;
+            const double rowsMs = clock.nsecsElapsed() / 1e6;
+
+            const QString typed = word.left(k + 1);
+            const QStringList expected = TypingSuggestions::run(main.db, queryOf(t, typed));
+            QStringList shown;
+            for (int i = 0; i < popup->ListCount(); ++i)
+                shown << popup->List(i);
+            const bool hidden = expected.isEmpty()
+                                || (expected.size() == 1
+                                    && expected.first().compare(typed.trimmed(), Qt::CaseInsensitive) == 0);
+            const bool ok = line->text() == typed
+                            && (hidden ? popup->isHidden() : (!popup->isHidden() && shown == expected));
+            wrong = wrong || !ok;
+            if (!ok)
+                std::fprintf(stderr, "%s \"%s\": %d rows shown%s, the statement gives %d; the field holds \"%s\"\n",
+                             t.field, qPrintable(typed), int(shown.size()), popup->isHidden() ? " (hidden)" : "",
+                             int(expected.size()), qPrintable(line->text() + QStringLiteral(" / ") + shown.mid(0, 8).join(QLatin1Char('|'))));
+            std::printf("%s %d %.3f %.3f %d %d %d\n", t.field, k, window, rowsMs, int(expected.size()), ok ? 1 : 0,
+                        behind ? 1 : 0);
+        }
+    }
+    std::fflush(stdout);
+    return wrong ? 1 : 0;
+}
+
+struct Key
+{
+    QList<double> window; // one per process
+    QList<double> rows;
+    int count = 0;
+    bool behind = true;
+};
+
+int runAll(const QStringList &args)
+{
+    const int documents = args.size() > 1 ? args[1].toInt() : 100000;
+    const QString base = args.size() > 2 ? args[2] : QDir::tempPath();
+    QTemporaryDir tmp(base + QStringLiteral("/bench-typing-XXXXXX"));
+    const QProcessEnvironment env = BenchProcess::homeEnvironment(tmp.path());
+    const QString dbDir = tmp.path() + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
+    QDir().mkpath(dbDir);
+    const QString name = QStringLiteral("Bench.vellumrydb");
+    const QString file = dbDir + QLatin1Char('/') + name;
+
+    QProcess step;
+    step.setProcessEnvironment(env);
+    step.setProcessChannelMode(QProcess::ForwardedChannels);
+    step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("build"), file, QString::number(documents)});
+    step.waitForFinished(-1);
+    if (step.exitCode() != 0)
+        return 1;
+
+    bool wrong = false;
+    // field -> keys -> figures of each process
+    QMap<QString, QList<Key>> keys;
+    for (int p = 0; p < Processes; ++p) {
+        QProcess one;
+        one.setProcessEnvironment(env);
+        one.setProcessChannelMode(QProcess::SeparateChannels);
+        one.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), name, tmp.path()});
+        one.waitForFinished(-1);
+        if (one.exitStatus() != QProcess::NormalExit || one.exitCode() != 0) {
+            wrong = true;
+            std::printf("process %d: exit %d   WRONG\n%s\n", p + 1, one.exitCode(),
+                        one.readAllStandardError().right(600).constData());
+        }
+        for (const QByteArray &row : one.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> c = row.trimmed().split(' ');
+            if (c.size() != 7)
+                continue;
+            QList<Key> &list = keys[QString::fromLatin1(c[0])];
+            const int k = c[1].toInt();
+            while (list.size() <= k)
+                list << Key();
+            list[k].window << c[2].toDouble();
+            list[k].rows << c[3].toDouble();
+            list[k].count = c[4].toInt();
+            list[k].behind = list[k].behind && c[6] == "1";
+            if (c[5] != "1") {
+                wrong = true;
+                std::printf("%s key %d: the rows shown differ from the statement's   WRONG\n", c[0].constData(), k);
+            }
+        }
+    }
+
+    std::printf("%d documents, %d processes, load %s\n", documents, Processes, qPrintable(loadText()));
+    std::printf("%-10s %-12s %6s | %-24s | %-24s | %9s %6s\n", "field", "typed", "rows", "window thread ms (median / worst)",
+                "rows shown after ms", "floor ms", "ratio");
+    for (const Typing &t : Typings) {
+        const QList<Key> list = keys.value(QString::fromLatin1(t.field));
+        const QString word = QString::fromUtf8(t.typed);
+        if (list.size() != word.size()) {
+            wrong = true;
+            std::printf("%s: %d keys reported of %d   WRONG\n", t.field, int(list.size()), int(word.size()));
+            continue;
+        }
+        QList<double> windowMedians, rowMedians;
+        double windowWorst = 0, rowsWorst = 0;
+        for (int k = 0; k < list.size(); ++k) {
+            const Key &key = list[k];
+            const double windowMedian = BenchProcess::medianOf(key.window);
+            const double rowsMedian = BenchProcess::medianOf(key.rows);
+            const double kw = *std::max_element(key.window.cbegin(), key.window.cend());
+            const double kr = *std::max_element(key.rows.cbegin(), key.rows.cend());
+            windowMedians << windowMedian;
+            rowMedians << rowsMedian;
+            windowWorst = std::max(windowWorst, kw);
+            rowsWorst = std::max(rowsWorst, kr);
+            // The floor: the key's statement once in the shell (median of
+            // five warm rounds).
+            const TypingSuggestions::Query q = queryOf(t, word.left(k + 1));
+            const double floor =
+                BenchProcess::medianOf(BenchProcess::shellRounds(file, {BenchProcess::forShell(q.sql, q.values)}, 5));
+            if (floor < 0)
+                wrong = true;
+            std::printf("%-10s %-12s %6d | %9.2f / %9.2f %-5s | %9.2f / %9.2f     | %9.2f %6s%s\n", t.field,
+                        qPrintable(QLatin1Char('"') + word.left(k + 1) + QLatin1Char('"')), key.count, windowMedian,
+                        kw, kw <= 16 ? "" : "OVER", rowsMedian, kr, floor,
+                        BenchProcess::ratioText(rowsMedian, floor).constData(),
+                        key.behind ? "" : "  (read on the window's thread)");
+        }
+        std::printf("%-10s %-12s %6s | %9.2f / %9.2f %-5s | %9.2f / %9.2f     |  (all keys: median of medians / "
+                    "worst)\n",
+                    t.field, "all keys", "", BenchProcess::medianOf(windowMedians), windowWorst,
+                    windowWorst <= 16 ? "ok" : "OVER", BenchProcess::medianOf(rowMedians), rowsWorst);
+    }
+    std::printf("goal: a key's work on the window's thread <= 16 ms at 100,000 documents; load now %s\n",
+                qPrintable(loadText()));
+    return wrong ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && QByteArray(argv[1]) == "build") {
+        QCoreApplication app(argc, argv);
+        return BenchArchive::build(app.arguments().value(2), app.arguments().value(3).toInt()) ? 0 : 1;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "run") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
+        QApplication app(argc, argv);
+        return run(app.arguments().value(2));
+    }
+    QCoreApplication app(argc, argv);
+    return runAll(app.arguments());
+}
