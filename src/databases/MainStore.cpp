@@ -59,7 +59,10 @@ public:
     }
     void showUpgradeWait() override
     {
-        KtUpdateDB::instance()->show();
+        // A window still closing from a check just ended stays up.
+        KtUpdateDB *wait = KtUpdateDB::instance();
+        wait->TimerClose.stop();
+        wait->show();
         yield();
     }
     void closeUpgradeWait() override

@@ -9,9 +9,14 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace VersionCheck {
 
@@ -184,9 +189,73 @@ bool readableAsItIs(Database &db)
            && StoreSchema::hasColumn(db, QStringLiteral("DocIndex"), QStringLiteral("KeyWords"));
 }
 
-} // namespace
+// The check's own end of the window's calls, on the check's thread: what
+// the window is told waits for the calling thread, which tells it once the
+// check has ended (after closing the wait window); a step that asks for
+// the wait window has it shown at once.
+class HandedOverUi : public StoreUi
+{
+public:
+    void error(const QString &message, const QString &explanation) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_told.push_back({message, explanation});
+    }
+    void showUpgradeWait() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_waitAsked = true;
+        }
+        m_changed.notify_all();
+    }
 
-Result check(const QString &path, StoreUi *ui)
+    // The check begins to write: from now its time counts toward the wait window.
+    void upgrading()
+    {
+        std::lock_guard lock(m_mutex);
+        m_upgradingSince.start();
+    }
+    qint64 upgradingFor()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_upgradingSince.isValid() ? m_upgradingSince.elapsed() : -1;
+    }
+
+    void finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+    }
+    // Waits up to the given time for the check to end or, while the wait
+    // window is not shown, to ask for it; true when it has ended,
+    // *waitAsked when the window was asked for.
+    bool waitFor(std::chrono::milliseconds most, bool shown, bool *waitAsked)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, most, [&] { return m_finished || (m_waitAsked && !shown); });
+        *waitAsked = m_waitAsked;
+        return m_finished;
+    }
+    void tell(StoreUi *ui)
+    {
+        for (const auto &[message, explanation] : m_told)
+            ui->error(message, explanation);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::pair<QString, QString>> m_told;
+    QElapsedTimer m_upgradingSince;
+    bool m_waitAsked = false;
+    bool m_finished = false;
+};
+
+Result checkHere(const QString &path, StoreUi *ui, HandedOverUi *handed = nullptr)
 {
     Result result;
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -238,6 +307,8 @@ Result check(const QString &path, StoreUi *ui)
     layout = StoreSchema::detectLayout(db);
     if (layout == StoreSchema::Layout::NotArchive)
         return result;
+    if (handed)
+        handed->upgrading();
     if (layout == StoreSchema::Layout::Old30) {
         if (!convert30(db, ui, result))
             return result;
@@ -252,6 +323,8 @@ Result check(const QString &path, StoreUi *ui)
             continue;
         if (step.wait && ui)
             ui->showUpgradeWait();
+        if (stepStarting)
+            stepStarting(step.number);
         QString message;
         QString title = StoreText::errorText();
         const bool ok = Transaction::run(db, [&](QString *error) {
@@ -272,6 +345,45 @@ Result check(const QString &path, StoreUi *ui)
         version = step.number;
     }
     result.usable = true;
+    return result;
+}
+
+} // namespace
+
+Result check(const QString &path, StoreUi *ui)
+{
+    if (!ui)
+        return checkHere(path, nullptr);
+    // The check runs on a thread of its own (with its own connection, as
+    // always), so that the window goes on painting and the wait window's
+    // spinner turns also while one statement runs for seconds (the commit
+    // of a step that rewrote every document). This thread hands the
+    // window its pending events meanwhile (user input waits), shows the
+    // wait window when a step asks for it or once the file has been
+    // upgraded for kWaitAfterMs, and closes it at the end, before any
+    // failure is told.
+    HandedOverUi handed;
+    Result result;
+    std::thread worker([&] {
+        result = checkHere(path, &handed, &handed);
+        handed.finish();
+    });
+    bool shown = false;
+    for (;;) {
+        bool waitAsked = false;
+        const bool finished = handed.waitFor(std::chrono::milliseconds(15), shown, &waitAsked);
+        if (finished)
+            break;
+        if (!shown && (waitAsked || handed.upgradingFor() >= kWaitAfterMs)) {
+            ui->showUpgradeWait();
+            shown = true;
+        }
+        ui->yield();
+    }
+    worker.join();
+    if (shown)
+        ui->closeUpgradeWait();
+    handed.tell(ui);
     return result;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class StoreUi;
 
 namespace VersionCheck {
@@ -23,6 +25,14 @@ struct Result
     bool notUpgraded = false;   // an older archive in a file that may not be written: nothing was tried
 };
 
+// How long the upgrade of a file may run before the wait window shows
+// (ui's showUpgradeWait), whether or not its step asked for it.
+constexpr int kWaitAfterMs = 500;
+
+// Runs on the check's thread before each upgrade step with the step's
+// number (tests: a step made slow).
+inline std::function<void(int)> stepStarting;
+
 // Checks the file and upgrades it in place. Refuses (usable false) a
 // missing file, a file that cannot be opened, one that is not an archive,
 // and one whose conversion or upgrade step failed (the failure is shown
@@ -32,6 +42,9 @@ struct Result
 // as it is when it holds every column the program reads (its search texts
 // and extracted texts then stay in their older form), refused otherwise
 // (the 3.0 layout, a layout without the second date or the keywords).
+// With a ui the check runs on a thread of its own while the calling thread
+// keeps yielding to the window (ui's yield), shows the wait window and
+// tells the failures; it returns when the check has ended.
 Result check(const QString &path, StoreUi *ui);
 
 } // namespace VersionCheck

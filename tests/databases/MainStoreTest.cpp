@@ -21,6 +21,7 @@
 #include "store/ArchiveFiles.h"
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
+#include "store/VersionCheck.h"
 #include "store/BackupTexts.h"
 #include "sourcelist/SourceNodes.h"
 #include "texts/Languages.h"
@@ -36,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <QFile>
 #include <QImage>
@@ -840,6 +843,56 @@ TEST_F(MainStoreTest, WaitWindowClosesAQuarterSecondAfterOneSecond)
     delete KtUpdateDB::instance();
 }
 
+// Opening an older archive whose upgrade runs long: the wait window shows
+// over the shown main window, also for a step that does not ask for it
+// (5.0.2, the first of a 5.0 archive), and the window's events go on meanwhile (the spinner turns). The
+// step is held on the check's thread until both were seen here.
+TEST_F(MainStoreTest, ALongUpgradeStepShowsTheWaitWindowOverAWindowThatGoesOn)
+{
+    ArchiveFixture::Options o;
+    o.layout = ArchiveFixture::Layout::V50;
+    o.documents = 20;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Older.vellumrydb")), o));
+    main->setStoreUi(nullptr);   // the window's own: real dialogs and wait window
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+
+    std::mutex mutex;
+    std::condition_variable seen;
+    bool panelTurning = false;
+    // Looked at on the window's thread while the step is held.
+    QTimer look;
+    double firstAngle = -1;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!KtUpdateDB::exists() || !KtUpdateDB::instance()->isVisible())
+            return;
+        const double angle = KtUpdateDB::instance()->KtSpinner1->angle();
+        if (firstAngle < 0)
+            firstAngle = angle;
+        else if (angle != firstAngle) {
+            std::lock_guard lock(mutex);
+            panelTurning = true;
+            seen.notify_all();
+        }
+    });
+    look.start(10);
+    bool released = false;
+    VersionCheck::stepStarting = [&](int step) {
+        if (step != 502)
+            return;
+        std::unique_lock lock(mutex);
+        released = seen.wait_for(lock, std::chrono::seconds(60), [&] { return panelTurning; });
+    };
+    main->SubDBOpen(QStringLiteral("Older"));
+    VersionCheck::stepStarting = nullptr;
+    look.stop();
+    EXPECT_TRUE(released) << "no turning wait window while the step ran";
+    ASSERT_TRUE(main->db.isOpen());
+    EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+    // It closes by itself a while after the upgrade.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !KtUpdateDB::exists(); }, 30000));
+}
+
 TEST_F(MainStoreTest, WaitWindowSpeaksTheInterfaceLanguage)
 {
     const struct
@@ -1053,8 +1106,11 @@ TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupIn
     EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
     EXPECT_EQ(readFile(refused), QByteArray("not an archive"));
     EXPECT_EQ(readFile(backup), backupBytes);
-    EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({QStringLiteral("VellumryDB (2).vellumrydb"), QStringLiteral("VellumryDB.vellumrydb")}));
+    // The opened archive's list indexes are made behind: its journal is
+    // there while they are written.
+    const QStringList expectedFiles{QStringLiteral("VellumryDB (2).vellumrydb"), QStringLiteral("VellumryDB.vellumrydb")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden) == expectedFiles; }, 30000))
+        << qPrintable(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).join(' '));
 
     // A file that is no archive is refused as before and brings nothing in.
     main->SubDBOpen(QStringLiteral("VellumryDB"));

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <condition_variable>
+#include <mutex>
+
 using ArchiveFixture::Layout;
 
 TEST(VersionCheck, VersionNumbers)
@@ -44,7 +47,8 @@ protected:
 TEST_F(VersionCheckTest, EveryOlderLayoutEndsAtTheCurrentSchema)
 {
     struct Case { Layout layout; int waits; };
-    const Case cases[] = {{Layout::V30, 1}, {Layout::V40, 2}, {Layout::V402, 1}, {Layout::V41, 1},
+    // One wait window for the whole upgrade, however many of its steps ask for it.
+    const Case cases[] = {{Layout::V30, 1}, {Layout::V40, 1}, {Layout::V402, 1}, {Layout::V41, 1},
                           {Layout::V50, 1}, {Layout::V502, 1}};
     for (const Case &c : cases) {
         const QString path = make(c.layout);
@@ -247,7 +251,7 @@ TEST_F(VersionCheckTest, MissingVersionRowIsAddedOnce)
     }
     RecordingStoreUi ui;
     EXPECT_TRUE(VersionCheck::check(path, &ui).usable);
-    EXPECT_EQ(ui.waitShown, 2);   // every step ran: 4.0.2 and 5.3.0 show the wait window
+    EXPECT_EQ(ui.waitShown, 1);   // every step ran: 4.0.2 and 5.3.0 ask for the one wait window
     Database db;
     ASSERT_TRUE(db.open(path, Database::Mode::ReadOnly));
     EXPECT_EQ(column(db, QStringLiteral("SELECT Value FROM Config WHERE Name='DBVersion'")),
@@ -330,4 +334,62 @@ TEST_F(VersionCheckTest, AnArchiveThatMayNotBeWrittenIsReadAsItIsNeverUpgraded)
         EXPECT_EQ(ui.waitShown, 0);
         EXPECT_EQ(fileHash(paths[i]), before);
     }
+}
+
+// A step that asks for no wait window (here 5.0.2) but runs long gets it
+// all the same once the upgrade has run a while, and the calling thread
+// goes on handing the window its events while one step holds the check:
+// the step is held here until the wait window has been shown.
+TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowWhileTheCallerGoesOnYielding)
+{
+    class WatchingUi : public RecordingStoreUi
+    {
+    public:
+        void showUpgradeWait() override
+        {
+            RecordingStoreUi::showUpgradeWait();
+            std::lock_guard lock(mutex);
+            shownInStep = heldStep;
+            changed.notify_all();
+        }
+        void yield() override
+        {
+            RecordingStoreUi::yield();
+            std::lock_guard lock(mutex);
+            if (heldStep != 0)
+                ++yieldsWhileHeld;
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        int heldStep = 0;
+        int shownInStep = 0;
+        int yieldsWhileHeld = 0;
+    };
+    const QString path = make(Layout::V50);
+    WatchingUi ui;
+    QStringList stepsRun;
+    bool released = false;
+    VersionCheck::stepStarting = [&](int step) {
+        stepsRun << QString::number(step);
+        if (step != 502)
+            return;
+        std::unique_lock lock(ui.mutex);
+        ui.heldStep = step;
+        released = ui.changed.wait_for(lock, std::chrono::seconds(60), [&] { return ui.shownInStep != 0; });
+        ui.heldStep = 0;
+    };
+    const VersionCheck::Result r = VersionCheck::check(path, &ui);
+    VersionCheck::stepStarting = nullptr;
+    EXPECT_TRUE(released) << "the wait window was not shown during a long step";
+    EXPECT_EQ(ui.shownInStep, 502);
+    EXPECT_GT(ui.yieldsWhileHeld, 0);
+    EXPECT_EQ(stepsRun, QStringList({QStringLiteral("502"), QStringLiteral("530")}));
+    EXPECT_TRUE(r.usable);
+    EXPECT_TRUE(ui.errors.isEmpty()) << qPrintable(ui.errors.join('\n'));
+    // One window for the whole upgrade: 5.3.0 asks for the one shown.
+    EXPECT_EQ(ui.waitShown, 1);
+    EXPECT_EQ(ui.waitClosed, 1);
+    Database db;
+    ASSERT_TRUE(db.open(path, Database::Mode::ReadOnly));
+    EXPECT_EQ(configValue(db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
 }
