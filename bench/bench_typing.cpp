@@ -2,8 +2,9 @@
 // a company and a category, key by key, into the window's own fields
 // (offscreen). For each key, what the window's thread does for it (the key
 // itself, then the offer of the rows once they are read) and how long until
-// the rows show, next to its floor: the same statement with the same values,
-// once in `sqlite3 -readonly` on the same file. Five processes; per field,
+// the rows show, next to its floor: the same statement with the same values
+// in `sqlite3 -readonly` on the same file (the median of five warm rounds,
+// each timed alone). Five processes; per field,
 // the median of their medians and the worst key of all. The rows shown after
 // each key are compared with the statement's own answer on the window's
 // connection: a difference prints WRONG and the benchmark exits with 1.
