@@ -27,6 +27,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "commands/DocumentCommands.h"
+#include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListReader.h"
@@ -34,6 +35,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "platform/Database.h"
+#include "sourcelist/SourceNodes.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
 #include "tags/TagStore.h"
@@ -348,24 +350,38 @@ int window(const QString &name, const QString &file)
     main.setWindowState(Qt::WindowNoState);
     main.resize(1346, 900);
     main.show();
-    SourceRow all;
-    all.cells[SourceRow::NodeKind] = QStringLiteral("DB");
-    all.cells[SourceRow::FilterMark] = QStringLiteral("1");
-    all.setCondition({QStringLiteral("Item.ID>?"), {0}});
-    main.ListDBRows->appendRow(all);
-    main.SubReadItem();
-    main.SubListWhole();
-    // Whatever the open left behind ends first.
+    // Whatever the open and the showing start ends first; then the list of
+    // the command's node read to its end.
     QElapsedTimer settle;
     settle.start();
-    while (!atRest(main) && settle.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto settleDown = [&]() {
+        while (!atRest(main) && settle.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    settleDown();
+    // The node a user runs the command from: the trash, or all documents.
+    const QString node = command->inTrash ? QString(SourceNodes::Trash) : QString(SourceNodes::AllData);
+    bool found = false;
+    for (const QModelIndex &i : main.ListDBRows->rowsInOrder()) {
+        const bool chosen = !found && main.ListDBRows->row(i).cells[SourceRow::NodeKind] == node;
+        main.ListDBRows->setCell(i, SourceRow::FilterMark, chosen ? QStringLiteral("1") : QString());
+        if (chosen) {
+            main.ListDB->setCurrentIndex(i);
+            found = true;
+        }
+    }
+    if (!found)
+        return 1;
+    main.SubReadItem();
+    main.SubListWhole();
+    settleDown();
     const QList<qint64> ids = spread(command->selected, documentsIn(main.db.path()));
     KtListBox *list = main.KtListItems;
     for (const qint64 id : ids)
         list->Selected(list->Items.RowOfKey(QString::number(id)), true);
     if (list->SelCount() != ids.size()) {
-        std::fprintf(stderr, "%d of %lld documents selected\n", list->SelCount(), static_cast<long long>(ids.size()));
+        std::fprintf(stderr, "%d of %lld documents selected (%d listed)\n", list->SelCount(),
+                     static_cast<long long>(ids.size()), list->ListCount());
         return 1;
     }
     KtMsgDialog::setUnattended(false);
