@@ -1,33 +1,49 @@
 // The commands on selected documents on a large archive (real page files
-// and extracted texts), each on a fresh copy of the same prepared file:
-// deleting 5,000 trashed documents for good, emptying a trash of 10,000,
-// trashing and recovering 20,000, moving 20,000 to another book and giving
-// them a category. Each figure is the median of three runs, compared with
-// the sqlite3 shell running the same statements (IDs and values written in,
-// one transaction per command) on a copy of the same file. Then each whole
-// command as the window runs it (question answered, list read again), run
-// once, and the peak memory of the process that ran it.
+// and extracted texts), each on a fresh copy of the same prepared file.
+//
+// First the database work alone: deleting 5,000 trashed documents for good,
+// emptying a trash of 10,000, trashing and recovering 20,000, moving 20,000
+// to another book and giving them a category. Each figure is the median of
+// three runs, compared with the sqlite3 shell running the same statements
+// (IDs and values written in, one transaction per command) on a copy of
+// the same file.
+//
+// Then what a user feels of each command in the shown window, the list of
+// every document loaded and the documents selected: the freeze from the
+// command's start until the window takes events again, and the longest
+// stretch the window's thread then spends away from its events until the
+// list is back and every read behind is over (the event loop is probed
+// every millisecond). Next to it the floor: the same database work alone
+// in a process of its own (the command's writes, which run on the window's
+// thread). Median and worst of five processes, with the load.
 //
 //   bench_commands [documents=100000] [folder]        runs everything
+//   bench_commands <documents> <folder> <command>...  only these commands in the window
 //   bench_commands core <scenario> <file>              (internal steps)
-//   bench_commands window <scenario> <file>
+//   bench_commands window <command> <file>
+//   bench_commands floor <command> <file>
 
 #include "ArchiveFixture.h"
 
 #include "app/KtMsgDialog.h"
 #include "commands/DocumentCommands.h"
+#include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "platform/Database.h"
+#include "sourcelist/SourceNodes.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
+#include "tags/TagStore.h"
 #include "viewer/WebEngineStart.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +57,8 @@
 namespace {
 
 constexpr int Runs = 3;
-constexpr int WindowRuns = 1;   // a whole copy of the archive each
+constexpr int WindowRuns = 5;   // processes, a whole copy of the archive each
+constexpr double FreezeGoal = 100;   // ms
 constexpr double Goal = 1.5;
 
 long statusKb(const char *field)
@@ -67,6 +84,14 @@ QString quoted(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+// The load averages of the machine.
+QString loadText()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("?");
+}
+
 // ---- the four scenarios
 
 struct Scenario
@@ -82,18 +107,27 @@ int documentsIn(const QString &file)
     return db.open(file) ? db.scalar(QStringLiteral("SELECT MAX(ID) FROM Item")).toInt() : 0;
 }
 
-// The selected documents, spread evenly over the archive.
+// So many documents, at most a quarter of the archive, spread evenly over it.
+QList<qint64> spread(int wanted, int documents)
+{
+    QList<qint64> ids;
+    wanted = std::min(wanted, documents / 4);
+    if (wanted <= 0)
+        return ids;
+    const double step = double(documents) / wanted;
+    for (int i = 0; i < wanted; ++i)
+        ids << 1 + qint64(i * step);
+    return ids;
+}
+
+// The selected documents of a scenario.
 QList<qint64> chosen(const QString &scenario, int documents)
 {
     int wanted = 0;
     for (const Scenario &s : kScenarios)
         if (scenario == QLatin1String(s.name))
-            wanted = std::min(s.wanted, documents / 4);
-    QList<qint64> ids;
-    const double step = double(documents) / wanted;
-    for (int i = 0; i < wanted; ++i)
-        ids << 1 + qint64(i * step);
-    return ids;
+            wanted = s.wanted;
+    return spread(wanted, documents);
 }
 
 QString idList(const QList<qint64> &ids)
@@ -104,17 +138,21 @@ QString idList(const QList<qint64> &ids)
     return out.join(QLatin1Char(','));
 }
 
-// The trash as the scenario needs it: holding exactly the chosen documents
-// (deleting and emptying), or empty.
-bool prepare(const QString &file, const QString &scenario)
+// The trash holding exactly these documents.
+bool prepareTrash(const QString &file, const QList<qint64> &trashed)
 {
     Database db;
     if (!db.open(file) || !db.exec(QStringLiteral("UPDATE Item SET ToDel=0")))
         return false;
-    if (scenario == QLatin1String("delete") || scenario == QLatin1String("empty"))
-        return db.exec(QStringLiteral("UPDATE Item SET ToDel=1 WHERE ID IN (%1)")
-                           .arg(idList(chosen(scenario, documentsIn(file)))));
-    return true;
+    return trashed.isEmpty() || db.exec(QStringLiteral("UPDATE Item SET ToDel=1 WHERE ID IN (%1)").arg(idList(trashed)));
+}
+
+// The trash as the scenario needs it: holding exactly the chosen documents
+// (deleting and emptying), or empty.
+bool prepare(const QString &file, const QString &scenario)
+{
+    const bool trashed = scenario == QLatin1String("delete") || scenario == QLatin1String("empty");
+    return prepareTrash(file, trashed ? chosen(scenario, documentsIn(file)) : QList<qint64>());
 }
 
 // The statements the commands run, with their values written in.
@@ -189,61 +227,186 @@ int core(const QString &scenario, const QString &file)
     return ok ? 0 : 1;
 }
 
-int window(const QString &scenario, const QString &file)
+// ---- each command in the window
+
+// A command as the window runs it, and its database work alone.
+struct WindowCommand
 {
+    const char *name;
+    int selected;      // documents selected, spread over the archive
+    bool inTrash;      // the selected documents lie in the trash (else it is empty)
+    int answers;       // questions it asks (answered yes)
+    std::function<void(Main &)> run;
+    std::function<bool(Database &, const QList<qint64> &)> work;
+};
+
+const QList<WindowCommand> &windowCommands()
+{
+    namespace DC = DocumentCommands;
+    static const QList<WindowCommand> commands{
+        {"delete for good", 5000, true, 1, [](Main &m) { m.SubConfirmDelFromTrash(); },
+         [](Database &db, const QList<qint64> &ids) { return DC::deleteForGood(db, ids).committed; }},
+        {"empty the trash", 10000, true, 1, [](Main &m) { m.SubConfirmEmptyTrash(); },
+         [](Database &db, const QList<qint64> &) { return DC::emptyTrash(db).committed; }},
+        {"to the trash", 20000, false, 1, [](Main &m) { m.SubConfirmDel(); },
+         [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, true).committed; }},
+        {"out of the trash", 20000, true, 0, [](Main &m) { m.SubRecoverTrash(); },
+         [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, false).committed; }},
+        {"to another book", 20000, false, 0, [](Main &m) { m.SubUpdateTypeAll(QStringLiteral("WA")); },
+         [](Database &db, const QList<qint64> &ids) { return DC::moveToBook(db, ids, QStringLiteral("WA")).committed; }},
+        {"a category", 20000, false, 0, [](Main &m) { m.SubUpdateCategory(QStringLiteral("Taxes")); },
+         [](Database &db, const QList<qint64> &ids) {
+             return DC::setCategory(db, ids, QStringLiteral("Taxes")).committed;
+         }},
+        {"rename a tag", 0, false, 0,
+         [](Main &m) { m.SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); },
+         [](Database &db, const QList<qint64> &) {
+             return TagStore::renameTag(db, QStringLiteral("Travaux"), QStringLiteral("Travail")).ok;
+         }},
+        {"delete a tag", 0, false, 1, [](Main &m) { m.SubDeleteTAG(QStringLiteral("Urgent")); },
+         [](Database &db, const QList<qint64> &) { return TagStore::deleteTag(db, QStringLiteral("Urgent")).ok; }},
+        {"apply tags (tag window)", 20000, false, 0,
+         [](Main &m) { m.SubUpdateTag(QStringLiteral("Famille</tags>2024")); },
+         [](Database &db, const QList<qint64> &ids) {
+             return TagStore::setTags(db, ids, QStringLiteral("Famille</tags>2024")).ok;
+         }},
+    };
+    return commands;
+}
+
+const WindowCommand *windowCommand(const QString &name)
+{
+    for (const WindowCommand &c : windowCommands())
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+// The window at rest: the list read to its end, nothing waiting on its reader.
+bool atRest(Main &main)
+{
+    if (main.TimerUpdateSearch->isActive())
+        return false;
+    for (int channel = 0; channel < ListReader::ChannelCount; ++channel)
+        if (main.listReadWaiting(channel))
+            return false;
+    return true;
+}
+
+struct Freeze
+{
+    double answer = -1;   // the command's own run, until the window takes events again
+    double worst = 0;     // the longest stretch away from events, until at rest
+    double rest = -1;     // the command's start to at rest
+};
+
+// Runs the command from the event loop, as a click would, and probes the
+// loop every millisecond until the window is at rest.
+Freeze freezeOf(Main &main, const std::function<void()> &command)
+{
+    Freeze f;
+    QElapsedTimer clock;
+    double last = -1;
+    QEventLoop loop;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, &loop, [&]() {
+        if (last < 0)
+            return;
+        const double now = clock.nsecsElapsed() / 1e6;
+        f.worst = std::max(f.worst, now - last);
+        last = now;
+        if (atRest(main)) {
+            f.rest = now;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(0, &loop, [&]() {
+        clock.start();
+        last = 0;
+        command();
+        f.answer = clock.nsecsElapsed() / 1e6;
+    });
+    probe.start();
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return f;
+}
+
+int window(const QString &name, const QString &file)
+{
+    const WindowCommand *command = windowCommand(name);
+    if (!command)
+        return 1;
     AppFolders::ensure();
     KtMsgDialog::setUnattended(true);
-    const QString name = QFileInfo(file).fileName();
     Main main;
     main.setStoreUi(std::make_shared<StoreUi>());
     main.DefaultSort = -1;
-    main.SubDBOpen(name);
+    main.SubDBOpen(QFileInfo(file).fileName());
     if (!main.db.isOpen())
         return 1;
-    SourceRow all;
-    all.cells[SourceRow::NodeKind] = QStringLiteral("DB");
-    all.cells[SourceRow::FilterMark] = QStringLiteral("1");
-    all.setCondition({QStringLiteral("Item.ID>?"), {0}});
-    main.ListDBRows->appendRow(all);
-    auto finish = [&]() {
-        while (main.TimerUpdateSearch->isActive())
-            main.TimerUpdateSearch_Action();
+    main.setWindowState(Qt::WindowNoState);
+    main.resize(1346, 900);
+    main.show();
+    // Whatever the open and the showing start ends first; then the list of
+    // the command's node read to its end.
+    QElapsedTimer settle;
+    settle.start();
+    auto settleDown = [&]() {
+        while (!atRest(main) && settle.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     };
+    settleDown();
+    // The node a user runs the command from: the trash, or all documents.
+    const QString node = command->inTrash ? QString(SourceNodes::Trash) : QString(SourceNodes::AllData);
+    bool found = false;
+    for (const QModelIndex &i : main.ListDBRows->rowsInOrder()) {
+        const bool chosen = !found && main.ListDBRows->row(i).cells[SourceRow::NodeKind] == node;
+        main.ListDBRows->setCell(i, SourceRow::FilterMark, chosen ? QStringLiteral("1") : QString());
+        if (chosen) {
+            main.ListDB->setCurrentIndex(i);
+            found = true;
+        }
+    }
+    if (!found)
+        return 1;
     main.SubReadItem();
-    finish();
-    const QList<qint64> ids = chosen(scenario, documentsIn(main.db.path()));
+    main.SubListWhole();
+    settleDown();
+    const QList<qint64> ids = spread(command->selected, documentsIn(main.db.path()));
     KtListBox *list = main.KtListItems;
     for (const qint64 id : ids)
         list->Selected(list->Items.RowOfKey(QString::number(id)), true);
-    const long before = statusKb("VmHWM:");
-
-    // The questions are answered yes.
+    if (list->SelCount() != ids.size()) {
+        std::fprintf(stderr, "%d of %lld documents selected (%d listed)\n", list->SelCount(),
+                     static_cast<long long>(ids.size()), list->ListCount());
+        return 1;
+    }
     KtMsgDialog::setUnattended(false);
-    KtMsgDialog::queueAnswers({QStringLiteral("yes"), QStringLiteral("yes")});
+    QStringList answers;
+    for (int i = 0; i < command->answers; ++i)
+        answers << QStringLiteral("yes");
+    KtMsgDialog::queueAnswers(answers);
+    const Freeze f = freezeOf(main, [&]() { command->run(main); });
+    const bool ok = KtMsgDialog::pendingAnswers() == 0 && f.rest >= 0;
+    std::printf("%.3f %.3f %.3f %d\n", f.answer, f.worst, f.rest, ok ? 1 : 0);
+    return 0;
+}
+
+int floorOf(const QString &name, const QString &file)
+{
+    const WindowCommand *command = windowCommand(name);
+    Database db;
+    if (!command || !db.open(file))
+        return 1;
+    const QList<qint64> ids = spread(command->selected, documentsIn(file));
     QElapsedTimer t;
     t.start();
-    if (scenario == QLatin1String("delete")) {
-        main.SubConfirmDelFromTrash();
-    } else if (scenario == QLatin1String("empty")) {
-        main.SubConfirmEmptyTrash();
-    } else if (scenario == QLatin1String("trash")) {
-        main.SubConfirmDel();
-        finish();
-        main.SubRecoverTrash();
-    } else {
-        main.SubUpdateTypeAll(QStringLiteral("WA"));
-        finish();
-        main.SubUpdateCategory(QStringLiteral("Taxes"));
-    }
-    finish();
-    const double ms = t.nsecsElapsed() / 1e6;
-    const bool ok = KtMsgDialog::pendingAnswers() == (scenario == QLatin1String("delete")
-                                                              || scenario == QLatin1String("empty")
-                                                              || scenario == QLatin1String("trash")
-                                                          ? 1
-                                                          : 2);
-    std::printf("%.3f %ld %d %ld\n", ms, statusKb("VmHWM:"), ok ? 1 : 0, before);
-    return 0;
+    const bool ok = command->work(db, ids);
+    std::printf("%.3f %d\n", t.nsecsElapsed() / 1e6, ok ? 1 : 0);
+    return ok ? 0 : 1;
 }
 
 // ---- the driver
@@ -282,7 +445,7 @@ double shellMs(const QString &file, const QString &scriptFile)
     return ms;
 }
 
-int runAll(int documents, QString folder)
+int runAll(int documents, QString folder, const QStringList &only)
 {
     QTemporaryDir temp;
     if (folder.isEmpty())
@@ -318,8 +481,9 @@ int runAll(int documents, QString folder)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    QStringList wholeLines;
     for (const Scenario &s : kScenarios) {
+        if (!only.isEmpty())
+            break;
         const QString name = QString::fromLatin1(s.name);
         if (!copy(base, prepared) || !prepare(prepared, name))
             return 1;
@@ -346,31 +510,46 @@ int runAll(int documents, QString folder)
         std::printf("%-40s %8.1f ms %8.1f ms %7.2f   %ld MB  %s\n", qPrintable(what), o, f0, f0 > 0 ? o / f0 : 0,
                     peak / 1024, !ok ? "FAILED" : (f0 > 0 && o / f0 <= Goal ? "ok" : "OVER"));
 
-        // The whole command in the window: question, database, tags, stamp,
-        // the list read again to its end.
-        QDir(home).removeRecursively();
-        QList<double> whole;
-        long wholePeak = 0, listPeak = 0;
+    }
+
+    // Each command in the window next to its floor.
+    std::printf("\nwhat the window does (ms; median / worst of %d processes; load %s)\n", WindowRuns,
+                qPrintable(loadText()));
+    std::printf("%-26s %17s %17s %17s %9s %7s  %s\n", "command", "freeze", "longest stall", "at rest", "floor",
+                "ratio", "goal");
+    for (const WindowCommand &c : windowCommands()) {
+        const QString name = QString::fromLatin1(c.name);
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
+        const QList<qint64> trashed = c.inTrash ? spread(c.selected, documents) : QList<qint64>();
+        if (!copy(base, prepared) || !prepareTrash(prepared, trashed))
+            return 1;
+        QList<double> answer, worst, rest, floor;
+        bool ok = true;
         for (int run = 0; run < WindowRuns; ++run) {
+            QDir(home).removeRecursively();
             const QString dbFolder = home + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
             QDir().mkpath(dbFolder);
-            copy(prepared, dbFolder + QStringLiteral("/Bench.vellumrydb"));
-            const QStringList r = runSelf({QStringLiteral("window"), name, dbFolder + QStringLiteral("/Bench.vellumrydb")}, env);
-            whole << r.value(0).toDouble();
-            wholePeak = std::max(wholePeak, r.value(1).toLong());
-            listPeak = std::max(listPeak, r.value(3).toLong());
-            ok = ok && r.value(2) == QLatin1String("1");
+            const QString file = dbFolder + QStringLiteral("/Bench.vellumrydb");
+            copy(prepared, file);
+            const QStringList r = runSelf({QStringLiteral("window"), name, file}, env);
+            answer << r.value(0).toDouble();
+            worst << r.value(1).toDouble();
+            rest << r.value(2).toDouble();
+            ok = ok && r.value(3) == QLatin1String("1");
+            copy(prepared, work);
+            const QStringList f = runSelf({QStringLiteral("floor"), name, work});
+            floor << f.value(0).toDouble();
+            ok = ok && f.value(1) == QLatin1String("1");
         }
-        wholeLines << QStringLiteral("%1 %2 ms   peak %3 MB (list loaded: %4 MB)  %5")
-                          .arg(what, -40)
-                          .arg(median(whole), 8, 'f', 1)
-                          .arg(wholePeak / 1024)
-                          .arg(listPeak / 1024)
-                          .arg(ok ? QStringLiteral("ok") : QStringLiteral("FAILED"));
+        auto worstOf = [](const QList<double> &v) { return v.isEmpty() ? -1 : *std::max_element(v.begin(), v.end()); };
+        const double fl = median(floor);
+        std::printf("%-26s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f  %s\n", c.name, median(answer),
+                    worstOf(answer), median(worst), worstOf(worst), median(rest), worstOf(rest), fl,
+                    fl > 0 ? median(answer) / fl : 0.0,
+                    !ok ? "FAILED" : (worstOf(worst) <= FreezeGoal ? "ok" : "OVER"));
+        std::fflush(stdout);
     }
-    std::printf("\nwhole command in the window (reload to the end included)\n");
-    for (const QString &l : wholeLines)
-        std::printf("%s\n", qPrintable(l));
     return 0;
 }
 
@@ -387,5 +566,7 @@ int main(int argc, char **argv)
         return core(args.value(1), args.value(2));
     if (args.value(0) == QLatin1String("window"))
         return window(args.value(1), args.value(2));
-    return runAll(args.value(0, QStringLiteral("100000")).toInt(), args.value(1));
+    if (args.value(0) == QLatin1String("floor"))
+        return floorOf(args.value(1), args.value(2));
+    return runAll(args.value(0, QStringLiteral("100000")).toInt(), args.value(1), args.mid(2));
 }

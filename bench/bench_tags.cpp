@@ -1,6 +1,6 @@
 // The tags on a large archive: reading the tag list, keeping it after the
 // save of one document that gains a new tag, renaming and deleting
-// a tag that 10,000 documents hold, and the tag window's refresh with
+// a tag that 10,000 documents hold (the tag list kept from what they wrote), and the tag window's refresh with
 // 10,000 documents selected. Each is timed in a process of its own (for its
 // peak memory) and compared with the plain SQL the sqlite3 shell runs on a
 // copy of the same file; each figure is the best of three runs, as the
@@ -119,13 +119,16 @@ int step(const QStringList &args)
             const std::optional<QStringList> kept = TagText::listAfterChange(list, *before, after);
             if (!kept || kept->size() != list.size() + 1)
                 return 1;
-        } else if (what == QLatin1String("rename")) {
-            const TagStore::Result r = TagStore::renameTag(db, kRenamed, kBusy);
+        } else if (what == QLatin1String("rename") || what == QLatin1String("delete")) {
+            // The list is there already; it follows from what was written.
+            const QStringList list = TagStore::readTagList(db);
+            t.restart();
+            const bool rename = what == QLatin1String("rename");
+            const TagStore::Result r = rename ? TagStore::renameTag(db, kRenamed, kBusy) : TagStore::deleteTag(db, kBusy);
             if (!r.ok || r.written == 0)
                 return 1;
-        } else if (what == QLatin1String("delete")) {
-            const TagStore::Result r = TagStore::deleteTag(db, kBusy);
-            if (!r.ok || r.written == 0)
+            const std::optional<QStringList> kept = TagText::listAfterChanges(list, r.changes, kBusy);
+            if (!kept || kept->size() != list.size() - (rename ? 0 : 1))
                 return 1;
         } else if (what == QLatin1String("refresh")) {
             // The tag list is there already when the window refreshes.

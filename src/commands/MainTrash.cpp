@@ -31,7 +31,9 @@ void followUp(Main &m, TrashCommand command, Outcome outcome)
     for (const Step step : ListCommandRules::followUp(command, outcome)) {
         switch (step) {
         case Step::ReadTags:
-            m.SubDBReadTags();
+            // Documents deleted for good take their tags with them: the
+            // list is read again, behind on a large archive.
+            m.readTagsBehind(true);
             break;
         case Step::Stamp:
             m.SubDBChanged();

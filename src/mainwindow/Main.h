@@ -692,6 +692,9 @@ public:
     // not known) to newTags: kept from what was written, or read again
     // behind when another document may still hold a tag that left.
     void SubDBKeepTags(const std::optional<QString> &oldTags, const QString &newTags);
+    // The same after any write: after gives the list from the list as it
+    // was, or nothing when only a full read tells (no after: read again).
+    void SubDBKeepTags(const std::function<std::optional<QStringList>(const QStringList &)> &after);
     // The entry form's tag field.
     KtTags *KtTags1 = nullptr;
     KtTags *makeKtTags1();

@@ -102,18 +102,27 @@ void Main::readTagsBehind(bool shown)
         SubDBReadTags();
 }
 
-void Main::SubDBKeepTags(const std::optional<QString> &oldTags, const QString &newTags)
+void Main::SubDBKeepTags(const std::function<std::optional<QStringList>(const QStringList &)> &after)
 {
     // A read behind that is still going on may have begun before this
     // write: it is begun again, so that what it gives holds the write.
     const bool reading = listReadWaiting(ListReader::Tags);
     std::optional<QStringList> kept;
-    if (oldTags && !reading)
-        kept = TagText::listAfterChange(Var_Tags, *oldTags, newTags);
+    if (after && !reading)
+        kept = after(Var_Tags);
     if (kept)
         Var_Tags = *kept;
     else
         readTagsBehind(true);
+}
+
+void Main::SubDBKeepTags(const std::optional<QString> &oldTags, const QString &newTags)
+{
+    if (!oldTags) {
+        SubDBKeepTags(nullptr);
+        return;
+    }
+    SubDBKeepTags([&](const QStringList &list) { return TagText::listAfterChange(list, *oldTags, newTags); });
 }
 
 void Main::SubDBReadTags()
@@ -139,15 +148,24 @@ bool committed(const TagStore::Result &r)
     return r.ok;
 }
 
+// The tag list follows a committed change from what it wrote; goneTag:
+// the tag that left every document holding it (a rename's old name, a
+// deleted tag). Nothing was written when the change failed.
+void keepTags(Main &m, const TagStore::Result &r, const QString &goneTag = QString())
+{
+    if (r.ok && !r.changes.isEmpty())
+        m.SubDBKeepTags([&](const QStringList &list) { return TagText::listAfterChanges(list, r.changes, goneTag); });
+}
+
 // After a rename or a delete over the whole archive: when no document held
 // the tag nothing more happens; otherwise the failure is told, the tag list
 // and tag rows follow, the stamp marks a committed change and the list reloads.
-void afterArchiveChange(Main &m, const TagStore::Result &r)
+void afterArchiveChange(Main &m, const TagStore::Result &r, const QString &goneTag)
 {
     if (r.ok && r.found == 0)
         return;
     const bool ok = committed(r);
-    m.SubDBReadTags();
+    keepTags(m, r, goneTag);
     m.SubRefreshTAG(true);
     if (ok && r.written > 0)
         m.SubDBChanged();
@@ -162,8 +180,8 @@ void Main::SubUpdateTag(const QString &tagText)
         const TagStore::Result r = TagStore::setTags(db, SubSelectedIDs(), tagText);
         if (committed(r) && r.written > 0)
             SubDBChanged();
+        keepTags(*this, r);
     }
-    SubDBReadTags();
     SubRefreshTAG(false);
     reloadDocuments(*this);
 }
@@ -176,6 +194,7 @@ void Main::SubAddTag(const QString &tag)
             QApplication::beep();
         else if (committed(r) && r.written > 0)
             SubDBChanged();
+        keepTags(*this, r);
     }
     reloadDocuments(*this);
 }
@@ -188,7 +207,7 @@ bool Main::SubDBTagRename(const QString &newName, const QString &oldName)
     }
     if (!db.isOpen())
         return true;
-    afterArchiveChange(*this, TagStore::renameTag(db, newName, oldName));
+    afterArchiveChange(*this, TagStore::renameTag(db, newName, oldName), oldName);
     return true;
 }
 
@@ -199,7 +218,7 @@ void Main::SubDeleteTAG(const QString &tag)
         return;
     if (!db.isOpen())
         return;
-    afterArchiveChange(*this, TagStore::deleteTag(db, tag));
+    afterArchiveChange(*this, TagStore::deleteTag(db, tag), tag);
 }
 
 void Main::SubRefreshTAG(bool selectTagsFolder)

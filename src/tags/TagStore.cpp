@@ -42,6 +42,7 @@ public:
 
     bool write(const Row &row, const QString &newTags, Result &result)
     {
+        result.changes << TagText::Change{row.tags, newTags};
         const QString search = TagText::rewriteSearch(row.search, newTags);
         if (newTags == row.tags && search == row.search)
             return true;
@@ -71,6 +72,7 @@ Result inTransaction(Database &db, const std::function<bool(Result &)> &work)
     if (!result.ok) {
         result.error = message.isEmpty() ? db.errorMessage() : message;
         result.written = 0;
+        result.changes.clear();
     }
     return result;
 }

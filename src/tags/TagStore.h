@@ -6,6 +6,8 @@
 // as filing writes it. On the first failure everything is rolled back and
 // the database's message is returned.
 
+#include "tags/TagText.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -24,6 +26,10 @@ struct Result
     int found = 0;         // documents concerned (selected and present, or holding the tag)
     int written = 0;       // documents whose row was rewritten
     QString error;         // the database's message when !ok
+    // The tag text of each document the change went over, before and after
+    // (also where it stayed), when committed: what the tag list follows
+    // (TagText::listAfterChanges).
+    QList<TagText::Change> changes;
 };
 
 // The tag list of the archive, trash included (see TagText::ListBuilder).

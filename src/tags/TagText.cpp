@@ -306,31 +306,39 @@ QStringList ListBuilder::result() const
     return list;
 }
 
-std::optional<QStringList> listAfterChange(const QStringList &tagList, const QString &oldTags,
-                                           const QString &newTags)
+std::optional<QStringList> listAfterChanges(const QStringList &tagList, const QList<Change> &changes,
+                                            const QString &goneTag)
 {
     QHash<QString, QString> forms; // key -> the form the list names
     forms.reserve(tagList.size());
     for (const QString &tag : tagList)
         forms.insert(key(tag), tag);
-    const QStringList now = split(newTags);
-    for (const QString &gone : split(oldTags)) {
-        if (now.contains(gone))
-            continue;
-        const auto named = forms.constFind(key(gone));
-        if (named != forms.cend() && named.value() == gone)
-            return std::nullopt;
-    }
+    const QString goneKey = goneTag.isEmpty() ? QString() : key(goneTag);
     bool changed = false;
-    for (const QString &tag : now) {
-        const QString k = key(tag);
-        auto found = forms.find(k);
-        if (found == forms.end()) {
-            forms.insert(k, tag);
-            changed = true;
-        } else if (tag.compare(found.value(), Qt::CaseSensitive) < 0) {
-            found.value() = tag;
-            changed = true;
+    if (!goneKey.isEmpty())
+        changed = forms.remove(goneKey) > 0;
+    for (const Change &change : changes) {
+        const QStringList now = split(change.after);
+        for (const QString &gone : split(change.before)) {
+            if (now.contains(gone))
+                continue;
+            const QString k = key(gone);
+            if (k == goneKey)
+                continue;
+            const auto named = forms.constFind(k);
+            if (named != forms.cend() && named.value() == gone)
+                return std::nullopt;
+        }
+        for (const QString &tag : now) {
+            const QString k = key(tag);
+            auto found = forms.find(k);
+            if (found == forms.end()) {
+                forms.insert(k, tag);
+                changed = true;
+            } else if (tag.compare(found.value(), Qt::CaseSensitive) < 0) {
+                found.value() = tag;
+                changed = true;
+            }
         }
     }
     if (!changed)
@@ -338,6 +346,12 @@ std::optional<QStringList> listAfterChange(const QStringList &tagList, const QSt
     QStringList list = forms.values();
     std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return compareTags(a, b) < 0; });
     return list;
+}
+
+std::optional<QStringList> listAfterChange(const QStringList &tagList, const QString &oldTags,
+                                           const QString &newTags)
+{
+    return listAfterChanges(tagList, {Change{oldTags, newTags}});
 }
 
 bool listHolds(const QStringList &tagList, const QString &tag)

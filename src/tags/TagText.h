@@ -12,6 +12,7 @@
 // and after trimming: "Tax" and " TAX" are one tag, "Tax" and "Taxes" two.
 
 #include <QByteArrayView>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -107,11 +108,23 @@ private:
     std::unordered_set<std::string_view> m_rawSeen;
 };
 
-// The tag list (as ListBuilder makes it) after one document's tag text went
-// from oldTags to newTags, when that can be told without reading the other
-// documents: the new forms join the list. Nothing when a form the list
-// names left the document (another document may still hold it): only a
-// full read tells then.
+// One document's tag text before and after a write.
+struct Change
+{
+    QString before;
+    QString after;
+};
+
+// The tag list (as ListBuilder makes it) after the documents' tag texts
+// changed as given, when that can be told without reading the other
+// documents: the new forms join the list. goneTag (when not empty) left
+// every document that held it, in every form, apart from the forms the
+// changes write: it leaves the list. Nothing when a form the list names
+// left a document (another document may still hold it): only a full read
+// tells then.
+std::optional<QStringList> listAfterChanges(const QStringList &tagList, const QList<Change> &changes,
+                                            const QString &goneTag = QString());
+// The same for one document whose tag text went from oldTags to newTags.
 std::optional<QStringList> listAfterChange(const QStringList &tagList, const QString &oldTags,
                                            const QString &newTags);
 

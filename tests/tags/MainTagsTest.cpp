@@ -6,7 +6,9 @@
 #include "TagsTestSupport.h"
 
 #include "store/ChangeStamp.h"
+#include "mainwindow/ListReader.h"
 #include "tags/TagRows.h"
+#include "tags/TagStore.h"
 #include "tags/TagSql.h"
 #include "texts/SharedTexts.h"
 
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QtTest/QTest>
 
 
 namespace {
@@ -120,6 +123,69 @@ TEST_F(MainTagsTest, OnALargeArchiveTheTagListComesFromTheReader)
     for (int i = 0; i < 40; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(main->Var_Tags, inPlace);
+}
+
+// On a large archive no tag command reads the tag list on the window's
+// thread: it follows from what the command wrote, or, where a tag another
+// document may hold left, it is read behind and comes a moment later. Either
+// way it ends as a full read gives it.
+TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
+{
+    const qint64 a = document(QStringLiteral("Home</tags>Car"));
+    const qint64 b = document(QStringLiteral("car</tags>Bank"));
+    const qint64 trashed = document(QStringLiteral("Bank</tags>Old"), true);
+    main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    ASSERT_TRUE(main->db.isOpen());
+    // The list shows every document, the trash's too.
+    main->ListDBRows->clear();
+    main->ListDB->setCurrentIndex(main->ListDBRows->appendRow(
+        sourceRow(QStringLiteral("Tout"), QStringLiteral("DB"), "1", QStringLiteral("Item.ID>?"), {0})));
+    main->setListBackgroundFrom(1);
+    const auto readDone = [&] { return !main->listReadWaiting(ListReader::Tags); };
+    ASSERT_TRUE(QTest::qWaitFor(readDone, 10000));
+
+    struct Command
+    {
+        const char *what;
+        QList<qint64> selected;
+        std::function<void()> run;
+        bool behind;   // the list is read behind
+    };
+    const QList<Command> commands{
+        {"apply, a tag another holds left", {a}, [&] { main->SubUpdateTag(QStringLiteral("Car</tags>Taxes")); },
+         true},
+        {"apply, new tags", {a}, [&] { main->SubUpdateTag(QStringLiteral("Car</tags>Taxes</tags>Zoo")); }, false},
+        {"drop on a tag row", {b}, [&] { main->SubAddTag(QStringLiteral("Zoo")); }, false},
+        {"rename", {}, [&] { main->SubDBTagRename(QStringLiteral("Tax"), QStringLiteral("taxes")); }, false},
+        {"delete",
+         {},
+         [&] {
+             KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+             main->SubDeleteTAG(QStringLiteral("BANK"));
+         },
+         false},
+        {"delete for good",
+         {trashed},
+         [&] {
+             KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+             main->SubConfirmDelFromTrash();
+         },
+         true},
+    };
+    for (const Command &command : commands) {
+        SCOPED_TRACE(command.what);
+        if (!command.selected.isEmpty()) {
+            // Selected in a list read in place.
+            main->setListBackgroundFrom(1000000);
+            select(command.selected);
+            main->setListBackgroundFrom(1);
+        }
+        command.run();
+        EXPECT_EQ(main->listReadWaiting(ListReader::Tags), command.behind);
+        ASSERT_TRUE(QTest::qWaitFor(readDone, 10000));
+        EXPECT_EQ(main->Var_Tags, TagStore::readTagList(main->db));
+    }
+    EXPECT_EQ(main->Var_Tags, QStringList({"Car", "Tax", "Zoo"}));
 }
 
 TEST_F(MainTagsTest, ApplyAndDropChangeTheSelectionAndStampAfterTheCommit)

@@ -287,3 +287,66 @@ TEST_F(TagStoreTest, TagListKeptAfterEachSaveEqualsAFullRead)
     EXPECT_EQ(kept, QStringList({"Car", "Insurance", "Zoo"}));
     EXPECT_FALSE(TagStore::tagTextOf(db, third + 1));
 }
+
+TEST_F(TagStoreTest, TagListKeptAfterEachTagCommandEqualsAFullRead)
+{
+    const qint64 a = add(QStringLiteral("Home</tags>Car"));
+    const qint64 b = add(QStringLiteral("car</tags>Bank"));
+    const qint64 c = add(QStringLiteral("Bank"), true);
+    const qint64 d = add(QString());
+    QStringList kept = TagStore::readTagList(db);
+
+    // Each command changes documents; gone: the tag it takes from every
+    // document holding it (rename, delete); kept: the list follows from
+    // what the command wrote, without reading the other documents.
+    struct Command
+    {
+        const char *what;
+        std::function<TagStore::Result()> run;
+        QString gone;
+        bool kept;
+    };
+    const QList<Command> commands{
+        {"apply: new tags", [&] { return TagStore::setTags(db, {d}, QStringLiteral("Taxes</tags>Zoo")); }, {}, true},
+        {"apply: a named tag left, another holds it",
+         [&] { return TagStore::setTags(db, {a}, QStringLiteral("Car")); }, {}, false},
+        {"add: a tag some already hold", [&] { return TagStore::addTag(db, {a, d}, QStringLiteral("Home")); }, {},
+         true},
+        {"add: a new form that sorts first",
+         [&] { return TagStore::addTag(db, {c}, QStringLiteral("ZOO")); }, {}, true},
+        {"rename to a new name", [&] { return TagStore::renameTag(db, QStringLiteral("Vehicle"), QStringLiteral("CAR")); },
+         QStringLiteral("CAR"), true},
+        {"rename in its letter case only",
+         [&] { return TagStore::renameTag(db, QStringLiteral("vehicle"), QStringLiteral("Vehicle")); },
+         QStringLiteral("Vehicle"), true},
+        {"rename onto a tag held, a form stays",
+         [&] { return TagStore::renameTag(db, QStringLiteral("Bank"), QStringLiteral("vehicle")); },
+         QStringLiteral("vehicle"), true},
+        {"rename onto a named form a document drops",
+         [&] { return TagStore::renameTag(db, QStringLiteral("bank"), QStringLiteral("zoo")); },
+         QStringLiteral("zoo"), false},
+        {"delete a tag held in the trash too", [&] { return TagStore::deleteTag(db, QStringLiteral("BANK")); },
+         QStringLiteral("BANK"), true},
+        {"delete the last tag", [&] { return TagStore::deleteTag(db, QStringLiteral("home")); },
+         QStringLiteral("home"), true},
+    };
+    for (const Command &command : commands) {
+        SCOPED_TRACE(command.what);
+        const TagStore::Result r = command.run();
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.changes.size(), r.found);
+        const std::optional<QStringList> after = TagText::listAfterChanges(kept, r.changes, command.gone);
+        EXPECT_EQ(after.has_value(), command.kept);
+        kept = after ? *after : TagStore::readTagList(db);
+        EXPECT_EQ(kept, TagStore::readTagList(db));
+    }
+    EXPECT_EQ(kept, QStringList({"Taxes"}));
+    EXPECT_EQ(tagsOf(b), QString());
+
+    // A change rolled back wrote nothing: nothing to follow.
+    ASSERT_TRUE(db.exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Item BEGIN SELECT RAISE(ABORT, 'forced failure'); END")));
+    const TagStore::Result failed = TagStore::setTags(db, {a, b}, QStringLiteral("Other"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.changes.isEmpty());
+}
