@@ -493,31 +493,13 @@ QString loadAverage()
 
 int drive(const QStringList &args)
 {
-    const int documents = args.size() > 1 ? args[1].toInt() : 100000;
-    const QString base = args.size() > 2 ? args[2] : QDir::tempPath();
     const int processes = std::max(5, args.size() > 3 ? args[3].toInt() : 5);
-    QTemporaryDir tmp(base + QStringLiteral("/bench-list-XXXXXX"));
-    // The window's folders (settings, archives) live in the temporary folder.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), tmp.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.path());
-    const QString dbDir = tmp.path() + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
-    QDir().mkpath(dbDir);
-    const QString name = QStringLiteral("Bench.vellumrydb");
-
-    QProcess step;
-    step.setProcessEnvironment(env);
-    step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    step.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("build"), dbDir + QLatin1Char('/') + name, QString::number(documents)});
-    step.waitForFinished(-1);
-    if (step.exitCode() != 0)
+    const BenchProcess::BuiltArchive archive = BenchProcess::buildArchive(args, QStringLiteral("bench-list"));
+    if (!archive.ok)
         return 1;
-    std::printf("%d documents: archive %.0f MB built in %s ms\n", documents,
-                QFileInfo(dbDir + QLatin1Char('/') + name).size() / 1048576.0,
-                step.readAllStandardOutput().trimmed().constData());
+    QProcess step;
+    step.setProcessEnvironment(archive.env);
+    step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     std::printf("machine load (1, 5, 15 min) before: %s\n", qPrintable(loadAverage()));
     std::fflush(stdout);
 
@@ -526,7 +508,7 @@ int drive(const QStringList &args)
     QStringList checks;
     int failed = 0;
     for (int run = 0; run < processes; ++run) {
-        step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), name});
+        step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), archive.name});
         step.waitForFinished(-1);
         const QList<QByteArray> lines = step.readAllStandardOutput().split('\n');
         if (step.exitStatus() != QProcess::NormalExit || step.exitCode() != 0) {
