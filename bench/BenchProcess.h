@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -211,35 +212,58 @@ inline QProcessEnvironment homeEnvironment(const QString &home)
     return env;
 }
 
-// The driver of a benchmark that builds its archive in one run of itself
-// ("build <file> <documents>", printing its time in ms) and measures in
-// another ("run <archive name> <home>"), both in a throw-away home made under
-// [folder] (arguments: [documents=100000] [folder]) whose database folder
-// holds the archive. The measuring run's exit code.
-inline int buildThenRun(const QStringList &args, const QString &homePrefix)
+// A throw-away home made under [folder] (arguments: [documents=100000]
+// [folder]) whose database folder holds an archive that a run of this
+// program built ("build <file> <documents>", printing its time in ms); its
+// environment points the window's folders there. ok is false when the
+// build failed.
+struct BuiltArchive
 {
+    std::unique_ptr<QTemporaryDir> home;
+    QProcessEnvironment env;
+    QString name = QStringLiteral("Bench.vellumrydb");
+    bool ok = false;
+};
+
+inline BuiltArchive buildArchive(const QStringList &args, const QString &homePrefix)
+{
+    BuiltArchive b;
     const int documents = args.size() > 1 ? args[1].toInt() : 100000;
     const QString base = args.size() > 2 ? args[2] : QDir::tempPath();
-    QTemporaryDir tmp(base + QLatin1Char('/') + homePrefix + QStringLiteral("-XXXXXX"));
-    const QProcessEnvironment env = homeEnvironment(tmp.path());
-    const QString dbDir = tmp.path() + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
+    b.home = std::make_unique<QTemporaryDir>(base + QLatin1Char('/') + homePrefix + QStringLiteral("-XXXXXX"));
+    const QString path = b.home->path();
+    b.env = homeEnvironment(path);
+    const QString dbDir = path + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
     QDir().mkpath(dbDir);
-    const QString name = QStringLiteral("Bench.vellumrydb");
 
     QProcess step;
-    step.setProcessEnvironment(env);
+    step.setProcessEnvironment(b.env);
     step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     step.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("build"), dbDir + QLatin1Char('/') + name, QString::number(documents)});
+               {QStringLiteral("build"), dbDir + QLatin1Char('/') + b.name, QString::number(documents)});
     step.waitForFinished(-1);
     if (step.exitCode() != 0)
-        return 1;
+        return b;
     std::printf("%d documents: archive %.0f MB built in %s ms\n\n", documents,
-                QFileInfo(dbDir + QLatin1Char('/') + name).size() / 1048576.0,
+                QFileInfo(dbDir + QLatin1Char('/') + b.name).size() / 1048576.0,
                 step.readAllStandardOutput().trimmed().constData());
     std::fflush(stdout);
+    b.ok = true;
+    return b;
+}
+
+// The driver of a benchmark that builds its archive (buildArchive) and
+// measures in another run of itself ("run <archive name> <home>"). The
+// measuring run's exit code.
+inline int buildThenRun(const QStringList &args, const QString &homePrefix)
+{
+    const BuiltArchive b = buildArchive(args, homePrefix);
+    if (!b.ok)
+        return 1;
+    QProcess step;
+    step.setProcessEnvironment(b.env);
     step.setProcessChannelMode(QProcess::ForwardedChannels);
-    step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), name, tmp.path()});
+    step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), b.name, b.home->path()});
     step.waitForFinished(-1);
     return step.exitCode();
 }

@@ -1,25 +1,32 @@
 // The document list on a large archive, driven through the main window as
 // the program drives it (offscreen): the first hundred rows of a reload, the
 // whole list through the slice timer up to the list's real end (the reader's
-// IDs and counts included), a one- and a two-word search, the currency
-// totals and the totals of a selection of every row. The rows listed, the
-// totals and the searches' rows are checked against the shell's (the
-// search of the extracted texts, whose first rows come from the list's
-// reader thread, is judged on its first rows' time and on every row of it
-// against the shell); a failed
-// check prints WRONG and the benchmark exits with 1. Each figure
-// is the median of five warm runs, compared with the very statements the
-// window ran (values written in) timed by the sqlite3 shell on the same
-// file, also warm, each statement to the microsecond (its CPU time, see
-// BenchProcess::shellRounds). The first rows are judged twice: the whole
-// step against its time goal, and its statements as the window's loader
-// runs them against the shell. A ratio goal whose floor cannot be measured
-// prints n/m and WRONG. Memory: the whole process with the list loaded
-// against 300 MB, and the list's own growth against 100 MB.
+// rows and counts included), the same after a write through the window's
+// connection (as a save leaves it), a one- and a two-word search, a search
+// of the extracted texts, the currency totals and the totals of a selection
+// of every row. The rows listed, the totals and the searches' rows are
+// checked against the shell's; a failed check prints WRONG and the
+// benchmark exits with 1.
 //
-//   bench_doclist_query [documents=100000] [folder]    runs everything
+// The measuring part runs in at least five processes, one after the other,
+// on one archive; each takes the median of its warm runs of a step. For
+// each step the best, the median and the worst of the processes are
+// printed. Goals of time and of ratio are judged on the median, freezes
+// (the longest pass of the event loop) and memory on the worst.
+//
+// A step's floor is the user's work done once: one SELECT of the same rows
+// in the same order (the list's row columns, its WHERE and its ORDER BY,
+// LIMIT 100 for first rows) in `sqlite3 -readonly` on the same file, warm,
+// timed to the microsecond (its CPU time, see BenchProcess::shellRounds),
+// the faster of the ORDER BY as written and with its first key kept off an
+// index. Each process times its floors in the same run as its steps, so the
+// ratio holds under a load that lengthens both. A ratio goal whose floor
+// cannot be measured prints n/m and WRONG. Memory: the whole process with
+// the list loaded against 300 MB, and the list's own growth against 100 MB.
+//
+//   bench_doclist_query [documents=100000] [folder] [processes=5]
 //   bench_doclist_query build <file> <documents>       (internal steps)
-//   bench_doclist_query run <name> <workdir>
+//   bench_doclist_query run <name>
 
 #include "ArchiveFixture.h"
 #include "BenchProcess.h"
@@ -46,6 +53,8 @@
 #include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -57,7 +66,7 @@
 
 namespace {
 
-constexpr int Runs = 5;
+constexpr int Runs = 3;   // warm runs of a step in one process
 
 long statusKb(const char *field)
 {
@@ -85,8 +94,8 @@ struct Statements
 };
 
 // Milliseconds of the statements in the sqlite3 shell, each timed to the
-// microsecond (BenchProcess::shellRounds): the script runs six times in one
-// session; the median of the last five. -1 when the shell cannot run them.
+// microsecond (BenchProcess::shellRounds): the script runs Runs + 1 times in
+// one session; the median of the last Runs. -1 when the shell cannot run them.
 double shellMs(const QString &file, const QStringList &statements)
 {
     return BenchProcess::medianOf(BenchProcess::shellRounds(file, statements, Runs));
@@ -154,6 +163,47 @@ QList<SourceRow> sourceRows()
     return rows;
 }
 
+// The floor of a list's rows: one SELECT of the rows of the selection in the
+// list's order (the first limit of them when limit > 0), the row columns
+// only, the faster of the order as written and kept off an index.
+double rowsFloor(const QString &file, const ListQuery::Selection &selection, const QString &order, int limit)
+{
+    const auto rows = ListQuery::rowsStatement(selection, order);
+    if (!rows)
+        return -1;
+    QString sql = BenchProcess::forShell(rows->text, rows->values);
+    // The row columns alone: the lengths the program reads with them are
+    // left to it.
+    static const QRegularExpression lengths(QStringLiteral(", LENGTH\\(Name\\).*? FROM Item WHERE "));
+    sql.replace(lengths, QStringLiteral(" FROM Item WHERE "));
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+    QString plain = sql;
+    plain.replace(QStringLiteral(" order by +"), QStringLiteral(" order by "));
+    double best = -1;
+    for (const QString &form : plain == sql ? QStringList{sql} : QStringList{sql, plain}) {
+        const double ms = shellMs(file, {form});
+        if (ms > 0 && (best < 0 || ms < best))
+            best = ms;
+    }
+    return best;
+}
+
+// One figure of this process: "fig <key> <ms> <floor ms>" (-1: none).
+void figure(const char *key, double ms, double floor = -1)
+{
+    std::printf("fig %s %.3f %.3f\n", key, ms, floor);
+    std::fflush(stdout);
+}
+
+// A check of this process: "check <text>", ending in ok or WRONG.
+void check(const QString &text, bool ok, bool *wrong)
+{
+    std::printf("check %s   %s\n", qPrintable(text), ok ? "ok" : "WRONG");
+    std::fflush(stdout);
+    *wrong = *wrong || !ok;
+}
+
 int runAll(const QString &name)
 {
     AppFolders::ensure();
@@ -183,17 +233,15 @@ int runAll(const QString &name)
 
     // Until the list has loaded to its end and the reader has brought
     // every count: the list's real end, not a pause of the slice timer
-    // while the reader reads the IDs.
+    // while the reader reads.
     auto settle = [&] {
         QElapsedTimer limit;
         limit.start();
         while ((main.SearchOffset != 0 || main.listCountsWaiting() || main.listFirstRowsWaiting())
                && limit.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (main.SearchOffset != 0 || main.listCountsWaiting() || main.listFirstRowsWaiting()) {
-            std::printf("the list never came to its end   WRONG\n");
-            wrong = true;
-        }
+        if (main.SearchOffset != 0 || main.listCountsWaiting() || main.listFirstRowsWaiting())
+            check(QStringLiteral("the list never came to its end"), false, &wrong);
     };
 
     // Runs one measured action Runs times after one warm-up; the statements
@@ -217,33 +265,24 @@ int runAll(const QString &name)
         settle();
         return median(ms);
     };
-    // A figure next to its floor. A ratio goal against a floor that could
-    // not be measured (the shell failed) cannot be judged: WRONG.
-    auto line = [&](const char *what, double ours, double floor, double limitRatio, double limitMs) {
-        const bool measurable = floor > 0;
-        const bool ok = (limitRatio <= 0 || (measurable && ours / floor <= limitRatio))
-                        && (limitMs <= 0 || ours <= limitMs);
-        const char *verdict = limitRatio > 0 && !measurable ? "no floor   WRONG" : ok ? "ok" : "OVER";
-        wrong = wrong || (limitRatio > 0 && !measurable);
-        std::printf("%-34s %9.2f ms   shell %9.2f ms   ratio %5s   %s\n", what, ours, floor,
-                    BenchProcess::ratioText(ours, floor).constData(), verdict);
-    };
     // Runs the event loop until the condition holds (the reader answers).
     auto waitUntil = [&](const std::function<bool()> &done) {
         while (!done())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     };
+    auto selectionOf = [&](const QString &searchText) {
+        return ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), searchText, main.SearchAll);
+    };
+    auto order = [&] { return ListQuery::orderBy(main.UserItemsSort, main.DefaultSort, main.InverseSortDirection); };
 
     // The first-rows statements of a step (its trace) as the window's
-    // loader runs them on its connection, their rows read, against the
-    // shell: the first-rows statement's goal is 1.5 times the shell.
-    auto statements = [&](const QString &searchText, const QStringList &stepSql) {
-        const ListQuery::Selection selection =
-            ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), searchText, main.SearchAll);
-        const QString order = ListQuery::orderBy(main.UserItemsSort, main.DefaultSort, main.InverseSortDirection);
-        const auto whole = ListQuery::firstRowsStatement(selection, order, 100);
-        const auto walk = ListQuery::firstRowsByIndex(selection, order, 100, 4000);
-        const auto complete = ListQuery::firstRowsByIndexComplete(order, 4000);
+    // loader runs them on its connection, their rows read, against one
+    // SELECT of the same rows.
+    auto statements = [&](const char *key, const QString &searchText, const QStringList &stepSql, double floor) {
+        const ListQuery::Selection selection = selectionOf(searchText);
+        const auto whole = ListQuery::firstRowsStatement(selection, order(), 100);
+        const auto walk = ListQuery::firstRowsByIndex(selection, order(), 100, 4000);
+        const auto complete = ListQuery::firstRowsByIndexComplete(order(), 4000);
         QList<double> ms;
         QStringList ran;
         // The former list's rows are freed on a pool thread after a reload;
@@ -264,44 +303,35 @@ int runAll(const QString &name)
                 ran << BenchProcess::forShell(sql.text, sql.values);
         }
         // The same statements as the step ran.
-        if (ran != stepSql.filter(QStringLiteral(" LIMIT "))) {
-            std::printf("  the loader ran other statements than the step   WRONG\n");
-            wrong = true;
-        }
-        line("  of which the statements", median(ms), shellMs(file, ran), 1.5, 0);
+        check(QStringLiteral("%1: the loader ran the step's statements").arg(QLatin1String(key)),
+              ran == stepSql.filter(QStringLiteral(" LIMIT ")), &wrong);
+        figure(key, median(ms), floor);
     };
 
     // First hundred rows of a reload (the rows and their lengths; the counts
-    // and the IDs come from the reader later).
-    // The step (a whole list cleared, the statements, the rows made and
-    // shown, the status line) against its goal of 50 ms, its ratio to the
-    // statements alone printed; then the statements alone as the window's
-    // loader runs them (on its connection, their rows read), against the
-    // shell.
+    // and the rest come from the reader later): the step (a whole list
+    // cleared, the statements, the rows made and shown, the status line),
+    // then its statements alone as the window's loader runs them.
+    const double firstFloor = rowsFloor(file, selectionOf(QString()), order(), 100);
     const double first = measure({}, [&] { main.SubReadItem(); });
-    const QStringList firstSql = trace.sql;
-    const double firstFloor = shellMs(file, firstSql);
-    line("first 100 rows", first, firstFloor, 0, 50);
-    statements(QString(), firstSql);
+    figure("first_rows", first, firstFloor);
+    statements("first_rows_statements", QString(), trace.sql, firstFloor);
     // The counts are kept while the archive does not change: recounted after
     // a change made through the window's connection, up to the reader's
-    // answer.
+    // answer. Their floor: the counting statement the window ran.
     const double counts = measure([&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); },
                                   [&] {
                                       main.SubListTotalItems();
                                       waitUntil([&] { return !main.listCountsWaiting(); });
                                   });
-    const QStringList countSql = trace.sql;
-    line("  source-list counts, recounted", counts, shellMs(file, countSql), 0, 0);
-    std::printf("%-34s %9.0f %%  of a reload after a change (first rows + counts)\n", "  counts' share",
-                100.0 * counts / (first + counts));
+    figure("counts_recounted", counts, shellMs(file, trace.sql));
 
     // The whole list, the slice timer driven by the event loop, to the list's
     // real end (the load ends by setting its offset back to 0). The longest
     // pass of the event loop while it loads is the longest the window waits
-    // for a slice (the reload's first rows are the figure above).
-    // The slice timer's ticks are timed apart: from the timer's event to the
-    // end of its action.
+    // for a slice (the reload's first rows are the figure above). The slice
+    // timer's ticks are timed apart: from the timer's event to the end of
+    // its action.
     struct TickWatch : QObject
     {
         QElapsedTimer since;
@@ -320,8 +350,7 @@ int runAll(const QString &name)
         ticks.since.invalidate();
     });
     QList<double> longestPass, longestTick;
-    auto whole = [&] {
-        main.SubReadItem();
+    auto toEnd = [&] {
         double longest = 0;
         ticks.longest = 0;
         QElapsedTimer pass;
@@ -333,41 +362,59 @@ int runAll(const QString &name)
         longestPass << longest;
         longestTick << ticks.longest;
     };
-    const double all = measure({}, whole);
-    main.TimerUpdateSearch->removeEventFilter(&ticks);
-    const QStringList wholeSql = trace.sql;
-    std::sort(longestPass.begin(), longestPass.end());
-    std::sort(longestTick.begin(), longestTick.end());
-    std::printf("%-34s %9.1f ms   (median of the runs' longest; worst %.1f ms; goal <= 16 ms)   %s\n",
-                "  longest slice tick", median(longestTick), longestTick.isEmpty() ? -1.0 : longestTick.last(),
-                median(longestTick) <= 16 ? "ok" : "OVER");
-    std::printf("%-34s %9.1f ms   (median of the runs' longest; worst %.1f ms)\n", "  longest event-loop pass",
-                median(longestPass), longestPass.isEmpty() ? -1.0 : longestPass.last());
+    const double wholeFloor = rowsFloor(file, selectionOf(QString()), order(), 0);
+    const double all = measure({}, [&] {
+        main.SubReadItem();
+        toEnd();
+    });
+    figure("whole_list", all, wholeFloor);
     const int listed = main.KtListItems->ListCount();
     QSet<QString> ids;
     for (int i = 0; i < listed; ++i)
         ids.insert(main.KtListItems->Cell(i, 20));
-    line("whole list (timer-driven)", all, shellMs(file, wholeSql), 0, 1000);
     const double work = measure({}, [&] {
         main.SubReadItem();
         main.SubListWhole();
     });
-    std::printf("%-34s %9.1f ms   (the ticks back to back, without the timer's waits)\n", "  of which work", work);
+    figure("whole_list_at_once", work, wholeFloor);
     const int listedWhole = main.KtListItems->ListCount();
+
+    // After a write through the window's connection (a document's values
+    // changed, as a save leaves them): the first rows back, then the whole
+    // list, next to the same floors.
+    int edits = 0;
+    auto write = [&] {
+        main.db.execute(QStringLiteral("UPDATE Item SET Info=? WHERE ID=(SELECT MAX(ID) FROM Item)"),
+                        {QStringLiteral("edited %1").arg(++edits)});
+    };
+    const double afterFirst = measure(write, [&] { main.SubReadItem(); });
+    figure("after_write_first_rows", afterFirst, firstFloor);
+    const double afterAll = measure(write, [&] {
+        main.SubReadItem();
+        toEnd();
+    });
+    figure("after_write_whole_list", afterAll, wholeFloor);
+    main.TimerUpdateSearch->removeEventFilter(&ticks);
+    figure("longest_slice_tick",
+           longestTick.isEmpty() ? -1 : *std::max_element(longestTick.begin(), longestTick.end()));
+    figure("longest_event_loop_pass",
+           longestPass.isEmpty() ? -1 : *std::max_element(longestPass.begin(), longestPass.end()));
+
     const long rssAfter = statusKb("VmRSS:");
     const QString expected = shellText(file, QStringLiteral("SELECT COUNT(*) FROM Item WHERE Not ToDel"));
-    const bool listedOk = listed == expected.toInt() && ids.size() == listed && listedWhole == listed;
-    wrong = wrong || !listedOk;
-    std::printf("%-34s %9d rows, %d distinct, %d read back to back (expected %s)   %s\n", "  listed", listed,
-                int(ids.size()), listedWhole, qPrintable(expected), listedOk ? "ok" : "WRONG");
+    check(QStringLiteral("whole list: %1 rows, %2 distinct, %3 listed at once (shell %4)")
+              .arg(listed)
+              .arg(ids.size())
+              .arg(listedWhole)
+              .arg(expected),
+          listed == expected.toInt() && ids.size() == listed && listedWhole == listed, &wrong);
     // The whole process against the program's memory goal at 100,000
     // documents (300 MB), and the list's own growth (its rows, amounts,
     // IDs and dates, over the window before loading) against the 100 MB
     // its row store is given.
-    const bool rssOk = rssAfter / 1024 <= 300 && (rssAfter - rssBefore) / 1024 <= 100;
-    std::printf("%-34s %9ld MB (goal 300 MB); the list's own %ld MB (goal 100 MB; window before loading %ld MB)   %s\n",
-                "  RSS with the list loaded", rssAfter / 1024, (rssAfter - rssBefore) / 1024, rssBefore / 1024,
-                rssOk ? "ok" : "OVER");
+    figure("rss_with_list_mb", rssAfter / 1024.0);
+    figure("list_own_mb", (rssAfter - rssBefore) / 1024.0);
+    figure("peak_mb", statusKb("VmHWM:") / 1024.0);
 
     // Currency totals against the shell's sums, to the cent.
     const QString sums = shellText(file, QStringLiteral("SELECT Currency, printf('%.2f', SUM(Amount)) FROM Item "
@@ -375,59 +422,188 @@ int runAll(const QString &name)
     QStringList ours;
     for (auto it = main.CurrencyTotal.cbegin(); it != main.CurrencyTotal.cend(); ++it)
         ours << it.key() + QLatin1Char('|') + QString::number(double(qRound64(it.value().units() / 100.0)) / 100.0, 'f', 2);
-    const bool sumsOk = ours.join(QLatin1Char('\n')) == sums;
-    wrong = wrong || !sumsOk;
-    std::printf("%-34s %s   %s\n", "CurrencyTotal", qPrintable(ours.join(QStringLiteral(", "))),
-                sumsOk ? "= shell SUM ok" : qPrintable(QStringLiteral("shell: ") + sums + QStringLiteral("   WRONG")));
+    check(QStringLiteral("CurrencyTotal %1 = shell SUM %2")
+              .arg(ours.join(QStringLiteral(", ")), QString(sums).replace(QLatin1Char('\n'), QStringLiteral(", "))),
+          ours.join(QLatin1Char('\n')) == sums, &wrong);
 
     // Totals of every row selected.
     main.KtListItems->Items.SelectAll();
     const double selectAll = measure({}, [&] { main.KtListItems_Change(); });
-    line("select-all totals", selectAll,
-         shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")}),
-         1.2, 0);
+    figure("select_all_totals", selectAll,
+           shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")}));
     main.KtListItems->Items.DeselectAll();
 
     // Searches: the first rows after typing (on the reader when the
     // extracted texts are searched too), then their number checked against
     // the shell's once the list has loaded.
-    auto search = [&](const char *what, const QString &text) {
+    auto search = [&](const char *key, const QString &text) {
+        const double firstRows = rowsFloor(file, selectionOf(text), order(), 100);
         const double ms = measure([&] { main.KtSearchField1->setText(QString()); }, [&] {
             main.KtSearchField1->setText(text);
             waitUntil([&] { return !main.listFirstRowsWaiting(); });
         });
         const QStringList stepSql = trace.sql;
+        figure(key, ms, firstRows);
         if (main.SearchAll) {
-            // The first rows come from the list's reader thread: judged by
-            // time, their ratio to a statement of half a millisecond shown
-            // only. The search's rows, from the text set to the list whole,
-            // against the shell's time for the same statements.
-            line(what, ms, shellMs(file, stepSql), 0, 100);
+            // Every row of the search, from the text set to the list whole.
             const double rows = measure([&] { main.KtSearchField1->setText(QString()); }, [&] {
                 main.KtSearchField1->setText(text);
                 waitUntil([&] { return !main.listFirstRowsWaiting() && main.SearchOffset == 0; });
             });
-            line("  every row of the search", rows, shellMs(file, trace.sql), 1.5, 0);
+            figure((QByteArray(key) + "_rows").constData(), rows, rowsFloor(file, selectionOf(text), order(), 0));
         } else {
-            line(what, ms, shellMs(file, stepSql), 1.2, 0);
+            statements((QByteArray(key) + "_statements").constData(), text, stepSql, firstRows);
         }
-        statements(text, stepSql);
-        const auto sql = ListQuery::idsStatement(ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), text,
-                                                                           main.SearchAll),
-                                                 main.SubDefaultSort());
+        const auto sql = ListQuery::idsStatement(selectionOf(text), main.SubDefaultSort());
         const QString count = sql ? shellText(file, QStringLiteral("SELECT COUNT(*) FROM (")
                                                         + BenchProcess::forShell(sql->text, sql->values)
                                                         + QLatin1Char(')'))
                                   : QString();
-        const bool ok = count.toInt() == main.KtListItems->ListCount() && main.KtListItems->ListCount() > 0;
-        wrong = wrong || !ok;
-        std::printf("%-34s %9d rows (shell %s)   %s\n", "  listed", main.KtListItems->ListCount(), qPrintable(count),
-                    ok ? "ok" : "WRONG");
+        check(QStringLiteral("%1: %2 rows listed (shell %3)")
+                  .arg(QLatin1String(key))
+                  .arg(main.KtListItems->ListCount())
+                  .arg(count),
+              count.toInt() == main.KtListItems->ListCount() && main.KtListItems->ListCount() > 0, &wrong);
     };
-    search("search \"facture\" first slice", QStringLiteral("facture"));
-    search("search \"facture chf\" first slice", QStringLiteral("facture chf"));
+    search("search_facture", QStringLiteral("facture"));
+    search("search_facture_chf", QStringLiteral("facture chf"));
     main.SearchAll = true;
-    search("search \"facture\", extracted texts", QStringLiteral("facture"));
+    search("search_all_facture", QStringLiteral("facture"));
+    return wrong ? 1 : 0;
+}
+
+// ---- the driver
+
+// A goal of a step: its figure's median against ms and its floor's ratio,
+// or its worst against worst.
+struct Goal
+{
+    const char *key;
+    double ms = 0;       // the median at most this (0: none)
+    double ratio = 0;    // the median's ratio to its floor at most this (0: none)
+    double worst = 0;    // the worst at most this (0: none)
+    const char *what = "";
+};
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
+}
+
+int drive(const QStringList &args)
+{
+    const int processes = std::max(5, args.size() > 3 ? args[3].toInt() : 5);
+    const BenchProcess::BuiltArchive archive = BenchProcess::buildArchive(args, QStringLiteral("bench-list"));
+    if (!archive.ok)
+        return 1;
+    QProcess step;
+    step.setProcessEnvironment(archive.env);
+    step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    std::printf("machine load (1, 5, 15 min) before: %s\n", qPrintable(loadAverage()));
+    std::fflush(stdout);
+
+    QStringList order;
+    QMap<QString, QList<double>> ms, floors, ratios;
+    QStringList checks;
+    int failed = 0;
+    for (int run = 0; run < processes; ++run) {
+        step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), archive.name});
+        step.waitForFinished(-1);
+        const QList<QByteArray> lines = step.readAllStandardOutput().split('\n');
+        if (step.exitStatus() != QProcess::NormalExit || step.exitCode() != 0) {
+            std::printf("process %d failed\n", run + 1);
+            ++failed;
+        }
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("check ")) {
+                // Every check of the first process; later ones when they fail.
+                if (run == 0 || line.endsWith("WRONG"))
+                    checks << QString::fromUtf8(line.mid(6));
+                continue;
+            }
+            const QList<QByteArray> f = line.trimmed().split(' ');
+            if (f.size() != 4 || f[0] != "fig")
+                continue;
+            const QString key = QString::fromLatin1(f[1]);
+            if (!order.contains(key))
+                order << key;
+            const double v = f[2].toDouble(), floor = f[3].toDouble();
+            if (v >= 0)
+                ms[key] << v;
+            if (floor > 0)
+                floors[key] << floor;
+            if (v >= 0 && floor > 0)
+                ratios[key] << v / floor;
+        }
+    }
+    auto sorted = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    auto best = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).first(); };
+    auto median = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).at(v.size() / 2); };
+    auto worst = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).last(); };
+
+    std::printf("\n%d processes, each the median of %d warm runs of a step: best / median / worst of the processes\n"
+                "(the ratio of each process to its own floor; ms, or MB where the step says so)\n\n",
+                processes, Runs);
+    std::printf("%-30s %28s %28s %22s\n", "step", "program", "floor (one SELECT)", "ratio");
+    for (const QString &key : order) {
+        std::printf("%-30s", qPrintable(key));
+        for (const auto *m : {&ms, &floors}) {
+            const QList<double> &v = m->value(key);
+            if (v.isEmpty())
+                std::printf(" %28s", "-");
+            else
+                std::printf(" %8.1f /%8.1f /%8.1f", best(v), median(v), worst(v));
+        }
+        const QList<double> &r = ratios.value(key);
+        if (r.isEmpty())
+            std::printf(" %22s\n", "-");
+        else
+            std::printf("  %5.2f / %5.2f / %5.2f\n", best(r), median(r), worst(r));
+    }
+    std::printf("\n");
+    for (const QString &c : std::as_const(checks))
+        std::printf("%s\n", qPrintable(c));
+    std::printf("\n");
+
+    const QList<Goal> goals = {
+        {"first_rows", 50, 0, 0, "first 100 rows of a reload (goal 50 ms)"},
+        {"first_rows_statements", 0, 1.5, 0, "  their statements (goal 1.5x one SELECT)"},
+        {"whole_list", 0, 1.5, 0, "whole list (goal 1.5x one SELECT)"},
+        {"after_write_first_rows", 100, 0, 0, "after a write: first rows (goal 100 ms)"},
+        {"after_write_whole_list", 0, 1.5, 0, "after a write: whole list (goal 1.5x)"},
+        {"longest_slice_tick", 16, 0, 0, "longest slice tick (goal 16 ms)"},
+        {"longest_event_loop_pass", 0, 0, 100, "longest event-loop pass, worst (goal 100 ms)"},
+        {"select_all_totals", 0, 1.2, 0, "select-all totals (goal 1.2x)"},
+        {"search_facture", 0, 1.2, 0, "search \"facture\" first rows (goal 1.2x)"},
+        {"search_facture_chf", 0, 1.2, 0, "search \"facture chf\" first rows (goal 1.2x)"},
+        {"search_all_facture", 100, 0, 0, "search all \"facture\" first rows (goal 100 ms)"},
+        {"search_all_facture_rows", 0, 1.5, 0, "search all \"facture\" every row (goal 1.5x)"},
+        {"rss_with_list_mb", 0, 0, 300, "RSS with the list loaded, worst (goal 300 MB)"},
+        {"list_own_mb", 0, 0, 100, "the list's own memory, worst (goal 100 MB)"},
+    };
+    bool wrong = failed > 0;
+    for (const Goal &g : goals) {
+        const QString key = QString::fromLatin1(g.key);
+        const double m = median(ms.value(key));
+        const double r = median(ratios.value(key));
+        const double w = worst(ms.value(key));
+        const bool measurable = m >= 0 && (g.ratio <= 0 || r > 0);
+        const bool ok = measurable && (g.ms <= 0 || m <= g.ms) && (g.ratio <= 0 || r <= g.ratio)
+                        && (g.worst <= 0 || w <= g.worst);
+        wrong = wrong || !measurable;
+        std::printf("%-50s median %9.1f, ratio %5s, worst %9.1f   %s\n", g.what, m,
+                    r > 0 ? QByteArray::number(r, 'f', 2).constData() : " n/m", w,
+                    !measurable ? "WRONG" : ok ? "ok" : "OVER");
+    }
+    for (const QString &c : std::as_const(checks))
+        wrong = wrong || c.endsWith(QLatin1String("WRONG"));
+    if (failed > 0)
+        std::printf("%d of %d processes failed: WRONG\n", failed, processes);
+    std::printf("machine load (1, 5, 15 min) after: %s\n", qPrintable(loadAverage()));
     if (wrong)
         std::printf("\nWRONG: a check failed\n");
     return wrong ? 1 : 0;
@@ -449,5 +625,5 @@ int main(int argc, char *argv[])
     }
 
     QCoreApplication app(argc, argv);
-    return BenchProcess::buildThenRun(app.arguments(), QStringLiteral("bench-list"));
+    return drive(app.arguments());
 }

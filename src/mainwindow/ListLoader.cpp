@@ -4,6 +4,8 @@
 #include "doclist/ListRowStore.h"
 #include "platform/Database.h"
 
+#include <QMutexLocker>
+
 bool ListLoader::run(Database &db, const QString &sql, const QVariantList &values,
                      const std::function<void(const Statement &)> &row, QString *error)
 {
@@ -141,8 +143,7 @@ void ListLoader::adopt(Ids &&read)
         if (!m_firstIds.contains(id))
             m_ids.push_back(id);
     }
-    for (size_t k = 0; k < m_lengths.size(); ++k)
-        m_lengths[k] = std::max(m_lengths[k], read.lengths[k]);
+    merge(read.lengths);
     m_started = true;
 }
 
@@ -164,6 +165,11 @@ void ListLoader::clear()
     m_firstIds.clear();
     m_lengths.fill(0);
     m_started = false;
+    m_rest.reset();
+    m_restTaken.clear();
+    m_restTaken.shrink_to_fit();
+    m_restRows.clear();
+    m_restById = false;
 }
 
 bool ListLoader::read(Database &db, int from, int count, const std::function<void(const ListRecord &)> &take,
@@ -172,17 +178,79 @@ bool ListLoader::read(Database &db, int from, int count, const std::function<voi
     if (from < 0 || count <= 0 || from >= int(m_ids.size()))
         return true;
     const int end = std::min(int(m_ids.size()), from + count);
+    return readByIds(db, std::vector<qint64>(m_ids.begin() + from, m_ids.begin() + end), take, error);
+}
+
+bool ListLoader::readByIds(Database &db, const std::vector<qint64> &ids,
+                           const std::function<void(const ListRecord &)> &take, QString *error)
+{
+    if (ids.empty())
+        return true;
     QByteArray array;
-    array.reserve((end - from) * 8 + 2);
+    array.reserve(qsizetype(ids.size()) * 8 + 2);
     array += '[';
-    for (int i = from; i < end; ++i) {
-        if (i > from)
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
             array += ',';
-        array += QByteArray::number(m_ids[size_t(i)]);
+        array += QByteArray::number(ids[i]);
     }
     array += ']';
     return run(db, ListQuery::rowsByIdsStatement(), {QString::fromLatin1(array)},
                [&](const Statement &st) { take(ListRowMaker::read(st)); }, error);
+}
+
+void ListLoader::merge(const Lengths &lengths)
+{
+    for (size_t k = 0; k < m_lengths.size(); ++k)
+        m_lengths[k] = std::max(m_lengths[k], lengths[k]);
+}
+
+void ListLoader::adoptRest(std::shared_ptr<ListRest> rest)
+{
+    m_ids.clear();
+    m_rest = std::move(rest);
+    m_restTaken.clear();
+    m_restById = false;
+    m_started = false;
+}
+
+void ListLoader::dropRest()
+{
+    if (!m_rest)
+        return;
+    m_rest.reset();
+    for (const qint64 id : m_restTaken)
+        m_firstIds.insert(id);
+    m_restTaken.clear();
+    m_restTaken.shrink_to_fit();
+    m_restRows.clear();
+    m_restById = false;
+}
+
+ListRest::Take ListLoader::takeRest(Database &db, int count, const std::function<void(const ListRecord &)> &take,
+                                    int *taken, QString *error)
+{
+    *taken = 0;
+    if (!m_rest)
+        return ListRest::Take::End;
+    Lengths lengths{};
+    const ListRest::Take state = m_rest->take(count, &m_restRows, &lengths, error);
+    merge(lengths);
+    if (state != ListRest::Take::Rows)
+        return state;
+    *taken = int(m_restRows.size());
+    for (const ListRecord &r : m_restRows)
+        m_restTaken.push_back(r.id.toLongLong());
+    if (!m_restById) {
+        for (const ListRecord &r : m_restRows)
+            take(r);
+        return state;
+    }
+    // Written since they were read: each as it is now, by its ID.
+    std::vector<qint64> ids(m_restTaken.end() - *taken, m_restTaken.end());
+    if (!readByIds(db, ids, take, error))
+        return ListRest::Take::End;
+    return state;
 }
 
 bool ListLoader::readLengths(Database &db, const ListQuery::Sql &statement, QString *error)
@@ -200,6 +268,103 @@ std::array<int, 13> ListLoader::columnLengths(const Lengths &lengths, const QDat
     len[3] = lengths[ListQuery::LenCategory];
     len[6] = lengths[ListQuery::LenAmount] + 1;
     return len;
+}
+
+// ---------------------------------------------------------------- rest
+
+bool ListRest::read(Database &db, const ListQuery::Sql &rows, const QSet<qint64> &skip, ListRest &rest,
+                    QString *error)
+{
+    rest.begin();
+    std::vector<ListRecord> chunk;
+    chunk.reserve(Chunk);
+    Lengths lengths{};
+    QString message;
+    const bool ok = ListLoader::runStatement(db, rows.text, rows.values, [&](const Statement &st) {
+        ListLoader::takeLengths(lengths, st, ListQuery::RowColumnCount);
+        if (skip.contains(st.int64(ListQuery::ColID)))
+            return;
+        chunk.push_back(ListRowMaker::read(st));
+        if (int(chunk.size()) >= Chunk)
+            rest.put(chunk, lengths);
+    }, &message);
+    rest.put(chunk, lengths);
+    rest.finish(ok, message);
+    if (!ok && error)
+        *error = message;
+    return ok;
+}
+
+void ListRest::begin()
+{
+    QMutexLocker lock(&m_mutex);
+    m_begun = true;
+}
+
+void ListRest::put(std::vector<ListRecord> &rows, const Lengths &lengths)
+{
+    bool wakeNow = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (ListRecord &r : rows)
+            m_rows.push_back(std::move(r));
+        m_lengths = lengths;
+        wakeNow = !rows.empty() && std::exchange(m_waiting, false);
+    }
+    rows.clear();
+    if (wakeNow && wake)
+        wake();
+}
+
+void ListRest::finish(bool ok, const QString &error)
+{
+    bool wakeNow = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_finished = true;
+        m_ok = ok;
+        m_error = error;
+        wakeNow = std::exchange(m_waiting, false);
+    }
+    if (wakeNow && wake)
+        wake();
+}
+
+ListRest::Take ListRest::take(int count, std::vector<ListRecord> *out, Lengths *lengths, QString *error)
+{
+    out->clear();
+    QMutexLocker lock(&m_mutex);
+    *lengths = m_lengths;
+    if (!m_ok) {
+        if (error)
+            *error = m_error;
+        return Take::End;
+    }
+    const size_t n = std::min(m_rows.size(), size_t(std::max(count, 0)));
+    if (n > 0) {
+        out->reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            out->push_back(std::move(m_rows.front()));
+            m_rows.pop_front();
+        }
+        return Take::Rows;
+    }
+    if (m_finished)
+        return Take::End;
+    m_waiting = true;
+    return Take::Waiting;
+}
+
+bool ListRest::begun() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_begun;
+}
+
+bool ListRest::finished() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_finished;
 }
 
 // ---------------------------------------------------------------- slices

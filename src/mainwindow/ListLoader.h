@@ -1,12 +1,22 @@
 #pragma once
 // Loading the document list. The first rows come from one statement limited
-// to them, so they show at once. Then, once, the IDs of the whole list are
-// read in list order (leaving out those already listed), and the rest is
-// read from them by position, slice by slice. Slices therefore never repeat
-// or skip a document, whatever their size and whatever is written between
-// two slices: a document deleted meanwhile gives no row, a document changed
-// meanwhile shows its new values at its place, and no statement stays open
-// between slices.
+// to them, so they show at once. The rest comes in one of two ways:
+//
+// - Behind the window (a large archive): the list's reader reads every row
+//   of the list in list order in one statement (ListQuery::rowsStatement),
+//   leaving out those already listed, and puts them in a ListRest as it
+//   goes; the window takes them from there slice by slice. Once anything is
+//   written after the window asked for them (its connection's data version
+//   moved, or it holds an uncommitted write), the rows still to take are
+//   read again by their IDs at each slice, as below.
+// - In place: once, the IDs of the whole list are read in list order
+//   (leaving out those already listed), and the rest is read from them by
+//   position, slice by slice.
+//
+// Slices therefore never repeat or skip a document, whatever their size and
+// whatever is written between two slices: a document deleted meanwhile gives
+// no row, a document changed meanwhile shows its new values at its place,
+// and no statement stays open between slices.
 //
 // The texts' lengths come with the rows and the IDs: the longest company,
 // reference, category and amount of everything read so far.
@@ -22,17 +32,67 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class Database;
 class ListRowStore;
 class Statement;
+
+// The rest of a list read on another thread, handed to the window: the
+// reader puts rows in (read), the window takes them in the order put
+// (take). Either side may run on its own thread.
+class ListRest
+{
+public:
+    using Lengths = std::array<int, ListQuery::RowLengthCount>;
+    // How many rows the reader puts in at a time.
+    static constexpr int Chunk = 250;
+
+    // Reads the rows of the statement (ListQuery::rowsStatement), leaving
+    // out the documents of skip, into rest as they come, then ends it
+    // (finish). false with the database's message when the statement fails.
+    static bool read(Database &db, const ListQuery::Sql &rows, const QSet<qint64> &skip, ListRest &rest,
+                     QString *error);
+    // The reader's side.
+    void begin();
+    void put(std::vector<ListRecord> &rows, const Lengths &lengths);
+    void finish(bool ok, const QString &error);
+
+    // The window's side. Moves up to count rows to out (emptied first) and
+    // the lengths of every row read so far to lengths. Rows when it moved
+    // some; Waiting when none is there yet (wake is called once more come or
+    // the read ends); End when every row was taken, or the read failed
+    // (error holds why).
+    enum class Take { Rows, Waiting, End };
+    Take take(int count, std::vector<ListRecord> *out, Lengths *lengths, QString *error);
+    // The reader has begun (begin was called).
+    bool begun() const;
+    // The read has ended and every row it put in was taken or not.
+    bool finished() const;
+
+    // Called on the reader's thread when rows come, or the read ends, while
+    // the window waits for them. Set before the read begins.
+    std::function<void()> wake;
+
+private:
+    mutable QMutex m_mutex;
+    std::deque<ListRecord> m_rows;
+    Lengths m_lengths{};
+    QString m_error;
+    bool m_begun = false;
+    bool m_finished = false;
+    bool m_ok = true;
+    bool m_waiting = false;
+};
 
 class ListLoader
 {
@@ -74,7 +134,7 @@ public:
     void adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take);
 
     // Reads the IDs of the whole list (ListQuery::idsStatement), leaving out
-    // the documents first() read. false (and no IDs) with the database's
+    // the documents listed already (by first(), and from a rest let go of). false (and no IDs) with the database's
     // message when the statement fails.
     bool start(Database &db, const ListQuery::Sql &ids, QString *error);
 
@@ -92,12 +152,31 @@ public:
     bool isStarted() const { return m_started; }
     // IDs still to read after the first rows.
     int count() const { return int(m_ids.size()); }
+    // The IDs listed by first(): the reader leaves them out of the rest.
+    const QSet<qint64> &firstIds() const { return m_firstIds; }
 
     // Reads the documents at positions from to from + count - 1 of the
     // remaining IDs (fewer at their end) and hands each existing one to take,
     // in list order. false with the database's message on failure.
     bool read(Database &db, int from, int count, const std::function<void(const ListRecord &)> &take,
               QString *error);
+
+    // The rest read behind the window: slices take its rows (takeRest)
+    // instead of reading them by ID.
+    void adoptRest(std::shared_ptr<ListRest> rest);
+    bool hasRest() const { return bool(m_rest); }
+    const std::shared_ptr<ListRest> &rest() const { return m_rest; }
+    // Something was written since the rest was asked for: its rows still to
+    // take are read again by their IDs through the window's connection.
+    void restChanged() { m_restById = true; }
+    bool restById() const { return m_restById; }
+    // Takes up to count rows of the rest and hands each to take, in list
+    // order; *taken: the rows taken from the rest (documents gone since give
+    // none). End with the reader's message in *error when its read failed.
+    ListRest::Take takeRest(Database &db, int count, const std::function<void(const ListRecord &)> &take,
+                            int *taken, QString *error);
+    // Lets go of the rest; what it listed so far is left out by start().
+    void dropRest();
 
     // The longest texts of everything read so far.
     Lengths lengths() const { return m_lengths; }
@@ -121,9 +200,17 @@ private:
                              const std::function<void(const Statement &)> &row, QString *error);
     void takeLengths(const Statement &st, int firstColumn);
     static void takeLengths(Lengths &lengths, const Statement &st, int firstColumn);
+    void merge(const Lengths &lengths);
+    bool readByIds(Database &db, const std::vector<qint64> &ids, const std::function<void(const ListRecord &)> &take,
+                   QString *error);
+    friend class ListRest;
 
     std::vector<qint64> m_ids;
-    QSet<qint64> m_firstIds;
+    QSet<qint64> m_firstIds;        // listed already: left out of the IDs
+    std::shared_ptr<ListRest> m_rest;
+    std::vector<qint64> m_restTaken; // IDs taken from the rest
+    std::vector<ListRecord> m_restRows;
+    bool m_restById = false;
     Lengths m_lengths{};
     bool m_started = false;
 };

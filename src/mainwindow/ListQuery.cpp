@@ -236,13 +236,12 @@ QString offIndex(const QString &orderBy)
 
 std::optional<Sql> firstRowsStatement(const Selection &selection, const QString &orderBy, int limit)
 {
-    std::optional<Sql> w = where(selection);
-    if (!w)
+    std::optional<Sql> rows = rowsStatement(selection, orderBy);
+    if (!rows)
         return std::nullopt;
-    w->text = QStringLiteral("SELECT ") + kRowColumns + QStringLiteral(", ") + kLengthColumns
-              + QStringLiteral(" FROM Item WHERE ") + w->text + offIndex(orderBy) + QStringLiteral(" LIMIT ?");
-    w->values << limit;
-    return w;
+    rows->text += QStringLiteral(" LIMIT ?");
+    rows->values << limit;
+    return rows;
 }
 
 std::optional<Sql> firstRowsByIndex(const Selection &selection, const QString &orderBy, int limit, int window)
@@ -304,6 +303,16 @@ std::optional<Sql> idsStatement(const Selection &selection, const QString &order
         return std::nullopt;
     w->text = QStringLiteral("SELECT Item.ID, ") + kLengthColumns + QStringLiteral(" FROM Item WHERE ") + w->text
               + offIndex(orderBy);
+    return w;
+}
+
+std::optional<Sql> rowsStatement(const Selection &selection, const QString &orderBy)
+{
+    std::optional<Sql> w = where(selection);
+    if (!w)
+        return std::nullopt;
+    w->text = QStringLiteral("SELECT ") + kRowColumns + QStringLiteral(", ") + kLengthColumns
+              + QStringLiteral(" FROM Item WHERE ") + w->text + offIndex(orderBy);
     return w;
 }
 

@@ -109,6 +109,11 @@ std::optional<Sql> orderIndexStatement(const QString &orderBy);
 // The IDs of all listed documents in list order, each with the lengths of
 // RowLength (from column 1 on). Never walks an index of the order.
 std::optional<Sql> idsStatement(const Selection &selection, const QString &orderBy);
+// Every row of the list in list order, as firstRowsStatement reads them
+// (the columns of RowColumn, then the lengths of RowLength), in one pass
+// that never walks an index of the order: what the reader hands the window
+// slice by slice.
+std::optional<Sql> rowsStatement(const Selection &selection, const QString &orderBy);
 // The ORDER BY with its first key written so that no index serves it (a
 // unary "+"): reading every selected document and sorting them is much
 // faster than a walk along an index that looks each document up in turn.

@@ -305,29 +305,34 @@ struct Main::ListState
             reader->cancel(ListReader::Ids);
     }
 
-    // The documents at positions from … from + count - 1 of the rest of the
-    // list, its IDs read first when this is the first slice. On a large
-    // archive the IDs are read by the reader: Waiting until they come (the
-    // caller stops its ticks; they start again with the IDs). End when there
-    // is nothing more to read.
-    Slice slice(Main &m, int from, int count, const QDateTime &now, bool *restored)
+    // The next rows of the rest of the list: on a large archive those the
+    // reader reads behind the window (takeRest), else the documents at
+    // positions from … from + count - 1 of the list's IDs, read first when
+    // this is the first slice. *taken: the rows the slice moved on by.
+    // Waiting until the reader brings rows (the caller stops its ticks;
+    // they start again with the rows). End when there is nothing more to
+    // read.
+    Slice slice(Main &m, int from, int count, const QDateTime &now, bool *restored, int *taken)
     {
+        *taken = count;
         if (failed)
             return Slice::End;
+        if (loader.hasRest()) {
+            // A listing that wants every row now does not wait for a read
+            // still under way: the rest is read here.
+            if (!inPlace || loader.rest()->finished())
+                return takeRest(m, count, now, restored, taken);
+            cancelIds();
+            loader.dropRest();
+            restHere = true;
+        }
         if (!loader.isStarted()) {
-            if (reader && reader->isWaiting(ListReader::Ids)) {
-                if (!inPlace)
-                    return Slice::Waiting;
-                cancelIds();
-            }
             const auto ids = ListQuery::idsStatement(selection, orderBy);
             QString error;
             if (!ids)
                 return Slice::End;
-            if (!inPlace && large(m)) {
-                readIdsBehind(m, *ids);
-                return Slice::Waiting;
-            }
+            if (!inPlace && !restHere && large(m) && readRestBehind(m))
+                return takeRest(m, count, now, restored, taken);
             if (!loader.start(m.db, *ids, &error)) {
                 fail(m, error);
                 return Slice::End;
@@ -349,32 +354,103 @@ struct Main::ListState
         return Slice::Read;
     }
 
-    // The IDs read by the reader; the slices go on once they come. When the
-    // reader fails they are read here, as on a small archive.
-    void readIdsBehind(Main &m, const ListQuery::Sql &ids)
+    // Asks the reader for the rest of the list now, when it reads it.
+    void askRestBehind(Main &m)
     {
+        if (!inPlace && !restHere && !failed && !loader.hasRest() && !loader.isStarted() && large(m))
+            readRestBehind(m);
+    }
+
+    // The rest of the list is read behind the window (true): the reader
+    // puts its rows in list order in a ListRest, which the slices take.
+    bool readRestBehind(Main &m)
+    {
+        const auto rows = ListQuery::rowsStatement(selection, orderBy);
+        const auto version = dataVersion(m);
+        if (!rows || !version)
+            return false;
         if (loader.trace)
-            loader.trace(ids.text, ids.values);
-        auto read = std::make_shared<ListLoader::Ids>();
-        auto error = std::make_shared<QString>();
+            loader.trace(rows->text, rows->values);
+        auto rest = std::make_shared<ListRest>();
+        std::weak_ptr<ListRest> weak = rest;
+        // Rows came while the ticks waited: they start again.
+        rest->wake = [this, &m, weak]() {
+            QMetaObject::invokeMethod(&m, [this, &m, weak]() {
+                if (const auto r = weak.lock(); r && r == loader.rest() && m.SearchOffset != 0)
+                    m.TimerUpdateSearch->start();
+            }, Qt::QueuedConnection);
+        };
+        restVersion = *version;
+        const QSet<qint64> skip = loader.firstIds();
+        loader.adoptRest(rest);
         background().run(
             ListReader::Ids, m.db.path(),
-            [ids, read, error](Database &db) { return ListLoader::readIds(db, ids, read.get(), error.get()); }, &m,
-            [this, &m, read](bool ok) {
+            [sql = *rows, skip, rest](Database &db) { return ListRest::read(db, sql, skip, *rest, nullptr); }, &m,
+            [this, &m, rest](bool) {
                 // The load was given up meanwhile.
-                if (!m.db.isOpen() || m.SearchOffset == 0 || loader.isStarted())
+                if (!m.db.isOpen() || m.SearchOffset == 0 || loader.rest() != rest)
                     return;
-                if (ok) {
-                    loader.adopt(std::move(*read));
-                    const auto lengths =
-                        ListLoader::columnLengths(loader.lengths(), QDateTime::currentDateTime(), m.Use4Digits);
-                    m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
-                } else {
-                    inPlace = true;   // the next tick reads them here
+                // The reader could not open the archive: the rest is read
+                // here, as on a small archive.
+                if (!rest->begun()) {
+                    loader.dropRest();
+                    restHere = true;
                 }
                 m.TimerUpdateSearch->start();
             });
+        return true;
     }
+
+    // The rows of the rest the reader has brought; read again by ID once
+    // anything was written since they were asked for.
+    Slice takeRest(Main &m, int count, const QDateTime &now, bool *restored, int *taken)
+    {
+        if (!loader.restById()) {
+            const auto version = dataVersion(m);
+            if (!version || *version != restVersion || m.db.inTransaction())
+                loader.restChanged();
+        }
+        const ListLoader::Lengths before = loader.lengths();
+        ListAppender a = appender(m, now);
+        QString error;
+        const ListRest::Take state = loader.takeRest(m.db, count, [&](const ListRecord &r) {
+            if (a.append(m.KtListItems->Items, r))
+                *restored = true;
+        }, taken, &error);
+        if (loader.lengths() != before) {
+            const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.Use4Digits);
+            m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
+        }
+        if (!error.isEmpty()) {
+            fail(m, error);
+            return Slice::End;
+        }
+        switch (state) {
+        case ListRest::Take::Rows:
+            return Slice::Read;
+        case ListRest::Take::Waiting:
+            return Slice::Waiting;
+        case ListRest::Take::End:
+            break;
+        }
+        return Slice::End;
+    }
+
+    // The data version of the window's connection: it moves with each
+    // commit, its own or another connection's (read from the file first).
+    static std::optional<unsigned> dataVersion(Main &m)
+    {
+        if (!m.db.isOpen())
+            return std::nullopt;
+        m.db.scalar(QStringLiteral("PRAGMA data_version"));
+        unsigned version = 0;
+        if (m.db.error()
+            || sqlite3_file_control(m.db.handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+            return std::nullopt;
+        return version;
+    }
+    unsigned restVersion = 0;
+    bool restHere = false;         // the rest of this load is read in place
 
     void fail(Main &m, const QString &error)
     {
@@ -514,6 +590,7 @@ void Main::SubReadItem(const SqlFilter &condition)
         m_list->reader->cancel(ListReader::Counts);
     duplicateData = false;
     m_list->inPlace = false;
+    m_list->restHere = false;
     m_list->selection = ListQuery::fromSourceRows(ListDBRows->sourceRows(), KtSearchField1->Text(), SearchAll);
     m_list->selection.given = condition;
     m_list->orderBy = ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection);
@@ -578,9 +655,12 @@ void Main::listFirstShown(bool restored)
         // The lengths of the rows read so far.
         const auto lengths = ListLoader::columnLengths(m_list->loader.lengths(), m_list->now, Use4Digits);
         KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
-        if (m_list->selection.given.isEmpty())
+        if (m_list->selection.given.isEmpty()) {
             TimerUpdateSearch->start();
-        else
+            // The reader reads the rest before the source list's counts,
+            // which are asked for next.
+            m_list->askRestBehind(*this);
+        } else
             m_list->loader.clear();
     }
     if (restored)
@@ -625,13 +705,20 @@ void Main::TimerUpdateSearch_Action()
             break;
         const qint64 before = spent.nsecsElapsed();
         // The first read of a load reads the IDs too: not the rows' cost.
-        const bool started = m_list->loader.isStarted();
-        step = m_list->slice(*this, SearchOffset - FirstRows, rows, now, &restored);
+        const bool started = m_list->loader.isStarted() || m_list->loader.hasRest();
+        int taken = 0;
+        step = m_list->slice(*this, SearchOffset - FirstRows, rows, now, &restored, &taken);
         if (step != ListState::Slice::Read)
             break;
-        if (started)
-            m_list->slices.took(rows, spent.nsecsElapsed() - before);
-        SearchOffset += rows;
+        if (started && taken > 0)
+            m_list->slices.took(taken, spent.nsecsElapsed() - before);
+        SearchOffset += taken;
+        // The reader has brought no more yet: the next tick takes them.
+        if (m_list->loader.hasRest()) {
+            if (taken < rows)
+                break;
+            continue;
+        }
         // Past the last ID: the next tick ends the load.
         if (SearchOffset - FirstRows >= m_list->loader.count())
             break;

@@ -19,6 +19,7 @@
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/KtInfoList.h"
+#include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/StatusMeasure.h"
 #include "platform/AppFolders.h"
@@ -115,13 +116,22 @@ protected:
             main->ListDBRows->appendRow(r);
     }
 
-    // Runs the slice timer's ticks until loading ends.
+    // Runs the slice timer's ticks until loading ends, and the event loop
+    // while the ticks wait for rows the reader reads behind the window.
     int finishLoading()
     {
         int ticks = 0;
-        while (main->TimerUpdateSearch->isActive() && ticks < 1000) {
-            main->TimerUpdateSearch_Action();
-            ++ticks;
+        QElapsedTimer t;
+        t.start();
+        while (ticks < 1000 && t.elapsed() < 30000) {
+            if (main->TimerUpdateSearch->isActive()) {
+                main->TimerUpdateSearch_Action();
+                ++ticks;
+            } else if (main->SearchOffset != 0 && main->listReadWaiting(ListReader::Ids)) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            } else {
+                break;
+            }
         }
         return ticks;
     }
@@ -261,9 +271,74 @@ TEST_F(MainListTest, WritesBetweenSlicesNeitherRepeatNorSkipDocuments)
     EXPECT_EQ(QSet<QString>(after.begin(), after.end()).size(), after.size());
 }
 
-// On a large archive the IDs of the list and the source list's counts are
-// read by the reader thread: the ticks wait for the IDs and go on with them,
-// the counts come by a queued call; rows, lengths, counts and selection are
+// On a large archive the rest of the list comes from the reader, read in
+// list order in one pass. What is written after the window asked for it, by
+// the window's connection (committed or not) or by another, is followed as
+// on a small archive: the documents are those of the order the reader read,
+// none twice, a deleted one gives no row, a changed one shows its new values.
+TEST_F(MainListTest, TheRestReadBehindTheWindowFollowsWritesBetweenSlices)
+{
+    archive("Behind.vellumrydb", 3000, {"UPDATE Item SET ToDel=0"});
+    open("Behind.vellumrydb");
+    main->setListBackgroundFrom(1000);
+    main->setListSliceTime(0);
+    const QStringList before = sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC");
+    // Until the first slice of the rest is listed: ticks by hand, the event
+    // loop only while they wait for the reader (so the timer never ticks).
+    auto firstSlice = [&] {
+        main->SubReadItem();
+        QElapsedTimer t;
+        t.start();
+        while (main->KtListItems->ListCount() <= 100 && t.elapsed() < 10000) {
+            if (main->TimerUpdateSearch->isActive())
+                main->TimerUpdateSearch_Action();
+            else
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        EXPECT_GT(main->KtListItems->ListCount(), 100);
+        EXPECT_LT(main->KtListItems->ListCount(), 2000);
+    };
+    firstSlice();
+    finishLoading();
+    ASSERT_EQ(listed(), before);
+    EXPECT_EQ(main->KtListItems->TextLen[1], sql("SELECT MAX(LENGTH(Name)) FROM Item").value(0).toInt());
+
+    enum class Writer { Window, WindowUncommitted, Other };
+    for (const Writer writer : {Writer::Window, Writer::WindowUncommitted, Writer::Other}) {
+        SCOPED_TRACE(int(writer));
+        const QStringList order = sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC");
+        firstSlice();
+        const QString listedGone = order.at(50), laterGone = order.at(2000), moved = order.at(2500),
+                      changed = order.at(2200);
+        Database other;
+        Database &db = writer == Writer::Other ? other : main->db;
+        if (writer == Writer::Other) {
+            ASSERT_TRUE(other.open(main->db.path()));
+        }
+        if (writer == Writer::WindowUncommitted) {
+            ASSERT_TRUE(db.exec("BEGIN"));
+        }
+        ASSERT_TRUE(db.execute("DELETE FROM Item WHERE ID IN (?,?)", {listedGone, laterGone}));
+        ASSERT_TRUE(db.execute("UPDATE Item SET ItemDate='2099-01-01' WHERE ID=?", {moved}));
+        ASSERT_TRUE(db.execute("UPDATE Item SET Name='Changed meanwhile' WHERE ID=?", {changed}));
+        ASSERT_TRUE(db.execute("INSERT INTO Item (Typ, Name, ItemDate, ToDel) VALUES ('IN','New','2099-01-01',0)"));
+        finishLoading();
+        QStringList expected = order;
+        expected.removeOne(laterGone);
+        const QStringList after = listed();
+        EXPECT_EQ(after, expected);
+        const int row = int(after.indexOf(changed));
+        EXPECT_EQ(main->KtListItems->Cell(row, 1), "Changed meanwhile");
+        if (writer == Writer::WindowUncommitted) {
+            ASSERT_TRUE(db.exec("ROLLBACK"));
+        }
+    }
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+}
+
+// On a large archive the rest of the list and the source list's counts are
+// read by the reader thread: the ticks take the rows it brings, waiting
+// when it has brought none yet, the counts come by a queued call; rows, lengths, counts and selection are
 // those of the load in place, and a reload drops what was asked for before.
 TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
 {
@@ -303,11 +378,10 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
     EXPECT_EQ(main->KtListItems->ListCount(), 100);
     EXPECT_TRUE(main->listCountsWaiting());
     EXPECT_EQ(counts(), QStringList({"old", "old", "old"}));
-    main->TimerUpdateSearch_Action();           // the IDs are asked for: the ticks wait
-    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
-    EXPECT_EQ(main->SearchOffset, 100);
-    EXPECT_EQ(main->KtListItems->ListCount(), 100);
-    ASSERT_TRUE(wait([&] { return main->TimerUpdateSearch->isActive() && !main->listCountsWaiting(); }));
+    // The rest of the list is asked for with the first rows: the reader
+    // reads it, then the counts.
+    EXPECT_TRUE(main->listReadWaiting(ListReader::Ids));
+    ASSERT_TRUE(wait([&] { return !main->listCountsWaiting(); }));
     EXPECT_EQ(counts(), countsInPlace);
     finishLoading();
     EXPECT_EQ(listed(), rowsInPlace);
@@ -359,7 +433,7 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
 // Whether the archive is large (its passes over every document read
 // behind the window) is asked again once the archive has changed: a write
 // of the window's connection that carries the highest ID past the mark
-// sends the next reload's IDs to the reader, and one that brings it back
+// sends the next reload's rest to the reader, and one that brings it back
 // keeps them in place.
 TEST_F(MainListTest, TheNextReloadFollowsTheArchiveGrowingLargeAndSmall)
 {
@@ -368,9 +442,7 @@ TEST_F(MainListTest, TheNextReloadFollowsTheArchiveGrowingLargeAndSmall)
     main->setListBackgroundFrom(1000);
     auto idsBehind = [&] {
         main->SubReadItem();
-        main->TimerUpdateSearch_Action();
-        const bool behind = !main->TimerUpdateSearch->isActive() && main->SearchOffset == 100;
-        EXPECT_TRUE(waitForReader([&] { return main->SearchOffset == 0 || main->TimerUpdateSearch->isActive(); }));
+        const bool behind = main->listReadWaiting(ListReader::Ids);
         finishLoading();
         EXPECT_TRUE(waitForReader([&] { return !main->listCountsWaiting(); }));
         return behind;
@@ -795,7 +867,11 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
         }
         EXPECT_TRUE(waitForReader([&] { return paints.after > 0; })) << close;
         EXPECT_EQ(paints.whileWaiting, 0) << close;
-        EXPECT_EQ(main->KtListItems->ListCount(), close ? 0 : 100) << close;
+        // The first rows (and maybe rows of the rest that followed them).
+        if (close)
+            EXPECT_EQ(main->KtListItems->ListCount(), 0);
+        else
+            EXPECT_GE(main->KtListItems->ListCount(), 100);
     }
     main->hide();
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
