@@ -24,12 +24,13 @@
 // and the worst are printed. Goals of time are judged on the median,
 // freezes on the worst: the start-up's (first rows within 0.5 s and 3
 // times the Qt floor, no freeze over 100 ms) on each platform, the search
-// typed key by key (100 ms a key), the search of the extracted texts (its
-// last key's first rows within 100 ms, no gap over 100 ms, the word's rows,
-// from the last key to the list whole, within 1.5 times the shell's time
-// for the statements they took) and the node switch (its first rows within
-// 1.5 times the shell's SELECT of them; the list whole is shown beside its
-// SELECT, not judged).
+// typed key by key (100 ms a key), the search of the extracted texts with a
+// word in every text, in one and in none (the common word's last key's
+// first rows within 100 ms, no gap over 100 ms, the word's rows, from the
+// last key to the list whole, within 1.5 times the shell's time for the
+// word's one statement, and one pass over the texts per word) and the node
+// switch (its first rows within 1.5 times the shell's SELECT of them; the
+// list whole is shown beside its SELECT, not judged).
 // A run that fails, or figures that are missing, print WRONG and the exit
 // status is not zero.
 //
@@ -427,6 +428,7 @@ int runSteps(int &argc, char **argv)
         window.SearchAll = searchAll;
         double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1, bestRows = -1;
         QStringList wordSql;
+        int textPasses = -1;
         for (int rep = 0; rep < Repeats && field; ++rep) {
             window.KtSearchField1->setText(QString());
             settle();
@@ -471,6 +473,12 @@ int runSteps(int &argc, char **argv)
             }
             if (rep == 0) {
                 wordSql = traced.filter(QStringLiteral(" LIMIT "));
+                // The statements that pass over the extracted texts of
+                // every selected document: all that look into them but the
+                // walk over the newest documents along the order's index.
+                textPasses = 0;
+                for (const QString &s : traced)
+                    textPasses += s.contains(QStringLiteral("DocIndex.OCR LIKE")) && !s.contains(QStringLiteral(" OFFSET "));
             }
             stall.reset();
             settle();
@@ -495,6 +503,7 @@ int runSteps(int &argc, char **argv)
             else if (qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE"))
                 std::fprintf(stderr, "%s: floor of the rows: %s\n", prefix, qPrintable(whole.left(600)));
             out(p + "_word_rows", bestRows, -1, whole.isEmpty() ? -1 : shellMs(file, {whole}));
+            out(p + "_text_passes", textPasses, -1);
         }
         out(p + "_load_stall", -1, wordLoadStall);
         out(p + "_rows", window.KtListItems->ListCount(), -1);
@@ -790,10 +799,20 @@ int main(int argc, char *argv[])
          QStringLiteral("search_last_key"));
     goal("search all: last key (goals 100 ms, gap)", QStringLiteral("search_all_last_key"), 0, 100, 100);
     goal("search all: the word's rows (goal 1.5x)", QStringLiteral("search_all_word_rows"), 1.5, 0, 0);
-    goal("search one text: last key (goals 100 ms, gap)", QStringLiteral("search_one_last_key"), 0, 100, 100);
+    // A rare word's first answer needs a pass over every text: only the
+    // window's gaps are judged on its last key.
+    goal("search one text: last key (goal gap)", QStringLiteral("search_one_last_key"), 0, 0, 100);
     goal("search one text: its rows (goal 1.5x)", QStringLiteral("search_one_word_rows"), 1.5, 0, 0);
-    goal("search no text: last key (goals 100 ms, gap)", QStringLiteral("search_none_last_key"), 0, 100, 100);
+    goal("search no text: last key (goal gap)", QStringLiteral("search_none_last_key"), 0, 0, 100);
     goal("search no text: its rows (goal 1.5x)", QStringLiteral("search_none_word_rows"), 1.5, 0, 0);
+    // One pass over the texts per word.
+    for (const char *prefix : {"search_all", "search_one", "search_none"}) {
+        const QString key = QLatin1String(prefix) + QStringLiteral("_text_passes");
+        const double passes = worst(ms.value(key));
+        std::printf("%-36s %.0f   (goal 1) %s\n", qPrintable(key), passes,
+                    passes < 0 ? "WRONG" : passes <= 1 ? "ok" : "OVER");
+        wrong = wrong || passes < 0;
+    }
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
     {
         const double whole = median(ms.value(QStringLiteral("node_whole")));

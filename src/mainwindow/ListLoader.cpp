@@ -64,9 +64,18 @@ bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &by
                            const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
                            First *out, QString *error)
 {
+    return readFirst(db, byIndex, complete, limit, firstRows, std::nullopt, out, error);
+}
+
+bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+                           const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
+                           const std::optional<ListQuery::Sql> &ids, First *out, QString *error)
+{
     out->rows.clear();
     out->lengths.fill(0);
     out->ran.clear();
+    out->whole = false;
+    out->ids.reset();
     auto read = [&](const ListQuery::Sql &sql) {
         out->rows.clear();
         out->lengths.fill(0);
@@ -89,11 +98,39 @@ bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &by
             bool covered = false;
             if (runStatement(db, complete->text, complete->values,
                              [&](const Statement &st) { covered = st.integer(0) == 1; }, nullptr)
-                && covered)
+                && covered) {
+                out->whole = true;
                 return true;
+            }
         }
     }
-    return read(firstRows);
+    // The pass over every selected document reads the IDs of the whole
+    // list; the first rows are read by them.
+    if (ids && limit > 0) {
+        out->rows.clear();
+        out->lengths.fill(0);
+        out->ran << *ids;
+        Ids all;
+        if (!readIds(db, *ids, &all, error))
+            return false;
+        const ListQuery::Sql rows{ListQuery::rowsByIdsStatement(),
+                                  {idsArray(all.ids, 0, std::min(all.ids.size(), size_t(limit)))}};
+        out->ran << rows;
+        if (!runStatement(db, rows.text, rows.values,
+                          [&](const Statement &st) { out->rows.push_back(ListRowMaker::read(st)); }, error)) {
+            out->rows.clear();
+            return false;
+        }
+        out->lengths = all.lengths;
+        out->whole = all.ids.size() <= size_t(limit);
+        if (!out->whole)
+            out->ids = std::move(all);
+        return true;
+    }
+    // Fewer rows than the limit asked for are all the list holds.
+    const bool ok = read(firstRows);
+    out->whole = ok && limit > 0 && int(out->rows.size()) < limit;
+    return ok;
 }
 
 void ListLoader::adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take)
@@ -108,6 +145,9 @@ void ListLoader::adoptFirst(const First &first, const std::function<void(const L
         take(r);
     }
     m_lengths = first.lengths;
+    m_started = first.whole;
+    if (first.ids)
+        adopt(Ids(*first.ids));
 }
 
 bool ListLoader::start(Database &db, const ListQuery::Sql &ids, QString *error)
@@ -186,17 +226,22 @@ bool ListLoader::readByIds(Database &db, const std::vector<qint64> &ids,
 {
     if (ids.empty())
         return true;
+    return run(db, ListQuery::rowsByIdsStatement(), {idsArray(ids, 0, ids.size())},
+               [&](const Statement &st) { take(ListRowMaker::read(st)); }, error);
+}
+
+QString ListLoader::idsArray(const std::vector<qint64> &ids, size_t from, size_t end)
+{
     QByteArray array;
-    array.reserve(qsizetype(ids.size()) * 8 + 2);
+    array.reserve(qsizetype(end - from) * 8 + 2);
     array += '[';
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0)
+    for (size_t i = from; i < end; ++i) {
+        if (i > from)
             array += ',';
         array += QByteArray::number(ids[i]);
     }
     array += ']';
-    return run(db, ListQuery::rowsByIdsStatement(), {QString::fromLatin1(array)},
-               [&](const Statement &st) { take(ListRowMaker::read(st)); }, error);
+    return QString::fromLatin1(array);
 }
 
 void ListLoader::merge(const Lengths &lengths)

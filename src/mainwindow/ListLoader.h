@@ -104,6 +104,13 @@ public:
     // take, in list order. false with the database's message on failure.
     bool first(Database &db, const ListQuery::Sql &firstRows, const std::function<void(const ListRecord &)> &take,
                QString *error);
+    // The IDs of a whole list in list order, and the longest texts of it.
+    struct Ids
+    {
+        std::vector<qint64> ids;
+        Lengths lengths{};
+    };
+
     // The same in two steps, for reading the first rows on another
     // connection: readFirst runs the statement anywhere (it touches no
     // loader), adoptFirst takes its rows as first() would have, handing each
@@ -113,10 +120,19 @@ public:
         std::vector<ListRecord> rows;
         Lengths lengths{};
         QList<ListQuery::Sql> ran;   // the statements run, in order
+        // The rows are the whole list: the statement that read them gave
+        // fewer than it was asked for, or the walk along the index covered
+        // every document. Nothing is left to read after them.
+        bool whole = false;
+        // The IDs of the whole list, when the rows were read from them and
+        // more are left (see readFirst with ids).
+        std::optional<Ids> ids;
     };
     static bool readFirst(Database &db, const ListQuery::Sql &firstRows, First *out, QString *error);
     // The first rows through byIndex (ListQuery::firstRowsByIndex) when it
-    // gives limit rows, else through firstRows.
+    // gives limit rows, else through firstRows; limit is the number of rows
+    // both ask for (0: unknown, and the rows are never taken as the whole
+    // list).
     static bool readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex, int limit,
                           const ListQuery::Sql &firstRows, First *out, QString *error);
     // The same, and when byIndex gives fewer rows, they are still the list's
@@ -125,12 +141,24 @@ public:
     static bool readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
                           const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
                           First *out, QString *error);
+    // The same for a list whose first rows cost a pass over every selected
+    // document when the walk does not give them (a search of the extracted
+    // texts): then the IDs of the whole list (ListQuery::idsStatement) are
+    // read instead of firstRows, and the first limit rows by them; the IDs
+    // come with the rows, so that the pass runs once for the whole list.
+    static bool readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+                          const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
+                          const std::optional<ListQuery::Sql> &ids, First *out, QString *error);
     // The same on this loader, as first() does (each statement run is seen
     // by trace).
     bool first(Database &db, const std::optional<ListQuery::Sql> &byIndex,
                const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
                const std::function<void(const ListRecord &)> &take, QString *error);
-    // Takes the rows read (the statements run are seen by trace).
+    // Takes the rows read (the statements run are seen by trace). Rows that
+    // are the whole list leave the loader started with no ID to read, and
+    // rows read with the IDs of the whole list leave it started with those
+    // IDs, as adopt() does: the IDs' statement, which would pass over every
+    // selected document again, is not run.
     void adoptFirst(const First &first, const std::function<void(const ListRecord &)> &take);
 
     // Reads the IDs of the whole list (ListQuery::idsStatement), leaving out
@@ -141,11 +169,6 @@ public:
     // The same in two steps, for reading the IDs on another connection:
     // readIds runs the statement anywhere (it touches no loader), adopt
     // takes its result as start() would have.
-    struct Ids
-    {
-        std::vector<qint64> ids;
-        Lengths lengths{};
-    };
     static bool readIds(Database &db, const ListQuery::Sql &ids, Ids *out, QString *error);
     void adopt(Ids &&ids);
     void clear();
@@ -199,6 +222,9 @@ private:
     static bool runStatement(Database &db, const QString &sql, const QVariantList &values,
                              const std::function<void(const Statement &)> &row, QString *error);
     void takeLengths(const Statement &st, int firstColumn);
+    // The IDs at positions from to end - 1 as one JSON array text
+    // (ListQuery::rowsByIdsStatement's value).
+    static QString idsArray(const std::vector<qint64> &ids, size_t from, size_t end);
     static void takeLengths(Lengths &lengths, const Statement &st, int firstColumn);
     void merge(const Lengths &lengths);
     bool readByIds(Database &db, const std::vector<qint64> &ids, const std::function<void(const ListRecord &)> &take,

@@ -9,6 +9,8 @@ Line line(const Input &in)
 {
     static const CurrencyTotals none;
     const bool selection = in.selCount > 0;
+    if (in.searching && !selection && in.listCount == 0)
+        return Line{};
     const int n = selection ? in.selCount : in.listCount;
     const CurrencyTotals &totals = selection ? (in.selected ? *in.selected : none)
                                              : (in.listed ? *in.listed : none);

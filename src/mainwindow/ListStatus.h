@@ -2,7 +2,8 @@
 // The status line under the document list: how many documents the list
 // holds or how many are selected, with their total in one currency, and
 // whether the totals span several currencies (the information icon then
-// offers the total of each). Also where the line and the icon go.
+// offers the total of each); nothing while a search that has found nothing
+// yet still looks. Also where the line and the icon go.
 
 #include "mainwindow/ListTypes.h"
 
@@ -19,6 +20,9 @@ struct Input
     const CurrencyTotals *listed = nullptr;   // totals of the listed documents
     const CurrencyTotals *selected = nullptr; // totals of the selected documents
     QString defaultCurrency;
+    // A search that has not ended yet: an empty list has found nothing so
+    // far, and the line does not say that nothing was found.
+    bool searching = false;
     // Currency code (cell 12) and displayed amount (cell 6) of the first
     // selected row; asked only for one selected row whose currency the
     // selection totals do not settle.

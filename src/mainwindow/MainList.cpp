@@ -8,6 +8,7 @@
 
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
+#include "controls/BusySign.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/MenuButton.h"
@@ -29,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStackedWidget>
 
 #include <sqlite3.h>
@@ -107,6 +109,45 @@ struct Main::ListState
 
     bool firstWaiting() const { return reader && reader->isWaiting(ListReader::First); }
 
+    // Whether a search of the extracted texts has not ended: its first rows
+    // or its IDs are still read, or the rest of its rows still comes.
+    bool searching(const Main &m) const
+    {
+        return m.db.isOpen() && selection.given.isEmpty() && selection.searchAll
+               && !ListQuery::searchWords(selection.searchText).isEmpty()
+               && (firstWaiting() || (reader && reader->isWaiting(ListReader::Ids)) || m.SearchOffset != 0);
+    }
+
+    // The busy sign in the middle of the list while a search still looks
+    // (searching), so that a list still empty does not look like one that
+    // found nothing; the status line follows it.
+    QPointer<BusySign> sign;
+
+    void showSearching(Main &m)
+    {
+        const bool on = searching(m);
+        if (!sign) {
+            if (!on)
+                return;
+            sign = new BusySign(m.KtListItems);
+            sign->setObjectName(QStringLiteral("ListSearchSign"));
+            sign->hide();
+        }
+        if (on == sign->isOn())
+            return;
+        if (on) {
+            sign->centre();
+            sign->raise();
+            sign->ON();
+            sign->show();
+        } else {
+            sign->OFF();
+            sign->hide();
+            // The status line now says what was found.
+            m.SubCurrencyTotal();
+        }
+    }
+
     // Asks the reader for the first rows of the load when they are read
     // behind the window (firstBehind); false when they are read in place.
     bool askFirstBehind(Main &m)
@@ -117,7 +158,9 @@ struct Main::ListState
         if (!sql)
             return false;
         const auto byIndex = firstByIndex(m);
-        readFirstBehind(m, byIndex, complete(byIndex), *sql);
+        // Where the walk along the index does not give them, the pass over
+        // every text that finds them reads the IDs of the whole list too.
+        readFirstBehind(m, byIndex, complete(byIndex), *sql, ListQuery::idsStatement(selection, orderBy));
         return true;
     }
 
@@ -207,14 +250,15 @@ struct Main::ListState
     }
 
     void readFirstBehind(Main &m, const std::optional<ListQuery::Sql> &byIndex,
-                         const std::optional<ListQuery::Sql> &complete, const ListQuery::Sql &sql)
+                         const std::optional<ListQuery::Sql> &complete, const ListQuery::Sql &sql,
+                         const std::optional<ListQuery::Sql> &ids)
     {
         auto read = std::make_shared<ListLoader::First>();
         auto error = std::make_shared<QString>();
         background().run(
             ListReader::First, m.db.path(),
-            [byIndex, complete, sql, read, error](Database &db) {
-                return ListLoader::readFirst(db, byIndex, complete, FirstRows, sql, read.get(), error.get());
+            [byIndex, complete, sql, ids, read, error](Database &db) {
+                return ListLoader::readFirst(db, byIndex, complete, FirstRows, sql, ids, read.get(), error.get());
             },
             &m,
             [this, &m, read](bool ok) {
@@ -238,6 +282,7 @@ struct Main::ListState
                 m.SubCurrencyTotal();
                 if (KtModule::WinTagsOpen)
                     emit m.tagWindowRefreshRequested();
+                showSearching(m);
             });
     }
 
@@ -493,6 +538,7 @@ void Main::SubListOpen()
         CurrencyTotal.clear();
         CurrencySel.clear();
         SearchOffset = 0;
+        m_list->showSearching(*this);
     });
 }
 
@@ -554,6 +600,7 @@ void Main::SubListWhole()
     while (TimerUpdateSearch->isActive())
         TimerUpdateSearch_Action();
     m_list->inPlace = false;
+    m_list->showSearching(*this);
 }
 
 void Main::listReport(const QString &message)
@@ -647,6 +694,7 @@ void Main::SubReadItem(const SqlFilter &condition)
     SubListTotalItems();
     if (KtModule::WinTagsOpen)
         emit tagWindowRefreshRequested();
+    m_list->showSearching(*this);
 }
 
 void Main::listFirstShown(bool restored)
@@ -754,6 +802,7 @@ void Main::TimerUpdateSearch_Action()
     m_list->loader.clear();
     m_list->inPlace = false;
     TimerUpdateSearch->stop();
+    m_list->showSearching(*this);
 }
 
 void Main::SubCurrencyTotal()
@@ -767,6 +816,7 @@ void Main::SubCurrencyTotal()
         PopupCurrencyInfo->hide();
     } else {
         ListStatus::Input in;
+        in.searching = m_list->searching(*this);
         in.listCount = KtListItems->ListCount();
         in.selCount = KtListItems->SelCount();
         in.listed = &CurrencyTotal;

@@ -2,9 +2,9 @@
 
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "controls/BusySign.h"
 #include "controls/KeyCodes.h"
 #include "texts/Languages.h"
-#include "viewer/BusySign.h"
 #include "viewer/WebEngineFrame.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebNavigation.h"

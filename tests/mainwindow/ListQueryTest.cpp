@@ -241,6 +241,38 @@ TEST(ListQueryByIndex, FirstRowsAlongTheIndexAreTheListsFirstRowsOrSayNothing)
                         for (const ListRecord &r : first.rows)
                             read << r.id;
                         EXPECT_EQ(read, whole);
+                        // Fewer rows than the limit are the whole list: the
+                        // loader that takes them has no IDs left to read.
+                        EXPECT_EQ(first.whole, whole.size() < limit);
+                        ListLoader loader;
+                        loader.adoptFirst(first, [](const ListRecord &) {});
+                        EXPECT_EQ(loader.isStarted(), first.whole);
+                        EXPECT_EQ(loader.count(), 0);
+
+                        // Given the IDs' statement, the loader reads the IDs
+                        // of the whole list where the walk fails, and the
+                        // first rows by them: the same rows, then the same
+                        // rest, and no other statement over every document.
+                        const auto idsSql = ListQuery::idsStatement(selection, order);
+                        const auto firstSql = ListQuery::firstRowsStatement(selection, order, limit);
+                        ListLoader::First withIds;
+                        ASSERT_TRUE(ListLoader::readFirst(db, byIndex, std::nullopt, limit, *firstSql, idsSql, &withIds,
+                                                          &error));
+                        EXPECT_FALSE(std::any_of(withIds.ran.cbegin(), withIds.ran.cend(), [&](const ListQuery::Sql &s) {
+                            return s.text == firstSql->text;
+                        }));
+                        EXPECT_EQ(withIds.whole, whole.size() < limit);
+                        QStringList all;
+                        ListLoader rest;
+                        rest.adoptFirst(withIds, [&](const ListRecord &r) { all << r.id; });
+                        EXPECT_EQ(all, whole);
+                        const bool walked = along.size() >= limit;
+                        EXPECT_EQ(rest.isStarted(), !walked);
+                        if (walked) {
+                            ASSERT_TRUE(rest.start(db, *idsSql, &error));
+                        }
+                        ASSERT_TRUE(rest.read(db, 0, 1000, [&](const ListRecord &r) { all << r.id; }, &error));
+                        EXPECT_EQ(all, ids(*idsSql));
                     }
                 }
             }
@@ -337,6 +369,8 @@ TEST(ListQueryByIndex, AWalkOverEveryDocumentIsTheWholeAnswer)
                     });
                     EXPECT_EQ(wholeRan, !c.complete);
                     oneStatement += wholeRan ? 0 : 1;
+                    // Under 100 documents every list is whole at once.
+                    EXPECT_TRUE(first.whole);
                 }
             }
         }

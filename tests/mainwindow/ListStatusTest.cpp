@@ -24,6 +24,7 @@ TEST(ListStatus, LineOfTheListOrOfTheSelection)
         CurrencyTotals selected;
         QString text;
         bool icon;
+        bool searching = false;
     };
     const CurrencyTotals eurUsd = {{"EUR", A(1234.5)}, {"USD", A(20)}};
     const QList<Case> cases = {
@@ -41,6 +42,10 @@ TEST(ListStatus, LineOfTheListOrOfTheSelection)
          "Sélectionné 2 entrées pour un total de .00 CHF", true},
         {"several selected in one currency", 9, 3, eurUsd, {{"USD", A(-3.5)}},
          "Sélectionné 3 entrées pour un total de -3.50 USD", false},
+        // A search still looking has found nothing yet: no "0 found".
+        {"search still looking, nothing yet", 0, 0, {}, {}, "", false, true},
+        {"search still looking, rows found", 2, 0, {{"CHF", A(5)}}, {}, "Trouvé 2 entrées pour un total de 5.00 CHF",
+         false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,6 +55,7 @@ TEST(ListStatus, LineOfTheListOrOfTheSelection)
         in.listed = &c.listed;
         in.selected = &c.selected;
         in.defaultCurrency = "CHF";
+        in.searching = c.searching;
         in.firstSelectedCells = []() { return std::make_pair(QStringLiteral("USD"), QStringLiteral("20.00")); };
         const ListStatus::Line line = ListStatus::line(in);
         EXPECT_EQ(line.text, c.text);

@@ -12,6 +12,7 @@
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
+#include "controls/BusySign.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
@@ -562,6 +563,85 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsReadsItsFirstRowsBehindTheWindow)
         EXPECT_FALSE(main->listFirstRowsWaiting()) << text;
         EXPECT_EQ(main->KtListItems->ListCount(), 100) << text;
     }
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+}
+
+// A search of the extracted texts shows the busy sign in the middle of the
+// list from its key until its last row has come, and meanwhile the status
+// line of a list still empty does not say that nothing was found. One
+// statement passes over every text, whether the word is rare or common.
+TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
+{
+    // A NULL date: the walk along the date index never covers the whole
+    // archive, so a rare word's first rows come from a pass over every text.
+    archive("Look.vellumrydb", 1800,
+            {"UPDATE Item SET ToDel=0", "UPDATE DocIndex SET OCR = OCR || ' oryctolagus' WHERE ItemID=77",
+             "UPDATE Item SET ItemDate=NULL WHERE ID=5"});
+    open("Look.vellumrydb");
+    main->setListBackgroundFrom(1000);
+    main->SearchAll = true;
+    ASSERT_EQ(sql("SELECT COUNT(DISTINCT ItemID) FROM DocIndex WHERE OCR LIKE '%oryctolagus%'"), QStringList{"1"});
+    QStringList ran;
+    main->setListTrace([&](const QString &statement, const QVariantList &) { ran << statement; });
+    // Statements that look into the texts, but for the walk over the
+    // newest documents along the date index.
+    auto passes = [&] {
+        return std::count_if(ran.cbegin(), ran.cend(), [](const QString &s) {
+            return s.contains("DocIndex.OCR LIKE") && !s.contains(" OFFSET ");
+        });
+    };
+    struct Case
+    {
+        const char *word;
+        int rows;   // -1: more than the first rows
+    };
+    for (const Case &c : {Case{"oryctolagus", 1}, Case{"zygomorphie", 0}, Case{"abonnement", -1}}) {
+        SCOPED_TRACE(c.word);
+        ran.clear();
+        main->KtSearchField1->setText(QString::fromLatin1(c.word));
+        main->SubReadItem();
+        auto *sign = main->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
+        ASSERT_TRUE(sign);
+        ASSERT_TRUE(main->listFirstRowsWaiting());
+        EXPECT_TRUE(sign->isOn());
+        EXPECT_TRUE(sign->isVisibleTo(main.get()));
+        EXPECT_LE((sign->geometry().center() - main->KtListItems->rect().center()).manhattanLength(), 2);
+        EXPECT_EQ(main->KtListItems->ListCount(), 0);
+        EXPECT_EQ(main->LabelInfo->text(), QString());
+        if (c.rows < 0) {
+            // The first rows come while the rest is still looked for.
+            ASSERT_TRUE(waitForReader([&] { return !main->listFirstRowsWaiting(); }));
+            EXPECT_EQ(main->KtListItems->ListCount(), 100);
+            EXPECT_TRUE(sign->isOn());
+            EXPECT_TRUE(main->LabelInfo->text().startsWith("Trouvé 100 entrées")) << main->LabelInfo->text().toStdString();
+        }
+        ASSERT_TRUE(waitForReader([&] { return !main->listFirstRowsWaiting() && main->SearchOffset == 0; }));
+        const int rows = main->KtListItems->ListCount();
+        if (c.rows >= 0)
+            EXPECT_EQ(rows, c.rows);
+        else
+            EXPECT_GT(rows, 150);
+        EXPECT_FALSE(sign->isOn());
+        EXPECT_FALSE(sign->isVisibleTo(main.get()));
+        // (A single row found is selected: "Sélectionné 1 entrée ...".)
+        EXPECT_TRUE(main->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(rows)))
+            << main->LabelInfo->text().toStdString();
+        EXPECT_EQ(passes(), 1) << ran.join('\n').toStdString();
+        if (c.rows == 1) {
+            EXPECT_EQ(listed(), QStringList{"77"});
+        }
+    }
+    // A search given up for the whole list: the sign goes at once.
+    main->KtSearchField1->setText("abonnement");
+    main->SubReadItem();
+    auto *sign = main->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
+    ASSERT_TRUE(sign && sign->isOn());
+    main->KtSearchField1->setText(QString());
+    main->SubReadItem();
+    EXPECT_FALSE(sign->isOn());
+    EXPECT_FALSE(sign->isVisibleTo(main.get()));
+    EXPECT_TRUE(main->LabelInfo->text().startsWith("Trouvé 100 entrées")) << main->LabelInfo->text().toStdString();
+    finishLoading();
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 

@@ -2,7 +2,7 @@
 // spinner stands out from its plate whatever the appearance's colours, and
 // it follows a change of appearance while it shows.
 
-#include "viewer/BusySign.h"
+#include "controls/BusySign.h"
 #include "../controls/ControlsTestSupport.h"
 
 #include "controls/KtSpinner.h"

@@ -1,4 +1,4 @@
-#include "viewer/BusySign.h"
+#include "controls/BusySign.h"
 
 #include "app/KtColor.h"
 #include "controls/KtSpinner.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The sign that a page is on its way, shown in the middle of a view while
-// it loads: the turning busy spinner on a small round plate in the
+// The sign that something is on its way, shown in the middle of a view
+// while it comes (a page the web view loads, the rows of a search of the
+// document list): the turning busy spinner on a small round plate in the
 // window's own colours (its background and text colour, light or dark as
 // the appearance is). Whatever the view shows under it (a white page, the
 // PDF viewer's grey ground, a dark page), the plate's edge and shadow set it
