@@ -127,6 +127,11 @@ int build(const QString &file, int documents)
     StoreUi quiet;
     if (!db.open(file) || !SearchText::rebuild(db, &quiet))
         return 1;
+    // The list's indexes are made here, as a used archive holds them: else
+    // the first measuring process would build them behind its window while
+    // it is timed, and the shell's floors would meet the build's lock.
+    if (!StoreSchema::ensureListIndexes(db))
+        return 1;
     std::printf("%lld\n", static_cast<long long>(t.elapsed()));
     return 0;
 }
