@@ -7,6 +7,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "store/SearchText.h"
+#include "store/StoreSchema.h"
 #include "store/StoreUi.h"
 
 #include <QDir>
@@ -23,7 +24,11 @@ inline const QString OneTextWord = QStringLiteral("oryctolagus");
 inline const QString NoTextWord = QStringLiteral("zygomorphie");
 
 // Builds the archive and prints its size and build time; false on failure.
-inline bool build(const QString &file, int documents)
+// The list's indexes are made too, as an archive used before holds them
+// (else the first process started on it would build them behind its window
+// while it is timed, and the shell's floors would meet the build's lock),
+// unless listIndexes is false.
+inline bool build(const QString &file, int documents, bool listIndexes = true)
 {
     QElapsedTimer t;
     t.start();
@@ -43,7 +48,7 @@ inline bool build(const QString &file, int documents)
             || !db.execute(QStringLiteral("UPDATE DocIndex SET OCR = OCR || ? WHERE ItemID = (SELECT MAX(ItemID) "
                                           "FROM DocIndex)"),
                            {QStringLiteral(" ") + OneTextWord})
-            || !SearchText::rebuild(db, &quiet))
+            || !SearchText::rebuild(db, &quiet) || (listIndexes && !StoreSchema::ensureListIndexes(db)))
             return false;
     }
     std::printf("%d documents: archive %.0f MB built in %lld ms\n", documents, QFileInfo(file).size() / 1048576.0,

@@ -142,7 +142,8 @@ inline QList<double> shellRounds(const QString &file, const QStringList &stateme
     return sums;
 }
 
-// The median and the least of a list of times (-1 when it is empty).
+// The median, the least and the most of a list of times (-1 when it is
+// empty).
 inline double medianOf(QList<double> v)
 {
     if (v.isEmpty())
@@ -154,6 +155,11 @@ inline double medianOf(QList<double> v)
 inline double leastOf(const QList<double> &v)
 {
     return v.isEmpty() ? -1 : *std::min_element(v.begin(), v.end());
+}
+
+inline double mostOf(const QList<double> &v)
+{
+    return v.isEmpty() ? -1 : *std::max_element(v.begin(), v.end());
 }
 
 // A ratio of a figure to its floor as printed: "n/m" (not measurable) when

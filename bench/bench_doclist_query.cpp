@@ -542,13 +542,9 @@ int drive(const QStringList &args)
                 ratios[key] << v / floor;
         }
     }
-    auto sorted = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v;
-    };
-    auto best = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).first(); };
-    auto median = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).at(v.size() / 2); };
-    auto worst = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).last(); };
+    auto best = [](const QList<double> &v) { return BenchProcess::leastOf(v); };
+    auto median = [](const QList<double> &v) { return BenchProcess::medianOf(v); };
+    auto worst = [](const QList<double> &v) { return BenchProcess::mostOf(v); };
 
     std::printf("\n%d processes, each the median of %d warm runs of a step: best / median / worst of the processes\n"
                 "(the ratio of each process to its own floor; ms, or MB where the step says so)\n\n",

@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     const QString base = tmp.filePath(QStringLiteral("base.vellumrydb"));
     const QString a = tmp.filePath(QStringLiteral("a.vellumrydb"));
     const QString b = tmp.filePath(QStringLiteral("b.vellumrydb"));
-    if (!BenchArchive::build(base, documents) || !QFile::copy(base, a) || !QFile::copy(base, b)) {
+    if (!BenchArchive::build(base, documents, false) || !QFile::copy(base, a) || !QFile::copy(base, b)) {
         std::fprintf(stderr, "FAIL: archive not built\n");
         return 1;
     }

@@ -720,13 +720,9 @@ int main(int argc, char *argv[])
     }
     // Each step's figures over the processes: the best, the median and the
     // worst. Goals of time are judged on the median, freezes on the worst.
-    auto sorted = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v;
-    };
-    auto best = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).first(); };
-    auto median = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).at(v.size() / 2); };
-    auto worst = [&](const QList<double> &v) { return v.isEmpty() ? -1.0 : sorted(v).last(); };
+    auto best = [](const QList<double> &v) { return BenchProcess::leastOf(v); };
+    auto median = [](const QList<double> &v) { return BenchProcess::medianOf(v); };
+    auto worst = [](const QList<double> &v) { return BenchProcess::mostOf(v); };
     std::printf("%d processes (each step repeated %d times within a process where it can be): best / median / "
                 "worst of the processes\n\n",
                 processes, Repeats);
