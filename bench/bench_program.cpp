@@ -47,6 +47,7 @@
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -494,14 +495,18 @@ int runSteps(int &argc, char **argv)
         out(p + "_last_key", bestWord, keyStall, shellMs(file, wordSql));
         out(p + "_slowest_key", bestKey, -1);
         // The floor of the word's rows: the same rows in the same order in
-        // one statement, as the shell runs it (the first rows' statement
-        // without its limit), not every statement the list ran.
+        // one statement, as the shell runs it (the list's statement of its
+        // first rows for this search, without its limit), not every
+        // statement the list ran nor the one it happened to run first.
         if (searchAll) {
-            const QString whole = wordSql.isEmpty() ? QString() : withoutLimit(wordSql.first());
+            const auto statement = ListQuery::firstRowsStatement(
+                ListQuery::fromSourceRows(window.ListDBRows->sourceRows(), word, true),
+                ListQuery::orderBy(window.UserItemsSort, window.DefaultSort, window.InverseSortDirection), 100);
+            const QString whole =
+                statement ? withoutLimit(BenchProcess::forShell(statement->text, statement->values)) : QString();
             if (whole.isEmpty())
-                std::fprintf(stderr, "%s: no first-rows statement traced\n", prefix);
-            else if (qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE"))
-                std::fprintf(stderr, "%s: floor of the rows: %s\n", prefix, qPrintable(whole.left(600)));
+                std::fprintf(stderr, "%s: no statement of the word's rows\n", prefix);
+            printFloorSql(p + "_word_rows", {whole});
             out(p + "_word_rows", bestRows, -1, whole.isEmpty() ? -1 : shellMs(file, {whole}));
             out(p + "_text_passes", textPasses, -1);
         }
