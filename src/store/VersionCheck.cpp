@@ -372,12 +372,14 @@ Result check(const QString &path, StoreUi *ui)
     for (;;) {
         bool waitAsked = false;
         const bool finished = handed.waitFor(std::chrono::milliseconds(15), shown, &waitAsked);
-        if (finished)
-            break;
+        // A step that asked for the wait window gets it even when the
+        // whole check ended before this thread looked.
         if (!shown && (waitAsked || handed.upgradingFor() >= kWaitAfterMs)) {
             ui->showUpgradeWait();
             shown = true;
         }
+        if (finished)
+            break;
         ui->yield();
     }
     worker.join();
