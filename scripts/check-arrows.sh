@@ -3,11 +3,22 @@
 # include headers of its own folder and of folders on a lower layer only.
 # From the bottom: the platform layer, the texts, the shared services of
 # app, the archive's window-free core (store), the controls, the document
-# list and the date picker, the main window, and the feature folders, which
-# extend the main window with their Main:: methods. Prints every include
-# that points up or sideways, every file of the main window built outside
-# its library, and every window file of a window-free folder, and fails
-# when there is one.
+# list and the date picker, the main window's list core, the feature
+# folders with the window's parts, and on top the wiring: the main window
+# `Main` (mainwindow/Main.h and the window library's files of mainwindow),
+# which makes the parts and links them.
+#
+# A part is a class of its folder that owns its state and reaches the other
+# parts through their headers; its folder neither includes Main.h nor
+# defines Main:: methods. The folders still to move keep both until their
+# part is made; the list below names exactly those folders, so it only
+# shrinks.
+#
+# Prints every include that points up or sideways, every Main.h include or
+# Main:: definition outside mainwindow and the folders still to move, every
+# listed folder that no longer needs to be listed, every file of the main
+# window built outside its library, and every window file of a window-free
+# folder, and fails when there is one.
 #
 # Usage: check-arrows.sh [source folder]   (default: src beside this script)
 set -euo pipefail
@@ -23,21 +34,30 @@ declare -A layer=(
   [controls]=4
   # The document list and the date picker are controls the window places.
   [doclist]=5 [datepicker]=5
+  # The document list's query, search and totals without the window.
   [mainwindow]=6
-  [settings]=7 [textindex]=7 [tags]=7
-  [commands]=7 [viewer]=7 [output]=7
+  # Output: printing, sharing, exporting and dragging out the documents.
+  [output]=7
+  [settings]=8 [textindex]=8 [tags]=8
+  [commands]=8 [viewer]=8
   # The source list shows the tags and the store's books; filing writes a
   # document with its tags, extracted text and pages through the store.
-  [sourcelist]=8 [filing]=8
+  [sourcelist]=9 [filing]=9
   # Database files as files: opening, backing up and restoring the archive,
   # copying between archives, synchronising them, the database folder,
   # probing other archives and the console work on the store's files and
   # the source list's books.
-  [databases]=9
+  [databases]=10
   # The preferences edit the main window's settings and show the open
   # archive's facts and its database folder.
-  [prefs]=10
+  [prefs]=11
 )
+# The wiring: Main.h and the files of mainwindow that join the window
+# library, above every folder.
+wiring=12
+# Folders whose Main:: methods still extend the main window, through Main.h:
+# their part is still to be made. A folder leaves the list when its part is.
+still_to_move=(commands databases filing prefs settings sourcelist tags textindex viewer)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)
@@ -55,6 +75,25 @@ declare -A exception=(
   [store/FieldCaptions.cpp]='settings/Settings.h'
 )
 
+# The files a folder adds to the window library.
+window_sources() {
+  awk '/target_sources\(vellumry_window/ { on = 1 }
+       on { line = $0; sub(/#.*/, "", line); n = split(line, w, /[[:space:]()]+/)
+            for (i = 1; i <= n; i++) print w[i]
+            if (line ~ /\)/) on = 0 }' "$1"
+}
+declare -A wiring_file=([mainwindow/Main.h]=1)
+if [ -f "$src/mainwindow/CMakeLists.txt" ]; then
+  while read -r name; do
+    [[ "$name" == *.cpp ]] && wiring_file[mainwindow/$name]=1
+  done < <(window_sources "$src/mainwindow/CMakeLists.txt")
+fi
+listed() {
+  local folder
+  for folder in "${still_to_move[@]}"; do [ "$folder" = "$1" ] && return 0; done
+  return 1
+}
+
 status=0
 for dir in "$src"/*/; do
   folder="$(basename "$dir")"
@@ -64,6 +103,7 @@ for dir in "$src"/*/; do
   fi
 done
 
+main_h_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"mainwindow/Main\.h"'
 while IFS=: read -r file line text; do
   rel="${file#"$src"/}"
   from="${rel%%/*}"
@@ -72,24 +112,46 @@ while IFS=: read -r file line text; do
   [[ "$text" =~ \"([^\"]+)\" ]] && header="${BASH_REMATCH[1]}" || header=""
   [ "$from" = "$to" ] && continue
   [ -z "${layer[$from]+set}" ] || [ -z "${layer[$to]+set}" ] && continue
-  [ "${layer[$to]}" -lt "${layer[$from]}" ] && continue
+  # The wiring's files lie above the layers of their folder.
+  from_layer="${layer[$from]}"
+  [ -n "${wiring_file[$rel]+set}" ] && from_layer="$wiring"
+  to_layer="${layer[$to]}"
+  [ -n "${wiring_file[$header]+set}" ] && to_layer="$wiring"
+  [ "$to_layer" -lt "$from_layer" ] && continue
+  # A folder still to move reaches the window through Main.h.
+  [ "$header" = mainwindow/Main.h ] && listed "$from" && continue
   allowed="${exception[$rel]:-}"
   if [ "$allowed" = '*' ] || [[ " $allowed " == *" $to "* ]] \
      || { [ -n "$header" ] && [[ " $allowed " == *" $header "* ]]; }; then
     continue
   fi
-  echo "src/$rel:$line: $from (layer ${layer[$from]}) includes $to (layer ${layer[$to]}): ${text#"${text%%[![:space:]]*}"}"
+  echo "src/$rel:$line: $from (layer $from_layer) includes $header (layer $to_layer): ${text#"${text%%[![:space:]]*}"}"
   status=1
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$src" --include='*.h' --include='*.cpp' || true)
 
+# Main:: methods are defined by the wiring and by the folders still to move
+# only; a listed folder that defines none and includes no Main.h is listed
+# for nothing.
+definition_re='^[A-Za-z_].*([[:space:]*&]|^)Main::[A-Za-z_~][A-Za-z0-9_]*[[:space:]]*\('
+while IFS=: read -r file line text; do
+  rel="${file#"$src"/}"
+  folder="${rel%%/*}"
+  [ "$folder" = mainwindow ] || listed "$folder" && continue
+  [[ "$text" =~ \;[[:space:]]*$ ]] && continue
+  echo "src/$rel:$line: defines a Main:: method outside the window's wiring: ${text}"
+  status=1
+done < <(grep -rnE "$definition_re" "$src" --include='*.cpp' || true)
+for folder in "${still_to_move[@]}"; do
+  [ -d "$src/$folder" ] || continue
+  if ! grep -rqE "$main_h_re" "$src/$folder" --include='*.h' --include='*.cpp' \
+     && ! grep -rqE "$definition_re" "$src/$folder" --include='*.cpp'; then
+    echo "src/$folder: no longer extends Main: take it off the folders still to move in $(basename "$0")"
+    status=1
+  fi
+done
+
 # Files that include Main.h extend the main window: they belong to the window
 # library, which only the program and the window's tests link.
-window_sources() {
-  awk '/target_sources\(vellumry_window/ { on = 1 }
-       on { line = $0; sub(/#.*/, "", line); n = split(line, w, /[[:space:]()]+/)
-            for (i = 1; i <= n; i++) print w[i]
-            if (line ~ /\)/) on = 0 }' "$1"
-}
 while read -r file; do
   rel="${file#"$src"/}"
   folder="${rel%%/*}"
@@ -99,7 +161,7 @@ while read -r file; do
     echo "src/$rel: includes mainwindow/Main.h but is not a source of vellumry_window"
     status=1
   fi
-done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"mainwindow/Main\.h"' "$src" --include='*.cpp' || true)
+done < <(grep -rlE "$main_h_re" "$src" --include='*.cpp' || true)
 
 # A window-free folder adds no file to the widgets or the window library.
 for folder in "${window_free[@]}"; do

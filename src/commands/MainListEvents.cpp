@@ -17,6 +17,7 @@
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
+#include "output/OutputPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
@@ -82,7 +83,7 @@ void Main::KtListItems_DoubleClick(KtListBox *, int)
         SubRecordEdit(id);
         break;
     case 2:
-        SubOpenInPreview(id);
+        output()->SubOpenInPreview(id);
         break;
     default:
         break;

@@ -12,6 +12,7 @@
 #include "commands/ListMenus.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListSearchMenu.h"
+#include "output/OutputPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
@@ -92,7 +93,7 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
     } else if (word == QLatin1String("edit")) {
         SubRecordEdit(currentId);
     } else if (word == QLatin1String("open")) {
-        SubOpenInPreview(currentId);
+        output()->SubOpenInPreview(currentId);
     } else if (word == QLatin1String("copymeta")) {
         QStringList headings;
         for (int c = 1; c <= 8; ++c)
@@ -104,9 +105,9 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
         }
         QGuiApplication::clipboard()->setText(ListMenus::selectedDataText(headings, rows));
     } else if (word == QLatin1String("print")) {
-        ButtonPrint_Action(nullptr);
+        output()->ButtonPrint_Action(nullptr);
     } else if (word == QLatin1String("export")) {
-        _FichierExport_Action();
+        output()->_FichierExport_Action();
     } else if (word == QLatin1String("copyto")) {
         // The file as listed, not a name made again from the caption.
         SubCopyItemsToAndReport(chosen->fileName);

@@ -8,9 +8,13 @@
 #include "platform/WorkerThread.h"
 #include "controls/KtEditLabel.h"
 #include "controls/MenuButton.h"
+#include "controls/KtSearchField.h"
+#include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
+#include "output/OutputPart.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 
 Main *Main::s_instance = nullptr;
@@ -18,6 +22,7 @@ Main *Main::s_instance = nullptr;
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
     s_instance = this;
+    makeParts();
     Layout();
     CreateControls();
     SubListOpen();   // the document list's state (mainwindow/MainList.cpp)
@@ -64,6 +69,28 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // The 25 menu commands of the window, bound last by entry name.
     AddMenuHandlers();
     SubViewPageOpen();
+}
+
+void Main::makeParts()
+{
+    OutputPart::Links output;
+    output.window = this;
+    output.documentList = [this]() { return KtListItems; };
+    output.readWholeList = [this]() { SubListWhole(); };
+    output.sourceList = [this]() { return ListDBRows; };
+    output.searchText = [this]() { return KtSearchField1 ? KtSearchField1->Text() : QString(); };
+    output.folderText = [this](const QString &code) { return SubFolderText(code); };
+    output.hideMe = [this](bool show) { SubHideMe(show); };
+    output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    output.pagesInUse = [this]() {
+        QStringList pages{ViewName};
+        if (ListScan)
+            for (int row = 0; row < ListScan->ListCount(); ++row)
+                pages << ListScan->Cell(row, 1);
+        return pages;
+    };
+    output.entryViewerPage = [this]() { return LastSelectedView; };
+    m_output = new OutputPart(state, std::move(output), this);
 }
 
 Main::~Main()

@@ -9,10 +9,12 @@
 // made in design order by Main::CreateControls (a control whose class lives
 // in a folder above this one by a make… method that its folder defines);
 // the folders' headers are included by the files that use them, never here.
-// Folders include this header; it includes none of theirs (the database
-// layer, the pop-up row and the ordered map are small, lower-level types
-// held by value).
+// Folders include this header; it includes none of theirs (the shared
+// window state, the database layer, the pop-up row and the ordered map are
+// small, lower-level types held by value). The window's parts are objects
+// of their folders, made by makeParts and reached through their accessors.
 
+#include "app/WindowState.h"
 #include "controls/PopupRow.h"
 #include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
@@ -53,6 +55,7 @@ class ListBox;
 class MenuButton;
 class MenuSplitter;
 class KtSlider;
+class OutputPart;
 class PopupMenu;
 class PushButton;
 class QAction;
@@ -111,6 +114,13 @@ public:
 
     // The one main window of the running application (null before it is built).
     static Main *instance();
+
+    // What the window's parts share (the open archive, its captions, the
+    // settings values they read); each part gets it by reference. Members
+    // below of the same names refer into it.
+    WindowState state;
+    // The window's parts, made before the controls.
+    OutputPart *output() const { return m_output; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -307,7 +317,6 @@ public:
     void ButtonDBOption_Action(MenuButton *button);
     void ButtonDelete_Action(MenuButton *button);
     void ButtonEdit_Action(MenuButton *button);
-    void ButtonPrint_Action(MenuButton *button);
     void ButtonViewDoc_Action(MenuButton *button);
     void ButtonViewDoc_ButtonColor(MenuButton *button, QColor &colour);
     void ButtonViewlist_Action(MenuButton *button);
@@ -420,9 +429,6 @@ public:
     // Opens a web address (the maker's site); unset: the desktop's browser.
     // Tests set it.
     std::function<void(const QUrl &address)> openUrl;
-    // Shows a folder in the file manager; unset: the desktop's file manager.
-    // Tests set it.
-    std::function<void(const QString &folder)> showFolder;
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
@@ -516,26 +522,26 @@ public:
     bool InverseSortDirectionScan = false;
     bool SelectFirstFile = false;
     bool KeepEnteredData = false;
-    bool Use4Digits = false;
-    bool UseSystemShare = false;
+    bool &Use4Digits = state.Use4Digits;
+    bool &UseSystemShare = state.UseSystemShare;
     bool DisplaySearchList = false;
     bool UseDefaultDBPath = false;
     bool SearchAll = false;
-    bool AutoFitToPrint = false;
+    bool &AutoFitToPrint = state.AutoFitToPrint;
     bool DontDisplayMSG = false;
     int RadioTotalItems = 0;
     int DoubleClickOption = 0;
     int DefaultSort = 0;
     int DefaultSortScan = 0;
     int FirstDayOfWeek = 0;
-    int MailClient = 0;
-    QString ExportSettings;
-    QString ExportFormat;
+    int &MailClient = state.MailClient;
+    QString &ExportSettings = state.ExportSettings;
+    QString &ExportFormat = state.ExportFormat;
     QString CustomerDBpath;   // settings key DBPath
     QString DBSyncPath;
     QString DefaultCurrency;
     QString ScannerAppPath;   // native path, empty for none
-    QString ScanPath;         // native path, empty for none
+    QString &ScanPath = state.ScanPath; // native path, empty for none
     std::array<bool, 8> PreviewMode{};
     // Values of the preview pane, held here until the pane keeps them.
     bool KtPreview1_isShow = true;
@@ -545,11 +551,13 @@ public:
     int KtPreview1_Top = 430;
 
     // ---- document database (the store/ core; src/databases/MainStore.cpp)
-    Database db;                    // the open archive; closed while none is open
-    QString LastOpenDB;             // file name of the open archive, "" after a failed open
+    Database &db = state.db;        // the open archive; closed while none is open
+    QString &LastOpenDB = state.LastOpenDB; // file name of the open archive, "" after a failed open
     QString LastIndexUpdate;        // SQL date of the last maintenance pass
     bool FirstRun = false;          // no settings file at start: file the user guide
-    QString Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2; // field captions
+    QString &Var_Company = state.Var_Company, &Var_Reference = state.Var_Reference,
+            &Var_Category = state.Var_Category, &Var_Date = state.Var_Date,
+            &Var_Date2 = state.Var_Date2; // field captions
     std::array<bool, 13> ListHideColumn{}; // hidden document-list columns (3, 5, 7, 8 kept per archive)
     QStringList guideFolders;       // where the user guides are looked for; empty: beside the program
 
@@ -835,11 +843,6 @@ public:
     QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
     // The list's hidden columns from the archive's flags.
     void SubListHiddenColumns();
-
-    // ---- output/ (export; src/output/MainExport.cpp)
-    // Shows the export window over the selected documents of the list; true
-    // as every menu command.
-    bool _FichierExport_Action();
 
     // ---- databases/ (database files, copying between databases; src/databases/Main*.cpp)
     // Copies the documents selected in the document list into the archive
@@ -1202,17 +1205,6 @@ public:
     void SubDelScan(int row, bool toTrash);
     // Adds chosen, dropped and handed-over files to the entry as pages.
     void SubAddScanFile(const QStringList &files);
-    // Empties the top level of the caches folder (only the application's
-    // own, never through a link); the window's close and the end of the
-    // text-index rebuild call it (src/output/MainScanFolders.cpp). With
-    // keepEditFiles the files the entry page and the viewer still use stay:
-    // the page copies of the edit in progress (listed in the page list) and
-    // the copies shown (ViewName, the entry viewer's picture).
-    void SubDelCaches(bool keepEditFiles = false);
-    // A target file that may be written: inside the caches folder the file
-    // there is deleted first; elsewhere nothing is deleted and a free
-    // numbered sibling ("name_1.pdf" …) is taken when the name is in use.
-    QString SubCheckFileName(const QString &target);
     // The pages changed: the edited document's pages are rewritten at Save,
     // and leaving the form asks first.
     void SubScanPagesChanged();
@@ -1250,7 +1242,6 @@ public:
     void CanvasPicImport_Paint(ControlCanvas *canvas, QPainter &g);
     void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
     void ButtonDataInfo_Action(MenuButton *button);
-    void ButtonScanFolder_Action(MenuButton *button);
     void KtCheckNoFile_Action(KtCheckBox *box);
     void RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g);
     void CanvasFloppy_MouseEnter(ControlCanvas *canvas);
@@ -1317,9 +1308,6 @@ public:
     void SubClearScanView();
     // The entry page's web view shows the file of the page list's selected row.
     void SubReadScanView();
-    // Writes the stored files of a document into the caches folder and opens
-    // them in their default applications.
-    void SubOpenInPreview(const QString &id);
     void KtPreview1_AutoSize(KtPreview *pane);
     void KtPreview1_DisplayAction(KtPreview *pane, bool show);
     void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);
@@ -1356,44 +1344,6 @@ public:
     // Opens a file in its default application; unset: the desktop.
     std::function<bool(const QUrl &url)> openInApplication;
 
-    // ---- output/ (sharing, mailing and printing; src/output/MainOutput.cpp)
-    // Empty the temporary output folders under the caches folder, or create
-    // them when missing: "Print", "VellumryFiles" (with true, first every
-    // zip archive lying in the caches folder) and a folder given.
-    void SubDelPrint();
-    void SubDelVellumryFiles(bool withArchives);
-    void SubDelFolder(const QString &folder);
-    // The share button: its menu at the button, then the chosen command on
-    // the selected documents. A disabled button does nothing.
-    void ButtonShare_Action(MenuButton *button);
-    // The print button's ButtonPrint_Action (declared with the toolbar)
-    // opens the print window over the selected documents; the File menu and
-    // the list's context menu call it with no button.
-    //
-    // Writes every row of the document list, once it is wholly loaded, into
-    // "listing.html" in the caches folder and opens it.
-    void SubPrintList();
-    // The share menu's command ("Email", "ShowDoc" or "ShowZip") on the
-    // documents: their stored files written into "VellumryFiles", then shown,
-    // zipped and shown, or mailed.
-    void SubShare(const QString &tag, const QStringList &documentIds);
-    // A new message with the file attached (none: without attachment).
-    void SubSendEmail(const QString &file);
-    // Shows a folder in the file manager (through showFolder when a test set it).
-    void SubShowFolder(const QString &folder);
-    // Dragging the selected documents out of a list: their files written
-    // into "Tervox Export", then dragged (the one file, else the folder);
-    // above 64 documents only a picture that points to the export.
-    void KtListItems_DragDocument(KtListBox *list, int x, int y);
-    // True while a drag out of the document list runs.
-    bool SelfDraged = false;
-    // Runs a prepared drag and disposes of it; unset: QDrag::exec with the
-    // copy action.
-    std::function<void(QDrag *drag)> startDrag;
-    // The page picture the preview pane shows, drawn on the drag picture
-    // (set by the pane's maker); unset: none (a white page).
-    std::function<QImage()> previewPicture;
-
     // ---- date picker (a datepicker/ control the window places)
     // The entry form's date picker: hidden at 144, 492 until its PopUp
     // places it (made in src/mainwindow/MainDatePicker.cpp).
@@ -1411,6 +1361,7 @@ protected:
 
 private:
     static Main *s_instance;
+    OutputPart *m_output = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -1420,6 +1371,8 @@ private:
     QStringList m_controlNames;
     const void *m_building = nullptr;
     QHash<QWidget *, AnchorKeeper *> m_anchors;
+    // Makes the window's parts and links each to the others.
+    void makeParts();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

@@ -7,6 +7,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/MenuButton.h"
 #include "mainwindow/DatabaseMenu.h"
+#include "output/OutputPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -78,7 +79,7 @@ void Main::ButtonDBOption_Action(MenuButton *button)
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             KtMsgDialog::Error(folderGone(), folder);
         } else {
-            SubShowFolder(folder);
+            m_output->SubShowFolder(folder);
         }
         return;
     }

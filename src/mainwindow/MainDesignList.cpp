@@ -16,6 +16,7 @@
 #include "mainwindow/DesignFonts.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/MainDesign.h"
+#include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
@@ -66,7 +67,7 @@ Main::Makers Main::listPageMakers()
                      [this, l](int column, bool descending) { KtListItems_HeaderPressed(l, column, descending); });
              l->GetRowDetail = [this, l](const QString &key) { return KtListItems_GetRowDetail(l, key); };
              l->GetRowPicture = [this, l](const QString &key) { return KtListItems_GetRowPicture(l, key); };
-             connect(l, &KtListBox::DragDocument, this, [this, l](int x, int y) { KtListItems_DragDocument(l, x, y); });
+             connect(l, &KtListBox::DragDocument, this, [this, l](int x, int y) { m_output->KtListItems_DragDocument(l, x, y); });
              l->GetRowDoc = [this, l](const QString &key) { return KtListItems_GetRowDoc(l, key); };
              connect(l, &KtListBox::ModeChanged, this, [this, l]() { KtListItems_ModeChanged(l); });
              connect(l, &KtListBox::HeaderMenu, this,

@@ -13,6 +13,7 @@
 #include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/DesignFonts.h"
+#include "output/OutputPart.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
@@ -167,7 +168,7 @@ Main::Makers Main::entryPagesMakers()
         {QStringLiteral("ButtonScanFolder"), [this]() {
              MenuButton *b = ButtonScanFolder = designed(new MenuButton);
              designMenuButton(b, Pictures::PicButFolder(), Languages::Cons_ShowScanPath());
-             connect(b, &MenuButton::Action, this, [this](MenuButton *button) { ButtonScanFolder_Action(button); });
+             connect(b, &MenuButton::Action, this, [this](MenuButton *button) { m_output->ButtonScanFolder_Action(button); });
          }},
         {QStringLiteral("RoundRectangleSave"), [=, this]() { canvas(RoundRectangleSave, &Main::RoundRectangleSave_Paint); }},
         {QStringLiteral("CanvasFloppy"), [=, this]() {

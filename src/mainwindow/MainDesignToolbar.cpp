@@ -5,6 +5,7 @@
 
 #include "controls/MenuButton.h"
 #include "mainwindow/DesignFonts.h"
+#include "output/OutputPart.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
@@ -19,9 +20,9 @@ Main::Makers Main::toolbarMakers()
         l->setTextInteractionFlags(Qt::NoTextInteraction);
         l->setTextFormat(Qt::PlainText);
     };
-    // A picture button with its Action handler and, for the view switches,
-    // the colour handler; the others keep the colours of their own
-    // painting.
+    // A picture button with its Action handler (none: a part's, connected
+    // by the caller) and, for the view switches, the colour handler; the
+    // others keep the colours of their own painting.
     const auto button = [this](MenuButton *&slot, const QImage &picture, bool isSwitch,
                                void (Main::*action)(MenuButton *),
                                void (Main::*colour)(MenuButton *, QColor &) = nullptr) {
@@ -34,7 +35,8 @@ Main::Makers Main::toolbarMakers()
         b->setSelectionType(0);
         b->setSelected(false);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &MenuButton::Action, this, [this, action](MenuButton *sender) { (this->*action)(sender); });
+        if (action)
+            connect(b, &MenuButton::Action, this, [this, action](MenuButton *sender) { (this->*action)(sender); });
         if (colour)
             b->ButtonColor = [this, colour](MenuButton *sender, QColor &c) { (this->*colour)(sender, c); };
     };
@@ -55,7 +57,8 @@ Main::Makers Main::toolbarMakers()
          }},
         {QStringLiteral("ButtonEdit"), [=, this]() { button(ButtonEdit, Pictures::PicButEdit(), false, &Main::ButtonEdit_Action); }},
         {QStringLiteral("ButtonPrint"), [=, this]() {
-             button(ButtonPrint, Pictures::PicButPrint(), false, &Main::ButtonPrint_Action);
+             button(ButtonPrint, Pictures::PicButPrint(), false, nullptr);
+             connect(ButtonPrint, &MenuButton::Action, m_output, &OutputPart::ButtonPrint_Action);
          }},
         {QStringLiteral("ButtonViewDoc"), [=, this]() {
              button(ButtonViewDoc, Pictures::PicButView(), true, &Main::ButtonViewDoc_Action, &Main::ButtonViewDoc_ButtonColor);
@@ -75,7 +78,8 @@ Main::Makers Main::toolbarMakers()
         {QStringLiteral("MenuSplitter2"), [=, this]() { splitter(MenuSplitter2); }},
         {QStringLiteral("MenuSplitter1"), [=, this]() { splitter(MenuSplitter1); }},
         {QStringLiteral("ButtonShare"), [=, this]() {
-             button(ButtonShare, Pictures::PicButShare(), false, &Main::ButtonShare_Action);
+             button(ButtonShare, Pictures::PicButShare(), false, nullptr);
+             connect(ButtonShare, &MenuButton::Action, m_output, &OutputPart::ButtonShare_Action);
          }},
         {QStringLiteral("LabelShare"), [=, this]() { caption(LabelShare, Languages::Cons_Share(), Qt::AlignHCenter); }},
         {QStringLiteral("LabelList"), [=, this]() { caption(LabelList, Languages::Cons_Presentation(), Qt::AlignHCenter); }},

@@ -9,6 +9,7 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/DropRules.h"
+#include "output/OutputPart.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -97,7 +98,7 @@ void Main::SubDropsOpen()
 void Main::Event_DropObject(const QMimeData *data)
 {
     // The documents the list drags out are not filed again.
-    if (!data || !data->hasUrls() || SelfDraged)
+    if (!data || !data->hasUrls() || m_output->SelfDraged)
         return;
     const QStringList files = DropRules::localFiles(data->urls());
     if (!DropRules::takesDrop(files))

@@ -12,6 +12,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
+#include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "texts/MainMenu.h"
@@ -159,9 +160,9 @@ void Main::Event_Close()
             tags->close();
     SubConfigWrite();
     // The working folders are emptied, only inside the app's own caches.
-    SubDelCaches();
-    SubDelPrint();
-    SubDelVellumryFiles(true);
+    m_output->SubDelCaches();
+    m_output->SubDelPrint();
+    m_output->SubDelVellumryFiles(true);
     if (db.isOpen()) {
         // A write left open is undone, not left to the file's journal.
         if (db.inTransaction())

@@ -9,6 +9,7 @@
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
 #include "doclist/KtListBox.h"
+#include "output/OutputPart.h"
 #include "texts/MainMenu.h"
 
 #include <QUrl>
@@ -26,7 +27,6 @@ void Main::AddMenuHandlers()
         {"FileQuit", &Main::_FileQuit_Action},
         {"HelpAbout", &Main::_HelpAbout_Action},
         {"FichierBackup", &Main::_FichierBackup_Action},
-        {"FichierExport", &Main::_FichierExport_Action},
         {"FichierRestore", &Main::_FichierRestore_Action},
         {"HelpOnWeb", &Main::_HelpOnWeb_Action},
         {"HelpUserGuide", &Main::_HelpUserGuide_Action},
@@ -48,6 +48,8 @@ void Main::AddMenuHandlers()
     MainMenu *menu = MainMenu::instance();
     for (const auto &[name, handler] : handlers)
         menu->bind(this, QString::fromLatin1(name), [this, handler]() { return (this->*handler)(); });
+    // The output part's command.
+    menu->bind(this, QStringLiteral("FichierExport"), [this]() { return m_output->_FichierExport_Action(); });
 }
 
 bool Main::_FichierAdd_Action()
@@ -114,14 +116,14 @@ bool Main::_FichierPrint_Action()
 {
     // One or several selected documents: the same print window; none: nothing.
     if (KtListItems->SelCount() > 0)
-        ButtonPrint_Action(nullptr);
+        m_output->ButtonPrint_Action(nullptr);
     return true;
 }
 
 bool Main::_FichierPrintList_Action()
 {
     if (KtListItems->ListCount() > 0)
-        SubPrintList();
+        m_output->SubPrintList();
     return true;
 }
 

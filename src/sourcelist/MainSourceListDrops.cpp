@@ -10,6 +10,7 @@
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "controls/ListBox.h"
+#include "output/OutputPart.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListView.h"
 #include "sourcelist/SourceTargets.h"
@@ -55,7 +56,7 @@ bool Main::ListDB_DragOverRow(ListBox *list, int x, int y, const QMimeData *data
     Q_UNUSED(action)
     Q_UNUSED(parentRow)
     Q_UNUSED(location)
-    if (!SelfDraged)
+    if (!output()->SelfDraged)
         return false;
     const SourceTargets::Drop target = SourceTargets::dropOn(*ListDBRows, row);
     if (!target.isTarget()) {
@@ -79,7 +80,7 @@ void Main::ListDB_DropObjectOnRow(ListBox *list, int x, int y, const QMimeData *
     Q_UNUSED(parentRow)
     Q_UNUSED(location)
     const SourceTargets::Drop target =
-        SelfDraged ? SourceTargets::dropOn(*ListDBRows, row) : SourceTargets::Drop();
+        output()->SelfDraged ? SourceTargets::dropOn(*ListDBRows, row) : SourceTargets::Drop();
     bool go = target.isTarget();
     if (go && KtListItems && KtListItems->SelCount() >= 4) {
         const QString question = Languages::Cons_Confirm() + QLatin1Char('\n') + target.text + target.name

@@ -7,6 +7,7 @@
 #include "app/KtModuleText.h"
 #include "controls/KtSpinner.h"
 #include "controls/KtSwitch.h"
+#include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "textindex/CompanySuggester.h"
@@ -110,7 +111,7 @@ void Main::TimerThreadEnd_Action()
 {
     // The preferences window, which starts the rebuild, leaves the entry
     // page usable meanwhile: the files of an edit in progress stay.
-    SubDelCaches(true);
+    output()->SubDelCaches(true);
     emit documentsReloadRequested();
     TimerThreadEnd->setRunMode(ModeTimer::Off);
 }

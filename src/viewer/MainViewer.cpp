@@ -4,6 +4,7 @@
 #include "mainwindow/Main.h"
 
 #include "app/App.h"
+#include "output/OutputPart.h"
 #include "texts/MainMenu.h"
 #include "viewer/KtPreview.h"
 #include "viewer/WebView.h"
@@ -29,7 +30,7 @@ KtPreview *Main::makeKtPreview1()
     connect(pane, &KtPreview::NewPreviewMode, this,
             [this, pane](bool pictureMode) { KtPreview1_NewPreviewMode(pane, pictureMode); });
     // Documents dragged out of the list show the page this pane shows.
-    previewPicture = [pane]() { return pane->picture(); };
+    output()->previewPicture = [pane]() { return pane->picture(); };
     return pane;
 }
 

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
+#include "output/OutputPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPages.h"
@@ -116,7 +117,7 @@ bool Main::HTMLScan_CancelLoad(WebView *view, const QString &address)
     const QUrl url(address);
     const QString file = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : QString();
     const int page = MainPage ? MainPage->currentIndex() : 0;
-    switch (WebViewEvents::cancelLoad(DragObj, SelfDraged, page, file)) {
+    switch (WebViewEvents::cancelLoad(DragObj, output()->SelfDraged, page, file)) {
     case WebViewEvents::Load::Go:
         return false;
     case WebViewEvents::Load::Cancel:

@@ -18,6 +18,7 @@
 #include "controls/SourceRow.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
+#include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
@@ -734,7 +735,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
     EXPECT_TRUE(back.readAll().startsWith("%PDF"));
 
     // The window's close leaves nothing of the edit behind.
-    main->SubDelCaches();
+    main->output()->SubDelCaches();
     EXPECT_TRUE(QDir(App::CachesPath).entryList({QStringLiteral("File_*")}, QDir::Files).isEmpty());
 }
 

@@ -18,6 +18,7 @@
 #include "filing/PageList.h"
 #include "filing/ScanFiles.h"
 #include "mainwindow/Main.h"
+#include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "texts/Languages.h"
@@ -532,19 +533,19 @@ TEST_F(MainPagesTest, CachesFolderIsEmptiedAtItsTopLevelOnly)
 
     // A free target: inside the caches the old file goes; elsewhere a
     // numbered name is taken and nothing is deleted.
-    EXPECT_EQ(window->SubCheckFileName(caches.filePath(QStringLiteral("File_1-1.pdf"))),
+    EXPECT_EQ(window->output()->SubCheckFileName(caches.filePath(QStringLiteral("File_1-1.pdf"))),
               caches.filePath(QStringLiteral("File_1-1.pdf")));
     EXPECT_FALSE(QFileInfo::exists(caches.filePath(QStringLiteral("File_1-1.pdf"))));
-    EXPECT_EQ(window->SubCheckFileName(outside), home.file(QStringLiteral("mine_1.pdf")));
+    EXPECT_EQ(window->output()->SubCheckFileName(outside), home.file(QStringLiteral("mine_1.pdf")));
     EXPECT_EQ(readFile(outside), QByteArray("mine"));
 
     // Another folder named as the caches is never emptied.
     App::CachesPath = home.path();
-    window->SubDelCaches();
+    window->output()->SubDelCaches();
     EXPECT_TRUE(QFileInfo::exists(outside));
 
     App::CachesPath = AppFolders::cachesPath();
-    window->SubDelCaches();
+    window->output()->SubDelCaches();
     EXPECT_FALSE(QFileInfo::exists(caches.filePath(QStringLiteral("locked.pdf"))));
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral(".local/share/Trash/files/locked.pdf"))));
     EXPECT_FALSE(QFileInfo::exists(caches.filePath(QStringLiteral("empty"))));

@@ -11,6 +11,7 @@
 #include "controls/MenuButton.h"
 #include "databases/WinAddDB.h"
 #include "mainwindow/Main.h"
+#include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "texts/Languages.h"
 
@@ -134,7 +135,7 @@ TEST_F(MainDatabaseMenuTest, ShowOpensTheFolderAndChangesNothingElse)
     makeArchive(dbFile(QStringLiteral("Maison.vellumrydb")));
     main->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
     QStringList opened;
-    main->showFolder = [&](const QString &path) { opened << path; };
+    main->output()->showFolder = [&](const QString &path) { opened << path; };
     QSignalSpy closed(main.get(), &Main::databaseClosed);
     choose = QStringLiteral("Afficher dans le gestionnaire de fichiers");
     click();

@@ -11,6 +11,7 @@
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "TempHome.h"
@@ -277,7 +278,7 @@ TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
         window.MainPage->setCurrentIndex(c.page);
         window.FieldCompany->setText(QStringLiteral("typed before"));
         window.DataNotSaved = false;
-        window.SelfDraged = c.selfDragged;
+        window.output()->SelfDraged = c.selfDragged;
         std::unique_ptr<QMimeData> data(filesData(c.files));
         dropOn(&window, QPoint(700, 400), data.get());
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);

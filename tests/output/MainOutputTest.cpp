@@ -22,6 +22,7 @@
 #include "doclist/KtListBox.h"
 #include "output/WinPrint.h"
 #include "output/OutputOpen.h"
+#include "output/OutputPart.h"
 #include "output/ShareCommands.h"
 #include "platform/AppFolders.h"
 #include "platform/CommandRunner.h"
@@ -115,14 +116,14 @@ TEST_F(MainOutputTest, ShareFolderOperationsKeepOrRemoveTheArchive)
 {
     writeFile(caches + QStringLiteral("/Vellumry_2_Files.zip"), "zip");
     writeFile(share + QStringLiteral("/scan.pdf"), "x");
-    window->SubDelVellumryFiles(false);
+    window->output()->SubDelVellumryFiles(false);
     EXPECT_TRUE(QFileInfo::exists(caches + QStringLiteral("/Vellumry_2_Files.zip")));
     EXPECT_TRUE(entries(share).isEmpty());
-    window->SubDelVellumryFiles(true);
+    window->output()->SubDelVellumryFiles(true);
     EXPECT_FALSE(QFileInfo::exists(caches + QStringLiteral("/Vellumry_2_Files.zip")));
 
     QDir(caches).rmdir(QStringLiteral("Print"));
-    window->SubDelPrint();
+    window->output()->SubDelPrint();
     EXPECT_TRUE(QFileInfo(caches + QStringLiteral("/Print")).isDir());
 }
 
@@ -134,7 +135,7 @@ TEST_F(MainOutputTest, ShowDocumentsWritesTheirFilesAndShowsTheFolder)
     addFile(2, jpeg, QStringLiteral("image/jpeg"));
     addFile(3, QByteArray(), QStringLiteral("application/pdf"));
     addFile(3, pdf, QStringLiteral("application/pdf"));
-    window->SubShare(QStringLiteral("ShowDoc"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    window->output()->SubShare(QStringLiteral("ShowDoc"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     EXPECT_EQ(entries(share), (QStringList{QStringLiteral("File_000003.jpg"), QStringLiteral("scan.pdf"),
                                            QStringLiteral("scan_000002.pdf")}));
     EXPECT_EQ(opened, QStringList{share});
@@ -146,7 +147,7 @@ TEST_F(MainOutputTest, ZipAndShowLeavesTheArchiveAloneInTheShareFolder)
     addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
     addFile(2, jpeg, QStringLiteral("image/jpeg"));
     addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("a b \"c\" $d `e`.pdf"));
-    window->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1"), QStringLiteral("2")});
+    window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1"), QStringLiteral("2")});
     EXPECT_EQ(entries(share), QStringList{QStringLiteral("Vellumry_3_Files.zip")});
     EXPECT_EQ(unzipped(share + QStringLiteral("/Vellumry_3_Files.zip")),
               (QStringList{QStringLiteral("File_000002.jpg"), QStringLiteral("a b \"c\" $d `e`.pdf"), QStringLiteral("scan.pdf")}));
@@ -154,7 +155,7 @@ TEST_F(MainOutputTest, ZipAndShowLeavesTheArchiveAloneInTheShareFolder)
 
     // Nothing to pack: zip refuses, and the user is told what it said.
     opened.clear();
-    window->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("9")});
+    window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("9")});
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_Error());
     EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.isEmpty());
@@ -181,7 +182,7 @@ TEST_F(MainOutputTest, AnArchiveThatCannotTakeItsPlaceIsToldAndNeitherShownNorMa
         for (const QString &zip : QDir(caches).entryList({QStringLiteral("*.zip")}, QDir::Files))
             QFile::remove(QDir(caches).filePath(zip));
         writeFile(blocked + QStringLiteral("/kept.txt"), "kept");
-        window->SubShare(tag, {QStringLiteral("1"), QStringLiteral("2")});
+        window->output()->SubShare(tag, {QStringLiteral("1"), QStringLiteral("2")});
         const QString packed = caches + QStringLiteral("/Vellumry_2_Files.zip");
         ASSERT_TRUE(QFileInfo(packed).isFile());
         ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
@@ -208,7 +209,7 @@ TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)
     addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("bill.pdf"));
     addFile(2, jpeg, QStringLiteral("image/jpeg"));
     window->UseSystemShare = true;
-    window->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
+    window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
     ASSERT_EQ(stubs.calls(QStringLiteral("xdg-email")).size(), 1);
     EXPECT_EQ(stubs.calls(QStringLiteral("xdg-email")).at(0),
               (QStringList{QStringLiteral("--subject"), Languages::Cons_EmailSubject(), QStringLiteral("--body"),
@@ -216,7 +217,7 @@ TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)
 
     window->UseSystemShare = false;
     window->MailClient = 2;
-    window->SubShare(QStringLiteral("Email"), {QStringLiteral("1"), QStringLiteral("2")});
+    window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1"), QStringLiteral("2")});
     EXPECT_EQ(entries(share), QStringList{QStringLiteral("Vellumry_2_Files.zip")});
     ASSERT_EQ(stubs.calls(QStringLiteral("thunderbird")).size(), 1);
     EXPECT_EQ(stubs.calls(QStringLiteral("thunderbird")).at(0),
@@ -224,7 +225,7 @@ TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)
                                                            + QStringLiteral("/Vellumry_2_Files.zip'")}));
 
     // No stored file: no mail, no archive, nothing told.
-    window->SubShare(QStringLiteral("Email"), {QStringLiteral("9")});
+    window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("9")});
     EXPECT_EQ(stubs.calls(QStringLiteral("thunderbird")).size(), 1);
     EXPECT_TRUE(entries(share).isEmpty());
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
@@ -236,7 +237,7 @@ TEST_F(MainOutputTest, AMailProgramThatFailsIsToldWithItsOutput)
     stubs.answer(QStringLiteral("xdg-email"), 4, "xdg-email: no mail client found\n");
     addFile(1, pdf, QStringLiteral("application/pdf"));
     window->MailClient = 0;
-    window->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
+    window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
     EXPECT_EQ(shown(), QStringList{QStringLiteral("xdg-email: no mail client found | ") + Languages::Cons_MailError()});
 }
 
@@ -245,7 +246,7 @@ TEST_F(MainOutputTest, TheCancelKeyStopsBeforeTheNextDocument)
     addFile(1, pdf, QStringLiteral("application/pdf"));
     window->show();
     QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    window->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1")});
+    window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1")});
     EXPECT_TRUE(entries(share).isEmpty());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QDir(caches).entryList({QStringLiteral("*.zip")}).isEmpty());
@@ -406,9 +407,9 @@ TEST_F(MainOutputTest, WhatTheDesktopCannotOpenIsToldWithItsCauseAndFolder)
         QString opened;   // what xdg-open was given ("": a name of its own in this folder)
         QString folder;   // where the message says it lies
     } cases[] = {
-        {"zip and show", [&] { window->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1")}); }, share, share},
-        {"the listing page", [&] { window->SubPrintList(); }, caches + QStringLiteral("/listing.html"), caches},
-        {"a document in another application", [&] { window->SubOpenInPreview(QStringLiteral("1")); }, QString(),
+        {"zip and show", [&] { window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1")}); }, share, share},
+        {"the listing page", [&] { window->output()->SubPrintList(); }, caches + QStringLiteral("/listing.html"), caches},
+        {"a document in another application", [&] { window->output()->SubOpenInPreview(QStringLiteral("1")); }, QString(),
          caches},
         {"the user guide", [] { KtModule::KtUserGuide(); }, guide, QFileInfo(guide).absolutePath()},
     };
@@ -449,8 +450,8 @@ protected:
         MainOutputTest::SetUp();
         list = std::make_unique<KtListBox>();
         list->ColumnCount(9);
-        window->startDrag = [this](QDrag *drag) {
-            selfDragedWhileDragging = window->SelfDraged;
+        window->output()->startDrag = [this](QDrag *drag) {
+            selfDragedWhileDragging = window->output()->SelfDraged;
             urls = drag->mimeData()->urls();
             hasImage = drag->mimeData()->hasImage();
             hotSpot = drag->hotSpot();
@@ -489,17 +490,17 @@ TEST_F(DragOutTest, OneFileIsDraggedItselfSeveralAsTheirFolder)
     addFile(3, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
     fill(3);
     list->Selected(0, true);
-    window->KtListItems_DragDocument(list.get(), 40, 50);
+    window->output()->KtListItems_DragDocument(list.get(), 40, 50);
     ASSERT_EQ(drags, 1);
     EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(dragFolder() + QStringLiteral("/File_000001-1.pdf"))});
     EXPECT_EQ(hotSpot, QPoint(0, 10));
     EXPECT_EQ(picture.size(), QSize(128, 128));
     EXPECT_TRUE(selfDragedWhileDragging);
-    EXPECT_FALSE(window->SelfDraged);
+    EXPECT_FALSE(window->output()->SelfDraged);
 
     list->ViewMode(1);
     selectAll();
-    window->KtListItems_DragDocument(list.get(), 40, 50);
+    window->output()->KtListItems_DragDocument(list.get(), 40, 50);
     EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(dragFolder())});
     EXPECT_EQ(hotSpot, QPoint(0, 32));
     // Both stored names "scan.pdf" arrive: the drop gets every file counted.
@@ -513,7 +514,7 @@ TEST_F(DragOutTest, AboveSixtyFourDocumentsOnlyTheAdviceIsDragged)
     writeFile(dragFolder() + QStringLiteral("/kept.pdf"), "from the last drag");
     fill(65);
     selectAll();
-    window->KtListItems_DragDocument(list.get(), 40, 50);
+    window->output()->KtListItems_DragDocument(list.get(), 40, 50);
     ASSERT_EQ(drags, 1);
     EXPECT_TRUE(urls.isEmpty());
     EXPECT_TRUE(hasImage);
@@ -522,10 +523,10 @@ TEST_F(DragOutTest, AboveSixtyFourDocumentsOnlyTheAdviceIsDragged)
     EXPECT_EQ(entries(dragFolder()), QStringList{QStringLiteral("kept.pdf")});
 
     list->Selected(64, false);
-    window->KtListItems_DragDocument(list.get(), 40, 50);
+    window->output()->KtListItems_DragDocument(list.get(), 40, 50);
     EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(dragFolder() + QStringLiteral("/File_000001-1.pdf"))});
     EXPECT_EQ(entries(dragFolder()), QStringList{QStringLiteral("File_000001-1.pdf")});
-    EXPECT_FALSE(window->SelfDraged);
+    EXPECT_FALSE(window->output()->SelfDraged);
 }
 
 TEST_F(DragOutTest, AFullDiskStopsTheDragAndIsTold)
@@ -537,9 +538,9 @@ TEST_F(DragOutTest, AFullDiskStopsTheDragAndIsTold)
     addFile(1, QByteArray(256 * 1024, 'x'), QStringLiteral("application/pdf"));
     fill(1);
     selectAll();
-    window->KtListItems_DragDocument(list.get(), 40, 50);
+    window->output()->KtListItems_DragDocument(list.get(), 40, 50);
     EXPECT_EQ(drags, 0);
-    EXPECT_FALSE(window->SelfDraged);
+    EXPECT_FALSE(window->output()->SelfDraged);
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_TRUE(KtMsgDialog::shownDialogs().at(0).explanation.startsWith(dragFolder() + QStringLiteral("/File_000001-1.pdf\n")));
 }

@@ -18,6 +18,7 @@
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
 #include "mainwindow/Main.h"
+#include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/KtDragInfo.h"
@@ -664,7 +665,7 @@ TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
 TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
 {
     ASSERT_TRUE(main->KtListItems->ListCount() >= 4);
-    main->SelfDraged = true;
+    main->output()->SelfDraged = true;
     int row = rowOf("RE");
     int parent = -1, location = 0;
     main->ListDB_SetExpanded(row, true);
@@ -739,7 +740,7 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     EXPECT_EQ(archive(), before);
 
     // Other drags: nothing shown, nothing done.
-    main->SelfDraged = false;
+    main->output()->SelfDraged = false;
     row = rowOf("TR");
     EXPECT_FALSE(main->ListDB_DragOverRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row, parent, location));
     EXPECT_EQ(main->DragedOnFolder, -1);
@@ -948,7 +949,7 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
         click(rowOf("OF") + 1);   // the marks back where they were
         click(in + 1);
         // Documents dragged over the trash.
-        main->SelfDraged = true;
+        main->output()->SelfDraged = true;
         int trash = rowOf("TR");
         int parent = -1, location = 0;
         const QRect trashRect = list->visualRect(rows().indexOfRow(trash));
@@ -957,7 +958,7 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
         main->KtDragInfo1->show();
         const QImage label = grabbed(main->KtDragInfo1);
         main->ListDB_DragExit(main->ListDB, nullptr, Qt::MoveAction);
-        main->SelfDraged = false;
+        main->output()->SelfDraged = false;
         ASSERT_FALSE(colours.isNull());
 
         QImage sheet(rowsImage.width() + 60 + 2 * colours.width(),

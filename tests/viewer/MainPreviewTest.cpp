@@ -17,6 +17,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "output/OutputOpen.h"
+#include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "store/SearchText.h"
@@ -306,8 +307,8 @@ TEST_F(MainPreviewTest, OpeningWritesEveryFileIntoTheCachesFolderUnderAFreeName)
     const QString id = setPages(0, {QString(), QString(), QString()});
     ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Scan SET Image=?, Typ='image/jpeg' WHERE ItemID=?"),
                                  {ArchiveFixture::smallJpeg(), id}));
-    main->SubOpenInPreview(id);
-    main->SubOpenInPreview(id); // earlier copies stay
+    main->output()->SubOpenInPreview(id);
+    main->output()->SubOpenInPreview(id); // earlier copies stay
     EXPECT_EQ(opened, (QStringList{"Preview_1.jpg", "Preview_2.jpg", "Preview_3.jpg", "Preview_4.jpg",
                                    "Preview_5.jpg", "Preview_6.jpg"}));
 
@@ -317,7 +318,7 @@ TEST_F(MainPreviewTest, OpeningWritesEveryFileIntoTheCachesFolderUnderAFreeName)
     const QString other = setPages(1, {QStringLiteral("../x.desktop"), QStringLiteral("../x.desktop")});
     ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Scan SET Image=?, Typ='image/jpeg' WHERE ItemID=?"),
                                  {ArchiveFixture::smallJpeg(), other}));
-    main->SubOpenInPreview(other);
+    main->output()->SubOpenInPreview(other);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_NE(opened[0], opened[1]);
     for (const QString &name : opened) {
@@ -327,8 +328,8 @@ TEST_F(MainPreviewTest, OpeningWritesEveryFileIntoTheCachesFolderUnderAFreeName)
 
     // No stored bytes in the first file, or an ID that is no number: nothing.
     opened.clear();
-    main->SubOpenInPreview(setPages(2, {QStringLiteral("a.pdf")}));
-    main->SubOpenInPreview(QStringLiteral("1 OR 1=1"));
+    main->output()->SubOpenInPreview(setPages(2, {QStringLiteral("a.pdf")}));
+    main->output()->SubOpenInPreview(QStringLiteral("1 OR 1=1"));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(errorsNone());
     OutputOpen::setOpenerForTest({});

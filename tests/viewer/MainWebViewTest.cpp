@@ -10,6 +10,7 @@
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "output/OutputPart.h"
 #include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
 
@@ -382,9 +383,9 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
     main->MainPage->setCurrentIndex(1);
     EXPECT_FALSE(view->acceptLoad(QUrl::fromLocalFile(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))), true, true));
     EXPECT_EQ(main->DragObj, QDir::toNativeSeparators(pdf));
-    main->SelfDraged = true;
+    main->output()->SelfDraged = true;
     EXPECT_TRUE(view->acceptLoad(QUrl::fromLocalFile(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))), true, true));
-    main->SelfDraged = false;
+    main->output()->SelfDraged = false;
     EXPECT_EQ(view->url(), shown);
     // A finished load forgets it.
     main->HTMLScan_DocumentComplete(view, QString());

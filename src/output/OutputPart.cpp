@@ -1,15 +1,15 @@
-// What the main window does with the stored files of its documents outside
-// the program: the temporary output folders, sharing and mailing, and
-// dragging documents out of the list.
+// The output part: the temporary output folders, sharing and mailing,
+// printing, and dragging documents out of the list.
 
-#include "mainwindow/Main.h"
+#include "output/OutputPart.h"
 
 #include "app/App.h"
+#include "app/DesktopOpen.h"
 #include "app/DocumentId.h"
 #include "app/KtDate.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
-#include "controls/KtSearchField.h"
+#include "app/WindowState.h"
 #include "controls/MenuButton.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
@@ -18,13 +18,11 @@
 #include "output/ListingPage.h"
 #include "output/OutputFolders.h"
 #include "output/OutputOpen.h"
-#include "app/DesktopOpen.h"
 #include "output/ShareCommands.h"
 #include "output/ShareMenu.h"
 #include "output/ShowInFileManager.h"
 #include "output/StoredFiles.h"
 #include "output/WinPrint.h"
-#include "platform/ModeTimer.h"
 #include "texts/SharedTexts.h"
 
 #include <QDateTime>
@@ -93,12 +91,17 @@ ListingPage::DocumentRow listingRow(const KtListBox &list, int row)
 
 } // namespace
 
-void Main::SubDelPrint()
+OutputPart::OutputPart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links))
+{
+}
+
+void OutputPart::SubDelPrint()
 {
     OutputFolders::emptyFolder(cachesChild(QString::fromUtf16(OutputFolders::PrintFolder)));
 }
 
-void Main::SubDelVellumryFiles(bool withArchives)
+void OutputPart::SubDelVellumryFiles(bool withArchives)
 {
     if (App::CachesPath.isEmpty())
         return;
@@ -107,72 +110,74 @@ void Main::SubDelVellumryFiles(bool withArchives)
     OutputFolders::emptyFolder(cachesChild(QString::fromUtf16(OutputFolders::ShareFolder)));
 }
 
-void Main::SubDelFolder(const QString &folder)
+void OutputPart::SubDelFolder(const QString &folder)
 {
     OutputFolders::emptyFolder(folder);
 }
 
-void Main::ButtonShare_Action(MenuButton *button)
+void OutputPart::ButtonShare_Action(MenuButton *button)
 {
     // The button raises its action also while disabled.
     if (!button || !button->isEnabled())
         return;
-    QMenu menu(this);
-    ShareMenu::build(menu, MailHandOff::offered(UseSystemShare, MailClient));
-    const QPoint at = mapToGlobal(button->mapTo(this, QPoint(-10, 40)));
-    const QString tag = ShareMenu::tagOf(popUpMenu ? popUpMenu(menu, at) : menu.exec(at));
+    QWidget *window = m_links.window;
+    QMenu menu(window);
+    ShareMenu::build(menu, MailHandOff::offered(m_state.UseSystemShare, m_state.MailClient));
+    const QPoint at = window->mapToGlobal(button->mapTo(window, QPoint(-10, 40)));
+    const QString tag = ShareMenu::tagOf(m_links.popUp(menu, at));
     if (tag.isEmpty())
         return;
-    SubShare(tag, selectedIds(KtListItems));
+    SubShare(tag, selectedIds(m_links.documentList()));
 }
 
-void Main::ButtonPrint_Action(MenuButton *button)
+void OutputPart::ButtonPrint_Action(MenuButton *button)
 {
     // The button raises its action also while disabled (no row selected).
     if (button && !button->isEnabled())
         return;
     WinPrint::Context context;
-    context.documentIds = selectedIds(KtListItems);
-    context.db = &db;
-    context.autoFitToPrint = &AutoFitToPrint;
+    context.documentIds = selectedIds(m_links.documentList());
+    context.db = &m_state.db;
+    context.autoFitToPrint = &m_state.AutoFitToPrint;
     context.appPath = App::AppPath;
     context.printFolder = cachesChild(QString::fromUtf16(OutputFolders::PrintFolder));
     context.delPrint = [this]() { SubDelPrint(); };
-    context.hideMe = [this](bool show) { SubHideMe(show); };
-    WinPrint window(std::move(context), this);
+    context.hideMe = m_links.hideMe;
+    WinPrint window(std::move(context), m_links.window);
     KtModule::KtShowWithinMain(&window, true);
 }
 
-void Main::SubPrintList()
+void OutputPart::SubPrintList()
 {
-    if (!KtListItems || App::CachesPath.isEmpty())
+    KtListBox *list = m_links.documentList();
+    if (!list || App::CachesPath.isEmpty())
         return;
     const QString path = cachesChild(QString::fromUtf16(OutputFolders::ListingFile));
     // A page the user locked stays as it is.
     if (QFileInfo(path).exists() && !QFileInfo(path).isWritable())
         return;
     // Every row of the list, not the part loaded so far.
-    SubListWhole();
+    m_links.readWholeList();
 
     const QDateTime now = QDateTime::currentDateTime();
     ListingPage::Page page;
-    page.databaseName = ListingPage::databaseName(LastOpenDB);
+    page.databaseName = ListingPage::databaseName(m_state.LastOpenDB);
     QList<ListingPage::SourceRow> sources;
-    if (ListDBRows) {
-        for (const SourceRow &row : ListDBRows->sourceRows())
+    if (const SourceListModel *sourceList = m_links.sourceList()) {
+        for (const SourceRow &row : sourceList->sourceRows())
             sources.append({row.cell(SourceRow::Caption), row.cell(SourceRow::NodeKind),
                             row.cell(SourceRow::FilterMark), row.cell(SourceRow::MenuKind)});
     }
-    page.criteria = ListingPage::criteria(sources, KtSearchField1 ? KtSearchField1->Text() : QString());
-    page.date = KtDate::AutoDate(now.date(), Use4Digits);
+    page.criteria = ListingPage::criteria(sources, m_links.searchText());
+    page.date = KtDate::AutoDate(now.date(), m_state.Use4Digits);
     page.time = QLocale().toString(now.time(), QLocale::ShortFormat);
-    page.company = Var_Company;
-    page.reference = Var_Reference;
-    page.category = Var_Category;
-    page.dateCaption = Var_Date;
-    page.date2Caption = Var_Date2;
-    for (int row = 0; row < KtListItems->ListCount(); ++row)
-        page.rows.append(listingRow(*KtListItems, row));
+    page.company = m_state.Var_Company;
+    page.reference = m_state.Var_Reference;
+    page.category = m_state.Var_Category;
+    page.dateCaption = m_state.Var_Date;
+    page.date2Caption = m_state.Var_Date2;
+    for (int row = 0; row < list->ListCount(); ++row)
+        page.rows.append(listingRow(*list, row));
 
     // The cancel key is looked at every 64 rows: a long list is written
     // without a pass of the event loop per row.
@@ -196,23 +201,23 @@ void Main::SubPrintList()
         KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path));
 }
 
-void Main::SubSendEmail(const QString &file)
+void OutputPart::SubSendEmail(const QString &file)
 {
     QString output;
-    if (!MailHandOff::run(MailHandOff::command(true, MailClient, file, Languages::Cons_EmailSubject()), &output))
+    if (!MailHandOff::run(MailHandOff::command(true, m_state.MailClient, file, Languages::Cons_EmailSubject()), &output))
         KtMsgDialog::Warning(output, Languages::Cons_MailError());
 }
 
-void Main::SubShare(const QString &tag, const QStringList &documentIds)
+void OutputPart::SubShare(const QString &tag, const QStringList &documentIds)
 {
     if (App::CachesPath.isEmpty())
         return;
     SubDelVellumryFiles(true);
     const QString share = cachesChild(QString::fromUtf16(OutputFolders::ShareFolder));
     QStringList written;
-    if (db.isOpen()) {
+    if (m_state.db.isOpen()) {
         CancelKeyWatch cancel;
-        StoredFileWriter writer(db, share, StoredFileWriter::Scheme::Named);
+        StoredFileWriter writer(m_state.db, share, StoredFileWriter::Scheme::Named);
         for (const QString &cell : documentIds) {
             if (cancel.pressed())
                 return;
@@ -230,10 +235,10 @@ void Main::SubShare(const QString &tag, const QStringList &documentIds)
         return;
     }
     if (tag == u"Email" && written.size() == 1) {
-        if (UseSystemShare)
+        if (m_state.UseSystemShare)
             SubSendEmail(written.first());
         else
-            mailWithClient(MailClient, written.first());
+            mailWithClient(m_state.MailClient, written.first());
         return;
     }
     if (tag != u"ShowZip" && !(tag == u"Email" && written.size() > 1))
@@ -264,26 +269,26 @@ void Main::SubShare(const QString &tag, const QStringList &documentIds)
         KtMsgDialog::Warning(Languages::Cons_Error(), QStringLiteral("No Zip file in App.CachesPath.Child(VellumryFiles)!"));
         return;
     }
-    if (UseSystemShare)
+    if (m_state.UseSystemShare)
         SubSendEmail(moved);
     else
-        mailWithClient(MailClient, moved);
+        mailWithClient(m_state.MailClient, moved);
 }
 
-void Main::KtListItems_DragDocument(KtListBox *list, int x, int y)
+void OutputPart::KtListItems_DragDocument(KtListBox *list, int x, int y)
 {
     // Every way out of the drag clears the flag and gives the list its
     // arrow back.
     SelfDraged = true;
     struct Done
     {
-        Main *window;
+        OutputPart *part;
         KtListBox *list;
         ~Done()
         {
             if (list)
                 list->unsetCursor();
-            window->SelfDraged = false;
+            part->SelfDraged = false;
         }
     } done{this, list};
     if (!list)
@@ -317,10 +322,10 @@ void Main::KtListItems_DragDocument(KtListBox *list, int x, int y)
     if (folder.isEmpty())
         return;
     SubDelFolder(folder);
-    if (!QFileInfo(folder).isDir() || !db.isOpen() || list->SelCount() < 1)
+    if (!QFileInfo(folder).isDir() || !m_state.db.isOpen() || list->SelCount() < 1)
         return;
 
-    StoredFileWriter writer(db, folder, StoredFileWriter::Scheme::Drag);
+    StoredFileWriter writer(m_state.db, folder, StoredFileWriter::Scheme::Drag);
     bool anyFiles = false;
     for (int row = 0; row < list->ListCount(); ++row) {
         if (list->ListIndex() != row && !list->Selected(row))
@@ -351,7 +356,7 @@ void Main::KtListItems_DragDocument(KtListBox *list, int x, int y)
     run(drag);
 }
 
-void Main::SubShowFolder(const QString &folder)
+void OutputPart::SubShowFolder(const QString &folder)
 {
     if (showFolder)
         showFolder(folder);

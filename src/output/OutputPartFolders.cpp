@@ -1,12 +1,12 @@
-// Main window methods on the folders the entry page works with: emptying
+// The output part on the folders the entry page works with: emptying
 // the caches folder, a free target name for a stored file written out, and
 // the import folder shown in the file manager.
 
-#include "mainwindow/Main.h"
+#include "output/OutputPart.h"
 
 #include "app/App.h"
 #include "app/FileNames.h"
-#include "controls/ListBox.h"
+#include "app/WindowState.h"
 #include "output/OutputFolders.h"
 #include "output/ShowInFileManager.h"
 #include "platform/AppFolders.h"
@@ -38,7 +38,7 @@ bool inside(const QString &path, const QString &folder)
 
 } // namespace
 
-void Main::SubDelCaches(bool keepEditFiles)
+void OutputPart::SubDelCaches(bool keepEditFiles)
 {
     const QString caches = ownCaches();
     if (caches.isEmpty())
@@ -47,13 +47,11 @@ void Main::SubDelCaches(bool keepEditFiles)
     // the folder's path is).
     QSet<QString> keep;
     if (keepEditFiles) {
-        QStringList used{ViewName};
-        if (ListScan)
-            for (int row = 0; row < ListScan->ListCount(); ++row)
-                used << ListScan->Cell(row, 1);
+        QStringList used = m_links.pagesInUse();
         // The entry viewer shows a picture through a copy of the same name.
-        if (!LastSelectedView.isEmpty())
-            used << QDir(caches).filePath(QFileInfo(LastSelectedView).fileName());
+        const QString entryViewerPage = m_links.entryViewerPage();
+        if (!entryViewerPage.isEmpty())
+            used << QDir(caches).filePath(QFileInfo(entryViewerPage).fileName());
         for (const QString &path : std::as_const(used)) {
             const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
             if (inside(real, caches))
@@ -81,14 +79,14 @@ void Main::SubDelCaches(bool keepEditFiles)
     }
 }
 
-QString Main::SubCheckFileName(const QString &target)
+QString OutputPart::SubCheckFileName(const QString &target)
 {
     return FileNames::freeTarget(target);
 }
 
-void Main::ButtonScanFolder_Action(MenuButton *button)
+void OutputPart::ButtonScanFolder_Action(MenuButton *button)
 {
     Q_UNUSED(button);
-    if (!ScanPath.isEmpty() && QFileInfo(ScanPath).isDir())
-        ShowInFileManager::showFolder(ScanPath);
+    if (!m_state.ScanPath.isEmpty() && QFileInfo(m_state.ScanPath).isDir())
+        ShowInFileManager::showFolder(m_state.ScanPath);
 }
