@@ -34,8 +34,14 @@
 // A run that fails, or figures that are missing, print WRONG and the exit
 // status is not zero.
 //
-//   bench_program [documents=100000] [folder] [processes=5]
-//   bench_program run                       (internal: one process's steps)
+//   bench_program [documents=100000] [folder] [processes=5] [startup]
+//   bench_program run [startup]             (internal: one process's steps)
+//
+// "startup" runs only the start-up: the steps process stops after it, and
+// only the start-up's goals are judged. BENCH_PROGRAM_HOME=<folder> runs in
+// that home and keeps it; the archive is built there only when it is not
+// there yet (an archive found there is used whatever its number of
+// documents), so that runs one after the other time the same file.
 
 #include "ArchiveFixture.h"
 #include "BenchArchive.h"
@@ -303,7 +309,7 @@ ShippedStart shippedStart(const QString &platform)
 
 // One process: every step, printed as "<key> <ms> <stall ms> <floor ms>"
 // lines (the floor -1 when not measured here).
-int runSteps(int &argc, char **argv)
+int runSteps(int &argc, char **argv, bool startupOnly)
 {
     WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
     App app(argc, argv);
@@ -416,6 +422,8 @@ int runSteps(int &argc, char **argv)
     out("startup_load_stall", -1, loadStall);
     out("startup_at_rest", atRest, restStall);
     out("rows_listed", window.KtListItems->ListCount(), -1);
+    if (startupOnly)
+        return 0;
 
     // A word typed into the search field key by key; each key lists anew.
     // Per key: the time to the list's next paint with its rows; the step:
@@ -621,8 +629,9 @@ int main(int argc, char *argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == "run") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return runSteps(argc, argv);
+        return runSteps(argc, argv, argc > 2 && QByteArray(argv[2]) == "startup");
     }
+    const bool startupOnly = argc > 4 && QByteArray(argv[4]) == "startup";
     const int documents = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     const int processes = std::max(5, argc > 3 ? QByteArray(argv[3]).toInt() : 5);
@@ -633,18 +642,28 @@ int main(int argc, char *argv[])
         tmp.setAutoRemove(false);
         std::printf("home kept: %s\n", qPrintable(tmp.path()));
     }
-    qputenv("HOME", tmp.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (tmp.path() + QStringLiteral("/cache")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", tmp.path().toLocal8Bit());
+    const QString keptHome = qEnvironmentVariable("BENCH_PROGRAM_HOME");
+    const QString home = keptHome.isEmpty() ? tmp.path() : keptHome;
+    if (!keptHome.isEmpty() && !QDir().mkpath(home))
+        return 1;
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     if (!AppFolders::ensure())
         return 1;
 
     const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
-    if (!BenchArchive::build(file, documents) || !BenchArchive::writeSettings(QStringLiteral("Bench.vellumrydb")))
+    if (keptHome.isEmpty() || !QFileInfo::exists(file)) {
+        if (!BenchArchive::build(file, documents))
+            return 1;
+    } else {
+        std::printf("archive of %s used again\n", qPrintable(home));
+    }
+    if (!BenchArchive::writeSettings(QStringLiteral("Bench.vellumrydb")))
         return 1;
 
     std::printf("machine load (1, 5, 15 min): %s; %d cores\n", qPrintable(loadAverage()), QThread::idealThreadCount());
@@ -660,7 +679,10 @@ int main(int argc, char *argv[])
     for (int run = 0; run < processes; ++run) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run")});
+        QStringList arguments = {QStringLiteral("run")};
+        if (startupOnly)
+            arguments << QStringLiteral("startup");
+        p.start(QCoreApplication::applicationFilePath(), arguments);
         p.waitForFinished(-1);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             std::fprintf(stderr, "run %d failed\n", run + 1);
@@ -775,6 +797,12 @@ int main(int argc, char *argv[])
         std::printf("%s: longest freeze from the first show to the window at rest (worst process): %.1f ms   (goal "
                     "100 ms) %s\n",
                     qPrintable(platform), freeze, freeze <= 100 ? "ok" : "OVER");
+    }
+    if (startupOnly) {
+        if (failed > 0)
+            std::printf("%d runs failed: WRONG\n", failed);
+        std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(loadAverage()));
+        return wrong ? 1 : 0;
     }
     // The goals of the list's other steps: each key of a search answered
     // within 100 ms; with the extracted texts searched, the last key's first
