@@ -375,7 +375,9 @@ Freeze freezeOf(Main &main, const std::function<void()> &command)
             f.answer = now;
         f.worst = std::max(f.worst, now - last);
         last = now;
-        if (atRest(main)) {
+        // While the command runs (its write aside yields to the loop) the
+        // window is not at rest, whatever it waits for.
+        if (f.done >= 0 && atRest(main)) {
             f.rest = now;
             loop.quit();
         }
@@ -494,7 +496,7 @@ int window(const QString &name, const QString &file)
         std::fprintf(stderr, "%s: %s\n", command->name, qPrintable(wrong));
     const bool ok = KtMsgDialog::pendingAnswers() == 0 && f.rest >= 0 && wrong.isEmpty();
     std::printf("%.3f %.3f %.3f %.3f %d\n", f.answer, f.worst, f.done, f.rest, ok ? 1 : 0);
-    return 0;
+    return ok ? 0 : 1;
 }
 
 int floorOf(const QString &name, const QString &file)
