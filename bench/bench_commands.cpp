@@ -9,13 +9,18 @@
 // the same file.
 //
 // Then what a user feels of each command in the shown window, the list of
-// every document loaded and the documents selected: the freeze from the
-// command's start until the window takes events again, and the longest
-// stretch the window's thread then spends away from its events until the
-// list is back and every read behind is over (the event loop is probed
-// every millisecond). Next to it the floor: the same database work alone
-// in a process of its own (the command's writes, which run on the window's
-// thread). Median and worst of five processes, with the load.
+// every document loaded and the documents selected (the event loop is
+// probed every millisecond): when the window's event loop first turns
+// after the command's start (it answers), the freeze (the longest stretch
+// the window's thread spends away from its events until the list is back
+// and every read behind is over), when the command's own run ended (its
+// write, which runs aside on a large archive, and what follows it) and
+// when the window is at rest. Next to it the floor: the same database work
+// alone in a process of its own. Median and worst of five processes, with
+// the load. After each command the window is checked: the archive holds
+// what it was to write, the list shows the documents of its node that a
+// full read gives, and the node's count and the tag list are those a full
+// read gives. A wrong result prints FAILED and the run exits with 1.
 //
 //   bench_commands [documents=100000] [folder]        runs everything
 //   bench_commands <documents> <folder> <command>...  only these commands in the window
@@ -39,6 +44,7 @@
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
 #include "tags/TagStore.h"
+#include "tags/TagText.h"
 #include "viewer/WebEngineStart.h"
 
 #include <QApplication>
@@ -166,25 +172,28 @@ QString shellScript(const QString &file, const QString &scenario)
             perId(id);
         s += QStringLiteral("COMMIT;\n");
     };
+    const QString array = QLatin1Char('[') + idList(ids) + QLatin1Char(']');
     if (scenario == QLatin1String("delete")) {
-        transaction([&](qint64 id) {
-            s += QStringLiteral("SELECT 1 FROM Item WHERE ID=%1 AND ToDel;\nDELETE FROM DocIndex WHERE ItemID=%1;\n"
-                                "DELETE FROM Scan WHERE ItemID=%1;\nDELETE FROM Item WHERE ID=%1;\n")
-                     .arg(id);
-        });
+        const QString named =
+            QStringLiteral("SELECT ID FROM Item WHERE ToDel AND ID IN (SELECT value FROM json_each('%1'))").arg(array);
+        s += QStringLiteral("BEGIN;\nDELETE FROM DocIndex WHERE ItemID IN (%1);\n"
+                            "DELETE FROM Scan WHERE ItemID IN (%1);\nDELETE FROM Item WHERE ID IN (%1);\nCOMMIT;\n")
+                 .arg(named);
     } else if (scenario == QLatin1String("empty")) {
         s += QStringLiteral("BEGIN;\nDELETE FROM DocIndex WHERE ItemID IN (SELECT ID FROM Item WHERE ToDel);\n"
                             "DELETE FROM Scan WHERE ItemID IN (SELECT ID FROM Item WHERE ToDel);\n"
                             "DELETE FROM Item WHERE ToDel;\nCOMMIT;\n");
     } else if (scenario == QLatin1String("trash")) {
         for (const int mark : {1, 0})
-            transaction([&](qint64 id) { s += QStringLiteral("UPDATE Item SET ToDel=%1 WHERE ID=%2;\n").arg(mark).arg(id); });
+            s += QStringLiteral("BEGIN;\nUPDATE Item SET ToDel=%1 WHERE ID IN (SELECT value FROM json_each('%2'));\n"
+                                "COMMIT;\n")
+                     .arg(mark)
+                     .arg(array);
     } else {
-        transaction([&](qint64 id) {
-            s += QStringLiteral("UPDATE Item SET Typ='WA', Warranty=CASE WHEN 1 THEN 1 WHEN IFNULL(CAST(WarrantyTime "
-                                "AS INTEGER), 0)=0 THEN 0 ELSE Warranty END WHERE ID=%1;\n")
-                     .arg(id);
-        });
+        s += QStringLiteral("BEGIN;\nUPDATE Item SET Typ='WA', Warranty=CASE WHEN 1 THEN 1 WHEN IFNULL(CAST("
+                            "WarrantyTime AS INTEGER), 0)=0 THEN 0 ELSE Warranty END "
+                            "WHERE ID IN (SELECT value FROM json_each('%1'));\nCOMMIT;\n")
+                 .arg(array);
         Database db;
         db.open(file);
         Statement read = db.prepare(QStringLiteral("SELECT Search FROM Item WHERE ID=?"));
@@ -238,37 +247,83 @@ struct WindowCommand
     int answers;       // questions it asks (answered yes)
     std::function<void(Main &)> run;
     std::function<bool(Database &, const QList<qint64> &)> work;
+    // Whether the archive holds what the command was to write.
+    std::function<bool(Database &, const QList<qint64> &)> written;
 };
+
+// How many of the documents the condition holds for (bound array of IDs).
+int countOf(Database &db, const QString &condition, const QList<qint64> &ids, const QVariantList &values = {})
+{
+    QStringList numbers;
+    for (const qint64 id : ids)
+        numbers << QString::number(id);
+    QVariantList bound = values;
+    bound << QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE (%1) AND ID IN (SELECT value FROM json_each(?))")
+                         .arg(condition),
+                     bound)
+        .toInt();
+}
+
+bool tagListHolds(Database &db, const QString &tag)
+{
+    return TagText::listHolds(TagStore::readTagList(db), tag);
+}
 
 const QList<WindowCommand> &windowCommands()
 {
     namespace DC = DocumentCommands;
     static const QList<WindowCommand> commands{
         {"delete for good", 5000, true, 1, [](Main &m) { m.SubConfirmDelFromTrash(); },
-         [](Database &db, const QList<qint64> &ids) { return DC::deleteForGood(db, ids).committed; }},
+         [](Database &db, const QList<qint64> &ids) { return DC::deleteForGood(db, ids).committed; },
+         [](Database &db, const QList<qint64> &ids) { return countOf(db, QStringLiteral("1"), ids) == 0; }},
         {"empty the trash", 10000, true, 1, [](Main &m) { m.SubConfirmEmptyTrash(); },
-         [](Database &db, const QList<qint64> &) { return DC::emptyTrash(db).committed; }},
+         [](Database &db, const QList<qint64> &) { return DC::emptyTrash(db).committed; },
+         [](Database &db, const QList<qint64> &) {
+             return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt() == 0;
+         }},
         {"to the trash", 20000, false, 1, [](Main &m) { m.SubConfirmDel(); },
-         [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, true).committed; }},
+         [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, true).committed; },
+         [](Database &db, const QList<qint64> &ids) {
+             return countOf(db, QStringLiteral("ToDel"), ids) == ids.size();
+         }},
         {"out of the trash", 20000, true, 0, [](Main &m) { m.SubRecoverTrash(); },
-         [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, false).committed; }},
+         [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, false).committed; },
+         [](Database &db, const QList<qint64> &ids) {
+             return countOf(db, QStringLiteral("NOT ToDel"), ids) == ids.size();
+         }},
         {"to another book", 20000, false, 0, [](Main &m) { m.SubUpdateTypeAll(QStringLiteral("WA")); },
-         [](Database &db, const QList<qint64> &ids) { return DC::moveToBook(db, ids, QStringLiteral("WA")).committed; }},
+         [](Database &db, const QList<qint64> &ids) { return DC::moveToBook(db, ids, QStringLiteral("WA")).committed; },
+         [](Database &db, const QList<qint64> &ids) {
+             return countOf(db, QStringLiteral("Typ='WA' AND Warranty"), ids) == ids.size();
+         }},
         {"a category", 20000, false, 0, [](Main &m) { m.SubUpdateCategory(QStringLiteral("Taxes")); },
          [](Database &db, const QList<qint64> &ids) {
              return DC::setCategory(db, ids, QStringLiteral("Taxes")).committed;
+         },
+         [](Database &db, const QList<qint64> &ids) {
+             return countOf(db, QStringLiteral("Category='Taxes'"), ids) == ids.size();
          }},
         {"rename a tag", 0, false, 0,
          [](Main &m) { m.SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); },
          [](Database &db, const QList<qint64> &) {
              return TagStore::renameTag(db, QStringLiteral("Travaux"), QStringLiteral("Travail")).ok;
+         },
+         [](Database &db, const QList<qint64> &) {
+             return !tagListHolds(db, QStringLiteral("Travail")) && tagListHolds(db, QStringLiteral("Travaux"));
          }},
         {"delete a tag", 0, false, 1, [](Main &m) { m.SubDeleteTAG(QStringLiteral("Urgent")); },
-         [](Database &db, const QList<qint64> &) { return TagStore::deleteTag(db, QStringLiteral("Urgent")).ok; }},
+         [](Database &db, const QList<qint64> &) { return TagStore::deleteTag(db, QStringLiteral("Urgent")).ok; },
+         [](Database &db, const QList<qint64> &) { return !tagListHolds(db, QStringLiteral("Urgent")); }},
         {"apply tags (tag window)", 20000, false, 0,
          [](Main &m) { m.SubUpdateTag(QStringLiteral("Famille</tags>2024")); },
          [](Database &db, const QList<qint64> &ids) {
              return TagStore::setTags(db, ids, QStringLiteral("Famille</tags>2024")).ok;
+         },
+         [](Database &db, const QList<qint64> &ids) {
+             return countOf(db, QStringLiteral("Tags=?"), ids,
+                            {TagText::normalise(QStringLiteral("Famille</tags>2024"))})
+                    == ids.size();
          }},
     };
     return commands;
@@ -295,8 +350,9 @@ bool atRest(Main &main)
 
 struct Freeze
 {
-    double answer = -1;   // the command's own run, until the window takes events again
+    double answer = -1;   // the command's start until the window's event loop turns again
     double worst = 0;     // the longest stretch away from events, until at rest
+    double done = -1;     // the command's own run (its write, then what follows it)
     double rest = -1;     // the command's start to at rest
 };
 
@@ -315,9 +371,13 @@ Freeze freezeOf(Main &main, const std::function<void()> &command)
         if (last < 0)
             return;
         const double now = clock.nsecsElapsed() / 1e6;
+        if (f.answer < 0)
+            f.answer = now;
         f.worst = std::max(f.worst, now - last);
         last = now;
-        if (atRest(main)) {
+        // While the command runs (its write aside yields to the loop) the
+        // window is not at rest, whatever it waits for.
+        if (f.done >= 0 && atRest(main)) {
             f.rest = now;
             loop.quit();
         }
@@ -326,12 +386,53 @@ Freeze freezeOf(Main &main, const std::function<void()> &command)
         clock.start();
         last = 0;
         command();
-        f.answer = clock.nsecsElapsed() / 1e6;
+        f.done = clock.nsecsElapsed() / 1e6;
+        // A command that never let the loop turn answered at its end.
+        const double gap = f.done - last;
+        f.worst = std::max(f.worst, gap);
+        if (f.answer < 0)
+            f.answer = f.done;
+        last = f.done;
     });
     probe.start();
     QTimer::singleShot(300000, &loop, &QEventLoop::quit);
     loop.exec();
     return f;
+}
+
+// What is wrong with the window and the archive once the command is at
+// rest; empty when nothing is: the archive holds what the command wrote,
+// the list shows exactly the documents of its node a full read gives, the
+// node's count and the tag list are those a full read gives.
+QString wrongResult(Main &main, const WindowCommand &command, const QList<qint64> &ids)
+{
+    if (!command.written(main.db, ids))
+        return QStringLiteral("the archive does not hold what the command wrote");
+    const QModelIndex node = main.ListDB->currentIndex();
+    if (!node.isValid())
+        return QStringLiteral("no source-list row is selected");
+    const SqlFilter condition = main.ListDBRows->row(node).condition();
+    Statement read = main.db.prepare(QStringLiteral("SELECT ID FROM Item WHERE ") + condition.sql);
+    read.bindAll(condition.values);
+    QSet<QString> full;
+    while (read.next())
+        full.insert(QString::number(read.int64(0)));
+    if (read.hasError())
+        return QStringLiteral("the node's documents cannot be read: ") + main.db.errorMessage();
+    QSet<QString> shown;
+    KtListBox *list = main.KtListItems;
+    for (int r = 0; r < list->ListCount(); ++r)
+        shown.insert(list->Cell(r, ListRow::KeyColumn));
+    if (shown != full || list->ListCount() != full.size())
+        return QStringLiteral("the list shows %1 rows, a full read %2 documents")
+            .arg(list->ListCount())
+            .arg(full.size());
+    const QString count = main.ListDBRows->row(node).cells[SourceRow::NodeCount];
+    if (!count.isEmpty() && count != QString::number(full.size()))
+        return QStringLiteral("the node's count reads %1, a full read %2").arg(count).arg(full.size());
+    if (main.Var_Tags != TagStore::readTagList(main.db))
+        return QStringLiteral("the tag list is not the one a full read gives");
+    return QString();
 }
 
 int window(const QString &name, const QString &file)
@@ -390,9 +491,12 @@ int window(const QString &name, const QString &file)
         answers << QStringLiteral("yes");
     KtMsgDialog::queueAnswers(answers);
     const Freeze f = freezeOf(main, [&]() { command->run(main); });
-    const bool ok = KtMsgDialog::pendingAnswers() == 0 && f.rest >= 0;
-    std::printf("%.3f %.3f %.3f %d\n", f.answer, f.worst, f.rest, ok ? 1 : 0);
-    return 0;
+    const QString wrong = wrongResult(main, *command, ids);
+    if (!wrong.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", command->name, qPrintable(wrong));
+    const bool ok = KtMsgDialog::pendingAnswers() == 0 && f.rest >= 0 && wrong.isEmpty();
+    std::printf("%.3f %.3f %.3f %.3f %d\n", f.answer, f.worst, f.done, f.rest, ok ? 1 : 0);
+    return ok ? 0 : 1;
 }
 
 int floorOf(const QString &name, const QString &file)
@@ -481,6 +585,7 @@ int runAll(int documents, QString folder, const QStringList &only)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
+    bool coreFailed = false;
     for (const Scenario &s : kScenarios) {
         if (!only.isEmpty())
             break;
@@ -509,14 +614,16 @@ int runAll(int documents, QString folder, const QStringList &only)
         const QString what = QStringLiteral("%1 (%2 documents)").arg(name).arg(chosen(name, documents).size());
         std::printf("%-40s %8.1f ms %8.1f ms %7.2f   %ld MB  %s\n", qPrintable(what), o, f0, f0 > 0 ? o / f0 : 0,
                     peak / 1024, !ok ? "FAILED" : (f0 > 0 && o / f0 <= Goal ? "ok" : "OVER"));
+        coreFailed = coreFailed || !ok;
 
     }
 
     // Each command in the window next to its floor.
     std::printf("\nwhat the window does (ms; median / worst of %d processes; load %s)\n", WindowRuns,
                 qPrintable(loadText()));
-    std::printf("%-26s %17s %17s %17s %9s %7s  %s\n", "command", "freeze", "longest stall", "at rest", "floor",
-                "ratio", "goal");
+    std::printf("%-26s %17s %17s %17s %17s %9s %7s  %s\n", "command", "answers", "freeze", "write done", "at rest",
+                "floor", "ratio", "goal");
+    bool failed = coreFailed;
     for (const WindowCommand &c : windowCommands()) {
         const QString name = QString::fromLatin1(c.name);
         if (!only.isEmpty() && !only.contains(name))
@@ -524,7 +631,7 @@ int runAll(int documents, QString folder, const QStringList &only)
         const QList<qint64> trashed = c.inTrash ? spread(c.selected, documents) : QList<qint64>();
         if (!copy(base, prepared) || !prepareTrash(prepared, trashed))
             return 1;
-        QList<double> answer, worst, rest, floor;
+        QList<double> answer, worst, done, rest, floor;
         bool ok = true;
         for (int run = 0; run < WindowRuns; ++run) {
             QDir(home).removeRecursively();
@@ -535,8 +642,9 @@ int runAll(int documents, QString folder, const QStringList &only)
             const QStringList r = runSelf({QStringLiteral("window"), name, file}, env);
             answer << r.value(0).toDouble();
             worst << r.value(1).toDouble();
-            rest << r.value(2).toDouble();
-            ok = ok && r.value(3) == QLatin1String("1");
+            done << r.value(2).toDouble();
+            rest << r.value(3).toDouble();
+            ok = ok && r.value(4) == QLatin1String("1");
             copy(prepared, work);
             const QStringList f = runSelf({QStringLiteral("floor"), name, work});
             floor << f.value(0).toDouble();
@@ -544,13 +652,15 @@ int runAll(int documents, QString folder, const QStringList &only)
         }
         auto worstOf = [](const QList<double> &v) { return v.isEmpty() ? -1 : *std::max_element(v.begin(), v.end()); };
         const double fl = median(floor);
-        std::printf("%-26s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f  %s\n", c.name, median(answer),
-                    worstOf(answer), median(worst), worstOf(worst), median(rest), worstOf(rest), fl,
-                    fl > 0 ? median(answer) / fl : 0.0,
-                    !ok ? "FAILED" : (worstOf(worst) <= FreezeGoal ? "ok" : "OVER"));
+        failed = failed || !ok;
+        std::printf("%-26s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f  %s\n", c.name,
+                    median(answer), worstOf(answer), median(worst), worstOf(worst), median(done), worstOf(done),
+                    median(rest), worstOf(rest), fl, fl > 0 ? median(done) / fl : 0.0,
+                    !ok ? "FAILED" : (worstOf(worst) <= FreezeGoal && worstOf(answer) <= FreezeGoal ? "ok" : "OVER"));
         std::fflush(stdout);
     }
-    return 0;
+    // A command whose result was wrong fails the run.
+    return failed ? 1 : 0;
 }
 
 } // namespace

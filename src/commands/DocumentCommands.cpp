@@ -11,7 +11,9 @@ namespace DocumentCommands {
 namespace {
 
 // Runs the work as one transaction: committed when the work answers true,
-// otherwise rolled back with the database's message.
+// otherwise rolled back with the database's message. It takes the write
+// lock at its start, so that a command that reads before it writes waits
+// for another connection's write to end instead of failing at once.
 template <typename Work>
 Outcome inTransaction(Database &db, Work &&work)
 {
@@ -20,7 +22,7 @@ Outcome inTransaction(Database &db, Work &&work)
         out.error = QStringLiteral("The database is not open.");
         return out;
     }
-    out.committed = Transaction::run(db, [&](QString *) { return work(); }, &out.error);
+    out.committed = Transaction::run(db, [&](QString *) { return work(); }, &out.error, true);
     return out;
 }
 
@@ -44,6 +46,18 @@ bool run(Statement &st, std::initializer_list<QVariant> values)
     return st.exec();
 }
 
+// The IDs as a JSON array, bound where json_each reads them.
+QString idArray(const QList<qint64> &ids)
+{
+    QString text(QLatin1Char('['));
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(ids[i]);
+    }
+    return text + QLatin1Char(']');
+}
+
 // Whether the query bound to id yields a row; *failed tells a failed query.
 bool yields(Statement &st, qint64 id, bool *failed)
 {
@@ -59,38 +73,30 @@ bool yields(Statement &st, qint64 id, bool *failed)
 
 Outcome setTrashed(Database &db, const QList<qint64> &ids, bool trashed)
 {
+    // One statement for all of them: the bound array of IDs drives it, one
+    // look-up of each document by its key.
     return inTransaction(db, [&]() {
         Statement mark;
-        if (!prepareAll(db, {{&mark, QStringLiteral("UPDATE Item SET ToDel=? WHERE ID=?")}}))
-            return false;
-        for (const qint64 id : ids) {
-            if (!run(mark, {trashed, id}))
-                return false;
-        }
-        return true;
+        return prepareAll(db, {{&mark, QStringLiteral("UPDATE Item SET ToDel=? "
+                                                      "WHERE ID IN (SELECT value FROM json_each(?))")}})
+               && run(mark, {trashed, idArray(ids)});
     });
 }
 
 Outcome deleteForGood(Database &db, const QList<qint64> &ids)
 {
+    // One statement a table over the documents named that are in the
+    // trash; the record goes last, as the others find the documents by it.
     return inTransaction(db, [&]() {
-        Statement inTrash, texts, pages, record;
-        if (!prepareAll(db, {{&inTrash, QStringLiteral("SELECT 1 FROM Item WHERE ID=? AND ToDel")},
-                             {&texts, QStringLiteral("DELETE FROM DocIndex WHERE ItemID=?")},
-                             {&pages, QStringLiteral("DELETE FROM Scan WHERE ItemID=?")},
-                             {&record, QStringLiteral("DELETE FROM Item WHERE ID=?")}}))
+        const QString named =
+            QStringLiteral("SELECT ID FROM Item WHERE ToDel AND ID IN (SELECT value FROM json_each(?))");
+        Statement texts, pages, record;
+        if (!prepareAll(db, {{&texts, QStringLiteral("DELETE FROM DocIndex WHERE ItemID IN (%1)").arg(named)},
+                             {&pages, QStringLiteral("DELETE FROM Scan WHERE ItemID IN (%1)").arg(named)},
+                             {&record, QStringLiteral("DELETE FROM Item WHERE ID IN (%1)").arg(named)}}))
             return false;
-        for (const qint64 id : ids) {
-            bool failed = false;
-            if (!yields(inTrash, id, &failed)) {
-                if (failed)
-                    return false;
-                continue;
-            }
-            if (!run(texts, {id}) || !run(pages, {id}) || !run(record, {id}))
-                return false;
-        }
-        return true;
+        const QString array = idArray(ids);
+        return run(texts, {array}) && run(pages, {array}) && run(record, {array});
     });
 }
 
@@ -109,16 +115,11 @@ Outcome moveToBook(Database &db, const QList<qint64> &ids, const QString &code)
     return inTransaction(db, [&]() {
         // The warranty period is read as a whole number, NULL as 0.
         Statement move;
-        if (!prepareAll(db, {{&move, QStringLiteral(
-                                         "UPDATE Item SET Typ=?, Warranty=CASE WHEN ? THEN 1 "
-                                         "WHEN IFNULL(CAST(WarrantyTime AS INTEGER), 0)=0 THEN 0 "
-                                         "ELSE Warranty END WHERE ID=?")}}))
-            return false;
-        for (const qint64 id : ids) {
-            if (!run(move, {code, warrantyBook, id}))
-                return false;
-        }
-        return true;
+        return prepareAll(db, {{&move, QStringLiteral(
+                                           "UPDATE Item SET Typ=?, Warranty=CASE WHEN ? THEN 1 "
+                                           "WHEN IFNULL(CAST(WarrantyTime AS INTEGER), 0)=0 THEN 0 "
+                                           "ELSE Warranty END WHERE ID IN (SELECT value FROM json_each(?))")}})
+               && run(move, {code, warrantyBook, idArray(ids)});
     });
 }
 

@@ -32,34 +32,31 @@ inline QList<qint64> selected(const Main &m)
     return m.SubSelectedIDs();
 }
 
-// Runs a command of DocumentCommands under the busy cursor; when it did not
-// commit, shows the one error dialog of the command: that the archive's
-// file is gone, or that it may not be written to, as filing tells them; a
-// write the disk refused with its cause in the system's words, the path and
-// that nothing was lost; else the database's message.
+// Runs a command of DocumentCommands (given the connection it writes
+// through) under the busy cursor, aside from the window's thread on a large
+// archive (Main::writeAside); when it did not commit, shows the one error
+// dialog of the command: that the archive's file is gone, or that it may
+// not be written to, as filing tells them; a write the disk refused with
+// its cause in the system's words, the path and that nothing was lost;
+// else the database's message.
 template <typename Command>
-auto reported(Command &&command)
+auto reported(Main &m, Command &&command)
 {
-    auto outcome = [&]() {
+    decltype(command(m.db)) outcome;
+    Main::WriteCodes codes;
+    {
         BusyCursor busy;
-        return command();
-    }();
+        codes = m.writeAside([&](Database &db) { outcome = command(db); });
+    }
     if (outcome.committed)
         return outcome;
-    Main *window = Main::instance();
-    if (!window) {
-        KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
+    if (m.SubArchiveGone())
         return outcome;
-    }
-    const int code = window->db.errorCode();
-    const int systemCode = window->db.systemErrorCode();
-    if (window->SubArchiveGone())
-        return outcome;
-    if (const QString readOnly = StoreText::readOnlyExplanationFor(window->db.path()); !readOnly.isEmpty())
+    if (const QString readOnly = StoreText::readOnlyExplanationFor(m.db.path()); !readOnly.isEmpty())
         KtMsgDialog::Error(StoreText::readOnlyText(), readOnly);
-    else if (StoreText::isWriteFailure(code))
+    else if (StoreText::isWriteFailure(codes.error))
         KtMsgDialog::Error(Languages::Cons_Error(),
-                           StoreText::writeFailureExplanation(window->db.path(), code, outcome.error, systemCode,
+                           StoreText::writeFailureExplanation(m.db.path(), codes.error, outcome.error, codes.system,
                                                               StoreText::Unchanged::Database));
     else
         KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);

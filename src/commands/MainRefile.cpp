@@ -10,7 +10,8 @@ void Main::SubUpdateTypeAll(const QString &code)
 {
     if (db.isOpen()) {
         const QList<qint64> ids = CommandRun::selected(*this);
-        if (CommandRun::reported([&]() { return DocumentCommands::moveToBook(db, ids, code); }).committed)
+        const auto move = [&](Database &to) { return DocumentCommands::moveToBook(to, ids, code); };
+        if (CommandRun::reported(*this, move).committed)
             SubDBChanged();
     }
     SubReadItem();
@@ -20,7 +21,8 @@ void Main::SubUpdateCategory(const QString &category)
 {
     if (db.isOpen()) {
         const QList<qint64> ids = CommandRun::selected(*this);
-        if (CommandRun::reported([&]() { return DocumentCommands::setCategory(db, ids, category); }).committed)
+        const auto set = [&](Database &to) { return DocumentCommands::setCategory(to, ids, category); };
+        if (CommandRun::reported(*this, set).committed)
             SubDBChanged();
     }
     SubReadItem();
@@ -40,7 +42,8 @@ void Main::SubGroupItems()
         RecordGroup = false;
         return;
     }
-    const DocumentCommands::Merged merged = CommandRun::reported([&]() { return DocumentCommands::merge(db, ids); });
+    const DocumentCommands::Merged merged =
+        CommandRun::reported(*this, [&](Database &to) { return DocumentCommands::merge(to, ids); });
     if (!merged.committed) {
         RecordGroup = false;
         return;

@@ -23,7 +23,7 @@ Outcome outcomeOf(Main &m, Command &&command)
 {
     if (!m.db.isOpen())
         return Outcome::NotConnected;
-    return CommandRun::reported(command).committed ? Outcome::Committed : Outcome::RolledBack;
+    return CommandRun::reported(m, command).committed ? Outcome::Committed : Outcome::RolledBack;
 }
 
 void followUp(Main &m, TrashCommand command, Outcome outcome)
@@ -72,7 +72,7 @@ void Main::SubConfirmDel()
     if (KtMsgDialog::Delete(question, explanation) != kYes)
         return;
     const QList<qint64> ids = several ? CommandRun::selected(*this) : designated(*this);
-    const Outcome outcome = outcomeOf(*this, [&]() { return DocumentCommands::setTrashed(db, ids, true); });
+    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); });
     followUp(*this, several ? TrashCommand::TrashSeveral : TrashCommand::TrashOne, outcome);
 }
 
@@ -84,14 +84,15 @@ void Main::SubRecoverTrash()
         return;
     }
     const QList<qint64> ids = CommandRun::selected(*this);
-    const Outcome outcome = outcomeOf(*this, [&]() { return DocumentCommands::setTrashed(db, ids, false); });
+    const Outcome outcome =
+        outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, false); });
     followUp(*this, TrashCommand::Recover, outcome);
 }
 
 void Main::SubDeleteSelection()
 {
     const QList<qint64> ids = CommandRun::selected(*this);
-    const Outcome outcome = outcomeOf(*this, [&]() { return DocumentCommands::setTrashed(db, ids, true); });
+    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); });
     followUp(*this, TrashCommand::TrashSelection, outcome);
 }
 
@@ -102,7 +103,7 @@ void Main::SubConfirmDelFromTrash()
     if (KtMsgDialog::Delete(question, Languages::Cons_Caution()) != kYes)
         return;
     const QList<qint64> ids = CommandRun::selected(*this);
-    const Outcome outcome = outcomeOf(*this, [&]() { return DocumentCommands::deleteForGood(db, ids); });
+    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::deleteForGood(to, ids); });
     followUp(*this, TrashCommand::DeleteForGood, outcome);
 }
 
@@ -110,7 +111,7 @@ void Main::SubConfirmEmptyTrash()
 {
     if (KtMsgDialog::Delete(Languages::Cons_ConfirmDelTrash(), Languages::Cons_Caution()) != kYes)
         return;
-    const Outcome outcome = outcomeOf(*this, [&]() { return DocumentCommands::emptyTrash(db); });
+    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::emptyTrash(to); });
     followUp(*this, TrashCommand::EmptyTrash, outcome);
 }
 
@@ -144,8 +145,8 @@ void Main::SubConfirmDelRecord()
         return;
     const QList<qint64> ids{*id};
     const TrashCommand command = inTrash ? TrashCommand::DeleteForGood : TrashCommand::TrashOne;
-    const Outcome outcome = outcomeOf(*this, [&]() {
-        return inTrash ? DocumentCommands::deleteForGood(db, ids) : DocumentCommands::setTrashed(db, ids, true);
+    const Outcome outcome = outcomeOf(*this, [&](Database &to) {
+        return inTrash ? DocumentCommands::deleteForGood(to, ids) : DocumentCommands::setTrashed(to, ids, true);
     });
     followUp(*this, command, outcome);
     // The form edited a document that is now deleted or in the trash.

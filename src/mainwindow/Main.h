@@ -783,6 +783,21 @@ public:
     void listReadCancel(int channel);
     // Work given on the channel whose done call has not come yet.
     bool listReadWaiting(int channel) const;
+    // Runs a write on the archive. On a large archive (as the list reads
+    // behind) it runs on a thread of its own through a connection of its
+    // own, while the window goes on painting under the list's busy sign and
+    // user input waits for its end; the list reads nothing meanwhile (its
+    // slices pause). Otherwise, and while the window's connection holds a
+    // transaction, it runs here on the window's connection. Returns the
+    // error codes of the connection it ran on, read after the work.
+    struct WriteCodes
+    {
+        int error = 0;
+        int system = 0;
+    };
+    WriteCodes writeAside(const std::function<void(Database &db)> &work);
+    // A write runs aside (writeAside) and has not ended.
+    bool writingAside() const { return m_writingAside; }
     // Reads the tag list behind on a large archive, here on a small one;
     // shown: the tag rows and the tag window follow the list once read.
     void readTagsBehind(bool shown);
@@ -1397,6 +1412,7 @@ private:
     // mainwindow/MainList*.cpp
     struct ListState;
     std::shared_ptr<ListState> m_list;   // made by SubListOpen
+    bool m_writingAside = false;
     void listReport(const QString &message);
     // textindex/
     std::shared_ptr<SuggestionForm> m_suggestionForm;

@@ -23,19 +23,24 @@
 #include "mainwindow/ListStatus.h"
 #include "mainwindow/StatusMeasure.h"
 #include "platform/ModeTimer.h"
+#include "store/WriteAside.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -579,6 +584,101 @@ bool Main::listReadWaiting(int channel) const
            && m_list->reader->isWaiting(ListReader::Channel(channel));
 }
 
+namespace {
+
+// The user's input that reaches the program while a write runs aside other
+// than through the window system's queue (which keeps it by itself): held,
+// then handed on in its order once the write has ended, so that it acts on
+// what the window shows then and nothing of it is lost. A window asked to
+// close meanwhile closes once the write and what follows it are done.
+class HeldInput : public QObject
+{
+public:
+    HeldInput() { QCoreApplication::instance()->installEventFilter(this); }
+    ~HeldInput() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto &[to, event] : m_held) {
+            if (to)
+                QCoreApplication::postEvent(to, event.release());
+        }
+        for (const QPointer<QWidget> &window : m_closing) {
+            if (window)
+                QTimer::singleShot(0, window, &QWidget::close);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *to, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && to->isWidgetType() && static_cast<QWidget *>(to)->isWindow()) {
+            event->ignore();
+            m_closing << QPointer<QWidget>(static_cast<QWidget *>(to));
+            return true;
+        }
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            m_held.emplace_back(QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone()));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
+    QList<QPointer<QWidget>> m_closing;
+};
+
+} // namespace
+
+Main::WriteCodes Main::writeAside(const std::function<void(Database &)> &work)
+{
+    WriteCodes codes;
+    if (m_writingAside || !m_list || !m_list->large(*this)) {
+        work(db);
+        codes.error = db.errorCode();
+        codes.system = db.systemErrorCode();
+        return codes;
+    }
+    // A helper holding the write lock from a connection of its own (the
+    // list's index build) lets go of it first, as for a write of the
+    // window's connection.
+    if (Database::Watcher *watcher = db.watcher())
+        watcher->beforeWrite();
+    m_writingAside = true;
+    QPointer<BusySign> sign;
+    if (KtListItems) {
+        sign = new BusySign(KtListItems);
+        sign->setObjectName(QStringLiteral("WriteAsideSign"));
+        sign->centre();
+        sign->raise();
+        sign->ON();
+        sign->show();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WriteAside::Codes aside;
+    {
+        HeldInput held;
+        aside = WriteAside::run(db.path(), db.busyTimeout(), work, []() {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        m_writingAside = false;
+    }
+    QApplication::restoreOverrideCursor();
+    delete sign.data();
+    codes.error = aside.error;
+    codes.system = aside.system;
+    return codes;
+}
+
 void Main::SubListWhole()
 {
     if (!m_list || !TimerUpdateSearch)
@@ -737,7 +837,9 @@ void Main::setListSliceTime(int ms)
 
 void Main::TimerUpdateSearch_Action()
 {
-    if (!m_list)
+    // A write that runs aside reads nothing here until it has ended: the
+    // timer goes on ticking and the slices go on after it.
+    if (!m_list || m_writingAside)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     bool restored = false;

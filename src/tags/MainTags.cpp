@@ -140,6 +140,16 @@ void reloadDocuments(Main &m)
     m.SubReadItem();
 }
 
+// Runs a tag change aside from the window's thread on a large archive
+// (Main::writeAside); its result.
+template <typename Change>
+TagStore::Result changed(Main &m, Change &&change)
+{
+    TagStore::Result r;
+    m.writeAside([&](Database &to) { r = change(to); });
+    return r;
+}
+
 // Reports a failed change; true when the change was committed.
 bool committed(const TagStore::Result &r)
 {
@@ -177,7 +187,8 @@ void afterArchiveChange(Main &m, const TagStore::Result &r, const QString &goneT
 void Main::SubUpdateTag(const QString &tagText)
 {
     if (db.isOpen()) {
-        const TagStore::Result r = TagStore::setTags(db, SubSelectedIDs(), tagText);
+        const QList<qint64> ids = SubSelectedIDs();
+        const TagStore::Result r = changed(*this, [&](Database &to) { return TagStore::setTags(to, ids, tagText); });
         if (committed(r) && r.written > 0)
             SubDBChanged();
         keepTags(*this, r);
@@ -189,7 +200,8 @@ void Main::SubUpdateTag(const QString &tagText)
 void Main::SubAddTag(const QString &tag)
 {
     if (db.isOpen()) {
-        const TagStore::Result r = TagStore::addTag(db, SubSelectedIDs(), tag);
+        const QList<qint64> ids = SubSelectedIDs();
+        const TagStore::Result r = changed(*this, [&](Database &to) { return TagStore::addTag(to, ids, tag); });
         if (r.refused)
             QApplication::beep();
         else if (committed(r) && r.written > 0)
@@ -207,7 +219,8 @@ bool Main::SubDBTagRename(const QString &newName, const QString &oldName)
     }
     if (!db.isOpen())
         return true;
-    afterArchiveChange(*this, TagStore::renameTag(db, newName, oldName), oldName);
+    afterArchiveChange(
+        *this, changed(*this, [&](Database &to) { return TagStore::renameTag(to, newName, oldName); }), oldName);
     return true;
 }
 
@@ -218,7 +231,7 @@ void Main::SubDeleteTAG(const QString &tag)
         return;
     if (!db.isOpen())
         return;
-    afterArchiveChange(*this, TagStore::deleteTag(db, tag), tag);
+    afterArchiveChange(*this, changed(*this, [&](Database &to) { return TagStore::deleteTag(to, tag); }), tag);
 }
 
 void Main::SubRefreshTAG(bool selectTagsFolder)

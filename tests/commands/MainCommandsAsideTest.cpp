@@ -1,0 +1,202 @@
+// The commands on documents and tags on a large archive, where their write
+// runs on a thread of its own while the window goes on: what the window
+// shows afterwards is what a full read gives, a failed write leaves the
+// archive as it was and is told, and input given during the write acts
+// afterwards, on what the window then shows.
+
+#include "MainCommandsFixture.h"
+
+#include "controls/BusySign.h"
+#include "mainwindow/ListReader.h"
+#include "tags/TagStore.h"
+#include "texts/SharedTexts.h"
+
+#include <QtTest/QTest>
+
+namespace {
+
+class MainCommandsAsideTest : public MainCommandsTest
+{
+protected:
+    // 24 documents with tags, the last 8 in the trash, listed by ID; later
+    // lists are read as on a large archive.
+    QList<qint64> openLarge()
+    {
+        QList<Doc> docs;
+        for (int i = 0; i < 24; ++i) {
+            Doc d;
+            d.name = QStringLiteral("Company %1").arg(i);
+            d.toDel = i >= 16;
+            d.pages = 1;
+            docs << d;
+        }
+        const QList<qint64> ids = open(QStringLiteral("Large"), docs);
+        for (int i = 0; i < ids.size(); ++i) {
+            const QString tags = i % 3 == 0 ? QStringLiteral("Travail</tags>Urgent") : QStringLiteral("Maison");
+            EXPECT_TRUE(main->db.execute(QStringLiteral("UPDATE Item SET Tags=? WHERE ID=?"), {tags, ids[i]}));
+        }
+        main->SubDBReadTags();
+        reload();
+        main->setListBackgroundFrom(1);
+        return ids;
+    }
+
+    // Every row of the list, its cells joined.
+    QStringList listRows() const
+    {
+        QStringList out;
+        KtListBox *list = main->KtListItems;
+        for (int r = 0; r < list->ListCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c <= 13; ++c)
+                cells << list->Cell(r, c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    // The list read to its end, the counts and the tag list come, nothing
+    // waits on the reader.
+    bool settled() const
+    {
+        if (main->TimerUpdateSearch->isActive())
+            return false;
+        for (int channel = 0; channel < ListReader::ChannelCount; ++channel)
+            if (main->listReadWaiting(channel))
+                return false;
+        return true;
+    }
+
+    QString countShown() const
+    {
+        const QList<QModelIndex> rows = main->ListDBRows->rowsInOrder();
+        return rows.isEmpty() ? QString() : main->ListDBRows->row(rows.first()).cells[SourceRow::NodeCount];
+    }
+
+    BusySign *writeSign() const { return main->KtListItems->findChild<BusySign *>(QStringLiteral("WriteAsideSign")); }
+};
+
+} // namespace
+
+TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAfterItsWrite)
+{
+    struct Case
+    {
+        const char *name;
+        QList<int> selected;   // by position
+        std::function<void()> run;
+        QStringList answers;
+    };
+    const QList<Case> cases = {
+        {"to the trash", {1, 4, 7}, [&] { main->SubConfirmDel(); }, {"yes"}},
+        {"out of the trash", {16, 17}, [&] { main->SubRecoverTrash(); }, {}},
+        {"delete for good", {18, 19, 2}, [&] { main->SubConfirmDelFromTrash(); }, {"yes"}},
+        {"empty the trash", {}, [&] { main->SubConfirmEmptyTrash(); }, {"yes"}},
+        {"to another book", {3, 5}, [&] { main->SubUpdateTypeAll(QStringLiteral("WA")); }, {}},
+        {"a category", {5, 6}, [&] { main->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
+        {"apply tags", {0, 8}, [&] { main->SubUpdateTag(QStringLiteral("Famille</tags>2024")); }, {}},
+        {"rename a tag", {}, [&] { main->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
+        {"delete a tag", {}, [&] { main->SubDeleteTAG(QStringLiteral("Urgent")); }, {"yes"}},
+    };
+    const QList<qint64> ids = openLarge();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+        QList<qint64> chosen;
+        for (const int i : c.selected)
+            chosen << ids[i];
+        select(chosen);
+        KtMsgDialog::queueAnswers(c.answers);
+        KtMsgDialog::clearShownDialogs();
+
+        // Another connection holds the write lock, so the command's write
+        // waits until the window has been looked at and given a key.
+        Database other;
+        ASSERT_TRUE(other.open(main->db.path()));
+        ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        bool aside = false, signShown = false, keyActed = true;
+        QTimer::singleShot(0, main.get(), [&] {
+            aside = main->writingAside();
+            signShown = writeSign() && !writeSign()->isHidden() && writeSign()->isOn();
+            const int before = main->KtListItems->ListIndex();
+            QTest::keyClick(main->KtListItems->CanvasList, Qt::Key_Down);
+            keyActed = main->KtListItems->ListIndex() != before;
+            other.exec(QStringLiteral("ROLLBACK"));
+        });
+        c.run();
+        other.close();
+        EXPECT_TRUE(aside);
+        EXPECT_TRUE(signShown);
+        EXPECT_FALSE(keyActed) << "the key acted during the write";
+        EXPECT_FALSE(main->writingAside());
+        EXPECT_EQ(writeSign(), nullptr);
+        EXPECT_EQ(dialogs().filter(QStringLiteral("Error")), QStringList());
+
+        // The key, held until the write ended, acts once the reload has
+        // selected again what its rules select: it leaves the row below the
+        // current one selected alone.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+        KtListBox *list = main->KtListItems;
+        if (list->ListCount() > 1) {
+            EXPECT_EQ(list->SelCount(), 1);
+            EXPECT_TRUE(list->ListIndex() >= 0 && list->Selected(list->ListIndex()));
+        }
+
+        // The rows, the count and the tag list are those a full read gives.
+        const QStringList shown = listRows();
+        EXPECT_EQ(countShown(), main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toString());
+        EXPECT_EQ(main->Var_Tags, TagStore::readTagList(main->db));
+        main->setListBackgroundFrom(1000000);
+        reload();
+        EXPECT_EQ(shown, listRows());
+        main->setListBackgroundFrom(1);
+    }
+    EXPECT_EQ(main->Var_Tags, QStringList({"2024", "Famille", "Maison", "Travaux"}));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt(), 0);
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toInt(), 24 - 2 - 7);
+}
+
+TEST_F(MainCommandsAsideTest, AFailedWriteLeavesTheArchiveAsItWasAndIsTold)
+{
+    struct Case
+    {
+        const char *name;
+        QList<int> selected;
+        std::function<void()> run;
+        QStringList answers;
+    };
+    const QList<Case> cases = {
+        {"to the trash", {1, 4}, [&] { main->SubConfirmDel(); }, {"yes"}},
+        {"delete for good", {18, 17}, [&] { main->SubConfirmDelFromTrash(); }, {"yes"}},
+        {"a category", {4, 6}, [&] { main->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
+        {"rename a tag", {}, [&] { main->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
+    };
+    const QList<qint64> ids = openLarge();
+    // Every change of one document fails, on any connection.
+    for (const char *event : {"UPDATE", "DELETE"})
+        ASSERT_TRUE(main->db.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON Item WHEN OLD.ID IN (%2, %3) "
+                                                 "BEGIN SELECT RAISE(ABORT, 'forced'); END")
+                                      .arg(QLatin1String(event))
+                                      .arg(ids[4])
+                                      .arg(ids[18])));
+    clearStamp();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+        QList<qint64> chosen;
+        for (const int i : c.selected)
+            chosen << ids[i];
+        select(chosen);
+        const QStringList before = contents(main->db);
+        const QStringList tags = main->Var_Tags;
+        KtMsgDialog::queueAnswers(c.answers);
+        KtMsgDialog::clearShownDialogs();
+        c.run();
+        EXPECT_EQ(dialogs().filter(QStringLiteral("Error")),
+                  QStringList{QStringLiteral("Error: ") + Languages::Cons_Error() + QStringLiteral(" / forced")});
+        EXPECT_EQ(contents(main->db), before);
+        EXPECT_FALSE(stamped());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+        EXPECT_EQ(main->Var_Tags, tags);
+    }
+}
