@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -94,6 +95,38 @@ TypingSuggestions::Query queryOf(const Typing &t, const QString &typed)
 
 using BenchProcess::loadAverage;
 
+// A key pressed and the answer it asked of the list's reader on the
+// channel: the work on the window's thread (the key, then the longest
+// pass of the event loop while the answer is owed, which takes it), the
+// time until it was taken (ms), and whether the reader was asked at all.
+struct KeyTimes
+{
+    double window = 0;
+    double answered = 0;
+    bool behind = false;
+};
+
+KeyTimes timeKey(Main &main, ListReader::Channel channel, const std::function<void()> &press)
+{
+    KeyTimes t;
+    QElapsedTimer clock;
+    clock.start();
+    press();
+    t.window = clock.nsecsElapsed() / 1e6;
+    t.behind = main.listReadWaiting(channel);
+    double longest = 0;
+    while (main.listReadWaiting(channel)) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+        QThread::usleep(100);
+    }
+    t.window += longest;
+    t.answered = clock.nsecsElapsed() / 1e6;
+    return t;
+}
+
 // One process: every typing, key by key. Prints per key
 // "<field> <key> <window ms> <rows ms> <rows> <ok> <behind>".
 int run(const QString &name)
@@ -137,22 +170,10 @@ int run(const QString &name)
         popup->Hide();
         const QString word = QString::fromUtf8(t.typed);
         for (int k = 0; k < word.size(); ++k) {
-            QElapsedTimer clock;
-            clock.start();
-            QTest::keyClick(line, word.at(k).toLatin1());
-            double window = clock.nsecsElapsed() / 1e6;
-            const bool behind = main.listReadWaiting(ListReader::Suggestions);
-            // The rows' offer, on the window's thread, once they are read.
-            double longest = 0;
-            while (main.listReadWaiting(ListReader::Suggestions)) {
-                QElapsedTimer pass;
-                pass.start();
-                QCoreApplication::processEvents();
-                longest = std::max(longest, pass.nsecsElapsed() / 1e6);
-                QThread::usleep(100);
-            }
-            window += longest;
-            const double rowsMs = clock.nsecsElapsed() / 1e6;
+            const KeyTimes times =
+                timeKey(main, ListReader::Suggestions, [&] { QTest::keyClick(line, word.at(k).toLatin1()); });
+            const double window = times.window, rowsMs = times.answered;
+            const bool behind = times.behind;
 
             const QString typed = word.left(k + 1);
             const QStringList expected = TypingSuggestions::run(main.db, queryOf(t, typed));
@@ -202,21 +223,10 @@ int run(const QString &name)
             return 1;
         }
         popup->setListIndex(row);
-        QElapsedTimer clock;
-        clock.start();
-        QTest::keyClick(main.FieldCompany, Qt::Key_Return);
-        double window = clock.nsecsElapsed() / 1e6;
-        const bool behind = main.listReadWaiting(ListReader::CompanyFill);
-        double longest = 0;
-        while (main.listReadWaiting(ListReader::CompanyFill)) {
-            QElapsedTimer pass;
-            pass.start();
-            QCoreApplication::processEvents();
-            longest = std::max(longest, pass.nsecsElapsed() / 1e6);
-            QThread::usleep(100);
-        }
-        window += longest;
-        const double filledMs = clock.nsecsElapsed() / 1e6;
+        const KeyTimes times =
+            timeKey(main, ListReader::CompanyFill, [&] { QTest::keyClick(main.FieldCompany, Qt::Key_Return); });
+        const double window = times.window, filledMs = times.answered;
+        const bool behind = times.behind;
         const CompanyFill::Latest expected = CompanyFill::latest(main.db, company, QString());
         const QString category = expected.group ? expected.group->category : QString();
         const bool ok = main.FieldCompany->text() == company && main.FieldReference->text() == expected.reference
@@ -229,6 +239,8 @@ int run(const QString &name)
         std::printf("take %d %.3f %.3f %d %d\n", i, window, filledMs, ok ? 1 : 0, behind ? 1 : 0);
     }
     std::fflush(stdout);
+    // The window closes as when the user quits, before it is destroyed.
+    main.close();
     return wrong ? 1 : 0;
 }
 
