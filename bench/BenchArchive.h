@@ -58,9 +58,11 @@ inline bool build(const QString &file, int documents, bool listIndexes = true)
 
 // A later start on the archive of that file name: the maintenance pass has
 // run before.
-inline bool writeSettings(const QString &fileName)
+// Written into the application folder appFolder (by default this
+// process's own).
+inline bool writeSettings(const QString &fileName, const QString &appFolder = AppFolders::appPath())
 {
-    QFile settings(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+    QFile settings(QDir(appFolder).filePath(QStringLiteral("Configurations.plist")));
     if (!settings.open(QIODevice::WriteOnly))
         return false;
     const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"

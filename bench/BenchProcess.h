@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -20,9 +21,20 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace BenchProcess {
+
+// The monotonic clock in nanoseconds, the same in every process: a parent
+// notes it before starting a child, the child (the program's start-up
+// report) when it reaches a point.
+inline qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
 
 inline long peakKb()
 {
@@ -160,6 +172,14 @@ inline double leastOf(const QList<double> &v)
 inline double mostOf(const QList<double> &v)
 {
     return v.isEmpty() ? -1 : *std::max_element(v.begin(), v.end());
+}
+
+// The machine's load over 1, 5 and 15 minutes, as printed with figures.
+inline QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("?");
 }
 
 // A ratio of a figure to its floor as printed: "n/m" (not measurable) when

@@ -490,11 +490,7 @@ struct Goal
     const char *what = "";
 };
 
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
-}
+using BenchProcess::loadAverage;
 
 int drive(const QStringList &args)
 {

@@ -92,20 +92,9 @@ const QString Word = QStringLiteral("facture");
 // every text; then one in a single document's text, and one in none.
 const QString WordAll = QStringLiteral("abonnement");
 
-// The monotonic clock in nanoseconds, the same in every process: a parent
-// notes it before starting a child, the child at its first rows.
-qint64 monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
+using BenchProcess::monotonicNs;
 
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
-}
+using BenchProcess::loadAverage;
 
 long statusKb(const char *field)
 {

@@ -2,13 +2,21 @@
 // maintenance pass, the search-text rebuild and the upgrade of a 5.0 file,
 // each timed in a process of its own (for its peak memory) and compared
 // with the same UPDATEs run as plain SQL by the sqlite3 shell on a copy of
-// the same file.
+// the same file. Then the program itself (VELLUMRY_EXE) started on a copy of
+// the 5.0 file, in five processes on each platform it can show on
+// (offscreen, and xcb when DISPLAY is set): from its start to its window
+// shown and first painted, the upgrade's wait panel painted, the first rows
+// and rest, and the longest time its event loop did not turn, as the
+// program reports them (VELLUMRY_STARTUP_REPORT). The panel is to be
+// painted within 0.5 s of the window's first paint, after which the
+// upgrade starts.
 //
 //   bench_store [documents=100000] [folder]        runs everything
 //   bench_store build <file> <documents> <layout>  (internal steps)
 //   bench_store maintenance|rebuild|upgrade <file>
 
 #include "ArchiveFixture.h"
+#include "BenchArchive.h"
 #include "BenchProcess.h"
 
 #include "platform/Database.h"
@@ -22,6 +30,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -32,6 +42,8 @@ using BenchProcess::Figures;
 using BenchProcess::peakKb;
 using BenchProcess::runSelf;
 using BenchProcess::runShell;
+
+constexpr int Processes = 5;
 
 // Counts yields, to show the window would stay responsive.
 class CountingUi : public StoreUi
@@ -127,6 +139,81 @@ QString upgradeSql()
            + QStringLiteral("UPDATE Config SET Value='5.3.0' WHERE Name='DBVersion';\nCOMMIT;\n");
 }
 
+// The program's start on a copy of the older file, as it reports it: ms
+// from its start to each point, the longest gap in ms ("gap"); empty when
+// it reported nothing.
+QMap<QByteArray, double> shippedStart(const QString &old, const QString &platform)
+{
+    QTemporaryDir home;
+    const QString appFolder = home.path() + QStringLiteral("/data/TervoxSoftware/Vellumry");
+    const QString name = QStringLiteral("Older.vellumrydb");
+    QDir().mkpath(appFolder + QStringLiteral("/DB"));
+    if (!QFile::copy(old, appFolder + QStringLiteral("/DB/") + name) || !BenchArchive::writeSettings(name, appFolder))
+        return {};
+    const QString report = home.filePath(QStringLiteral("startup"));
+    QProcessEnvironment env = BenchProcess::homeEnvironment(home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(QStringLiteral("VELLUMRY_STARTUP_REPORT"), report);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    const qint64 started = BenchProcess::monotonicNs();
+    p.start(QStringLiteral(VELLUMRY_EXE), {});
+    if (!p.waitForFinished(600000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    QFile f(report);
+    QMap<QByteArray, double> points;
+    if (!f.open(QIODevice::ReadOnly))
+        return points;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.size() >= 2)
+            points[w[0]] = (w[1].toLongLong() - started) / 1e6;
+        if (w.size() == 3 && w[0] == "at_rest")
+            points["gap"] = w[2].toDouble();
+    }
+    return points;
+}
+
+void reportShipped(const QString &old)
+{
+    QStringList platforms = {QStringLiteral("offscreen")};
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        platforms << QStringLiteral("xcb");
+    const QList<QByteArray> points = {"window_shown", "window_painted", "panel_painted", "first_rows", "at_rest", "gap"};
+    for (const QString &platform : platforms) {
+        std::printf("upgrade of a 5.0 file in the program (%s), ms from its start, median / worst of %d processes, "
+                    "load %s:\n",
+                    qPrintable(platform), Processes, qPrintable(BenchProcess::loadAverage()));
+        QMap<QByteArray, QList<double>> seen;
+        QList<double> panelAfterPaint;
+        bool wrong = false;
+        for (int i = 0; i < Processes; ++i) {
+            const QMap<QByteArray, double> one = shippedStart(old, platform);
+            for (const QByteArray &point : points)
+                if (one.contains(point))
+                    seen[point] << one.value(point);
+            if (!one.contains("window_painted") || !one.contains("panel_painted") || !one.contains("at_rest"))
+                wrong = true;
+            else
+                panelAfterPaint << one.value("panel_painted") - one.value("window_painted");
+        }
+        for (const QByteArray &point : points)
+            std::printf("  %-16s %9.0f / %9.0f\n", point.constData(), BenchProcess::medianOf(seen.value(point)),
+                        BenchProcess::mostOf(seen.value(point)));
+        const double worst = BenchProcess::mostOf(panelAfterPaint);
+        std::printf("  %-16s %9.0f / %9.0f   goal <= 500 ms: %s%s\n", "panel - painted",
+                    BenchProcess::medianOf(panelAfterPaint), worst, worst <= 500 ? "ok" : "OVER",
+                    wrong ? "   WRONG (a process did not report its window, panel or rest)" : "");
+        std::printf("  (gap: the longest time the event loop did not turn, ms)\n");
+        std::fflush(stdout);
+    }
+}
+
 void report(const char *name, const Figures &ours, qint64 shell)
 {
     std::printf("%-26s %9lld ms  (sqlite3 shell %9lld ms, ratio %.2f)  peak %7ld KB  yields %ld\n", name,
@@ -167,6 +254,7 @@ int main(int argc, char *argv[])
         copy(old, b);
         report("upgrade of a 5.0 file", runSelf({QStringLiteral("upgrade"), a}), runShell(b, upgradeSql()));
         std::fflush(stdout);
+        reportShipped(old);
     }
     return 0;
 }

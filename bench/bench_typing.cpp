@@ -1,6 +1,8 @@
 // Typing in the entry form on a large archive: a reference of one company,
 // a company and a category, key by key, into the window's own fields
-// (offscreen). For each key, what the window's thread does for it (the key
+// (offscreen); then a company taken from the popup with Return, which fills
+// the form from the company's latest documents (one company filed often
+// and lately, one filed once, before every other document). For each key, what the window's thread does for it (the key
 // itself, then the offer of the rows once they are read) and how long until
 // the rows show, next to its floor: the same statement with the same values
 // in `sqlite3 -readonly` on the same file (the median of five warm rounds,
@@ -8,6 +10,9 @@
 // the median of their medians and the worst key of all. The rows shown after
 // each key are compared with the statement's own answer on the window's
 // connection: a difference prints WRONG and the benchmark exits with 1.
+// Taking a company: the work of the Return key on the window's thread and
+// the time until the form is filled, next to the fill's own statements
+// run once on a warm connection; the fields filled are compared with them.
 //
 //   bench_typing [documents=100000] [folder]    runs everything
 //   bench_typing build <file> <documents>       (internal steps)
@@ -18,11 +23,13 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchResult.h"
+#include "controls/KtSwitch.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
+#include "textindex/CompanyFill.h"
 #include "textindex/TypingSuggestions.h"
 #include "viewer/WebEngineStart.h"
 
@@ -39,7 +46,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -60,6 +69,20 @@ const Typing Typings[] = {
     {"Category", "", "Assur"},
 };
 
+// A company taken from the popup: typed, then its row taken with Return.
+struct Taking
+{
+    const char *typed;
+    const char *company;
+};
+
+// The second one is added to the generator's archive: filed once, before
+// every other document, so the walk along the save date passes over all.
+const Taking Takings[] = {
+    {"Swissc", "Swisscom"},
+    {"Atelier V", "Atelier Vieux-Port"},
+};
+
 TypingSuggestions::Query queryOf(const Typing &t, const QString &typed)
 {
     const QString field = QString::fromLatin1(t.field);
@@ -70,11 +93,38 @@ TypingSuggestions::Query queryOf(const Typing &t, const QString &typed)
     return TypingSuggestions::categoriesQuery(typed);
 }
 
-QString loadText()
+using BenchProcess::loadAverage;
+
+// A key pressed and the answer it asked of the list's reader on the
+// channel: the work on the window's thread (the key, then the longest
+// pass of the event loop while the answer is owed, which takes it), the
+// time until it was taken (ms), and whether the reader was asked at all.
+struct KeyTimes
 {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
-                                       : QStringLiteral("?");
+    double window = 0;
+    double answered = 0;
+    bool behind = false;
+};
+
+KeyTimes timeKey(Main &main, ListReader::Channel channel, const std::function<void()> &press)
+{
+    KeyTimes t;
+    QElapsedTimer clock;
+    clock.start();
+    press();
+    t.window = clock.nsecsElapsed() / 1e6;
+    t.behind = main.listReadWaiting(channel);
+    double longest = 0;
+    while (main.listReadWaiting(channel)) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+        QThread::usleep(100);
+    }
+    t.window += longest;
+    t.answered = clock.nsecsElapsed() / 1e6;
+    return t;
 }
 
 // One process: every typing, key by key. Prints per key
@@ -120,22 +170,10 @@ int run(const QString &name)
         popup->Hide();
         const QString word = QString::fromUtf8(t.typed);
         for (int k = 0; k < word.size(); ++k) {
-            QElapsedTimer clock;
-            clock.start();
-            QTest::keyClick(line, word.at(k).toLatin1());
-            double window = clock.nsecsElapsed() / 1e6;
-            const bool behind = main.listReadWaiting(ListReader::Suggestions);
-            // The rows' offer, on the window's thread, once they are read.
-            double longest = 0;
-            while (main.listReadWaiting(ListReader::Suggestions)) {
-                QElapsedTimer pass;
-                pass.start();
-                QCoreApplication::processEvents();
-                longest = std::max(longest, pass.nsecsElapsed() / 1e6);
-                QThread::usleep(100);
-            }
-            window += longest;
-            const double rowsMs = clock.nsecsElapsed() / 1e6;
+            const KeyTimes times =
+                timeKey(main, ListReader::Suggestions, [&] { QTest::keyClick(line, word.at(k).toLatin1()); });
+            const double window = times.window, rowsMs = times.answered;
+            const bool behind = times.behind;
 
             const QString typed = word.left(k + 1);
             const QStringList expected = TypingSuggestions::run(main.db, queryOf(t, typed));
@@ -156,8 +194,83 @@ int run(const QString &name)
                         behind ? 1 : 0);
         }
     }
+    // Taking a company. Prints per company
+    // "take <index> <window ms> <filled ms> <ok> <behind>".
+    // Taking a company fills the form with the data analysis on.
+    main.SwitchDataAnalysis->setValue(true);
+    for (int i = 0; i < int(std::size(Takings)); ++i) {
+        const Taking &t = Takings[i];
+        const QString company = QString::fromUtf8(t.company);
+        main.FieldReference->clear();
+        main.FieldCategory->setText(QString());
+        main.FieldCompany->clear();
+        // A fresh form: nothing in it changed by hand yet (the category
+        // typed above counts as such and would keep the fill away).
+        main.DataManuelChanged = false;
+        main.DataManuelTypedOnly = false;
+        main.activateWindow();
+        main.FieldCompany->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(main.FieldCompany, QString::fromUtf8(t.typed));
+        const bool offered = QTest::qWaitFor([&] {
+            return !main.listReadWaiting(ListReader::Suggestions) && !popup->isHidden();
+        });
+        int row = -1;
+        for (int r = 0; offered && r < popup->ListCount(); ++r)
+            if (popup->List(r) == company)
+                row = r;
+        if (row < 0) {
+            std::fprintf(stderr, "take \"%s\": not offered\n", t.company);
+            return 1;
+        }
+        popup->setListIndex(row);
+        const KeyTimes times =
+            timeKey(main, ListReader::CompanyFill, [&] { QTest::keyClick(main.FieldCompany, Qt::Key_Return); });
+        const double window = times.window, filledMs = times.answered;
+        const bool behind = times.behind;
+        const CompanyFill::Latest expected = CompanyFill::latest(main.db, company, QString());
+        const QString category = expected.group ? expected.group->category : QString();
+        const bool ok = main.FieldCompany->text() == company && main.FieldReference->text() == expected.reference
+                        && main.FieldCategory->Text() == category;
+        if (!ok)
+            std::fprintf(stderr, "take \"%s\": reference \"%s\" category \"%s\", the statements give \"%s\" \"%s\"\n",
+                         t.company, qPrintable(main.FieldReference->text()), qPrintable(main.FieldCategory->Text()),
+                         qPrintable(expected.reference), qPrintable(category));
+        wrong = wrong || !ok;
+        std::printf("take %d %.3f %.3f %d %d\n", i, window, filledMs, ok ? 1 : 0, behind ? 1 : 0);
+    }
     std::fflush(stdout);
+    // The window closes as when the user quits, before it is destroyed.
+    main.close();
     return wrong ? 1 : 0;
+}
+
+// The rare company of Takings: one document, saved before all others.
+bool addRareCompany(const QString &file)
+{
+    Database db;
+    return db.open(file)
+           && db.execute(QStringLiteral("INSERT INTO Item (Typ, SaveDate, ItemDate, Name, Info, Category, ToDel) "
+                                        "VALUES ('IN', (SELECT date(MIN(SaveDate), '-1 day') FROM Item), "
+                                        "(SELECT MIN(ItemDate) FROM Item), ?, ?, ?, 0)"),
+                         {QString::fromUtf8(Takings[1].company), QStringLiteral("Devis 12"), QStringLiteral("Maison")});
+}
+
+// The fill's statements for the company once on a warm connection: the
+// median of five rounds, each timed alone.
+double takeFloor(const QString &file, const QString &company)
+{
+    Database db;
+    if (!db.open(file, Database::Mode::ReadOnly))
+        return -1;
+    CompanyFill::latest(db, company, QString());
+    QList<double> rounds;
+    for (int r = 0; r < 5; ++r) {
+        QElapsedTimer t;
+        t.start();
+        CompanyFill::latest(db, company, QString());
+        rounds << t.nsecsElapsed() / 1e6;
+    }
+    return BenchProcess::medianOf(rounds);
 }
 
 struct Key
@@ -190,6 +303,7 @@ int runAll(const QStringList &args)
     bool wrong = false;
     // field -> keys -> figures of each process
     QMap<QString, QList<Key>> keys;
+    QMap<int, Key> takes; // by company taken
     for (int p = 0; p < Processes; ++p) {
         QProcess one;
         one.setProcessEnvironment(env);
@@ -203,6 +317,17 @@ int runAll(const QStringList &args)
         }
         for (const QByteArray &row : one.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> c = row.trimmed().split(' ');
+            if (c.size() == 6 && c[0] == "take") {
+                Key &take = takes[c[1].toInt()];
+                take.window << c[2].toDouble();
+                take.rows << c[3].toDouble();
+                take.behind = take.behind && c[5] == "1";
+                if (c[4] != "1") {
+                    wrong = true;
+                    std::printf("take %s: the fields filled differ from the statements'   WRONG\n", c[1].constData());
+                }
+                continue;
+            }
             if (c.size() != 7)
                 continue;
             QList<Key> &list = keys[QString::fromLatin1(c[0])];
@@ -220,7 +345,7 @@ int runAll(const QStringList &args)
         }
     }
 
-    std::printf("%d documents, %d processes, load %s\n", documents, Processes, qPrintable(loadText()));
+    std::printf("%d documents, %d processes, load %s\n", documents, Processes, qPrintable(loadAverage()));
     std::printf("%-10s %-12s %6s | %-24s | %-24s | %9s %6s\n", "field", "typed", "rows", "window thread ms (median / worst)",
                 "rows shown after ms", "floor ms", "ratio");
     for (const Typing &t : Typings) {
@@ -261,8 +386,31 @@ int runAll(const QStringList &args)
                     t.field, "all keys", "", BenchProcess::medianOf(windowMedians), windowWorst,
                     windowWorst <= 16 ? "ok" : "OVER", BenchProcess::medianOf(rowMedians), rowsWorst);
     }
+    std::printf("\n%-22s | %-24s | %-24s | %9s %6s\n", "company taken", "window thread ms (median / worst)",
+                "form filled after ms", "floor ms", "ratio");
+    for (int i = 0; i < int(std::size(Takings)); ++i) {
+        const Key take = takes.value(i);
+        if (take.window.size() != Processes) {
+            wrong = true;
+            std::printf("%s: %d processes reported of %d   WRONG\n", Takings[i].company, int(take.window.size()),
+                        Processes);
+            continue;
+        }
+        const double windowMedian = BenchProcess::medianOf(take.window);
+        const double filledMedian = BenchProcess::medianOf(take.rows);
+        const double windowWorst = *std::max_element(take.window.cbegin(), take.window.cend());
+        const double filledWorst = *std::max_element(take.rows.cbegin(), take.rows.cend());
+        const double floor = takeFloor(file, QString::fromUtf8(Takings[i].company));
+        if (floor < 0)
+            wrong = true;
+        std::printf("%-22s | %9.2f / %9.2f %-5s | %9.2f / %9.2f     | %9.2f %6s%s\n", Takings[i].company,
+                    windowMedian, windowWorst, windowWorst <= 16 ? "ok" : "OVER", filledMedian, filledWorst, floor,
+                    BenchProcess::ratioText(filledMedian, floor).constData(),
+                    take.behind ? "" : "  (read on the window's thread)");
+    }
+    std::printf("floor of a company taken: the fill's statements once on a warm connection\n");
     std::printf("goal: a key's work on the window's thread <= 16 ms at 100,000 documents; load now %s\n",
-                qPrintable(loadText()));
+                qPrintable(loadAverage()));
     return wrong ? 1 : 0;
 }
 
@@ -272,7 +420,8 @@ int main(int argc, char *argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == "build") {
         QCoreApplication app(argc, argv);
-        return BenchArchive::build(app.arguments().value(2), app.arguments().value(3).toInt()) ? 0 : 1;
+        const QString file = app.arguments().value(2);
+        return BenchArchive::build(file, app.arguments().value(3).toInt()) && addRareCompany(file) ? 0 : 1;
     }
     if (argc > 1 && QByteArray(argv[1]) == "run") {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "databases/KtUpdateDB.h"
 #include "databases/WinDBpathError.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -26,6 +27,10 @@ namespace {
 
 // VELLUMRY_STARTUP_REPORT=<file>: the start-up as the program takes it,
 // timed for its benchmark (bench/bench_program.cpp). Written to the file:
+// "window_shown <monotonic ns>" when the window is first shown,
+// "window_painted <monotonic ns>" when the event loop first turns after the
+// window's first paint (its frame handed to the screen), "panel_painted
+// <monotonic ns>" the same for an upgrade's wait panel (an older archive),
 // "first_rows <monotonic ns> <rows>" when the list first paints rows, then
 // "at_rest <monotonic ns> <longest gap ms>" once the list is whole and the
 // web engine has started and loaded its PDF check, the longest time the
@@ -38,15 +43,23 @@ public:
     {
         if (!m_out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
-        window->KtListItems->installEventFilter(this);
-        for (QWidget *w : window->KtListItems->findChildren<QWidget *>())
-            w->installEventFilter(this);
+        // Every paint: the list's, the window's own and the wait panel's,
+        // which is made later.
+        qApp->installEventFilter(this);
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.setInterval(2);
         connect(&m_tick, &QTimer::timeout, this, [this] {
             const qint64 now = monotonicNs();
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
+            if (m_paintSeen && !m_painted) {
+                m_painted = true;
+                write("window_painted %lld\n", now);
+            }
+            if (m_panelPaintSeen && !m_panelPainted) {
+                m_panelPainted = true;
+                write("panel_painted %lld\n", now);
+            }
             if (m_firstRows && atRest()) {
                 m_tick.stop();
                 write("at_rest %lld %.1f\n", now, m_longest / 1e6);
@@ -58,13 +71,22 @@ public:
     void start()
     {
         m_last = monotonicNs();
+        write("window_shown %lld\n", m_last);
         m_tick.start();
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_firstRows && event->type() == QEvent::Paint && m_window->KtListItems->ListCount() > 0) {
+        if (event->type() == QEvent::Paint) {
+            if (watched == m_window)
+                m_paintSeen = true;
+            else if (qobject_cast<KtUpdateDB *>(watched))
+                m_panelPaintSeen = true;
+        }
+        const KtListBox *list = m_window->KtListItems;
+        if (!m_firstRows && event->type() == QEvent::Paint && list->ListCount() > 0
+            && (watched == list || list->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
             m_firstRows = true;
             write("first_rows %lld %d\n", monotonicNs(), m_window->KtListItems->ListCount());
         }
@@ -97,6 +119,10 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
     bool m_firstRows = false;
+    bool m_paintSeen = false;
+    bool m_painted = false;
+    bool m_panelPaintSeen = false;
+    bool m_panelPainted = false;
 };
 
 // Set by a quit signal. A quit asked before the main loop runs (while

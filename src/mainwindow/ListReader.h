@@ -47,8 +47,18 @@ public:
     // document (a search of the extracted texts). Mend: the look for
     // documents an opened archive must mend before they can be listed.
     // Suggestions: the values filed before that the entry form offers for
-    // the text typed last.
-    enum Channel { Counts = 0, Ids = 1, Tags = 2, First = 3, Mend = 4, Suggestions = 5, ChannelCount = 6 };
+    // the text typed last. CompanyFill: what the documents of the company
+    // taken last give the entry form.
+    enum Channel {
+        Counts = 0,
+        Ids = 1,
+        Tags = 2,
+        First = 3,
+        Mend = 4,
+        Suggestions = 5,
+        CompanyFill = 6,
+        ChannelCount = 7
+    };
 
     // Runs work on the reader's thread with the archive at path opened
     // read-only; then done(ok) on the context's thread, unless the channel

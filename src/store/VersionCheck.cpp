@@ -9,7 +9,6 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cmath>
 #include <condition_variable>
@@ -55,7 +54,6 @@ struct Step
 {
     int number;
     const char *text;
-    bool wait;
     // The step's work; when its whole-table routine is what failed, *title
     // is set to that routine's own message title.
     std::function<bool(Database &, StoreUi *, QString *, QString *, Result &)> work;
@@ -99,7 +97,7 @@ const char *const kTextTitle = "Update OCRdata error:";
 const QList<Step> &steps()
 {
     static const QList<Step> list = {
-        {402, "4.0.2", true,
+        {402, "4.0.2",
          [](Database &db, StoreUi *ui, QString *err, QString *title, Result &r) {
              if (!addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
                                      QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
@@ -108,24 +106,24 @@ const QList<Step> &steps()
              r.searchRebuilt = true;
              return routine(SearchText::rewriteRows(db, ui, err), kIndexTitle, title);
          }},
-        {410, "4.1", false,
+        {410, "4.1",
          [](Database &db, StoreUi *, QString *err, QString *, Result &) {
              return addColumnIfMissing(db, QStringLiteral("Item"), QStringLiteral("ItemDate2"),
                                        QStringLiteral("ALTER TABLE Item ADD COLUMN ItemDate2 Date"))
                     || fail(db, err);
          }},
-        {500, "5.0", false,
+        {500, "5.0",
          [](Database &db, StoreUi *ui, QString *err, QString *title, Result &) {
              if (!addColumnIfMissing(db, QStringLiteral("DocIndex"), QStringLiteral("KeyWords"),
                                      QStringLiteral("ALTER TABLE DocIndex ADD COLUMN KeyWords VarChar")))
                  return fail(db, err);
              return routine(IndexRepair::rewriteKeyWords(db, ui, err), kKeyWordsTitle, title);
          }},
-        {502, "5.0.2", false,
+        {502, "5.0.2",
          [](Database &db, StoreUi *ui, QString *err, QString *title, Result &) {
              return routine(IndexRepair::rewriteOldTexts(db, ui, err), kTextTitle, title);
          }},
-        {530, "5.3.0", true,
+        {530, "5.3.0",
          [](Database &db, StoreUi *ui, QString *err, QString *title, Result &r) {
              r.searchRebuilt = true;
              return routine(SearchText::rewriteRows(db, ui, err), kIndexTitle, title);
@@ -191,8 +189,8 @@ bool readableAsItIs(Database &db)
 
 // The check's own end of the window's calls, on the check's thread: what
 // the window is told waits for the calling thread, which tells it once the
-// check has ended (after closing the wait window); a step that asks for
-// the wait window has it shown at once.
+// check has ended (after closing the wait window); the wait window, asked
+// for when the upgrade begins, is shown at once.
 class HandedOverUi : public StoreUi
 {
 public:
@@ -208,18 +206,6 @@ public:
             m_waitAsked = true;
         }
         m_changed.notify_all();
-    }
-
-    // The check begins to write: from now its time counts toward the wait window.
-    void upgrading()
-    {
-        std::lock_guard lock(m_mutex);
-        m_upgradingSince.start();
-    }
-    qint64 upgradingFor()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_upgradingSince.isValid() ? m_upgradingSince.elapsed() : -1;
     }
 
     void finish()
@@ -250,12 +236,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::pair<QString, QString>> m_told;
-    QElapsedTimer m_upgradingSince;
     bool m_waitAsked = false;
     bool m_finished = false;
 };
 
-Result checkHere(const QString &path, StoreUi *ui, HandedOverUi *handed = nullptr)
+Result checkHere(const QString &path, StoreUi *ui)
 {
     Result result;
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -307,9 +292,16 @@ Result checkHere(const QString &path, StoreUi *ui, HandedOverUi *handed = nullpt
     layout = StoreSchema::detectLayout(db);
     if (layout == StoreSchema::Layout::NotArchive)
         return result;
-    if (handed)
-        handed->upgrading();
+    // Every upgrade ends with the search text of every document rebuilt
+    // (step 5.3.0), and its other steps pass over every document too: the
+    // wait window shows from the first write to the end, before a long
+    // step has run for long.
+    auto upgradeStarts = [&] {
+        if (ui)
+            ui->showUpgradeWait();
+    };
     if (layout == StoreSchema::Layout::Old30) {
+        upgradeStarts();
         if (!convert30(db, ui, result))
             return result;
         version = 402;
@@ -321,8 +313,7 @@ Result checkHere(const QString &path, StoreUi *ui, HandedOverUi *handed = nullpt
     for (const Step &step : steps()) {
         if (version >= step.number)
             continue;
-        if (step.wait && ui)
-            ui->showUpgradeWait();
+        upgradeStarts();
         if (stepStarting)
             stepStarting(step.number);
         QString message;
@@ -331,9 +322,6 @@ Result checkHere(const QString &path, StoreUi *ui, HandedOverUi *handed = nullpt
             return step.work(db, ui, error, &title, result)
                    && StoreSchema::writeConfig(db, QStringLiteral("DBVersion"), QString::fromLatin1(step.text));
         }, &message, true);
-        // The wait window closes before a failure is told.
-        if (step.wait && ui)
-            ui->closeUpgradeWait();
         if (!ok) {
             result.stepFailed = true;
             result.failureCode = db.errorCode();   // kept by the rollback
@@ -359,22 +347,21 @@ Result check(const QString &path, StoreUi *ui)
     // spinner turns also while one statement runs for seconds (the commit
     // of a step that rewrote every document). This thread hands the
     // window its pending events meanwhile (user input waits), shows the
-    // wait window when a step asks for it or once the file has been
-    // upgraded for kWaitAfterMs, and closes it at the end, before any
-    // failure is told.
+    // wait window as soon as the upgrade begins, and closes it at the end,
+    // before any failure is told.
     HandedOverUi handed;
     Result result;
     std::thread worker([&] {
-        result = checkHere(path, &handed, &handed);
+        result = checkHere(path, &handed);
         handed.finish();
     });
     bool shown = false;
     for (;;) {
         bool waitAsked = false;
         const bool finished = handed.waitFor(std::chrono::milliseconds(15), shown, &waitAsked);
-        // A step that asked for the wait window gets it even when the
-        // whole check ended before this thread looked.
-        if (!shown && (waitAsked || handed.upgradingFor() >= kWaitAfterMs)) {
+        // An upgrade gets the wait window even when the whole check ended
+        // before this thread looked.
+        if (!shown && waitAsked) {
             ui->showUpgradeWait();
             shown = true;
         }

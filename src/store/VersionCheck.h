@@ -25,10 +25,6 @@ struct Result
     bool notUpgraded = false;   // an older archive in a file that may not be written: nothing was tried
 };
 
-// How long the upgrade of a file may run before the wait window shows
-// (ui's showUpgradeWait), whether or not its step asked for it.
-constexpr int kWaitAfterMs = 500;
-
 // Runs on the check's thread before each upgrade step with the step's
 // number (tests: a step made slow).
 inline std::function<void(int)> stepStarting;
@@ -43,8 +39,9 @@ inline std::function<void(int)> stepStarting;
 // and extracted texts then stay in their older form), refused otherwise
 // (the 3.0 layout, a layout without the second date or the keywords).
 // With a ui the check runs on a thread of its own while the calling thread
-// keeps yielding to the window (ui's yield), shows the wait window and
-// tells the failures; it returns when the check has ended.
+// keeps yielding to the window (ui's yield), shows the wait window (ui's
+// showUpgradeWait) once the file is being upgraded, for the whole upgrade,
+// and tells the failures; it returns when the check has ended.
 Result check(const QString &path, StoreUi *ui);
 
 } // namespace VersionCheck

@@ -79,4 +79,13 @@ std::optional<Group> latestGroup(Database &db, const QString &company, const QSt
     return g;
 }
 
+Latest latest(Database &db, const QString &company, const QString &reference)
+{
+    Latest l;
+    l.reference = reference.trimmed().isEmpty() ? latestReference(db, company) : reference;
+    l.book = latestBook(db, company, l.reference);
+    l.group = latestGroup(db, company, l.reference);
+    return l;
+}
+
 } // namespace CompanyFill

@@ -44,6 +44,15 @@ struct Group {
 };
 std::optional<Group> latestGroup(Database &db, const QString &company, const QString &reference);
 
+// All the company's documents give the form: the reference (the given one,
+// else the latest), then the book and group narrowed by that reference.
+struct Latest {
+    QString reference;
+    QString book; // "" without one
+    std::optional<Group> group;
+};
+Latest latest(Database &db, const QString &company, const QString &reference);
+
 // The tags of a stored tag text ("a</tags>b").
 QStringList splitTags(const QString &stored);
 

@@ -97,7 +97,15 @@ public:
         }
     }
 
+    QString book() const override
+    {
+        const int row = m->PopupType->ListIndex();
+        const QString tag = row < 0 ? QString() : m->PopupType->RowTag(row);
+        return tag.startsWith(QLatin1String("SelFolder|")) ? tag.mid(10) : QString();
+    }
+
     void setWarranty(bool on) override { m->CheckWarranty->setChecked(on); }
+    bool warranty() const override { return m->CheckWarranty->isChecked(); }
 
     QStringList knownTags() const override
     {

@@ -10,6 +10,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
 #include "controls/SuggestionKeys.h"
+#include "controls/WindowControls.h"
 #include "mainwindow/ListReader.h"
 #include "platform/ModeTimer.h"
 
@@ -74,6 +75,8 @@ bool Main::SubAutoCompleteSupplier()
     if (path.isEmpty() || RecordEdit || FileNameEdit || DataManuelChanged)
         return false;
     form->clearInputFields();
+    // The form emptied for this page takes no fill still asked for another.
+    listReadCancel(ListReader::CompanyFill);
 
     // What was typed for this page before comes back first.
     if (form->restoreMemo(path)) {
@@ -141,9 +144,104 @@ bool Main::SubAutoCompleteSupplier()
     return true;
 }
 
+namespace {
+
+// The fields the company's documents fill, as the form holds them.
+struct FilledFields
+{
+    QString reference, book, category, warrantyMonths;
+    QStringList tags;
+    bool warranty = false;
+
+    bool operator==(const FilledFields &) const = default;
+    static FilledFields of(const SuggestionForm &form)
+    {
+        return {form.text(Field::Reference), form.book(),         form.text(Field::Category),
+                form.text(Field::Warranty),  form.tags(),         form.warranty()};
+    }
+};
+
+// Writes what the company's documents give into the form: the reference
+// only when none was typed (referenceTyped). For an answer that comes
+// late, asked holds the fields as they were when it was asked: a field
+// changed since (typed by the user) keeps what it holds now.
+void fillFromLatest(SuggestionForm &form, const CompanyFill::Latest &latest, bool referenceTyped,
+                    const FilledFields *asked)
+{
+    const FilledFields now = FilledFields::of(form);
+    auto untouched = [&](auto member) { return !asked || now.*member == asked->*member; };
+    if (!referenceTyped && untouched(&FilledFields::reference))
+        form.setText(Field::Reference, latest.reference);
+    if (!latest.book.isEmpty() && untouched(&FilledFields::book))
+        form.selectBook(latest.book);
+    if (const auto &group = latest.group) {
+        if (!group->tags.isEmpty() && untouched(&FilledFields::tags))
+            form.setTags(group->tags);
+        if (untouched(&FilledFields::category))
+            form.setText(Field::Category, group->category);
+        if (untouched(&FilledFields::warranty))
+            form.setWarranty(group->warranty);
+        if (untouched(&FilledFields::warrantyMonths))
+            form.setText(Field::Warranty, QString::number(group->warrantyMonths));
+    }
+}
+
+// The fill from the company's documents on the list's reader: they are
+// found along the save date, which passes over every document of a
+// company not filed lately, so on a large archive the reader looks while
+// the window goes on. The fields are filled when the answer comes, unless
+// the company changed meanwhile (a newer fill replaces this one on the
+// reader); a field changed meanwhile keeps what it holds. False (nothing
+// asked) where the window reads them itself.
+bool fillFromCompanyBehind(Main &m)
+{
+    SuggestionForm *form = m.suggestionForm();
+    const QString company = form->text(Field::Company).trimmed();
+    const QString reference = form->text(Field::Reference).trimmed();
+    const FilledFields asked = FilledFields::of(*form);
+    auto latest = std::make_shared<CompanyFill::Latest>();
+    return m.listReadBehind(
+        ListReader::CompanyFill,
+        [latest, company, reference](Database &reader) {
+            *latest = CompanyFill::latest(reader, company, reference);
+            return true;
+        },
+        [&m, latest, company, reference, asked, path = m.db.path()](bool ok) {
+            SuggestionForm *form = m.suggestionForm();
+            if (!m.db.isOpen() || m.db.path() != path || m.AutoCompleteInUse
+                || form->text(Field::Company).trimmed() != company)
+                return;
+            if (!ok)
+                *latest = CompanyFill::latest(m.db, company, reference);
+            // Written as the fill written at once is: no change by hand, and
+            // the form no more unsaved than before. Where the user changed
+            // a field it fills meanwhile, those changes keep their marks.
+            const bool notSaved = m.DataNotSaved, changed = m.DataManuelChanged, typedOnly = m.DataManuelTypedOnly;
+            const bool typedMeanwhile = !(FilledFields::of(*form) == asked);
+            m.AutoCompleteInUse = true;
+            fillFromLatest(*form, *latest, !reference.isEmpty(), &asked);
+            form->storeMemo();
+            m.AutoCompleteInUse = false;
+            m.DataNotSaved = notSaved;
+            if (typedMeanwhile) {
+                m.DataManuelChanged = changed;
+                m.DataManuelTypedOnly = typedOnly;
+            }
+            // The reference written now is selected, as when the field
+            // takes the focus with it.
+            if (m.FieldReference && m.FieldReference->hasFocus() && asked.reference != latest->reference
+                && form->text(Field::Reference) == latest->reference)
+                m.FieldReference->selectAll();
+        });
+}
+
+} // namespace
+
 void Main::SubAutoCompleteCategory(const QString &id)
 {
     SuggestionForm *form = suggestionForm();
+    // A fill asked before and not yet answered is older than this one.
+    listReadCancel(ListReader::CompanyFill);
     const bool fill = db.isOpen() && !AutoCompleteInUse && !form->text(Field::Company).isEmpty();
     if (fill) {
         AutoCompleteInUse = true;
@@ -158,24 +256,10 @@ void Main::SubAutoCompleteCategory(const QString &id)
             form->setText(Field::Category, doc->category);
             form->setWarranty(doc->warranty);
             form->setText(Field::Warranty, QString::number(doc->warrantyMonths));
-        } else {
+        } else if (!fillFromCompanyBehind(*this)) {
             const QString company = form->text(Field::Company).trimmed();
-            QString reference = form->text(Field::Reference).trimmed();
-            if (reference.isEmpty()) {
-                // A reference the user typed stays; else the latest one.
-                reference = CompanyFill::latestReference(db, company);
-                form->setText(Field::Reference, reference);
-            }
-            const QString book = CompanyFill::latestBook(db, company, reference);
-            if (!book.isEmpty())
-                form->selectBook(book);
-            if (const auto group = CompanyFill::latestGroup(db, company, reference)) {
-                if (!group->tags.isEmpty())
-                    form->setTags(group->tags);
-                form->setText(Field::Category, group->category);
-                form->setWarranty(group->warranty);
-                form->setText(Field::Warranty, QString::number(group->warrantyMonths));
-            }
+            const QString reference = form->text(Field::Reference).trimmed();
+            fillFromLatest(*form, CompanyFill::latest(db, company, reference), !reference.isEmpty(), nullptr);
         }
     }
     form->storeMemo();

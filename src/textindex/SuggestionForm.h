@@ -62,11 +62,14 @@ public:
     // Selects the book popup's row for the book code (row tag "SelFolder|"
     // + code); without such a row the selection stays.
     virtual void selectBook(const QString &code) { Q_UNUSED(code); }
+    // The book code of the selected row ("" without one).
+    virtual QString book() const { return QString(); }
     // The tags in the tag field; replacing them removes all, then adds
     // each in order.
     virtual QStringList tags() const { return QStringList(); }
     virtual void setTags(const QStringList &tags) { Q_UNUSED(tags); }
     virtual void setWarranty(bool on) { Q_UNUSED(on); }
+    virtual bool warranty() const { return false; }
     // The tags used in the archive (the keys of Var_Tags), in their order.
     virtual QStringList knownTags() const { return QStringList(); }
 };

@@ -336,10 +336,11 @@ TEST_F(VersionCheckTest, AnArchiveThatMayNotBeWrittenIsReadAsItIsNeverUpgraded)
     }
 }
 
-// A step that asks for no wait window (here 5.0.2) but runs long gets it
-// all the same once the upgrade has run a while, and the calling thread
-// goes on handing the window its events while one step holds the check:
-// the step is held here until the wait window has been shown.
+// An upgrade has the wait window from its first step on (here 5.0.2, a
+// long pass over every text that is not one of the search-text steps),
+// and the calling thread goes on handing the window its events while one
+// step holds the check: the first step is held at its start here until
+// the wait window has been shown and the caller has yielded.
 TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowWhileTheCallerGoesOnYielding)
 {
     class WatchingUi : public RecordingStoreUi
@@ -349,7 +350,7 @@ TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowWhileTheCallerGoesOnYielding
         {
             RecordingStoreUi::showUpgradeWait();
             std::lock_guard lock(mutex);
-            shownInStep = heldStep;
+            shown = true;
             changed.notify_all();
         }
         void yield() override
@@ -358,11 +359,12 @@ TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowWhileTheCallerGoesOnYielding
             std::lock_guard lock(mutex);
             if (heldStep != 0)
                 ++yieldsWhileHeld;
+            changed.notify_all();
         }
         std::mutex mutex;
         std::condition_variable changed;
         int heldStep = 0;
-        int shownInStep = 0;
+        bool shown = false;
         int yieldsWhileHeld = 0;
     };
     const QString path = make(Layout::V50);
@@ -375,13 +377,13 @@ TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowWhileTheCallerGoesOnYielding
             return;
         std::unique_lock lock(ui.mutex);
         ui.heldStep = step;
-        released = ui.changed.wait_for(lock, std::chrono::seconds(60), [&] { return ui.shownInStep != 0; });
+        released = ui.changed.wait_for(lock, std::chrono::seconds(60),
+                                       [&] { return ui.shown && ui.yieldsWhileHeld > 0; });
         ui.heldStep = 0;
     };
     const VersionCheck::Result r = VersionCheck::check(path, &ui);
     VersionCheck::stepStarting = nullptr;
-    EXPECT_TRUE(released) << "the wait window was not shown during a long step";
-    EXPECT_EQ(ui.shownInStep, 502);
+    EXPECT_TRUE(released) << "no wait window, or no yield, while the first step was held at its start";
     EXPECT_GT(ui.yieldsWhileHeld, 0);
     EXPECT_EQ(stepsRun, QStringList({QStringLiteral("502"), QStringLiteral("530")}));
     EXPECT_TRUE(r.usable);

@@ -87,6 +87,19 @@ TEST(CompanyFillTest, TheCompanysMostRecentDocumentsGiveTheRest)
     EXPECT_EQ(CompanyFill::latestReference(a.db, QStringLiteral("Bio%Laden")), QString());
     EXPECT_EQ(CompanyFill::latestReference(a.db, QStringLiteral("Nobody")), QString());
     EXPECT_EQ(CompanyFill::latestBook(a.db, QStringLiteral("Nobody"), QString()), QString());
+
+    // All at once: the latest reference, or the one given, narrows book and group.
+    const CompanyFill::Latest latest = CompanyFill::latest(a.db, oneill, QString());
+    EXPECT_EQ(latest.reference, QStringLiteral("Offerte"));
+    EXPECT_EQ(latest.book, QStringLiteral("DO"));
+    EXPECT_FALSE(latest.group.has_value());
+    const CompanyFill::Latest given = CompanyFill::latest(a.db, oneill, QStringLiteral("Garantie"));
+    EXPECT_EQ(given.reference, QStringLiteral("Garantie"));
+    EXPECT_EQ(given.book, QStringLiteral("WA"));
+    ASSERT_TRUE(given.group.has_value());
+    EXPECT_EQ(given.group->warrantyMonths, 36);
+    const CompanyFill::Latest nobody = CompanyFill::latest(a.db, QStringLiteral("Nobody"), QString());
+    EXPECT_TRUE(nobody.reference.isEmpty() && nobody.book.isEmpty() && !nobody.group.has_value());
 }
 
 TEST(TypingSuggestionsTest, ValuesThatHoldTheTypedText)

@@ -27,8 +27,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPdfWriter>
@@ -37,6 +39,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <functional>
 
 using Field = SuggestionForm::Field;
 
@@ -52,10 +56,10 @@ public:
     QMap<Field, QString> fields;
     QMap<QString, QMap<Field, QString>> memos;
     QStringList log; // what the suggestions did to the form
-    QString book;
+    QString bookCode;
     QStringList tagList;
     QStringList known;
-    bool warranty = false;
+    bool warrantyOn = false;
 
     QString selectedPagePath() const override { return path; }
     QString selectedPageSource() const override { return source; }
@@ -65,7 +69,7 @@ public:
         for (Field f : {Field::Company, Field::Reference, Field::Category})
             fields.remove(f);
         tagList.clear();
-        warranty = false;
+        warrantyOn = false;
     }
     bool restoreMemo(const QString &p) override
     {
@@ -100,7 +104,7 @@ public:
     void selectBook(const QString &code) override
     {
         log << QStringLiteral("book ") + code;
-        book = code;
+        bookCode = code;
     }
     QStringList tags() const override { return tagList; }
     void setTags(const QStringList &t) override
@@ -111,8 +115,10 @@ public:
     void setWarranty(bool on) override
     {
         log << QStringLiteral("warranty %1").arg(on);
-        warranty = on;
+        warrantyOn = on;
     }
+    bool warranty() const override { return warrantyOn; }
+    QString book() const override { return bookCode; }
     QStringList knownTags() const override { return known; }
 };
 
@@ -358,7 +364,7 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     EXPECT_TRUE(w.main.DicScanPath.value(page).contains(QStringLiteral("februar")));
     EXPECT_EQ(w.form->fields.value(Field::Company), swisscom.name);
     EXPECT_EQ(w.form->fields.value(Field::Reference), swisscom.info);
-    EXPECT_EQ(w.form->book, QStringLiteral("RE"));
+    EXPECT_EQ(w.form->bookCode, QStringLiteral("RE"));
     EXPECT_EQ(w.form->fields.value(Field::Category), swisscom.category);
     EXPECT_EQ(w.form->tagList, QStringList({QStringLiteral("Abo")}));
     EXPECT_EQ(w.form->log.last(), QStringLiteral("focus %1").arg(int(Field::Reference)));
@@ -370,11 +376,11 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
 
     // Without a document ID the company's latest documents fill the rest.
     w.form->fields.clear();
-    w.form->book.clear();
+    w.form->bookCode.clear();
     w.form->fields[Field::Company] = QStringLiteral("swisscom");
     w.main.SubAutoCompleteCategory(QString());
     EXPECT_EQ(w.form->fields.value(Field::Reference), swisscom.info);
-    EXPECT_EQ(w.form->book, QStringLiteral("RE"));
+    EXPECT_EQ(w.form->bookCode, QStringLiteral("RE"));
     EXPECT_EQ(w.form->fields.value(Field::Category), swisscom.category);
     // An empty company field fills nothing; the memo is still stored.
     w.form->log.clear();
@@ -646,6 +652,198 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     w.main.setListBackgroundFrom(1);
     readerThrough();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
+}
+
+TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChangedMeanwhileWins)
+{
+    TextArchive a;
+    TextArchive::Doc older;
+    older.name = QStringLiteral("Garage Rossi");
+    older.info = QStringLiteral("Service 1");
+    older.category = QStringLiteral("Entretien");
+    older.typ = QStringLiteral("RE");
+    older.saveDate = QStringLiteral("2023-01-01 10:00:00");
+    const qint64 olderId = a.addItem(older);
+    TextArchive::Doc latest = older;
+    latest.info = QStringLiteral("Pneus 2");
+    latest.category = QStringLiteral("Auto");
+    latest.typ = QStringLiteral("WA");
+    latest.saveDate = QStringLiteral("2024-03-01 10:00:00");
+    latest.tags = QStringLiteral("Voiture</tags>Hiver");
+    latest.warranty = true;
+    latest.months = 24;
+    a.addItem(latest);
+    TextArchive::Doc other;
+    other.name = QStringLiteral("Migros");
+    other.info = QStringLiteral("Bon 9");
+    other.category = QStringLiteral("Courses");
+    a.addItem(other);
+    a.db.close();
+
+    Window w;
+    ASSERT_TRUE(w.main.db.open(a.path));
+    w.main.setListBackgroundFrom(1);
+    // Every piece given to the reader before has ended and its answer, if
+    // any, has been taken.
+    auto readerThrough = [&] {
+        bool through = false;
+        ASSERT_TRUE(w.main.listReadBehind(ListReader::Tags, [](Database &) { return true; },
+                                          [&](bool) { through = true; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return through; }));
+    };
+    auto reset = [&](const QString &company) {
+        w.form->fields.clear();
+        w.form->fields[Field::Company] = company;
+        w.form->bookCode = QStringLiteral("IN");
+        w.form->tagList.clear();
+        w.form->warrantyOn = false;
+        w.form->memos.clear();
+        w.form->path = QStringLiteral("/scan/page.pdf");
+        w.main.DataNotSaved = false;
+        w.main.DataManuelChanged = false;
+        w.main.DataManuelTypedOnly = false;
+    };
+    // What the window fills when it reads the company's documents itself.
+    w.main.setListBackgroundFrom(1000000);
+    reset(QStringLiteral("garage"));
+    w.main.SubAutoCompleteCategory(QString());
+    EXPECT_FALSE(w.main.listReadWaiting(ListReader::CompanyFill));
+    const QMap<Field, QString> filled = w.form->fields;
+    EXPECT_EQ(filled.value(Field::Reference), latest.info);
+    EXPECT_EQ(filled.value(Field::Category), latest.category);
+    EXPECT_EQ(w.form->bookCode, QStringLiteral("WA"));
+    EXPECT_EQ(w.form->tagList, QStringList({QStringLiteral("Voiture"), QStringLiteral("Hiver")}));
+    w.main.setListBackgroundFrom(1);
+
+    struct Case {
+        const char *name;
+        std::function<void()> meanwhile; // after the fill is asked, before its answer
+        QString reference, category, book;
+        QStringList tags;
+        bool filled; // the answer was taken
+        bool typedMeanwhile = false;
+    };
+    const QStringList latestTags = {QStringLiteral("Voiture"), QStringLiteral("Hiver")};
+    const Case cases[] = {
+        {"nothing changed: the same fill as read by the window", [] {}, latest.info, latest.category,
+         QStringLiteral("WA"), latestTags, true},
+        {"the category typed meanwhile stays",
+         [&] {
+             w.form->fields[Field::Category] = QStringLiteral("Mine");
+             w.main.SubMarkHandEdit(true);
+         },
+         latest.info, QStringLiteral("Mine"), QStringLiteral("WA"), latestTags, true, true},
+        {"the reference typed meanwhile stays",
+         [&] { w.form->fields[Field::Reference] = QStringLiteral("R"); }, QStringLiteral("R"), latest.category,
+         QStringLiteral("WA"), latestTags, true},
+        {"another company typed meanwhile takes nothing",
+         [&] { w.form->fields[Field::Company] = QStringLiteral("Garage R"); }, QString(), QString(),
+         QStringLiteral("IN"), {}, false},
+        {"a newer company asked replaces the fill",
+         [&] {
+             w.form->fields[Field::Company] = QStringLiteral("Migros");
+             w.main.SubAutoCompleteCategory(QString());
+         },
+         other.info, other.category, QStringLiteral("IN"), {}, true},
+        {"a document's own values asked meanwhile replace the fill",
+         [&] { w.main.SubAutoCompleteCategory(QString::number(olderId)); }, older.info, older.category,
+         QStringLiteral("RE"), {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(QStringLiteral("garage"));
+        w.main.SubAutoCompleteCategory(QString());
+        EXPECT_TRUE(w.main.listReadWaiting(ListReader::CompanyFill));
+        EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty()) << "not read on the window's thread";
+        EXPECT_FALSE(w.main.AutoCompleteInUse);
+        c.meanwhile();
+        readerThrough();
+        EXPECT_FALSE(w.main.listReadWaiting(ListReader::CompanyFill));
+        EXPECT_EQ(w.form->fields.value(Field::Reference), c.reference);
+        EXPECT_EQ(w.form->fields.value(Field::Category), c.category);
+        EXPECT_EQ(w.form->bookCode, c.book);
+        EXPECT_EQ(w.form->tagList, c.tags);
+        EXPECT_FALSE(w.main.AutoCompleteInUse);
+        // The fill is no typing: the form is as unsaved as before, and a
+        // change typed meanwhile keeps its mark.
+        EXPECT_EQ(w.main.DataNotSaved, c.typedMeanwhile);
+        EXPECT_EQ(w.main.DataManuelChanged, c.typedMeanwhile);
+        if (c.filled) {
+            EXPECT_EQ(w.form->memos.value(w.form->path).value(Field::Reference), c.reference) << "memo stored";
+        }
+    }
+    // The whole answer as the window's own read gives it.
+    reset(QStringLiteral("garage"));
+    w.main.SubAutoCompleteCategory(QString());
+    readerThrough();
+    EXPECT_EQ(w.form->fields, filled);
+    EXPECT_TRUE(w.form->warrantyOn);
+    EXPECT_EQ(w.form->tagList, QStringList({QStringLiteral("Voiture"), QStringLiteral("Hiver")}));
+
+    // A page selected meanwhile empties the form and takes no fill.
+    reset(QStringLiteral("garage"));
+    w.main.SubAutoCompleteCategory(QString());
+    w.form->memos[w.form->path][Field::Company] = QStringLiteral("garage");
+    w.main.LastSelectedScan.clear();
+    EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
+    readerThrough();
+    EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty());
+    EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("garage"));
+}
+
+TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMeanwhile)
+{
+    TextArchive a;
+    TextArchive::Doc d;
+    d.name = QStringLiteral("Garage Rossi");
+    d.info = QStringLiteral("Pneus 2");
+    d.category = QStringLiteral("Auto");
+    d.typ = QStringLiteral("WA");
+    d.warranty = true;
+    d.months = 24;
+    a.addItem(d);
+    a.db.close();
+
+    Main main;
+    ASSERT_TRUE(main.db.open(a.path));
+    main.setListBackgroundFrom(1);
+    main.MainPage->setCurrentIndex(2);
+    main.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+    main.PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));
+    auto ask = [&] {
+        main.FieldReference->clear();
+        main.FieldCategory->setText(QString());
+        main.FieldWarranty->setText(QString());
+        main.CheckWarranty->setChecked(false);
+        main.PopupType->setListIndex(0);
+        main.FieldCompany->setText(QStringLiteral("garage"));
+        main.DataNotSaved = false;
+        main.DataManuelChanged = false;
+        main.DataManuelTypedOnly = false;
+        main.SubAutoCompleteCategory(QString());
+        EXPECT_TRUE(main.FieldReference->text().isEmpty());
+    };
+    auto answered = [&] { return QTest::qWaitFor([&] { return main.FieldReference->text() == d.info; }); };
+
+    ask();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(main.PopupType->RowTag(main.PopupType->ListIndex()), QStringLiteral("SelFolder|WA"));
+    EXPECT_EQ(main.FieldCategory->Text(), d.category);
+    EXPECT_TRUE(main.CheckWarranty->isChecked());
+    EXPECT_EQ(main.FieldWarranty->Text(), QStringLiteral("24"));
+    EXPECT_FALSE(main.DataNotSaved) << "the fill is no typing";
+    EXPECT_FALSE(main.DataManuelChanged);
+
+    // A category typed while the company's documents are read stays, as
+    // does its mark of a change by hand.
+    ask();
+    QTest::keyClicks(main.FieldCategory->lineEdit(), QStringLiteral("Moto"));
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(main.FieldCategory->Text(), QStringLiteral("Moto"));
+    EXPECT_EQ(main.PopupType->RowTag(main.PopupType->ListIndex()), QStringLiteral("SelFolder|WA"));
+    EXPECT_TRUE(main.CheckWarranty->isChecked());
+    EXPECT_TRUE(main.DataNotSaved);
+    EXPECT_TRUE(main.DataManuelChanged);
 }
 
 TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
