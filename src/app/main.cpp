@@ -32,10 +32,13 @@ namespace {
 // window's first paint (its frame handed to the screen), "panel_painted
 // <monotonic ns>" the same for an upgrade's wait panel (an older archive),
 // "first_rows <monotonic ns> <rows>" when the list first paints rows, then
-// "at_rest <monotonic ns> <longest gap ms>" once the list is whole and the
-// web engine has started and loaded its PDF check, the longest time the
-// event loop did not turn from the window's first show to then; the
-// program then ends.
+// "at_rest <monotonic ns> <longest gap ms>" once the list is whole, the web
+// engine has started and loaded its PDF check and the list's indexes of an
+// older archive are made, the longest time the event loop did not turn
+// from the window's first show to then; the program then ends. Before it,
+// when the indexes were made meanwhile: "index_build <monotonic ns of its
+// end> <longest gap ms>", the longest time the event loop did not turn
+// while they were being made.
 class StartupReport : public QObject
 {
 public:
@@ -51,6 +54,9 @@ public:
         connect(&m_tick, &QTimer::timeout, this, [this] {
             const qint64 now = monotonicNs();
             m_longest = std::max(m_longest, now - m_last);
+            const bool building = m_window->listIndexBuildRunning();
+            if (m_building || building)
+                m_longestBuild = std::max(m_longestBuild, now - m_last);
             m_last = now;
             if (m_paintSeen && !m_painted) {
                 m_painted = true;
@@ -60,7 +66,10 @@ public:
                 m_panelPainted = true;
                 write("panel_painted %lld\n", now);
             }
-            if (m_firstRows && atRest()) {
+            if (m_building && !building)
+                write("index_build %lld %.1f\n", now, m_longestBuild / 1e6);
+            m_building = building;
+            if (m_firstRows && !building && atRest()) {
                 m_tick.stop();
                 write("at_rest %lld %.1f\n", now, m_longest / 1e6);
                 QCoreApplication::quit();
@@ -118,6 +127,8 @@ private:
     QTimer m_tick;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_longestBuild = 0;
+    bool m_building = false;   // the list's indexes were being made at the last turn
     bool m_firstRows = false;
     bool m_paintSeen = false;
     bool m_painted = false;

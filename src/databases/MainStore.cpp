@@ -29,6 +29,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QPointer>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -108,6 +110,11 @@ VersionCheck::Result g_lastCheck;
 // The list's indexes being made for the open archive (ends when the
 // window's connection closes).
 std::unique_ptr<ListIndexBuild> g_listIndexBuild;
+// Lets the build commit while the list does not read (see
+// watchListIndexBuild); gone once the build has ended or another began.
+QPointer<QTimer> g_listIndexCommitGate;
+// How often the gate looks.
+constexpr int kCommitGateMs = 50;
 
 void reportRefused(StoreUi *ui, const QString &path)
 {
@@ -461,13 +468,48 @@ void Main::SubDBOpen(const QString &name)
     // a thread of their own: on a large archive they take seconds. The list
     // reads without them meanwhile.
     g_listIndexBuild.reset();
-    if (readOnly.isEmpty())
-        g_listIndexBuild = ListIndexBuild::start(db);
+    if (readOnly.isEmpty()) {
+        // On a large archive the build's commits wait for a moment when the
+        // list reads nothing; a small one's commits are short enough to go
+        // through at once.
+        ListIndexBuild::Options options;
+        options.commitWhenAllowed = listLarge();
+        g_listIndexBuild = ListIndexBuild::start(db, options);
+        if (g_listIndexBuild)
+            watchListIndexBuild();
+    }
     // The archive's own captions and hidden columns hold from now on (the
     // window's preparation reads them again once the source list is built).
     SubDBReadLabel();
     SubDBReadHideColumn();
     emit databaseOpened(true);
+}
+
+bool Main::listIndexBuildRunning() const
+{
+    return g_listIndexBuild && !g_listIndexBuild->ended();
+}
+
+// The build's commit locks every reader of the file out for a moment (the
+// journal's rollback mode): it is let through only while the list reads
+// nothing, neither here nor on its reader, so that the window never waits
+// for it; the first rows, the rest of the list and the counts of an opening
+// come first.
+void Main::watchListIndexBuild()
+{
+    delete g_listIndexCommitGate;
+    auto *gate = new QTimer(this);
+    g_listIndexCommitGate = gate;
+    gate->setInterval(kCommitGateMs);
+    connect(gate, &QTimer::timeout, this, [this, gate] {
+        if (!listIndexBuildRunning()) {
+            gate->stop();
+            gate->deleteLater();
+            return;
+        }
+        g_listIndexBuild->setCommitAllowed(!listReading());
+    });
+    gate->start();
 }
 
 void Main::SubDBReadLabel()

@@ -603,6 +603,12 @@ public:
     Q_SIGNAL void hiddenColumnsChanged();
     // Backup and restore ask for the document list to be reloaded (SubReadItem("")).
     Q_SIGNAL void documentsReloadRequested();
+    // The list's indexes are being made for the open archive (its first
+    // opening for writing since they were added), until that has ended.
+    bool listIndexBuildRunning() const;
+    // Lets the build of the list's indexes commit only while the list reads
+    // nothing.
+    void watchListIndexBuild();
 
     // ---- databases/ (synchronisation; definitions in src/databases/MainDatabases.cpp)
     // Lets the user choose another archive, has it checked and shows the
@@ -798,6 +804,11 @@ public:
     WriteCodes writeAside(const std::function<void(Database &db)> &work);
     // A write runs aside (writeAside) and has not ended.
     bool writingAside() const { return m_writingAside; }
+    // The list still reads: the rest of its rows still comes, or work given
+    // to its reader has not come back.
+    bool listReading() const;
+    // The archive is large enough for the list to read it behind the window.
+    bool listLarge();
     // Reads the tag list behind on a large archive, here on a small one;
     // shown: the tag rows and the tag window follow the list once read.
     void readTagsBehind(bool shown);

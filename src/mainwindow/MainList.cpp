@@ -102,14 +102,28 @@ struct Main::ListState
         return a;
     }
 
-    // Whether the first rows' statement may pass over every document: a
-    // search of the extracted texts of a large archive. It runs on the
-    // reader, where the window need not wait for it and a newer search
+    // Whether the first rows' statement passes over every selected
+    // document, searching the extracted texts (searchesTexts) or sorting
+    // them all for an order the archive has no index for yet (an older
+    // archive whose indexes are being made), on a large archive. It runs on
+    // the reader, where the window need not wait for it and a newer load
     // interrupts it.
-    bool firstBehind(Main &m) const
+    bool firstBehind(Main &m)
     {
-        return !inPlace && selection.given.isEmpty() && selection.searchAll
-               && !ListQuery::searchWords(selection.searchText).isEmpty() && large(m);
+        return !inPlace && selection.given.isEmpty() && large(m) && (searchesTexts() || lacksOrderIndex(m));
+    }
+
+    bool searchesTexts() const
+    {
+        return selection.given.isEmpty() && selection.searchAll
+               && !ListQuery::searchWords(selection.searchText).isEmpty();
+    }
+
+    // The order has an index in archives that hold the list's indexes, and
+    // this one lacks it.
+    bool lacksOrderIndex(Main &m)
+    {
+        return ListQuery::orderIndexStatement(orderBy) && !firstByIndex(m);
     }
 
     bool firstWaiting() const { return reader && reader->isWaiting(ListReader::First); }
@@ -118,8 +132,7 @@ struct Main::ListState
     // or its IDs are still read, or the rest of its rows still comes.
     bool searching(const Main &m) const
     {
-        return m.db.isOpen() && selection.given.isEmpty() && selection.searchAll
-               && !ListQuery::searchWords(selection.searchText).isEmpty()
+        return m.db.isOpen() && searchesTexts()
                && (firstWaiting() || (reader && reader->isWaiting(ListReader::Ids)) || m.SearchOffset != 0);
     }
 
@@ -165,7 +178,8 @@ struct Main::ListState
         const auto byIndex = firstByIndex(m);
         // Where the walk along the index does not give them, the pass over
         // every text that finds them reads the IDs of the whole list too.
-        readFirstBehind(m, byIndex, complete(byIndex), *sql, ListQuery::idsStatement(selection, orderBy));
+        readFirstBehind(m, byIndex, complete(byIndex), *sql,
+                        searchesTexts() ? ListQuery::idsStatement(selection, orderBy) : std::nullopt);
         return true;
     }
 
@@ -576,6 +590,22 @@ void Main::listReadCancel(int channel)
 {
     if (m_list && m_list->reader && channel >= 0 && channel < ListReader::ChannelCount)
         m_list->reader->cancel(ListReader::Channel(channel));
+}
+
+bool Main::listLarge()
+{
+    return m_list && m_list->large(*this);
+}
+
+bool Main::listReading() const
+{
+    if (SearchOffset != 0)
+        return true;
+    for (int c = 0; c < ListReader::ChannelCount; ++c) {
+        if (listReadWaiting(c))
+            return true;
+    }
+    return false;
 }
 
 bool Main::listReadWaiting(int channel) const

@@ -2,7 +2,13 @@
 
 #include "store/StoreSchema.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +22,29 @@ bool hasBoth(Database &db)
 {
     return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
            && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
+}
+
+// Flushes the open transaction's journal beside the archive at path, and
+// the folder that lists it, to the disk. The commit flushes both again
+// while readers are locked out; done before, those flushes find next to
+// nothing left to write (a busy disk makes the first flush of a new file
+// slow). The archive's own file is never opened here: closing a second
+// handle of it would drop the connection's locks. False when there is no
+// journal: the transaction wrote nothing.
+bool flushJournalAhead(const QString &path)
+{
+    const int journal = ::open(QFile::encodeName(path + QStringLiteral("-journal")).constData(), O_RDONLY | O_CLOEXEC);
+    if (journal < 0)
+        return false;
+    ::fdatasync(journal);
+    ::close(journal);
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 } // namespace
@@ -38,12 +67,12 @@ std::unique_ptr<ListIndexBuild> ListIndexBuild::start(Database &db, Options opti
         before->beforeClose();
     }
     db.setWatcher(build.get());
-    build->m_thread = std::thread(&ListIndexBuild::run, build.get(), db.path());
+    build->m_thread = std::thread(&ListIndexBuild::run, build.get());
     return build;
 }
 
 ListIndexBuild::ListIndexBuild(Database &db, Options options)
-    : m_db(&db), m_options(std::move(options)), m_statements(StoreSchema::listIndexes())
+    : m_db(&db), m_path(db.path()), m_options(std::move(options)), m_statements(StoreSchema::listIndexes())
 {
 }
 
@@ -72,6 +101,38 @@ bool ListIndexBuild::wait()
     return m_made.load(std::memory_order_acquire);
 }
 
+void ListIndexBuild::setCommitAllowed(bool allowed)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_commitAllowed = allowed;
+    }
+    m_changed.notify_all();
+}
+
+bool ListIndexBuild::waitingToCommit() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_waitingToCommit;
+}
+
+bool ListIndexBuild::waitForCommit()
+{
+    std::unique_lock lock(m_mutex);
+    m_waitingToCommit = true;
+    m_changed.wait_for(lock, m_options.commitHoldMax, [this] {
+        return !m_options.commitWhenAllowed || m_commitAllowed || m_stop.load(std::memory_order_acquire)
+               || m_yield.load(std::memory_order_acquire);
+    });
+    m_waitingToCommit = false;
+    if (m_stop.load(std::memory_order_acquire) || m_yield.load(std::memory_order_acquire))
+        return false;
+    // From here the commit runs: a window holding it back again waits for
+    // its end.
+    m_committing = true;
+    return true;
+}
+
 void ListIndexBuild::beforeWrite()
 {
     // Once ended the build has nothing to let go of: the connection need
@@ -87,8 +148,10 @@ void ListIndexBuild::beforeWrite()
     m_notBefore = Clock::now() + m_options.quiet;
     if (!m_holding)
         return;
-    // The build rolls back at its next step; a COMMIT under way ends first.
+    // The build rolls back at its next step, or at once while it waits to
+    // commit; a COMMIT under way ends first.
     m_yield.store(true, std::memory_order_release);
+    m_changed.notify_all();
     m_changed.wait_for(lock, std::chrono::milliseconds(timeout), [this] { return !m_holding; });
 }
 
@@ -126,7 +189,7 @@ int ListIndexBuild::onProgress(void *self)
     return b->m_stop.load(std::memory_order_acquire) || b->m_yield.load(std::memory_order_acquire) ? 1 : 0;
 }
 
-bool ListIndexBuild::tryOnce(Database &own, bool *again, bool *yielded)
+bool ListIndexBuild::tryOnce(Database &own, const QString &sql, bool *again, bool *yielded)
 {
     *again = false;
     *yielded = false;
@@ -143,15 +206,11 @@ bool ListIndexBuild::tryOnce(Database &own, bool *again, bool *yielded)
     bool ok = own.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (ok && m_options.holding)
         m_options.holding([this] { return onProgress(this) != 0; });
-    for (const QString &sql : m_statements)
-        ok = ok && own.exec(sql);
-    if (ok) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_committing = true;
-        }
-        ok = own.exec(QStringLiteral("COMMIT"));
-    }
+    ok = ok && own.exec(sql);
+    // A transaction that wrote nothing (the index was there) has no
+    // journal and locks nobody out when it ends.
+    if (ok)
+        ok = (!flushJournalAhead(m_path) || waitForCommit()) && own.exec(QStringLiteral("COMMIT"));
     const int code = own.errorCode() & 0xff;
     sqlite3_progress_handler(own.handle(), 0, nullptr, nullptr);
     // A failed COMMIT leaves the transaction open: nothing of it stays.
@@ -174,29 +233,38 @@ bool ListIndexBuild::tryOnce(Database &own, bool *again, bool *yielded)
     return false;
 }
 
-void ListIndexBuild::run(QString path)
+void ListIndexBuild::run()
 {
     bool made = false;
     {
         Database own;
-        if (own.open(path, Database::Mode::ReadWrite, 0)) {
+        if (own.open(m_path, Database::Mode::ReadWrite, 0)) {
             sqlite3_busy_handler(own.handle(), &ListIndexBuild::onBusy, this);
             // The new index pages stay in memory until the commit: the file
             // is locked against readers only while the commit writes them.
             own.exec(QStringLiteral("PRAGMA cache_spill=OFF"));
             if (m_options.prepare)
                 m_options.prepare(own);
+            // One index per transaction: each commit writes half the pages.
             int failures = 0;
-            while (!m_stop.load(std::memory_order_acquire)) {
-                bool again = false;
-                bool yielded = false;
-                if (tryOnce(own, &again, &yielded)) {
-                    made = true;
+            made = true;
+            for (const QString &sql : std::as_const(m_statements)) {
+                bool indexMade = false;
+                while (!m_stop.load(std::memory_order_acquire)) {
+                    bool again = false;
+                    bool yielded = false;
+                    if (tryOnce(own, sql, &again, &yielded)) {
+                        indexMade = true;
+                        break;
+                    }
+                    // Letting the opening connection write costs no try.
+                    if (!again || (!yielded && ++failures >= m_options.tries))
+                        break;
+                }
+                if (!indexMade) {
+                    made = false;
                     break;
                 }
-                // Letting the opening connection write costs no try.
-                if (!again || (!yielded && ++failures >= m_options.tries))
-                    break;
             }
         }
     }

@@ -13,13 +13,21 @@
 // writes never wait for it nor fail because of it. Other connections that
 // write wait for it with their busy timeout. Readers go on reading
 // meanwhile: the build keeps its pages in memory until its commit, so the
-// file is locked against them only for the commit itself.
+// file is locked against them only for the commit itself. That lock is kept
+// short: each index is made and committed on its own, and the commit's
+// journal is flushed to the disk before the commit locks readers out.
 //
-// Nothing is written when the archive holds both indexes, is open for
-// reading only, or the build fails (a full disk): the file stays as it
-// was, and the next opening tries again. The build ends (rolled back) when
-// the opening connection closes or the object goes; both wait for its
-// thread.
+// The opening side may choose when the build commits (Options::
+// commitWhenAllowed): with an index made, the build then waits, readers
+// going on, until setCommitAllowed(true) or for a few seconds at most; a
+// window allows it while nothing of its own reads the file, so that no
+// read of the window's waits for the commit.
+//
+// Nothing is written when the archive holds both indexes or is open for
+// reading only. An index whose making fails (a full disk) is rolled back:
+// the file stays as it was before it, and the next opening tries again.
+// The build ends (its open transaction rolled back) when the opening
+// connection closes or the object goes; both wait for its thread.
 
 #include "platform/Database.h"
 
@@ -51,6 +59,10 @@ public:
         std::chrono::milliseconds quiet{1000};
         // How many tries the build makes in one opening.
         int tries = 8;
+        // Each commit waits until setCommitAllowed(true), for at most
+        // commitHoldMax (other connections' writes wait for it meanwhile).
+        bool commitWhenAllowed = false;
+        std::chrono::milliseconds commitHoldMax{2000};
     };
 
     // Starts the build for the archive open on db (the calling thread's
@@ -71,20 +83,29 @@ public:
     bool wait();
     // Whether the build has ended (made or not).
     bool ended() const { return m_ended.load(std::memory_order_acquire); }
+    // Lets the build commit, or holds its next commit back (with
+    // Options::commitWhenAllowed); from any thread. A commit under way
+    // ends first.
+    void setCommitAllowed(bool allowed);
+    // The build has made an index and waits to be allowed to commit it.
+    bool waitingToCommit() const;
 
     void beforeWrite() override;
     void beforeClose() override;
 
 private:
     ListIndexBuild(Database &db, Options options);
-    void run(QString path);
-    // One try in one transaction; *again when it let go of the lock (or
-    // could not take it) and may try later.
-    bool tryOnce(Database &own, bool *again, bool *yielded);
+    void run();
+    // One try to make the index of sql in one transaction; *again when it
+    // let go of the lock (or could not take it) and may try later.
+    bool tryOnce(Database &own, const QString &sql, bool *again, bool *yielded);
+    // Waits until the build may commit; false when it is to let go or end.
+    bool waitForCommit();
     static int onBusy(void *self, int count);
     static int onProgress(void *self);
 
     Database *m_db;   // the opening connection; null once let go
+    QString m_path;
     Options m_options;
     QStringList m_statements;
     std::thread m_thread;
@@ -93,6 +114,8 @@ private:
     std::condition_variable m_changed;
     bool m_holding = false;      // the build may hold the write lock
     bool m_committing = false;   // its COMMIT runs
+    bool m_commitAllowed = false;
+    bool m_waitingToCommit = false;
     // Not before then does the next try begin (the opening connection's
     // last write, or a try that could not commit, plus the quiet time).
     std::chrono::steady_clock::time_point m_notBefore{};

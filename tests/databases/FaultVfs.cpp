@@ -54,6 +54,9 @@ int shimTruncate(sqlite3_file *f, sqlite3_int64 size)
 int shimSync(sqlite3_file *f, int flags)
 {
     changing(f);
+    const char *path = reinterpret_cast<ShimFile *>(f)->path;
+    if (g_active && g_active->beforeSync && path)
+        g_active->beforeSync(path);
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int shimFileSize(sqlite3_file *f, sqlite3_int64 *size)

@@ -23,4 +23,6 @@ public:
     // Called with the file's path before each write, truncation, sync and
     // deletion.
     std::function<void(const char *path)> beforeChange;
+    // Called with the file's path before each sync (after beforeChange).
+    std::function<void(const char *path)> beforeSync;
 };

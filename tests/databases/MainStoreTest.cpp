@@ -15,6 +15,7 @@
 #include "controls/WindowControls.h"
 #include "databases/KtUpdateDB.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
@@ -39,6 +40,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <cstring>
 #include <QFile>
 #include <QImage>
@@ -415,6 +417,121 @@ TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysRea
         EXPECT_TRUE(StoreSchema::ensureListIndexes(main->db));
         EXPECT_EQ(shell(file, QStringLiteral("PRAGMA schema_version")), schema);
     }
+}
+
+// An archive made before the list's indexes, opened on the shown window as
+// a large one: its rows come from the list's reader while the indexes are
+// made behind the window, and the build commits only once the list reads
+// nothing. Its commit is held while it locks every reader out: the window
+// has its rows, waits for nothing and goes on (its timer fires); then the
+// indexes are there and the list, read along them, is the same.
+TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirCommitHoldsTheFile)
+{
+    const QString file = dbFile(QStringLiteral("Older.vellumrydb"));
+    ArchiveFixture::Options o;
+    o.documents = 300;
+    ASSERT_TRUE(ArchiveFixture::build(file, o));
+    {
+        Database plain;
+        ASSERT_TRUE(plain.open(file, Database::Mode::ReadOnly));
+        ASSERT_FALSE(StoreSchema::hasIndex(plain, QStringLiteral("idx_ItemItemDate")));
+    }
+    main->setListBackgroundFrom(1);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+
+    // The first flush of a journal from another thread than the window's:
+    // the build's commit, which holds the file's lock from then on.
+    const auto windowThread = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    FaultVfs vfs;
+    vfs.beforeSync = [&](const char *path) {
+        if (std::this_thread::get_id() == windowThread || !QByteArray(path).endsWith("-journal"))
+            return;
+        std::unique_lock lock(mutex);
+        if (held)
+            return;
+        held = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+    };
+    auto isHeld = [&] {
+        std::lock_guard lock(mutex);
+        return held;
+    };
+    auto release = [&] {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    };
+    // The window's event loop turns: the longest time between two ticks
+    // from the hold on.
+    QTimer tick;
+    int ticks = 0;
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (isHeld()) {
+            if (sinceTick.isValid())
+                longestGap = std::max(longestGap, sinceTick.elapsed());
+            ++ticks;
+            sinceTick.start();
+        }
+    });
+    tick.start(5);
+
+    ui->errors.clear();
+    main->SubDBOpen(QStringLiteral("Older"));
+    ASSERT_TRUE(main->db.isOpen());
+    const bool reached = QTest::qWaitFor(isHeld, 60000);
+    if (!reached)
+        release();
+    ASSERT_TRUE(reached) << "the build never committed";
+
+    // The lock is held: a reader that may not wait is refused.
+    {
+        Database probe;
+        ASSERT_TRUE(probe.open(file, Database::Mode::ReadOnly, 0));
+        EXPECT_FALSE(probe.scalar(QStringLiteral("SELECT count(*) FROM Item")).isValid());
+        EXPECT_EQ(probe.errorCode() & 0xff, SQLITE_BUSY);
+    }
+    auto listed = [&] {
+        QStringList ids;
+        for (int i = 0; i < main->KtListItems->ListCount(); ++i)
+            ids << main->KtListItems->Cell(i, ListRow::KeyColumn);
+        return ids;
+    };
+    const QStringList rowsAtCommit = listed();
+    const bool readingAtCommit = main->listReading();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 20; }, 60000));
+    const qint64 gapWhileHeld = longestGap;
+    release();
+    EXPECT_FALSE(readingAtCommit);
+    // A window thread that met the lock would have waited its whole busy
+    // timeout, then failed.
+    EXPECT_LT(gapWhileHeld, main->db.busyTimeout());
+
+    ASSERT_TRUE(listIndexesMade(main->db));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->listIndexBuildRunning(); }, 60000));
+    tick.stop();
+    EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+    const SqlFilter all = SourceNodes::allDataCondition();
+    const QStringList expected = column(
+        main->db,
+        QStringLiteral("SELECT ID FROM Item WHERE ") + all.sql + QLatin1Char(' ')
+            + ListQuery::orderBy(main->UserItemsSort, main->DefaultSort, main->InverseSortDirection),
+        all.values);
+    ASSERT_GT(expected.size(), 200);
+    EXPECT_EQ(rowsAtCommit.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
+    main->SubReadItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->listReading(); }, 60000));
+    EXPECT_EQ(listed().join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 TEST_F(MainStoreTest, CaptionsHiddenColumnsAndStamp)

@@ -89,7 +89,7 @@ protected:
     QString dbFile(const QString &name) const { return QDir(AppFolders::dbPath()).filePath(name); }
 
     // An archive of the given size in the database folder, its search texts
-    // built, then changed by the statements.
+    // and the list's indexes built, then changed by the statements.
     QString archive(const QString &name, int documents, const QStringList &sql = {})
     {
         ArchiveFixture::Options o;
@@ -103,6 +103,9 @@ protected:
         EXPECT_TRUE(db.open(path));
         RecordingStoreUi quiet;
         EXPECT_TRUE(SearchText::rebuild(db, &quiet));
+        // Used before: the list's indexes are made (a large archive without
+        // them reads its first rows behind the window).
+        EXPECT_TRUE(StoreSchema::ensureListIndexes(db));
         for (const QString &s : sql)
             EXPECT_TRUE(db.exec(s)) << db.errorMessage().toStdString();
         return path;

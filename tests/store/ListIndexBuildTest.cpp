@@ -298,3 +298,95 @@ TEST_F(ListIndexBuildTest, AFailedBuildLeavesTheArchiveAsItWasAndTheNextOpeningT
     EXPECT_TRUE(build->wait());
     EXPECT_EQ(indexes(db).size(), 2);
 }
+
+TEST_F(ListIndexBuildTest, HeldBackTheBuildCommitsOnlyOnceAllowedAndLetsTheOpeningConnectionWriteMeanwhile)
+{
+    const QString file = archive();
+    Database db;
+    ASSERT_TRUE(db.open(file));
+    ListIndexBuild::Options o;
+    o.commitWhenAllowed = true;
+    o.commitHoldMax = std::chrono::hours(1);
+    o.quiet = std::chrono::milliseconds(10);
+    auto build = ListIndexBuild::start(db, o);
+    ASSERT_TRUE(build);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return build->waitingToCommit(); }, 30000));
+
+    // With its index made it waits: nothing is committed, readers that may
+    // not wait at all read on, and the opening connection's write goes
+    // through at once (the build lets go and makes its index again).
+    EXPECT_TRUE(indexes(db).isEmpty());
+    {
+        Database reader;
+        ASSERT_TRUE(reader.open(file, Database::Mode::ReadOnly, 0));
+        EXPECT_EQ(reader.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 200)
+            << qPrintable(reader.errorMessage());
+    }
+    EXPECT_TRUE(db.execute(QStringLiteral("UPDATE Item SET Name=? WHERE ID=3"), {QStringLiteral("meanwhile")}))
+        << qPrintable(db.errorMessage());
+    EXPECT_FALSE(build->ended());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return build->waitingToCommit(); }, 30000));
+    EXPECT_TRUE(indexes(db).isEmpty());
+
+    build->setCommitAllowed(true);
+    EXPECT_TRUE(build->wait());
+    EXPECT_EQ(indexes(db), QStringList({"idx_ItemItemDate", "idx_ItemSaveDate"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Item WHERE ID=3")).toString(), QStringLiteral("meanwhile"));
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+}
+
+// Never allowed (a window whose loop does not turn): the build commits
+// after its longest hold all the same, so writers of other connections
+// never wait for it longer than that.
+TEST_F(ListIndexBuildTest, HeldBackButNeverAllowedTheBuildCommitsAfterItsLongestHold)
+{
+    const QString file = archive();
+    Database db;
+    ASSERT_TRUE(db.open(file));
+    ListIndexBuild::Options o;
+    o.commitWhenAllowed = true;
+    o.commitHoldMax = std::chrono::milliseconds(50);
+    auto build = ListIndexBuild::start(db, o);
+    ASSERT_TRUE(build);
+    EXPECT_TRUE(build->wait());
+    EXPECT_EQ(indexes(db), QStringList({"idx_ItemItemDate", "idx_ItemSaveDate"}));
+}
+
+TEST_F(ListIndexBuildTest, EachIndexIsCommittedOnItsOwnAndOneMadeStaysWhenTheBuildEndsEarly)
+{
+    const QString file = archive();
+    {
+        Database db;
+        ASSERT_TRUE(db.open(file));
+        // Held when it takes the lock for its second index, then closed.
+        Latch held;
+        int tries = 0;
+        ListIndexBuild::Options o;
+        o.holding = [&](const std::function<bool()> &lettingGo) {
+            if (++tries < 2)
+                return;
+            held.arrive();
+            held.waitOr(lettingGo);
+        };
+        auto build = ListIndexBuild::start(db, o);
+        ASSERT_TRUE(build);
+        held.waitArrived();
+        EXPECT_EQ(indexes(db).size(), 1);
+        db.close();
+        EXPECT_FALSE(build->wait());
+    }
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+    // The next opening makes the other; the list reads along both.
+    Database again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(indexes(again).size(), 1);
+    auto build = ListIndexBuild::start(again);
+    ASSERT_TRUE(build);
+    EXPECT_TRUE(build->wait());
+    EXPECT_EQ(indexes(again), QStringList({"idx_ItemItemDate", "idx_ItemSaveDate"}));
+    bool byIndex = false;
+    EXPECT_EQ(firstRows(again, &byIndex), expectedRows(again));
+    EXPECT_TRUE(byIndex);
+}
