@@ -7,24 +7,42 @@
 
 namespace ListRowMaker {
 
-ListRecord read(const Statement &st)
+QString RepeatedTexts::text(const Statement &st, int column)
+{
+    // Kept to a bound: a column that differs on every document (a text
+    // that is no date) would otherwise keep a copy of each.
+    constexpr qsizetype Most = 20000;
+    if (st.isNull(column))
+        return QString();
+    const QByteArrayView bytes = st.utf8(column);
+    const auto found = m_texts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (found != m_texts.constEnd())
+        return found.value();
+    QString text = QString::fromUtf8(bytes);
+    if (m_texts.size() < Most)
+        m_texts.insert(bytes.toByteArray(), text);
+    return text;
+}
+
+ListRecord read(const Statement &st, RepeatedTexts *repeated)
 {
     using namespace ListQuery;
+    auto alike = [&](int column) { return repeated ? repeated->text(st, column) : st.text(column); };
     ListRecord r;
     r.id = st.text(ColID);
-    r.typ = st.text(ColTyp);
+    r.typ = alike(ColTyp);
     r.name = st.text(ColName);
     r.info = st.text(ColInfo);
-    r.category = st.text(ColCategory);
-    r.itemDate = st.text(ColItemDate);
-    r.itemDate2 = st.text(ColItemDate2);
+    r.category = alike(ColCategory);
+    r.itemDate = alike(ColItemDate);
+    r.itemDate2 = alike(ColItemDate2);
     r.amount = st.real(ColAmount);
-    r.currency = st.text(ColCurrency);
+    r.currency = alike(ColCurrency);
     r.warranty = st.boolean(ColWarranty);
     r.warrantyTime = st.int64(ColWarrantyTime);
-    r.wrDate = st.text(ColWRDate);
-    r.contractTyp = st.text(ColContractTyp);
-    r.contractDate = st.text(ColContractDate);
+    r.wrDate = alike(ColWRDate);
+    r.contractTyp = alike(ColContractTyp);
+    r.contractDate = alike(ColContractDate);
     r.toDel = st.boolean(ColToDel);
     r.tags = st.text(ColTags);
     return r;
@@ -100,6 +118,17 @@ ListRow make(const ListRecord &r, const QDateTime &now, bool use4Digits, DateTex
         c[17] = QString(r.tags).replace(QStringLiteral("</tags>"), QStringLiteral(", "));
     c[20] = r.id;
     return row;
+}
+
+MadeRow made(const ListRecord &record, const QDateTime &now, bool use4Digits, DateTexts *dates)
+{
+    MadeRow m;
+    m.cells = ListRowStore::pack(make(record, now, use4Digits, dates).cells);
+    m.id = record.id;
+    m.typ = record.typ;
+    m.currency = record.currency;
+    m.amount = record.amount;
+    return m;
 }
 
 } // namespace ListRowMaker

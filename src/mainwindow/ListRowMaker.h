@@ -37,9 +37,23 @@ struct ListRecord
 
 namespace ListRowMaker {
 
+// Texts that many documents hold alike (book codes, dates, currencies,
+// contract kinds), kept for one load so that the rows read share them
+// instead of each holding a copy.
+class RepeatedTexts
+{
+public:
+    // The text of the column of the statement's row (a null text for NULL).
+    QString text(const Statement &st, int column);
+
+private:
+    QHash<QByteArray, QString> m_texts;
+};
+
 // The record of the row a statement stands on, its columns in the order of
-// ListQuery::RowColumn.
-ListRecord read(const Statement &st);
+// ListQuery::RowColumn; with repeated, its texts that many documents hold
+// alike are shared with the records read before.
+ListRecord read(const Statement &st, RepeatedTexts *repeated = nullptr);
 
 // Stored dates already read and written, by stored text: a list shows the
 // same few thousand dates again and again.
@@ -54,5 +68,19 @@ using DateTexts = QHash<QString, ShownDate>;
 // (its end date later than now); use4Digits writes four-digit years. Give
 // the same dates for every row of one load (and one use4Digits).
 ListRow make(const ListRecord &record, const QDateTime &now, bool use4Digits, DateTexts *dates = nullptr);
+
+// The row of a record packed as the list's store keeps it, made on any
+// thread (the list's reader makes the rest of a long list), with what
+// adding it to the list needs besides: the totals and the rows selected
+// again.
+struct MadeRow
+{
+    ListRowStore::Packed cells;
+    QString id;
+    QString typ;
+    QString currency;
+    double amount = 0;
+};
+MadeRow made(const ListRecord &record, const QDateTime &now, bool use4Digits, DateTexts *dates = nullptr);
 
 } // namespace ListRowMaker

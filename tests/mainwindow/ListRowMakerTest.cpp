@@ -78,7 +78,51 @@ TEST(ListRowMaker, CellsOfARecord)
         const ListRow row = ListRowMaker::make(r, now, c.use4Digits);
         for (auto it = c.cells.cbegin(); it != c.cells.cend(); ++it)
             EXPECT_EQ(row.cells[size_t(it.key())], it.value()) << "cell " << it.key();
+        // The same row made on the reader, packed, then added to the store.
+        ListRowMaker::MadeRow made = ListRowMaker::made(r, now, c.use4Digits);
+        EXPECT_EQ(made.id, r.id);
+        EXPECT_EQ(made.typ, r.typ);
+        EXPECT_EQ(made.currency, r.currency);
+        EXPECT_EQ(made.amount, r.amount);
+        ListRowStore store;
+        store.AddRow(QStringLiteral("before"));
+        store.AddPacked(std::move(made.cells));
+        EXPECT_EQ(store.LastIndex(), 1);
+        EXPECT_EQ(store.Row(1).cells, row.cells);
+        EXPECT_EQ(store.Cell(0, 0), "before");
     }
+}
+
+// Texts many documents hold alike are shared from one row to the next; the
+// records are those read one by one, NULL and empty texts included.
+TEST(ListRowMaker, RepeatedTextsReadAsEachRowHoldsThem)
+{
+    Database db;
+    ASSERT_TRUE(openMemoryArchive(db));
+    ASSERT_TRUE(db.exec(QStringLiteral(
+        "INSERT INTO Item (ID, Typ, Name, Category, ItemDate, ItemDate2, Currency, ContractTyp, ContractDate, WRDate) "
+        "VALUES (1, 'IN', 'A', 'Maison', '2024-03-05', NULL, 'CHF', 2, '2025-01-31', ''), "
+        "(2, 'IN', 'B', 'Maison', '2024-03-05', '', 'CHF', '2', NULL, '2024-03-05'), "
+        "(3, NULL, 'C', '', '2024-03-06', '2024-03-05', 'EUR', NULL, '', NULL), "
+        "(4, 'RE', 'Ché', 'Santé', 'été', 'été', 'CHF', 0, '2025-01-31', '')")));
+    Statement st = db.prepare(ListQuery::rowsByIdsStatement());
+    ASSERT_TRUE(st.bind(1, QStringLiteral("[1,2,3,4,1]")));
+    ListRowMaker::RepeatedTexts repeated;
+    int rows = 0;
+    while (st.next()) {
+        SCOPED_TRACE(rows);
+        const ListRecord alone = ListRowMaker::read(st);
+        const ListRecord shared = ListRowMaker::read(st, &repeated);
+        for (const auto field : {&ListRecord::id, &ListRecord::typ, &ListRecord::name, &ListRecord::info,
+                                 &ListRecord::category, &ListRecord::itemDate, &ListRecord::itemDate2,
+                                 &ListRecord::currency, &ListRecord::wrDate, &ListRecord::contractTyp,
+                                 &ListRecord::contractDate, &ListRecord::tags}) {
+            EXPECT_EQ(shared.*field, alone.*field);
+            EXPECT_EQ((shared.*field).isNull(), (alone.*field).isNull());
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 5);
 }
 
 TEST(ListRowMaker, StoredValuesOfAnyKindReadAsTheirFields)
