@@ -5,6 +5,8 @@
 #include "platform/Database.h"
 
 #include <QMutexLocker>
+#include <QThread>
+#include <QWaitCondition>
 
 bool ListLoader::run(Database &db, const QString &sql, const QVariantList &values,
                      const std::function<void(const Statement &)> &row, QString *error)
@@ -323,24 +325,78 @@ bool ListRest::read(Database &db, const ListQuery::Sql &rows, const QSet<qint64>
                     ListRest &rest, QString *error)
 {
     rest.begin();
-    std::vector<ListRowMaker::MadeRow> chunk;
-    chunk.reserve(Chunk);
-    // The reader's own: the window's are for its thread.
+    // The statement keeps this thread busy: the rows it gives are made into
+    // the list's rows on a thread of their own meanwhile, a chunk at a time,
+    // each chunk with the lengths of everything read up to its end.
+    struct Chunks
+    {
+        QMutex mutex;
+        QWaitCondition ready;
+        std::deque<std::pair<ListRowMaker::CapturedRows, Lengths>> waiting;
+        bool ended = false;
+    } chunks;
     ListRowMaker::DateTexts dates;
     ListRowMaker::RepeatedTexts repeated;
+    auto make = [&](ListRowMaker::CapturedRows &captured, const Lengths &lengths) {
+        std::vector<ListRowMaker::MadeRow> made;
+        made.reserve(size_t(captured.count()));
+        for (int i = 0; i < captured.count(); ++i)
+            made.push_back(ListRowMaker::made(captured.next(&repeated), making.now, making.use4Digits, &dates));
+        rest.put(made, lengths);
+    };
+    std::unique_ptr<QThread> maker(QThread::create([&chunks, &make] {
+        for (;;) {
+            std::pair<ListRowMaker::CapturedRows, Lengths> chunk;
+            {
+                QMutexLocker lock(&chunks.mutex);
+                while (chunks.waiting.empty() && !chunks.ended)
+                    chunks.ready.wait(&chunks.mutex);
+                if (chunks.waiting.empty())
+                    return;
+                chunk = std::move(chunks.waiting.front());
+                chunks.waiting.pop_front();
+            }
+            make(chunk.first, chunk.second);
+        }
+    }));
+    maker->setObjectName(QStringLiteral("ListRowMaker"));
+    maker->start();
+    // Without a thread of its own, the rows are made here.
+    const bool apart = maker->isRunning();
+
+    ListRowMaker::CapturedRows captured;
+    captured.reserve(Chunk);
     Lengths lengths{};
+    auto handOver = [&] {
+        if (!apart) {
+            make(captured, lengths);
+        } else {
+            {
+                QMutexLocker lock(&chunks.mutex);
+                chunks.waiting.emplace_back(std::move(captured), lengths);
+            }
+            chunks.ready.wakeOne();
+        }
+        captured = {};
+        captured.reserve(Chunk);
+    };
     QString message;
     const bool ok = ListLoader::runStatement(db, rows.text, rows.values, [&](const Statement &st) {
         ListLoader::takeLengths(lengths, st, ListQuery::RowColumnCount);
         if (skip.contains(st.int64(ListQuery::ColID)))
             return;
-        chunk.push_back(ListRowMaker::made(ListRowMaker::read(st, &repeated), making.now, making.use4Digits, &dates));
-        if (int(chunk.size()) >= Chunk) {
-            rest.put(chunk, lengths);
-            chunk.reserve(Chunk);
-        }
+        captured.capture(st);
+        if (captured.count() >= Chunk)
+            handOver();
     }, &message);
-    rest.put(chunk, lengths);
+    // The last rows, and the lengths of the whole list.
+    handOver();
+    {
+        QMutexLocker lock(&chunks.mutex);
+        chunks.ended = true;
+    }
+    chunks.ready.wakeOne();
+    maker->wait();
     rest.finish(ok, message);
     if (!ok && error)
         *error = message;

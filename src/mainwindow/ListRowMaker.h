@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 class Statement;
 
 // The stored values of one document that its row shows. Dates are the
@@ -45,6 +47,8 @@ class RepeatedTexts
 public:
     // The text of the column of the statement's row (a null text for NULL).
     QString text(const Statement &st, int column);
+    // The text of UTF-8 bytes.
+    QString text(QByteArrayView utf8);
 
 private:
     QHash<QByteArray, QString> m_texts;
@@ -54,6 +58,36 @@ private:
 // ListQuery::RowColumn; with repeated, its texts that many documents hold
 // alike are shared with the records read before.
 ListRecord read(const Statement &st, RepeatedTexts *repeated = nullptr);
+
+// Rows of a statement kept as the values read() takes of them (texts as
+// their UTF-8 bytes), so that the records are read from them later, on
+// another thread, exactly as read() would have read them then.
+class CapturedRows
+{
+public:
+    // Room for this many rows, made once the first row shows their size.
+    void reserve(int rows) { m_reserve = rows; }
+    // Keeps the row the statement stands on.
+    void capture(const Statement &st);
+    int count() const { return m_count; }
+    // The record of the next row kept, from the first one on.
+    ListRecord next(RepeatedTexts *repeated = nullptr);
+
+private:
+    friend struct Captured;
+    struct Text
+    {
+        quint32 at = 0;
+        qint32 size = -1;   // -1: NULL
+    };
+    QByteArray m_bytes;
+    std::vector<Text> m_texts;
+    std::vector<qint64> m_numbers;   // integers, and reals by their bits
+    int m_count = 0;
+    int m_reserve = 0;
+    size_t m_nextText = 0;
+    size_t m_nextNumber = 0;
+};
 
 // Stored dates already read and written, by stored text: a list shows the
 // same few thousand dates again and again.

@@ -93,9 +93,11 @@ TEST(ListRowMaker, CellsOfARecord)
     }
 }
 
-// Texts many documents hold alike are shared from one row to the next; the
-// records are those read one by one, NULL and empty texts included.
-TEST(ListRowMaker, RepeatedTextsReadAsEachRowHoldsThem)
+// Texts many documents hold alike are shared from one row to the next, and
+// rows kept to be read later on another thread give the same records: those
+// read one by one, NULL and empty texts and stored values of any kind
+// included.
+TEST(ListRowMaker, RepeatedTextsAndKeptRowsReadAsEachRowHoldsThem)
 {
     Database db;
     ASSERT_TRUE(openMemoryArchive(db));
@@ -105,24 +107,42 @@ TEST(ListRowMaker, RepeatedTextsReadAsEachRowHoldsThem)
         "(2, 'IN', 'B', 'Maison', '2024-03-05', '', 'CHF', '2', NULL, '2024-03-05'), "
         "(3, NULL, 'C', '', '2024-03-06', '2024-03-05', 'EUR', NULL, '', NULL), "
         "(4, 'RE', 'Ché', 'Santé', 'été', 'été', 'CHF', 0, '2025-01-31', '')")));
+    ASSERT_TRUE(db.exec(QStringLiteral(
+        "UPDATE Item SET Amount=ID*1.25, Warranty=ID%2, WarrantyTime=ID*12, ToDel=ID/3, Info='Réf '||ID, "
+        "Tags=CASE ID WHEN 1 THEN 'Urgent</tags>Famille' WHEN 2 THEN '' END; "
+        "UPDATE Item SET Amount='abc' WHERE ID=3")));
     Statement st = db.prepare(ListQuery::rowsByIdsStatement());
     ASSERT_TRUE(st.bind(1, QStringLiteral("[1,2,3,4,1]")));
-    ListRowMaker::RepeatedTexts repeated;
-    int rows = 0;
-    while (st.next()) {
-        SCOPED_TRACE(rows);
-        const ListRecord alone = ListRowMaker::read(st);
-        const ListRecord shared = ListRowMaker::read(st, &repeated);
+    auto same = [](const ListRecord &a, const ListRecord &b) {
         for (const auto field : {&ListRecord::id, &ListRecord::typ, &ListRecord::name, &ListRecord::info,
                                  &ListRecord::category, &ListRecord::itemDate, &ListRecord::itemDate2,
                                  &ListRecord::currency, &ListRecord::wrDate, &ListRecord::contractTyp,
                                  &ListRecord::contractDate, &ListRecord::tags}) {
-            EXPECT_EQ(shared.*field, alone.*field);
-            EXPECT_EQ((shared.*field).isNull(), (alone.*field).isNull());
+            EXPECT_EQ(a.*field, b.*field);
+            EXPECT_EQ((a.*field).isNull(), (b.*field).isNull());
         }
-        ++rows;
+        EXPECT_EQ(a.amount, b.amount);
+        EXPECT_EQ(a.warranty, b.warranty);
+        EXPECT_EQ(a.warrantyTime, b.warrantyTime);
+        EXPECT_EQ(a.toDel, b.toDel);
+    };
+    ListRowMaker::RepeatedTexts repeated;
+    ListRowMaker::CapturedRows kept;
+    kept.reserve(3);
+    QList<ListRecord> alone;
+    while (st.next()) {
+        SCOPED_TRACE(alone.size());
+        alone << ListRowMaker::read(st);
+        same(ListRowMaker::read(st, &repeated), alone.last());
+        kept.capture(st);
     }
-    EXPECT_EQ(rows, 5);
+    ASSERT_EQ(alone.size(), 5);
+    ASSERT_EQ(kept.count(), 5);
+    ListRowMaker::RepeatedTexts laterRepeated;
+    for (int i = 0; i < kept.count(); ++i) {
+        SCOPED_TRACE(i);
+        same(kept.next(i % 2 ? &laterRepeated : nullptr), alone[i]);
+    }
 }
 
 TEST(ListRowMaker, StoredValuesOfAnyKindReadAsTheirFields)
