@@ -4,8 +4,9 @@
 //
 // - Behind the window (a large archive): the list's reader reads every row
 //   of the list in list order in one statement (ListQuery::rowsStatement),
-//   leaving out those already listed, and puts them in a ListRest as it
-//   goes; the window takes them from there slice by slice. Once anything is
+//   leaving out those already listed; a thread beside it makes them into
+//   the list's rows, packed as the list keeps them, and puts them in a
+//   ListRest as they come; the window adds them from there slice by slice. Once anything is
 //   written after the window asked for them (its connection's data version
 //   moved, or it holds an uncommitted write), the rows still to take are
 //   read again by their IDs at each slice, as below.
