@@ -174,6 +174,12 @@ void KtListBox::AddRow(const QString &text)
     restartEndAddRow();
 }
 
+void KtListBox::AddPacked(ListRowStore::Packed &&row)
+{
+    Items.AddPacked(std::move(row));
+    restartEndAddRow();
+}
+
 void KtListBox::DeleteAllRows()
 {
     Items.DeleteAllRows();

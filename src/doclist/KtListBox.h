@@ -206,6 +206,8 @@ public:
     // ---- rows and cells
 
     void AddRow(const QString &text);
+    // Adds a row whose cells were packed already (ListRowStore::pack).
+    void AddPacked(ListRowStore::Packed &&row);
     int LastIndex() const { return Items.LastIndex(); }
     int ListCount() const { return Items.ListCount(); }
     QString Cell(int row, int column) const { return Items.Cell(row, column); }

@@ -16,6 +16,16 @@ int ListRowStore::AddRow(const QString &text)
     return m_lastIndex;
 }
 
+int ListRowStore::AddPacked(Packed &&row)
+{
+    flushPending();
+    m_rows.push_back();
+    m_sel.push_back(0);
+    m_lastIndex = int(m_rows.size()) - 1;
+    m_rows[size_t(m_lastIndex)] = std::move(row);
+    return m_lastIndex;
+}
+
 void ListRowStore::reserve(int rows)
 {
     if (rows > 0) {
@@ -64,28 +74,31 @@ ListRow ListRowStore::Row(int row) const
     return r;
 }
 
+ListRowStore::Packed ListRowStore::pack(const std::array<QString, ListRow::CellCount> &cells)
+{
+    Packed p;
+    qsizetype total = 0;
+    for (const QString &c : cells)
+        total += c.size();
+    if (total == 0)
+        return p;
+    p.text = QString(total, Qt::Uninitialized);
+    QChar *out = p.text.data();
+    quint32 at = 0;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const QString &cell = cells[c];
+        std::copy(cell.constData(), cell.constData() + cell.size(), out + at);
+        at += quint32(cell.size());
+        p.end[c] = at;
+    }
+    return p;
+}
+
 void ListRowStore::flushPending()
 {
     if (m_pendingRow < 0)
         return;
-    Packed &p = m_rows[size_t(m_pendingRow)];
-    qsizetype total = 0;
-    for (const QString &c : m_pending.cells)
-        total += c.size();
-    if (total == 0) {
-        p.text = QString();
-        p.end.fill(0);
-    } else {
-        p.text = QString(total, Qt::Uninitialized);
-        QChar *out = p.text.data();
-        quint32 at = 0;
-        for (size_t c = 0; c < m_pending.cells.size(); ++c) {
-            QString &cell = m_pending.cells[c];
-            std::copy(cell.constData(), cell.constData() + cell.size(), out + at);
-            at += quint32(cell.size());
-            p.end[c] = at;
-        }
-    }
+    m_rows[size_t(m_pendingRow)] = pack(m_pending.cells);
     for (QString &c : m_pending.cells)
         c = QString();
     m_pendingRow = -1;

@@ -42,8 +42,21 @@ class ListRowStore
 public:
     static constexpr int MaxColumns = 33;
 
+    // A row as the store keeps it: the texts of its cells one after the
+    // other, and where each ends.
+    struct Packed
+    {
+        QString text;
+        std::array<quint32, ListRow::CellCount> end{};
+    };
+    // The packed form of the cells; any thread may pack rows for AddPacked.
+    static Packed pack(const std::array<QString, ListRow::CellCount> &cells);
+
     // Rows and cells.
     int AddRow(const QString &text);
+    // Adds a row packed already (pack), as AddRow and a Cell for each of
+    // its cells would.
+    int AddPacked(Packed &&row);
     int LastIndex() const { return m_lastIndex; }
     int ListCount() const { return int(m_rows.size()); }
     QString Cell(int row, int column) const;
@@ -85,12 +98,6 @@ public:
     int RowOfKey(const QString &key) const;
 
 private:
-    struct Packed
-    {
-        QString text;
-        std::array<quint32, ListRow::CellCount> end{};
-    };
-
     bool validCell(int row, int column) const
     {
         return row >= 0 && row < ListCount() && column >= 0 && column < ListRow::CellCount;

@@ -5,6 +5,8 @@
 #include "platform/Database.h"
 
 #include <QMutexLocker>
+#include <QThread>
+#include <QWaitCondition>
 
 bool ListLoader::run(Database &db, const QString &sql, const QVariantList &values,
                      const std::function<void(const Statement &)> &row, QString *error)
@@ -273,7 +275,8 @@ void ListLoader::dropRest()
 }
 
 ListRest::Take ListLoader::takeRest(Database &db, int count, const std::function<void(const ListRecord &)> &take,
-                                    int *taken, QString *error)
+                                    const std::function<void(ListRowMaker::MadeRow &&)> &takeMade, int *taken,
+                                    QString *error)
 {
     *taken = 0;
     if (!m_rest)
@@ -284,11 +287,12 @@ ListRest::Take ListLoader::takeRest(Database &db, int count, const std::function
     if (state != ListRest::Take::Rows)
         return state;
     *taken = int(m_restRows.size());
-    for (const ListRecord &r : m_restRows)
+    for (const ListRowMaker::MadeRow &r : m_restRows)
         m_restTaken.push_back(r.id.toLongLong());
     if (!m_restById) {
-        for (const ListRecord &r : m_restRows)
-            take(r);
+        for (ListRowMaker::MadeRow &r : m_restRows)
+            takeMade(std::move(r));
+        m_restRows.clear();
         return state;
     }
     // Written since they were read: each as it is now, by its ID.
@@ -317,23 +321,82 @@ std::array<int, 13> ListLoader::columnLengths(const Lengths &lengths, const QDat
 
 // ---------------------------------------------------------------- rest
 
-bool ListRest::read(Database &db, const ListQuery::Sql &rows, const QSet<qint64> &skip, ListRest &rest,
-                    QString *error)
+bool ListRest::read(Database &db, const ListQuery::Sql &rows, const QSet<qint64> &skip, const Making &making,
+                    ListRest &rest, QString *error)
 {
     rest.begin();
-    std::vector<ListRecord> chunk;
-    chunk.reserve(Chunk);
+    // The statement keeps this thread busy: the rows it gives are made into
+    // the list's rows on a thread of their own meanwhile, a chunk at a time,
+    // each chunk with the lengths of everything read up to its end.
+    struct Chunks
+    {
+        QMutex mutex;
+        QWaitCondition ready;
+        std::deque<std::pair<ListRowMaker::CapturedRows, Lengths>> waiting;
+        bool ended = false;
+    } chunks;
+    ListRowMaker::DateTexts dates;
+    ListRowMaker::RepeatedTexts repeated;
+    auto make = [&](ListRowMaker::CapturedRows &captured, const Lengths &lengths) {
+        std::vector<ListRowMaker::MadeRow> made;
+        made.reserve(size_t(captured.count()));
+        for (int i = 0; i < captured.count(); ++i)
+            made.push_back(ListRowMaker::made(captured.next(&repeated), making.now, making.use4Digits, &dates));
+        rest.put(made, lengths);
+    };
+    std::unique_ptr<QThread> maker(QThread::create([&chunks, &make] {
+        for (;;) {
+            std::pair<ListRowMaker::CapturedRows, Lengths> chunk;
+            {
+                QMutexLocker lock(&chunks.mutex);
+                while (chunks.waiting.empty() && !chunks.ended)
+                    chunks.ready.wait(&chunks.mutex);
+                if (chunks.waiting.empty())
+                    return;
+                chunk = std::move(chunks.waiting.front());
+                chunks.waiting.pop_front();
+            }
+            make(chunk.first, chunk.second);
+        }
+    }));
+    maker->setObjectName(QStringLiteral("ListRowMaker"));
+    maker->start();
+    // Without a thread of its own, the rows are made here.
+    const bool apart = maker->isRunning();
+
+    ListRowMaker::CapturedRows captured;
+    captured.reserve(Chunk);
     Lengths lengths{};
+    auto handOver = [&] {
+        if (!apart) {
+            make(captured, lengths);
+        } else {
+            {
+                QMutexLocker lock(&chunks.mutex);
+                chunks.waiting.emplace_back(std::move(captured), lengths);
+            }
+            chunks.ready.wakeOne();
+        }
+        captured = {};
+        captured.reserve(Chunk);
+    };
     QString message;
     const bool ok = ListLoader::runStatement(db, rows.text, rows.values, [&](const Statement &st) {
         ListLoader::takeLengths(lengths, st, ListQuery::RowColumnCount);
         if (skip.contains(st.int64(ListQuery::ColID)))
             return;
-        chunk.push_back(ListRowMaker::read(st));
-        if (int(chunk.size()) >= Chunk)
-            rest.put(chunk, lengths);
+        captured.capture(st);
+        if (captured.count() >= Chunk)
+            handOver();
     }, &message);
-    rest.put(chunk, lengths);
+    // The last rows, and the lengths of the whole list.
+    handOver();
+    {
+        QMutexLocker lock(&chunks.mutex);
+        chunks.ended = true;
+    }
+    chunks.ready.wakeOne();
+    maker->wait();
     rest.finish(ok, message);
     if (!ok && error)
         *error = message;
@@ -346,17 +409,18 @@ void ListRest::begin()
     m_begun = true;
 }
 
-void ListRest::put(std::vector<ListRecord> &rows, const Lengths &lengths)
+void ListRest::put(std::vector<ListRowMaker::MadeRow> &rows, const Lengths &lengths)
 {
     bool wakeNow = false;
+    const bool any = !rows.empty();
     {
         QMutexLocker lock(&m_mutex);
-        for (ListRecord &r : rows)
-            m_rows.push_back(std::move(r));
+        if (any)
+            m_rows.push_back(std::move(rows));
         m_lengths = lengths;
-        wakeNow = !rows.empty() && std::exchange(m_waiting, false);
+        wakeNow = any && std::exchange(m_waiting, false);
     }
-    rows.clear();
+    rows = {};
     if (wakeNow && wake)
         wake();
 }
@@ -375,7 +439,7 @@ void ListRest::finish(bool ok, const QString &error)
         wake();
 }
 
-ListRest::Take ListRest::take(int count, std::vector<ListRecord> *out, Lengths *lengths, QString *error)
+ListRest::Take ListRest::take(int count, std::vector<ListRowMaker::MadeRow> *out, Lengths *lengths, QString *error)
 {
     out->clear();
     QMutexLocker lock(&m_mutex);
@@ -385,12 +449,20 @@ ListRest::Take ListRest::take(int count, std::vector<ListRecord> *out, Lengths *
             *error = m_error;
         return Take::End;
     }
-    const size_t n = std::min(m_rows.size(), size_t(std::max(count, 0)));
-    if (n > 0) {
-        out->reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            out->push_back(std::move(m_rows.front()));
-            m_rows.pop_front();
+    size_t wanted = size_t(std::max(count, 0));
+    if (wanted > 0 && !m_rows.empty()) {
+        out->reserve(wanted);
+        while (wanted > 0 && !m_rows.empty()) {
+            std::vector<ListRowMaker::MadeRow> &front = m_rows.front();
+            const size_t n = std::min(wanted, front.size() - m_front);
+            for (size_t i = 0; i < n; ++i)
+                out->push_back(std::move(front[m_front + i]));
+            m_front += n;
+            wanted -= n;
+            if (m_front == front.size()) {
+                m_rows.pop_front();
+                m_front = 0;
+            }
         }
         return Take::Rows;
     }
@@ -503,28 +575,28 @@ QSet<QString> ListAppender::countingBooksOf(const NoCaseMap<bool> &varTotal)
 
 bool ListAppender::append(ListRowStore &store, const ListRecord &record)
 {
-    const ListRow row = ListRowMaker::make(record, now, use4Digits, dates);
+    return append(store, ListRowMaker::made(record, now, use4Digits, dates));
+}
+
+bool ListAppender::append(ListRowStore &store, ListRowMaker::MadeRow &&row)
+{
     if (addRow)
-        addRow(row.cells[0]);
+        addRow(std::move(row.cells));
     else
-        store.AddRow(row.cells[0]);
+        store.AddPacked(std::move(row.cells));
     const int n = store.LastIndex();
-    for (int c = 1; c < ListRow::CellCount; ++c) {
-        if (!row.cells[size_t(c)].isEmpty())
-            store.Cell(n, c, row.cells[size_t(c)]);
-    }
-    const KtAmount amount = KtAmount::fromDouble(record.amount);
-    if (totals && countingBooks.contains(record.typ.toUpper()))
-        (*totals)[record.currency] += amount;
+    const KtAmount amount = KtAmount::fromDouble(row.amount);
+    if (totals && countingBooks.contains(row.typ.toUpper()))
+        (*totals)[row.currency] += amount;
     if (amounts)
-        amounts->append(record.currency, amount);
+        amounts->append(row.currency, amount);
 
     if (!rememberedSelected.isEmpty()) {
-        if (rememberedSelected.contains(record.id) || record.id == rememberedCurrent) {
+        if (rememberedSelected.contains(row.id) || row.id == rememberedCurrent) {
             store.Selected(n, true);
             return true;
         }
-    } else if (!rememberedCurrent.isEmpty() && record.id == rememberedCurrent) {
+    } else if (!rememberedCurrent.isEmpty() && row.id == rememberedCurrent) {
         store.ListIndex(n);
         return true;
     }

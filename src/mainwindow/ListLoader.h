@@ -4,8 +4,9 @@
 //
 // - Behind the window (a large archive): the list's reader reads every row
 //   of the list in list order in one statement (ListQuery::rowsStatement),
-//   leaving out those already listed, and puts them in a ListRest as it
-//   goes; the window takes them from there slice by slice. Once anything is
+//   leaving out those already listed; a thread beside it makes them into
+//   the list's rows, packed as the list keeps them, and puts them in a
+//   ListRest as they come; the window adds them from there slice by slice. Once anything is
 //   written after the window asked for them (its connection's data version
 //   moved, or it holds an uncommitted write), the rows still to take are
 //   read again by their IDs at each slice, as below.
@@ -57,14 +58,22 @@ public:
     // How many rows the reader puts in at a time.
     static constexpr int Chunk = 250;
 
+    // How the reader makes the rows: as the window's appender would (its
+    // now and use4Digits).
+    struct Making
+    {
+        QDateTime now;
+        bool use4Digits = false;
+    };
     // Reads the rows of the statement (ListQuery::rowsStatement), leaving
-    // out the documents of skip, into rest as they come, then ends it
-    // (finish). false with the database's message when the statement fails.
-    static bool read(Database &db, const ListQuery::Sql &rows, const QSet<qint64> &skip, ListRest &rest,
-                     QString *error);
+    // out the documents of skip, makes them into rows of the list and puts
+    // them into rest as they come, then ends it (finish). false with the
+    // database's message when the statement fails.
+    static bool read(Database &db, const ListQuery::Sql &rows, const QSet<qint64> &skip, const Making &making,
+                     ListRest &rest, QString *error);
     // The reader's side.
     void begin();
-    void put(std::vector<ListRecord> &rows, const Lengths &lengths);
+    void put(std::vector<ListRowMaker::MadeRow> &rows, const Lengths &lengths);
     void finish(bool ok, const QString &error);
 
     // The window's side. Moves up to count rows to out (emptied first) and
@@ -73,7 +82,7 @@ public:
     // the read ends); End when every row was taken, or the read failed
     // (error holds why).
     enum class Take { Rows, Waiting, End };
-    Take take(int count, std::vector<ListRecord> *out, Lengths *lengths, QString *error);
+    Take take(int count, std::vector<ListRowMaker::MadeRow> *out, Lengths *lengths, QString *error);
     // The reader has begun (begin was called).
     bool begun() const;
     // The read has ended and every row it put in was taken or not.
@@ -85,7 +94,9 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    std::deque<ListRecord> m_rows;
+    // Rows in the chunks put, the first one taken from m_front on.
+    std::deque<std::vector<ListRowMaker::MadeRow>> m_rows;
+    size_t m_front = 0;
     Lengths m_lengths{};
     QString m_error;
     bool m_begun = false;
@@ -193,11 +204,15 @@ public:
     // take are read again by their IDs through the window's connection.
     void restChanged() { m_restById = true; }
     bool restById() const { return m_restById; }
-    // Takes up to count rows of the rest and hands each to take, in list
-    // order; *taken: the rows taken from the rest (documents gone since give
-    // none). End with the reader's message in *error when its read failed.
+    // Takes up to count rows of the rest and hands each to takeMade as the
+    // reader made it, in list order; once something was written since
+    // (restChanged), reads them again by their IDs and hands each to take
+    // instead. *taken: the rows taken from the rest (documents gone since
+    // give none). End with the reader's message in *error when its read
+    // failed.
     ListRest::Take takeRest(Database &db, int count, const std::function<void(const ListRecord &)> &take,
-                            int *taken, QString *error);
+                            const std::function<void(ListRowMaker::MadeRow &&)> &takeMade, int *taken,
+                            QString *error);
     // Lets go of the rest; what it listed so far is left out by start().
     void dropRest();
 
@@ -235,7 +250,7 @@ private:
     QSet<qint64> m_firstIds;        // listed already: left out of the IDs
     std::shared_ptr<ListRest> m_rest;
     std::vector<qint64> m_restTaken; // IDs taken from the rest
-    std::vector<ListRecord> m_restRows;
+    std::vector<ListRowMaker::MadeRow> m_restRows;
     bool m_restById = false;
     Lengths m_lengths{};
     bool m_started = false;
@@ -303,9 +318,9 @@ public:
     CurrencyTotals *totals = nullptr;
     ListAmounts *amounts = nullptr;
     ListRowMaker::DateTexts *dates = nullptr; // kept for one load
-    // Adds a row whose cell 0 is the text (the list control's AddRow); when
-    // unset the store adds it itself.
-    std::function<void(const QString &)> addRow;
+    // Adds a packed row (the list control's AddPacked); when unset the
+    // store adds it itself.
+    std::function<void(ListRowStore::Packed &&)> addRow;
 
     // The books whose documents count in the totals, from the book table's
     // flags (codes matched whatever their letter case).
@@ -315,4 +330,7 @@ public:
     // several remembered rows every one of them is marked selected, the
     // others staying as they are; with one, it becomes the one selected row.
     bool append(ListRowStore &store, const ListRecord &record);
+    // The same for a row made already (made with this appender's now and
+    // use4Digits).
+    bool append(ListRowStore &store, ListRowMaker::MadeRow &&row);
 };

@@ -98,7 +98,7 @@ struct Main::ListState
         a.amounts = &amounts;
         a.dates = &dates;
         KtListBox *list = m.KtListItems;
-        a.addRow = [list](const QString &text) { list->AddRow(text); };
+        a.addRow = [list](ListRowStore::Packed &&row) { list->AddPacked(std::move(row)); };
         return a;
     }
 
@@ -449,7 +449,10 @@ struct Main::ListState
         loader.adoptRest(rest);
         background().run(
             ListReader::Ids, m.db.path(),
-            [sql = *rows, skip, rest](Database &db) { return ListRest::read(db, sql, skip, *rest, nullptr); }, &m,
+            [sql = *rows, skip, making = ListRest::Making{now, m.Use4Digits}, rest](Database &db) {
+                return ListRest::read(db, sql, skip, making, *rest, nullptr);
+            },
+            &m,
             [this, &m, rest](bool) {
                 // The load was given up meanwhile.
                 if (!m.db.isOpen() || m.SearchOffset == 0 || loader.rest() != rest)
@@ -477,10 +480,17 @@ struct Main::ListState
         const ListLoader::Lengths before = loader.lengths();
         ListAppender a = appender(m, now);
         QString error;
-        const ListRest::Take state = loader.takeRest(m.db, count, [&](const ListRecord &r) {
-            if (a.append(m.KtListItems->Items, r))
-                *restored = true;
-        }, taken, &error);
+        const ListRest::Take state = loader.takeRest(
+            m.db, count,
+            [&](const ListRecord &r) {
+                if (a.append(m.KtListItems->Items, r))
+                    *restored = true;
+            },
+            [&](ListRowMaker::MadeRow &&r) {
+                if (a.append(m.KtListItems->Items, std::move(r)))
+                    *restored = true;
+            },
+            taken, &error);
         if (loader.lengths() != before) {
             const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.Use4Digits);
             m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));

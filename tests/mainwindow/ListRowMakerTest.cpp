@@ -78,6 +78,70 @@ TEST(ListRowMaker, CellsOfARecord)
         const ListRow row = ListRowMaker::make(r, now, c.use4Digits);
         for (auto it = c.cells.cbegin(); it != c.cells.cend(); ++it)
             EXPECT_EQ(row.cells[size_t(it.key())], it.value()) << "cell " << it.key();
+        // The same row made on the reader, packed, then added to the store.
+        ListRowMaker::MadeRow made = ListRowMaker::made(r, now, c.use4Digits);
+        EXPECT_EQ(made.id, r.id);
+        EXPECT_EQ(made.typ, r.typ);
+        EXPECT_EQ(made.currency, r.currency);
+        EXPECT_EQ(made.amount, r.amount);
+        ListRowStore store;
+        store.AddRow(QStringLiteral("before"));
+        store.AddPacked(std::move(made.cells));
+        EXPECT_EQ(store.LastIndex(), 1);
+        EXPECT_EQ(store.Row(1).cells, row.cells);
+        EXPECT_EQ(store.Cell(0, 0), "before");
+    }
+}
+
+// Texts many documents hold alike are shared from one row to the next, and
+// rows kept to be read later on another thread give the same records: those
+// read one by one, NULL and empty texts and stored values of any kind
+// included.
+TEST(ListRowMaker, RepeatedTextsAndKeptRowsReadAsEachRowHoldsThem)
+{
+    Database db;
+    ASSERT_TRUE(openMemoryArchive(db));
+    ASSERT_TRUE(db.exec(QStringLiteral(
+        "INSERT INTO Item (ID, Typ, Name, Category, ItemDate, ItemDate2, Currency, ContractTyp, ContractDate, WRDate) "
+        "VALUES (1, 'IN', 'A', 'Maison', '2024-03-05', NULL, 'CHF', 2, '2025-01-31', ''), "
+        "(2, 'IN', 'B', 'Maison', '2024-03-05', '', 'CHF', '2', NULL, '2024-03-05'), "
+        "(3, NULL, 'C', '', '2024-03-06', '2024-03-05', 'EUR', NULL, '', NULL), "
+        "(4, 'RE', 'Ché', 'Santé', 'été', 'été', 'CHF', 0, '2025-01-31', '')")));
+    ASSERT_TRUE(db.exec(QStringLiteral(
+        "UPDATE Item SET Amount=ID*1.25, Warranty=ID%2, WarrantyTime=ID*12, ToDel=ID/3, Info='Réf '||ID, "
+        "Tags=CASE ID WHEN 1 THEN 'Urgent</tags>Famille' WHEN 2 THEN '' END; "
+        "UPDATE Item SET Amount='abc' WHERE ID=3")));
+    Statement st = db.prepare(ListQuery::rowsByIdsStatement());
+    ASSERT_TRUE(st.bind(1, QStringLiteral("[1,2,3,4,1]")));
+    auto same = [](const ListRecord &a, const ListRecord &b) {
+        for (const auto field : {&ListRecord::id, &ListRecord::typ, &ListRecord::name, &ListRecord::info,
+                                 &ListRecord::category, &ListRecord::itemDate, &ListRecord::itemDate2,
+                                 &ListRecord::currency, &ListRecord::wrDate, &ListRecord::contractTyp,
+                                 &ListRecord::contractDate, &ListRecord::tags}) {
+            EXPECT_EQ(a.*field, b.*field);
+            EXPECT_EQ((a.*field).isNull(), (b.*field).isNull());
+        }
+        EXPECT_EQ(a.amount, b.amount);
+        EXPECT_EQ(a.warranty, b.warranty);
+        EXPECT_EQ(a.warrantyTime, b.warrantyTime);
+        EXPECT_EQ(a.toDel, b.toDel);
+    };
+    ListRowMaker::RepeatedTexts repeated;
+    ListRowMaker::CapturedRows kept;
+    kept.reserve(3);
+    QList<ListRecord> alone;
+    while (st.next()) {
+        SCOPED_TRACE(alone.size());
+        alone << ListRowMaker::read(st);
+        same(ListRowMaker::read(st, &repeated), alone.last());
+        kept.capture(st);
+    }
+    ASSERT_EQ(alone.size(), 5);
+    ASSERT_EQ(kept.count(), 5);
+    ListRowMaker::RepeatedTexts laterRepeated;
+    for (int i = 0; i < kept.count(); ++i) {
+        SCOPED_TRACE(i);
+        same(kept.next(i % 2 ? &laterRepeated : nullptr), alone[i]);
     }
 }
 
