@@ -40,6 +40,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "platform/Database.h"
+#include "sourcelist/SourceListPart.h"
 #include "sourcelist/SourceNodes.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
@@ -463,11 +464,11 @@ int window(const QString &name, const QString &file)
     // The node a user runs the command from: the trash, or all documents.
     const QString node = command->inTrash ? QString(SourceNodes::Trash) : QString(SourceNodes::AllData);
     bool found = false;
-    for (const QModelIndex &i : main.ListDBRows->rowsInOrder()) {
-        const bool chosen = !found && main.ListDBRows->row(i).cells[SourceRow::NodeKind] == node;
-        main.ListDBRows->setCell(i, SourceRow::FilterMark, chosen ? QStringLiteral("1") : QString());
+    for (const QModelIndex &i : main.sourceList()->ListDBRows->rowsInOrder()) {
+        const bool chosen = !found && main.sourceList()->ListDBRows->row(i).cells[SourceRow::NodeKind] == node;
+        main.sourceList()->ListDBRows->setCell(i, SourceRow::FilterMark, chosen ? QStringLiteral("1") : QString());
         if (chosen) {
-            main.ListDB->setCurrentIndex(i);
+            main.sourceList()->ListDB->setCurrentIndex(i);
             found = true;
         }
     }

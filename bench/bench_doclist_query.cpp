@@ -41,6 +41,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 #include "store/StoreSchema.h"
 #include "store/StoreUi.h"
@@ -219,12 +220,12 @@ int runAll(const QString &name)
     main.DefaultSort = 1;
     main.InverseSortDirection = true;
     main.DefaultCurrency = QStringLiteral("CHF");
-    main.Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
+    main.sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
     main.SubDBOpen(name);
     if (!main.db.isOpen())
         return 1;
     for (const SourceRow &r : sourceRows())
-        main.ListDBRows->appendRow(r);
+        main.sourceList()->ListDBRows->appendRow(r);
 
     Statements trace;
     bool recording = false;
@@ -276,7 +277,7 @@ int runAll(const QString &name)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     };
     auto selectionOf = [&](const QString &searchText) {
-        return ListQuery::fromSourceRows(main.ListDBRows->sourceRows(), searchText, main.SearchAll);
+        return ListQuery::fromSourceRows(main.sourceList()->ListDBRows->sourceRows(), searchText, main.SearchAll);
     };
     auto order = [&] { return ListQuery::orderBy(main.UserItemsSort, main.DefaultSort, main.InverseSortDirection); };
 

@@ -58,6 +58,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "prefs/WinPrefs.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
 #include "viewer/WebEngineStart.h"
@@ -497,7 +498,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
         // statement the list ran nor the one it happened to run first.
         if (searchAll) {
             const auto statement = ListQuery::firstRowsStatement(
-                ListQuery::fromSourceRows(window.ListDBRows->sourceRows(), word, true),
+                ListQuery::fromSourceRows(window.sourceList()->ListDBRows->sourceRows(), word, true),
                 ListQuery::orderBy(window.UserItemsSort, window.DefaultSort, window.InverseSortDirection), 100);
             const QString whole =
                 statement ? withoutLimit(BenchProcess::forShell(statement->text, statement->values)) : QString();
@@ -520,8 +521,8 @@ int runSteps(int &argc, char **argv, bool startupOnly)
 
     // A source-list node: the first book row beside the row that lists
     // every document, clicked, then the first row again.
-    SourceListModel &rows = *window.ListDBRows;
-    const int home = window.ListDB_ListIndex() < 0 ? 0 : window.ListDB_ListIndex();
+    SourceListModel &rows = *window.sourceList()->ListDBRows;
+    const int home = window.sourceList()->ListDB_ListIndex() < 0 ? 0 : window.sourceList()->ListDB_ListIndex();
     int other = -1;
     for (int i = 0; i < rows.ListCount() && other < 0; ++i) {
         if (i != home && !rows.Cell(i, SourceRow::FilterClause).isEmpty()
@@ -542,7 +543,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
             QElapsedTimer click;
             click.start();
             listPaint.arm();
-            window.ListDB_CellClick(window.ListDB, row, 0, 0, 0);
+            window.sourceList()->ListDB_CellClick(window.sourceList()->ListDB, row, 0, 0, 0);
             const double ms = listPaint.wait(10000);
             tracing = false;
             stalled = std::max(stalled, stall.longestMs());

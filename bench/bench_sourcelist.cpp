@@ -30,6 +30,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/StoreSchema.h"
 #include "store/StoreUi.h"
 #include "viewer/WebEngineStart.h"
@@ -116,8 +117,8 @@ int runAll(const QString &name)
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
     Main main;
     main.setStoreUi(std::make_shared<StoreUi>());
-    main.Today = [] { return QDate(2024, 6, 15); };
-    main.ListDB->resize(279, 800);
+    main.sourceList()->Today = [] { return QDate(2024, 6, 15); };
+    main.sourceList()->ListDB->resize(279, 800);
     QElapsedTimer t;
     t.start();
     main.SubDBOpen(name);
@@ -126,7 +127,7 @@ int runAll(const QString &name)
     while (main.listCountsWaiting())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double opened = t.nsecsElapsed() / 1e6;
-    SourceListModel &rows = *main.ListDBRows;
+    SourceListModel &rows = *main.sourceList()->ListDBRows;
     // The list's indexes are made in the background after the archive's
     // first opening (seconds on 100,000 documents). Their commit locks the
     // file against the shell's floors for a moment, and the writes below
@@ -194,21 +195,21 @@ int runAll(const QString &name)
     };
 
     std::printf("%-40s %9.1f ms   (%d rows)\n", "open: rebuild, first rows and counts", opened, rows.ListCount());
-    line("rebuild (SubDBReadBook), counts kept", measure({}, [&] { main.SubDBReadBook(); }), 0);
-    line("rebuild after a change", measure(changed, [&] { main.SubDBReadBook(); }), 0);
+    line("rebuild (SubDBReadBook), counts kept", measure({}, [&] { main.sourceList()->SubDBReadBook(); }), 0);
+    line("rebuild after a change", measure(changed, [&] { main.sourceList()->SubDBReadBook(); }), 0);
 
     // Every folder opened, top to bottom; each opening recounts the list.
     auto openAll = [&] {
         for (int i = 0; i < rows.ListCount(); ++i) {
-            if (rows.isFolder(rows.indexOfRow(i)) && !main.ListDB_Expanded(i))
-                main.ListDB_SetExpanded(i, true);
+            if (rows.isFolder(rows.indexOfRow(i)) && !main.sourceList()->ListDB_Expanded(i))
+                main.sourceList()->ListDB_SetExpanded(i, true);
         }
     };
     // Every row counted afresh (the archive changed); long on a large archive:
     // one run after the warm-up.
     const double all = measure(
         [&] {
-            main.SubDBReadBook();
+            main.sourceList()->SubDBReadBook();
             changed();
         },
         openAll, 1);
@@ -295,22 +296,22 @@ int runAll(const QString &name)
         // Its sub-folders read and counted, the rest of the list counted before.
         const double open = measure(
             [&] {
-                main.ListDB_SetExpanded(largest, false);
+                main.sourceList()->ListDB_SetExpanded(largest, false);
                 changed();
                 main.SubListTotalItems();
             },
-            [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+            [&] { main.sourceList()->ListDB_SetExpanded(largest, true); }, 3);
         std::printf("%-40s %9.1f ms   (%s: %d sub-folders read and counted)\n", "largest opening", open,
                     qPrintable(kind), most);
-        const double again = measure([&] { main.ListDB_SetExpanded(largest, false); },
-                                     [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+        const double again = measure([&] { main.sourceList()->ListDB_SetExpanded(largest, false); },
+                                     [&] { main.sourceList()->ListDB_SetExpanded(largest, true); }, 3);
         std::printf("%-40s %9.1f ms   (nothing changed: the counts are kept)\n", "  opened again", again);
         const double whole = measure(
             [&] {
-                main.ListDB_SetExpanded(largest, false);
+                main.sourceList()->ListDB_SetExpanded(largest, false);
                 changed();
             },
-            [&] { main.ListDB_SetExpanded(largest, true); }, 3);
+            [&] { main.sourceList()->ListDB_SetExpanded(largest, true); }, 3);
         std::printf("%-40s %9.1f ms   (the whole list recounted)\n", "  opened after a change", whole);
     }
     std::printf("%-40s %9ld MB\n", "peak memory (VmHWM)", statusKb("VmHWM:") / 1024);

@@ -16,6 +16,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
 #include "viewer/WebEngineStart.h"
@@ -104,14 +105,14 @@ int main(int argc, char *argv[])
     window.setStoreUi(std::make_shared<StoreUi>());
     // Until the source list builds its rows, every document is listed.
     QObject::connect(&window, &Main::databaseOpened, &window, [&window]() {
-        for (const SourceRow &r : window.ListDBRows->sourceRows())
+        for (const SourceRow &r : window.sourceList()->ListDBRows->sourceRows())
             if (r.cells[SourceRow::FilterMark] == QLatin1String("1"))
                 return;
         SourceRow all;
         all.cells[SourceRow::NodeKind] = QStringLiteral("DB");
         all.cells[SourceRow::FilterMark] = QStringLiteral("1");
         all.setCondition({QStringLiteral("Not ToDel"), {}});
-        window.ListDBRows->appendRow(all);
+        window.sourceList()->ListDBRows->appendRow(all);
         window.SubReadItem();
     });
     FirstRows first(window.KtListItems, clock);

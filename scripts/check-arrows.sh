@@ -37,12 +37,14 @@ declare -A layer=(
   # The document list's query, search and totals without the window.
   [mainwindow]=6
   # Output: printing, sharing, exporting and dragging out the documents.
-  [output]=7
+  # The source list: the books and the list of books, tags and dates that
+  # the folders above read through its part.
+  [output]=7 [sourcelist]=7
   [settings]=8 [textindex]=8 [tags]=8
   [commands]=8 [viewer]=8
-  # The source list shows the tags and the store's books; filing writes a
-  # document with its tags, extracted text and pages through the store.
-  [sourcelist]=9 [filing]=9
+  # Filing writes a document with its tags, extracted text and pages
+  # through the store.
+  [filing]=9
   # Database files as files: opening, backing up and restoring the archive,
   # copying between archives, synchronising them, the database folder,
   # probing other archives and the console work on the store's files and
@@ -57,7 +59,7 @@ declare -A layer=(
 wiring=12
 # Folders whose Main:: methods still extend the main window, through Main.h:
 # their part is still to be made. A folder leaves the list when its part is.
-still_to_move=(commands databases filing prefs settings sourcelist tags textindex viewer)
+still_to_move=(commands databases filing prefs settings tags textindex viewer)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)
@@ -73,6 +75,12 @@ declare -A exception=(
   # are window-free.
   [store/SearchText.cpp]='tags/TagText.h'
   [store/FieldCaptions.cpp]='settings/Settings.h'
+  # The source list shows the tags' rows and the books' colours through
+  # small tags headers that hold no window state.
+  [sourcelist/SourceNodes.cpp]='tags/TagRows.h'
+  [sourcelist/SourceMenus.cpp]='tags/BookColors.h'
+  [sourcelist/SourceListPart.cpp]='tags/BookColorMenu.h'
+  [sourcelist/SourceListPartEvents.cpp]='tags/BookColorMenu.h tags/TagText.h'
 )
 
 # The files a folder adds to the window library.

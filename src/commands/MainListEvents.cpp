@@ -18,6 +18,7 @@
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
@@ -116,7 +117,7 @@ bool Main::KtListItems_KeyDown(KtListBox *list, const QString &key)
         KtSearchField1->setText(QString());
         break;
     case ListCommandRules::KeyAction::FocusSourceList:
-        ListDB->setFocus();
+        sourceList()->ListDB->setFocus();
         break;
     case ListCommandRules::KeyAction::Remove:
         SubRemoveCurrent();
@@ -171,5 +172,5 @@ void Main::KtListItems_AccentColor(KtListBox *, QColor &colour)
 QColor Main::KtListItems_TypeColor(KtListBox *, const QString &bookCode)
 {
     // The book colours are keyed without case.
-    return Var_Color.value(bookCode, KtColor::KtframeColor());
+    return sourceList()->Var_Color.value(bookCode, KtColor::KtframeColor());
 }

@@ -13,6 +13,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListSearchMenu.h"
 #include "output/OutputPart.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
@@ -41,7 +42,7 @@ std::optional<ListMenuWidgets::Chosen> popUp(Main &m, const QList<ListMenus::Ent
     ListMenuWidgets::fill(menu, entries, [&m](const ListMenus::Entry &e) {
         switch (e.icon) {
         case ListMenus::Icon::Book:
-            return MainMenu::halfSizeIcon((KtColor::KtdarkMode() ? m.Var_IconDark : m.Var_Icon).value(e.book));
+            return MainMenu::halfSizeIcon((KtColor::KtdarkMode() ? m.sourceList()->Var_IconDark : m.sourceList()->Var_Icon).value(e.book));
         case ListMenus::Icon::Bookmark:
             return MainMenu::halfSizeIcon(KtModule::IcBookmark);
         case ListMenus::Icon::Database:
@@ -71,7 +72,7 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
     in.current = cellsOf(*KtListItems, current);
     in.clickedBook = KtListItems->Cell(row, 0);
     in.clickedCategory = KtListItems->Cell(row, 3);
-    for (auto it = Var_Book.constBegin(); it != Var_Book.constEnd(); ++it)
+    for (auto it = sourceList()->Var_Book.constBegin(); it != sourceList()->Var_Book.constEnd(); ++it)
         in.books.append({it.key(), it.value()});
     in.categories = MenuRules::categoriesInUse(db);
     in.categoryCaption = Var_Category;

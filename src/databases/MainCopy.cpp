@@ -7,6 +7,7 @@
 #include "databases/ArchiveCopy.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListSearchMenu.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
 #include "texts/SharedTexts.h"
@@ -33,7 +34,7 @@ QString Main::SubCopyItemsTo(const QString &fileName)
     QList<ArchiveCopy::Row> rows;
     for (const int row : KtListItems ? KtListItems->SelectedRows() : QList<int>())
         rows.append({KtListItems->Cell(row, 0), KtListItems->Cell(row, ListRow::KeyColumn)});
-    ArchiveCopy::Copier copier(db, target, Var_Book.toMap(), start, storeUi());
+    ArchiveCopy::Copier copier(db, target, sourceList()->Var_Book.toMap(), start, storeUi());
     const ArchiveCopy::Outcome outcome = copier.run(rows);
     if (outcome.ok)
         return QStringLiteral("OK");

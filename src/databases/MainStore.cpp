@@ -11,6 +11,7 @@
 #include "databases/KtUpdateDB.h"
 #include "mainwindow/ListReader.h"
 #include "settings/SettingsAppPaths.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/FieldCaptions.h"
@@ -271,7 +272,7 @@ void Main::SubDBChanged()
     if (db.isOpen())
         ChangeStamp::write(db, ChangeStamp::now());
     // The source list's opened folders follow the documents.
-    SubRefreshFolders();
+    sourceList()->SubRefreshFolders();
 }
 
 void Main::SubUpdateDBSearch(Database &connection)
@@ -306,7 +307,7 @@ void Main::SubDBCreateNew(const QString &name)
     if (made.begin(db, storeFolder(), name, storeUi()) != ArchiveFiles::CreateStatus::Created)
         return;
     const bool firstRun = FirstRun;
-    SubDBCreateBook();
+    sourceList()->SubDBCreateBook();
     if (FirstRun)
         SubAddToFirstDB();
     if (!made.place(db, storeUi()))
@@ -463,7 +464,7 @@ void Main::SubDBOpen(const QString &name)
         storeUi()->info(StoreText::readOnlyText(), explanation);
     }
     if (readOnly.isEmpty() && !db.tableExists(QStringLiteral("Book")))
-        SubDBCreateBook();
+        sourceList()->SubDBCreateBook();
     // The list's first rows walk these, made once, on the first opening, on
     // a thread of their own: on a large archive they take seconds. The list
     // reads without them meanwhile.

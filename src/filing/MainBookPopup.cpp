@@ -8,6 +8,7 @@
 #include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
@@ -21,9 +22,9 @@ const QString kAddNew = QStringLiteral("AddNew");
 // The book code of the source list's row marked "1", empty when none is.
 QString markedCode(const Main &m)
 {
-    if (!m.ListDBRows)
+    if (!m.sourceList()->ListDBRows)
         return QString();
-    for (const SourceRow &row : m.ListDBRows->sourceRows()) {
+    for (const SourceRow &row : m.sourceList()->ListDBRows->sourceRows()) {
         if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
             return row.cells[SourceRow::NodeKind];
     }
@@ -39,8 +40,8 @@ void Main::SubPopupType()
     const int was = PopupType->ListIndex();
     const QString chosenTag = was >= 0 ? PopupType->RowTag(was) : QString();
     QList<PopupRow> rows;
-    for (const QString &code : Var_Book.keys())
-        rows << PopupRow{SubFolderText(code), kBookTag + code, false};
+    for (const QString &code : sourceList()->Var_Book.keys())
+        rows << PopupRow{sourceList()->SubFolderText(code), kBookTag + code, false};
     rows << PopupRow{QStringLiteral("-"), QString(), true};
     rows << PopupRow{Languages::Cons_AddFolder(), kAddNew, false};
     PopupType->setRows(rows);
@@ -72,8 +73,8 @@ void Main::PopupType_Change(PopupMenu *menu)
     if (command == QLatin1String("SelFolder")) {
         DocType = tag.section(QLatin1Char('|'), 1, 1);
         // A book without a colour of its own keeps the colour shown.
-        if (Var_Color.contains(DocType))
-            DocColor = Var_Color.value(DocType);
+        if (sourceList()->Var_Color.contains(DocType))
+            DocColor = sourceList()->Var_Color.value(DocType);
         if (CanvasAddTitle)
             CanvasAddTitle->update();
         if (CanvasPicImport)
@@ -93,6 +94,6 @@ void Main::PopupType_Change(PopupMenu *menu)
     }
     if (TextTitle)
         TextTitle->setText(RecordEdit ? Languages::Cons_Edit()
-                                      : Languages::Cons_AddIn() + QLatin1Char(' ') + SubFolderText(DocType));
+                                      : Languages::Cons_AddIn() + QLatin1Char(' ') + sourceList()->SubFolderText(DocType));
     SubChangedByHand(menu);
 }

@@ -11,9 +11,13 @@
 #include "controls/SuggestionKeys.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
+#include "sourcelist/SourceNodes.h"
+#include "sourcelist/SourceTargets.h"
+#include "tags/KtTags.h"
 #include "texts/MenuRules.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -313,4 +317,39 @@ bool Main::FieldCategory_MouseDown(ComboBox *field, int x, int)
         field->setFocus(Qt::OtherFocusReason);
     }
     return true;
+}
+
+void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
+{
+    // What a double-clicked source-list row gives the entry form.
+    // The book pop-up: the first row whose tag names the code after its "|".
+    if (PopupType && !fill.book.isEmpty()) {
+        for (int i = 0; i < PopupType->ListCount(); ++i) {
+            if (SourceNodes::same(PopupType->RowTag(i).section(QLatin1Char('|'), 1, 1), fill.book)) {
+                PopupType->setListIndex(i);
+                break;
+            }
+        }
+    }
+    if (fill.company && FieldCompany) {
+        FieldCompany->setText(*fill.company);
+        if (FieldCategory)
+            FieldCategory->setText(QString());
+        // The company is there: the reference comes next.
+        FieldCompany->setFocus();
+        if (FieldReference)
+            FieldReference->setFocus();
+    }
+    if (fill.reference && FieldReference)
+        FieldReference->setText(*fill.reference);
+    if (fill.category && FieldCategory)
+        FieldCategory->setText(*fill.category);
+    if (fill.tag && KtTags1)
+        KtTags1->AddTag(*fill.tag);
+    if (fill.warranty && CheckWarranty)
+        CheckWarranty->setChecked(*fill.warranty);
+    if (fill.contract >= 0 && PopupContract)
+        PopupContract->setListIndex(fill.contract);
+    if (KtSearchResult1)
+        KtSearchResult1->Hide();
 }

@@ -12,6 +12,8 @@
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
+#include "sourcelist/SourceListPart.h"
+#include "tags/WinAddFolder.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -77,9 +79,9 @@ void Main::makeParts()
     output.window = this;
     output.documentList = [this]() { return KtListItems; };
     output.readWholeList = [this]() { SubListWhole(); };
-    output.sourceList = [this]() { return ListDBRows; };
+    output.sourceList = [this]() { return m_sourceList->ListDBRows; };
     output.searchText = [this]() { return KtSearchField1 ? KtSearchField1->Text() : QString(); };
-    output.folderText = [this](const QString &code) { return SubFolderText(code); };
+    output.folderText = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
     output.hideMe = [this](bool show) { SubHideMe(show); };
     output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     output.pagesInUse = [this]() {
@@ -91,6 +93,38 @@ void Main::makeParts()
     };
     output.entryViewerPage = [this]() { return LastSelectedView; };
     m_output = new OutputPart(state, std::move(output), this);
+
+    SourceListPart::Links sources;
+    sources.window = this;
+    sources.storeUi = [this]() { return storeUi(); };
+    sources.documentList = [this]() { return KtListItems; };
+    sources.readDocuments = [this]() { SubReadItem(); };
+    sources.countDocuments = [this]() { SubListTotalItems(); };
+    sources.page = [this]() { return MainPage->currentIndex(); };
+    sources.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
+    sources.readPreview = [this]() { SubReadPreview(); };
+    sources.refreshBookPopup = [this]() { SubPopupType(); };
+    sources.archiveChanged = [this]() { SubDBChanged(); };
+    sources.clearSearch = [this]() {
+        if (KtSearchField1)
+            KtSearchField1->setText(QString());
+    };
+    sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { SubFillEntryForm(fill); };
+    sources.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    sources.addBook = [this]() { WinAddFolder::AddFolder(this); };
+    sources.tags = [this]() { return Var_Tags; };
+    sources.renameTag = [this](const QString &newName, const QString &oldName) {
+        return SubDBTagRename(newName, oldName);
+    };
+    sources.deleteTag = [this](const QString &tag) { SubDeleteTAG(tag); };
+    sources.emptyTrash = [this]() { SubConfirmEmptyTrash(); };
+    sources.showDBName = [this]() { return ShowDBName; };
+    sources.documentsDragged = [this]() { return m_output->SelfDraged; };
+    sources.moveToBook = [this](const QString &code) { SubUpdateTypeAll(code); };
+    sources.setCategory = [this](const QString &category) { SubUpdateCategory(category); };
+    sources.addTag = [this](const QString &tag) { SubAddTag(tag); };
+    sources.moveToTrash = [this]() { SubDeleteSelection(); };
+    m_sourceList = new SourceListPart(state, std::move(sources), this);
 }
 
 Main::~Main()

@@ -18,7 +18,6 @@
 #include "controls/PopupRow.h"
 #include "mainwindow/ListTypes.h"
 #include "platform/Database.h"
-#include "platform/NoCaseMap.h"
 #include "platform/OrderedMap.h"
 
 #include <QColor>
@@ -75,7 +74,6 @@ class VSplit;
 class WebView;
 class CompanySuggester;
 class KtCalender;
-class KtDragInfo;
 class KtExtractOCR;
 class KtListBox;
 class KtRename;
@@ -99,7 +97,7 @@ struct Settings;
 // document list query, search and totals
 class KtInfoList;
 class KtSearchField;
-class SourceListModel;
+class SourceListPart;
 struct SqlFilter;
 namespace SourceTargets {
 struct EntryFill;
@@ -121,6 +119,7 @@ public:
     WindowState state;
     // The window's parts, made before the controls.
     OutputPart *output() const { return m_output; }
+    SourceListPart *sourceList() const { return m_sourceList; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -189,12 +188,11 @@ public:
     void SubResize();
 
     // The list page, the left column, the search field and the bottom bar:
-    // the document list, the source list (showing the rows of ListDBRows),
-    // the separator and its grip, the page arrows and counter of the preview,
+    // the document list (the source list's ListDB is its part's), the
+    // separator and its grip, the page arrows and counter of the preview,
     // the status text with the currency icon and its bubble, and the two
     // size sliders (the preview pane is the viewer's).
     KtListBox *KtListItems = nullptr;
-    ListBox *ListDB = nullptr;
     QLabel *LabelSearch = nullptr;
     QLabel *TextPage = nullptr;
     QLabel *LabelInfo = nullptr;
@@ -622,79 +620,8 @@ public:
     // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
     bool SubReadOtherDB(const QString &name);
 
-    // ---- sourcelist/ (source list, books; src/sourcelist/MainSourceList*.cpp)
-    // The books of the open archive, keyed by book code without regard to
-    // case, in the order they were read (their upper-cased names); a rebuild
-    // of the source list replaces them all, the book menu and the rename
-    // change them in place until they are written back.
-    NoCaseMap<QString> Var_Book;       // names
-    NoCaseMap<int> Var_Option;         // grouping: 0 none, 1 company, 2 reference, 3 category
-    NoCaseMap<bool> Var_Total;         // counted in the currency totals
-    NoCaseMap<QColor> Var_Color;       // colours
-    NoCaseMap<QImage> Var_Icon;        // source-list icons, light appearance
-    NoCaseMap<QImage> Var_IconDark;    // … and dark appearance
-    int DragedOnFolder = -1;           // source-list row under a drag of documents, -1 none
-    // The label beside the pointer while documents are dragged over the
-    // source list (made in src/sourcelist/MainSourceList.cpp).
-    KtDragInfo *KtDragInfo1 = nullptr;
-    KtDragInfo *makeKtDragInfo1();
-    bool ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
-    bool ListDB_CellClick(ListBox *list, int row, int column, int x, int y);
-    // The context menu of a clicked source-list row (book, tag, trash or
-    // add-book menu) and its chosen command, carried out at once; false when
-    // the menu was left without a choice.
-    bool SubListDBMenu(ListBox *list, int row);
-    bool ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
-    void ListDB_ExpandRow(ListBox *list, int row);
-    void ListDB_CollapseRow(ListBox *list, int row);
-    // After documents changed: the opened folders whose rows come from the
-    // documents (a book's sub-folders, the categories, the years) get the
-    // rows the documents give now; a mark stays on its row, or goes to the
-    // folder when its row is gone (the list is read again then).
-    void SubRefreshFolders();
-    void ListDB_DoubleClick(ListBox *list);
-    void ListDB_Change(ListBox *list);
-    bool ListDB_KeyDown(ListBox *list, const QString &key);
-    void ListDB_CellAction(ListBox *list, int row, int column);
-    bool ListDB_DragOverRow(ListBox *list, int x, int y, const QMimeData *data, int action, int &row, int &parentRow, int &location);
-    void ListDB_DropObjectOnRow(ListBox *list, int x, int y, const QMimeData *data, int action, int row, int parentRow, int location);
-    void ListDB_Open(ListBox *list);
-    bool ListDB_DragEnter(ListBox *list, const QMimeData *data, int action);
-    void ListDB_DragExit(ListBox *list, const QMimeData *data, int action);
-    void ListDB_MouseDrag(ListBox *list, int x, int y);
-    void SubDBCreateBook();
-    QString SubFolderText(const QString &code);
-    bool SubFolderOption(const QString &code) const;
-    int SubFolderValue(const QString &code) const;
-    // Reads the books afresh, rebuilds the whole source list (every folder
-    // closed, all dates marked), marks again the row of the filter's kind
-    // or book code and reloads the document list.
-    void SubDBReadBook();
-    Q_SIGNAL void booksChanged();
-    // Writes the books' names, options and total flags back; false when the
-    // write failed (told, rolled back).
-    bool SubDBSaveBook();
-    // Writes a book's colour number; false when the write failed (told).
-    bool SubUpdateBookColor(const QString &code, int colour);
-    // Deletes a book after the question, when no document outside the
-    // trash is filed in it; its documents in the trash lose their book.
-    void SubDeleteBook(const QString &code);
-    // Repaints the source list.
-    void SubRefresh();
-    // Today, for the date rows (tests give a day).
-    std::function<QDate()> Today = [] { return QDate::currentDate(); };
-    // The source list's view over ListDBRows (made by the design's ListDB
-    // maker), and its rows by their index from the top: the selected row,
-    // a folder opened or closed.
-    ListBox *makeListDB();
-    int ListDB_ListIndex() const;
-    void ListDB_SetListIndex(int row);
-    bool ListDB_Expanded(int row) const;
-    void ListDB_SetExpanded(int row, bool expanded);
-    // Whether a drag is the document list's own drag of documents (the only
-    // one the source list takes).
-    bool isDocumentDrag(const QMimeData *data, QObject *source) const;
-    // The entry form takes what a double-clicked source-list row gives it.
+    // ---- the entry form filled from a double-clicked source-list row
+    // (src/filing/MainEntryFields.cpp)
     void SubFillEntryForm(const SourceTargets::EntryFill &fill);
 
     // ---- tags/ (tags, the tag window, the add-book window; src/tags/MainTags.cpp)
@@ -734,9 +661,8 @@ public:
 
     // ---- mainwindow/MainList*.cpp (document list query, search and totals)
     // The list's controls are the window's (the list page and the status
-    // bar); the source list's rows are kept in ListDBRows, the model that
-    // ListDB shows. SubListOpen makes the list's state.
-    SourceListModel *ListDBRows = nullptr;
+    // bar); the source list's rows are the source list part's ListDBRows.
+    // SubListOpen makes the list's state.
     void SubListOpen();
 
     ListSort UserItemsSort;                     // a column header's order; empty: the default order
@@ -1388,6 +1314,7 @@ protected:
 private:
     static Main *s_instance;
     OutputPart *m_output = nullptr;
+    SourceListPart *m_sourceList = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of

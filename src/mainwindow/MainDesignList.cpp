@@ -18,6 +18,7 @@
 #include "mainwindow/MainDesign.h"
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
@@ -77,8 +78,12 @@ Main::Makers Main::listPageMakers()
          }},
         {QStringLiteral("ListDB"), [this]() {
              // One shown column; the other seven cells of a row stay unseen.
-             // The source list's folder makes the list over ListDBRows.
-             ListBox *l = ListDB = designed(makeListDB());
+             // The source list's part makes the list over its rows and
+             // handles its events; the list follows the open archive.
+             SourceListPart *p = m_sourceList;
+             ListBox *l = designed(p->makeListDB());
+             connect(this, &Main::databaseOpened, p, &SourceListPart::archiveOpened);
+             connect(this, &Main::captionsChanged, p, &SourceListPart::captionsRead);
              for (int c = 1; c < SourceRow::CellCount; ++c)
                  l->setColumnHidden(c, true);
              l->setHeaderHidden(true);
@@ -91,32 +96,32 @@ Main::Makers Main::listPageMakers()
              l->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
              l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
              l->setFont(DesignFonts::system());
-             l->CellBackgroundPaint = [this, l](QPainter &g, int row, int column) {
-                 return ListDB_CellBackgroundPaint(l, g, row, column);
+             l->CellBackgroundPaint = [p, l](QPainter &g, int row, int column) {
+                 return p->ListDB_CellBackgroundPaint(l, g, row, column);
              };
-             l->CellClick = [this, l](int row, int column, int x, int y) { return ListDB_CellClick(l, row, column, x, y); };
-             l->CellTextPaint = [this, l](QPainter &g, int row, int column, int x, int y) {
-                 return ListDB_CellTextPaint(l, g, row, column, x, y);
+             l->CellClick = [p, l](int row, int column, int x, int y) { return p->ListDB_CellClick(l, row, column, x, y); };
+             l->CellTextPaint = [p, l](QPainter &g, int row, int column, int x, int y) {
+                 return p->ListDB_CellTextPaint(l, g, row, column, x, y);
              };
-             connect(l, &ListBox::ExpandRow, this, [this, l](int row) { ListDB_ExpandRow(l, row); });
-             connect(l, &ListBox::CollapseRow, this, [this, l](int row) { ListDB_CollapseRow(l, row); });
-             connect(l, &ListBox::DoubleClick, this, [this, l]() { ListDB_DoubleClick(l); });
-             connect(l, &ListBox::Change, this, [this, l]() { ListDB_Change(l); });
-             l->KeyDown = [this, l](const QString &key) { return ListDB_KeyDown(l, key); };
-             connect(l, &ListBox::CellAction, this, [this, l](int row, int column) { ListDB_CellAction(l, row, column); });
-             l->DragOverRow = [this, l](int x, int y, const QMimeData *data, int action, int &row, int &parentRow,
-                                        int &location) {
-                 return ListDB_DragOverRow(l, x, y, data, action, row, parentRow, location);
+             connect(l, &ListBox::ExpandRow, p, [p, l](int row) { p->ListDB_ExpandRow(l, row); });
+             connect(l, &ListBox::CollapseRow, p, [p, l](int row) { p->ListDB_CollapseRow(l, row); });
+             connect(l, &ListBox::DoubleClick, p, [p, l]() { p->ListDB_DoubleClick(l); });
+             connect(l, &ListBox::Change, p, [p, l]() { p->ListDB_Change(l); });
+             l->KeyDown = [p, l](const QString &key) { return p->ListDB_KeyDown(l, key); };
+             connect(l, &ListBox::CellAction, p, [p, l](int row, int column) { p->ListDB_CellAction(l, row, column); });
+             l->DragOverRow = [p, l](int x, int y, const QMimeData *data, int action, int &row, int &parentRow,
+                                     int &location) {
+                 return p->ListDB_DragOverRow(l, x, y, data, action, row, parentRow, location);
              };
-             connect(l, &ListBox::DropObjectOnRow, this,
-                     [this, l](int x, int y, const QMimeData *data, int action, int row, int parentRow, int location) {
-                         ListDB_DropObjectOnRow(l, x, y, data, action, row, parentRow, location);
+             connect(l, &ListBox::DropObjectOnRow, p,
+                     [p, l](int x, int y, const QMimeData *data, int action, int row, int parentRow, int location) {
+                         p->ListDB_DropObjectOnRow(l, x, y, data, action, row, parentRow, location);
                      });
-             connect(l, &ListBox::Open, this, [this, l]() { ListDB_Open(l); });
-             l->DragEnter = [this, l](const QMimeData *data, int action) { return ListDB_DragEnter(l, data, action); };
-             connect(l, &ListBox::DragExit, this,
-                     [this, l](const QMimeData *data, int action) { ListDB_DragExit(l, data, action); });
-             connect(l, &ListBox::MouseDrag, this, [this, l](int x, int y) { ListDB_MouseDrag(l, x, y); });
+             connect(l, &ListBox::Open, p, [p, l]() { p->ListDB_Open(l); });
+             l->DragEnter = [p, l](const QMimeData *data, int action) { return p->ListDB_DragEnter(l, data, action); };
+             connect(l, &ListBox::DragExit, p,
+                     [p, l](const QMimeData *data, int action) { p->ListDB_DragExit(l, data, action); });
+             connect(l, &ListBox::MouseDrag, p, [p, l](int x, int y) { p->ListDB_MouseDrag(l, x, y); });
          }},
         {QStringLiteral("LabelSearch"), [=, this]() { smallLabel(LabelSearch, Languages::Cons_Search(), Qt::AlignHCenter); }},
         {QStringLiteral("TextPage"), [=, this]() { smallLabel(TextPage, Languages::Cons_Page(), Qt::AlignLeft); }},

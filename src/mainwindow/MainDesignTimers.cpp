@@ -6,6 +6,8 @@
 #include "controls/ControlCanvas.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
+#include "sourcelist/KtDragInfo.h"
+#include "sourcelist/SourceListPart.h"
 
 Main::Makers Main::floatingMakers()
 {
@@ -51,7 +53,7 @@ Main::Makers Main::floatingMakers()
              CanvasHide->onPress = [this](QPointF at) { return CanvasHide_MouseDown(CanvasHide, int(at.x()), int(at.y())); };
              CanvasHide->onKey = [this](const QString &key) { return CanvasHide_KeyDown(CanvasHide, key); };
          }},
-        {QStringLiteral("KtDragInfo1"), [this]() { KtDragInfo1 = makeKtDragInfo1(); }},
+        {QStringLiteral("KtDragInfo1"), [this]() { designed(m_sourceList->makeKtDragInfo1()); }},
         {QStringLiteral("KtCalender1"), [this]() { KtCalender1 = makeKtCalender1(); }},
         {QStringLiteral("KtRename1"), [this]() { KtRename1 = makeKtRename1(); }},
     };

@@ -8,6 +8,7 @@
 #include "controls/ListBox.h"
 #include "mainwindow/StatusMeasure.h"
 #include "mainwindow/WindowLayout.h"
+#include "sourcelist/SourceListPart.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -30,7 +31,7 @@ void Main::SubResize()
     MoveByBackground(false);
     QWidget *content = centralWidget();
     // Nothing to place while the window is still being built.
-    if (!content || !MainPage || !ListDB || !ScrollAdd || !RoundRectangleSave || !CanvasBottomView || !LabelInfo)
+    if (!content || !MainPage || !sourceList()->ListDB || !ScrollAdd || !RoundRectangleSave || !CanvasBottomView || !LabelInfo)
         return;
     auto widget = [this](const char *name) { return control<QWidget>(QString::fromLatin1(name)); };
     QWidget *preview = widget("KtPreview1");
@@ -46,7 +47,7 @@ void Main::SubResize()
     in.H = content->height();
     in.S = sep ? sep->x() : 0;
     in.sepWidth = sep ? sep->width() : 3;
-    in.T = ListDB->y();
+    in.T = sourceList()->ListDB->y();
     in.page = MainPage->currentIndex();
     in.previewShown = KtPreview1_isShow;
     in.previewAuto = KtPreview1_isAutoResizing;
@@ -76,7 +77,7 @@ void Main::SubResize()
     KtPreview1_Top = o.preview.top();
     if (preview)
         preview->setGeometry(o.preview);
-    ListDB->setGeometry(o.sourceList);
+    sourceList()->ListDB->setGeometry(o.sourceList);
 
     // Page area; the document list fills its page.
     MainPage->setGeometry(o.page);

@@ -15,6 +15,7 @@
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
@@ -50,9 +51,9 @@ void Main::Event_Open()
     SubAccentColor();
     DicScanPath.clear();
     DicFieldAdd.clear();
-    Var_Book = {};
-    Var_Option.clear();
-    Var_Total.clear();
+    sourceList()->Var_Book = {};
+    sourceList()->Var_Option.clear();
+    sourceList()->Var_Total.clear();
     Var_Tags.clear();
     CurrencyTotal.clear();
     CurrencySel.clear();

@@ -23,6 +23,7 @@
 #include "mainwindow/ListStatus.h"
 #include "mainwindow/StatusMeasure.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/WriteAside.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
@@ -91,7 +92,7 @@ struct Main::ListState
         ListAppender a;
         a.now = now;
         a.use4Digits = m.Use4Digits;
-        a.countingBooks = ListAppender::countingBooksOf(m.Var_Total);
+        a.countingBooks = ListAppender::countingBooksOf(m.sourceList()->Var_Total);
         a.rememberedCurrent = m.myItemIndex;
         a.rememberedSelected = m.myItemSelected;
         a.totals = &m.CurrencyTotal;
@@ -563,7 +564,7 @@ void Main::SubListOpen()
         m_list->amounts.clear();
         KtListItems->DeleteAllRows();
         if (std::exchange(m_list->sourceListPaint, false))
-            ListDB->viewport()->update();
+            sourceList()->ListDB->viewport()->update();
         CurrencyTotal.clear();
         CurrencySel.clear();
         SearchOffset = 0;
@@ -778,7 +779,7 @@ void Main::SubReadItem(const SqlFilter &condition)
     duplicateData = false;
     m_list->inPlace = false;
     m_list->restHere = false;
-    m_list->selection = ListQuery::fromSourceRows(ListDBRows->sourceRows(), KtSearchField1->Text(), SearchAll);
+    m_list->selection = ListQuery::fromSourceRows(sourceList()->ListDBRows->sourceRows(), KtSearchField1->Text(), SearchAll);
     m_list->selection.given = condition;
     m_list->orderBy = ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection);
     m_list->now = now;
@@ -861,7 +862,7 @@ void Main::listFirstShown(bool restored)
         KtListItems->repaint();
     // After the rows: a repaint paints every region of the window waiting.
     if (std::exchange(m_list->sourceListPaint, false))
-        ListDB->viewport()->update();
+        sourceList()->ListDB->viewport()->update();
 }
 
 bool Main::listFirstRowsWaiting() const
@@ -988,19 +989,19 @@ void Main::SubListTotalItems()
     if (!m_list)
         return;
     if (db.isOpen()) {
-        const QList<QModelIndex> rows = ListDBRows->rowsInOrder();
+        const QList<QModelIndex> rows = sourceList()->ListDBRows->rowsInOrder();
         QList<std::optional<SqlFilter>> conditions;
         for (const QModelIndex &i : rows)
-            conditions << ListQuery::countCondition(ListDBRows->row(i));
+            conditions << ListQuery::countCondition(sourceList()->ListDBRows->row(i));
         const auto search = ListQuery::countSearch(KtSearchField1->Text(), SearchAll, RadioTotalItems);
         auto show = [this](const QList<QPersistentModelIndex> &rows, const QList<std::optional<SqlFilter>> &conditions,
                            const QList<std::optional<QString>> &counts) {
             for (int k = 0; k < rows.size() && k < counts.size(); ++k) {
                 // A row changed or gone meanwhile keeps what it shows.
                 if (!counts[k] || !rows[k].isValid()
-                    || !sameCondition(ListQuery::countCondition(ListDBRows->row(rows[k])), conditions[k]))
+                    || !sameCondition(ListQuery::countCondition(sourceList()->ListDBRows->row(rows[k])), conditions[k]))
                     continue;
-                ListDBRows->setCell(rows[k], SourceRow::NodeCount, *counts[k]);
+                sourceList()->ListDBRows->setCell(rows[k], SourceRow::NodeCount, *counts[k]);
             }
         };
         QList<QPersistentModelIndex> kept(rows.begin(), rows.end());
@@ -1039,7 +1040,7 @@ void Main::SubListTotalItems()
                         } else {
                             show(kept, conditions, m_list->counts.take(db, *plan, *counted, search));
                         }
-                        ListDB->viewport()->update();
+                        sourceList()->ListDB->viewport()->update();
                     });
             }
         }
@@ -1050,7 +1051,7 @@ void Main::SubListTotalItems()
     if (listFirstRowsWaiting())
         m_list->sourceListPaint = true;
     else
-        ListDB->viewport()->update();
+        sourceList()->ListDB->viewport()->update();
 }
 
 // The totals of the selected rows, from the amounts the rows were made from

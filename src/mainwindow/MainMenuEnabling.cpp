@@ -9,6 +9,7 @@
 #include "app/KtModule.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
 
@@ -38,12 +39,12 @@ void Main::Event_EnableMenuItems()
     }
     QList<std::pair<QString, QString>> books;
     QHash<QString, QImage> icons, iconsDark;
-    for (const QString &code : Var_Book.keys()) {
-        books.append({code, Var_Book.value(code)});
-        if (Var_Icon.contains(code))
-            icons.insert(code, Var_Icon.value(code));
-        if (Var_IconDark.contains(code))
-            iconsDark.insert(code, Var_IconDark.value(code));
+    for (const QString &code : sourceList()->Var_Book.keys()) {
+        books.append({code, sourceList()->Var_Book.value(code)});
+        if (sourceList()->Var_Icon.contains(code))
+            icons.insert(code, sourceList()->Var_Icon.value(code));
+        if (sourceList()->Var_IconDark.contains(code))
+            iconsDark.insert(code, sourceList()->Var_IconDark.value(code));
     }
     menu->rebuildGeneratedItems(books, &icons, &iconsDark, KtColor::KtdarkMode(),
                                 db.isOpen() ? &db : nullptr, list, KtModule::IcBookmark);

@@ -5,6 +5,7 @@
 
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ void Main::SubIconAndText()
     const int top = IconAndText ? 75 : 60;
     QWidget *sep = control<QWidget>(QStringLiteral("SepListV"));
     QWidget *content = centralWidget();
-    ListDB->move(ListDB->x(), top);
+    sourceList()->ListDB->move(sourceList()->ListDB->x(), top);
     if (sep && content)
         sep->setGeometry(sep->x(), top, sep->width(), content->height() - 24 - top);
     MainPage->move(MainPage->x(), top);

@@ -7,6 +7,7 @@
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "platform/WorkerThread.h"
+#include "sourcelist/SourceListPart.h"
 
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -18,8 +19,8 @@ PrefsMainLink PrefsMainLink::forMain(Main &main)
     l.reloadList = [m]() { m->SubReadItem(); };
     l.recountSources = [m]() { m->SubListTotalItems(); };
     l.redrawSources = [m]() {
-        if (m->ListDB)
-            m->ListDB->viewport()->update();
+        if (m->sourceList()->ListDB)
+            m->sourceList()->ListDB->viewport()->update();
     };
     l.setCalendarFirstDay = [m](int day) {
         if (m->KtCalender1)

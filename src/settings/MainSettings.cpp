@@ -17,6 +17,7 @@
 #include "doclist/KtListBox.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -281,14 +282,14 @@ void Main::SubConfigRead()
     // Preview pane height, when the pane does not size itself.
     if (read.restorePreviewSize) {
         const SettingsPreviewPlacement placed =
-            settingsPlacePreview(s.previewSize, centralWidget()->height(), ListDB->y());
+            settingsPlacePreview(s.previewSize, centralWidget()->height(), sourceList()->ListDB->y());
         KtPreview1_maxPreviewHeight = placed.maxPreviewHeight;
         KtPreview1_Height = placed.height;
         KtPreview1_Top = placed.top;
         SubSyncPreview();
         if (auto *pane = control<QWidget>(QStringLiteral("KtPreview1")))
             pane->setGeometry(pane->x(), placed.top, pane->width(), placed.height);
-        ListDB->resize(ListDB->width(), placed.listHeight);
+        sourceList()->ListDB->resize(sourceList()->ListDB->width(), placed.listHeight);
     }
 
     // Database file name: without a remembered name, the database of older

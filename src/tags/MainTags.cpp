@@ -12,6 +12,7 @@
 #include "mainwindow/ListReader.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "tags/TagSql.h"
 #include "tags/TagStore.h"
 #include "tags/TagRows.h"
@@ -236,46 +237,46 @@ void Main::SubDeleteTAG(const QString &tag)
 
 void Main::SubRefreshTAG(bool selectTagsFolder)
 {
-    if (!ListDB || !ListDBRows || !ListDB->currentIndex().isValid())
+    if (!sourceList()->ListDB || !sourceList()->ListDBRows || !sourceList()->ListDB->currentIndex().isValid())
         return;
     auto rowsOf = [this](const QList<QModelIndex> &indexes) {
         QList<TagRows::Row> rows;
         rows.reserve(indexes.size());
         for (const QModelIndex &i : indexes) {
-            const SourceRow r = ListDBRows->row(i);
+            const SourceRow r = sourceList()->ListDBRows->row(i);
             rows << TagRows::Row{r.cells[SourceRow::Caption], r.cells[SourceRow::NodeKind],
                                  r.cells[SourceRow::FilterMark]};
         }
         return rows;
     };
-    const TagRows::Marked marked = TagRows::markedTagRow(rowsOf(ListDBRows->rowsInOrder()));
+    const TagRows::Marked marked = TagRows::markedTagRow(rowsOf(sourceList()->ListDBRows->rowsInOrder()));
     // The open Tags folder gets one row per tag of the new list; a closed
     // one gets its rows when it is opened.
-    for (const QModelIndex &i : ListDBRows->rowsInOrder()) {
-        if (ListDBRows->row(i).cells[SourceRow::NodeKind] != TagRows::TagsFolder)
+    for (const QModelIndex &i : sourceList()->ListDBRows->rowsInOrder()) {
+        if (sourceList()->ListDBRows->row(i).cells[SourceRow::NodeKind] != TagRows::TagsFolder)
             continue;
-        if (ListDB->isExpanded(i) || ListDBRows->rowCount(i) > 0) {
+        if (sourceList()->ListDB->isExpanded(i) || sourceList()->ListDBRows->rowCount(i) > 0) {
             const QPersistentModelIndex folder(i);
-            ListDBRows->removeChildren(folder);
+            sourceList()->ListDBRows->removeChildren(folder);
             for (const QString &tag : Var_Tags)
-                ListDBRows->appendRow(TagRows::tagRow(tag), folder);
-            ListDB->expand(folder);
+                sourceList()->ListDBRows->appendRow(TagRows::tagRow(tag), folder);
+            sourceList()->ListDB->expand(folder);
         }
         break;
     }
-    const QList<QModelIndex> indexes = ListDBRows->rowsInOrder();
+    const QList<QModelIndex> indexes = sourceList()->ListDBRows->rowsInOrder();
     QList<TagRows::Row> rows = rowsOf(indexes);
     const int chosen = TagRows::chosenRow(rows, marked, selectTagsFolder);
     if (chosen >= 0) {
         TagRows::markOnly(rows, chosen);
         for (int i = 0; i < indexes.size(); ++i)
-            ListDBRows->setCell(indexes[i], SourceRow::FilterMark, rows[i].mark);
-        ListDB->setCurrentIndex(indexes[chosen]);
-    } else if (!ListDB->currentIndex().isValid()) {
+            sourceList()->ListDBRows->setCell(indexes[i], SourceRow::FilterMark, rows[i].mark);
+        sourceList()->ListDB->setCurrentIndex(indexes[chosen]);
+    } else if (!sourceList()->ListDB->currentIndex().isValid()) {
         // The selected tag row went with the rebuild: the filter row is selected again.
         for (int i = 0; i < indexes.size(); ++i) {
             if (rows[i].mark == QLatin1String("1")) {
-                ListDB->setCurrentIndex(indexes[i]);
+                sourceList()->ListDB->setCurrentIndex(indexes[i]);
                 break;
             }
         }

@@ -8,6 +8,7 @@
 #include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/Main.h"
+#include "sourcelist/SourceListPart.h"
 #include "tags/BookColorMenu.h"
 #include "tags/BookColors.h"
 #include "tags/NewBook.h"
@@ -64,16 +65,16 @@ QLabel *label(QWidget *parent, const QString &name, const QRect &at, const QStri
 // selects it.
 void markBookRow(Main &m, const QString &code)
 {
-    if (!m.ListDB || !m.ListDBRows)
+    if (!m.sourceList()->ListDB || !m.sourceList()->ListDBRows)
         return;
-    for (const QModelIndex &i : m.ListDBRows->rowsInOrder()) {
-        const SourceRow row = m.ListDBRows->row(i);
+    for (const QModelIndex &i : m.sourceList()->ListDBRows->rowsInOrder()) {
+        const SourceRow row = m.sourceList()->ListDBRows->row(i);
         const bool book = row.cells[SourceRow::NodeKind] == code;
         if (book) {
-            m.ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
-            m.ListDB->setCurrentIndex(i);
+            m.sourceList()->ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
+            m.sourceList()->ListDB->setCurrentIndex(i);
         } else if (row.cells[SourceRow::FilterMark] == QLatin1String("1")) {
-            m.ListDBRows->setCell(i, SourceRow::FilterMark, QString());
+            m.sourceList()->ListDBRows->setCell(i, SourceRow::FilterMark, QString());
         }
     }
 }
@@ -101,9 +102,9 @@ void choosePopupRow(Main &m, const QString &name, bool firstOnly)
 // The caption of the first source-list row marked "1", empty for none.
 QString markedCaption(const Main &m)
 {
-    if (!m.ListDBRows)
+    if (!m.sourceList()->ListDBRows)
         return QString();
-    for (const SourceRow &row : m.ListDBRows->sourceRows()) {
+    for (const SourceRow &row : m.sourceList()->ListDBRows->sourceRows()) {
         if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
             return row.cells[SourceRow::Caption];
     }
@@ -239,13 +240,13 @@ bool WinAddFolder::prepare()
     QStringList codes;
     m_names.clear();
     if (m_main) {
-        codes = m_main->Var_Book.keys();
+        codes = m_main->sourceList()->Var_Book.keys();
         for (const QString &code : codes)
-            m_names << m_main->SubFolderText(code);
+            m_names << m_main->sourceList()->SubFolderText(code);
         // Books stored but not yet read into the window are taken as well.
         for (const NewBook::Stored &book : NewBook::storedBooks(m_main->db)) {
             codes << book.code;
-            m_names << (book.name.trimmed().isEmpty() ? m_main->SubFolderText(book.code) : book.name);
+            m_names << (book.name.trimmed().isEmpty() ? m_main->sourceList()->SubFolderText(book.code) : book.name);
         }
         // Codes documents still carry are not free.
         codes << NewBook::documentCodes(m_main->db);
@@ -292,7 +293,7 @@ void WinAddFolder::SubAddFolder()
     const bool added = NewBook::insert(m_main->db, book, &error);
     if (!added)
         KtMsgDialog::Error(Languages::Cons_Error(), error);
-    m_main->SubDBReadBook();
+    m_main->sourceList()->SubDBReadBook();
     m_main->SubPopupType();
     // The new book's row becomes the filter, and on the entry page the
     // entry form's book, only once it is stored: after a failure the marks

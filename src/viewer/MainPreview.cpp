@@ -9,6 +9,7 @@
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 #include "platform/Database.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
 #include "viewer/PreviewPaneMath.h"
@@ -47,7 +48,7 @@ void Main::SubReadPreview()
         for (int column = 0; column < 21; ++column)
             in.cells[column] = KtListItems->Cell(row, column);
         const QString book = in.cells[0];
-        const auto &icons = KtColor::KtdarkMode() ? Var_IconDark : Var_Icon;
+        const auto &icons = KtColor::KtdarkMode() ? sourceList()->Var_IconDark : sourceList()->Var_Icon;
         pane->icon = icons.value(book);
         pane->myTitle = in.cells[1];
         pane->reference = in.cells[2];
@@ -60,8 +61,8 @@ void Main::SubReadPreview()
             in.tags = record.text(1);
             in.detail = record.text(2);
         }
-        in.hasBook = Var_Book.contains(book);
-        in.bookName = Var_Book.value(book);
+        in.hasBook = sourceList()->Var_Book.contains(book);
+        in.bookName = sourceList()->Var_Book.value(book);
         in.categoryCaption = Var_Category;
         in.dateCaption = Var_Date;
         in.date2Caption = Var_Date2;

@@ -17,6 +17,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "texts/Languages.h"
 
@@ -73,12 +74,12 @@ protected:
     void listEverything()
     {
         EXPECT_TRUE(main->db.isOpen());
-        main->ListDBRows->clear();
+        main->sourceList()->ListDBRows->clear();
         SourceRow all;
         all.cells[SourceRow::NodeKind] = QStringLiteral("DB");
         all.cells[SourceRow::FilterMark] = QStringLiteral("1");
         all.setCondition({QStringLiteral("Item.ID>?"), {0}});
-        main->ListDBRows->appendRow(all);
+        main->sourceList()->ListDBRows->appendRow(all);
         reload();
     }
 

@@ -13,6 +13,7 @@
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "output/OutputOpen.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
@@ -272,7 +273,7 @@ TEST_F(MainListHandlersTest, KeysSearchViewOrMoveTheFocus)
 
     main->KtListItems->SetFocus();
     EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(28)));
-    EXPECT_TRUE(main->ListDB->hasFocus());
+    EXPECT_TRUE(main->sourceList()->ListDB->hasFocus());
     EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(30)));
     EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(13)));
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
@@ -344,7 +345,7 @@ TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
     main->myAccentColor = QColor(10, 120, 230);
     EXPECT_EQ(main->KtListItems->raiseAccentColor(QColor(140, 168, 200)), KtColor::rgbt(10, 120, 230, 64));
 
-    main->Var_Color = {{"IN", QColor(Qt::red)}};
+    main->sourceList()->Var_Color = {{"IN", QColor(Qt::red)}};
     EXPECT_EQ(main->KtListItems->raiseTypeColor("IN"), QColor(Qt::red));
     EXPECT_EQ(main->KtListItems->raiseTypeColor("in"), QColor(Qt::red));
     EXPECT_EQ(main->KtListItems->raiseTypeColor(""), KtColor::KtframeColor());
@@ -353,7 +354,7 @@ TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
 TEST_F(MainListHandlersTest, ContextMenuAppearsOnContextualClicksOnly)
 {
     const QList<qint64> docs = open("Menu", {{.typ = "RE", .name = "ACME", .category = "Taxes"}, {.name = "Beta"}});
-    main->Var_Book = {{"IN", "Factures"}, {"RE", "Quittances"}};
+    main->sourceList()->Var_Book = {{"IN", "Factures"}, {"RE", "Quittances"}};
     select({docs[0]});
     main->KtListItems->ContextualPress = false;
     main->KtListItems_CellClick(main->KtListItems, 0);
@@ -380,7 +381,7 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
                                                  {.name = "Gamma", .toDel = true}});
     const QString a = QString::number(docs[0]);
     const QString b = QString::number(docs[1]);
-    main->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
+    main->sourceList()->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
     QClipboard *clipboard = QGuiApplication::clipboard();
 
     // Edit and Open act on the current document.

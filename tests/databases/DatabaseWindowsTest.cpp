@@ -22,6 +22,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
@@ -61,7 +62,7 @@ protected:
         main = std::make_unique<Main>();
         ui = std::make_shared<RecordingStoreUi>();
         main->setStoreUi(ui);
-        main->Var_Book = {{QStringLiteral("IN"), QStringLiteral("Factures")}};
+        main->sourceList()->Var_Book = {{QStringLiteral("IN"), QStringLiteral("Factures")}};
         folder = QFileInfo(AppFolders::dbPath()).canonicalFilePath();
     }
     void TearDown() override

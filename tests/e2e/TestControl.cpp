@@ -103,6 +103,7 @@
 #include "controls/SourceListModel.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
+#include "sourcelist/SourceListPart.h"
 #include "viewer/KtPreview.h"
 #include "viewer/WebView.h"
 
@@ -236,7 +237,7 @@ QString answerMore(const QString &line)
     if (!main || !main->isVisible())
         return QString();
     if (command == QLatin1String("sourcerows")) {
-        SourceListModel *model = main->ListDBRows;
+        SourceListModel *model = main->sourceList()->ListDBRows;
         if (!model)
             return QStringLiteral("err no source list");
         QStringList rows;

@@ -20,6 +20,7 @@
 #include "filing/KtFieldMemo.h"
 #include "mainwindow/Main.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "tags/KtTags.h"
 #include "texts/Languages.h"
@@ -560,8 +561,8 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
 
 TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
 {
-    window.Var_Color.insert(QStringLiteral("WA"), QColor(200, 30, 30));
-    window.Var_Book.insert(QStringLiteral("WA"), QStringLiteral("Garanties"));
+    window.sourceList()->Var_Color.insert(QStringLiteral("WA"), QColor(200, 30, 30));
+    window.sourceList()->Var_Book.insert(QStringLiteral("WA"), QStringLiteral("Garanties"));
     window.CheckWarranty->setChecked(true);
     window.DataNotSaved = false;
     window.PopupType->setListIndex(2);
@@ -569,7 +570,7 @@ TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
     EXPECT_EQ(window.DocColor, QColor(200, 30, 30));
     EXPECT_FALSE(window.CheckWarranty->isChecked());
     EXPECT_FALSE(window.FieldWarranty->isEnabled());
-    EXPECT_EQ(window.TextTitle->text(), Languages::Cons_AddIn() + QStringLiteral(" ") + window.SubFolderText("WA"));
+    EXPECT_EQ(window.TextTitle->text(), Languages::Cons_AddIn() + QStringLiteral(" ") + window.sourceList()->SubFolderText("WA"));
     EXPECT_TRUE(window.DataNotSaved);
     EXPECT_TRUE(window.DataManuelChanged);
 

@@ -20,6 +20,7 @@
 #include "mainwindow/Main.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
@@ -805,13 +806,13 @@ TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)
 TEST_F(MainFilingTest, BookPopupKeepsTheChosenBookElseTakesTheSourceListsOne)
 {
     const auto mark = [this](const QString &code) {
-        main->ListDBRows->clear();
+        main->sourceList()->ListDBRows->clear();
         SourceRow row;
         row.cells[SourceRow::NodeKind] = code;
         row.cells[SourceRow::FilterMark] = QStringLiteral("1");
-        main->ListDBRows->appendRow(row);
+        main->sourceList()->ListDBRows->appendRow(row);
     };
-    main->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
+    main->sourceList()->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
     mark(QStringLiteral("WA"));
     main->PopupType->setListIndex(-1);
     main->SubPopupType();
@@ -841,7 +842,7 @@ TEST_F(MainFilingTest, BookPopupKeepsTheChosenBookElseTakesTheSourceListsOne)
     main->PopupType->setListIndex(-1);
     main->SubPopupType();
     EXPECT_EQ(main->PopupType->ListIndex(), 0);
-    main->Var_Book = {};
+    main->sourceList()->Var_Book = {};
     main->SubPopupType();
     EXPECT_EQ(main->PopupType->ListCount(), 2);
     EXPECT_EQ(main->PopupType->ListIndex(), 0);
@@ -969,7 +970,7 @@ TEST_F(MainFilingTest, PicturesOfTheEntryPage)
     put(QStringLiteral("Facture 2024-117.pdf"), pdfBytes({QStringLiteral("Facture")}));
     put(QStringLiteral("Ticket.jpg"), pictureBytes("JPEG", Qt::darkCyan));
     const qint64 id = storedDocument();
-    main->Var_Book = {{"IN", "Factures"}, {"DO", "Documents"}};
+    main->sourceList()->Var_Book = {{"IN", "Factures"}, {"DO", "Documents"}};
     main->SelectFirstFile = true;
     main->show();
     const QPalette original = qApp->palette();

@@ -28,6 +28,7 @@
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "sourcelist/KtDragInfo.h"
+#include "sourcelist/SourceListPart.h"
 #include "tags/KtTags.h"
 #include "textindex/KtExtractOCR.h"
 #include "texts/Languages.h"
@@ -52,8 +53,9 @@
 
 namespace {
 
-// Every accessor of a control, named like it.
-#define VELLUMRY_CONTROLS(X)                                                                                          \
+// Every accessor of a control, named like it: the window's own (X) and
+// those of its parts (P, with the part's accessor).
+#define VELLUMRY_CONTROLS(X, P)                                                                                        \
     X(MainPage) X(RoundRectangleAdd) X(CanvasScroll) X(CanvasAddTitle) X(TextTitle) X(LabelAmount) X(PopupCurrency) \
     X(FieldAmount) X(FieldDate) X(FieldReference) X(FieldCompany) X(FieldCategory) X(PopupType) X(LabelMonth)       \
     X(FieldWarranty) X(TextIsWarranty1) X(CheckWarranty) X(FieldDateContract) X(PopupContract) X(TextAreaDetail)    \
@@ -66,14 +68,14 @@ namespace {
     X(ButtonSave) X(ButtonCancel) X(KtCheckNoFile) X(CanvasFondAdd) X(ButtonAddClose) X(CanvasBottomView)           \
     X(TextPageView) X(ButtonPLeft) X(ButtonPRight) X(CanvasSaveInfo) X(Label1) X(LabelCheckCompagny)                \
     X(LabelCheckReference) X(LabelCheckDate) X(Label5) X(CanvasSaveInfo1) X(CanvasSaveInfo2) X(CanvasSaveInfo3)     \
-    X(CanvasSaveInfo4) X(KtListItems) X(TimerScan) X(ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction)             \
+    X(CanvasSaveInfo4) X(KtListItems) X(TimerScan) P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction)             \
     X(LabelPrint) X(TextPage) X(LabelInfo) X(Splitter1) X(LabelDBOption) X(TimerUpdateSearch) X(ButtonAdd)          \
     X(ButtonDBOption) X(ButtonDelete) X(ButtonEdit) X(ButtonPrint) X(ButtonViewDoc) X(ButtonViewlist)               \
     X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious) X(BouttonNext) X(KtPreview1) X(MenuSplitter2)           \
     X(MenuSplitter1) X(SepListV) X(ButtonShare) X(LabelShare) X(KtSearchField1) X(TimerViewKeyDown)                 \
     X(TimerOpenWinAddFolder) X(ThreadDocIndex) X(HTMLScan) X(PopupCurrencyInfo) X(TimerSpace) X(SliderSizeM2)       \
     X(SliderSizeM1) X(LabelList) X(KtExtractOCR1) X(TimerStartIndex) X(TimerAutoComplete) X(TimerThreadEnd)         \
-    X(TimerHide) X(CanvasHide) X(KtDragInfo1) X(KtCalender1) X(KtRename1) X(KtInfoList1)
+    X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1) X(KtRename1) X(KtInfoList1)
 
 // The class a design kind is built as.
 QString classOfKind(const QString &kind)
@@ -116,20 +118,24 @@ TEST_F(MainDesignTest, RegistryHoldsEveryControlOnceUnderItsNameAndClass)
     // the same object every time.
     QSet<QObject *> objects;
     int accessors = 0;
-#define VELLUMRY_CHECK(name)                                                                                          \
+#define VELLUMRY_CHECK_AT(owner, name)                                                                                \
     {                                                                                                                 \
         ++accessors;                                                                                                  \
-        QObject *made = window.name;                                                                                  \
+        QObject *made = owner name;                                                                                   \
         ASSERT_NE(made, nullptr) << #name;                                                                            \
         EXPECT_EQ(window.control(QStringLiteral(#name)), made) << #name;                                              \
-        EXPECT_EQ(window.name, made) << #name;                                                                        \
+        EXPECT_EQ(owner name, made) << #name;                                                                         \
         EXPECT_EQ(made->objectName(), QStringLiteral(#name));                                                         \
         EXPECT_TRUE(made->inherits(classOfKind(MainDesign::control(QStringLiteral(#name))->kind).toLatin1()))        \
             << #name << " is a " << made->metaObject()->className();                                                  \
         objects.insert(made);                                                                                         \
     }
-    VELLUMRY_CONTROLS(VELLUMRY_CHECK)
+#define VELLUMRY_CHECK(name) VELLUMRY_CHECK_AT(window., name)
+#define VELLUMRY_CHECK_PART(part, name) VELLUMRY_CHECK_AT(window.part()->, name)
+    VELLUMRY_CONTROLS(VELLUMRY_CHECK, VELLUMRY_CHECK_PART)
+#undef VELLUMRY_CHECK_PART
 #undef VELLUMRY_CHECK
+#undef VELLUMRY_CHECK_AT
     EXPECT_EQ(accessors, 125);
     EXPECT_EQ(objects.size(), 125);
     EXPECT_EQ(window.control(QStringLiteral("NoSuchControl")), nullptr);
@@ -187,7 +193,7 @@ TEST_F(MainDesignTest, OpensOnTheListPageWithItsDesignedControlsShown)
     window.MainPage->setCurrentIndex(2);
     EXPECT_FALSE(window.KtListItems->isVisible());
     EXPECT_TRUE(window.FieldCompany->isVisible());
-    EXPECT_TRUE(window.ListDB->isVisible());
+    EXPECT_TRUE(window.sourceList()->ListDB->isVisible());
     EXPECT_TRUE(window.KtSearchField1->isVisible());
 }
 
@@ -208,7 +214,7 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.ButtonSave, {659, 889, 140, 20}},
         {window.CanvasSaveInfo4, {350, 847, 16, 16}},
         {window.KtListItems, {329, 89, 1003, 826}},
-        {window.ListDB, {0, 75, 279, 357}},
+        {window.sourceList()->ListDB, {0, 75, 279, 357}},
         {window.KtSearchField1, {1086, 25, 240, 28}},
         {window.ButtonShare, {672, 23, 41, 32}},
         {window.LabelList, {254, 55, 132, 16}},
@@ -314,9 +320,9 @@ TEST_F(MainDesignTest, BottomBarAndSlidersAsDesigned)
     EXPECT_FALSE(window.KtSearchField1->UseSearchPlus());
     EXPECT_EQ(window.KtListItems->DisplayMode, KtListBox::ViewModeList);
     // One column of the source list is shown and no header.
-    EXPECT_TRUE(window.ListDB->isHeaderHidden());
-    for (int c = 1; c < window.ListDB->model()->columnCount(); ++c)
-        EXPECT_TRUE(window.ListDB->isColumnHidden(c)) << c;
+    EXPECT_TRUE(window.sourceList()->ListDB->isHeaderHidden());
+    for (int c = 1; c < window.sourceList()->ListDB->model()->columnCount(); ++c)
+        EXPECT_TRUE(window.sourceList()->ListDB->isColumnHidden(c)) << c;
     EXPECT_EQ(window.Splitter1->PosMin(), 180);
     EXPECT_EQ(window.SepListV->PosMax(), 420);
 }
@@ -429,7 +435,7 @@ TEST_F(MainDesignTest, ScrollingMovesTheRowsNotThePanel)
 TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
 {
     EXPECT_EQ(window.MouseOverListScan, -1);
-    EXPECT_EQ(window.DragedOnFolder, -1);
+    EXPECT_EQ(window.sourceList()->DragedOnFolder, -1);
     EXPECT_TRUE(window.MovableBackground);
     EXPECT_FALSE(window.AcrobatInstalled);
     for (bool mode : window.PreviewMode)

@@ -17,6 +17,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
 #include "viewer/WebView.h"
 #include "QStringPrinter.h"
@@ -585,7 +586,7 @@ TEST_F(MainToolbarModeTest, ContextClickInTheBandSwitchesCaptionsAndTheBandHeigh
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(window.LabelList->isVisible(), c.captions);
         EXPECT_EQ(window.LabelSearch->isVisible(), c.captions);
-        EXPECT_EQ(window.ListDB->y(), c.top);
+        EXPECT_EQ(window.sourceList()->ListDB->y(), c.top);
         EXPECT_EQ(window.MainPage->y(), c.top);
         EXPECT_EQ(window.SepListV->y() + window.SepListV->height(), bottomGap);
     }

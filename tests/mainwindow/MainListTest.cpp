@@ -26,6 +26,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "controls/SourceListModel.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 #include "store/StoreSchema.h"
 
@@ -78,7 +79,7 @@ protected:
         main->DefaultCurrency = QStringLiteral("CHF");
         main->DefaultSort = 1;
         main->InverseSortDirection = true;
-        main->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
+        main->sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
     }
     void TearDown() override
     {
@@ -115,9 +116,9 @@ protected:
     {
         main->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen());
-        main->ListDBRows->clear();
+        main->sourceList()->ListDBRows->clear();
         for (const SourceRow &r : rows)
-            main->ListDBRows->appendRow(r);
+            main->sourceList()->ListDBRows->appendRow(r);
     }
 
     // Runs the slice timer's ticks until loading ends, and the event loop
@@ -353,7 +354,7 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
                               sourceRow("IN", "", "Not ToDel AND Typ=?", {"IN"})});
     auto counts = [&]() {
         QStringList out;
-        for (const SourceRow &r : main->ListDBRows->sourceRows())
+        for (const SourceRow &r : main->sourceList()->ListDBRows->sourceRows())
             out << r.cells[SourceRow::NodeCount];
         return out;
     };
@@ -370,8 +371,8 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
     main->setListBackgroundFrom(1000);
     // A write that changes no count: the counts are taken afresh.
     ASSERT_TRUE(main->db.execute("UPDATE Item SET Info=Info WHERE ID=1"));
-    for (int i = 0; i < main->ListDBRows->ListCount(); ++i)
-        main->ListDBRows->setCell(i, SourceRow::NodeCount, "old");
+    for (int i = 0; i < main->sourceList()->ListDBRows->ListCount(); ++i)
+        main->sourceList()->ListDBRows->setCell(i, SourceRow::NodeCount, "old");
     // Asked for "rappel" first, then the same search again before anything
     // came: only the last answers are taken.
     main->KtSearchField1->setText("rappel");
@@ -423,7 +424,7 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
     main->TimerUpdateSearch_Action();
     EXPECT_TRUE(main->listCountsWaiting());
     QThread::msleep(200);
-    main->ListDBRows->setCell(1, SourceRow::NodeCount, "closed");
+    main->sourceList()->ListDBRows->setCell(1, SourceRow::NodeCount, "closed");
     main->db.close();
     emit main->databaseClosed();
     for (int i = 0; i < 40; ++i)
@@ -760,7 +761,7 @@ TEST_F(MainListTest, AFailingConditionIsToldOnceAndItsCountStaysEmpty)
     const QStringList errors = errorsShown();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains("no such column")) << errors.first().toStdString();
-    const auto rows = main->ListDBRows->sourceRows();
+    const auto rows = main->sourceList()->ListDBRows->sourceRows();
     EXPECT_EQ(rows[0].cells[SourceRow::NodeCount], "");
     EXPECT_EQ(rows[1].cells[SourceRow::NodeCount], sql("SELECT COUNT(*) FROM Item WHERE Not ToDel").value(0));
 }
@@ -844,11 +845,11 @@ TEST_F(MainListTest, SourceListCountsAfterEveryReload)
     archive("Counts.vellumrydb", 60);
     open("Counts.vellumrydb", {sourceRow("GDBT", "", ""), sourceRow("DB", "1", "Not ToDel"),
                                sourceRow("TR", "", "ToDel"), sourceRow("IN", "", "Not ToDel AND Typ=?", {"IN"})});
-    main->ListDBRows->setCell(main->ListDBRows->index(0, 0), SourceRow::NodeCount, "keep");
+    main->sourceList()->ListDBRows->setCell(main->sourceList()->ListDBRows->index(0, 0), SourceRow::NodeCount, "keep");
     main->KtSearchField1->setText("facture");   // reloads through the field's Search event
     auto counts = [&]() {
         QStringList out;
-        for (const SourceRow &r : main->ListDBRows->sourceRows())
+        for (const SourceRow &r : main->sourceList()->ListDBRows->sourceRows())
             out << r.cells[SourceRow::NodeCount];
         return out;
     };
@@ -867,7 +868,7 @@ TEST_F(MainListTest, RowsOfAnOpenFolderAreRowsOfTheList)
 {
     archive("Folder.vellumrydb", 80);
     open("Folder.vellumrydb", {});
-    SourceListModel *rows = main->ListDBRows;
+    SourceListModel *rows = main->sourceList()->ListDBRows;
     const QModelIndex folder = rows->appendRow(sourceRow("CAT", "", ""));
     rows->appendRow(sourceRow("CA", "", "Not ToDel AND Category=?", {"Maison"}), folder);
     const QModelIndex autos = rows->appendRow(sourceRow("CA", "1", "Not ToDel AND Category=?", {"Auto"}), folder);
@@ -888,7 +889,7 @@ TEST_F(MainListTest, CountsAreKeptUntilTheArchiveChanges)
     main->setListTrace([&](const QString &statement, const QVariantList &) {
         counted += statement.contains("FILTER") ? 1 : 0;
     });
-    auto trash = [&]() { return main->ListDBRows->sourceRows().value(1).cells[SourceRow::NodeCount]; };
+    auto trash = [&]() { return main->sourceList()->ListDBRows->sourceRows().value(1).cells[SourceRow::NodeCount]; };
     main->SubReadItem();
     EXPECT_EQ(counted, 1);
     main->KtSearchField1->setText("facture");   // every document counts: nothing to count again
@@ -937,7 +938,7 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
         }
     } paints;
     paints.main = main.get();
-    main->ListDB->viewport()->installEventFilter(&paints);
+    main->sourceList()->ListDB->viewport()->installEventFilter(&paints);
 
     for (const bool close : {false, true}) {
         paints.whileWaiting = paints.after = 0;
@@ -1103,7 +1104,7 @@ TEST_F(MainListTest, BadInputStillLoadsAndWritesNothing)
         "UPDATE Item SET Search='qzx''vwy 9q9% a_b jk\\wq' WHERE ID=4",
         "UPDATE Item SET Search='axb' WHERE ID=5"});
     open("Odd.vellumrydb");
-    main->Var_Total = {{"IN", true}, {"RE", true}, {"WA", true}, {"DO", true}, {"US", true}, {"01", true}};
+    main->sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", true}, {"DO", true}, {"US", true}, {"01", true}};
     main->db.close();
     const QByteArray hash = fileHash(path);
     main->SubDBOpen("Odd.vellumrydb");

@@ -16,6 +16,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 
 #include <QApplication>
@@ -93,17 +94,17 @@ TEST_F(MainPicturesTest, WritesTheThreePagesInBothAppearances)
         Main window;
         window.setStoreUi(std::make_shared<RecordingStoreUi>());
         window.DefaultCurrency = QStringLiteral("CHF");
-        window.Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
+        window.sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.SubDBOpen(QStringLiteral("Maison.vellumrydb"));
         ASSERT_TRUE(window.db.isOpen());
-        window.ListDBRows->clear();
-        window.ListDBRows->appendRow(sourceRow("GDBT", "", "", {}, QStringLiteral("Maison")));
-        window.ListDBRows->appendRow(sourceRow("DB", "1", "Not ToDel", {}, QStringLiteral("Tous les documents")));
-        window.ListDBRows->appendRow(sourceRow("IN", "", "Typ=? and Not ToDel", {QStringLiteral("IN")},
+        window.sourceList()->ListDBRows->clear();
+        window.sourceList()->ListDBRows->appendRow(sourceRow("GDBT", "", "", {}, QStringLiteral("Maison")));
+        window.sourceList()->ListDBRows->appendRow(sourceRow("DB", "1", "Not ToDel", {}, QStringLiteral("Tous les documents")));
+        window.sourceList()->ListDBRows->appendRow(sourceRow("IN", "", "Typ=? and Not ToDel", {QStringLiteral("IN")},
                                                QStringLiteral("Factures")));
-        window.ListDBRows->appendRow(sourceRow("TR", "", "ToDel", {}, QStringLiteral("Corbeille")));
+        window.sourceList()->ListDBRows->appendRow(sourceRow("TR", "", "ToDel", {}, QStringLiteral("Corbeille")));
         window.SubReadItem();
         while (window.TimerUpdateSearch->isActive())
             window.TimerUpdateSearch_Action();

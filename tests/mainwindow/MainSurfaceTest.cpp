@@ -16,6 +16,7 @@
 #include "platform/ModeTimer.h"
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "sourcelist/SourceListPart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,7 +184,7 @@ TEST_F(MainSurfaceTest, SeparatorAndGripMoveTogetherWithinTheirBounds)
         EXPECT_EQ(window.SepListV->x(), c.separator);
         EXPECT_EQ(window.Splitter1->x(), c.gripLeft);
         // The left column and the pages follow at once.
-        EXPECT_EQ(window.ListDB->width(), c.separator);
+        EXPECT_EQ(window.sourceList()->ListDB->width(), c.separator);
         EXPECT_EQ(window.MainPage->x(), c.separator + 3);
     }
 }
@@ -367,11 +368,11 @@ TEST_F(MainSurfaceTest, DraggedTextMovesTheFocusToTheFieldUnderThePointer)
 TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooksAndAllowsNewDocuments)
 {
     Main window;
-    QSignalSpy books(&window, &Main::booksChanged);
+    QSignalSpy books(window.sourceList(), &SourceListPart::booksChanged);
     window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
     EXPECT_EQ(books.count(), 1);
-    EXPECT_TRUE(window.Var_Book.contains(QStringLiteral("IN")));
+    EXPECT_TRUE(window.sourceList()->Var_Book.contains(QStringLiteral("IN")));
     EXPECT_TRUE(window.ButtonAdd->isEnabled());
 
     // An archive that does not open leaves no books and no Add.
@@ -379,7 +380,7 @@ TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooksAndAllowsNewDocuments)
     window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     EXPECT_FALSE(window.db.isOpen());
     EXPECT_EQ(books.count(), 2);
-    EXPECT_TRUE(window.Var_Book.isEmpty());
+    EXPECT_TRUE(window.sourceList()->Var_Book.isEmpty());
     EXPECT_FALSE(window.ButtonAdd->isEnabled());
 }
 

@@ -13,6 +13,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +36,7 @@ SourceRow sourceRow(const QString &kind, const QString &caption, const QString &
 
 bool hasFilterRow(const Main &window)
 {
-    for (const SourceRow &r : window.ListDBRows->sourceRows())
+    for (const SourceRow &r : window.sourceList()->ListDBRows->sourceRows())
         if (r.cells[SourceRow::FilterMark] == QLatin1String("1"))
             return true;
     return false;
@@ -110,7 +111,7 @@ TEST_F(MainWindowShotsTest, WritesTheWindowInEachViewAndAppearance)
         ASSERT_TRUE(window.db.isOpen());
         // Until the source list builds its rows, all documents are listed.
         if (!hasFilterRow(window)) {
-            window.ListDBRows->appendRow(sourceRow(QStringLiteral("DB"), QStringLiteral("Shots"), QStringLiteral("1"),
+            window.sourceList()->ListDBRows->appendRow(sourceRow(QStringLiteral("DB"), QStringLiteral("Shots"), QStringLiteral("1"),
                                                    QStringLiteral("Not ToDel")));
             window.SubReadItem();
         }

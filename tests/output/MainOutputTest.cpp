@@ -26,6 +26,7 @@
 #include "output/ShareCommands.h"
 #include "platform/AppFolders.h"
 #include "platform/CommandRunner.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/SearchText.h"
 #include "texts/MainMenu.h"
@@ -359,12 +360,12 @@ TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
     }
     window->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
     ASSERT_TRUE(window->db.isOpen());
-    window->ListDBRows->clear();
+    window->sourceList()->ListDBRows->clear();
     SourceRow all = sourceRow(QStringLiteral("DB"), QStringLiteral("1"), QStringLiteral("Not ToDel"), {},
                               QStringLiteral("Toutes les données"));
     all.cells[SourceRow::MenuKind] = QStringLiteral("NEW");
-    window->ListDBRows->appendRow(all);
-    window->ListDBRows->appendRow(sourceRow(QStringLiteral("OP"), QStringLiteral("2"), QStringLiteral("ItemDate>=?"),
+    window->sourceList()->ListDBRows->appendRow(all);
+    window->sourceList()->ListDBRows->appendRow(sourceRow(QStringLiteral("OP"), QStringLiteral("2"), QStringLiteral("ItemDate>=?"),
                                             {QStringLiteral("1900-01-01")}, QStringLiteral("Année en cours")));
     window->SubReadItem();
     ASSERT_EQ(window->KtListItems->ListCount(), 100); // the rest comes in slices

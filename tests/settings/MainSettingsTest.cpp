@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 
 #include "TempHome.h"
@@ -115,8 +116,8 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
     // The stored pane height comes back, bounded by the window's height.
     EXPECT_FALSE(window.KtPreview1_isAutoResizing);
     EXPECT_EQ(window.KtPreview1_Height, 250);
-    EXPECT_EQ(window.ListDB->height(), window.KtPreview1_Top - window.ListDB->y());
-    EXPECT_GE(window.ListDB->height(), 0);
+    EXPECT_EQ(window.sourceList()->ListDB->height(), window.KtPreview1_Top - window.sourceList()->ListDB->y());
+    EXPECT_GE(window.sourceList()->ListDB->height(), 0);
     // The currency pop-up: codes, a separator and the row that opens the
     // currency preferences; the first code is chosen.
     const QList<PopupRow> currencies = window.PopupCurrency->rows();

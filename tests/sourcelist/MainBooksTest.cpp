@@ -3,6 +3,7 @@
 
 #include "mainwindow/Main.h"
 #include "platform/Database.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 
 #include "RecordingStoreUi.h"
@@ -41,36 +42,36 @@ protected:
 TEST_F(MainBooksTest, DefaultBooksInheritTheTotalsOfTheArchiveReadLast)
 {
     ASSERT_TRUE(main.db.open(home.file(QStringLiteral("a.vellumrydb")), Database::Mode::ReadWriteCreate));
-    main.SubDBCreateBook();
+    main.sourceList()->SubDBCreateBook();
     EXPECT_EQ(books(), QStringList({QStringLiteral("IN,Factures,1"), QStringLiteral("RE,Quittances,1"),
                                     QStringLiteral("WA,Bons de garantie,0"), QStringLiteral("DO,Documents,0"),
                                     QStringLiteral("US,Options,0")}));
     EXPECT_TRUE(ui->errors.isEmpty());
 
     // A second table cannot be made: the error is shown and nothing is added.
-    main.SubDBCreateBook();
+    main.sourceList()->SubDBCreateBook();
     ASSERT_EQ(ui->errors.size(), 1);
     EXPECT_TRUE(ui->errors[0].startsWith(QStringLiteral("Update Database error:\n")));
     EXPECT_EQ(books().size(), 5);
 
     // The total flag switched on for the warranty book carries over.
-    main.Var_Total.insert(QStringLiteral("WA"), true);
+    main.sourceList()->Var_Total.insert(QStringLiteral("WA"), true);
     main.db.close();
     ASSERT_TRUE(main.db.open(home.file(QStringLiteral("b.vellumrydb")), Database::Mode::ReadWriteCreate));
-    main.SubDBCreateBook();
+    main.sourceList()->SubDBCreateBook();
     EXPECT_EQ(books().value(2), QStringLiteral("WA,Bons de garantie,1"));
 
     // Without an open archive nothing happens and nothing is shown.
     main.db.close();
-    main.SubDBCreateBook();
+    main.sourceList()->SubDBCreateBook();
     EXPECT_EQ(ui->errors.size(), 1);
 }
 
 TEST_F(MainBooksTest, NamesOfCodes)
 {
-    main.Var_Book.insert(QStringLiteral("RE"), QStringLiteral("  Tickets "));
-    main.Var_Book.insert(QStringLiteral("WA"), QStringLiteral("   "));
-    main.Var_Book.insert(QStringLiteral("12"), QStringLiteral("Voiture"));
+    main.sourceList()->Var_Book.insert(QStringLiteral("RE"), QStringLiteral("  Tickets "));
+    main.sourceList()->Var_Book.insert(QStringLiteral("WA"), QStringLiteral("   "));
+    main.sourceList()->Var_Book.insert(QStringLiteral("12"), QStringLiteral("Voiture"));
     const struct
     {
         const char *code;
@@ -87,24 +88,24 @@ TEST_F(MainBooksTest, NamesOfCodes)
         {"in", "Factures"},            // codes match whatever their letter case
     };
     for (const auto &c : cases)
-        EXPECT_EQ(main.SubFolderText(QString::fromUtf8(c.code)), QString::fromUtf8(c.name)) << c.code;
-    EXPECT_EQ(main.Var_Book.value(QStringLiteral("WA")), QStringLiteral("Bons de garantie"));
-    EXPECT_EQ(main.Var_Book.value(QStringLiteral("07")), QStringLiteral("Nouveau dossier 07"));
-    EXPECT_TRUE(main.Var_Book.contains(QString()));
-    EXPECT_EQ(main.Var_Book.keys().filter(QStringLiteral("in"), Qt::CaseInsensitive),
+        EXPECT_EQ(main.sourceList()->SubFolderText(QString::fromUtf8(c.code)), QString::fromUtf8(c.name)) << c.code;
+    EXPECT_EQ(main.sourceList()->Var_Book.value(QStringLiteral("WA")), QStringLiteral("Bons de garantie"));
+    EXPECT_EQ(main.sourceList()->Var_Book.value(QStringLiteral("07")), QStringLiteral("Nouveau dossier 07"));
+    EXPECT_TRUE(main.sourceList()->Var_Book.contains(QString()));
+    EXPECT_EQ(main.sourceList()->Var_Book.keys().filter(QStringLiteral("in"), Qt::CaseInsensitive),
               QStringList({QStringLiteral("IN")}));   // the entry of "IN" serves
 }
 
 TEST_F(MainBooksTest, GroupingOptions)
 {
-    main.Var_Option.insert(QStringLiteral("IN"), 1);
-    main.Var_Option.insert(QStringLiteral("WA"), 0);
-    main.Var_Option.insert(QStringLiteral("05"), 3);
-    EXPECT_EQ(main.SubFolderValue(QStringLiteral("IN")), 1);
-    EXPECT_TRUE(main.SubFolderOption(QStringLiteral("IN")));
-    EXPECT_EQ(main.SubFolderValue(QStringLiteral("in")), 1);
-    EXPECT_FALSE(main.SubFolderOption(QStringLiteral("WA")));
-    EXPECT_EQ(main.SubFolderValue(QStringLiteral("05")), 3);
-    EXPECT_EQ(main.SubFolderValue(QStringLiteral("US")), 0);
-    EXPECT_FALSE(main.SubFolderOption(QStringLiteral("US")));
+    main.sourceList()->Var_Option.insert(QStringLiteral("IN"), 1);
+    main.sourceList()->Var_Option.insert(QStringLiteral("WA"), 0);
+    main.sourceList()->Var_Option.insert(QStringLiteral("05"), 3);
+    EXPECT_EQ(main.sourceList()->SubFolderValue(QStringLiteral("IN")), 1);
+    EXPECT_TRUE(main.sourceList()->SubFolderOption(QStringLiteral("IN")));
+    EXPECT_EQ(main.sourceList()->SubFolderValue(QStringLiteral("in")), 1);
+    EXPECT_FALSE(main.sourceList()->SubFolderOption(QStringLiteral("WA")));
+    EXPECT_EQ(main.sourceList()->SubFolderValue(QStringLiteral("05")), 3);
+    EXPECT_EQ(main.sourceList()->SubFolderValue(QStringLiteral("US")), 0);
+    EXPECT_FALSE(main.sourceList()->SubFolderOption(QStringLiteral("US")));
 }

@@ -22,6 +22,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/KtDragInfo.h"
+#include "sourcelist/SourceListPart.h"
 #include "sourcelist/SourceListView.h"
 #include "tags/BookColorMenu.h"
 #include "texts/Languages.h"
@@ -66,13 +67,13 @@ protected:
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
         main->setStoreUi(std::make_shared<RecordingStoreUi>());
-        main->Today = [] { return QDate(2024, 6, 15); };
+        main->sourceList()->Today = [] { return QDate(2024, 6, 15); };
         main->SubDBOpen(QStringLiteral("Books"));
         ASSERT_TRUE(main->db.isOpen());
         insertDocs(main->db);
         // A book of the user's, grouped by category.
         ASSERT_TRUE(main->db.exec(QStringLiteral("INSERT INTO Book VALUES (12, 'Voiture', '07', 3, 0, '96')")));
-        main->ListDB->resize(279, 640);
+        main->sourceList()->ListDB->resize(279, 640);
         main->show();
         main->setListTrace([this](const QString &sql, const QVariantList &) {
             // One reload reads its first rows once: along the order's index
@@ -88,7 +89,7 @@ protected:
             if (sql.contains(QLatin1String(" GROUP BY 1")))
                 ++grouped;
         });
-        main->SubDBReadBook();
+        main->sourceList()->SubDBReadBook();
         main->SubDBReadTags();
         reloads = 0;
     }
@@ -99,7 +100,7 @@ protected:
         Languages::setLanguage(QString());
     }
 
-    SourceListModel &rows() const { return *main->ListDBRows; }
+    SourceListModel &rows() const { return *main->sourceList()->ListDBRows; }
     QString cell(int row, int column) const { return rows().Cell(row, column); }
     // The first row of the kind or book code from a row on, -1 for none.
     int rowOf(const QString &kind, int from = 0) const
@@ -143,14 +144,14 @@ protected:
         };
     }
     // A click of the left button on a row, as the list raises it.
-    void click(int row) { main->ListDB_CellClick(main->ListDB, row, 0, 5, 5); }
+    void click(int row) { main->sourceList()->ListDB_CellClick(main->sourceList()->ListDB, row, 0, 5, 5); }
     // A click of the right button on a row of the list on screen.
     void contextClick(int row)
     {
         const QModelIndex index = rows().indexOfRow(row);
-        main->ListDB->scrollTo(index);
-        QTest::mouseClick(main->ListDB->viewport(), Qt::RightButton, Qt::NoModifier,
-                          main->ListDB->visualRect(index).center());
+        main->sourceList()->ListDB->scrollTo(index);
+        QTest::mouseClick(main->sourceList()->ListDB->viewport(), Qt::RightButton, Qt::NoModifier,
+                          main->sourceList()->ListDB->visualRect(index).center());
     }
     QStringList listed() const
     {
@@ -177,40 +178,40 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     EXPECT_EQ(cell(7, SourceRow::Caption), "Voiture");
     EXPECT_EQ(cell(16, SourceRow::Caption), "Année en cours 2024");
     EXPECT_EQ(marks(), ".1.............2....");
-    EXPECT_EQ(main->ListDB_ListIndex(), 1);
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), 1);
     // Counts on every row that has a condition, from the reload that ends the rebuild.
     EXPECT_EQ(cell(1, SourceRow::NodeCount), "10");
     EXPECT_EQ(cell(rowOf("TR"), SourceRow::NodeCount), "2");
     EXPECT_EQ(cell(rowOf("07"), SourceRow::NodeCount), "1");
     EXPECT_EQ(cell(rowOf("OT"), SourceRow::NodeCount), "");
-    EXPECT_EQ(main->Var_Book.keys(), QStringList({"WA", "DO", "IN", "US", "RE", "07"}));
-    EXPECT_EQ(main->Var_Color.value("07"), BookColorMenu::colour(96));
-    EXPECT_EQ(main->Var_Icon.size(), 6);
-    EXPECT_FALSE(main->Var_IconDark.value("in").isNull());
+    EXPECT_EQ(main->sourceList()->Var_Book.keys(), QStringList({"WA", "DO", "IN", "US", "RE", "07"}));
+    EXPECT_EQ(main->sourceList()->Var_Color.value("07"), BookColorMenu::colour(96));
+    EXPECT_EQ(main->sourceList()->Var_Icon.size(), 6);
+    EXPECT_FALSE(main->sourceList()->Var_IconDark.value("in").isNull());
     EXPECT_TRUE(main->KtListItems->dicIcon.contains("07"));
     EXPECT_EQ(listed().size(), 10);
 
     // A marked book keeps its mark; a marked sub-folder gives it to its book.
     click(rowOf("RE"));
-    main->SubDBReadBook();
+    main->sourceList()->SubDBReadBook();
     EXPECT_EQ(marks()[rowOf("RE")], '1');
     const int in = rowOf("IN");
-    main->ListDB_SetExpanded(in, true);
+    main->sourceList()->ListDB_SetExpanded(in, true);
     click(in + 1);
-    main->SubDBReadBook();
+    main->sourceList()->SubDBReadBook();
     EXPECT_EQ(marks()[rowOf("IN")], '1');
-    EXPECT_EQ(main->ListDB_ListIndex(), rowOf("IN"));
-    EXPECT_FALSE(main->ListDB_Expanded(rowOf("IN")));   // every folder closed
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), rowOf("IN"));
+    EXPECT_FALSE(main->sourceList()->ListDB_Expanded(rowOf("IN")));   // every folder closed
 
     // Two rows of one code give one book row, with the values of the last;
     // a crafted code is a code like another, shown and selected as it is.
     ASSERT_TRUE(main->db.exec("INSERT INTO Book VALUES (1, 'Zeta', 'IN', 0, 1, '60'); "
                               "INSERT INTO Book VALUES (13, 'Crafted', 'X'' OR ''1''=''1', 0, 0, '0')"));
-    main->SubDBReadBook();
+    main->sourceList()->SubDBReadBook();
     EXPECT_EQ(column(SourceRow::NodeKind).count("IN"), 1);
     EXPECT_EQ(cell(rowOf("IN"), SourceRow::Caption), "Zeta");
-    EXPECT_EQ(main->Var_Color.value("IN"), BookColorMenu::colour(60));
-    EXPECT_EQ(main->SubFolderValue("IN"), 0);
+    EXPECT_EQ(main->sourceList()->Var_Color.value("IN"), BookColorMenu::colour(60));
+    EXPECT_EQ(main->sourceList()->SubFolderValue("IN"), 0);
     const int crafted = rowOf("X' OR '1'='1");
     ASSERT_NE(crafted, -1);
     EXPECT_EQ(cell(crafted, SourceRow::NodeCount), "0");
@@ -220,7 +221,7 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     // With no book at all the fixed rows stay and the filter falls back to all data.
     click(rowOf("RE"));
     ASSERT_TRUE(main->db.exec("DELETE FROM Book"));
-    main->SubDBReadBook();
+    main->sourceList()->SubDBReadBook();
     EXPECT_EQ(column(SourceRow::NodeKind),
               QStringList({"GDBT", "DB", "CAT", "TAG", "IsW", "IsC", "TR", "GT", "GT", "OT", "OP", "OP", "OP", "OP"}));
     EXPECT_EQ(marks(), ".1.......2....");
@@ -234,15 +235,15 @@ TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
     counted = 0;
     grouped = 0;
     const int in = rowOf("IN");
-    main->ListDB_SetExpanded(in, true);
+    main->sourceList()->ListDB_SetExpanded(in, true);
     EXPECT_EQ(counted, 0);
     EXPECT_EQ(grouped, 1);
-    main->ListDB_SetExpanded(in, false);
-    main->ListDB_SetExpanded(in, true);
+    main->sourceList()->ListDB_SetExpanded(in, false);
+    main->sourceList()->ListDB_SetExpanded(in, true);
     EXPECT_EQ(counted, 0);
     EXPECT_EQ(grouped, 1);
     // The warranty states are counted each by itself.
-    main->ListDB_SetExpanded(rowOf("IsW"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("IsW"), true);
     EXPECT_EQ(counted, 2);
     EXPECT_EQ(grouped, 1);
     EXPECT_EQ(cell(in + 1, SourceRow::Caption), "L'Atelier");
@@ -250,61 +251,61 @@ TEST_F(MainSourceListTest, FoldersOpenIntoTheirChildrenAndCloseWithTheirMarks)
     EXPECT_EQ(cell(in + 3, SourceRow::NodeKind), "US");
     EXPECT_EQ(cell(in + 1, SourceRow::NodeCount), "1");
     EXPECT_EQ(rows().parentRow(in + 2), in);
-    EXPECT_EQ(main->ListDB_ListIndex(), 1);   // the selection follows the mark, not the index
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), 1);   // the selection follows the mark, not the index
 
     // A sub-folder marked, then its book closed: the book takes the mark and
     // the list is read again with the book's documents.
     click(in + 2);
     EXPECT_EQ(listed(), QStringList({"3"}));
     reloads = 0;
-    main->ListDB_SetExpanded(in, false);
+    main->sourceList()->ListDB_SetExpanded(in, false);
     EXPECT_EQ(cell(in + 1, SourceRow::NodeKind), "US");
     EXPECT_EQ(marks()[in], '1');
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(listed(), QStringList({"1", "2", "3"}));
-    EXPECT_EQ(main->ListDB_ListIndex(), in);
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), in);
 
     // A category marked, then the categories closed: the categories take it.
     const int cat = rowOf("CAT");
-    main->ListDB_SetExpanded(cat, true);
+    main->sourceList()->ListDB_SetExpanded(cat, true);
     EXPECT_EQ(column(SourceRow::Caption).mid(cat + 1, 6),
               QStringList({"a%_b", "Auto", "auto", "Impôts", "Maison", "Santé"}));
     click(cat + 2);
     EXPECT_EQ(listed(), QStringList({"3"}));
-    main->ListDB_SetExpanded(cat, false);
+    main->sourceList()->ListDB_SetExpanded(cat, false);
     EXPECT_EQ(marks()[cat], '1');
     EXPECT_EQ(listed(), QStringList({"1", "11", "13", "3", "5", "7", "8"}));
 
     // A year marked, then the current year closed: it takes the date mark.
     const int year = rowOf("OP");
-    main->ListDB_SetExpanded(year, true);
+    main->sourceList()->ListDB_SetExpanded(year, true);
     EXPECT_EQ(cell(year + 1, SourceRow::Caption), "Toute l'année 2023");
     EXPECT_EQ(cell(rowOf("OF", year + 1) + 4, SourceRow::Caption), "Toute l'année 2019");
     EXPECT_EQ(cell(year + 5, SourceRow::NodeCount), "0");   // 2019: only in the trash
     click(year + 2);
     EXPECT_EQ(listed(), QStringList({"5"}));   // categorised documents of 2022
-    main->ListDB_SetExpanded(year, false);
+    main->sourceList()->ListDB_SetExpanded(year, false);
     EXPECT_EQ(marks()[year], '2');
     EXPECT_EQ(listed(), QStringList({"1", "11", "3", "7"}));
 
     // Folders whose children hold no mark close without a reload.
-    main->ListDB_SetExpanded(rowOf("IsW"), true);
-    main->ListDB_SetExpanded(rowOf("IsC"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("IsW"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("IsC"), true);
     EXPECT_EQ(cell(rowOf("IsW") + 1, SourceRow::NodeKind), "FLIW");
     EXPECT_EQ(cell(rowOf("IsC") + 4, SourceRow::NodeKind), "CNT4");
     EXPECT_EQ(cell(rowOf("IsC") + 4, SourceRow::NodeCount), "1");
     reloads = 0;
-    main->ListDB_SetExpanded(rowOf("IsC"), false);
+    main->sourceList()->ListDB_SetExpanded(rowOf("IsC"), false);
     EXPECT_EQ(reloads, 0);
-    EXPECT_EQ(main->ListDB_ListIndex(), cat);
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), cat);
 }
 
 TEST_F(MainSourceListTest, OpenedFoldersFollowChangedDocuments)
 {
     // Invoices by company and the categories opened, a company chosen.
     const int in = rowOf("IN");
-    main->ListDB_SetExpanded(in, true);
-    main->ListDB_SetExpanded(rowOf("CAT"), true);
+    main->sourceList()->ListDB_SetExpanded(in, true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("CAT"), true);
     click(in + 2);
     ASSERT_EQ(cell(in + 2, SourceRow::Caption), "Zèbre");
     EXPECT_EQ(listed(), QStringList({"3"}));
@@ -322,7 +323,7 @@ TEST_F(MainSourceListTest, OpenedFoldersFollowChangedDocuments)
     ASSERT_GT(zoo, rowOf("CAT"));
     EXPECT_EQ(cell(zoo, SourceRow::NodeKind), "SCAT");
     EXPECT_EQ(cell(zoo, SourceRow::NodeCount), "1");
-    EXPECT_EQ(main->ListDB_ListIndex(), in + 2);
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), in + 2);
 
     // The chosen company's only document renamed: its sub-folder goes, the
     // book takes the mark and lists its documents.
@@ -332,7 +333,7 @@ TEST_F(MainSourceListTest, OpenedFoldersFollowChangedDocuments)
     EXPECT_EQ(marks()[in], '1');
     EXPECT_EQ(marks().count('1'), 1);
     EXPECT_EQ(listed(), QStringList({"1", "2", "3"}));
-    EXPECT_EQ(main->ListDB_ListIndex(), in);
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), in);
 
     // Nothing changed: the rows stay as they are.
     reloads = 0;
@@ -349,7 +350,7 @@ TEST_F(MainSourceListTest, ClicksMoveTheMarksAndReadTheListWhenItChanges)
     click(re);   // the selected, marked row again
     EXPECT_EQ(reloads, 1);
     click(0);    // the heading: selected, nothing else
-    EXPECT_EQ(main->ListDB_ListIndex(), 0);
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), 0);
     EXPECT_EQ(marks()[re], '1');
     EXPECT_EQ(reloads, 1);
     click(re);   // marked but not selected: read again
@@ -363,7 +364,7 @@ TEST_F(MainSourceListTest, ClicksMoveTheMarksAndReadTheListWhenItChanges)
     EXPECT_EQ(listed(), QStringList({"12", "4"}));
     EXPECT_EQ(marks().count('1'), 1);
     EXPECT_EQ(marks().count('2'), 1);
-    EXPECT_FALSE(main->ListDB_CellClick(main->ListDB, rows().ListCount(), 0, 5, 5));   // below the rows
+    EXPECT_FALSE(main->sourceList()->ListDB_CellClick(main->sourceList()->ListDB, rows().ListCount(), 0, 5, 5));   // below the rows
 
     // A contextual click marks first; a row without a menu answers handled.
     chooseNext(QString());
@@ -380,27 +381,27 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     chooseNext("HSV|48");
     contextClick(rowOf("RE"));
     EXPECT_EQ(sql("SELECT Color FROM Book WHERE Typ='RE'"), "48");
-    EXPECT_EQ(main->Var_Color.value("RE"), BookColorMenu::colour(48));
+    EXPECT_EQ(main->sourceList()->Var_Color.value("RE"), BookColorMenu::colour(48));
     EXPECT_EQ(marks()[rowOf("RE")], '1');
     // The menu on its own carries out its command and marks no row.
     chooseNext("HSV|8");
-    EXPECT_TRUE(main->SubListDBMenu(main->ListDB, rowOf("IN")));
+    EXPECT_TRUE(main->sourceList()->SubListDBMenu(main->sourceList()->ListDB, rowOf("IN")));
     EXPECT_EQ(sql("SELECT Color FROM Book WHERE Typ='IN'"), "8");
     EXPECT_NE(marks()[rowOf("IN")], '1');
-    EXPECT_FALSE(main->SubListDBMenu(main->ListDB, rows().ListCount()));   // below the rows
+    EXPECT_FALSE(main->sourceList()->SubListDBMenu(main->sourceList()->ListDB, rows().ListCount()));   // below the rows
 
     // Grouping: an expanded book comes back marked, selected and expanded by
     // its new option; a book set to none comes back as a plain row.
     const int doc = rowOf("DO");
-    main->ListDB_SetExpanded(doc, true);
+    main->sourceList()->ListDB_SetExpanded(doc, true);
     click(doc);
     chooseNext("VAL|2");
     contextClick(doc);
     EXPECT_EQ(sql("SELECT Option FROM Book WHERE Typ='DO'"), "2");
-    EXPECT_TRUE(main->ListDB_Expanded(rowOf("DO")));
+    EXPECT_TRUE(main->sourceList()->ListDB_Expanded(rowOf("DO")));
     EXPECT_EQ(cell(rowOf("DO") + 1, SourceRow::Caption), "50_50");
     EXPECT_EQ(marks().indexOf('1'), rowOf("DO"));
-    EXPECT_EQ(main->ListDB_ListIndex(), rowOf("DO"));
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), rowOf("DO"));
     EXPECT_EQ(marks()[rowOf("OT")], '2');
     chooseNext("VAL|0");
     contextClick(rowOf("DO"));
@@ -412,14 +413,14 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     chooseNext("NoTotal");
     contextClick(rowOf("IN"));
     EXPECT_EQ(sql("SELECT Total FROM Book WHERE Typ='IN'"), "0");
-    EXPECT_FALSE(main->Var_Total.value("IN"));
+    EXPECT_FALSE(main->sourceList()->Var_Total.value("IN"));
     EXPECT_NE(sql("SELECT Value FROM Config WHERE Name='DBLastChange'"), "1");
     Q_UNUSED(stamp)
 
     // Deleting: a user book whose only documents lie in the trash.
     ASSERT_TRUE(main->db.exec("INSERT INTO Book VALUES (14, 'Vide', '09', 0, 0, '8'); "
                               "INSERT INTO Item (Typ, Name, ToDel, Search) VALUES ('09', 'Old', 1, '')"));
-    main->SubDBReadBook();
+    main->sourceList()->SubDBReadBook();
     const int empty = rowOf("09");
     EXPECT_EQ(cell(empty, SourceRow::NodeCount), "0");
     KtMsgDialog::queueAnswers({"yes"});
@@ -502,8 +503,8 @@ TEST_F(MainSourceListTest, AFailedWriteIsToldAndRolledBack)
     EXPECT_EQ(shown("Error").size(), 1);
     EXPECT_EQ(sql("SELECT Name FROM Book WHERE Typ='IN'"), "Factures");
     EXPECT_EQ(cell(in, SourceRow::Caption), "Factures");
-    EXPECT_EQ(main->Var_Book.value("IN"), "Factures");
-    EXPECT_FALSE(main->Var_Total.value("WA"));
+    EXPECT_EQ(main->sourceList()->Var_Book.value("IN"), "Factures");
+    EXPECT_FALSE(main->sourceList()->Var_Total.value("WA"));
     EXPECT_EQ(sql("SELECT Value FROM Config WHERE Name='DBLastChange'"), "1");
 }
 
@@ -535,7 +536,7 @@ TEST_F(MainSourceListTest, RenamingBooksAndTags)
     // Tags: a blank name, one holding the separator or another tag's name is
     // refused; a change of case alone goes through, in every document.
     const int tags = rowOf("TAG");
-    main->ListDB_SetExpanded(tags, true);
+    main->sourceList()->ListDB_SetExpanded(tags, true);
     auto tagRow = [&](const QString &tag) {
         for (int i = tags + 1; i < rows().ListCount(); ++i) {
             if (cell(i, SourceRow::NodeKind) == "STAG" && cell(i, SourceRow::Caption).compare(tag, Qt::CaseInsensitive) == 0)
@@ -566,7 +567,7 @@ TEST_F(MainSourceListTest, RenamingBooksAndTags)
 TEST_F(MainSourceListTest, TagRowsListTheDocumentsHoldingTheWholeTag)
 {
     const int tags = rowOf("TAG");
-    main->ListDB_SetExpanded(tags, true);
+    main->sourceList()->ListDB_SetExpanded(tags, true);
     QStringList shownTags;
     for (int i = tags + 1; cell(i, SourceRow::NodeKind) == "STAG"; ++i)
         shownTags << cell(i, SourceRow::Caption);
@@ -595,7 +596,7 @@ TEST_F(MainSourceListTest, TagRowsListTheDocumentsHoldingTheWholeTag)
         EXPECT_EQ(cell(row, SourceRow::NodeCount), QString::number(c.listed.size())) << c.tag;
     }
     // Closed with a tag as the filter: the Tags folder takes it.
-    main->ListDB_SetExpanded(tags, false);
+    main->sourceList()->ListDB_SetExpanded(tags, false);
     EXPECT_EQ(marks()[tags], '1');
     EXPECT_EQ(listed(), QStringList({"1", "11", "2", "3", "5", "7", "8"}));
 }
@@ -603,22 +604,22 @@ TEST_F(MainSourceListTest, TagRowsListTheDocumentsHoldingTheWholeTag)
 TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
 {
     main->KtSearchField1->setText("facture");
-    main->ListDB->setFocus();
-    EXPECT_FALSE(main->ListDB_KeyDown(main->ListDB, QString(QChar(27))));
+    main->sourceList()->ListDB->setFocus();
+    EXPECT_FALSE(main->sourceList()->ListDB_KeyDown(main->sourceList()->ListDB, QString(QChar(27))));
     EXPECT_EQ(main->KtSearchField1->Text(), "");
-    EXPECT_FALSE(main->ListDB_KeyDown(main->ListDB, "a"));
+    EXPECT_FALSE(main->sourceList()->ListDB_KeyDown(main->sourceList()->ListDB, "a"));
 
     main->MainPage->setCurrentIndex(1);
-    main->ListDB_SetListIndex(rowOf("RE"));
+    main->sourceList()->ListDB_SetListIndex(rowOf("RE"));
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
 
     // Away from the entry page a double click opens or closes the folder.
     const int re = rowOf("RE");
     click(re);   // its first click
-    main->ListDB_DoubleClick(main->ListDB);
-    EXPECT_TRUE(main->ListDB_Expanded(re));
-    main->ListDB_DoubleClick(main->ListDB);
-    EXPECT_FALSE(main->ListDB_Expanded(re));
+    main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
+    EXPECT_TRUE(main->sourceList()->ListDB_Expanded(re));
+    main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
+    EXPECT_FALSE(main->sourceList()->ListDB_Expanded(re));
     // On the entry page it opens the folder and fills the form: a company
     // sub-folder gives the book and the company, empties the category and
     // leaves the focus in the reference field.
@@ -629,13 +630,13 @@ TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
     main->FieldCategory->setText("Maison");
     const int in = rowOf("IN");
     click(in);
-    main->ListDB_DoubleClick(main->ListDB);
-    EXPECT_TRUE(main->ListDB_Expanded(in));
+    main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
+    EXPECT_TRUE(main->sourceList()->ListDB_Expanded(in));
     EXPECT_EQ(main->PopupType->ListIndex(), 0);
     EXPECT_EQ(main->FieldCompany->text(), "");   // the book row gives the book only
     click(in + 2);
     main->PopupType->setListIndex(2);
-    main->ListDB_DoubleClick(main->ListDB);
+    main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
     EXPECT_EQ(main->PopupType->ListIndex(), 0);
     EXPECT_EQ(main->FieldCompany->text(), "Zèbre");
     EXPECT_EQ(main->FieldCategory->Text(), "");
@@ -643,22 +644,22 @@ TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
     EXPECT_TRUE(main->KtSearchResult1->isHidden());
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     // A contract row chooses its kind; a warranty row sets the box; the trash changes nothing.
-    main->ListDB_SetExpanded(rowOf("IsC"), true);
-    main->ListDB_SetExpanded(rowOf("IsW"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("IsC"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("IsW"), true);
     click(rowOf("CNT3"));
-    main->ListDB_DoubleClick(main->ListDB);
+    main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
     EXPECT_EQ(main->PopupContract->ListIndex(), 3);
     click(rowOf("FLIW"));
-    main->ListDB_DoubleClick(main->ListDB);
+    main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
     EXPECT_TRUE(main->CheckWarranty->isChecked());
     main->FieldCompany->setText("kept");
     click(rowOf("TR"));
-    main->ListDB_DoubleClick(main->ListDB);
+    main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
     EXPECT_EQ(main->FieldCompany->text(), "kept");
     EXPECT_EQ(main->PopupType->ListIndex(), 0);
-    main->ListDB_SetListIndex(-1);
+    main->sourceList()->ListDB_SetListIndex(-1);
     main->FieldCompany->setText("");
-    main->ListDB_DoubleClick(main->ListDB);   // nothing selected: nothing happens
+    main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);   // nothing selected: nothing happens
     EXPECT_EQ(main->FieldCompany->text(), "");
 }
 
@@ -668,22 +669,22 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     main->output()->SelfDraged = true;
     int row = rowOf("RE");
     int parent = -1, location = 0;
-    main->ListDB_SetExpanded(row, true);
+    main->sourceList()->ListDB_SetExpanded(row, true);
     int child = row + 1;
-    EXPECT_FALSE(main->ListDB_DragOverRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, child, parent, location));
-    EXPECT_EQ(main->DragedOnFolder, row + 1);
-    EXPECT_FALSE(main->KtDragInfo1->isHidden());
-    EXPECT_EQ(main->KtDragInfo1->InfoText(), "Déplacez la sélection vers: Quittances");
-    EXPECT_EQ(main->KtDragInfo1->pos(), QPoint(40, 196));
+    EXPECT_FALSE(main->sourceList()->ListDB_DragOverRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, child, parent, location));
+    EXPECT_EQ(main->sourceList()->DragedOnFolder, row + 1);
+    EXPECT_FALSE(main->sourceList()->KtDragInfo1->isHidden());
+    EXPECT_EQ(main->sourceList()->KtDragInfo1->InfoText(), "Déplacez la sélection vers: Quittances");
+    EXPECT_EQ(main->sourceList()->KtDragInfo1->pos(), QPoint(40, 196));
 
     // Rows that take no documents refuse them and clear the highlight.
     for (int refused : {rowOf("OT"), rowOf("GDBT"), rowOf("CAT"), rows().ListCount()}) {
-        main->DragedOnFolder = 3;
-        EXPECT_TRUE(main->ListDB_DragOverRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, refused, parent, location)) << refused;
-        EXPECT_EQ(main->DragedOnFolder, -1);
-        EXPECT_TRUE(main->KtDragInfo1->isHidden());
+        main->sourceList()->DragedOnFolder = 3;
+        EXPECT_TRUE(main->sourceList()->ListDB_DragOverRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, refused, parent, location)) << refused;
+        EXPECT_EQ(main->sourceList()->DragedOnFolder, -1);
+        EXPECT_TRUE(main->sourceList()->KtDragInfo1->isHidden());
     }
-    EXPECT_EQ(main->KtDragInfo1->InfoText(), "Déplacez la sélection vers: Quittances");   // kept while hidden
+    EXPECT_EQ(main->sourceList()->KtDragInfo1->InfoText(), "Déplacez la sélection vers: Quittances");   // kept while hidden
 
     // Three documents: no question; they move to the book of the row's parent.
     auto select = [this](int n) {
@@ -709,60 +710,60 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     };
     QList<qint64> ids = select(3);
     ASSERT_EQ(ids.size(), 3);
-    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row + 1, row, 0);
+    main->sourceList()->ListDB_DropObjectOnRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, row + 1, row, 0);
     EXPECT_EQ(of(ids, "Typ"), QStringList({"RE", "RE", "RE"}));
     EXPECT_TRUE(shown("Ask").isEmpty());
-    EXPECT_EQ(main->DragedOnFolder, -1);
-    EXPECT_TRUE(main->KtDragInfo1->isHidden());
+    EXPECT_EQ(main->sourceList()->DragedOnFolder, -1);
+    EXPECT_TRUE(main->sourceList()->KtDragInfo1->isHidden());
 
     // Four or more: asked first; only "yes" goes on.
     ids = select(4);
     ASSERT_EQ(ids.size(), 4);
-    main->ListDB_SetExpanded(rowOf("CAT"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("CAT"), true);
     const int sante = rowOf("SCAT") + 5;
     ASSERT_EQ(cell(sante, SourceRow::Caption), "Santé");
     KtMsgDialog::queueAnswers({"no", "yes"});
     QStringList before = archive();
-    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
+    main->sourceList()->ListDB_DropObjectOnRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
     EXPECT_EQ(archive(), before);
-    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
+    main->sourceList()->ListDB_DropObjectOnRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, sante, rowOf("CAT"), 0);
     EXPECT_EQ(of(ids, "Category"), QStringList({"Santé", "Santé", "Santé", "Santé"}));
     EXPECT_EQ(shown("Ask").value(0), "Voulez-vous réellement\nChanger pour la catégorie: Santé?|");
 
     // The trash takes one document without a question; a row that is no
     // target takes nothing.
     ids = select(1);
-    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("TR"), -1, 0);
+    main->sourceList()->ListDB_DropObjectOnRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("TR"), -1, 0);
     EXPECT_EQ(of(ids, "ToDel"), QStringList({"1"}));
     select(1);
     before = archive();
-    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("OT"), -1, 0);
+    main->sourceList()->ListDB_DropObjectOnRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, rowOf("OT"), -1, 0);
     EXPECT_EQ(archive(), before);
 
     // Other drags: nothing shown, nothing done.
     main->output()->SelfDraged = false;
     row = rowOf("TR");
-    EXPECT_FALSE(main->ListDB_DragOverRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row, parent, location));
-    EXPECT_EQ(main->DragedOnFolder, -1);
-    main->ListDB_DropObjectOnRow(main->ListDB, 50, 100, nullptr, Qt::MoveAction, row, -1, 0);
+    EXPECT_FALSE(main->sourceList()->ListDB_DragOverRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, row, parent, location));
+    EXPECT_EQ(main->sourceList()->DragedOnFolder, -1);
+    main->sourceList()->ListDB_DropObjectOnRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, row, -1, 0);
     EXPECT_EQ(archive(), before);
-    main->DragedOnFolder = 2;
-    main->ListDB_DragExit(main->ListDB, nullptr, Qt::MoveAction);
-    EXPECT_EQ(main->DragedOnFolder, -1);
+    main->sourceList()->DragedOnFolder = 2;
+    main->sourceList()->ListDB_DragExit(main->sourceList()->ListDB, nullptr, Qt::MoveAction);
+    EXPECT_EQ(main->sourceList()->DragedOnFolder, -1);
 
     // Only the document list's own drags of files are taken.
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile("/tmp/a.pdf")});
     QMimeData picture;
     picture.setImageData(QImage(4, 4, QImage::Format_ARGB32));
-    EXPECT_TRUE(main->isDocumentDrag(&files, main->KtListItems));
-    EXPECT_FALSE(main->isDocumentDrag(&picture, main->KtListItems));
-    EXPECT_FALSE(main->isDocumentDrag(&files, main->ListDB));
-    EXPECT_FALSE(main->isDocumentDrag(&files, nullptr));
+    EXPECT_TRUE(main->sourceList()->isDocumentDrag(&files, main->KtListItems));
+    EXPECT_FALSE(main->sourceList()->isDocumentDrag(&picture, main->KtListItems));
+    EXPECT_FALSE(main->sourceList()->isDocumentDrag(&files, main->sourceList()->ListDB));
+    EXPECT_FALSE(main->sourceList()->isDocumentDrag(&files, nullptr));
     // Files dragged from another program are not taken at all.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(true);
-    QCoreApplication::sendEvent(main->ListDB->viewport(), &enter);
+    QCoreApplication::sendEvent(main->sourceList()->ListDB->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
 }
 
@@ -856,7 +857,7 @@ QImage grabbed(QWidget *w)
 TEST_F(MainSourceListTest, RowsArePaintedByTheirMarksCountsAndIcons)
 {
     KtModule::AppActive = true;
-    QTreeView *list = main->ListDB;
+    QTreeView *list = main->sourceList()->ListDB;
     list->resize(279, 640);
     list->scrollToTop();
     auto centre = [&](int row) { return list->visualRect(rows().indexOfRow(row)).center().y(); };
@@ -868,13 +869,13 @@ TEST_F(MainSourceListTest, RowsArePaintedByTheirMarksCountsAndIcons)
 
     // A book sub-folder marked, a year marked, the categories open, a drop target.
     const int in = rowOf("IN");
-    main->ListDB_SetExpanded(in, true);
+    main->sourceList()->ListDB_SetExpanded(in, true);
     click(in + 1);
-    main->ListDB_SetExpanded(rowOf("CAT"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("CAT"), true);
     const int year = rowOf("OP");
     click(year + 1);
     const int trash = rowOf("TR");
-    main->DragedOnFolder = trash;
+    main->sourceList()->DragedOnFolder = trash;
     const int width = list->viewport()->width();
 
     for (bool dark : {false, true}) {
@@ -910,15 +911,15 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
     KtModule::AppActive = true;
     main->ShowDBName = true;
     main->resize(900, 700);
-    QTreeView *list = main->ListDB;
+    QTreeView *list = main->sourceList()->ListDB;
     list->resize(279, 800);
-    main->ListDB_SetExpanded(rowOf("DO"), true);   // a company written like markup shows as it is
+    main->sourceList()->ListDB_SetExpanded(rowOf("DO"), true);   // a company written like markup shows as it is
     const int in = rowOf("IN");
-    main->ListDB_SetExpanded(in, true);
+    main->sourceList()->ListDB_SetExpanded(in, true);
     click(in + 1);
-    main->ListDB_SetExpanded(rowOf("CAT"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("CAT"), true);
     click(rowOf("OP") + 1);
-    main->ListDB_SetExpanded(rowOf("OP"), true);
+    main->sourceList()->ListDB_SetExpanded(rowOf("OP"), true);
     click(rowOf("OF") + 1);
 
     // The colour submenu of a book, as its menu shows it: it is taller than
@@ -953,11 +954,11 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
         int trash = rowOf("TR");
         int parent = -1, location = 0;
         const QRect trashRect = list->visualRect(rows().indexOfRow(trash));
-        main->ListDB_DragOverRow(main->ListDB, 120, trashRect.center().y(), nullptr, Qt::MoveAction, trash, parent, location);
+        main->sourceList()->ListDB_DragOverRow(main->sourceList()->ListDB, 120, trashRect.center().y(), nullptr, Qt::MoveAction, trash, parent, location);
         const QImage rowsImage = grabbed(list);
-        main->KtDragInfo1->show();
-        const QImage label = grabbed(main->KtDragInfo1);
-        main->ListDB_DragExit(main->ListDB, nullptr, Qt::MoveAction);
+        main->sourceList()->KtDragInfo1->show();
+        const QImage label = grabbed(main->sourceList()->KtDragInfo1);
+        main->sourceList()->ListDB_DragExit(main->sourceList()->ListDB, nullptr, Qt::MoveAction);
         main->output()->SelfDraged = false;
         ASSERT_FALSE(colours.isNull());
 
@@ -981,7 +982,7 @@ TEST_F(MainSourceListTest, RenameFromTheMenuEditsTheCaptionInPlace)
     const int re = rowOf("RE");
     chooseNext("Rename");
     contextClick(re);
-    auto *editor = main->ListDB->viewport()->findChild<QLineEdit *>();
+    auto *editor = main->sourceList()->ListDB->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "Quittances");
     // Escape leaves the name as it was.
@@ -992,7 +993,7 @@ TEST_F(MainSourceListTest, RenameFromTheMenuEditsTheCaptionInPlace)
 
     chooseNext("Rename");
     contextClick(re);
-    editor = main->ListDB->viewport()->findChild<QLineEdit *>();
+    editor = main->sourceList()->ListDB->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     editor->insert("Tickets & <b>reçus</b>");
@@ -1001,7 +1002,7 @@ TEST_F(MainSourceListTest, RenameFromTheMenuEditsTheCaptionInPlace)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(cell(re, SourceRow::Caption), "Tickets & <b>reçus</b>");
     EXPECT_EQ(sql("SELECT Name FROM Book WHERE Typ='RE'"), "Tickets & <b>reçus</b>");
-    EXPECT_EQ(main->ListDB->viewport()->findChild<QLineEdit *>(), nullptr);   // the editor has gone
+    EXPECT_EQ(main->sourceList()->ListDB->viewport()->findChild<QLineEdit *>(), nullptr);   // the editor has gone
     main->hide();
 }
 
@@ -1020,39 +1021,39 @@ TEST_F(MainSourceListTest, CaptionsAndNamesTheOtherPartsRead)
     // An open folder without children takes them when the tag list changes.
     main->Var_Tags.clear();
     const int tags = rowOf("TAG");
-    main->ListDB_SetExpanded(tags, true);
-    EXPECT_TRUE(main->ListDB_Expanded(tags));
+    main->sourceList()->ListDB_SetExpanded(tags, true);
+    EXPECT_TRUE(main->sourceList()->ListDB_Expanded(tags));
     EXPECT_EQ(cell(tags + 1, SourceRow::NodeKind), "IsW");
     main->Var_Tags = {"car"};
     main->SubRefreshTAG(false);
     EXPECT_EQ(cell(tags + 1, SourceRow::Caption), "car");
-    main->ListDB_SetExpanded(tags, false);
+    main->sourceList()->ListDB_SetExpanded(tags, false);
     EXPECT_EQ(cell(tags + 1, SourceRow::NodeKind), "IsW");
 }
 
 TEST_F(MainSourceListTest, MouseOnTheList)
 {
     main->show();
-    QWidget *viewport = main->ListDB->viewport();
+    QWidget *viewport = main->sourceList()->ListDB->viewport();
     auto at = [&](int row, int x = 60) {
-        return QPoint(x, main->ListDB->visualRect(rows().indexOfRow(row)).center().y());
+        return QPoint(x, main->sourceList()->ListDB->visualRect(rows().indexOfRow(row)).center().y());
     };
     const int re = rowOf("RE");
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(re));
     EXPECT_EQ(marks()[re], '1');
-    EXPECT_EQ(main->ListDB_ListIndex(), re);
+    EXPECT_EQ(main->sourceList()->ListDB_ListIndex(), re);
     EXPECT_EQ(listed(), QStringList({"5", "6"}));
     // The arrow opens the folder without marking it.
     const int in = rowOf("IN");
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(in, 7));
-    EXPECT_TRUE(main->ListDB_Expanded(in));
+    EXPECT_TRUE(main->sourceList()->ListDB_Expanded(in));
     EXPECT_EQ(marks()[in], '.');
     EXPECT_EQ(cell(in + 1, SourceRow::Caption), "L'Atelier");
     // A double click on a row opens or closes it.
     const int doc = rowOf("DO");
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(doc));   // its first click
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at(doc));
-    EXPECT_TRUE(main->ListDB_Expanded(doc));
+    EXPECT_TRUE(main->sourceList()->ListDB_Expanded(doc));
     // The right button marks the row and opens its menu.
     QStringList offered;
     main->popUpMenu = [&offered](QMenu &menu, const QPoint &) -> QAction * {
@@ -1069,7 +1070,7 @@ TEST_F(MainSourceListTest, MouseOnTheList)
     EXPECT_EQ(marks(), before);
     // Escape in the list empties the search field.
     main->KtSearchField1->setText("x");
-    QTest::keyClick(main->ListDB, Qt::Key_Escape);
+    QTest::keyClick(main->sourceList()->ListDB, Qt::Key_Escape);
     EXPECT_EQ(main->KtSearchField1->Text(), "");
     main->hide();
 }
@@ -1079,7 +1080,7 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     // The archive of the fixture, left as the last one opened.
     main.reset();
     Main started;
-    started.Today = [] { return QDate(2024, 6, 15); };
+    started.sourceList()->Today = [] { return QDate(2024, 6, 15); };
     started.LastIndexUpdate = QStringLiteral("2020-03-04");
     started.LastOpenDB = QStringLiteral("Books.vellumrydb");
     started.show();
@@ -1087,7 +1088,7 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     started.TimerStartIndex->setRunMode(ModeTimer::Off);
     KtModule::AppStarted = false;
     ASSERT_TRUE(started.db.isOpen());
-    SourceListModel &list = *started.ListDBRows;
+    SourceListModel &list = *started.sourceList()->ListDBRows;
     auto countOf = [&list](const QString &kind) {
         const int row = list.firstRowWith(SourceRow::NodeKind, kind);
         return row == -1 ? QStringLiteral("none") : list.Cell(row, SourceRow::NodeCount);

@@ -5,6 +5,7 @@
 
 #include "TagsTestSupport.h"
 
+#include "sourcelist/SourceListPart.h"
 #include "store/ChangeStamp.h"
 #include "mainwindow/ListReader.h"
 #include "tags/TagRows.h"
@@ -49,17 +50,17 @@ protected:
     QStringList sourceList()
     {
         QStringList out;
-        for (const SourceRow &r : main->ListDBRows->sourceRows())
+        for (const SourceRow &r : main->sourceList()->ListDBRows->sourceRows())
             out << r.cells[SourceRow::Caption] + QLatin1Char(':') + r.cells[SourceRow::NodeKind] + QLatin1Char(':')
                        + r.cells[SourceRow::FilterMark];
         return out;
     }
-    QString selectedCaption() { return main->ListDB->currentIndex().data().toString(); }
+    QString selectedCaption() { return main->sourceList()->ListDB->currentIndex().data().toString(); }
     // A book row, the Tags folder opened on the tag list, the row of the tag
     // marked as the filter and selected (none for an empty tag).
     void tagRows(const QString &marked)
     {
-        SourceListModel *rows = main->ListDBRows;
+        SourceListModel *rows = main->sourceList()->ListDBRows;
         rows->clear();
         rows->appendRow(sourceRow(QStringLiteral("Factures"), QStringLiteral("IN"), marked.isEmpty() ? "1" : "",
                                   QStringLiteral("Not ToDel AND Typ=?"), {QStringLiteral("IN")}));
@@ -70,11 +71,11 @@ protected:
                 r.cells[SourceRow::FilterMark] = QStringLiteral("1");
             const QModelIndex at = rows->appendRow(r, folder);
             if (tag == marked)
-                main->ListDB->setCurrentIndex(at);
+                main->sourceList()->ListDB->setCurrentIndex(at);
         }
-        main->ListDB->expand(folder);
+        main->sourceList()->ListDB->expand(folder);
         if (marked.isEmpty())
-            main->ListDB->setCurrentIndex(rows->index(0, 0));
+            main->sourceList()->ListDB->setCurrentIndex(rows->index(0, 0));
     }
 };
 
@@ -137,8 +138,8 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
     main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
     // The list shows every document, the trash's too.
-    main->ListDBRows->clear();
-    main->ListDB->setCurrentIndex(main->ListDBRows->appendRow(
+    main->sourceList()->ListDBRows->clear();
+    main->sourceList()->ListDB->setCurrentIndex(main->sourceList()->ListDBRows->appendRow(
         sourceRow(QStringLiteral("Tout"), QStringLiteral("DB"), "1", QStringLiteral("Item.ID>?"), {0})));
     main->setListBackgroundFrom(1);
     const auto readDone = [&] { return !main->listReadWaiting(ListReader::Tags); };
@@ -276,12 +277,12 @@ TEST_F(MainTagsTest, TagRowsAreRebuiltAndTheFilterFollows)
     // Renaming the marked tag row (its caption edited in place first): it
     // stays the filter under its new name.
     tagRows(QStringLiteral("tax"));
-    main->ListDBRows->setCell(main->ListDB->currentIndex(), SourceRow::Caption, QStringLiteral("Taxe"));
+    main->sourceList()->ListDBRows->setCell(main->sourceList()->ListDB->currentIndex(), SourceRow::Caption, QStringLiteral("Taxe"));
     EXPECT_TRUE(main->SubDBTagRename(QStringLiteral("Taxe"), QStringLiteral("tax")));
     EXPECT_EQ(sourceList(), QStringList({"Factures:IN:", "Tags:TAG:", "Car:STAG:", "Home:STAG:", "Taxe:STAG:1"}));
     EXPECT_EQ(selectedCaption(), QStringLiteral("Taxe"));
     // The rebuilt rows list their documents through the bound tag.
-    const SourceRow taxe = main->ListDBRows->sourceRows().last();
+    const SourceRow taxe = main->sourceList()->ListDBRows->sourceRows().last();
     EXPECT_EQ(taxe.condition().values, QVariantList({QStringLiteral("Taxe")}));
     EXPECT_EQ(main->SubSelectedIDs(), QList<qint64>());
     main->SubReadItem();
@@ -307,8 +308,8 @@ TEST_F(MainTagsTest, TagRowsAreRebuiltAndTheFilterFollows)
     EXPECT_EQ(sourceList(), QStringList({"Factures:IN:1", "Tags:TAG:", "Home:STAG:", "New:STAG:"}));
 
     // A closed Tags folder gets no rows.
-    main->ListDB->collapse(main->ListDBRows->index(1, 0));
-    main->ListDBRows->removeChildren(main->ListDBRows->index(1, 0));
+    main->sourceList()->ListDB->collapse(main->sourceList()->ListDBRows->index(1, 0));
+    main->sourceList()->ListDBRows->removeChildren(main->sourceList()->ListDBRows->index(1, 0));
     select({a});
     main->SubUpdateTag(QStringLiteral("Home"));
     EXPECT_EQ(sourceList(), QStringList({"Factures:IN:1", "Tags:TAG:"}));

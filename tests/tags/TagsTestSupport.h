@@ -15,6 +15,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "tags/TagText.h"
 #include "tags/WinTags.h"
 #include "texts/Languages.h"
@@ -47,8 +48,8 @@ protected:
         main->setStoreUi(std::make_shared<RecordingStoreUi>());
         main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
         ASSERT_TRUE(main->db.isOpen());
-        main->ListDBRows->clear();
-        main->ListDBRows->appendRow(sourceRow(QStringLiteral("Tout"), QStringLiteral("DB"), QStringLiteral("1"),
+        main->sourceList()->ListDBRows->clear();
+        main->sourceList()->ListDBRows->appendRow(sourceRow(QStringLiteral("Tout"), QStringLiteral("DB"), QStringLiteral("1"),
                                               QStringLiteral("Not ToDel")));
     }
     void TearDown() override

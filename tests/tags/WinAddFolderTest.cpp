@@ -8,6 +8,7 @@
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
 #include "controls/WindowControls.h"
+#include "sourcelist/SourceListPart.h"
 #include "tags/BookColorMenu.h"
 #include "tags/NewBook.h"
 #include "tags/TagsTexts.h"
@@ -42,19 +43,19 @@ protected:
         main->Var_Category = QStringLiteral("Catégorie");
         // The source list's part: a row per book, rebuilt when the books are
         // read, the marks kept by code.
-        QObject::connect(main.get(), &Main::booksChanged, main.get(), [this]() {
+        QObject::connect(main->sourceList(), &SourceListPart::booksChanged, main.get(), [this]() {
             QHash<QString, QString> marks;
-            for (const SourceRow &r : main->ListDBRows->sourceRows())
+            for (const SourceRow &r : main->sourceList()->ListDBRows->sourceRows())
                 marks.insert(r.cells[SourceRow::NodeKind], r.cells[SourceRow::FilterMark]);
-            main->ListDBRows->clear();
-            for (const QString &code : main->Var_Book.keys())
-                main->ListDBRows->appendRow(sourceRow(main->Var_Book.value(code), code, marks.value(code),
+            main->sourceList()->ListDBRows->clear();
+            for (const QString &code : main->sourceList()->Var_Book.keys())
+                main->sourceList()->ListDBRows->appendRow(sourceRow(main->sourceList()->Var_Book.value(code), code, marks.value(code),
                                                       QStringLiteral("Not ToDel AND Typ=?"), {code}));
-            main->ListDBRows->appendRow(sourceRow(QStringLiteral("Tags"), QStringLiteral("TAG"),
+            main->sourceList()->ListDBRows->appendRow(sourceRow(QStringLiteral("Tags"), QStringLiteral("TAG"),
                                                   marks.value(QStringLiteral("TAG")), QString()));
         });
-        main->ListDBRows->clear();
-        main->SubDBReadBook();
+        main->sourceList()->ListDBRows->clear();
+        main->sourceList()->SubDBReadBook();
         markRow(QStringLiteral("RE"));
         // No book chosen yet (opening the archive chose its first one): the
         // filter row's book is taken.
@@ -69,9 +70,9 @@ protected:
     // Makes the row of this node kind the only filter row.
     void markRow(const QString &kind)
     {
-        for (const QModelIndex &i : main->ListDBRows->rowsInOrder()) {
-            const bool it = main->ListDBRows->row(i).cells[SourceRow::NodeKind] == kind;
-            main->ListDBRows->setCell(i, SourceRow::FilterMark, it ? QStringLiteral("1") : QString());
+        for (const QModelIndex &i : main->sourceList()->ListDBRows->rowsInOrder()) {
+            const bool it = main->sourceList()->ListDBRows->row(i).cells[SourceRow::NodeKind] == kind;
+            main->sourceList()->ListDBRows->setCell(i, SourceRow::FilterMark, it ? QStringLiteral("1") : QString());
         }
     }
     QString popupShows() { return main->PopupType->currentText(); }
@@ -81,7 +82,7 @@ protected:
     QStringList marked()
     {
         QStringList out;
-        for (const SourceRow &r : main->ListDBRows->sourceRows()) {
+        for (const SourceRow &r : main->sourceList()->ListDBRows->sourceRows()) {
             if (r.cells[SourceRow::FilterMark] == QLatin1String("1"))
                 out << r.cells[SourceRow::NodeKind];
         }
@@ -206,10 +207,10 @@ TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
     EXPECT_EQ(st.int64(3), 2);
     EXPECT_FALSE(st.boolean(4));
     EXPECT_EQ(st.int64(5), 147);
-    EXPECT_EQ(main->Var_Book.value(QStringLiteral("01")), QStringLiteral("Voiture"));
+    EXPECT_EQ(main->sourceList()->Var_Book.value(QStringLiteral("01")), QStringLiteral("Voiture"));
     // The new book's row is the only filter row and the selected one; it lists no document.
     EXPECT_EQ(marked(), QStringList({"01"}));
-    EXPECT_EQ(main->ListDB->currentIndex().data().toString(), QStringLiteral("Voiture"));
+    EXPECT_EQ(main->sourceList()->ListDB->currentIndex().data().toString(), QStringLiteral("Voiture"));
     EXPECT_EQ(main->KtListItems->ListCount(), 0);
     // On the list page the book pop-up offers the new book without choosing it.
     const QList<PopupRow> rows = main->PopupType->rows();

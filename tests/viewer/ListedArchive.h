@@ -14,6 +14,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 
 #include <QDir>
@@ -45,8 +46,8 @@ inline void openListedArchive(std::unique_ptr<Main> &main, const QString &file, 
     }
     main->SubDBOpen(file);
     ASSERT_TRUE(main->db.isOpen());
-    main->ListDBRows->clear();
-    main->ListDBRows->appendRow(sourceRow("DB", "1", "Not ToDel"));
+    main->sourceList()->ListDBRows->clear();
+    main->sourceList()->ListDBRows->appendRow(sourceRow("DB", "1", "Not ToDel"));
     main->SubReadItem();
     for (int ticks = 0; main->TimerUpdateSearch->isActive() && ticks < 100; ++ticks)
         main->TimerUpdateSearch_Action();

@@ -20,6 +20,7 @@
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
+#include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
@@ -156,12 +157,12 @@ TEST_F(MainPreviewTest, IconComesFromTheCurrentAppearanceOnly)
     const QString book = main->KtListItems->Cell(0, 0);
     QImage light(8, 8, QImage::Format_ARGB32);
     light.fill(Qt::red);
-    main->Var_Icon[book] = light;
-    main->Var_IconDark.remove(book);
+    main->sourceList()->Var_Icon[book] = light;
+    main->sourceList()->Var_IconDark.remove(book);
     select(0);
     EXPECT_EQ(main->KtPreview1->icon, light); // the test runs in the light appearance
-    main->Var_Icon.remove(book);
-    main->Var_IconDark[book] = light;
+    main->sourceList()->Var_Icon.remove(book);
+    main->sourceList()->Var_IconDark[book] = light;
     select(0);
     EXPECT_TRUE(main->KtPreview1->icon.isNull());
 }

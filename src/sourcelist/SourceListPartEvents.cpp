@@ -1,20 +1,17 @@
-// Main window methods of the source list's events: the list made and bound,
-// clicks and their marks, the context menus and their commands, folders
-// opened and closed, the selection, keys, double clicks, in-place renames
-// and the painting of the rows. The rules live in sourcelist/SourceMarks,
-// SourceMenus, SourceNodes and SourceTargets; these handlers apply them to
-// the window's list and state.
+// The source list's events: the list made, clicks and their marks, the
+// context menus and their commands, folders opened and closed, the
+// selection, keys, double clicks, in-place renames and the painting of the
+// rows. The rules live in sourcelist/SourceMarks, SourceMenus, SourceNodes
+// and SourceTargets; these handlers apply them to the list and its state.
 
-#include "mainwindow/Main.h"
+#include "sourcelist/SourceListPart.h"
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
-#include "controls/KtSearchField.h"
-#include "controls/KtSearchResult.h"
+#include "app/WindowState.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
-#include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
 #include "sourcelist/BookStore.h"
@@ -25,20 +22,16 @@
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
 #include "tags/BookColorMenu.h"
-#include "tags/KtTags.h"
 #include "tags/TagText.h"
-#include "tags/WinAddFolder.h"
 #include "texts/MenuRules.h"
 #include "texts/SharedTexts.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
 #include <QPersistentModelIndex>
-#include <QStackedWidget>
 #include <optional>
 
 using namespace SourceNodes;
@@ -68,12 +61,13 @@ void fill(QMenu &menu, const QList<SourceMenus::Item> &items)
 
 // ---------------------------------------------------------------- the control
 
-ListBox *Main::makeListDB()
+ListBox *SourceListPart::makeListDB()
 {
     auto *view = new SourceListView;
     ListDBRows = new SourceListModel(view);
     view->setModel(ListDBRows);
     // The end of an in-place rename is handled once the editor has closed.
+    ListDB = view;
     connect(ListDBRows, &SourceListModel::captionEdited, this, [this](const QModelIndex &index) {
         const QPersistentModelIndex edited(index);
         QMetaObject::invokeMethod(
@@ -84,22 +78,25 @@ ListBox *Main::makeListDB()
             },
             Qt::QueuedConnection);
     });
-    // The list follows the open archive: its books, then its captions (the
-    // tags read their list themselves).
-    auto categoriesCaption = [this]() {
-        const int row = ListDBRows->firstRowWith(SourceRow::NodeKind, Categories);
-        if (row != -1 && !Var_Category.isEmpty())
-            ListDBRows->setCell(row, SourceRow::Caption, Var_Category);
-    };
-    connect(this, &Main::databaseOpened, this, [this, categoriesCaption]() {
-        SubDBReadBook();
-        categoriesCaption();
-    });
-    connect(this, &Main::captionsChanged, this, categoriesCaption);
     return view;
 }
 
-int Main::ListDB_ListIndex() const
+// The list follows the open archive: its books, then its captions (the tags
+// read their list themselves).
+void SourceListPart::archiveOpened()
+{
+    SubDBReadBook();
+    captionsRead();
+}
+
+void SourceListPart::captionsRead()
+{
+    const int row = ListDBRows->firstRowWith(SourceRow::NodeKind, Categories);
+    if (row != -1 && !m_state.Var_Category.isEmpty())
+        ListDBRows->setCell(row, SourceRow::Caption, m_state.Var_Category);
+}
+
+int SourceListPart::ListDB_ListIndex() const
 {
     if (!ListDB || !ListDB->selectionModel())
         return -1;
@@ -107,7 +104,7 @@ int Main::ListDB_ListIndex() const
     return selected.isEmpty() ? -1 : ListDBRows->rowOf(selected.first());
 }
 
-void Main::ListDB_SetListIndex(int row)
+void SourceListPart::ListDB_SetListIndex(int row)
 {
     if (!ListDB || !ListDB->selectionModel())
         return;
@@ -120,31 +117,31 @@ void Main::ListDB_SetListIndex(int row)
     ListDB->scrollTo(index);
 }
 
-bool Main::ListDB_Expanded(int row) const
+bool SourceListPart::ListDB_Expanded(int row) const
 {
     return ListDB && ListDB->isExpanded(ListDBRows->indexOfRow(row));
 }
 
-void Main::ListDB_SetExpanded(int row, bool expanded)
+void SourceListPart::ListDB_SetExpanded(int row, bool expanded)
 {
     const QModelIndex index = ListDBRows->indexOfRow(row);
     if (ListDB && index.isValid() && ListDBRows->isFolder(index))
         ListDB->setExpanded(index, expanded);
 }
 
-void Main::ListDB_Open(ListBox *list)
+void SourceListPart::ListDB_Open(ListBox *list)
 {
     // Documents dragged out of the document list arrive as files.
     list->setAcceptDrops(true);
     list->viewport()->setAcceptDrops(true);
     list->setDropIndicatorShown(false);
-    if (KtListItems)
-        ListPaintCache::of(*KtListItems).FolderText = [this](const QString &code) { return SubFolderText(code); };
+    if (KtListBox *documents = m_links.documentList())
+        ListPaintCache::of(*documents).FolderText = [this](const QString &code) { return SubFolderText(code); };
 }
 
 // ---------------------------------------------------------------- clicks and menus
 
-bool Main::ListDB_CellClick(ListBox *list, int row, int column, int x, int y)
+bool SourceListPart::ListDB_CellClick(ListBox *list, int row, int column, int x, int y)
 {
     Q_UNUSED(column)
     Q_UNUSED(x)
@@ -157,14 +154,14 @@ bool Main::ListDB_CellClick(ListBox *list, int row, int column, int x, int y)
     const bool reread = row != ListDB_ListIndex() || ListDBRows->Cell(row, SourceRow::FilterMark).isEmpty();
     ListDB_SetListIndex(row);
     if (SourceMarks::place(*ListDBRows, row) && reread)
-        SubReadItem();
+        m_links.readDocuments();
     ListDB->viewport()->update();
     if (!contextual)
         return false;
     return SubListDBMenu(list, row);
 }
 
-bool Main::SubListDBMenu(ListBox *list, int row)
+bool SourceListPart::SubListDBMenu(ListBox *list, int row)
 {
     if (!ListDBRows || row < 0 || row >= ListDBRows->ListCount())
         return false;
@@ -179,15 +176,15 @@ bool Main::SubListDBMenu(ListBox *list, int row)
         book.option = Var_Option.value(code);
     if (Var_Total.contains(code))
         book.total = Var_Total.value(code);
-    book.company = Var_Company;
-    book.reference = Var_Reference;
-    book.category = Var_Category;
+    book.company = m_state.Var_Company;
+    book.reference = m_state.Var_Reference;
+    book.category = m_state.Var_Category;
     const QList<SourceMenus::Item> items = SourceMenus::menuFor(clicked, book);
     if (items.isEmpty())
         return true;
-    QMenu menu(this);
+    QMenu menu(m_links.window);
     fill(menu, items);
-    QAction *chosen = popUpMenu ? popUpMenu(menu, QCursor::pos()) : menu.exec(QCursor::pos());
+    QAction *chosen = m_links.popUp(menu, QCursor::pos());
     if (!chosen)
         return false;
 
@@ -210,9 +207,9 @@ bool Main::SubListDBMenu(ListBox *list, int row)
                 ListDB_SetListIndex(i);
                 ListDBRows->setCell(i, SourceRow::FilterMark, SourceMarks::Filter.toString());
                 ListDB_SetExpanded(i, expanded);
-                SubReadItem();
+                m_links.readDocuments();
                 if (saved)
-                    SubDBChanged();
+                    m_links.archiveChanged();
                 break;
             }
         }
@@ -220,20 +217,20 @@ bool Main::SubListDBMenu(ListBox *list, int row)
         const bool before = Var_Total.value(code);
         Var_Total.insert(code, word == QLatin1String("WithTotal"));
         if (SubDBSaveBook())
-            SubDBChanged();
+            m_links.archiveChanged();
         else
             Var_Total.insert(code, before);   // not stored: the flag stays as it was
-        SubReadItem();
+        m_links.readDocuments();
     } else if (word == QLatin1String("AddFolder")) {
-        WinAddFolder::AddFolder(this);
+        m_links.addBook();
     } else if (word == QLatin1String("DelFolder")) {
         SubDeleteBook(code);
     } else if (word == QLatin1String("NoDelFolder")) {
         KtMsgDialog::Info(Languages::Cons_NoDelFolder(), Languages::Cons_NoDelFolderMsg());
     } else if (word == QLatin1String("DelTag")) {
-        SubDeleteTAG(clicked.cells[SourceRow::Caption]);
+        m_links.deleteTag(clicked.cells[SourceRow::Caption]);
     } else if (word == QLatin1String("EmptyTrash")) {
-        SubConfirmEmptyTrash();
+        m_links.emptyTrash();
     }
     return true;
 }
@@ -244,30 +241,31 @@ namespace {
 
 // The rows of a folder as the archive gives them now; nullopt when they
 // cannot be read.
-std::optional<QList<SourceRow>> folderRows(Main &m, const QString &kind, bool *fromDocuments = nullptr)
+std::optional<QList<SourceRow>> folderRows(const SourceListPart &m, Database &db, const QStringList &tags,
+                                           const QString &kind, bool *fromDocuments = nullptr)
 {
     QList<SourceRow> children;
     const int option = m.SubFolderValue(kind);
     if (fromDocuments)
         *fromDocuments = (option >= 1 && option <= 3) || same(kind, Categories) || same(kind, Period);
     if (option >= 1 && option <= 3) {
-        const auto values = BookStore::bookValues(m.db, kind, option);
+        const auto values = BookStore::bookValues(db, kind, option);
         if (!values)
             return std::nullopt;
         children = bookChildren(kind, option, *values);
     } else if (same(kind, Categories)) {
-        const auto values = BookStore::categories(m.db);
+        const auto values = BookStore::categories(db);
         if (!values)
             return std::nullopt;
         children = categoryChildren(*values);
     } else if (same(kind, Tags)) {
-        children = tagChildren(m.Var_Tags);
+        children = tagChildren(tags);
     } else if (same(kind, Warranties)) {
         children = warrantyChildren();
     } else if (same(kind, Contracts)) {
         children = contractChildren();
     } else if (same(kind, Period)) {
-        const auto years = BookStore::years(m.db);
+        const auto years = BookStore::years(db);
         if (!years)
             return std::nullopt;
         children = yearChildren(*years, m.Today().year());
@@ -290,7 +288,7 @@ bool sameRows(const QList<SourceRow> &a, const QList<SourceRow> &b)
 
 } // namespace
 
-void Main::ListDB_ExpandRow(ListBox *list, int row)
+void SourceListPart::ListDB_ExpandRow(ListBox *list, int row)
 {
     Q_UNUSED(list)
     const QModelIndex folder = ListDBRows->indexOfRow(row);
@@ -298,18 +296,20 @@ void Main::ListDB_ExpandRow(ListBox *list, int row)
         return;
     // A folder opens empty; one that holds its rows already keeps them.
     QList<SourceRow> children;
-    if (db.isOpen())
-        children = folderRows(*this, ListDBRows->Cell(row, SourceRow::NodeKind)).value_or(QList<SourceRow>());
+    if (m_state.db.isOpen())
+        children = folderRows(*this, m_state.db, m_links.tags(), ListDBRows->Cell(row, SourceRow::NodeKind))
+                       .value_or(QList<SourceRow>());
     if (ListDBRows->rowCount(folder) == 0)
         ListDBRows->appendRows(children, folder);
-    SubListTotalItems();
+    m_links.countDocuments();
     ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
 }
 
-void Main::SubRefreshFolders()
+void SourceListPart::SubRefreshFolders()
 {
-    if (!ListDB || !ListDBRows || !db.isOpen())
+    if (!ListDB || !ListDBRows || !m_state.db.isOpen())
         return;
+    const QStringList tags = m_links.tags();
     QList<QPersistentModelIndex> folders;
     for (const QModelIndex &i : ListDBRows->rowsInOrder()) {
         if (ListDB->isExpanded(i) && ListDBRows->rowCount(i) > 0)
@@ -321,7 +321,8 @@ void Main::SubRefreshFolders()
         if (!folder.isValid())
             continue;
         bool fromDocuments = false;
-        const auto fresh = folderRows(*this, ListDBRows->row(folder).cells[SourceRow::NodeKind], &fromDocuments);
+        const auto fresh = folderRows(*this, m_state.db, tags, ListDBRows->row(folder).cells[SourceRow::NodeKind],
+                                      &fromDocuments);
         if (!fromDocuments || !fresh)
             continue;
         QList<SourceRow> now;
@@ -359,12 +360,12 @@ void Main::SubRefreshFolders()
         return;
     ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
     if (reread)
-        SubReadItem();
+        m_links.readDocuments();
     else
-        SubListTotalItems();
+        m_links.countDocuments();
 }
 
-void Main::ListDB_CollapseRow(ListBox *list, int row)
+void SourceListPart::ListDB_CollapseRow(ListBox *list, int row)
 {
     Q_UNUSED(list)
     const QModelIndex folder = ListDBRows->indexOfRow(row);
@@ -374,81 +375,47 @@ void Main::ListDB_CollapseRow(ListBox *list, int row)
     const bool reread = SourceMarks::handOver(*ListDBRows, row);
     ListDBRows->removeChildren(folder);
     if (reread)
-        SubReadItem();
+        m_links.readDocuments();
     ListDB_SetListIndex(SourceMarks::firstMarked(*ListDBRows, SourceMarks::Filter));
 }
 
 // ---------------------------------------------------------------- selection, keys, double click, rename
 
-void Main::ListDB_Change(ListBox *list)
+void SourceListPart::ListDB_Change(ListBox *list)
 {
     Q_UNUSED(list)
-    if (MainPage->currentIndex() == 1)
-        MainPage->setCurrentIndex(0);
-    if (MainPage->currentIndex() == 0)
-        SubReadPreview();
+    if (m_links.page() == 1)
+        m_links.showPage(0);
+    if (m_links.page() == 0)
+        m_links.readPreview();
 }
 
-bool Main::ListDB_KeyDown(ListBox *list, const QString &key)
+bool SourceListPart::ListDB_KeyDown(ListBox *list, const QString &key)
 {
     Q_UNUSED(list)
-    if (key == QString(QChar(27)) && KtSearchField1)
-        KtSearchField1->setText(QString());
-    if (KtListItems)
-        KtListItems->SetFocus();
+    if (key == QString(QChar(27)))
+        m_links.clearSearch();
+    if (KtListBox *documents = m_links.documentList())
+        documents->SetFocus();
     return false;
 }
 
-void Main::ListDB_DoubleClick(ListBox *list)
+void SourceListPart::ListDB_DoubleClick(ListBox *list)
 {
     Q_UNUSED(list)
     const int row = ListDB_ListIndex();
     if (row < 0)
         return;
-    if (MainPage->currentIndex() != 2) {
+    if (m_links.page() != 2) {
         ListDB_SetExpanded(row, !ListDB_Expanded(row));
         return;
     }
     const SourceRow clicked = ListDBRows->row(ListDBRows->indexOfRow(row));
     ListDB_SetExpanded(row, true);
-    SubFillEntryForm(SourceTargets::entryFill(clicked, SubFolderValue(clicked.cells[SourceRow::NodeKind])));
+    m_links.fillEntryForm(SourceTargets::entryFill(clicked, SubFolderValue(clicked.cells[SourceRow::NodeKind])));
 }
 
-void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
-{
-    // The book pop-up: the first row whose tag names the code after its "|".
-    if (PopupType && !fill.book.isEmpty()) {
-        for (int i = 0; i < PopupType->ListCount(); ++i) {
-            if (same(PopupType->RowTag(i).section(QLatin1Char('|'), 1, 1), fill.book)) {
-                PopupType->setListIndex(i);
-                break;
-            }
-        }
-    }
-    if (fill.company && FieldCompany) {
-        FieldCompany->setText(*fill.company);
-        if (FieldCategory)
-            FieldCategory->setText(QString());
-        // The company is there: the reference comes next.
-        FieldCompany->setFocus();
-        if (FieldReference)
-            FieldReference->setFocus();
-    }
-    if (fill.reference && FieldReference)
-        FieldReference->setText(*fill.reference);
-    if (fill.category && FieldCategory)
-        FieldCategory->setText(*fill.category);
-    if (fill.tag && KtTags1)
-        KtTags1->AddTag(*fill.tag);
-    if (fill.warranty && CheckWarranty)
-        CheckWarranty->setChecked(*fill.warranty);
-    if (fill.contract >= 0 && PopupContract)
-        PopupContract->setListIndex(fill.contract);
-    if (KtSearchResult1)
-        KtSearchResult1->Hide();
-}
-
-void Main::ListDB_CellAction(ListBox *list, int row, int column)
+void SourceListPart::ListDB_CellAction(ListBox *list, int row, int column)
 {
     Q_UNUSED(list)
     if (column != SourceRow::Caption || row < 0 || row >= ListDBRows->ListCount())
@@ -473,8 +440,8 @@ void Main::ListDB_CellAction(ListBox *list, int row, int column)
         Var_Book.insert(code, name);
         ListDBRows->setCell(row, SourceRow::Caption, SubFolderText(code));
         if (SubDBSaveBook()) {
-            SubPopupType();
-            SubDBChanged();
+            m_links.refreshBookPopup();
+            m_links.archiveChanged();
             return;
         }
         // Not stored: the book keeps its name.
@@ -489,18 +456,18 @@ void Main::ListDB_CellAction(ListBox *list, int row, int column)
         // tag's own name given back is kept whole, however long it is.
         const QString wanted = caption.trimmed() == old.trimmed() ? old.trimmed() : TagText::cleanTag(caption);
         const bool refused = wanted.isEmpty()
-                             || (TagText::listHolds(Var_Tags, wanted) && !TagText::same(wanted, old));
+                             || (TagText::listHolds(m_links.tags(), wanted) && !TagText::same(wanted, old));
         if (refused) {
             QApplication::beep();
             ListDBRows->setCell(row, SourceRow::Caption, old);
             return;
         }
-        if (!SubDBTagRename(caption, old))
+        if (!m_links.renameTag(caption, old))
             ListDBRows->setCell(row, SourceRow::Caption, old);
     }
 }
 
-void Main::ListDB_MouseDrag(ListBox *list, int x, int y)
+void SourceListPart::ListDB_MouseDrag(ListBox *list, int x, int y)
 {
     Q_UNUSED(list)
     Q_UNUSED(x)
@@ -519,15 +486,15 @@ QRect cellOf(ListBox *list, const QPainter &g)
     return QRect(0, 0, list->viewport()->width(), SourceListView::RowHeight);
 }
 
-SourceListPaint::State paintState(const Main &m)
+SourceListPaint::State paintState(const SourceListPart &m, bool showDBName, const QString &openDB)
 {
     SourceListPaint::State s;
     s.dark = KtColor::KtdarkMode();
     s.active = KtModule::AppActive;
     s.enabled = m.ListDB && m.ListDB->isEnabled();
     s.dragTarget = m.DragedOnFolder;
-    s.showDBName = m.ShowDBName;
-    s.openDB = m.LastOpenDB;
+    s.showDBName = showDBName;
+    s.openDB = openDB;
     s.bookIcons = s.dark ? &m.Var_IconDark : &m.Var_Icon;
     s.font = m.ListDB ? m.ListDB->font() : QFont();
     return s;
@@ -535,16 +502,16 @@ SourceListPaint::State paintState(const Main &m)
 
 } // namespace
 
-bool Main::ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)
+bool SourceListPart::ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)
 {
     Q_UNUSED(column)
-    SourceListPaint::background(g, cellOf(list, g), *ListDBRows, row, paintState(*this));
+    SourceListPaint::background(g, cellOf(list, g), *ListDBRows, row, paintState(*this, m_links.showDBName(), m_state.LastOpenDB));
     return true;
 }
 
-bool Main::ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y)
+bool SourceListPart::ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y)
 {
     Q_UNUSED(column)
-    SourceListPaint::foreground(g, cellOf(list, g), *ListDBRows, row, x, y, paintState(*this));
+    SourceListPaint::foreground(g, cellOf(list, g), *ListDBRows, row, x, y, paintState(*this, m_links.showDBName(), m_state.LastOpenDB));
     return true;
 }

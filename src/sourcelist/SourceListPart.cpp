@@ -1,15 +1,14 @@
-// Main window methods of the source list: the Book table and book codes,
-// the rebuild of the list from the books, and the books written back,
-// coloured and deleted. The rows come from sourcelist/SourceNodes, the
-// table work from sourcelist/BookStore; these methods hold the window's
-// dictionaries and controls.
+// The source list's books: the Book table and book codes, the rebuild of
+// the list from the books, and the books written back, coloured and
+// deleted. The rows come from sourcelist/SourceNodes, the table work from
+// sourcelist/BookStore; the part holds the dictionaries and the controls.
 
-#include "mainwindow/Main.h"
+#include "sourcelist/SourceListPart.h"
 
 #include "app/KtMsgDialog.h"
+#include "app/WindowState.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
-#include "doclist/ListPaintCache.h"
 #include "sourcelist/BookIcons.h"
 #include "sourcelist/BookStore.h"
 #include "sourcelist/BookTable.h"
@@ -21,8 +20,6 @@
 #include "store/StoreUi.h"
 #include "tags/BookColorMenu.h"
 #include "texts/SharedTexts.h"
-
-#include <QStackedWidget>
 
 namespace {
 
@@ -44,9 +41,14 @@ QString defaultBookName(const QString &anyCase)
 
 } // namespace
 
-void Main::SubDBCreateBook()
+SourceListPart::SourceListPart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links))
 {
-    if (!db.isOpen())
+}
+
+void SourceListPart::SubDBCreateBook()
+{
+    if (!m_state.db.isOpen())
         return;
     QMap<QString, QString> names;
     QMap<QString, bool> totals;
@@ -56,11 +58,11 @@ void Main::SubDBCreateBook()
             totals.insert(code, Var_Total.value(code));
     }
     QString message;
-    if (!BookTable::createDefault(db, names, totals, &message))
-        storeUi()->error(QStringLiteral("Update Database error:"), message);
+    if (!BookTable::createDefault(m_state.db, names, totals, &message))
+        m_links.storeUi()->error(QStringLiteral("Update Database error:"), message);
 }
 
-QString Main::SubFolderText(const QString &code)
+QString SourceListPart::SubFolderText(const QString &code)
 {
     if (Var_Book.contains(code) && !Var_Book.value(code).trimmed().isEmpty())
         return Var_Book.value(code);
@@ -76,19 +78,19 @@ QString Main::SubFolderText(const QString &code)
     return name;
 }
 
-bool Main::SubFolderOption(const QString &code) const
+bool SourceListPart::SubFolderOption(const QString &code) const
 {
     return SubFolderValue(code) > 0;
 }
 
-int Main::SubFolderValue(const QString &code) const
+int SourceListPart::SubFolderValue(const QString &code) const
 {
     return Var_Option.value(code, 0);
 }
 
 // ---------------------------------------------------------------- rebuild
 
-void Main::SubDBReadBook()
+void SourceListPart::SubDBReadBook()
 {
     Var_Book.clear();
     Var_Option.clear();
@@ -96,8 +98,9 @@ void Main::SubDBReadBook()
     Var_Color.clear();
     Var_Icon.clear();
     Var_IconDark.clear();
-    if (db.isOpen()) {
-        for (const BookStore::Book &b : BookStore::read(db)) {
+    KtListBox *documents = m_links.documentList();
+    if (m_state.db.isOpen()) {
+        for (const BookStore::Book &b : BookStore::read(m_state.db)) {
             Var_Book.insert(b.code, b.name);
             Var_Option.insert(b.code, b.option);
             Var_Total.insert(b.code, b.total);
@@ -106,10 +109,10 @@ void Main::SubDBReadBook()
             const BookIcons::Pair folder = BookIcons::folder(colour);
             Var_Icon.insert(b.code, folder.light);
             Var_IconDark.insert(b.code, folder.dark);
-            if (KtListItems) {
+            if (documents) {
                 const BookIcons::Pair sheet = BookIcons::sheet(colour);
-                KtListItems->dicIcon.insert(b.code, sheet.light);
-                KtListItems->dicIconDark.insert(b.code, sheet.dark);
+                documents->dicIcon.insert(b.code, sheet.light);
+                documents->dicIconDark.insert(b.code, sheet.dark);
             }
         }
     }
@@ -129,42 +132,42 @@ void Main::SubDBReadBook()
         ListDBRows->appendRow(top.row, QModelIndex(), top.folder);
     ListDB_SetListIndex(SourceMarks::markAgain(*ListDBRows, noted));
     emit booksChanged();
-    SubReadItem();
+    m_links.readDocuments();
 }
 
 // ---------------------------------------------------------------- writing the books back
 
-bool Main::SubDBSaveBook()
+bool SourceListPart::SubDBSaveBook()
 {
-    if (!db.isOpen())
+    if (!m_state.db.isOpen())
         return false;
     QString error;
-    if (BookStore::save(db, Var_Book, Var_Option, Var_Total, &error))
+    if (BookStore::save(m_state.db, Var_Book, Var_Option, Var_Total, &error))
         return true;
     KtMsgDialog::Error(Languages::Cons_Error(), error);
     return false;
 }
 
-bool Main::SubUpdateBookColor(const QString &code, int colour)
+bool SourceListPart::SubUpdateBookColor(const QString &code, int colour)
 {
-    if (!db.isOpen())
+    if (!m_state.db.isOpen())
         return false;
     QString error;
-    if (BookStore::setColour(db, code, colour, &error) != BookStore::Written::Failed)
+    if (BookStore::setColour(m_state.db, code, colour, &error) != BookStore::Written::Failed)
         return true;
     KtMsgDialog::Error(Languages::Cons_Error(), error);
     return false;
 }
 
-void Main::SubDeleteBook(const QString &code)
+void SourceListPart::SubDeleteBook(const QString &code)
 {
-    if (!db.isOpen())
+    if (!m_state.db.isOpen())
         return;
     // Counted afresh: the count the list shows may leave out documents that
     // the search words do not find.
-    const qint64 live = BookStore::liveCount(db, code);
+    const qint64 live = BookStore::liveCount(m_state.db, code);
     if (live < 0) {
-        KtMsgDialog::Error(Languages::Cons_Error(), db.errorMessage());
+        KtMsgDialog::Error(Languages::Cons_Error(), m_state.db.errorMessage());
         return;
     }
     if (live > 0) {
@@ -175,26 +178,27 @@ void Main::SubDeleteBook(const QString &code)
         != QLatin1String("yes"))
         return;
     QString error;
-    if (!BookStore::remove(db, code, &error)) {
+    if (!BookStore::remove(m_state.db, code, &error)) {
         KtMsgDialog::Error(Languages::Cons_Error(), error);
         return;
     }
     SubDBReadBook();
-    if (MainPage->currentIndex() == 2)
-        SubPopupType();
+    if (m_links.page() == 2)
+        m_links.refreshBookPopup();
 }
 
-void Main::SubRefresh()
+void SourceListPart::SubRefresh()
 {
     if (ListDB)
         ListDB->viewport()->update();
-    update();
+    m_links.window->update();
 }
 
 // ---------------------------------------------------------------- controls
 
-KtDragInfo *Main::makeKtDragInfo1()
+KtDragInfo *SourceListPart::makeKtDragInfo1()
 {
     // Hidden wholly outside the window until InfoText places it.
-    return designed(new KtDragInfo);
+    KtDragInfo1 = new KtDragInfo;
+    return KtDragInfo1;
 }
