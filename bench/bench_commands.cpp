@@ -409,10 +409,10 @@ QString wrongResult(Main &main, const WindowCommand &command, const QList<qint64
 {
     if (!command.written(main.db, ids))
         return QStringLiteral("the archive does not hold what the command wrote");
-    const QModelIndex node = main.ListDB->currentIndex();
+    const QModelIndex node = main.sourceList()->ListDB->currentIndex();
     if (!node.isValid())
         return QStringLiteral("no source-list row is selected");
-    const SqlFilter condition = main.ListDBRows->row(node).condition();
+    const SqlFilter condition = main.sourceList()->ListDBRows->row(node).condition();
     Statement read = main.db.prepare(QStringLiteral("SELECT ID FROM Item WHERE ") + condition.sql);
     read.bindAll(condition.values);
     QSet<QString> full;
@@ -428,7 +428,7 @@ QString wrongResult(Main &main, const WindowCommand &command, const QList<qint64
         return QStringLiteral("the list shows %1 rows, a full read %2 documents")
             .arg(list->ListCount())
             .arg(full.size());
-    const QString count = main.ListDBRows->row(node).cells[SourceRow::NodeCount];
+    const QString count = main.sourceList()->ListDBRows->row(node).cells[SourceRow::NodeCount];
     if (!count.isEmpty() && count != QString::number(full.size()))
         return QStringLiteral("the node's count reads %1, a full read %2").arg(count).arg(full.size());
     if (main.Var_Tags != TagStore::readTagList(main.db))

@@ -7,7 +7,9 @@
 #include "MainCommandsFixture.h"
 
 #include "controls/BusySign.h"
+#include "controls/SourceListModel.h"
 #include "mainwindow/ListReader.h"
+#include "sourcelist/SourceListPart.h"
 #include "tags/TagStore.h"
 #include "texts/SharedTexts.h"
 
@@ -69,8 +71,8 @@ protected:
 
     QString countShown() const
     {
-        const QList<QModelIndex> rows = main->ListDBRows->rowsInOrder();
-        return rows.isEmpty() ? QString() : main->ListDBRows->row(rows.first()).cells[SourceRow::NodeCount];
+        const QList<QModelIndex> rows = main->sourceList()->ListDBRows->rowsInOrder();
+        return rows.isEmpty() ? QString() : main->sourceList()->ListDBRows->row(rows.first()).cells[SourceRow::NodeCount];
     }
 
     BusySign *writeSign() const { return main->KtListItems->findChild<BusySign *>(QStringLiteral("WriteAsideSign")); }
