@@ -43,6 +43,15 @@ protected:
         return ids;
     }
 
+    // Selects the documents at these places of ids.
+    void selectAt(const QList<qint64> &ids, const QList<int> &places)
+    {
+        QList<qint64> chosen;
+        for (const int i : places)
+            chosen << ids[i];
+        select(chosen);
+    }
+
     // Every row of the list, its cells joined.
     QStringList listRows() const
     {
@@ -104,10 +113,7 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
-        QList<qint64> chosen;
-        for (const int i : c.selected)
-            chosen << ids[i];
-        select(chosen);
+        selectAt(ids, c.selected);
         KtMsgDialog::queueAnswers(c.answers);
         KtMsgDialog::clearShownDialogs();
 
@@ -185,10 +191,7 @@ TEST_F(MainCommandsAsideTest, AFailedWriteLeavesTheArchiveAsItWasAndIsTold)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
-        QList<qint64> chosen;
-        for (const int i : c.selected)
-            chosen << ids[i];
-        select(chosen);
+        selectAt(ids, c.selected);
         const QStringList before = contents(main->db);
         const QStringList tags = main->Var_Tags;
         KtMsgDialog::queueAnswers(c.answers);

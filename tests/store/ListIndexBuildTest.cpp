@@ -51,6 +51,18 @@ public:
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_arrived; });
     }
+    // The build's holding step: at each of its tries (counted from 1) for
+    // which `at` is true, it arrives and holds until the latch opens or the
+    // build is asked to let go; the other tries go through.
+    std::function<void(const std::function<bool()> &)> holding(std::function<bool(int)> at)
+    {
+        return [this, at, tries = 0](const std::function<bool()> &lettingGo) mutable {
+            if (!at(++tries))
+                return;
+            arrive();
+            waitOr(lettingGo);
+        };
+    }
 
 private:
     std::mutex m_mutex;
@@ -163,12 +175,10 @@ TEST_F(ListIndexBuildTest, TheOpeningConnectionsWritesGoFirstAndOtherReadersGoOn
     Latch held;
     int tries = 0;
     ListIndexBuild::Options o;
-    o.holding = [&](const std::function<bool()> &lettingGo) {
-        if (++tries > 1)
-            return;
-        held.arrive();
-        held.waitOr(lettingGo);
-    };
+    o.holding = held.holding([&tries](int n) {
+        tries = n;
+        return n == 1;
+    });
     auto build = ListIndexBuild::start(db, o);
     ASSERT_TRUE(build);
     held.waitArrived();
@@ -212,10 +222,7 @@ TEST_F(ListIndexBuildTest, ClosingSwitchingOrQuittingDuringTheBuildEndsItCleanly
             ASSERT_TRUE(db.open(file));
             Latch held;
             ListIndexBuild::Options o;
-            o.holding = [&](const std::function<bool()> &lettingGo) {
-                held.arrive();
-                held.waitOr(lettingGo);
-            };
+            o.holding = held.holding([](int) { return true; });
             auto build = ListIndexBuild::start(db, o);
             ASSERT_TRUE(build);
             held.waitArrived();
@@ -361,14 +368,8 @@ TEST_F(ListIndexBuildTest, EachIndexIsCommittedOnItsOwnAndOneMadeStaysWhenTheBui
         ASSERT_TRUE(db.open(file));
         // Held when it takes the lock for its second index, then closed.
         Latch held;
-        int tries = 0;
         ListIndexBuild::Options o;
-        o.holding = [&](const std::function<bool()> &lettingGo) {
-            if (++tries < 2)
-                return;
-            held.arrive();
-            held.waitOr(lettingGo);
-        };
+        o.holding = held.holding([](int tries) { return tries >= 2; });
         auto build = ListIndexBuild::start(db, o);
         ASSERT_TRUE(build);
         held.waitArrived();

@@ -164,6 +164,15 @@ struct Window {
         main.SwitchDataAnalysis->setValue(true);
         main.MainPage->setCurrentIndex(2);
     }
+    // Every piece given to the list's reader before has ended and its
+    // answer, if any, has been taken: the reader works and answers in order.
+    void readerThrough()
+    {
+        bool through = false;
+        ASSERT_TRUE(main.listReadBehind(ListReader::Tags, [](Database &) { return true; },
+                                        [&](bool) { through = true; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return through; }));
+    }
 };
 
 const QString kSwisscomJan = QStringLiteral(
@@ -575,14 +584,6 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
             rows << popup->List(i);
         return rows;
     };
-    // Every piece given to the reader before has ended and its answer, if
-    // any, has been taken: the reader works and answers in order.
-    auto readerThrough = [&] {
-        bool through = false;
-        ASSERT_TRUE(w.main.listReadBehind(ListReader::Tags, [](Database &) { return true; },
-                                          [&](bool) { through = true; }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return through; }));
-    };
 
     // The values come from the reader as the window's own query gives them.
     struct Case {
@@ -621,14 +622,14 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     w.main.SubSearchField(false);
     w.form->fields[Field::Category] = QStringLiteral("mai");
     w.main.SubSearchField(false);
-    readerThrough();
+    w.readerThrough();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
 
     // The popup closed while the values were read stays closed.
     w.form->fields[Field::Category] = QStringLiteral("aut");
     w.main.SubSearchField(false);
     popup->Hide();
-    readerThrough();
+    w.readerThrough();
     EXPECT_TRUE(popup->isHidden());
     EXPECT_EQ(popup->ListCount(), 0);
 
@@ -638,7 +639,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     w.form->known = {QStringLiteral("Urgent")};
     w.form->fields[Field::Tags] = QString();
     w.main.SubSearchField(false);
-    readerThrough();
+    w.readerThrough();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Urgent")});
 
     // The same field asked again, now read by the window: the older answer
@@ -650,7 +651,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     w.main.SubSearchField(false);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
     w.main.setListBackgroundFrom(1);
-    readerThrough();
+    w.readerThrough();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
 }
 
@@ -683,14 +684,6 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
     w.main.setListBackgroundFrom(1);
-    // Every piece given to the reader before has ended and its answer, if
-    // any, has been taken.
-    auto readerThrough = [&] {
-        bool through = false;
-        ASSERT_TRUE(w.main.listReadBehind(ListReader::Tags, [](Database &) { return true; },
-                                          [&](bool) { through = true; }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return through; }));
-    };
     auto reset = [&](const QString &company) {
         w.form->fields.clear();
         w.form->fields[Field::Company] = company;
@@ -757,7 +750,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty()) << "not read on the window's thread";
         EXPECT_FALSE(w.main.AutoCompleteInUse);
         c.meanwhile();
-        readerThrough();
+        w.readerThrough();
         EXPECT_FALSE(w.main.listReadWaiting(ListReader::CompanyFill));
         EXPECT_EQ(w.form->fields.value(Field::Reference), c.reference);
         EXPECT_EQ(w.form->fields.value(Field::Category), c.category);
@@ -775,7 +768,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
     // The whole answer as the window's own read gives it.
     reset(QStringLiteral("garage"));
     w.main.SubAutoCompleteCategory(QString());
-    readerThrough();
+    w.readerThrough();
     EXPECT_EQ(w.form->fields, filled);
     EXPECT_TRUE(w.form->warrantyOn);
     EXPECT_EQ(w.form->tagList, QStringList({QStringLiteral("Voiture"), QStringLiteral("Hiver")}));
@@ -786,7 +779,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
     w.form->memos[w.form->path][Field::Company] = QStringLiteral("garage");
     w.main.LastSelectedScan.clear();
     EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
-    readerThrough();
+    w.readerThrough();
     EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty());
     EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("garage"));
 }
