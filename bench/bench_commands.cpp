@@ -445,7 +445,7 @@ int window(const QString &name, const QString &file)
     KtMsgDialog::setUnattended(true);
     Main main;
     main.setStoreUi(std::make_shared<StoreUi>());
-    main.DefaultSort = -1;
+    main.state.DefaultSort = -1;
     main.SubDBOpen(QFileInfo(file).fileName());
     if (!main.db.isOpen())
         return 1;

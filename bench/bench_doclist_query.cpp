@@ -217,9 +217,9 @@ int runAll(const QString &name)
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
     Main main;
     main.setStoreUi(std::make_shared<StoreUi>());
-    main.DefaultSort = 1;
-    main.InverseSortDirection = true;
-    main.DefaultCurrency = QStringLiteral("CHF");
+    main.state.DefaultSort = 1;
+    main.state.InverseSortDirection = true;
+    main.state.DefaultCurrency = QStringLiteral("CHF");
     main.sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
     main.SubDBOpen(name);
     if (!main.db.isOpen())
@@ -277,9 +277,9 @@ int runAll(const QString &name)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     };
     auto selectionOf = [&](const QString &searchText) {
-        return ListQuery::fromSourceRows(main.sourceList()->ListDBRows->sourceRows(), searchText, main.SearchAll);
+        return ListQuery::fromSourceRows(main.sourceList()->ListDBRows->sourceRows(), searchText, main.state.SearchAll);
     };
-    auto order = [&] { return ListQuery::orderBy(main.UserItemsSort, main.DefaultSort, main.InverseSortDirection); };
+    auto order = [&] { return ListQuery::orderBy(main.UserItemsSort, main.state.DefaultSort, main.state.InverseSortDirection); };
 
     // The first-rows statements of a step (its trace) as the window's
     // loader runs them on its connection, their rows read, against one
@@ -450,7 +450,7 @@ int runAll(const QString &name)
         });
         const QStringList stepSql = trace.sql;
         figure(key, ms, firstRows);
-        if (main.SearchAll) {
+        if (main.state.SearchAll) {
             // Every row of the search, from the text set to the list whole.
             const double rows = measure([&] { main.KtSearchField1->setText(QString()); }, [&] {
                 main.KtSearchField1->setText(text);
@@ -473,7 +473,7 @@ int runAll(const QString &name)
     };
     search("search_facture", QStringLiteral("facture"));
     search("search_facture_chf", QStringLiteral("facture chf"));
-    main.SearchAll = true;
+    main.state.SearchAll = true;
     search("search_all_facture", QStringLiteral("facture"));
     return wrong ? 1 : 0;
 }

@@ -424,7 +424,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     QLineEdit *field = window.KtSearchField1->findChild<QLineEdit *>();
     PaintWatch listPaint(window.KtListItems, [&] { return !window.listFirstRowsWaiting(); });
     auto typeWord = [&](const QString &word, bool searchAll, const char *prefix) {
-        window.SearchAll = searchAll;
+        window.state.SearchAll = searchAll;
         double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1, bestRows = -1;
         QStringList wordSql;
         int textPasses = -1;
@@ -499,7 +499,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
         if (searchAll) {
             const auto statement = ListQuery::firstRowsStatement(
                 ListQuery::fromSourceRows(window.sourceList()->ListDBRows->sourceRows(), word, true),
-                ListQuery::orderBy(window.UserItemsSort, window.DefaultSort, window.InverseSortDirection), 100);
+                ListQuery::orderBy(window.UserItemsSort, window.state.DefaultSort, window.state.InverseSortDirection), 100);
             const QString whole =
                 statement ? withoutLimit(BenchProcess::forShell(statement->text, statement->values)) : QString();
             if (whole.isEmpty())
@@ -517,7 +517,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     typeWord(WordAll, true, "search_all");
     typeWord(BenchArchive::OneTextWord, true, "search_one");
     typeWord(BenchArchive::NoTextWord, true, "search_none");
-    window.SearchAll = false;
+    window.state.SearchAll = false;
 
     // A source-list node: the first book row beside the row that lists
     // every document, clicked, then the first row again.

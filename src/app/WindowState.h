@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <array>
+
 struct WindowState
 {
     // ---- the open archive
@@ -24,4 +26,41 @@ struct WindowState
     QString ExportSettings;         // the export window's last choices
     QString ExportFormat;
     QString ScanPath;               // the import folder (native path), empty for none
+
+    // ---- settings/: the rest of the settings file's values, read and
+    // written by the settings part and set by the preferences.
+    // The main window's remembered frame.
+    int WinLeftMemo = 0;
+    int WinTopMemo = 0;
+    int WinWidthMemo = 0;
+    int WinHeightMemo = 0;
+    bool IconAndText = false;       // toolbar captions under the icons
+    bool ShowDBName = false;        // the archive's name in the source list
+    bool DelFilesInScanFolder = false;
+    bool InverseSortDirection = false;
+    bool InverseSortDirectionScan = false;
+    bool SelectFirstFile = false;
+    bool KeepEnteredData = false;
+    bool DisplaySearchList = false;
+    bool UseDefaultDBPath = false;
+    bool SearchAll = false;         // the search field looks in the text too
+    bool DontDisplayMSG = false;
+    int RadioTotalItems = 0;
+    int DoubleClickOption = 0;
+    int DefaultSort = 0;
+    int DefaultSortScan = 0;
+    int FirstDayOfWeek = 0;
+    QString CustomerDBpath;         // settings key DBPath
+    QString DBSyncPath;
+    QString DefaultCurrency;
+    QString ScannerAppPath;         // native path, empty for none
+    std::array<bool, 8> PreviewMode{};
+    // Values of the preview pane, held here until the pane keeps them.
+    bool KtPreview1_isShow = true;
+    bool KtPreview1_isAutoResizing = true;
+    int KtPreview1_maxPreviewHeight = 0;
+    int KtPreview1_Height = 226;
+    int KtPreview1_Top = 430;
+    QString LastIndexUpdate;        // SQL date of the last maintenance pass
+    bool FirstRun = false;          // no settings file at start: file the user guide
 };

@@ -8,6 +8,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/SignalQuit.h"
 #include "platform/WorkerThread.h"
+#include "settings/SettingsPart.h"
 #include "doclist/KtListBox.h"
 #include "texts/Languages.h"
 #include "viewer/WebEngineStart.h"
@@ -249,7 +250,7 @@ int main(int argc, char *argv[])
         // to; the close step writes them when the window closes.
         QObject::connect(&app, &QCoreApplication::aboutToQuit, w, [w]() {
             if (!w->Closed)
-                w->SubConfigWrite();
+                w->settings()->SubConfigWrite();
         });
         StartupReport *report = nullptr;
         if (const QString file = qEnvironmentVariable("VELLUMRY_STARTUP_REPORT"); !file.isEmpty())

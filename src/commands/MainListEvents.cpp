@@ -76,7 +76,7 @@ void Main::KtListItems_DoubleClick(KtListBox *, int)
     if (KtListItems->SelCount() != 1 || current < 0)
         return;
     const QString id = KtListItems->Cell(current, ListRow::KeyColumn);
-    switch (DoubleClickOption) {
+    switch (state.DoubleClickOption) {
     case 0:
         SubReadView(id);
         break;
@@ -157,8 +157,8 @@ void Main::KtListItems_ModeChanged(KtListBox *list)
 {
     // The mode remembered for this view.
     const int mode = list->DisplayMode;
-    if (mode >= 0 && mode < int(PreviewMode.size()))
-        SubSetPreviewMode(PreviewMode[size_t(mode)]);
+    if (mode >= 0 && mode < int(state.PreviewMode.size()))
+        SubSetPreviewMode(state.PreviewMode[size_t(mode)]);
 }
 
 void Main::KtListItems_AccentColor(KtListBox *, QColor &colour)

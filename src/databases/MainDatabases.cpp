@@ -17,14 +17,14 @@ void Main::SubDBSync()
 {
     QString chosen;
     if (chooseSyncFile) {
-        chosen = chooseSyncFile(DBSyncPath);
+        chosen = chooseSyncFile(state.DBSyncPath);
     } else {
         QFileDialog dialog(this, QStringLiteral("Tervox Vellumry ") + Languages::Cons_Sync());
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setNameFilter(QStringLiteral("Vellumry (*.vellumrydb *.VELLUMRYDB)"));
-        if (!DBSyncPath.isEmpty())
-            dialog.setDirectory(QDir::fromNativeSeparators(DBSyncPath));
+        if (!state.DBSyncPath.isEmpty())
+            dialog.setDirectory(QDir::fromNativeSeparators(state.DBSyncPath));
         dialog.selectFile(QStringLiteral("TervoxVellumryDB"));
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -47,7 +47,7 @@ void Main::SubDBSync()
         emit databaseOpened(true);
     };
     window->SubOpen(chosen);   // returns when the window has closed
-    DBSyncPath = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
+    state.DBSyncPath = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
 }
 
 bool Main::_FichierSync_Action()

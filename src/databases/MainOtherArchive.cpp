@@ -23,5 +23,5 @@ bool Main::SubReadOtherDB(const QString &name)
     if (QFileInfo(path).absoluteDir() != QDir(folder))
         return false;
     const QString text = KtSearchField1 ? KtSearchField1->Text() : QString();
-    return OtherArchive::hasMatch(path, KtModule::SubClearString(text, false), SearchAll);
+    return OtherArchive::hasMatch(path, KtModule::SubClearString(text, false), state.SearchAll);
 }

@@ -263,7 +263,7 @@ bool Main::SubDBCheckVersion(const QString &path)
     const VersionCheck::Result r = VersionCheck::check(path, storeUi());
     g_lastCheck = r;
     if (r.searchRebuilt)
-        LastIndexUpdate = today();
+        state.LastIndexUpdate = today();
     return r.usable;
 }
 
@@ -281,7 +281,7 @@ void Main::SubUpdateDBSearch(Database &connection)
     if (!guard.entered())
         return;
     SearchText::rebuild(connection, storeUi());
-    LastIndexUpdate = today();
+    state.LastIndexUpdate = today();
 }
 
 void Main::SubUpdateKeyWords(Database &connection)
@@ -306,12 +306,12 @@ void Main::SubDBCreateNew(const QString &name)
     ArchiveFiles::NewArchive made;
     if (made.begin(db, storeFolder(), name, storeUi()) != ArchiveFiles::CreateStatus::Created)
         return;
-    const bool firstRun = FirstRun;
+    const bool firstRun = state.FirstRun;
     sourceList()->SubDBCreateBook();
-    if (FirstRun)
+    if (state.FirstRun)
         SubAddToFirstDB();
     if (!made.place(db, storeUi()))
-        FirstRun = firstRun;   // the guide went with the temporary file
+        state.FirstRun = firstRun;   // the guide went with the temporary file
 }
 
 void Main::SubAddToFirstDB()
@@ -327,7 +327,7 @@ void Main::SubAddToFirstDB()
             working = copy;
     }
     if (!db.isOpen() || working.isEmpty() || !QFileInfo(working).isFile()) {
-        FirstRun = false;
+        state.FirstRun = false;
         return;
     }
     FirstDocument::Document doc;
@@ -343,7 +343,7 @@ void Main::SubAddToFirstDB()
         storeUi()->error(Languages::Cons_Error(), message);
         return;
     }
-    FirstRun = false;
+    state.FirstRun = false;
 }
 
 void Main::SubDBOpen(const QString &name)
@@ -571,7 +571,7 @@ void Main::SubUpdateDBIndex(bool full)
     if (!guard.entered())
         return;
     if (Maintenance::run(db, storeUi()))
-        LastIndexUpdate = today();
+        state.LastIndexUpdate = today();
 }
 
 bool Main::SubArchiveGone()

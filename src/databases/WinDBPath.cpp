@@ -98,7 +98,7 @@ WinDBPath::WinDBPath()
     App::MsgButton = -1;
     const Main *main = Main::instance();
     const QString current = main ? main->storeFolder() : SettingsAppPaths::dbPath();
-    if (main && main->UseDefaultDBPath) {
+    if (main && main->state.UseDefaultDBPath) {
         LabelDBPath->setText(QDir::toNativeSeparators(current));
         ButtonDefaultDB->setEnabled(!SubCheckDefaultDB(current));
     } else {
@@ -158,10 +158,10 @@ void WinDBPath::ButtonOk_Action()
         }
         main->setStoreFolder(NewDB);
         if (SubCheckDefaultDB(NewDB)) {
-            main->UseDefaultDBPath = true;
+            main->state.UseDefaultDBPath = true;
         } else {
-            main->UseDefaultDBPath = false;
-            main->CustomerDBpath = NewDB;
+            main->state.UseDefaultDBPath = false;
+            main->state.CustomerDBpath = NewDB;
         }
     }
     App::MsgButton = 2;

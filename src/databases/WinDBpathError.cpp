@@ -92,7 +92,7 @@ WinDBpathError::WinDBpathError()
     myIcon = makeIcon();
     App::MsgButton = -1;
     const Main *main = Main::instance();
-    LabelInfo->setText(main ? main->CustomerDBpath : QString());
+    LabelInfo->setText(main ? main->state.CustomerDBpath : QString());
     QApplication::beep();
     KtModule::KtShowWithinMain(this, false);
 }
@@ -103,7 +103,7 @@ void WinDBpathError::ButtonModify_Action()
     const Main *main = Main::instance();
     if (!main)
         return;
-    LabelInfo->setText(main->UseDefaultDBPath ? QDir::toNativeSeparators(main->storeFolder()) : main->CustomerDBpath);
+    LabelInfo->setText(main->state.UseDefaultDBPath ? QDir::toNativeSeparators(main->storeFolder()) : main->state.CustomerDBpath);
 }
 
 void WinDBpathError::ButtonOk_Action()
@@ -111,13 +111,13 @@ void WinDBpathError::ButtonOk_Action()
     Main *main = Main::instance();
     if (!main)
         return;
-    if (main->UseDefaultDBPath) {
+    if (main->state.UseDefaultDBPath) {
         accept();
         return;
     }
-    const QFileInfo folder(main->CustomerDBpath);
-    if (!main->CustomerDBpath.isEmpty() && folder.isAbsolute() && folder.isDir()) {
-        main->setStoreFolder(main->CustomerDBpath);
+    const QFileInfo folder(main->state.CustomerDBpath);
+    if (!main->state.CustomerDBpath.isEmpty() && folder.isAbsolute() && folder.isDir()) {
+        main->setStoreFolder(main->state.CustomerDBpath);
         accept();
     }
 }

@@ -72,7 +72,7 @@ void takePopup(Main &m, QWidget *field, const QString &type)
     m.SubPlacePopup(field);
     m.KtSearchResult1->Hide();
     m.FieldType = type;
-    if (m.DisplaySearchList)
+    if (m.state.DisplaySearchList)
         m.SubSearchField(false);
     m.SubScrollIntoView(field);
 }
@@ -85,7 +85,7 @@ void suggestingTextChanged(Main &m, QWidget *field, const QString &text, bool ca
 {
     if (!text.isEmpty())
         m.SubSearchField(false);
-    else if (m.DisplaySearchList)
+    else if (m.state.DisplaySearchList)
         m.SubSearchField(true);
     m.SubSaveCheckEnable();
     m.DataNotSaved = true;
@@ -209,9 +209,9 @@ void Main::FieldCompany_GotFocus(TextField *field)
         FieldType = kCompany;
         SubPlacePopup(field);
         KtSearchResult1->Hide();
-        if (DisplaySearchList)
+        if (state.DisplaySearchList)
             SubSearchField(false);
-    } else if (DisplaySearchList) {
+    } else if (state.DisplaySearchList) {
         // Back from the popup itself: it stays as it is when shown.
         SubSearchField(true);
     }

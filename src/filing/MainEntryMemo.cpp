@@ -84,7 +84,7 @@ bool Main::SubFieldMemoWanted() const
 void Main::SubMoveNoFileMemo()
 {
     const QString noFile = QString::fromLatin1(EntryForm::NoFileKey);
-    if (!ListScan || ListScan->ListCount() != 1 || !KeepEnteredData || !DicFieldAdd.contains(noFile))
+    if (!ListScan || ListScan->ListCount() != 1 || !state.KeepEnteredData || !DicFieldAdd.contains(noFile))
         return;
     DicFieldAdd.insert(ListScan->Cell(0, 1), DicFieldAdd.take(noFile));
 }

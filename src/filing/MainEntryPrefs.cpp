@@ -16,8 +16,8 @@ void Main::ButtonOpenScan_Action(PushButton *button)
     // a launcher file through the desktop, a program directly. Anything
     // else (not set, gone, not startable) asks for another on the
     // preferences' scanner page.
-    const QFileInfo app(ScannerAppPath);
-    if (!ScannerAppPath.isEmpty() && app.isFile()) {
+    const QFileInfo app(state.ScannerAppPath);
+    if (!state.ScannerAppPath.isEmpty() && app.isFile()) {
         if (app.suffix() == QLatin1String("desktop")
             && QProcess::startDetached(QStringLiteral("gio"), {QStringLiteral("launch"), app.absoluteFilePath()}))
             return;

@@ -24,7 +24,7 @@ namespace {
 void pickFirstPage(Main &m)
 {
     const int rows = m.ListScan ? m.ListScan->ListCount() : 0;
-    if (rows == 0 || m.ListScanManualSelect || !(m.SelectFirstFile || rows == 1))
+    if (rows == 0 || m.ListScanManualSelect || !(m.state.SelectFirstFile || rows == 1))
         return;
     m.ListScan->setListIndex(0);
     m.ListScan->setCellCheck(0, 0, true);

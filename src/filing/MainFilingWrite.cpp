@@ -198,11 +198,11 @@ bool Main::SubSaveToDB()
     // Stored pages the user unticked go back into the import folder, under a
     // free name; should the save fail, the copies go again.
     QStringList copies;
-    if (ChangeRecordScan && !ScanPath.isEmpty() && QFileInfo(ScanPath).isDir()) {
+    if (ChangeRecordScan && !state.ScanPath.isEmpty() && QFileInfo(state.ScanPath).isDir()) {
         for (int r = 0; r < ListScan->ListCount(); ++r) {
             if (ListScan->CellCheck(r, 0) || ListScan->Cell(r, 2) != QLatin1String("CACHE"))
                 continue;
-            const QString copy = FilingRecord::copyBack(ListScan->Cell(r, 1), ScanPath, ListScan->Cell(r, 0));
+            const QString copy = FilingRecord::copyBack(ListScan->Cell(r, 1), state.ScanPath, ListScan->Cell(r, 0));
             if (!copy.isEmpty())
                 copies << copy;
         }
@@ -247,7 +247,7 @@ void Main::SubInit()
             const QSignalBlocker quiet(PopupCurrency);
             PopupCurrency->setListIndex(0);
         }
-        DefaultCurrency = PopupCurrency->Text();
+        state.DefaultCurrency = PopupCurrency->Text();
         // The list was read before the archive's currency was known: its
         // status line names the default currency now.
         SubCurrencyTotal();

@@ -34,7 +34,7 @@ int Main::SubAppendScanRow(const QString &name, const QString &path, const QStri
 void Main::SubAddScanToList()
 {
     bool found = false;
-    const QList<FolderFile> files = folderFiles(ScanPath, &found);
+    const QList<FolderFile> files = folderFiles(state.ScanPath, &found);
     // A file already listed (a document being edited lists the folder after
     // its refresh) keeps its one row.
     QSet<QString> listed;
@@ -58,7 +58,7 @@ void Main::SubSortListScan()
     const int count = ListScan->ListCount();
     for (int row = 0; row < count; ++row)
         keys.append({ListScan->Cell(row, Name), ListScan->Cell(row, Date)});
-    const QList<int> order = sortOrder(keys, DefaultSortScan != 0, InverseSortDirectionScan);
+    const QList<int> order = sortOrder(keys, state.DefaultSortScan != 0, state.InverseSortDirectionScan);
     bool moved = false;
     for (int i = 0; i < order.size() && !moved; ++i)
         moved = order.at(i) != i;
@@ -99,7 +99,7 @@ void Main::SubUpdateScanList()
     // New files only: a file already registered is listed (or was taken
     // out of the list on purpose), and rows of files that left the folder
     // stay.
-    for (const FolderFile &file : folderFiles(ScanPath)) {
+    for (const FolderFile &file : folderFiles(state.ScanPath)) {
         if (DicScanPath.contains(file.path))
             continue;
         SubAppendScanRow(file.name, file.path, scanSource(), dateCell(file.created), file.typeName, false);
@@ -111,7 +111,7 @@ void Main::SubUpdateScanList()
     for (int row = 0; row < ListScan->ListCount(); ++row)
         ticked.append(ListScan->CellCheck(row, Name));
     const int target = autoSelectRow(ListScan->ListIndex(), ticked, FileNameEdit, ListScanManualSelect,
-                                     SelectFirstFile);
+                                     state.SelectFirstFile);
     if (target >= 0) {
         ListScan->setListIndex(target);
         ListScan->setCellCheck(target, Name, true);
@@ -124,13 +124,13 @@ void Main::SubReadScanList()
 {
     // The registry only grows here: rows already listed (files handed over
     // before start-up ended) keep their registrations and texts.
-    if (ScanPath.isEmpty())
+    if (state.ScanPath.isEmpty())
         return;
     bool found = false;
-    const QList<FolderFile> files = folderPdfFiles(ScanPath, &found);
+    const QList<FolderFile> files = folderPdfFiles(state.ScanPath, &found);
     if (!found) {
         KtMsgDialog::Warning(Languages::Cons_AccessError(),
-                             unreadableFolderText(ScanPath, folderProblem(ScanPath)));
+                             unreadableFolderText(state.ScanPath, folderProblem(state.ScanPath)));
         return;
     }
     for (const FolderFile &file : files)
@@ -144,7 +144,7 @@ void Main::SubRemoveDrag()
     for (int row = 0; row < count; ++row)
         rows.append({ListScan->Cell(row, Path), ListScan->Cell(row, Source)});
     bool readable = false;
-    folderFiles(ScanPath, &readable);
+    folderFiles(state.ScanPath, &readable);
     for (const QString &path : forgottenPaths(rows, DicScanPath.keys(), readable)) {
         DicScanPath.remove(path);
         DicFieldAdd.remove(path);
@@ -169,9 +169,9 @@ void Main::SubDelScan(int row, bool toTrash)
     if (!ListScan || row < 0 || row >= ListScan->ListCount())
         return;
     const QString path = ListScan->Cell(row, Path);
-    if (isSource(ListScan->Cell(row, Source), scanSource()) && (DelFilesInScanFolder || toTrash)) {
+    if (isSource(ListScan->Cell(row, Source), scanSource()) && (state.DelFilesInScanFolder || toTrash)) {
         // Without a shell: the name reaches the file system as it is.
-        const QString why = removeImportFile(path, ScanPath, toTrash);
+        const QString why = removeImportFile(path, state.ScanPath, toTrash);
         if (!why.isEmpty())
             KtMsgDialog::Warning(Languages::Cons_RemoveError(), why);
     }

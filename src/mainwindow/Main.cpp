@@ -12,6 +12,7 @@
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
+#include "prefs/PrefsPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/WinAddFolder.h"
 
@@ -60,7 +61,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         MainMenu::instance()->setText(QStringLiteral("FichierCategory"), Var_Category);
         SubShowCaptions();
     });
-    AddPrefsHandlers();
+    m_prefs->AddPrefsHandlers();
     linkTags();
     SubHandChangesOpen(); // every field's hand changes (filing/MainEntryHand.cpp)
     // The entry form follows each archive opened (after its books and tags).
@@ -118,13 +119,16 @@ void Main::makeParts()
     };
     sources.deleteTag = [this](const QString &tag) { SubDeleteTAG(tag); };
     sources.emptyTrash = [this]() { SubConfirmEmptyTrash(); };
-    sources.showDBName = [this]() { return ShowDBName; };
+    sources.showDBName = [this]() { return state.ShowDBName; };
     sources.documentsDragged = [this]() { return m_output->SelfDraged; };
     sources.moveToBook = [this](const QString &code) { SubUpdateTypeAll(code); };
     sources.setCategory = [this](const QString &category) { SubUpdateCategory(category); };
     sources.addTag = [this](const QString &tag) { SubAddTag(tag); };
     sources.moveToTrash = [this]() { SubDeleteSelection(); };
     m_sourceList = new SourceListPart(state, std::move(sources), this);
+
+    makeSettingsPart();
+    makePrefsPart();
 }
 
 Main::~Main()

@@ -93,11 +93,12 @@ class QTimer;
 class StoreUi;
 class SuggestionForm;
 struct KtFieldMemo;
-struct Settings;
 // document list query, search and totals
 class KtInfoList;
 class KtSearchField;
 class SourceListPart;
+class SettingsPart;
+class PrefsPart;
 struct SqlFilter;
 namespace SourceTargets {
 struct EntryFill;
@@ -120,6 +121,8 @@ public:
     // The window's parts, made before the controls.
     OutputPart *output() const { return m_output; }
     SourceListPart *sourceList() const { return m_sourceList; }
+    SettingsPart *settings() const { return m_settings; }
+    PrefsPart *prefs() const { return m_prefs; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -477,82 +480,19 @@ public:
     // captions and the save-check lines (after every reading of them).
     void SubShowCaptions();
 
-    // ---- settings/ (settings file)
-    // Reads "Configurations.plist" at start-up and applies it; writes it on
-    // close. Answers false when the file could not be written (the user has
-    // been told through SettingsErrorHook; closing goes on).
-    void SubConfigRead();
-    bool SubConfigWrite();
-    // Boolean <-> text converter of the settings ("true"/"false"; "1" or any
-    // case of "true" gives true; any other kind gives an invalid value).
-    static QVariant Check(const QVariant &value);
-    // Replaces LastOpenDB by another database file of the database folder
-    // when the remembered file is missing there.
-    void SubCheckLastOpenDB(const QString &name);
-    // The settings as one value, from and into the properties below.
-    Settings SettingsSnapshot() const;
-    void SettingsApply(const Settings &settings);
-
-    // Called in place of the missing-folder dialog (SubDBpathError) when a
-    // configured database folder is missing at start-up; gets the missing
-    // path and may change the database folder. Tests set it.
-    std::function<void(const QString &missingPath)> SettingsDBpathErrorHook;
-    // Reports a settings file that could not be written, or read back whole
-    // (message, explanation). Unset: the error dialog.
-    std::function<void(const QString &message, const QString &explanation)> SettingsErrorHook;
-
-    // Remembered frame of the main window.
-    int WinLeftMemo = 0;
-    int WinTopMemo = 0;
-    int WinWidthMemo = 0;
-    int WinHeightMemo = 0;
-    // The memo from the window's frame, and the window's frame from the
+    // ---- settings/: the settings values live in the window's state and
+    // its settings part reads and writes them. The memo of the
+    // window's frame from the window's frame, and the window's frame from the
     // memo (mainwindow/MainSplitters.cpp).
     void SubWinReadFrame();
     void SubResizeToMemo();
     // Puts the separator at a stored position (held where it leaves both
     // the left column and the page area) and its grip 6 to its left.
     void SubSetSeparator(int left);
-    bool IconAndText = false;
-    bool ShowDBName = false;
-    bool DelFilesInScanFolder = false;
-    bool InverseSortDirection = false;
-    bool InverseSortDirectionScan = false;
-    bool SelectFirstFile = false;
-    bool KeepEnteredData = false;
-    bool &Use4Digits = state.Use4Digits;
-    bool &UseSystemShare = state.UseSystemShare;
-    bool DisplaySearchList = false;
-    bool UseDefaultDBPath = false;
-    bool SearchAll = false;
-    bool &AutoFitToPrint = state.AutoFitToPrint;
-    bool DontDisplayMSG = false;
-    int RadioTotalItems = 0;
-    int DoubleClickOption = 0;
-    int DefaultSort = 0;
-    int DefaultSortScan = 0;
-    int FirstDayOfWeek = 0;
-    int &MailClient = state.MailClient;
-    QString &ExportSettings = state.ExportSettings;
-    QString &ExportFormat = state.ExportFormat;
-    QString CustomerDBpath;   // settings key DBPath
-    QString DBSyncPath;
-    QString DefaultCurrency;
-    QString ScannerAppPath;   // native path, empty for none
-    QString &ScanPath = state.ScanPath; // native path, empty for none
-    std::array<bool, 8> PreviewMode{};
-    // Values of the preview pane, held here until the pane keeps them.
-    bool KtPreview1_isShow = true;
-    bool KtPreview1_isAutoResizing = true;
-    int KtPreview1_maxPreviewHeight = 0;
-    int KtPreview1_Height = 226;
-    int KtPreview1_Top = 430;
 
     // ---- document database (the store/ core; src/databases/MainStore.cpp)
     Database &db = state.db;        // the open archive; closed while none is open
     QString &LastOpenDB = state.LastOpenDB; // file name of the open archive, "" after a failed open
-    QString LastIndexUpdate;        // SQL date of the last maintenance pass
-    bool FirstRun = false;          // no settings file at start: file the user guide
     QString &Var_Company = state.Var_Company, &Var_Reference = state.Var_Reference,
             &Var_Category = state.Var_Category, &Var_Date = state.Var_Date,
             &Var_Date2 = state.Var_Date2; // field captions
@@ -822,18 +762,10 @@ public:
     void OpenWinDBPath();
     void OpenWinSQL();
 
-    // ---- prefs/ (preferences window; src/prefs/MainPrefs.cpp)
-    // The Preferences command and the Window menu's "WindowPrefs" while this
-    // window is in front: the preferences window, made when none is open,
-    // comes to the front; true as every menu command.
-    bool _EditPrefs_Action();
-    bool _WindowPrefs_Action();
+    // ---- prefs/ (the preferences part; src/mainwindow/WirePrefs.cpp)
     // The preferences window on a page (1 currencies, 2 scanner, 3
     // database), made when none is open.
     void WinPrefsMenuAction(int page);
-    // Binds the two commands above; an archive opened while the preferences
-    // are open shows their database page.
-    void AddPrefsHandlers();
 
     // ---- textindex/ (text extraction, suggestions)
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
@@ -1315,6 +1247,8 @@ private:
     static Main *s_instance;
     OutputPart *m_output = nullptr;
     SourceListPart *m_sourceList = nullptr;
+    SettingsPart *m_settings = nullptr;
+    PrefsPart *m_prefs = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -1326,6 +1260,8 @@ private:
     QHash<QWidget *, AnchorKeeper *> m_anchors;
     // Makes the window's parts and links each to the others.
     void makeParts();
+    void makeSettingsPart();
+    void makePrefsPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

@@ -8,7 +8,7 @@
 KtCalender *Main::makeKtCalender1()
 {
     // Placed on the window itself, not inside a page; focusable by click and
-    // by PopUp, never by Tab. The settings reader sets FirstDayOfWeek.
+    // by PopUp, never by Tab. The settings reader sets state.FirstDayOfWeek.
     auto *picker = designed(new KtCalender);
     picker->setFocusPolicy(Qt::ClickFocus);
     picker->alphaValue = 40;

@@ -49,9 +49,9 @@ void Main::SubResize()
     in.sepWidth = sep ? sep->width() : 3;
     in.T = sourceList()->ListDB->y();
     in.page = MainPage->currentIndex();
-    in.previewShown = KtPreview1_isShow;
-    in.previewAuto = KtPreview1_isAutoResizing;
-    in.previewHeight = preview ? preview->height() : KtPreview1_Height;
+    in.previewShown = state.KtPreview1_isShow;
+    in.previewAuto = state.KtPreview1_isAutoResizing;
+    in.previewHeight = preview ? preview->height() : state.KtPreview1_Height;
     in.splitterLeft = splitter ? splitter->x() : 0;
     in.textPageLeft = TextPage->x();
     in.searchLeft = widget("KtSearchField1") ? widget("KtSearchField1")->x() : in.W - 260;
@@ -71,10 +71,10 @@ void Main::SubResize()
     const WindowLayout::Outputs o = WindowLayout::layout(in);
 
     // Left column.
-    KtPreview1_maxPreviewHeight = o.maxPreviewHeight;
+    state.KtPreview1_maxPreviewHeight = o.maxPreviewHeight;
     SubSyncPreview();
-    KtPreview1_Height = o.preview.height();
-    KtPreview1_Top = o.preview.top();
+    state.KtPreview1_Height = o.preview.height();
+    state.KtPreview1_Top = o.preview.top();
     if (preview)
         preview->setGeometry(o.preview);
     sourceList()->ListDB->setGeometry(o.sourceList);

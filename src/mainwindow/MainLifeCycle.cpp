@@ -15,6 +15,7 @@
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
+#include "settings/SettingsPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
@@ -63,7 +64,7 @@ void Main::Event_Open()
     DocType = QStringLiteral("IN");
     // Files and text may be dropped on the window.
     setAcceptDrops(true);
-    SubConfigRead();
+    m_settings->SubConfigRead();
     // The window comes on screen laid out as it stays: the toolbar in the
     // user's mode, every control in its place.
     SubIconAndText();
@@ -78,7 +79,7 @@ void Main::TimerOpen_Action()
     SubCheckDetailURL();
     // The first start whose settings hold no date runs the maintenance pass
     // before any archive is open; the pass records today's date.
-    if (LastIndexUpdate.trimmed().isEmpty())
+    if (state.LastIndexUpdate.trimmed().isEmpty())
         SubUpdateDBIndex(true);
     // A failure leaves an empty but working window; start-up goes on.
     SubDBOpen(LastOpenDB);
@@ -159,7 +160,7 @@ void Main::Event_Close()
     if (KtModule::WinTagsOpen)
         if (QWidget *tags = topLevelNamed(QStringLiteral("WinTags")))
             tags->close();
-    SubConfigWrite();
+    m_settings->SubConfigWrite();
     // The working folders are emptied, only inside the app's own caches.
     m_output->SubDelCaches();
     m_output->SubDelPrint();

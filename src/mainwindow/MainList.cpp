@@ -91,7 +91,7 @@ struct Main::ListState
     {
         ListAppender a;
         a.now = now;
-        a.use4Digits = m.Use4Digits;
+        a.use4Digits = m.state.Use4Digits;
         a.countingBooks = ListAppender::countingBooksOf(m.sourceList()->Var_Total);
         a.rememberedCurrent = m.myItemIndex;
         a.rememberedSelected = m.myItemSelected;
@@ -402,7 +402,7 @@ struct Main::ListState
                 fail(m, error);
                 return Slice::End;
             }
-            const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.Use4Digits);
+            const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.state.Use4Digits);
             m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
         }
         if (from >= loader.count())
@@ -450,7 +450,7 @@ struct Main::ListState
         loader.adoptRest(rest);
         background().run(
             ListReader::Ids, m.db.path(),
-            [sql = *rows, skip, making = ListRest::Making{now, m.Use4Digits}, rest](Database &db) {
+            [sql = *rows, skip, making = ListRest::Making{now, m.state.Use4Digits}, rest](Database &db) {
                 return ListRest::read(db, sql, skip, making, *rest, nullptr);
             },
             &m,
@@ -493,7 +493,7 @@ struct Main::ListState
             },
             taken, &error);
         if (loader.lengths() != before) {
-            const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.Use4Digits);
+            const auto lengths = ListLoader::columnLengths(loader.lengths(), now, m.state.Use4Digits);
             m.KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
         }
         if (!error.isEmpty()) {
@@ -754,7 +754,7 @@ void Main::listReport(const QString &message)
 
 QString Main::SubDefaultSort() const
 {
-    return ListQuery::defaultSortClause(DefaultSort, InverseSortDirection);
+    return ListQuery::defaultSortClause(state.DefaultSort, state.InverseSortDirection);
 }
 
 void Main::SubReadItem()
@@ -779,9 +779,9 @@ void Main::SubReadItem(const SqlFilter &condition)
     duplicateData = false;
     m_list->inPlace = false;
     m_list->restHere = false;
-    m_list->selection = ListQuery::fromSourceRows(sourceList()->ListDBRows->sourceRows(), KtSearchField1->Text(), SearchAll);
+    m_list->selection = ListQuery::fromSourceRows(sourceList()->ListDBRows->sourceRows(), KtSearchField1->Text(), state.SearchAll);
     m_list->selection.given = condition;
-    m_list->orderBy = ListQuery::orderBy(UserItemsSort, DefaultSort, InverseSortDirection);
+    m_list->orderBy = ListQuery::orderBy(UserItemsSort, state.DefaultSort, state.InverseSortDirection);
     m_list->now = now;
     // First rows read behind the window are asked for before the former
     // list is let go, so that the reader starts at once; they are taken
@@ -842,7 +842,7 @@ void Main::listFirstShown(bool restored)
 {
     if (db.isOpen()) {
         // The lengths of the rows read so far.
-        const auto lengths = ListLoader::columnLengths(m_list->loader.lengths(), m_list->now, Use4Digits);
+        const auto lengths = ListLoader::columnLengths(m_list->loader.lengths(), m_list->now, state.Use4Digits);
         KtListItems->SetLength(QList<int>(lengths.begin(), lengths.end()));
         if (m_list->selection.given.isEmpty()) {
             TimerUpdateSearch->start();
@@ -964,7 +964,7 @@ void Main::SubCurrencyTotal()
         in.selCount = KtListItems->SelCount();
         in.listed = &CurrencyTotal;
         in.selected = &CurrencySel;
-        in.defaultCurrency = DefaultCurrency;
+        in.defaultCurrency = state.DefaultCurrency;
         in.firstSelectedCells = [this]() {
             const int row = KtListItems->ListIndex();
             return std::make_pair(KtListItems->Cell(row, 12), KtListItems->Cell(row, 6));
@@ -993,7 +993,7 @@ void Main::SubListTotalItems()
         QList<std::optional<SqlFilter>> conditions;
         for (const QModelIndex &i : rows)
             conditions << ListQuery::countCondition(sourceList()->ListDBRows->row(i));
-        const auto search = ListQuery::countSearch(KtSearchField1->Text(), SearchAll, RadioTotalItems);
+        const auto search = ListQuery::countSearch(KtSearchField1->Text(), state.SearchAll, state.RadioTotalItems);
         auto show = [this](const QList<QPersistentModelIndex> &rows, const QList<std::optional<SqlFilter>> &conditions,
                            const QList<std::optional<QString>> &counts) {
             for (int k = 0; k < rows.size() && k < counts.size(); ++k) {

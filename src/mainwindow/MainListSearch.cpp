@@ -51,11 +51,11 @@ void Main::KtSearchField1_Menu()
     QAction *meta = menu.addAction(Languages::Cons_SearchMetaData());
     meta->setData(kMeta);
     meta->setCheckable(true);
-    meta->setChecked(!SearchAll);
+    meta->setChecked(!state.SearchAll);
     QAction *all = menu.addAction(Languages::Cons_SearchAll());
     all->setData(kAll);
     all->setCheckable(true);
-    all->setChecked(SearchAll);
+    all->setChecked(state.SearchAll);
     menu.addSeparator();
     QMenu *also = menu.addMenu(Languages::Cons_SearchAlsoFindIn());
 
@@ -79,9 +79,9 @@ void Main::KtSearchField1_Menu()
         return;
     const QVariant tag = chosen->data();
     if (tag.toString() == kMeta || tag.toString() == kAll) {
-        SearchAll = tag.toString() == kAll;
+        state.SearchAll = tag.toString() == kAll;
         SubReadItem();
-        KtSearchField1->setUseSearchPlus(SearchAll);
+        KtSearchField1->setUseSearchPlus(state.SearchAll);
     } else if (tag.toStringList().value(0) == kFile) {
         SubDBOpen(tag.toStringList().value(1));
     }

@@ -10,6 +10,7 @@
 #include "app/WinAbout.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
+#include "prefs/PrefsPart.h"
 #include "texts/MainMenu.h"
 
 #include <QUrl>
@@ -18,7 +19,6 @@ void Main::AddMenuHandlers()
 {
     using Action = bool (Main::*)();
     static const std::pair<const char *, Action> handlers[] = {
-        {"EditPrefs", &Main::_EditPrefs_Action},
         {"FichierAdd", &Main::_FichierAdd_Action},
         {"FichierDisplay", &Main::_FichierDisplay_Action},
         {"FichierEdit", &Main::_FichierEdit_Action},
@@ -32,7 +32,6 @@ void Main::AddMenuHandlers()
         {"HelpUserGuide", &Main::_HelpUserGuide_Action},
         {"FichierEmptyTrash", &Main::_FichierEmptyTrash_Action},
         {"WindowZoom", &Main::_WindowZoom_Action},
-        {"WindowPrefs", &Main::_WindowPrefs_Action},
         {"WindowMain", &Main::_WindowMain_Action},
         {"WindowDock", &Main::_WindowDock_Action},
         {"FichierSync", &Main::_FichierSync_Action},
@@ -50,6 +49,9 @@ void Main::AddMenuHandlers()
         menu->bind(this, QString::fromLatin1(name), [this, handler]() { return (this->*handler)(); });
     // The output part's command.
     menu->bind(this, QStringLiteral("FichierExport"), [this]() { return m_output->_FichierExport_Action(); });
+    // The preferences part's commands.
+    menu->bind(this, QStringLiteral("EditPrefs"), [this]() { return m_prefs->_EditPrefs_Action(); });
+    menu->bind(this, QStringLiteral("WindowPrefs"), [this]() { return m_prefs->_WindowPrefs_Action(); });
 }
 
 bool Main::_FichierAdd_Action()
@@ -198,6 +200,6 @@ bool Main::_HelpUserGuide_Action()
 bool Main::_HelpResetMSG_Action()
 {
     // Saved with the other settings when they are written.
-    DontDisplayMSG = false;
+    state.DontDisplayMSG = false;
     return true;
 }

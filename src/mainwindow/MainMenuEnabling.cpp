@@ -19,7 +19,7 @@ void Main::Event_EnableMenuItems()
 {
     MainMenu *menu = MainMenu::instance();
     MenuRules::MainWindowState state;
-    state.dontDisplayMsg = DontDisplayMSG;
+    state.dontDisplayMsg = this->state.DontDisplayMSG;
     state.selCount = KtListItems->SelCount();
     state.listIndex = KtListItems->ListIndex();
     state.mainPage = MainPage->currentIndex();

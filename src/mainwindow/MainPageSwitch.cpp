@@ -51,7 +51,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     in.rowInTrash = in.listIndex >= 0 && KtListItems->Cell(in.listIndex, 13) == QLatin1String("X");
     in.recordEdit = RecordEdit;
     for (size_t i = 0; i < 4; ++i)
-        in.previewModes[i] = PreviewMode[i];
+        in.previewModes[i] = state.PreviewMode[i];
     const PageSwitch::States s = PageSwitch::states(in);
 
     if (s.scrollEntryTop)

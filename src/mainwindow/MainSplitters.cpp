@@ -58,14 +58,14 @@ void Main::SubSetSeparator(int left)
 
 void Main::SubWinReadFrame()
 {
-    WinLeftMemo = x();
-    WinTopMemo = y();
-    WinWidthMemo = width();
-    WinHeightMemo = height();
+    state.WinLeftMemo = x();
+    state.WinTopMemo = y();
+    state.WinWidthMemo = width();
+    state.WinHeightMemo = height();
 }
 
 void Main::SubResizeToMemo()
 {
-    move(WinLeftMemo, WinTopMemo);
-    resize(WinWidthMemo, WinHeightMemo);
+    move(state.WinLeftMemo, state.WinTopMemo);
+    resize(state.WinWidthMemo, state.WinHeightMemo);
 }

@@ -15,14 +15,14 @@
 
 void Main::SubIconAndText()
 {
-    const int top = IconAndText ? 75 : 60;
+    const int top = state.IconAndText ? 75 : 60;
     QWidget *sep = control<QWidget>(QStringLiteral("SepListV"));
     QWidget *content = centralWidget();
     sourceList()->ListDB->move(sourceList()->ListDB->x(), top);
     if (sep && content)
         sep->setGeometry(sep->x(), top, sep->width(), content->height() - 24 - top);
     MainPage->move(MainPage->x(), top);
-    if (IconAndText) {
+    if (state.IconAndText) {
         LabelDBOption->show();
         LabelShare->setVisible(ButtonShare->isVisible());
         for (QLabel *l : {LabelList, LabelAction, LabelPrint, LabelSearch})
@@ -45,12 +45,12 @@ bool Main::Event_MouseDown(int x, int y, bool contextual, const QPoint &globalPo
     QAction *iconsOnly = menu.addAction(Languages::Cons_IconOnly());
     withText->setCheckable(true);
     iconsOnly->setCheckable(true);
-    withText->setChecked(IconAndText);
-    iconsOnly->setChecked(!IconAndText);
+    withText->setChecked(state.IconAndText);
+    iconsOnly->setChecked(!state.IconAndText);
     QAction *chosen = chooseToolbarMode ? chooseToolbarMode(&menu) : menu.exec(globalPos);
     if (!chosen)
         return false;
-    IconAndText = chosen == withText;
+    state.IconAndText = chosen == withText;
     SubIconAndText();
     return false;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// What the preferences window does on the main window beyond writing its
-// settings properties: reloading and redrawing what a setting changes, the
-// entry page's page list and currency pop-up, the book pop-up, and the
-// index thread with the maintenance pass. Each is one call; forMain() makes
-// the calls of the running main window, and tests put recorders in place.
+// What the preferences do on the main window beyond writing its settings
+// values in the window's state: reloading and redrawing what a setting
+// changes, the entry page's page list and currency pop-up, the book pop-up,
+// the index thread with the maintenance pass, the settings file, the
+// database windows and the window itself. Each is one call, answered by the
+// part of the window that owns it; the window fills them in when it makes
+// the preferences part, and tests put recorders in place.
 
 #include "controls/PopupRow.h"
 
@@ -13,13 +15,16 @@
 #include <functional>
 #include <optional>
 
-class Main;
+class QWidget;
 
 struct PrefsMainLink
 {
-    // The document list loaded again (Main::SubReadItem with no condition).
+    // The main window: the preferences close before it, go with it, and
+    // the Window menu brings it to the front.
+    QWidget *window = nullptr;
+    // The document list loaded again (with no condition).
     std::function<void()> reloadList;
-    // The source list's counts taken again (Main::SubListTotalItems).
+    // The source list's counts taken again.
     std::function<void()> recountSources;
     // The source list drawn again (with or without the archive's name).
     std::function<void()> redrawSources;
@@ -51,6 +56,19 @@ struct PrefsMainLink
     // The maintenance pass over all documents of the open archive; the
     // failure's message (the pass has shown it itself).
     std::function<std::optional<QString>()> updateIndex;
-
-    static PrefsMainLink forMain(Main &main);
+    // The main window covered (true) or uncovered.
+    std::function<void(bool show)> hideMe;
+    // The settings file written.
+    std::function<void()> writeSettings;
+    // The status line's totals taken again in the default currency.
+    std::function<void()> currencyTotal;
+    // The entry form holds a change not saved yet.
+    std::function<void()> markEntryChanged;
+    // The database folder window and the console.
+    std::function<void()> openDatabaseFolder;
+    std::function<void()> openConsole;
+    // Opens an archive of the database folder by its file name.
+    std::function<void(const QString &name)> openArchive;
+    // Runs the call given after each archive opened.
+    std::function<void(std::function<void()> call)> afterArchiveOpened;
 };

@@ -7,11 +7,12 @@
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
+#include "app/WindowState.h"
 #include "controls/ControlFit.h"
 #include "controls/PrefButton.h"
-#include "mainwindow/Main.h"
 #include "prefs/CurrencyLists.h"
 #include "prefs/PrefsCurrency.h"
+#include "prefs/PrefsPart.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
 
@@ -86,10 +87,10 @@ WinPrefs *WinPrefs::open()
 {
     if (WinPrefs *open = instance())
         return open;
-    Main *main = Main::instance();
-    if (!main)
+    PrefsPart *part = PrefsPart::current();
+    if (!part)
         return nullptr;
-    auto *window = new WinPrefs(*main);
+    auto *window = new WinPrefs(part->state(), makeLink ? makeLink(part->links()) : part->links());
     s_instance = window;
     window->Event_Open();
     window->show();
@@ -112,16 +113,16 @@ void WinPrefs::Show()
 
 // ---- construction
 
-WinPrefs::WinPrefs(Main &main) : QMainWindow(nullptr), m_main(main), m_mainAlive(&main)
+WinPrefs::WinPrefs(WindowState &state, PrefsMainLink link)
+    : QMainWindow(nullptr), m_state(state), m_link(std::move(link)), m_mainAlive(m_link.window)
 {
     setObjectName(QStringLiteral("WinPrefs"));
-    m_link = makeLink ? makeLink(main) : PrefsMainLink::forMain(main);
     m_run.setOperations({
         m_link.updateIndex,
         [this](const QString &sql) -> std::optional<QString> {
-            if (m_main.db.exec(sql))
+            if (m_state.db.exec(sql))
                 return std::nullopt;
-            return m_main.db.errorMessage();
+            return m_state.db.errorMessage();
         },
         m_link.indexBusy,
         m_link.stopIndex,
@@ -136,9 +137,9 @@ WinPrefs::WinPrefs(Main &main) : QMainWindow(nullptr), m_main(main), m_mainAlive
     openControls();
     // The main window closes this one first, so that a changed currency
     // list is committed before the main window writes the settings file.
-    m_main.installEventFilter(this);
+    m_link.window->installEventFilter(this);
     // A main window that goes without closing takes this one with it.
-    connect(&main, &QObject::destroyed, this, [this]() {
+    connect(m_link.window, &QObject::destroyed, this, [this]() {
         TimerWinHeight->stop();
         TimerUpdate->stop();
         hide();
@@ -154,7 +155,7 @@ WinPrefs::WinPrefs(Main &main) : QMainWindow(nullptr), m_main(main), m_mainAlive
 WinPrefs::~WinPrefs()
 {
     if (m_mainAlive)
-        m_main.removeEventFilter(this);
+        m_mainAlive->removeEventFilter(this);
     // Never leave the Window menu's entry behind, however the window went.
     if (!m_closed)
         MainMenu::instance()->close(kWindowEntry);
@@ -239,7 +240,7 @@ void WinPrefs::Event_Open()
 
 void WinPrefs::Event_Activate()
 {
-    m_main.SubHideMe(true);
+    m_link.hideMe(true);
 }
 
 bool WinPrefs::Event_KeyDown(int key)
@@ -303,7 +304,7 @@ void WinPrefs::keyPressEvent(QKeyEvent *event)
 
 bool WinPrefs::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_main && event->type() == QEvent::Close && !m_closed)
+    if (watched == m_link.window && event->type() == QEvent::Close && !m_closed)
         close();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -325,7 +326,7 @@ void WinPrefs::MenuAction(int page)
                                                          : QGuiApplication::keyboardModifiers()
                                                                | QGuiApplication::queryKeyboardModifiers();
         if (held.testFlag(Qt::AltModifier) && held.testFlag(Qt::ShiftModifier))
-            m_main.OpenWinSQL();
+            m_link.openConsole();
     }
 }
 
@@ -445,9 +446,9 @@ bool WinPrefs::_WindowPrefs_Action()
 
 bool WinPrefs::_WindowMain_Action()
 {
-    m_main.show();
-    m_main.raise();
-    m_main.activateWindow();
+    m_link.window->show();
+    m_link.window->raise();
+    m_link.window->activateWindow();
     return true;
 }
 

@@ -27,7 +27,6 @@
 class CurrencyCatalogueList;
 class CurrencyPersonalList;
 class KtSearchField;
-class Main;
 class PrefButton;
 class QButtonGroup;
 class QCheckBox;
@@ -41,6 +40,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTimer;
 class QUrl;
+struct WindowState;
 
 class WinPrefs : public QMainWindow, public WinPrefsTexts
 {
@@ -49,16 +49,18 @@ public:
     // The open window, or null when none is open; never makes one.
     static WinPrefs *instance();
     // The open window, or a new one made and opened (visible, on the
-    // general page) when none is open. Needs the main window: null without.
+    // general page) when none is open. Needs the main window's preferences
+    // part: null without.
     static WinPrefs *open();
     // Whether a window is open, without making one.
     static bool exists();
     // The window to the front, opened when none is open.
     static void Show();
 
-    // What the window asks of the main window; each new window takes it
-    // from here (default: PrefsMainLink::forMain). Tests replace calls.
-    static inline std::function<PrefsMainLink(Main &main)> makeLink;
+    // What the window asks of the main window: each new window takes the
+    // links of the window's preferences part, through here when it is set.
+    // Tests replace calls.
+    static inline std::function<PrefsMainLink(PrefsMainLink link)> makeLink;
     // The scanner page's choosers (defaults: the file and folder dialogs);
     // empty text for a cancel.
     static inline std::function<QString(QWidget *parent, const QString &title, const QString &folder)>
@@ -69,7 +71,7 @@ public:
     // The modifier keys held at a page switch (default: the keyboard's).
     static inline std::function<Qt::KeyboardModifiers()> heldModifiers;
 
-    explicit WinPrefs(Main &main);
+    WinPrefs(WindowState &state, PrefsMainLink link);
     ~WinPrefs() override;
 
     // ---- state
@@ -260,9 +262,9 @@ private:
     void showRunState();
     void stopRunAndThread();
 
-    Main &m_main;
-    QPointer<Main> m_mainAlive;
+    WindowState &m_state;
     PrefsMainLink m_link;
+    QPointer<QWidget> m_mainAlive;
     QWidget *m_content = nullptr;
     std::array<PrefButton *, 4> m_toolbar{};
     std::array<QRadioButton *, 2> m_radioTotalItems{};

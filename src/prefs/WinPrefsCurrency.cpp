@@ -8,7 +8,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
-#include "mainwindow/Main.h"
+#include "app/WindowState.h"
 #include "prefs/CurrencyLists.h"
 #include "prefs/PrefsCurrency.h"
 #include "texts/SharedTexts.h"
@@ -95,10 +95,10 @@ void WinPrefs::SubCurrencyCommit()
     // The pop-up is rebuilt without running its change handler: a document
     // in the entry form keeps the currency it shows while that is listed.
     m_link.setCurrencyPopup(popup.rows, popup.index);
-    m_main.SubConfigWrite();
-    m_main.DefaultCurrency = popup.defaultCurrency;
+    m_link.writeSettings();
+    m_state.DefaultCurrency = popup.defaultCurrency;
     // The status line totals in the default currency: it follows at once.
-    m_main.SubCurrencyTotal();
+    m_link.currencyTotal();
     if (popup.shownChanged)
-        m_main.DataNotSaved = true;
+        m_link.markEntryChanged();
 }

@@ -6,8 +6,8 @@
 
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "app/WindowState.h"
 #include "databases/DatabaseInfo.h"
-#include "mainwindow/Main.h"
 #include "store/ArchiveFiles.h"
 #include "texts/SharedTexts.h"
 
@@ -33,7 +33,7 @@ bool isBareArchiveName(const QString &name)
 
 void WinPrefs::SubDBInfo()
 {
-    Database &db = m_main.db;
+    Database &db = m_state.db;
     if (!db.isOpen() || db.path().isEmpty()) {
         for (QLabel *l : {LabelDBVersion, LabelDBName, LabelDBSize, LabelTotalItems, LabelTotalDoc})
             l->setText(kColon);
@@ -51,7 +51,7 @@ void WinPrefs::SubDBInfo()
 
 QString WinPrefs::SubDBVersion()
 {
-    return DatabaseInfo::SubDBVersion(m_main.db);
+    return DatabaseInfo::SubDBVersion(m_state.db);
 }
 
 QString WinPrefs::SubFileSize(qint64 bytes)
@@ -61,12 +61,12 @@ QString WinPrefs::SubFileSize(qint64 bytes)
 
 QString WinPrefs::SubTotalItems()
 {
-    return QString::number(DatabaseInfo::totalItems(m_main.db));
+    return QString::number(DatabaseInfo::totalItems(m_state.db));
 }
 
 QString WinPrefs::SubTotalDoc()
 {
-    return QString::number(DatabaseInfo::totalDoc(m_main.db));
+    return QString::number(DatabaseInfo::totalDoc(m_state.db));
 }
 
 // Before the database changes under them, a maintenance run ends and the
@@ -90,13 +90,13 @@ void WinPrefs::ButtonDBFolder_Action(QPushButton *button)
     if (KtMsgDialog::Ask2(Cons_MoveDB1(), Cons_MoveDB2()) != QLatin1String("yes"))
         return;
     stopRunAndThread();
-    m_main.OpenWinDBPath();
+    m_link.openDatabaseFolder();
     if (App::MsgButton != 2)
         return;
     // The remembered file reopens from the folder now in force, created
     // there when missing; only a plain archive name is taken.
-    if (isBareArchiveName(m_main.LastOpenDB))
-        m_main.SubDBOpen(m_main.LastOpenDB);
+    if (isBareArchiveName(m_state.LastOpenDB))
+        m_link.openArchive(m_state.LastOpenDB);
     m_link.reloadList();
     SubDBInfo();
 }
@@ -104,7 +104,7 @@ void WinPrefs::ButtonDBFolder_Action(QPushButton *button)
 void WinPrefs::ButtonVacuum_Action(QPushButton *button)
 {
     const Nested nested(this);
-    if (!m_main.db.isOpen()) {
+    if (!m_state.db.isOpen()) {
         KtMsgDialog::Error(Languages::Cons_Error(), QStringLiteral("No valid database found"));
         return;
     }

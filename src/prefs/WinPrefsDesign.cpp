@@ -9,7 +9,6 @@
 #include "app/KtFormat.h"
 #include "controls/KtSearchField.h"
 #include "controls/PrefButton.h"
-#include "mainwindow/Main.h"
 #include "prefs/CurrencyLists.h"
 #include "sourcelist/SourceListTexts.h"
 #include "texts/Languages.h"

@@ -6,7 +6,7 @@
 #include "prefs/WinPrefs.h"
 
 #include "app/KtFormat.h"
-#include "mainwindow/Main.h"
+#include "app/WindowState.h"
 #include "texts/SharedTexts.h"
 
 #include <QButtonGroup>
@@ -40,8 +40,8 @@ QString nativePath(const QString &path)
 
 void WinPrefs::PopupListSort_Open(QComboBox *popup)
 {
-    popup->addItems({Cons_InputDate(), m_main.Var_Date, m_main.Var_Company, m_main.Var_Reference,
-                     m_main.Var_Category, Languages::Cons_Amount()});
+    popup->addItems({Cons_InputDate(), m_state.Var_Date, m_state.Var_Company, m_state.Var_Reference,
+                     m_state.Var_Category, Languages::Cons_Amount()});
     popup->setCurrentIndex(0);
 }
 
@@ -84,23 +84,23 @@ void WinPrefs::PopupListMailClient_Open(QComboBox *popup)
 
 void WinPrefs::loadGeneralPage()
 {
-    if (const std::optional<int> member = PrefsLayout::rowFor(m_main.RadioTotalItems, 2))
+    if (const std::optional<int> member = PrefsLayout::rowFor(m_state.RadioTotalItems, 2))
         RadioTotalItems(*member)->setChecked(true);
-    selectStored(PopupListSort, m_main.DefaultSort);
-    selectStored(PopupFirstDay, m_main.FirstDayOfWeek);
-    CheckInverseSortDirection->setChecked(m_main.InverseSortDirection);
-    selectStored(PopupDoubleClick, m_main.DoubleClickOption);
-    CheckDisplaySearchList->setChecked(m_main.DisplaySearchList);
-    CheckShowDBName->setChecked(m_main.ShowDBName);
-    selectStored(PopupListSortScan, m_main.DefaultSortScan);
-    CheckInverseSortDirectionScan->setChecked(m_main.InverseSortDirectionScan);
-    CheckSelectFirstFile->setChecked(m_main.SelectFirstFile);
-    CheckKeepEnteredData->setChecked(m_main.KeepEnteredData);
+    selectStored(PopupListSort, m_state.DefaultSort);
+    selectStored(PopupFirstDay, m_state.FirstDayOfWeek);
+    CheckInverseSortDirection->setChecked(m_state.InverseSortDirection);
+    selectStored(PopupDoubleClick, m_state.DoubleClickOption);
+    CheckDisplaySearchList->setChecked(m_state.DisplaySearchList);
+    CheckShowDBName->setChecked(m_state.ShowDBName);
+    selectStored(PopupListSortScan, m_state.DefaultSortScan);
+    CheckInverseSortDirectionScan->setChecked(m_state.InverseSortDirectionScan);
+    CheckSelectFirstFile->setChecked(m_state.SelectFirstFile);
+    CheckKeepEnteredData->setChecked(m_state.KeepEnteredData);
     if (PopupKtFormat->count() > 7)
         selectStored(PopupKtFormat, KtFormat::Settings());
-    CheckUse4Digits->setChecked(m_main.Use4Digits);
-    CheckSystemShare->setChecked(m_main.UseSystemShare);
-    if (const std::optional<int> row = PrefsLayout::mailRowFor(m_main.MailClient))
+    CheckUse4Digits->setChecked(m_state.Use4Digits);
+    CheckSystemShare->setChecked(m_state.UseSystemShare);
+    if (const std::optional<int> row = PrefsLayout::mailRowFor(m_state.MailClient))
         PopupListMailClient->setCurrentIndex(*row);
     PopupListMailClient->setEnabled(!CheckSystemShare->isChecked());
 }
@@ -108,13 +108,13 @@ void WinPrefs::loadGeneralPage()
 void WinPrefs::loadScannerPage()
 {
     // A stored item that has gone shows an empty field; the setting keeps it.
-    const QString app = m_main.ScannerAppPath;
+    const QString app = m_state.ScannerAppPath;
     if (!app.isEmpty() && QFileInfo::exists(app))
         FieldScannerApp->setText(nativePath(app));
-    const QString folder = m_main.ScanPath;
+    const QString folder = m_state.ScanPath;
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         FieldScanPath->setText(nativePath(folder));
-    CheckDelFilesInScanFolder->setChecked(m_main.DelFilesInScanFolder);
+    CheckDelFilesInScanFolder->setChecked(m_state.DelFilesInScanFolder);
 }
 
 // ---- the document list and display
@@ -123,7 +123,7 @@ void WinPrefs::RadioTotalItems_Action(int index)
 {
     if (!Active)
         return;
-    m_main.RadioTotalItems = index;
+    m_state.RadioTotalItems = index;
     m_link.recountSources();
 }
 
@@ -131,7 +131,7 @@ void WinPrefs::PopupListSort_Change(QComboBox *popup)
 {
     if (!Active || popup->currentIndex() < 0)
         return;
-    m_main.DefaultSort = popup->currentIndex();
+    m_state.DefaultSort = popup->currentIndex();
     m_link.reloadList();
 }
 
@@ -139,7 +139,7 @@ void WinPrefs::CheckInverseSortDirection_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.InverseSortDirection = box->isChecked();
+    m_state.InverseSortDirection = box->isChecked();
     m_link.reloadList();
 }
 
@@ -147,14 +147,14 @@ void WinPrefs::PopupDoubleClick_Change(QComboBox *popup)
 {
     if (!Active || popup->currentIndex() < 0)
         return;
-    m_main.DoubleClickOption = popup->currentIndex();
+    m_state.DoubleClickOption = popup->currentIndex();
 }
 
 void WinPrefs::CheckShowDBName_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.ShowDBName = box->isChecked();
+    m_state.ShowDBName = box->isChecked();
     m_link.redrawSources();
 }
 
@@ -170,7 +170,7 @@ void WinPrefs::CheckUse4Digits_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.Use4Digits = box->isChecked();
+    m_state.Use4Digits = box->isChecked();
     m_link.reloadList();
 }
 
@@ -180,14 +180,14 @@ void WinPrefs::CheckDisplaySearchList_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.DisplaySearchList = box->isChecked();
+    m_state.DisplaySearchList = box->isChecked();
 }
 
 void WinPrefs::PopupFirstDay_Change(QComboBox *popup)
 {
     if (!Active || popup->currentIndex() < 0)
         return;
-    m_main.FirstDayOfWeek = popup->currentIndex();
+    m_state.FirstDayOfWeek = popup->currentIndex();
     m_link.setCalendarFirstDay(popup->currentIndex());
 }
 
@@ -195,7 +195,7 @@ void WinPrefs::PopupListSortScan_Change(QComboBox *popup)
 {
     if (!Active || popup->currentIndex() < 0)
         return;
-    m_main.DefaultSortScan = popup->currentIndex();
+    m_state.DefaultSortScan = popup->currentIndex();
     if (m_link.mainPage() == 2)
         m_link.sortPageList();
 }
@@ -204,7 +204,7 @@ void WinPrefs::CheckInverseSortDirectionScan_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.InverseSortDirectionScan = box->isChecked();
+    m_state.InverseSortDirectionScan = box->isChecked();
     if (m_link.mainPage() == 2)
         m_link.sortPageList();
 }
@@ -213,14 +213,14 @@ void WinPrefs::CheckSelectFirstFile_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.SelectFirstFile = box->isChecked();
+    m_state.SelectFirstFile = box->isChecked();
     m_link.clearManualSelect();
     if (m_link.mainPage() != 2)
         return;
     const int rows = m_link.pageRowCount();
     // With a single page it is chosen also when the box is not ticked;
     // unticking never unticks or deselects a page.
-    if (rows >= 1 && (m_main.SelectFirstFile || rows == 1))
+    if (rows >= 1 && (m_state.SelectFirstFile || rows == 1))
         m_link.selectFirstPage();
 }
 
@@ -228,14 +228,14 @@ void WinPrefs::CheckKeepEnteredData_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.KeepEnteredData = box->isChecked();
+    m_state.KeepEnteredData = box->isChecked();
 }
 
 void WinPrefs::CheckSystemShare_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.UseSystemShare = box->isChecked();
+    m_state.UseSystemShare = box->isChecked();
     PopupListMailClient->setEnabled(!box->isChecked());
 }
 
@@ -243,7 +243,7 @@ void WinPrefs::PopupListMailClient_Change(QComboBox *popup)
 {
     if (!Active || popup->currentIndex() < 0)
         return;
-    m_main.MailClient = PrefsLayout::mailClientFor(popup->currentIndex());
+    m_state.MailClient = PrefsLayout::mailClientFor(popup->currentIndex());
 }
 
 // ---- scanner application and import folder
@@ -261,7 +261,7 @@ void WinPrefs::ButtonScannerApp_Action(QPushButton *button)
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     FieldScannerApp->setText(nativePath(chosen));
-    m_main.ScannerAppPath = nativePath(chosen);
+    m_state.ScannerAppPath = nativePath(chosen);
 }
 
 void WinPrefs::ButtonScanPath_Action(QPushButton *button)
@@ -272,12 +272,12 @@ void WinPrefs::ButtonScanPath_Action(QPushButton *button)
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;
     FieldScanPath->setText(nativePath(chosen));
-    m_main.ScanPath = nativePath(chosen);
+    m_state.ScanPath = nativePath(chosen);
 }
 
 void WinPrefs::CheckDelFilesInScanFolder_Action(QCheckBox *box)
 {
     if (!Active)
         return;
-    m_main.DelFilesInScanFolder = box->isChecked();
+    m_state.DelFilesInScanFolder = box->isChecked();
 }

@@ -131,9 +131,9 @@ void Main::KtPreview1_AutoSize(KtPreview *pane)
     // The window's layout places the pane with its bottom edge where it
     // belongs and the source list above it; while the pane sizes itself and
     // is open it takes the page proportion, up to the largest height allowed.
-    KtPreview1_isShow = pane->isShow;
-    KtPreview1_isAutoResizing = pane->isAutoResizing;
-    KtPreview1_Height = pane->height();
+    state.KtPreview1_isShow = pane->isShow;
+    state.KtPreview1_isAutoResizing = pane->isAutoResizing;
+    state.KtPreview1_Height = pane->height();
     SubResize();
 }
 
@@ -145,7 +145,7 @@ void Main::KtPreview1_DisplayAction(KtPreview *pane, bool show)
         BouttonNext->setVisible(show);
     if (TextPage)
         TextPage->setVisible(show);
-    KtPreview1_isShow = pane->isShow;
+    state.KtPreview1_isShow = pane->isShow;
 }
 
 void Main::KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode)
@@ -164,6 +164,6 @@ void Main::KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode)
     default:
         index = 0;
     }
-    PreviewMode[size_t(index)] = pictureMode;
-    KtPreview1_isAutoResizing = pane->isAutoResizing;
+    state.PreviewMode[size_t(index)] = pictureMode;
+    state.KtPreview1_isAutoResizing = pane->isAutoResizing;
 }

@@ -47,19 +47,19 @@ void Main::SubApplyPreviewSettings()
     // Set before the slide starts: the slide sets the flag aside and gives
     // it back at its end; set during it, automatic sizing would undo every
     // step.
-    KtPreview1->isAutoResizing = KtPreview1_isAutoResizing;
-    if (!KtPreview1_isShow && KtPreview1->isShow)
+    KtPreview1->isAutoResizing = state.KtPreview1_isAutoResizing;
+    if (!state.KtPreview1_isShow && KtPreview1->isShow)
         KtPreview1->SubHide();
     // The layout follows the pane: open and sized by hand while it slides.
-    KtPreview1_isShow = KtPreview1->isShow;
-    KtPreview1_isAutoResizing = KtPreview1->isAutoResizing;
+    state.KtPreview1_isShow = KtPreview1->isShow;
+    state.KtPreview1_isAutoResizing = KtPreview1->isAutoResizing;
     SubSyncPreview();
 }
 
 void Main::SubSyncPreview()
 {
     if (KtPreview1)
-        KtPreview1->maxPreviewHeight = KtPreview1_maxPreviewHeight;
+        KtPreview1->maxPreviewHeight = state.KtPreview1_maxPreviewHeight;
 }
 
 void Main::SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode)

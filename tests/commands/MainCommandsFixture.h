@@ -40,7 +40,7 @@ protected:
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
         main->setStoreUi(std::make_shared<RecordingStoreUi>());
-        main->DefaultSort = -1;   // listed by ID
+        main->state.DefaultSort = -1;   // listed by ID
     }
     void TearDown() override
     {

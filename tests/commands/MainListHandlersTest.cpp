@@ -218,7 +218,7 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         select(ids);
         main->MainPage->setCurrentIndex(0);
         opened.clear();
-        main->DoubleClickOption = c.option;
+        main->state.DoubleClickOption = c.option;
         main->KtListItems_DoubleClick(main->KtListItems, 0);
         EXPECT_EQ(main->MainPage->currentIndex(), c.page);
         EXPECT_EQ(main->RecordEdit ? QStringList{"SubRecordEdit(" + main->RecordID + ")"} : QStringList(), c.reached);
@@ -334,10 +334,10 @@ TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
     // The list asks through its hooks.
     EXPECT_EQ(main->KtListItems->raiseGetRowDoc(a), 3);
 
-    main->PreviewMode = {false, true, false, true};
+    main->state.PreviewMode = {false, true, false, true};
     for (const int mode : {1, 2, 0, 1}) {
         main->KtListItems->ViewMode(mode);
-        EXPECT_EQ(main->KtPreview1->isPreviewMode, main->PreviewMode[size_t(mode)]) << mode;
+        EXPECT_EQ(main->KtPreview1->isPreviewMode, main->state.PreviewMode[size_t(mode)]) << mode;
     }
 
     // Selected rows: the accent colour at a quarter of transparency,

@@ -226,8 +226,8 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
 {
     // A's pages are stored first; B is listed above A (the list is sorted by
     // ID descending).
-    main->DefaultSort = 0;
-    main->InverseSortDirection = true;
+    main->state.DefaultSort = 0;
+    main->state.InverseSortDirection = true;
     const QList<qint64> docs = open(QStringLiteral("Merge"), {{.name = "A", .pages = 2}, {.name = "B", .pages = 3},
                                                               {.name = "C"}});
     const qint64 a = docs[0], b = docs[1];

@@ -345,7 +345,7 @@ TEST_F(DatabaseWindowsTest, NameDialogRenamesTheOpenArchiveNeverOverAnother)
 TEST_F(DatabaseWindowsTest, FolderDialogOpensOnTheFolderInUse)
 {
     {
-        main->UseDefaultDBPath = true;
+        main->state.UseDefaultDBPath = true;
         WinDBPath dialog;
         EXPECT_EQ(App::MsgButton, -1);
         EXPECT_EQ(dialog.LabelDBPath->text(), QDir::toNativeSeparators(AppFolders::dbPath()));
@@ -353,8 +353,8 @@ TEST_F(DatabaseWindowsTest, FolderDialogOpensOnTheFolderInUse)
         EXPECT_EQ(dialog.LabelPathActual->text(), QStringLiteral("Emplacement par défaut"));
     }
     {
-        main->UseDefaultDBPath = false;
-        main->CustomerDBpath = home.file(QStringLiteral("Archives"));
+        main->state.UseDefaultDBPath = false;
+        main->state.CustomerDBpath = home.file(QStringLiteral("Archives"));
         WinDBPath dialog;
         EXPECT_EQ(dialog.LabelDBPath->text(), QStringLiteral("-"));
         EXPECT_TRUE(dialog.ButtonDefaultDB->isEnabled());
@@ -364,7 +364,7 @@ TEST_F(DatabaseWindowsTest, FolderDialogOpensOnTheFolderInUse)
         dialog.ButtonOk_Action();
         EXPECT_EQ(App::MsgButton, 2);
         EXPECT_TRUE(main->db.isOpen());
-        EXPECT_FALSE(main->UseDefaultDBPath);
+        EXPECT_FALSE(main->state.UseDefaultDBPath);
         EXPECT_EQ(main->storeFolder(), AppFolders::dbPath());
     }
 }
@@ -379,7 +379,7 @@ TEST_F(DatabaseWindowsTest, FolderDialogChoicesTakeEffectOnOkOnly)
     // Run as root every folder counts as writable: a file stands in.
     const QString unusable = QFileInfo(locked).isWritable() ? home.file(QStringLiteral("file.txt")) : locked;
     QFile(home.file(QStringLiteral("file.txt"))).open(QIODevice::WriteOnly);
-    main->CustomerDBpath = QStringLiteral("/somewhere/else");
+    main->state.CustomerDBpath = QStringLiteral("/somewhere/else");
     openMaison();
 
     QString answer;
@@ -391,7 +391,7 @@ TEST_F(DatabaseWindowsTest, FolderDialogChoicesTakeEffectOnOkOnly)
         EXPECT_EQ(dialog.LabelPathActual->text(), QStringLiteral("Emplacement par défaut"));
         dialog.ButtonCancel_Action();
         EXPECT_EQ(App::MsgButton, 0);
-        EXPECT_FALSE(main->UseDefaultDBPath);
+        EXPECT_FALSE(main->state.UseDefaultDBPath);
         EXPECT_TRUE(main->db.isOpen());
     }
     {
@@ -412,7 +412,7 @@ TEST_F(DatabaseWindowsTest, FolderDialogChoicesTakeEffectOnOkOnly)
         dialog.ButtonSelect_Action();
         EXPECT_TRUE(dialog.NewDB.isEmpty());
         dialog.ButtonOk_Action();
-        EXPECT_EQ(main->CustomerDBpath, QStringLiteral("/somewhere/else"));
+        EXPECT_EQ(main->state.CustomerDBpath, QStringLiteral("/somewhere/else"));
         EXPECT_TRUE(main->db.isOpen());
     }
     {
@@ -424,8 +424,8 @@ TEST_F(DatabaseWindowsTest, FolderDialogChoicesTakeEffectOnOkOnly)
         dialog.ButtonOk_Action();
         EXPECT_EQ(App::MsgButton, 2);
         EXPECT_FALSE(main->db.isOpen());
-        EXPECT_FALSE(main->UseDefaultDBPath);
-        EXPECT_EQ(main->CustomerDBpath, QFileInfo(custom).canonicalFilePath());
+        EXPECT_FALSE(main->state.UseDefaultDBPath);
+        EXPECT_EQ(main->state.CustomerDBpath, QFileInfo(custom).canonicalFilePath());
         EXPECT_EQ(main->storeFolder(), QFileInfo(custom).canonicalFilePath());
     }
     {
@@ -436,8 +436,8 @@ TEST_F(DatabaseWindowsTest, FolderDialogChoicesTakeEffectOnOkOnly)
         EXPECT_FALSE(dialog.ButtonDefaultDB->isEnabled());
         EXPECT_EQ(dialog.LabelPathActual->text(), QStringLiteral("Emplacement par défaut"));
         dialog.ButtonOk_Action();
-        EXPECT_TRUE(main->UseDefaultDBPath);
-        EXPECT_EQ(main->CustomerDBpath, QFileInfo(custom).canonicalFilePath());
+        EXPECT_TRUE(main->state.UseDefaultDBPath);
+        EXPECT_EQ(main->state.CustomerDBpath, QFileInfo(custom).canonicalFilePath());
         EXPECT_EQ(main->storeFolder(), folder);
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -448,8 +448,8 @@ TEST_F(DatabaseWindowsTest, MissingFolderDialogRetriesChangesOrQuits)
     const QString custom = home.file(QStringLiteral("Archives"));
     const QString other = home.file(QStringLiteral("Other"));
     ASSERT_TRUE(QDir().mkpath(other));
-    main->CustomerDBpath = custom;
-    main->UseDefaultDBPath = false;
+    main->state.CustomerDBpath = custom;
+    main->state.UseDefaultDBPath = false;
     // Runs the dialog as start-up does; steps runs inside it.
     auto run = [&](const std::function<void(WinDBpathError &)> &steps) {
         flushDeletes();
@@ -504,7 +504,7 @@ TEST_F(DatabaseWindowsTest, MissingFolderDialogRetriesChangesOrQuits)
     EXPECT_EQ(main->storeFolder(), QFileInfo(other).canonicalFilePath());
 
     // Change to the default folder: OK closes without looking at the custom path.
-    main->CustomerDBpath = custom;
+    main->state.CustomerDBpath = custom;
     WinDBPath::runModal = [](WinDBPath &d) {
         d.ButtonDefaultDB_Action();
         d.ButtonOk_Action();
@@ -515,7 +515,7 @@ TEST_F(DatabaseWindowsTest, MissingFolderDialogRetriesChangesOrQuits)
         d.ButtonOk->click();
     });
     EXPECT_FALSE(main->QuitAtStartUp);
-    EXPECT_TRUE(main->UseDefaultDBPath);
+    EXPECT_TRUE(main->state.UseDefaultDBPath);
     EXPECT_EQ(main->storeFolder(), folder);
 }
 
@@ -725,7 +725,7 @@ TEST_F(DatabaseWindowsTest, EachWindowInFrontCoversTheMainWindow)
 TEST_F(DatabaseWindowsTest, PicturesOfTheDialogsInBothAppearances)
 {
     openMaison();
-    main->CustomerDBpath = QStringLiteral("/Volumes/Archives/Vellumry");
+    main->state.CustomerDBpath = QStringLiteral("/Volumes/Archives/Vellumry");
     const QString out = QStringLiteral(VELLUMRY_BINARY_DIR "/databases");
     ASSERT_TRUE(QDir().mkpath(out));
     for (const bool dark : {false, true}) {

@@ -131,7 +131,7 @@ protected:
 
 TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
 {
-    main->FirstRun = true;
+    main->state.FirstRun = true;
     main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
     EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     const QString file = dbFile(QStringLiteral("VellumryDB.vellumrydb"));
@@ -139,7 +139,7 @@ TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
     EXPECT_TRUE(main->db.isOpen());
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: VellumryDB"));
-    EXPECT_FALSE(main->FirstRun);
+    EXPECT_FALSE(main->state.FirstRun);
 
     Database &db = main->db;
     QStringList expected;
@@ -221,16 +221,16 @@ TEST_F(MainStoreTest, GuideFollowsTheInterfaceLanguage)
     int n = 0;
     for (const auto &[lang, file] : cases) {
         Languages::setLanguage(QString::fromLatin1(lang));
-        main->FirstRun = true;
+        main->state.FirstRun = true;
         main->SubDBOpen(QStringLiteral("L%1").arg(++n));
         EXPECT_EQ(column(main->db, QStringLiteral("SELECT FileName FROM Scan")), QStringList({QString::fromLatin1(file)}));
         EXPECT_EQ(column(main->db, QStringLiteral("SELECT Category FROM Item")), QStringList({Languages::Cons_Help()}));
     }
     // Without a guide: no document, no message, the flag cleared.
     main->guideFolders = {home.file(QStringLiteral("none"))};
-    main->FirstRun = true;
+    main->state.FirstRun = true;
     main->SubDBOpen(QStringLiteral("NoGuide"));
-    EXPECT_FALSE(main->FirstRun);
+    EXPECT_FALSE(main->state.FirstRun);
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 0);
     EXPECT_TRUE(ui->errors.isEmpty());
 }
@@ -266,7 +266,7 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Old.vellumrydb"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
     EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
-    EXPECT_EQ(main->LastIndexUpdate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(main->state.LastIndexUpdate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 
     // A refused file: no name, plain title, not connected, file unchanged.
     const QString junk = dbFile(QStringLiteral("Junk.vellumrydb"));
@@ -524,7 +524,7 @@ TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirComm
     const QStringList expected = column(
         main->db,
         QStringLiteral("SELECT ID FROM Item WHERE ") + all.sql + QLatin1Char(' ')
-            + ListQuery::orderBy(main->UserItemsSort, main->DefaultSort, main->InverseSortDirection),
+            + ListQuery::orderBy(main->UserItemsSort, main->state.DefaultSort, main->state.InverseSortDirection),
         all.values);
     ASSERT_GT(expected.size(), 200);
     EXPECT_EQ(rowsAtCommit.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
@@ -874,23 +874,23 @@ TEST_F(MainStoreTest, BackupDialogGivesATypedNameTheArchiveExtension)
 TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
 {
     main->SubUpdateDBIndex(true);   // no archive open: only the date
-    EXPECT_EQ(main->LastIndexUpdate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(main->state.LastIndexUpdate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     ArchiveFixture::Options o;
     o.documents = 5;
     o.stalePasses = true;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Stale.vellumrydb")), o));
     main->SubDBOpen(QStringLiteral("Stale"));
-    main->LastIndexUpdate.clear();
+    main->state.LastIndexUpdate.clear();
     main->SubUpdateDBIndex(true);
-    EXPECT_FALSE(main->LastIndexUpdate.isEmpty());
+    EXPECT_FALSE(main->state.LastIndexUpdate.isEmpty());
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL OR Search IS NULL")).toInt(), 0);
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Scan WHERE Typ=''")).toInt(), 0);
     // A failing pass leaves the date as it was.
-    main->LastIndexUpdate.clear();
+    main->state.LastIndexUpdate.clear();
     ASSERT_TRUE(main->db.exec(QStringLiteral("UPDATE Item SET Search=NULL; "
                                              "CREATE TRIGGER t BEFORE UPDATE ON Item BEGIN SELECT RAISE(ABORT, 'x'); END")));
     main->SubUpdateDBIndex(true);
-    EXPECT_TRUE(main->LastIndexUpdate.isEmpty());
+    EXPECT_TRUE(main->state.LastIndexUpdate.isEmpty());
 }
 
 namespace {
@@ -1060,7 +1060,7 @@ TEST_F(MainStoreTest, ACrashWhileTheFirstArchiveIsMadeNeverLeavesADeadArchive)
             if (states.isEmpty() || states.last() != now)
                 states << now;
         };
-        main->FirstRun = true;
+        main->state.FirstRun = true;
         main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
     }
     ASSERT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
@@ -1080,7 +1080,7 @@ TEST_F(MainStoreTest, ACrashWhileTheFirstArchiveIsMadeNeverLeavesADeadArchive)
         for (auto it = states[i].cbegin(); it != states[i].cend(); ++it)
             writeFile(QDir(folder).filePath(it.key()), it.value());
         restart();
-        main->FirstRun = true;
+        main->state.FirstRun = true;
         main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         ASSERT_TRUE(main->db.isOpen());
@@ -1097,7 +1097,7 @@ TEST_F(MainStoreTest, AnEmptyDefaultArchiveIsMadeAfreshAnyOtherRefusedFileIsTold
     // nothing: the first start makes the archive in its place.
     writeFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")), QByteArray());
     writeFile(dbFile(QStringLiteral("VellumryDB.vellumrydb-journal")), QByteArray(512, '\xd9'));
-    main->FirstRun = true;
+    main->state.FirstRun = true;
     main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
     EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));

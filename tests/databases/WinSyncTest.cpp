@@ -518,7 +518,7 @@ TEST_F(MainSyncTest, FileThatIsNoArchiveIsRefusedUntouched)
         EXPECT_EQ(shown[0].explanation, Languages::Cons_RestoreError1());
         EXPECT_EQ(readFile(file), bytes);
         EXPECT_FALSE(WinSync::exists());
-        EXPECT_TRUE(main->DBSyncPath.isEmpty());
+        EXPECT_TRUE(main->state.DBSyncPath.isEmpty());
     }
     // Cancelled, or a file the dialog should not have offered: nothing at all.
     for (const QString &file : {QString(), home.file(QStringLiteral("elsewhere"))}) {
@@ -526,7 +526,7 @@ TEST_F(MainSyncTest, FileThatIsNoArchiveIsRefusedUntouched)
         main->chooseSyncFile = [&](const QString &) { return file; };
         main->SubDBSync();
         EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
-        EXPECT_TRUE(main->DBSyncPath.isEmpty());
+        EXPECT_TRUE(main->state.DBSyncPath.isEmpty());
     }
 }
 
@@ -567,14 +567,14 @@ TEST_F(MainSyncTest, MenuEntryMirrorsAndRemembersTheFolder)
     EXPECT_EQ(proposed, SyncStates::LocalToSelected);
     EXPECT_EQ(reload.count(), 2);
     EXPECT_EQ(count(otherPath, "Item"), 10);
-    EXPECT_EQ(main->DBSyncPath, QDir::toNativeSeparators(home.file(QStringLiteral("elsewhere"))));
+    EXPECT_EQ(main->state.DBSyncPath, QDir::toNativeSeparators(home.file(QStringLiteral("elsewhere"))));
 
     main->chooseSyncFile = [&](const QString &folder) {
         startedIn << folder;
         return QString();
     };
     main->SubDBSync();
-    EXPECT_EQ(startedIn, QStringList({QString(), main->DBSyncPath}));
+    EXPECT_EQ(startedIn, QStringList({QString(), main->state.DBSyncPath}));
 }
 
 // A mirror onto a full disk (a small file system of the test's own) tells

@@ -242,7 +242,7 @@ TEST_F(MainEntryFieldsTest, PopupKeysTakeOrKeepTheTypedText)
     EXPECT_EQ(window.FieldReference->text(), QStringLiteral("a  b"));
 
     // With the setting on, an emptied field offers every value.
-    window.DisplaySearchList = true;
+    window.state.DisplaySearchList = true;
     focus(window.FieldCompany);
     window.FieldCompany->clear();
     EXPECT_EQ(window.KtSearchResult1->ListCount(), 2);
@@ -638,7 +638,7 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     window.ListScan->setCell(0, 1, QStringLiteral("/scan/a.pdf"));
     window.SubMoveNoFileMemo();
     EXPECT_TRUE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
-    window.KeepEnteredData = true;
+    window.state.KeepEnteredData = true;
     window.SubMoveNoFileMemo();
     EXPECT_FALSE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
     ASSERT_TRUE(window.DicFieldAdd.contains(QStringLiteral("/scan/a.pdf")));

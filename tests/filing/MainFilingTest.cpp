@@ -120,9 +120,9 @@ protected:
         ASSERT_TRUE(main->db.isOpen());
         import = home.file(QStringLiteral("import"));
         ASSERT_TRUE(QDir().mkpath(import));
-        main->ScanPath = import;
-        main->DelFilesInScanFolder = true;
-        main->SelectFirstFile = false;
+        main->state.ScanPath = import;
+        main->state.DelFilesInScanFolder = true;
+        main->state.SelectFirstFile = false;
     }
     void TearDown() override
     {
@@ -204,7 +204,7 @@ TEST_F(MainFilingTest, StartingPicksTheOnlyPageOrTheFirstWhenAsked)
     EXPECT_EQ(main->ListScan->ListIndex(), -1);
     main->SubAdd(true);    // two pages and no first-page wish: nothing picked
     EXPECT_FALSE(main->ListScan->CellCheck(0, 0) || main->ListScan->CellCheck(1, 0));
-    main->SelectFirstFile = true;
+    main->state.SelectFirstFile = true;
     main->SubAdd(true);
     EXPECT_TRUE(main->ListScan->CellCheck(0, 0));
 }
@@ -324,13 +324,13 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
             }
         FAIL() << "no menu item " << qPrintable(tag);
     };
-    main->DefaultSortScan = 0; // by name
+    main->state.DefaultSortScan = 0; // by name
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(import).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(import));
-        main->SelectFirstFile = c.selectFirstFile;
+        main->state.SelectFirstFile = c.selectFirstFile;
         put(QStringLiteral("a-scan.png"), pictureBytes("PNG", Qt::blue));
         put(QStringLiteral("c-late.pdf"), pdfBytes({QStringLiteral("late notice")}));
         QString chosen = QDir(import).filePath(QStringLiteral("b-photo.jpg"));
@@ -381,7 +381,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
 {
     const QString a = put(QStringLiteral("a.pdf"), pdfBytes({QStringLiteral("x")}));
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
-    main->SelectFirstFile = true;
+    main->state.SelectFirstFile = true;
     main->SubAdd(true);
     main->ListScan->setCellCheck(1, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
@@ -784,7 +784,7 @@ TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)
     // The window's first archive put the built-in codes in (French: EUR first).
     ASSERT_GE(main->PopupCurrency->ListCount(), 6);
     EXPECT_EQ(main->PopupCurrency->itemText(0), QStringLiteral("EUR"));
-    EXPECT_EQ(main->DefaultCurrency, QStringLiteral("EUR"));
+    EXPECT_EQ(main->state.DefaultCurrency, QStringLiteral("EUR"));
 
     main->PopupCurrency->clear();
     main->PopupCurrency->AddRow(QStringLiteral("CHF"));
@@ -797,7 +797,7 @@ TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)
     main->SubInit();
     EXPECT_EQ(main->PopupCurrency->itemText(0), QStringLiteral("USD"));
     EXPECT_EQ(main->PopupCurrency->itemText(3), QStringLiteral("CHF"));
-    EXPECT_EQ(main->DefaultCurrency, QStringLiteral("USD"));
+    EXPECT_EQ(main->state.DefaultCurrency, QStringLiteral("USD"));
     // A pop-up that has rows is left alone.
     main->SubInit();
     EXPECT_EQ(main->PopupCurrency->ListCount(), 6);
@@ -915,7 +915,7 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesAfterATagTakenWithReturnAlsoInAWindowL
 {
     put(QStringLiteral("a.png"), pictureBytes("PNG", Qt::blue));
     put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::green));
-    main->SelectFirstFile = true;
+    main->state.SelectFirstFile = true;
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     QWindow *window = main->windowHandle();
@@ -971,7 +971,7 @@ TEST_F(MainFilingTest, PicturesOfTheEntryPage)
     put(QStringLiteral("Ticket.jpg"), pictureBytes("JPEG", Qt::darkCyan));
     const qint64 id = storedDocument();
     main->sourceList()->Var_Book = {{"IN", "Factures"}, {"DO", "Documents"}};
-    main->SelectFirstFile = true;
+    main->state.SelectFirstFile = true;
     main->show();
     const QPalette original = qApp->palette();
     for (const bool dark : {false, true}) {
@@ -1046,7 +1046,7 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
                           Case{longText, longText, longText + longText, {}, cut, cut}}) {
         SCOPED_TRACE(c.company.left(20).toStdString());
         put(QStringLiteral("page.png"), pictureBytes("PNG", Qt::blue));
-        main->SelectFirstFile = true;
+        main->state.SelectFirstFile = true;
         main->SubAdd(true);
         ASSERT_EQ(main->ListScan->ListCount(), 1);
         main->ListScan->setCellCheck(0, 0, true);
@@ -1118,7 +1118,7 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
         SCOPED_TRACE(name.toStdString());
         const QString path = put(name, bytes);
         KtMsgDialog::clearShownDialogs();
-        main->SelectFirstFile = true;
+        main->state.SelectFirstFile = true;
         main->SubAdd(true);
         ASSERT_EQ(main->ListScan->ListCount(), 1);
         main->ListScan->setCellCheck(0, 0, true);

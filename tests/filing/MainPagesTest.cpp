@@ -77,10 +77,10 @@ protected:
         window->TimerScan->setRunMode(ModeTimer::Off);
         window->ListScan->DeleteAllRows();
         window->DicScanPath.clear();
-        window->ScanPath = import;
-        window->SelectFirstFile = true;
-        window->KeepEnteredData = true;
-        window->DelFilesInScanFolder = true;
+        window->state.ScanPath = import;
+        window->state.SelectFirstFile = true;
+        window->state.KeepEnteredData = true;
+        window->state.DelFilesInScanFolder = true;
         QDir().mkpath(import);
     }
     void TearDown() override
@@ -144,8 +144,8 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
 
     // The refresh lists a new file, sorts by date and, with nothing chosen,
     // selects and ticks the first row.
-    window->DefaultSortScan = 1;
-    window->InverseSortDirectionScan = true;
+    window->state.DefaultSortScan = 1;
+    window->state.InverseSortDirectionScan = true;
     writePicture(in(QStringLiteral("c.png")), {20, 20}, "PNG");
     QFile(in(QStringLiteral("c.png"))).setFileTime(QDateTime::currentDateTime().addDays(1),
                                                     QFileDevice::FileModificationTime);
@@ -159,20 +159,20 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     EXPECT_EQ(window->TotalSelectedScan, 1);
 
     // Sorting follows the settings, not after a hand reorder.
-    window->DefaultSortScan = 0;
-    window->InverseSortDirectionScan = false;
+    window->state.DefaultSortScan = 0;
+    window->state.InverseSortDirectionScan = false;
     const QString selected = cell(0, Path);
     window->SubSortListScan();
     EXPECT_EQ(column(Name), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.pdf"), QStringLiteral("c.png")}));
     EXPECT_EQ(cell(list()->ListIndex(), Path), selected);
     window->ListScan_DragReorderRows(list(), 0, 2);
     EXPECT_TRUE(window->ChangeRecordScan);
-    window->InverseSortDirectionScan = true;
+    window->state.InverseSortDirectionScan = true;
     window->SubSortListScan();
     EXPECT_EQ(cell(0, Name), QStringLiteral("a.jpg"));
 
     // No import folder: nothing listed, the folder button hidden.
-    window->ScanPath.clear();
+    window->state.ScanPath.clear();
     window->SubAddScanToList();
     EXPECT_TRUE(window->ButtonScanFolder->isHidden());
     EXPECT_EQ(list()->ListCount(), 3);
@@ -180,7 +180,7 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
 
 TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
 {
-    window->ScanPath.clear();
+    window->state.ScanPath.clear();
     const QString drop = home.file(QStringLiteral("drop"));
     QStringList pdfs;
     for (const char *name : {"one.pdf", "two $(x).pdf", "three \"3\".pdf"}) {
@@ -228,7 +228,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
 
 TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
 {
-    window->ScanPath.clear();
+    window->state.ScanPath.clear();
     for (const char *name : {"a.pdf", "b.pdf"})
         window->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
                                  QStringLiteral("application/pdf"), false);
@@ -298,8 +298,8 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
 
 TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
 {
-    window->ScanPath.clear();
-    window->DelFilesInScanFolder = false;
+    window->state.ScanPath.clear();
+    window->state.DelFilesInScanFolder = false;
     window->SwitchDataAnalysis->setValue(false);
     for (const char *name : {"a.pdf", "b.pdf"})
         window->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
@@ -347,7 +347,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
 // could not be seen), whatever letters the name begins with.
 TEST_F(MainPagesTest, TheSelectedNameLiesWhollyOnTheSelectionBar)
 {
-    window->ScanPath.clear();
+    window->state.ScanPath.clear();
     window->SubAppendScanRow(QStringLiteral("libtasn1.pdf"), in(QStringLiteral("libtasn1.pdf")), scanSource(),
                              QString(), QStringLiteral("application/pdf"), false);
     list()->setListIndex(0);
@@ -428,7 +428,7 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
     EXPECT_TRUE(QFileInfo::exists(drop));
 
     // "Delete" moves an import file to the Trash, whatever the setting.
-    window->DelFilesInScanFolder = false;
+    window->state.DelFilesInScanFolder = false;
     list()->setListIndex(0);
     choose(QStringLiteral("Delete"));
     EXPECT_EQ(list()->ListCount(), 0);
@@ -457,7 +457,7 @@ TEST_F(MainPagesTest, FiledRowsTakeOnlyImportFilesAway)
     EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("filed.pdf"))));
     EXPECT_FALSE(window->DicScanPath.contains(in(QStringLiteral("filed.pdf"))));
     EXPECT_TRUE(window->DicFieldAdd.isEmpty());
-    window->DelFilesInScanFolder = false;
+    window->state.DelFilesInScanFolder = false;
     window->SubDelScan(0, false);
     EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral("kept.pdf"))));
     EXPECT_EQ(list()->ListCount(), 0);
@@ -478,7 +478,7 @@ TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
 
     // The warning names the folder and why it cannot be read.
     Languages::setLanguage(QStringLiteral("FR"));
-    window->ScanPath = home.file(QStringLiteral("no such folder"));
+    window->state.ScanPath = home.file(QStringLiteral("no such folder"));
     window->SubReadScanList();
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).form, QStringLiteral("Warning"));
@@ -486,16 +486,16 @@ TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
               QStringLiteral("Le dossier des documents num\u00e9ris\u00e9s ne peut pas \u00eatre lu"));
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).explanation,
               QStringLiteral("Vellumry n'a pas pu lire le dossier des documents num\u00e9ris\u00e9s \u00ab\u00a0")
-                  + window->ScanPath
+                  + window->state.ScanPath
                   + QStringLiteral("\u00a0\u00bb choisi dans les pr\u00e9f\u00e9rences. Ce dossier n'existe pas ou "
                                    "plus. S'il se trouve sur un disque externe ou un partage r\u00e9seau, connectez "
                                    "celui-ci ; sinon, choisissez un autre dossier dans les pr\u00e9f\u00e9rences."));
 
-    window->ScanPath = in(QStringLiteral("B.PDF"));
+    window->state.ScanPath = in(QStringLiteral("B.PDF"));
     window->SubReadScanList();
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 2);
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(1).explanation,
-              PageList::unreadableFolderText(window->ScanPath, PageList::FolderProblem::NotAFolder));
+              PageList::unreadableFolderText(window->state.ScanPath, PageList::FolderProblem::NotAFolder));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().at(1).explanation.endsWith(
         QStringLiteral("Ce chemin d\u00e9signe un fichier et non un dossier. Choisissez un dossier dans les "
                        "pr\u00e9f\u00e9rences.")));

@@ -438,7 +438,7 @@ TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
     EXPECT_EQ(window.sourceList()->DragedOnFolder, -1);
     EXPECT_TRUE(window.MovableBackground);
     EXPECT_FALSE(window.AcrobatInstalled);
-    for (bool mode : window.PreviewMode)
+    for (bool mode : window.state.PreviewMode)
         EXPECT_FALSE(mode);
     EXPECT_EQ(window.ThreadIndexValue.load(), 0);
     EXPECT_FALSE(window.InvoiceDate.has_value());

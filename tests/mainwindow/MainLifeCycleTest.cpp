@@ -79,11 +79,11 @@ TEST_F(MainLifeCycleTest, StartUpTickRunsTheMaintenancePassOnlyWithoutARecordedD
         SCOPED_TRACE(c.recorded);
         Main window;
         window.show();
-        window.LastIndexUpdate = QString::fromLatin1(c.recorded);
+        window.state.LastIndexUpdate = QString::fromLatin1(c.recorded);
         window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
         window.TimerOpen->setRunMode(ModeTimer::Single);
         window.TimerOpen_Action();
-        EXPECT_EQ(window.LastIndexUpdate, c.expected);
+        EXPECT_EQ(window.state.LastIndexUpdate, c.expected);
         // The archive is open and start-up has finished in its order.
         EXPECT_TRUE(window.db.isOpen());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervox Vellumry: Archive"));
@@ -118,7 +118,7 @@ TEST_F(MainLifeCycleTest, AShownWindowRunsItsPendingStartUpTickRightAfterItsFirs
     for (const bool pending : {true, false}) {
         SCOPED_TRACE(pending ? "pending" : "not pending");
         Main window;
-        window.LastIndexUpdate = QStringLiteral("2020-03-04");
+        window.state.LastIndexUpdate = QStringLiteral("2020-03-04");
         window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
         window.TimerOpen->setPeriod(600000);
         if (pending)
@@ -160,7 +160,7 @@ TEST_F(MainLifeCycleTest, ThePdfCheckWaitsUntilTheListIsAtRest)
     const QString probe = QDir(App::CachesPath).filePath(QStringLiteral("getplugins.html"));
     QFile::remove(probe);
     Main window;
-    window.LastIndexUpdate = QStringLiteral("2020-03-04");
+    window.state.LastIndexUpdate = QStringLiteral("2020-03-04");
     window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
     window.TimerOpen_Action();
     ASSERT_TRUE(window.db.isOpen());
@@ -180,7 +180,7 @@ TEST_F(MainLifeCycleTest, ThePdfCheckWaitsUntilTheListIsAtRest)
 TEST_F(MainLifeCycleTest, StartUpTickWithAMissingDatabaseFolderLeavesAWorkingEmptyWindow)
 {
     Main window;
-    window.LastIndexUpdate = QStringLiteral("2020-03-04");
+    window.state.LastIndexUpdate = QStringLiteral("2020-03-04");
     window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
     ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
     window.TimerOpen_Action();
@@ -211,7 +211,7 @@ TEST_F(MainLifeCycleTest, DocumentsHandedOverBeforeStartUpJoinTheEntryBeingEdite
         SCOPED_TRACE(c.page);
         KtModule::StartItem = c.files;
         Main window;
-        window.LastIndexUpdate = QStringLiteral("2020-03-04");
+        window.state.LastIndexUpdate = QStringLiteral("2020-03-04");
         window.MainPage->setCurrentIndex(c.page);
         window.TimerOpen_Action();
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
@@ -558,7 +558,7 @@ TEST_F(MainToolbarModeTest, ContextClickInTheBandSwitchesCaptionsAndTheBandHeigh
 {
     Main window;
     window.show();
-    window.IconAndText = true;
+    window.state.IconAndText = true;
     window.SubIconAndText();
     const int bottomGap = window.centralWidget()->height() - 24;
     struct Case {

@@ -76,9 +76,9 @@ protected:
         main->setStoreUi(ui);
         // The settings' currencies: an opened archive keeps them.
         main->PopupCurrency->AddRow(QStringLiteral("CHF"));
-        main->DefaultCurrency = QStringLiteral("CHF");
-        main->DefaultSort = 1;
-        main->InverseSortDirection = true;
+        main->state.DefaultCurrency = QStringLiteral("CHF");
+        main->state.DefaultSort = 1;
+        main->state.InverseSortDirection = true;
         main->sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
     }
     void TearDown() override
@@ -509,7 +509,7 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsReadsItsFirstRowsBehindTheWindow)
     archive("Texts.vellumrydb", 1800, {"UPDATE Item SET ToDel=0 WHERE ID % 5 <> 0"});
     open("Texts.vellumrydb");
     const auto wait = &waitForReader;
-    main->SearchAll = true;
+    main->state.SearchAll = true;
     // In place, for comparison.
     main->KtSearchField1->setText("abonnement");
     main->SubReadItem();
@@ -561,7 +561,7 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsReadsItsFirstRowsBehindTheWindow)
     open("Texts.vellumrydb");
     main->setListBackgroundFrom(1000);
     for (const auto &[text, all] : {std::pair{"", true}, std::pair{"abonnement", false}}) {
-        main->SearchAll = all;
+        main->state.SearchAll = all;
         main->KtSearchField1->setText(text);
         main->SubReadItem();
         EXPECT_FALSE(main->listFirstRowsWaiting()) << text;
@@ -583,7 +583,7 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
              "UPDATE Item SET ItemDate=NULL WHERE ID=5"});
     open("Look.vellumrydb");
     main->setListBackgroundFrom(1000);
-    main->SearchAll = true;
+    main->state.SearchAll = true;
     ASSERT_EQ(sql("SELECT COUNT(DISTINCT ItemID) FROM DocIndex WHERE OCR LIKE '%oryctolagus%'"), QStringList{"1"});
     QStringList ran;
     main->setListTrace([&](const QString &statement, const QVariantList &) { ran << statement; });
@@ -833,10 +833,10 @@ TEST_F(MainListTest, TheFirstArchiveOpenedBeforeAnyCurrencyIsKnownTotalsInTheDef
     // after its list was read; the status line speaks of it at once.
     archive("NoCurrency.vellumrydb", 20, {"UPDATE Item SET ToDel=1"});
     main->PopupCurrency->clear();
-    main->DefaultCurrency.clear();
+    main->state.DefaultCurrency.clear();
     main->SubDBOpen("NoCurrency.vellumrydb");
     ASSERT_TRUE(main->db.isOpen());
-    EXPECT_EQ(main->DefaultCurrency, "EUR");
+    EXPECT_EQ(main->state.DefaultCurrency, "EUR");
     EXPECT_EQ(main->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 EUR");
 }
 
@@ -859,7 +859,7 @@ TEST_F(MainListTest, SourceListCountsAfterEveryReload)
     EXPECT_EQ(counts(), all);
     EXPECT_EQ(listed().size(), sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Search LIKE '%facture%'")
                                    .value(0).toInt());
-    main->RadioTotalItems = 1;
+    main->state.RadioTotalItems = 1;
     main->SubListTotalItems();
     EXPECT_EQ(counts().value(1), sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Search LIKE '%facture%'").value(0));
 }
@@ -920,7 +920,7 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
     archive("Behind.vellumrydb", 1800, {"UPDATE Item SET ToDel=0 WHERE ID % 5 <> 0"});
     open("Behind.vellumrydb");
     main->setListBackgroundFrom(1000);
-    main->SearchAll = true;
+    main->state.SearchAll = true;
     main->show();
     ASSERT_TRUE(waitForReader([&] { return main->SearchOffset == 0 && !main->listCountsWaiting(); }));
     struct WholePaints : QObject
@@ -1209,11 +1209,11 @@ TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
     // The scope: the list reloads and the magnifier shows the wider search.
     chooseCaption = "Recherche sur tout le contenu du document";
     emit main->KtSearchField1->Menu();
-    EXPECT_TRUE(main->SearchAll);
+    EXPECT_TRUE(main->state.SearchAll);
     EXPECT_TRUE(main->KtSearchField1->UseSearchPlus());
     chooseCaption = "Recherche dans les métadonnées du document";
     emit main->KtSearchField1->Menu();
-    EXPECT_FALSE(main->SearchAll);
+    EXPECT_FALSE(main->state.SearchAll);
     EXPECT_FALSE(main->KtSearchField1->UseSearchPlus());
 
     main->KtSearchField1->setEnabled(false);

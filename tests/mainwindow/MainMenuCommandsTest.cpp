@@ -87,11 +87,11 @@ TEST_F(MainMenuCommandsTest, HelpEntriesOpenTheSiteAndClearTheSilencedFlag)
     }
 
     // The reset entry clears the flag and is off from the next menu update.
-    window->DontDisplayMSG = true;
+    window->state.DontDisplayMSG = true;
     MainMenu::instance()->runUpdate(window.get());
     EXPECT_TRUE(MainMenu::instance()->isEnabled(QStringLiteral("HelpResetMSG")));
     EXPECT_TRUE(trigger("HelpResetMSG"));
-    EXPECT_FALSE(window->DontDisplayMSG);
+    EXPECT_FALSE(window->state.DontDisplayMSG);
     MainMenu::instance()->runUpdate(window.get());
     EXPECT_FALSE(MainMenu::instance()->isEnabled(QStringLiteral("HelpResetMSG")));
 }

@@ -93,7 +93,7 @@ TEST_F(MainPicturesTest, WritesTheThreePagesInBothAppearances)
 
         Main window;
         window.setStoreUi(std::make_shared<RecordingStoreUi>());
-        window.DefaultCurrency = QStringLiteral("CHF");
+        window.state.DefaultCurrency = QStringLiteral("CHF");
         window.sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

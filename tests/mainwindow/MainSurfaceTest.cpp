@@ -14,6 +14,7 @@
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
+#include "settings/SettingsPart.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "sourcelist/SourceListPart.h"
@@ -71,7 +72,7 @@ TEST_F(MainSurfaceTest, BandAndFrameLinesFollowTheToolbarModeAndTheApplicationSt
     for (bool captions : {true, false}) {
         for (bool active : {true, false}) {
             SCOPED_TRACE(testing::Message() << "captions " << captions << " active " << active);
-            window.IconAndText = captions;
+            window.state.IconAndText = captions;
             window.SubIconAndText();
             KtModule::AppActive = active;
             const QImage shot = content->grab().toImage();
@@ -117,7 +118,7 @@ TEST_F(MainSurfaceTest, PointerOverTheBandMakesTheWindowMovableUntilTheNextLayou
 {
     Main window;
     window.show();
-    window.IconAndText = false;
+    window.state.IconAndText = false;
     window.SubIconAndText();
     QWidget *content = window.centralWidget();
     auto moveTo = [&](int y) {
@@ -205,8 +206,8 @@ TEST_F(MainSurfaceTest, StoredSeparatorIsKeptUnlessItLeavesNoPageArea)
                    + c.stored + "</integer>\n</dict>\n</plist>\n");
         file.close();
         Main window;
-        window.SettingsDBpathErrorHook = [](const QString &) {};
-        window.SubConfigRead();
+        window.settings()->SettingsDBpathErrorHook = [](const QString &) {};
+        window.settings()->SubConfigRead();
         EXPECT_EQ(window.SepListV->x(), c.separator);
         EXPECT_EQ(window.Splitter1->x(), c.separator - 6);
     }
@@ -272,7 +273,7 @@ TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
         SCOPED_TRACE(testing::Message() << c.page << " " << c.files.join(',').toStdString());
         Main window;
         window.setAcceptDrops(true); // as the open step does
-        window.ScanPath = import;
+        window.state.ScanPath = import;
         window.show();
         if (c.page == 2)
             window.SubAdd(true);

@@ -100,9 +100,9 @@ TEST_F(MainWindowShotsTest, WritesTheWindowInEachViewAndAppearance)
         KtModule::AppActive = true;
 
         Main window;
-        window.LastIndexUpdate = QStringLiteral("2024-01-01");
+        window.state.LastIndexUpdate = QStringLiteral("2024-01-01");
         window.LastOpenDB = QStringLiteral("Shots.vellumrydb");
-        window.IconAndText = true;
+        window.state.IconAndText = true;
         window.resize(1346, 860);
         window.show();
         window.SubAccentColor();
@@ -142,7 +142,7 @@ TEST_F(MainWindowShotsTest, WritesTheWindowInEachViewAndAppearance)
             window.TimerHide_Action();
         shoot(QStringLiteral("covered"));
         window.SubHideMe(false);
-        window.IconAndText = false;
+        window.state.IconAndText = false;
         window.SubIconAndText();
         shoot(QStringLiteral("icons-only"));
         window.TimerUpdateSearch->stop();

@@ -41,8 +41,8 @@ TEST(MainExport, FileMenuExportsTheSelectedRows)
         items.Cell(at, ListRow::KeyColumn, r.documentId);
     }
     items.Selected(2, true);
-    main.ExportSettings = QStringLiteral("1|2|0");
-    main.ExportFormat = QStringLiteral("#SU");
+    main.state.ExportSettings = QStringLiteral("1|2|0");
+    main.state.ExportFormat = QStringLiteral("#SU");
 
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -55,8 +55,8 @@ TEST(MainExport, FileMenuExportsTheSelectedRows)
     });
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierExport"), &main));
     EXPECT_TRUE(seen);
-    EXPECT_EQ(main.ExportSettings, u"1|2|1"_qs);
-    EXPECT_EQ(main.ExportFormat, u"#SU"_qs);
+    EXPECT_EQ(main.state.ExportSettings, u"1|2|1"_qs);
+    EXPECT_EQ(main.state.ExportFormat, u"#SU"_qs);
     EXPECT_EQ(tree(target.path()),
               (QSet<QString>{u"Rossi/"_qs, u"Rossi/b.jpg"_qs, ExportIndex::TextFile, ExportIndex::HtmlFile}));
     const QList<QByteArray> text = readFile(QDir(target.path()).filePath(ExportIndex::TextFile)).split('\n');

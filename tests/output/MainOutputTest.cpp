@@ -172,8 +172,8 @@ TEST_F(MainOutputTest, AnArchiveThatCannotTakeItsPlaceIsToldAndNeitherShownNorMa
     StubPrograms stubs({QStringLiteral("thunderbird")});
     addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("bill.pdf"));
     addFile(2, jpeg, QStringLiteral("image/jpeg"));
-    window->UseSystemShare = false;
-    window->MailClient = 2;
+    window->state.UseSystemShare = false;
+    window->state.MailClient = 2;
     const QString blocked = share + QStringLiteral("/Vellumry_2_Files.zip");
     for (const QString &tag : {QStringLiteral("ShowZip"), QStringLiteral("Email")}) {
         SCOPED_TRACE(tag.toStdString());
@@ -209,15 +209,15 @@ TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)
     StubPrograms stubs({QStringLiteral("xdg-email"), QStringLiteral("thunderbird")});
     addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("bill.pdf"));
     addFile(2, jpeg, QStringLiteral("image/jpeg"));
-    window->UseSystemShare = true;
+    window->state.UseSystemShare = true;
     window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
     ASSERT_EQ(stubs.calls(QStringLiteral("xdg-email")).size(), 1);
     EXPECT_EQ(stubs.calls(QStringLiteral("xdg-email")).at(0),
               (QStringList{QStringLiteral("--subject"), Languages::Cons_EmailSubject(), QStringLiteral("--body"),
                            QStringLiteral("\n\n\n"), QStringLiteral("--attach"), share + QStringLiteral("/bill.pdf")}));
 
-    window->UseSystemShare = false;
-    window->MailClient = 2;
+    window->state.UseSystemShare = false;
+    window->state.MailClient = 2;
     window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1"), QStringLiteral("2")});
     EXPECT_EQ(entries(share), QStringList{QStringLiteral("Vellumry_2_Files.zip")});
     ASSERT_EQ(stubs.calls(QStringLiteral("thunderbird")).size(), 1);
@@ -237,7 +237,7 @@ TEST_F(MainOutputTest, AMailProgramThatFailsIsToldWithItsOutput)
     StubPrograms stubs({QStringLiteral("xdg-email")});
     stubs.answer(QStringLiteral("xdg-email"), 4, "xdg-email: no mail client found\n");
     addFile(1, pdf, QStringLiteral("application/pdf"));
-    window->MailClient = 0;
+    window->state.MailClient = 0;
     window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
     EXPECT_EQ(shown(), QStringList{QStringLiteral("xdg-email: no mail client found | ") + Languages::Cons_MailError()});
 }
@@ -286,13 +286,13 @@ TEST_F(MainOutputTest, ShareButtonOffersItsMenuAndSharesTheSelectedRows)
     EXPECT_EQ(menus, 0);
 
     window->ButtonShare->setEnabled(true);
-    window->UseSystemShare = false;
-    window->MailClient = -1;
+    window->state.UseSystemShare = false;
+    window->state.MailClient = -1;
     emit window->ButtonShare->Action(window->ButtonShare); // dismissed
     EXPECT_EQ(offered, (QStringList{QStringLiteral("ShowDoc"), QStringLiteral("ShowZip")}));
     EXPECT_EQ(entries(share), QStringList{QStringLiteral("last.pdf")});
 
-    window->MailClient = 1;
+    window->state.MailClient = 1;
     choose = QStringLiteral("ShowDoc");
     emit window->ButtonShare->Action(window->ButtonShare);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Email"), QStringLiteral("-"), QStringLiteral("ShowDoc"),

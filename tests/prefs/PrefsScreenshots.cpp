@@ -69,10 +69,10 @@ TEST(PrefsScreenshots, FourPagesAndARun)
                                      {"", "", true}, {"Autres", "WinPrefs", false}});
         main.PopupCurrency->setListIndex(0);
         main.Var_Date = QStringLiteral("Date");
-        main.ScanPath = scans;
-        main.UseSystemShare = false;
-        main.MailClient = 2;
-        main.DefaultSort = 1;
+        main.state.ScanPath = scans;
+        main.state.UseSystemShare = false;
+        main.state.MailClient = 2;
+        main.state.DefaultSort = 1;
 
         WinPrefs *w = WinPrefs::open();
         ASSERT_NE(w, nullptr);

@@ -62,8 +62,7 @@ protected:
         main = std::make_unique<Main>();
         // What the window starts on the main window is recorded; the rest
         // is the main window's own.
-        WinPrefs::makeLink = [this](Main &m) {
-            PrefsMainLink l = PrefsMainLink::forMain(m);
+        WinPrefs::makeLink = [this](PrefsMainLink l) {
             const auto note = [this](const char *what) { return [this, what]() { calls << QLatin1String(what); }; };
             l.reloadList = note("reload");
             l.recountSources = note("recount");
@@ -173,27 +172,27 @@ protected:
 
 TEST_F(WinPrefsTest, OpeningShowsEverySettingAndWritesNone)
 {
-    main->RadioTotalItems = 1;
-    main->DefaultSort = 7;          // no such row
-    main->FirstDayOfWeek = -1;      // from a hand-edited settings file
-    main->DoubleClickOption = 2;
-    main->InverseSortDirection = true;
-    main->DisplaySearchList = false;
-    main->ShowDBName = true;
-    main->DefaultSortScan = 0;
-    main->InverseSortDirectionScan = true;
-    main->SelectFirstFile = true;
+    main->state.RadioTotalItems = 1;
+    main->state.DefaultSort = 7;          // no such row
+    main->state.FirstDayOfWeek = -1;      // from a hand-edited settings file
+    main->state.DoubleClickOption = 2;
+    main->state.InverseSortDirection = true;
+    main->state.DisplaySearchList = false;
+    main->state.ShowDBName = true;
+    main->state.DefaultSortScan = 0;
+    main->state.InverseSortDirectionScan = true;
+    main->state.SelectFirstFile = true;
     // Asking for the window makes none: only opening does.
     EXPECT_EQ(WinPrefs::instance(), nullptr);
     EXPECT_FALSE(WinPrefs::exists());
     EXPECT_EQ(windowEntries(), 0);
-    main->KeepEnteredData = true;
-    main->Use4Digits = true;
-    main->UseSystemShare = true;
-    main->MailClient = -1;
-    main->DelFilesInScanFolder = true;
-    main->ScannerAppPath = home.file(QStringLiteral("gone/scanner"));
-    main->ScanPath = home.path();
+    main->state.KeepEnteredData = true;
+    main->state.Use4Digits = true;
+    main->state.UseSystemShare = true;
+    main->state.MailClient = -1;
+    main->state.DelFilesInScanFolder = true;
+    main->state.ScannerAppPath = home.file(QStringLiteral("gone/scanner"));
+    main->state.ScanPath = home.path();
     KtFormat::setSettings(8);
 
     WinPrefs *w = open();
@@ -219,10 +218,10 @@ TEST_F(WinPrefsTest, OpeningShowsEverySettingAndWritesNone)
     EXPECT_TRUE(w->CheckDelFilesInScanFolder->isChecked());
 
     // Nothing written back, nothing reloaded.
-    EXPECT_EQ(main->DefaultSort, 7);
-    EXPECT_EQ(main->FirstDayOfWeek, -1);
-    EXPECT_EQ(main->MailClient, -1);
-    EXPECT_EQ(main->ScannerAppPath, home.file(QStringLiteral("gone/scanner")));
+    EXPECT_EQ(main->state.DefaultSort, 7);
+    EXPECT_EQ(main->state.FirstDayOfWeek, -1);
+    EXPECT_EQ(main->state.MailClient, -1);
+    EXPECT_EQ(main->state.ScannerAppPath, home.file(QStringLiteral("gone/scanner")));
     EXPECT_EQ(calls, QStringList());
 
     // The general page at its full height, its button marked.
@@ -276,10 +275,10 @@ TEST_F(WinPrefsTest, EveryWayOfClosingTakesTheEntryAway)
 TEST_F(WinPrefsTest, AReopenedWindowShowsTheValuesOfNow)
 {
     open()->CheckUse4Digits->setChecked(true);
-    EXPECT_TRUE(main->Use4Digits);
+    EXPECT_TRUE(main->state.Use4Digits);
     WinPrefs::instance()->close();
-    main->Use4Digits = false;
-    main->DoubleClickOption = 1;
+    main->state.Use4Digits = false;
+    main->state.DoubleClickOption = 1;
     WinPrefs *w = open();
     EXPECT_FALSE(w->CheckUse4Digits->isChecked());
     EXPECT_EQ(w->PopupDoubleClick->currentIndex(), 1);
@@ -310,7 +309,7 @@ TEST_F(WinPrefsTest, FirstRowsNameThisDesktopsSettingsAndMailProgram)
         // Choosing the first row still stores the default program.
         w->PopupListMailClient->setCurrentIndex(2);
         w->PopupListMailClient->setCurrentIndex(0);
-        EXPECT_EQ(main->MailClient, 0);
+        EXPECT_EQ(main->state.MailClient, 0);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -321,8 +320,8 @@ TEST_F(WinPrefsTest, FirstRowsNameThisDesktopsSettingsAndMailProgram)
 
 TEST_F(WinPrefsTest, EachControlWritesItsSettingAndStartsWhatDependsOnIt)
 {
-    main->UseSystemShare = true;
-    main->MailClient = 1;
+    main->state.UseSystemShare = true;
+    main->state.MailClient = 1;
     WinPrefs *w = open();
     const struct
     {
@@ -333,51 +332,51 @@ TEST_F(WinPrefsTest, EachControlWritesItsSettingAndStartsWhatDependsOnIt)
         std::function<bool()> written;
         QStringList runs;
     } cases[] = {
-        {"count by search", 0, 0, [&] { w->RadioTotalItems(1)->click(); }, [&] { return main->RadioTotalItems == 1; },
+        {"count by search", 0, 0, [&] { w->RadioTotalItems(1)->click(); }, [&] { return main->state.RadioTotalItems == 1; },
          {"recount"}},
-        {"count all", 0, 0, [&] { w->RadioTotalItems(0)->click(); }, [&] { return main->RadioTotalItems == 0; },
+        {"count all", 0, 0, [&] { w->RadioTotalItems(0)->click(); }, [&] { return main->state.RadioTotalItems == 0; },
          {"recount"}},
-        {"sort", 0, 0, [&] { w->PopupListSort->setCurrentIndex(4); }, [&] { return main->DefaultSort == 4; },
+        {"sort", 0, 0, [&] { w->PopupListSort->setCurrentIndex(4); }, [&] { return main->state.DefaultSort == 4; },
          {"reload"}},
         {"descending", 0, 0, [&] { w->CheckInverseSortDirection->click(); },
-         [&] { return main->InverseSortDirection == w->CheckInverseSortDirection->isChecked(); }, {"reload"}},
+         [&] { return main->state.InverseSortDirection == w->CheckInverseSortDirection->isChecked(); }, {"reload"}},
         {"double click", 0, 0, [&] { w->PopupDoubleClick->setCurrentIndex(1); },
-         [&] { return main->DoubleClickOption == 1; }, {}},
-        {"archive name", 0, 0, [&] { w->CheckShowDBName->click(); }, [&] { return main->ShowDBName; }, {"redraw"}},
+         [&] { return main->state.DoubleClickOption == 1; }, {}},
+        {"archive name", 0, 0, [&] { w->CheckShowDBName->click(); }, [&] { return main->state.ShowDBName; }, {"redraw"}},
         {"number format", 0, 0, [&] { w->PopupKtFormat->setCurrentIndex(8); },
          [&] { return KtFormat::Settings() == 8; }, {"reload"}},
-        {"four digits", 0, 0, [&] { w->CheckUse4Digits->click(); }, [&] { return main->Use4Digits; }, {"reload"}},
+        {"four digits", 0, 0, [&] { w->CheckUse4Digits->click(); }, [&] { return main->state.Use4Digits; }, {"reload"}},
         {"suggestions", 2, 3, [&] { w->CheckDisplaySearchList->setChecked(!w->CheckDisplaySearchList->isChecked()); },
-         [&] { return main->DisplaySearchList == w->CheckDisplaySearchList->isChecked(); }, {}},
+         [&] { return main->state.DisplaySearchList == w->CheckDisplaySearchList->isChecked(); }, {}},
         {"first day", 0, 0, [&] { w->PopupFirstDay->setCurrentIndex(1); },
-         [&] { return main->FirstDayOfWeek == 1 && main->KtCalender1->FirstDayOfWeek == 1; }, {}},
+         [&] { return main->state.FirstDayOfWeek == 1 && main->KtCalender1->FirstDayOfWeek == 1; }, {}},
         {"page sort on the list page", 0, 3, [&] { w->PopupListSortScan->setCurrentIndex(0); },
-         [&] { return main->DefaultSortScan == 0; }, {}},
+         [&] { return main->state.DefaultSortScan == 0; }, {}},
         {"page sort on the entry page", 2, 3, [&] { w->PopupListSortScan->setCurrentIndex(1); },
-         [&] { return main->DefaultSortScan == 1; }, {"sort pages"}},
+         [&] { return main->state.DefaultSortScan == 1; }, {"sort pages"}},
         {"page order on the entry page", 2, 3, [&] { w->CheckInverseSortDirectionScan->click(); },
-         [&] { return main->InverseSortDirectionScan; }, {"sort pages"}},
+         [&] { return main->state.InverseSortDirectionScan; }, {"sort pages"}},
         {"first page ticked", 2, 3, [&] { w->CheckSelectFirstFile->setChecked(true); },
-         [&] { return main->SelectFirstFile; }, {"pages not chosen by hand", "first page"}},
+         [&] { return main->state.SelectFirstFile; }, {"pages not chosen by hand", "first page"}},
         {"first page unticked", 2, 3, [&] { w->CheckSelectFirstFile->setChecked(false); },
-         [&] { return !main->SelectFirstFile; }, {"pages not chosen by hand"}},
+         [&] { return !main->state.SelectFirstFile; }, {"pages not chosen by hand"}},
         {"the only page, unticked", 2, 1, [&] { w->CheckSelectFirstFile->setChecked(true); w->CheckSelectFirstFile->setChecked(false); },
-         [&] { return !main->SelectFirstFile; },
+         [&] { return !main->state.SelectFirstFile; },
          {"pages not chosen by hand", "first page", "pages not chosen by hand", "first page"}},
         {"first page, no pages", 2, 0, [&] { w->CheckSelectFirstFile->setChecked(true); },
-         [&] { return main->SelectFirstFile; }, {"pages not chosen by hand"}},
+         [&] { return main->state.SelectFirstFile; }, {"pages not chosen by hand"}},
         {"first page on the list page", 0, 3, [&] { w->CheckSelectFirstFile->setChecked(false); },
-         [&] { return !main->SelectFirstFile; }, {"pages not chosen by hand"}},
+         [&] { return !main->state.SelectFirstFile; }, {"pages not chosen by hand"}},
         {"kept entries", 2, 1, [&] { w->CheckKeepEnteredData->click(); },
-         [&] { return main->KeepEnteredData == w->CheckKeepEnteredData->isChecked(); }, {}},
+         [&] { return main->state.KeepEnteredData == w->CheckKeepEnteredData->isChecked(); }, {}},
         {"no system share", 0, 0, [&] { w->CheckSystemShare->click(); },
-         [&] { return !main->UseSystemShare && w->PopupListMailClient->isEnabled() && main->MailClient == 1; }, {}},
+         [&] { return !main->state.UseSystemShare && w->PopupListMailClient->isEnabled() && main->state.MailClient == 1; }, {}},
         {"Mozilla Mail", 0, 0, [&] { w->PopupListMailClient->setCurrentIndex(2); },
-         [&] { return main->MailClient == 2; }, {}},
+         [&] { return main->state.MailClient == 2; }, {}},
         {"no mail application", 0, 0, [&] { w->PopupListMailClient->setCurrentIndex(4); },
-         [&] { return main->MailClient == -1; }, {}},
+         [&] { return main->state.MailClient == -1; }, {}},
         {"system share again", 0, 0, [&] { w->CheckSystemShare->click(); },
-         [&] { return main->UseSystemShare && !w->PopupListMailClient->isEnabled() && main->MailClient == -1; }, {}},
+         [&] { return main->state.UseSystemShare && !w->PopupListMailClient->isEnabled() && main->state.MailClient == -1; }, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -391,7 +390,7 @@ TEST_F(WinPrefsTest, EachControlWritesItsSettingAndStartsWhatDependsOnIt)
     // The scanner page's box, too.
     calls.clear();
     w->CheckDelFilesInScanFolder->click();
-    EXPECT_EQ(main->DelFilesInScanFolder, w->CheckDelFilesInScanFolder->isChecked());
+    EXPECT_EQ(main->state.DelFilesInScanFolder, w->CheckDelFilesInScanFolder->isChecked());
     EXPECT_EQ(calls, QStringList());
 }
 
@@ -545,7 +544,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
                                   {"Autres", "WinPrefs", false}};
     main->PopupCurrency->setRows(rows);
     main->PopupCurrency->setListIndex(1); // the entry form shows a document in USD
-    main->DefaultCurrency = QStringLiteral("EUR");
+    main->state.DefaultCurrency = QStringLiteral("EUR");
     main->DataNotSaved = false;
     int changes = 0;
     QObject::connect(main->PopupCurrency, &PopupMenu::Change, [&] { ++changes; });
@@ -566,7 +565,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     EXPECT_EQ(main->PopupCurrency->rows(), (QList<PopupRow>{{"CHF", "", false}, {"EUR", "", false},
                                                             {"USD", "", false}, {"", "", true},
                                                             {"Autres", "WinPrefs", false}}));
-    EXPECT_EQ(main->DefaultCurrency, QStringLiteral("CHF"));
+    EXPECT_EQ(main->state.DefaultCurrency, QStringLiteral("CHF"));
     // The status line totals in the new default currency at once.
     EXPECT_TRUE(main->LabelInfo->text().endsWith(QLatin1String(" CHF"))) << main->LabelInfo->text().toStdString();
     EXPECT_EQ(main->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
@@ -585,7 +584,7 @@ TEST_F(WinPrefsTest, ScannerApplicationAndImportFolderAreChosen)
     QFile(app).open(QIODevice::WriteOnly);
     const QString folder = home.file(QStringLiteral("Scans"));
     QDir().mkpath(folder);
-    main->ScanPath = home.file(QStringLiteral("old scans"));
+    main->state.ScanPath = home.file(QStringLiteral("old scans"));
 
     WinPrefs *w = open();
     QString title;
@@ -600,18 +599,18 @@ TEST_F(WinPrefsTest, ScannerApplicationAndImportFolderAreChosen)
         w->ButtonScannerApp->click();
         w->ButtonScanPath->click();
         EXPECT_EQ(w->FieldScannerApp->text(), QString());
-        EXPECT_EQ(main->ScannerAppPath, QString());
-        EXPECT_EQ(main->ScanPath, home.file(QStringLiteral("old scans")));
+        EXPECT_EQ(main->state.ScannerAppPath, QString());
+        EXPECT_EQ(main->state.ScanPath, home.file(QStringLiteral("old scans")));
     }
     EXPECT_EQ(title, QStringLiteral("Sélection du programme du scanner"));
     answer = app;
     w->ButtonScannerApp->click();
     EXPECT_EQ(w->FieldScannerApp->text(), QDir::toNativeSeparators(app));
-    EXPECT_EQ(main->ScannerAppPath, QDir::toNativeSeparators(app));
+    EXPECT_EQ(main->state.ScannerAppPath, QDir::toNativeSeparators(app));
     answer = folder;
     w->ButtonScanPath->click();
     EXPECT_EQ(w->FieldScanPath->text(), QDir::toNativeSeparators(folder));
-    EXPECT_EQ(main->ScanPath, QDir::toNativeSeparators(folder));
+    EXPECT_EQ(main->state.ScanPath, QDir::toNativeSeparators(folder));
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 }
 
@@ -821,7 +820,7 @@ TEST_F(WinPrefsTest, TheEntryPageOpensTheCurrencyAndScannerPages)
 
     // No scanner application, or one that has gone: the scanner page.
     for (const QString &app : {QString(), home.file(QStringLiteral("gone"))}) {
-        main->ScannerAppPath = app;
+        main->state.ScannerAppPath = app;
         main->ButtonOpenScan_Action(nullptr);
         ASSERT_TRUE(WinPrefs::exists());
         EXPECT_EQ(WinPrefs::instance()->MainPage->currentIndex(), 2);

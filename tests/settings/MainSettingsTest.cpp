@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
+#include "settings/SettingsPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 
@@ -60,37 +61,37 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
 {
     {
         Main window;
-        window.SubConfigRead();
-        EXPECT_TRUE(window.FirstRun);
+        window.settings()->SubConfigRead();
+        EXPECT_TRUE(window.state.FirstRun);
         EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
-        EXPECT_FALSE(window.IconAndText);
-        EXPECT_TRUE(window.PreviewMode[0]);
-        EXPECT_EQ(window.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
+        EXPECT_FALSE(window.state.IconAndText);
+        EXPECT_TRUE(window.state.PreviewMode[0]);
+        EXPECT_EQ(window.state.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
         EXPECT_EQ(window.KtListItems->DisplayMode, 0);
         EXPECT_EQ(window.SepListV->x(), 260);
         EXPECT_EQ(window.Splitter1->x(), 254);
         EXPECT_TRUE(window.SwitchDataAnalysis->Value());
         EXPECT_EQ(window.KtCalender1->FirstDayOfWeek, 1);
         // The pane sizes itself: its built height stays.
-        EXPECT_EQ(window.KtPreview1_Height, 226);
+        EXPECT_EQ(window.state.KtPreview1_Height, 226);
         EXPECT_EQ(window.PopupCurrency->ListCount(), 0);
 
-        window.ExportFormat = QStringLiteral("a & <key>ScanAppPath</key>");
-        window.ScanPath = QStringLiteral("/home/zoë/Numérisations");
-        window.ScannerAppPath = QStringLiteral("/opt/scan app/scan");
-        window.SearchAll = true;
-        window.MailClient = 2;
+        window.state.ExportFormat = QStringLiteral("a & <key>ScanAppPath</key>");
+        window.state.ScanPath = QStringLiteral("/home/zoë/Numérisations");
+        window.state.ScannerAppPath = QStringLiteral("/opt/scan app/scan");
+        window.state.SearchAll = true;
+        window.state.MailClient = 2;
         window.KtListItems->ViewMode(2);
         window.SliderSizeM2->setValue(300);
-        window.KtPreview1_isAutoResizing = false;
-        window.KtPreview1_Height = 250;
+        window.state.KtPreview1_isAutoResizing = false;
+        window.state.KtPreview1_Height = 250;
         window.PopupCurrency->setRows({{"CHF", {}, false}, {"EUR", {}, false}, {{}, {}, true},
                                        {"Autres", "WinPrefs", false}});
         // The small test screen made the default frame zoomed.
         EXPECT_TRUE(window.isMaximized());
         window.setWindowState(Qt::WindowNoState);
         window.resize(1200, 800);
-        ASSERT_TRUE(window.SubConfigWrite());
+        ASSERT_TRUE(window.settings()->SubConfigWrite());
     }
     const QByteArray text = readFile(settingsPath());
     EXPECT_EQ(text.count("<key>"), 41);
@@ -100,23 +101,23 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
     EXPECT_TRUE(text.contains("<key>MainMax</key>\n  <false/>"));
 
     Main window;
-    window.SubConfigRead();
-    EXPECT_FALSE(window.FirstRun);
-    EXPECT_EQ(window.ExportFormat, QStringLiteral("a & <key>ScanAppPath</key>"));
-    EXPECT_EQ(window.ScanPath, QStringLiteral("/home/zoë/Numérisations"));
-    EXPECT_EQ(window.ScannerAppPath, QStringLiteral("/opt/scan app/scan"));
-    EXPECT_TRUE(window.SearchAll);
+    window.settings()->SubConfigRead();
+    EXPECT_FALSE(window.state.FirstRun);
+    EXPECT_EQ(window.state.ExportFormat, QStringLiteral("a & <key>ScanAppPath</key>"));
+    EXPECT_EQ(window.state.ScanPath, QStringLiteral("/home/zoë/Numérisations"));
+    EXPECT_EQ(window.state.ScannerAppPath, QStringLiteral("/opt/scan app/scan"));
+    EXPECT_TRUE(window.state.SearchAll);
     EXPECT_TRUE(window.KtSearchField1->UseSearchPlus());
-    EXPECT_EQ(window.MailClient, 2);
+    EXPECT_EQ(window.state.MailClient, 2);
     EXPECT_EQ(window.KtListItems->DisplayMode, 2);
     EXPECT_EQ(window.KtListItems->RowHeight, 300);
     EXPECT_TRUE(window.SliderSizeM1->isHidden());
     EXPECT_FALSE(window.SliderSizeM2->isHidden());
     EXPECT_FALSE(window.isMaximized());
     // The stored pane height comes back, bounded by the window's height.
-    EXPECT_FALSE(window.KtPreview1_isAutoResizing);
-    EXPECT_EQ(window.KtPreview1_Height, 250);
-    EXPECT_EQ(window.sourceList()->ListDB->height(), window.KtPreview1_Top - window.sourceList()->ListDB->y());
+    EXPECT_FALSE(window.state.KtPreview1_isAutoResizing);
+    EXPECT_EQ(window.state.KtPreview1_Height, 250);
+    EXPECT_EQ(window.sourceList()->ListDB->height(), window.state.KtPreview1_Top - window.sourceList()->ListDB->y());
     EXPECT_GE(window.sourceList()->ListDB->height(), 0);
     // The currency pop-up: codes, a separator and the row that opens the
     // currency preferences; the first code is chosen.
@@ -127,7 +128,7 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
     EXPECT_TRUE(currencies[2].separator);
     EXPECT_EQ(currencies[3].tag, QStringLiteral("WinPrefs"));
     EXPECT_EQ(window.PopupCurrency->ListIndex(), 0);
-    EXPECT_EQ(window.DefaultCurrency, QStringLiteral("CHF"));
+    EXPECT_EQ(window.state.DefaultCurrency, QStringLiteral("CHF"));
 }
 
 // The number-format choice is the shared number format's own: the file sets
@@ -137,16 +138,16 @@ TEST_F(MainSettingsTest, NumberFormatChoiceReachesTheSharedFormatAndBack)
     writeFile(settingsPath(), "<plist><dict><key>KtFormatValue</key><integer>5</integer></dict></plist>");
     {
         Main window;
-        window.SubConfigRead();
+        window.settings()->SubConfigRead();
         EXPECT_EQ(KtFormat::Settings(), 5);
         KtFormat::setSettings(3);
-        ASSERT_TRUE(window.SubConfigWrite());
+        ASSERT_TRUE(window.settings()->SubConfigWrite());
     }
     EXPECT_TRUE(readFile(settingsPath()).contains("<key>KtFormatValue</key>\n  <integer>3</integer>"));
 
     writeFile(settingsPath(), "<plist><dict><key>KtFormatValue</key><integer>12</integer></dict></plist>");
     Main window;
-    window.SubConfigRead();
+    window.settings()->SubConfigRead();
     EXPECT_EQ(KtFormat::Settings(), 8);
 }
 
@@ -154,11 +155,11 @@ TEST_F(MainSettingsTest, EmptyFileIsNoFirstRun)
 {
     writeFile(settingsPath(), QByteArray());
     Main window;
-    window.SubConfigRead();
-    EXPECT_FALSE(window.FirstRun);
-    EXPECT_EQ(window.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
-    EXPECT_TRUE(window.DelFilesInScanFolder);
-    EXPECT_EQ(window.DefaultSort, 1);
+    window.settings()->SubConfigRead();
+    EXPECT_FALSE(window.state.FirstRun);
+    EXPECT_EQ(window.state.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
+    EXPECT_TRUE(window.state.DelFilesInScanFolder);
+    EXPECT_EQ(window.state.DefaultSort, 1);
 }
 
 TEST_F(MainSettingsTest, DamagedFileIsReportedAndKeptAside)
@@ -169,13 +170,13 @@ TEST_F(MainSettingsTest, DamagedFileIsReportedAndKeptAside)
     writeFile(settingsPath(), damaged);
     Main window;
     QStringList reported;
-    window.SettingsErrorHook = [&](const QString &message, const QString &explanation) {
+    window.settings()->SettingsErrorHook = [&](const QString &message, const QString &explanation) {
         reported << message << explanation;
     };
-    window.SubConfigRead();
-    EXPECT_FALSE(window.FirstRun);
-    EXPECT_EQ(window.DefaultSort, 4);
-    EXPECT_EQ(window.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
+    window.settings()->SubConfigRead();
+    EXPECT_FALSE(window.state.FirstRun);
+    EXPECT_EQ(window.state.DefaultSort, 4);
+    EXPECT_EQ(window.state.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
     ASSERT_EQ(reported.size(), 2);
     EXPECT_TRUE(reported[1].contains(QStringLiteral("Configurations.plist.damaged")));
     EXPECT_EQ(readFile(settingsPath() + QStringLiteral(".damaged")), damaged);
@@ -191,41 +192,41 @@ TEST_F(MainSettingsTest, TextsEarlierWritersLeftUnescapedAreReadWithoutComplaint
                               "  <key>DefaultSort</key>\n  <integer>4</integer>\n"
                               "</dict>\n</plist>\n");
     Main window;
-    window.SubConfigRead();
-    EXPECT_EQ(window.ExportSettings, QStringLiteral("R&D"));
-    EXPECT_EQ(window.ExportFormat, QStringLiteral("a<b"));
-    EXPECT_EQ(window.DBSyncPath, QStringLiteral("&"));
-    EXPECT_EQ(window.LastIndexUpdate, QStringLiteral("\r"));
-    EXPECT_EQ(window.DefaultSort, 4);
+    window.settings()->SubConfigRead();
+    EXPECT_EQ(window.state.ExportSettings, QStringLiteral("R&D"));
+    EXPECT_EQ(window.state.ExportFormat, QStringLiteral("a<b"));
+    EXPECT_EQ(window.state.DBSyncPath, QStringLiteral("&"));
+    EXPECT_EQ(window.state.LastIndexUpdate, QStringLiteral("\r"));
+    EXPECT_EQ(window.state.DefaultSort, 4);
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(settingsPath() + QStringLiteral(".damaged")));
 
     // Written back escaped, and read back the same.
-    ASSERT_TRUE(window.SubConfigWrite());
+    ASSERT_TRUE(window.settings()->SubConfigWrite());
     EXPECT_TRUE(readFile(settingsPath()).contains("<string>R&amp;D</string>"));
     Main again;
-    again.SubConfigRead();
-    EXPECT_EQ(again.ExportFormat, QStringLiteral("a<b"));
-    EXPECT_EQ(again.LastIndexUpdate, QStringLiteral("\r"));
+    again.settings()->SubConfigRead();
+    EXPECT_EQ(again.state.ExportFormat, QStringLiteral("a<b"));
+    EXPECT_EQ(again.state.LastIndexUpdate, QStringLiteral("\r"));
 }
 
 TEST_F(MainSettingsTest, HiddenRememberedDatabaseNameIsNotTaken)
 {
     writeFile(settingsPath(), "<plist><dict><key>LastOpenDB</key><string>.x.vellumrydb</string></dict></plist>");
     Main window;
-    window.SubConfigRead();
+    window.settings()->SubConfigRead();
     EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
 }
 
 TEST_F(MainSettingsTest, ZoomedWindowKeepsItsRememberedFrame)
 {
     Main window;
-    window.WinLeftMemo = -1200;
-    window.WinTopMemo = 100;
-    window.WinWidthMemo = 1400;
-    window.WinHeightMemo = 900;
+    window.state.WinLeftMemo = -1200;
+    window.state.WinTopMemo = 100;
+    window.state.WinWidthMemo = 1400;
+    window.state.WinHeightMemo = 900;
     window.setWindowState(Qt::WindowMaximized);
-    ASSERT_TRUE(window.SubConfigWrite());
+    ASSERT_TRUE(window.settings()->SubConfigWrite());
     const QByteArray text = readFile(settingsPath());
     EXPECT_TRUE(text.contains("<key>MainFrame</key>\n  <string>-1200 100 1400 900</string>"));
     EXPECT_TRUE(text.contains("<key>MainMax</key>\n  <true/>"));
@@ -237,19 +238,19 @@ TEST_F(MainSettingsTest, WriteErrorIsReportedAndTheOldFileKept)
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
     Main window;
     QStringList reported;
-    window.SettingsErrorHook = [&](const QString &message, const QString &explanation) {
+    window.settings()->SettingsErrorHook = [&](const QString &message, const QString &explanation) {
         reported << message << explanation;
     };
-    EXPECT_FALSE(window.SubConfigWrite());
+    EXPECT_FALSE(window.settings()->SubConfigWrite());
     ASSERT_EQ(reported.size(), 2);
     EXPECT_EQ(reported[0], QStringLiteral("Les réglages n’ont pas pu être enregistrés."));
     EXPECT_TRUE(reported[1].contains(QStringLiteral("Configurations.plist")));
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
 
     // Without a hook the error dialog says it.
-    window.SettingsErrorHook = nullptr;
+    window.settings()->SettingsErrorHook = nullptr;
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(window.SubConfigWrite());
+    EXPECT_FALSE(window.settings()->SubConfigWrite());
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs()[0].form, QStringLiteral("Error"));
 }
@@ -261,9 +262,9 @@ TEST_F(MainSettingsTest, FailedWriteKeepsTheOldFileAndTellsTheUser)
     const QByteArray old = SettingsFile::compose(Settings(), "vellumry", "1");
     writeFile(settingsPath(), old);
     Main window;
-    window.ExportFormat = QStringLiteral("changed");
+    window.state.ExportFormat = QStringLiteral("changed");
     QStringList reported;
-    window.SettingsErrorHook = [&](const QString &message, const QString &explanation) {
+    window.settings()->SettingsErrorHook = [&](const QString &message, const QString &explanation) {
         reported << message << explanation;
     };
 
@@ -273,7 +274,7 @@ TEST_F(MainSettingsTest, FailedWriteKeepsTheOldFileAndTellsTheUser)
     rlimit small = saved;
     small.rlim_cur = 300;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = window.SubConfigWrite();
+    const bool written = window.settings()->SubConfigWrite();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -300,8 +301,8 @@ TEST_F(MainSettingsTest, CustomDatabaseFolderIsTakenOrReported)
     {
         Main window;
         int asked = 0;
-        window.SettingsDBpathErrorHook = [&](const QString &) { ++asked; };
-        window.SubConfigRead();
+        window.settings()->SettingsDBpathErrorHook = [&](const QString &) { ++asked; };
+        window.settings()->SubConfigRead();
         EXPECT_EQ(asked, 0);
         EXPECT_EQ(SettingsAppPaths::dbPath(), custom);
         // The remembered file is gone: another archive of the folder is opened.
@@ -313,8 +314,8 @@ TEST_F(MainSettingsTest, CustomDatabaseFolderIsTakenOrReported)
     ASSERT_TRUE(QDir(custom).removeRecursively());
     Main window;
     QString missing;
-    window.SettingsDBpathErrorHook = [&](const QString &path) { missing = path; };
-    window.SubConfigRead();
+    window.settings()->SettingsDBpathErrorHook = [&](const QString &path) { missing = path; };
+    window.settings()->SubConfigRead();
     EXPECT_EQ(missing, custom);
     EXPECT_EQ(SettingsAppPaths::dbPath(), AppFolders::dbPath());
 
@@ -323,8 +324,8 @@ TEST_F(MainSettingsTest, CustomDatabaseFolderIsTakenOrReported)
     writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
     Main other;
     missing.clear();
-    other.SettingsDBpathErrorHook = [&](const QString &path) { missing = path; };
-    other.SubConfigRead();
+    other.settings()->SettingsDBpathErrorHook = [&](const QString &path) { missing = path; };
+    other.settings()->SubConfigRead();
     EXPECT_TRUE(missing.isEmpty());
 }
 
@@ -334,10 +335,10 @@ TEST_F(MainSettingsTest, DatabaseOfOlderVersionsIsBroughtIntoTheDatabaseFolder)
     writeFile(app + QStringLiteral("/VellumryDB"), "old archive");
     touch(app + QStringLiteral("/VellumryDB.old"));
     Main window;
-    window.IconAndText = true;
-    window.SubConfigRead();
+    window.state.IconAndText = true;
+    window.settings()->SubConfigRead();
     EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
-    EXPECT_FALSE(window.IconAndText);
+    EXPECT_FALSE(window.state.IconAndText);
     EXPECT_EQ(readFile(AppFolders::dbPath() + QStringLiteral("/VellumryDB.vellumrydb")), "old archive");
     EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/VellumryDB")));
     EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/VellumryDB.old")));
@@ -363,7 +364,7 @@ TEST_F(MainSettingsTest, CheckLastOpenDBKeepsOrReplacesTheRememberedName)
     Main window;
     auto check = [&](const QString &remembered) {
         window.LastOpenDB = remembered;
-        window.SubCheckLastOpenDB(remembered);
+        window.settings()->SubCheckLastOpenDB(remembered);
         return window.LastOpenDB;
     };
 
@@ -408,10 +409,10 @@ TEST_F(MainSettingsTest, ALastArchiveThatIsGoneIsToldBeforeAnotherOpens)
     writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
     const auto start = [](QStringList *told) {
         auto window = std::make_unique<Main>();
-        window->SettingsErrorHook = [told](const QString &message, const QString &explanation) {
+        window->settings()->SettingsErrorHook = [told](const QString &message, const QString &explanation) {
             *told << message + QStringLiteral(" | ") + explanation;
         };
-        window->SubConfigRead();
+        window->settings()->SubConfigRead();
         return window;
     };
     const QString gone = QStringLiteral("L’archive ouverte la dernière fois n’existe plus. | ") + db
@@ -450,7 +451,7 @@ TEST_F(MainSettingsTest, ALastArchiveThatIsGoneIsToldBeforeAnotherOpens)
     QFile::remove(db + QStringLiteral("/Maison.vellumrydb"));
     QFile::remove(db + QStringLiteral("/Bureau.vellumrydb"));
     QFile::remove(settingsPath());
-    EXPECT_TRUE(start(&told)->FirstRun);
+    EXPECT_TRUE(start(&told)->state.FirstRun);
     EXPECT_TRUE(told.isEmpty());
     Languages::setLanguage(QString());
 }
@@ -478,11 +479,11 @@ TEST_F(MainSettingsTest, FrameOffEveryScreenComesBackIntoView)
     s.winHeight = 700;
     writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
     Main window;
-    window.SubConfigRead();
+    window.settings()->SubConfigRead();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(area.contains(QPoint(window.WinLeftMemo, window.WinTopMemo)));
-    EXPECT_EQ(window.pos(), QPoint(window.WinLeftMemo, window.WinTopMemo));
-    EXPECT_EQ(window.size(), QSize(window.WinWidthMemo, window.WinHeightMemo));
+    EXPECT_TRUE(area.contains(QPoint(window.state.WinLeftMemo, window.state.WinTopMemo)));
+    EXPECT_EQ(window.pos(), QPoint(window.state.WinLeftMemo, window.state.WinTopMemo));
+    EXPECT_EQ(window.size(), QSize(window.state.WinWidthMemo, window.state.WinHeightMemo));
 }
 
 // Values outside the design reach the window's controls within it.
@@ -498,7 +499,7 @@ TEST_F(MainSettingsTest, ControlsTakeTheSettingsWithinTheirDesign)
                               "<key>MainSepV</key><integer>300</integer>"
                               "</dict></plist>");
     Main window;
-    window.SubConfigRead();
+    window.settings()->SubConfigRead();
     EXPECT_EQ(window.SliderSizeM1->Value(), 512);
     EXPECT_EQ(window.SliderSizeM2->Value(), 212);
     EXPECT_FALSE(window.SliderSizeM1->isHidden());
@@ -506,8 +507,8 @@ TEST_F(MainSettingsTest, ControlsTakeTheSettingsWithinTheirDesign)
     EXPECT_EQ(window.KtListItems->DisplayMode, KtListBox::ViewModeTable);
     EXPECT_EQ(window.KtListItems->RowHeight, 512);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(window.PreviewMode[size_t(i)], i < 2) << i;
-    EXPECT_EQ(window.MailClient, 0);
+        EXPECT_EQ(window.state.PreviewMode[size_t(i)], i < 2) << i;
+    EXPECT_EQ(window.state.MailClient, 0);
     EXPECT_FALSE(window.SwitchDataAnalysis->Value());
     EXPECT_EQ(window.SepListV->x(), 300);
     EXPECT_EQ(window.Splitter1->x(), 294);
@@ -515,7 +516,7 @@ TEST_F(MainSettingsTest, ControlsTakeTheSettingsWithinTheirDesign)
     // Written back from the controls.
     window.SwitchDataAnalysis->setValue(true);
     window.SliderSizeM2->setValue(400);
-    ASSERT_TRUE(window.SubConfigWrite());
+    ASSERT_TRUE(window.settings()->SubConfigWrite());
     const QByteArray text = readFile(settingsPath());
     EXPECT_TRUE(text.contains("<key>SliderSizeM2</key>\n  <integer>400</integer>"));
     EXPECT_TRUE(text.contains("<key>DataAnalysis</key>\n  <true/>"));

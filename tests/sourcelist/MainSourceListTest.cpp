@@ -436,7 +436,7 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
 
     // A book whose shown count leaves out documents the search does not find
     // is still not empty: nothing is asked, nothing deleted.
-    main->RadioTotalItems = 1;
+    main->state.RadioTotalItems = 1;
     main->KtSearchField1->setText("nothingmatches");
     const int car = rowOf("07");
     EXPECT_EQ(cell(car, SourceRow::NodeCount), "0");
@@ -909,7 +909,7 @@ TEST_F(MainSourceListTest, RowsArePaintedByTheirMarksCountsAndIcons)
 TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
 {
     KtModule::AppActive = true;
-    main->ShowDBName = true;
+    main->state.ShowDBName = true;
     main->resize(900, 700);
     QTreeView *list = main->sourceList()->ListDB;
     list->resize(279, 800);
@@ -1081,7 +1081,7 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     main.reset();
     Main started;
     started.sourceList()->Today = [] { return QDate(2024, 6, 15); };
-    started.LastIndexUpdate = QStringLiteral("2020-03-04");
+    started.state.LastIndexUpdate = QStringLiteral("2020-03-04");
     started.LastOpenDB = QStringLiteral("Books.vellumrydb");
     started.show();
     started.TimerOpen_Action();

@@ -236,7 +236,7 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
         writeFile(QDir(folder).filePath(QString::fromLatin1(name)), pdf);
     const QString a = QDir(folder).filePath(QStringLiteral("a.pdf"));
     const QString b = QDir(folder).filePath(QStringLiteral("B.PDF"));
-    w.main.ScanPath = folder;
+    w.main.state.ScanPath = folder;
     w.main.DicScanPath.insert(QStringLiteral("/dropped/x.pdf"), QStringLiteral("dropped text"));
     // Listed before (say, as a dropped file) with its text: not read again.
     const QString c = QDir(folder).filePath(QStringLiteral("C.pdf"));
@@ -255,7 +255,7 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 
     // An import folder that cannot be read is told, once.
-    w.main.ScanPath = home.file(QStringLiteral("missing"));
+    w.main.state.ScanPath = home.file(QStringLiteral("missing"));
     w.main.SubReadScanList();
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().first().form, QStringLiteral("Warning"));

@@ -175,12 +175,12 @@ TEST_F(MainPreviewTest, PaneEventsReachTheWindow)
         size_t flag;
     } cases[] = {{0, 0, 0}, {0, 2, 2}, {1, 1, 3}, {2, 0, 4}};
     for (const Case &c : cases) {
-        main->PreviewMode.fill(true);
+        main->state.PreviewMode.fill(true);
         main->MainPage->setCurrentIndex(c.page);
         main->KtListItems->DisplayMode = c.displayMode;
         emit main->KtPreview1->NewPreviewMode(false);
-        for (size_t i = 0; i < main->PreviewMode.size(); ++i)
-            EXPECT_EQ(main->PreviewMode[i], i != c.flag) << c.page << " " << c.displayMode << " " << i;
+        for (size_t i = 0; i < main->state.PreviewMode.size(); ++i)
+            EXPECT_EQ(main->state.PreviewMode[i], i != c.flag) << c.page << " " << c.displayMode << " " << i;
     }
 
     // Sliding out hides the pane's page buttons and counter, keeping their
@@ -352,8 +352,8 @@ TEST_F(MainPreviewTest, SettingsHideThePaneAtStartUpAndTheLayoutKeepsItsBottomEd
         pane->isShow = true;
         pane->isAutoResizing = true;
         pane->resize(pane->width(), 226);
-        main->KtPreview1_isShow = false;
-        main->KtPreview1_isAutoResizing = automatic;
+        main->state.KtPreview1_isShow = false;
+        main->state.KtPreview1_isAutoResizing = automatic;
         main->SubApplyPreviewSettings();
         EXPECT_TRUE(pane->TimerHide()->isActive());
         EXPECT_FALSE(pane->isAutoResizing);
@@ -365,14 +365,14 @@ TEST_F(MainPreviewTest, SettingsHideThePaneAtStartUpAndTheLayoutKeepsItsBottomEd
         EXPECT_EQ(pane->isAutoResizing, automatic);
         EXPECT_EQ(pane->height(), 18);
         EXPECT_EQ(pane->y() + pane->height(), bottom) << automatic;
-        EXPECT_FALSE(main->KtPreview1_isShow);
-        EXPECT_EQ(main->KtPreview1_isAutoResizing, automatic);
+        EXPECT_FALSE(main->state.KtPreview1_isShow);
+        EXPECT_EQ(main->state.KtPreview1_isAutoResizing, automatic);
     }
 
     // Read shown: only the flag is given.
     pane->isShow = true;
-    main->KtPreview1_isShow = true;
-    main->KtPreview1_isAutoResizing = false;
+    main->state.KtPreview1_isShow = true;
+    main->state.KtPreview1_isAutoResizing = false;
     main->SubApplyPreviewSettings();
     EXPECT_FALSE(pane->TimerHide()->isActive());
     EXPECT_FALSE(pane->isAutoResizing);

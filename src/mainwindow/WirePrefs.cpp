@@ -1,0 +1,86 @@
+// Makes the window's preferences part and answers its links from the parts
+// of the window that own what they reach.
+
+#include "mainwindow/Main.h"
+
+#include "controls/ListBox.h"
+#include "controls/WindowControls.h"
+#include "datepicker/KtCalender.h"
+#include "platform/WorkerThread.h"
+#include "prefs/PrefsPart.h"
+#include "settings/SettingsPart.h"
+#include "sourcelist/SourceListPart.h"
+
+#include <QSignalBlocker>
+#include <QStackedWidget>
+
+void Main::makePrefsPart()
+{
+    PrefsPart::Links l;
+    l.window = this;
+    l.reloadList = [this]() { SubReadItem(); };
+    l.recountSources = [this]() { SubListTotalItems(); };
+    l.redrawSources = [this]() {
+        if (m_sourceList->ListDB)
+            m_sourceList->ListDB->viewport()->update();
+    };
+    l.setCalendarFirstDay = [this](int day) {
+        if (KtCalender1)
+            KtCalender1->FirstDayOfWeek = day;
+    };
+    l.mainPage = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
+    l.sortPageList = [this]() { SubSortListScan(); };
+    l.pageRowCount = [this]() { return ListScan ? ListScan->ListCount() : 0; };
+    l.clearManualSelect = [this]() { ListScanManualSelect = false; };
+    l.selectFirstPage = [this]() {
+        if (!ListScan || ListScan->ListCount() < 1)
+            return;
+        ListScan->setListIndex(0);
+        ListScan->setCellCheck(0, 0, true);
+        SubSetPreview();
+    };
+    l.rebuildBookPopup = [this]() { SubPopupType(); };
+    l.currencyRows = [this]() { return PopupCurrency ? PopupCurrency->rows() : QList<PopupRow>(); };
+    l.currencyIndex = [this]() { return PopupCurrency ? PopupCurrency->ListIndex() : -1; };
+    l.setCurrencyPopup = [this](const QList<PopupRow> &rows, int index) {
+        if (!PopupCurrency)
+            return;
+        const QSignalBlocker quiet(PopupCurrency);
+        PopupCurrency->setRows(rows);
+        PopupCurrency->setListIndex(index);
+    };
+    l.indexBusy = [this]() { return ThreadDocIndex && ThreadDocIndex->ThreadState() != WorkerThread::NotRunning; };
+    // Never killed: asked to stop, then waited for.
+    l.stopIndex = [this]() {
+        if (!ThreadDocIndex)
+            return;
+        ThreadDocIndex->Stop();
+        ThreadDocIndex->wait();
+    };
+    l.startIndex = [this]() { SubStartDocIndex(); };
+    l.indexProgress = [this]() { return ThreadIndexValue.load(); };
+    l.setIndexProgress = [this](int percent) { ThreadIndexValue = percent; };
+    l.updateIndex = [this]() -> std::optional<QString> {
+        db.clearError();
+        SubUpdateDBIndex(true);
+        if (db.error())
+            return db.errorMessage();
+        return std::nullopt;
+    };
+    l.hideMe = [this](bool show) { SubHideMe(show); };
+    l.writeSettings = [this]() { m_settings->SubConfigWrite(); };
+    l.currencyTotal = [this]() { SubCurrencyTotal(); };
+    l.markEntryChanged = [this]() { DataNotSaved = true; };
+    l.openDatabaseFolder = [this]() { OpenWinDBPath(); };
+    l.openConsole = [this]() { OpenWinSQL(); };
+    l.openArchive = [this](const QString &name) { SubDBOpen(name); };
+    l.afterArchiveOpened = [this](std::function<void()> call) {
+        connect(this, &Main::databaseOpened, m_prefs, [call = std::move(call)]() { call(); });
+    };
+    m_prefs = new PrefsPart(state, std::move(l), this);
+}
+
+void Main::WinPrefsMenuAction(int page)
+{
+    m_prefs->WinPrefsMenuAction(page);
+}

@@ -1,0 +1,33 @@
+// Makes the window's settings part and links it to the controls and steps
+// it drives.
+
+#include "mainwindow/Main.h"
+
+#include "settings/SettingsPart.h"
+
+void Main::makeSettingsPart()
+{
+    SettingsPart::Links links;
+    links.window = this;
+    links.separator = [this]() { return SepListV; };
+    links.documentList = [this]() { return KtListItems; };
+    links.rowHeightSlider = [this]() { return SliderSizeM1; };
+    links.tileSizeSlider = [this]() { return SliderSizeM2; };
+    links.dataAnalysis = [this]() { return SwitchDataAnalysis; };
+    links.currencyPopup = [this]() { return PopupCurrency; };
+    links.searchField = [this]() { return KtSearchField1; };
+    links.datePicker = [this]() { return KtCalender1; };
+    links.previewPane = [this]() { return control<QWidget>(QStringLiteral("KtPreview1")); };
+    links.sourceList = [this]() { return m_sourceList; };
+    links.setSeparator = [this](int left) { SubSetSeparator(left); };
+    links.applyPreviewSettings = [this]() { SubApplyPreviewSettings(); };
+    links.syncPreview = [this]() { SubSyncPreview(); };
+    links.selectView = [this](int view) { SubSelectView(view); };
+    links.folderMissing = [this]() {
+        SubDBpathError();
+        return QuitAtStartUp;
+    };
+    links.readFrame = [this]() { SubWinReadFrame(); };
+    links.resizeToMemo = [this]() { SubResizeToMemo(); };
+    m_settings = new SettingsPart(state, std::move(links), this);
+}
