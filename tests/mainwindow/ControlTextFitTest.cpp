@@ -19,6 +19,7 @@
 #include "output/WinExport.h"
 #include "output/WinPrint.h"
 #include "platform/AppFolders.h"
+#include "prefs/PrefsPart.h"
 #include "prefs/WinPrefs.h"
 #include "tags/WinAddFolder.h"
 #include "tags/WinTags.h"
@@ -162,7 +163,7 @@ TEST_F(ControlTextFitTest, EveryButtonAndPopupShowsItsWholeTextInEveryLanguage)
             auto main = std::make_unique<Main>();
             found << shownMisfits(main.get());
 
-            WinPrefs prefs(*main);
+            WinPrefs prefs(main->state, main->prefs()->links());
             found << shownMisfits(&prefs);
 
             // Both pages of the export window: its choices, and the end.
