@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <array>
+
 struct WindowState
 {
     // ---- the open archive
@@ -24,4 +26,13 @@ struct WindowState
     QString ExportSettings;         // the export window's last choices
     QString ExportFormat;
     QString ScanPath;               // the import folder (native path), empty for none
+
+    // ---- viewer: the preview pane's values, kept in the settings file and
+    // read by the layout
+    std::array<bool, 8> PreviewMode{}; // picture (true) or data sheet, by view and page
+    bool KtPreview1_isShow = true;
+    bool KtPreview1_isAutoResizing = true;
+    int KtPreview1_maxPreviewHeight = 0;
+    int KtPreview1_Height = 226;
+    int KtPreview1_Top = 430;
 };

@@ -10,6 +10,7 @@
 #include "platform/WorkerThread.h"
 #include "doclist/KtListBox.h"
 #include "texts/Languages.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
@@ -111,7 +112,7 @@ private:
     }
     bool atRest() const
     {
-        const WebView *web = m_window->HTMLScan;
+        const WebView *web = m_window->viewer()->HTMLScan;
         return m_window->SearchOffset == 0 && !m_window->listCountsWaiting() && web && web->hasPage()
                && !web->isLoading() && web->loadedBase().fileName() == QLatin1String("getplugins.html");
     }

@@ -11,6 +11,7 @@
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "texts/MainMenu.h"
+#include "viewer/ViewerPart.h"
 
 #include <QUrl>
 
@@ -62,7 +63,7 @@ bool Main::_FichierDisplay_Action()
 {
     const int row = KtListItems->ListIndex();
     if (row >= 0)
-        SubReadView(KtListItems->Cell(row, ListRow::KeyColumn));
+        viewer()->SubReadView(KtListItems->Cell(row, ListRow::KeyColumn));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/Main.h"
 #include "platform/WorkerThread.h"
 #include "sourcelist/SourceListPart.h"
+#include "viewer/ViewerPart.h"
 
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -35,7 +36,7 @@ PrefsMainLink PrefsMainLink::forMain(Main &main)
             return;
         m->ListScan->setListIndex(0);
         m->ListScan->setCellCheck(0, 0, true);
-        m->SubSetPreview();
+        m->viewer()->SubSetPreview();
     };
     l.rebuildBookPopup = [m]() { m->SubPopupType(); };
     l.currencyRows = [m]() { return m->PopupCurrency ? m->PopupCurrency->rows() : QList<PopupRow>(); };

@@ -20,6 +20,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,7 +164,7 @@ void Main::SettingsApply(const Settings &s)
     KeepEnteredData = s.keepEnteredData;
     KtPreview1_isShow = s.showPreview;
     KtPreview1_isAutoResizing = s.autoResizingPreview;
-    SubApplyPreviewSettings();
+    viewer()->SubApplyPreviewSettings();
     RadioTotalItems = s.radioTotalItems;
     DoubleClickOption = s.doubleClickOption;
     ExportSettings = s.exportSettings;
@@ -286,7 +287,7 @@ void Main::SubConfigRead()
         KtPreview1_maxPreviewHeight = placed.maxPreviewHeight;
         KtPreview1_Height = placed.height;
         KtPreview1_Top = placed.top;
-        SubSyncPreview();
+        viewer()->SubSyncPreview();
         if (auto *pane = control<QWidget>(QStringLiteral("KtPreview1")))
             pane->setGeometry(pane->x(), placed.top, pane->width(), placed.height);
         sourceList()->ListDB->resize(sourceList()->ListDB->width(), placed.listHeight);
