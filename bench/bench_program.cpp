@@ -61,6 +61,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 #include "store/StoreUi.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
@@ -339,7 +340,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     });
     // The PDF check's last answer (its page's title) has come.
     bool checkAnswered = false;
-    QObject::connect(window.HTMLScan, &WebView::StatusChanged, &window, [&](const QString &status) {
+    QObject::connect(window.viewer()->HTMLScan, &WebView::StatusChanged, &window, [&](const QString &status) {
         if (status.startsWith(QLatin1String("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive))
             checkAnswered = true;
     });
@@ -383,8 +384,9 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     QElapsedTimer restClock;
     restClock.start();
     auto engineAtRest = [&] {
-        return window.HTMLScan && window.HTMLScan->hasPage() && !window.HTMLScan->isLoading()
-               && window.HTMLScan->loadedBase().fileName() == QLatin1String("getplugins.html") && checkAnswered;
+        WebView *web = window.viewer()->HTMLScan;
+        return web && web->hasPage() && !web->isLoading()
+               && web->loadedBase().fileName() == QLatin1String("getplugins.html") && checkAnswered;
     };
     while (!engineAtRest() && restClock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -392,7 +394,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
         std::fprintf(stderr, "the web engine's start and PDF check never ended\n");
         return 1;
     }
-    if (window.AcrobatInstalled) {
+    if (window.viewer()->AcrobatInstalled) {
         std::fprintf(stderr, "the PDF check found no PDF viewer\n");
         return 1;
     }

@@ -29,6 +29,7 @@
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
 #include "store/StoreUi.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
@@ -197,7 +198,7 @@ int programRun(int &argc, char **argv, const QString &pdf)
     window.KtListItems->ListIndex(0);
     QElapsedTimer clock;
     double loadEnded = -1;
-    QObject::connect(window.HTMLScan, &WebView::LoadingChanged, window.HTMLScan, [&](bool loading) {
+    QObject::connect(window.viewer()->HTMLScan, &WebView::LoadingChanged, window.viewer()->HTMLScan, [&](bool loading) {
         if (!loading && loadEnded < 0 && clock.isValid())
             loadEnded = clock.nsecsElapsed() / 1e6;
     });
@@ -211,16 +212,16 @@ int programRun(int &argc, char **argv, const QString &pdf)
     // The sign goes: when, and whether the page showed by then.
     double signGone = -1;
     bool drawnWhenSignWent = false;
-    QObject::connect(window.HTMLScan, &WebView::LoadingChanged, window.HTMLScan, [&](bool loading) {
+    QObject::connect(window.viewer()->HTMLScan, &WebView::LoadingChanged, window.viewer()->HTMLScan, [&](bool loading) {
         if (!loading)
             keepScreen("load-ended");
     });
     QTimer signWatch;
     signWatch.setInterval(5);
     QObject::connect(&signWatch, &QTimer::timeout, &signWatch, [&] {
-        if (signGone < 0 && clock.isValid() && !window.HTMLScan->busyShown()) {
+        if (signGone < 0 && clock.isValid() && !window.viewer()->HTMLScan->busyShown()) {
             signGone = clock.nsecsElapsed() / 1e6;
-            drawnWhenSignWent = pageDrawn(window.HTMLScan);
+            drawnWhenSignWent = pageDrawn(window.viewer()->HTMLScan);
             keepScreen("sign-gone");
             signWatch.stop();
         }
@@ -228,9 +229,9 @@ int programRun(int &argc, char **argv, const QString &pdf)
     clock.start();
     window._FichierDisplay_Action();
     // The request shows at once that a page is on its way.
-    const bool busy = window.HTMLScan->busyShown() || loadEnded >= 0;
+    const bool busy = window.viewer()->HTMLScan->busyShown() || loadEnded >= 0;
     signWatch.start();
-    const double ms = waitDrawn(window.HTMLScan, clock);
+    const double ms = waitDrawn(window.viewer()->HTMLScan, clock);
     if (!QTest::qWaitFor([&] { return signGone >= 0; }, LimitMs))
         std::fprintf(stderr, "the sign never went\n");
     std::printf("%.1f %.1f %.1f\n", ms, loadEnded, signGone);
@@ -242,7 +243,7 @@ int programRun(int &argc, char **argv, const QString &pdf)
                      drawnWhenSignWent ? "shown" : "not shown yet");
         return 1;
     }
-    if (window.MainPage->currentIndex() != 1 || window.HTMLScan->url().isEmpty())
+    if (window.MainPage->currentIndex() != 1 || window.viewer()->HTMLScan->url().isEmpty())
         std::fprintf(stderr, "the document view page does not show the document\n");
     return ms < 0 || !busy ? 1 : 0;
 }

@@ -38,10 +38,11 @@ declare -A layer=(
   [mainwindow]=6
   # Output: printing, sharing, exporting and dragging out the documents.
   # The source list: the books and the list of books, tags and dates that
-  # the folders above read through its part.
-  [output]=7 [sourcelist]=7
+  # the folders above read through its part. The viewer: the preview pane
+  # and the web view, which the folders above drive through its part.
+  [output]=7 [sourcelist]=7 [viewer]=7
   [settings]=8 [textindex]=8 [tags]=8
-  [commands]=8 [viewer]=8
+  [commands]=8
   # Filing writes a document with its tags, extracted text and pages
   # through the store.
   [filing]=9
@@ -59,7 +60,7 @@ declare -A layer=(
 wiring=12
 # Folders whose Main:: methods still extend the main window, through Main.h:
 # their part is still to be made. A folder leaves the list when its part is.
-still_to_move=(commands databases filing tags textindex viewer)
+still_to_move=(commands databases filing tags textindex)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)

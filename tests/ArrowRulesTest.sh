@@ -55,14 +55,14 @@ run_case "a part defines a Main:: method" 1 "src/output/OutputStray.cpp:2: defin
   'output/OutputStray.cpp|#include "output/OutputPart.h"\nvoid Main::SubShare(const QString &tag)\n{\n}\n'
 run_case "a part declares a pointer to a Main:: method" 0 "" \
   'output/OutputPart.cpp|#include "output/OutputPart.h"\nusing Handler = void (Main::*)(int);\nvoid OutputPart::SubShare()\n{\n    Main::instance();\n}\n'
-run_case "a part includes a folder above it" 1 "output (layer 7) includes viewer/WebView.h" \
-  'output/OutputPart.cpp|#include "viewer/WebView.h"\n' \
-  'viewer/WebView.h|#pragma once\n' \
-  'viewer/MainViewer.cpp|#include "mainwindow/Main.h"\nvoid Main::SubReadView()\n{\n}\n' \
-  'viewer/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainViewer.cpp)\n'
+run_case "a part includes a folder above it" 1 "output (layer 7) includes filing/EntryForm.h" \
+  'output/OutputPart.cpp|#include "filing/EntryForm.h"\n' \
+  'filing/EntryForm.h|#pragma once\n' \
+  'filing/MainFiling.cpp|#include "mainwindow/Main.h"\nvoid Main::SubSaveToDB()\n{\n}\n' \
+  'filing/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainFiling.cpp)\n'
 run_case "a folder still to move extends Main" 0 "" \
-  'viewer/MainViewer.cpp|#include "mainwindow/Main.h"\n#include "output/OutputPart.h"\nvoid Main::SubReadView()\n{\n}\n' \
-  'viewer/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainViewer.cpp)\n'
+  'filing/MainFiling.cpp|#include "mainwindow/Main.h"\n#include "output/OutputPart.h"\nvoid Main::SubSaveToDB()\n{\n}\n' \
+  'filing/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainFiling.cpp)\n'
 run_case "a folder still listed after its part was made" 1 "src/tags: no longer extends Main" \
   'tags/TagsPart.cpp|#include "output/OutputPart.h"\nvoid TagsPart::SubDBReadTags()\n{\n}\n'
 

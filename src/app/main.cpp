@@ -11,6 +11,7 @@
 #include "settings/SettingsPart.h"
 #include "doclist/KtListBox.h"
 #include "texts/Languages.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
@@ -112,7 +113,7 @@ private:
     }
     bool atRest() const
     {
-        const WebView *web = m_window->HTMLScan;
+        const WebView *web = m_window->viewer()->HTMLScan;
         return m_window->SearchOffset == 0 && !m_window->listCountsWaiting() && web && web->hasPage()
                && !web->isLoading() && web->loadedBase().fileName() == QLatin1String("getplugins.html");
     }

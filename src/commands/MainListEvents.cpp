@@ -23,6 +23,7 @@
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -39,8 +40,8 @@ bool inTrash(const KtListBox &list, int row)
 
 void Main::KtListItems_Change()
 {
-    ActualPage = 0;
-    TotalPage = 0;
+    viewer()->ActualPage = 0;
+    viewer()->TotalPage = 0;
     for (MenuButton *b : {BouttonPrevious, BouttonNext}) {
         if (b)
             b->setEnabled(false);
@@ -67,7 +68,7 @@ void Main::KtListItems_Change()
         emit tagWindowRefreshRequested();
     SubCurrencyTotal();
     if (MainPage->currentIndex() == 0)
-        SubReadPreview();
+        viewer()->SubReadPreview();
 }
 
 void Main::KtListItems_DoubleClick(KtListBox *, int)
@@ -78,7 +79,7 @@ void Main::KtListItems_DoubleClick(KtListBox *, int)
     const QString id = KtListItems->Cell(current, ListRow::KeyColumn);
     switch (state.DoubleClickOption) {
     case 0:
-        SubReadView(id);
+        viewer()->SubReadView(id);
         break;
     case 1:
         SubRecordEdit(id);
@@ -123,7 +124,7 @@ bool Main::KtListItems_KeyDown(KtListBox *list, const QString &key)
         SubRemoveCurrent();
         break;
     case ListCommandRules::KeyAction::View:
-        SubReadView(KtListItems->Cell(current, ListRow::KeyColumn));
+        viewer()->SubReadView(KtListItems->Cell(current, ListRow::KeyColumn));
         break;
     case ListCommandRules::KeyAction::TypeIntoSearch:
         KtSearchField1->AddText(key);
@@ -158,7 +159,7 @@ void Main::KtListItems_ModeChanged(KtListBox *list)
     // The mode remembered for this view.
     const int mode = list->DisplayMode;
     if (mode >= 0 && mode < int(state.PreviewMode.size()))
-        SubSetPreviewMode(state.PreviewMode[size_t(mode)]);
+        viewer()->SubSetPreviewMode(state.PreviewMode[size_t(mode)]);
 }
 
 void Main::KtListItems_AccentColor(KtListBox *, QColor &colour)

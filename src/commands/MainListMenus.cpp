@@ -18,6 +18,7 @@
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -90,7 +91,7 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
         QGuiApplication::clipboard()->setText(KtListItems->Cell(current, column));
     } else if (word == QLatin1String("display")) {
         KtListItems->ListIndex(row);
-        SubReadView(KtListItems->Cell(KtListItems->ListIndex(), ListRow::KeyColumn));
+        viewer()->SubReadView(KtListItems->Cell(KtListItems->ListIndex(), ListRow::KeyColumn));
     } else if (word == QLatin1String("edit")) {
         SubRecordEdit(currentId);
     } else if (word == QLatin1String("open")) {

@@ -12,6 +12,7 @@
 #include "tags/KtTags.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
+#include "viewer/ViewerPart.h"
 
 #include <QCheckBox>
 #include <QStackedWidget>
@@ -28,7 +29,7 @@ void pickFirstPage(Main &m)
         return;
     m.ListScan->setListIndex(0);
     m.ListScan->setCellCheck(0, 0, true);
-    m.SubSetPreview();
+    m.viewer()->SubSetPreview();
 }
 
 // The company field takes the focus while it is empty.
@@ -40,8 +41,8 @@ void focusCompany(Main &m)
 
 void redrawPreview(Main &m)
 {
-    if (m.KtPreview1)
-        m.KtPreview1->update();
+    if (m.viewer()->KtPreview1)
+        m.viewer()->KtPreview1->update();
 }
 
 } // namespace
@@ -57,8 +58,8 @@ void Main::SubAdd(bool selectFirst)
     ListScan->DeleteAllRows();
     // The pane shows nothing of the document selected before; a page
     // chosen below shows its own picture.
-    if (KtPreview1)
-        KtPreview1->Reset();
+    if (viewer()->KtPreview1)
+        viewer()->KtPreview1->Reset();
     SubAddScanToList();
     SubSortListScan();
     if (selectFirst)
@@ -97,7 +98,7 @@ void Main::SubClearInputFields(bool keepPage)
     if (MainPage->currentIndex() != 2) {
         MainPage->setCurrentIndex(2);
         SubResize();
-        SubReadScanView();
+        viewer()->SubReadScanView();
     }
     pickFirstPage(*this);
     SubCountSelectedScan();
@@ -126,7 +127,7 @@ void Main::SubAddCancel()
     if (KtCheckNoFile)
         KtCheckNoFile->setValue(false);
     MainPage->setCurrentIndex(0);
-    SubReadPreview();
+    viewer()->SubReadPreview();
     if (KtListItems)
         KtListItems->SetFocus();
     SubRemoveDrag();

@@ -28,6 +28,7 @@
 #include "textindex/KtExtractOCR.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
+#include "viewer/ViewerPart.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -145,7 +146,7 @@ QString archivePath(const Main &m)
 bool Main::SubAddToDB()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    SubClearScanView();
+    viewer()->SubClearScanView();
     if (!db.isOpen()) {
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
@@ -176,7 +177,7 @@ bool Main::SubAddToDB()
 bool Main::SubSaveToDB()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    SubClearScanView();
+    viewer()->SubClearScanView();
     if (!db.isOpen()) {
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
@@ -232,8 +233,8 @@ bool Main::SubSaveToDB()
 
 void Main::SubInit()
 {
-    if (KtPreview1)
-        KtPreview1->Reset();
+    if (viewer()->KtPreview1)
+        viewer()->KtPreview1->Reset();
     if (PopupCurrency->ListCount() == 0) {
         const bool english = Languages::Cons_Lang().compare(QLatin1String("EN"), Qt::CaseInsensitive) == 0;
         SubAddcurrency(english ? QStringList{QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP"),

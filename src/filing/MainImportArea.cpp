@@ -16,6 +16,7 @@
 #include "texts/Languages.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -53,7 +54,7 @@ void Main::SubAddScanFile(const QStringList &files)
         SubMoveNoFileMemo();
     }
     SubSaveCheckEnable();
-    SubSetPreview();
+    viewer()->SubSetPreview();
     SubUpdateScanList();
     SubCountSelectedScan();
 }
@@ -120,12 +121,12 @@ void Main::KtCheckNoFile_Action(KtCheckBox *box)
         }
         if (unticked)
             SubScanPagesChanged();
-        SubPreviewScan(QByteArray(), true);
+        viewer()->SubPreviewScan(QByteArray(), true);
     } else {
         SubUpdateScanList();
         const int row = ListScan->ListIndex();
         if (row >= 0)
-            SubPreviewScan(SubScanThumbnail(row));
+            viewer()->SubPreviewScan(SubScanThumbnail(row));
     }
     ListScan->viewport()->update();
     SubCountSelectedScan();

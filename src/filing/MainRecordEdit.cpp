@@ -23,6 +23,7 @@
 #include "store/SearchText.h"
 #include "tags/KtTags.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -172,7 +173,7 @@ void Main::SubRecordEdit(const QString &id)
                 return;
             }
             const QString path = QDir::toNativeSeparators(file);
-            ViewName = path;
+            viewer()->ViewName = path;
             const QString name = page.fileName.trimmed();
             ListScan->AddRow(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName);
             const int row = ListScan->ListCount() - 1;
@@ -193,7 +194,7 @@ void Main::SubRecordEdit(const QString &id)
     if (!RecordGroup)
         SubUpdateScanList();
     if (ListScan->ListIndex() < 0)
-        SubClearScanView();
+        viewer()->SubClearScanView();
     SubSaveCheckEnable();
     SubUpdateFieldMemo();
     DataManuelChanged = false;

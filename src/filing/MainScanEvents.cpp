@@ -11,6 +11,7 @@
 #include "controls/ListBox.h"
 #include "filing/PageList.h"
 #include "platform/ModeTimer.h"
+#include "viewer/ViewerPart.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -63,10 +64,10 @@ void Main::ListScan_Change(ListBox *list)
     const int row = list->ListIndex();
     if (row < 0) {
         MouseOverListScan = -1;
-        SubClearScanView();
+        viewer()->SubClearScanView();
         return;
     }
-    if (list->Cell(row, Path) != LastSelectedView) {
+    if (list->Cell(row, Path) != viewer()->LastSelectedView) {
         // The values typed so far belong to the page shown until now, whatever
         // moved the selection (a click, the arrow keys, the program): they
         // are kept before the suggestion empties the form for the new page.
@@ -88,7 +89,7 @@ void Main::ListScan_Change(ListBox *list)
             SubCountSelectedScan();
         }
         DataManuelChanged = false;
-        SubReadScanView();
+        viewer()->SubReadScanView();
     }
     // The suggestion runs once the selection has settled.
     TimerAutoComplete->setRunMode(ModeTimer::Single);
@@ -96,12 +97,12 @@ void Main::ListScan_Change(ListBox *list)
 
 void Main::SubKeepMemoOfShownPage(ListBox *list)
 {
-    if (RecordEdit || LastSelectedView.isEmpty() || !SubFieldMemoWanted())
+    if (RecordEdit || viewer()->LastSelectedView.isEmpty() || !SubFieldMemoWanted())
         return;
     // Only a page still listed: a row taken away takes its memo along.
     for (int row = 0; row < list->ListCount(); ++row) {
-        if (list->Cell(row, Path) == LastSelectedView) {
-            SubUpdateFieldMemo(LastSelectedView);
+        if (list->Cell(row, Path) == viewer()->LastSelectedView) {
+            SubUpdateFieldMemo(viewer()->LastSelectedView);
             return;
         }
     }
@@ -220,12 +221,12 @@ void Main::ListScan_MouseMove(ListBox *list, int x, int y)
         return;
     const int row = list->RowFromXY(x, y);
     if (row < 0) {
-        SubSetPreview();
+        viewer()->SubSetPreview();
         return;
     }
     if (row == MouseOverListScan)
         return;
-    SubPreviewScan(SubScanThumbnail(row));
+    viewer()->SubPreviewScan(SubScanThumbnail(row));
     MouseOverListScan = row;
     list->viewport()->update();
 }
@@ -233,7 +234,7 @@ void Main::ListScan_MouseMove(ListBox *list, int x, int y)
 void Main::ListScan_MouseExit(ListBox *list)
 {
     Q_UNUSED(list);
-    SubSetPreview();
+    viewer()->SubSetPreview();
 }
 
 bool Main::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)

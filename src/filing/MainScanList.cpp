@@ -12,6 +12,7 @@
 #include "filing/PageList.h"
 #include "platform/ModeTimer.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -115,7 +116,7 @@ void Main::SubUpdateScanList()
     if (target >= 0) {
         ListScan->setListIndex(target);
         ListScan->setCellCheck(target, Name, true);
-        SubSetPreview();
+        viewer()->SubSetPreview();
     }
     SubCountSelectedScan();
 }

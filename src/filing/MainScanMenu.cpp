@@ -9,6 +9,7 @@
 #include "filing/KtMsgInfo.h"
 #include "filing/PageList.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -58,9 +59,9 @@ bool Main::ListScan_ContextualMenuAction(ListBox *list, QAction *hit)
     if (is("Rename")) {
         SubScanRename(row);
     } else if (is("Delete")) {
-        SubClearScanView();
+        viewer()->SubClearScanView();
         SubDelScan(row, true);
-        SubReadScanView();
+        viewer()->SubReadScanView();
         SubSaveCheckEnable();
         SubScanPagesChanged();
     } else if (is("Remove")) {

@@ -15,6 +15,7 @@
 #include "prefs/PrefsPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/WinAddFolder.h"
+#include "viewer/ViewerPart.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -86,13 +87,13 @@ void Main::makeParts()
     output.hideMe = [this](bool show) { SubHideMe(show); };
     output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     output.pagesInUse = [this]() {
-        QStringList pages{ViewName};
+        QStringList pages{m_viewer->ViewName};
         if (ListScan)
             for (int row = 0; row < ListScan->ListCount(); ++row)
                 pages << ListScan->Cell(row, 1);
         return pages;
     };
-    output.entryViewerPage = [this]() { return LastSelectedView; };
+    output.entryViewerPage = [this]() { return m_viewer->LastSelectedView; };
     m_output = new OutputPart(state, std::move(output), this);
 
     SourceListPart::Links sources;
@@ -103,7 +104,7 @@ void Main::makeParts()
     sources.countDocuments = [this]() { SubListTotalItems(); };
     sources.page = [this]() { return MainPage->currentIndex(); };
     sources.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
-    sources.readPreview = [this]() { SubReadPreview(); };
+    sources.readPreview = [this]() { m_viewer->SubReadPreview(); };
     sources.refreshBookPopup = [this]() { SubPopupType(); };
     sources.archiveChanged = [this]() { SubDBChanged(); };
     sources.clearSearch = [this]() {
@@ -126,6 +127,7 @@ void Main::makeParts()
     sources.addTag = [this](const QString &tag) { SubAddTag(tag); };
     sources.moveToTrash = [this]() { SubDeleteSelection(); };
     m_sourceList = new SourceListPart(state, std::move(sources), this);
+    makeViewerPart();
 
     makeSettingsPart();
     makePrefsPart();

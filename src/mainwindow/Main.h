@@ -44,7 +44,6 @@ class ComboBox;
 class ControlCanvas;
 class KtButton;
 class KtEditLabel;
-class KtPreview;
 class KtSearchResult;
 class KtCheckBox;
 class KtSpinner;
@@ -71,7 +70,6 @@ class TextArea;
 class TextField;
 class Splitter;
 class VSplit;
-class WebView;
 class CompanySuggester;
 class KtCalender;
 class KtExtractOCR;
@@ -99,6 +97,7 @@ class KtSearchField;
 class SourceListPart;
 class SettingsPart;
 class PrefsPart;
+class ViewerPart;
 struct SqlFilter;
 namespace SourceTargets {
 struct EntryFill;
@@ -123,6 +122,7 @@ public:
     SourceListPart *sourceList() const { return m_sourceList; }
     SettingsPart *settings() const { return m_settings; }
     PrefsPart *prefs() const { return m_prefs; }
+    ViewerPart *viewer() const { return m_viewer; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -685,8 +685,6 @@ public:
     Q_SIGNAL void tagWindowRefreshRequested();
     // The totals of the selected rows, by currency, into CurrencySel.
     void SubCurrencySel();
-    // The preview pane of the current document (viewer/).
-    void SubReadPreview();
 
     // ---- commands/ (commands on the selected documents; src/commands/Main*.cpp)
     // Binds the File menu's commands on documents and the list's menu update
@@ -1076,12 +1074,6 @@ public:
     // Leaving the form without filing forgets the texts and memos of added
     // files and of paths that have no row any more.
     void SubRemoveDrag();
-    // The selected row's thumbnail in the preview pane (cleared without one;
-    // src/viewer/MainScanPreview.cpp).
-    void SubSetPreview();
-    // Hands a page thumbnail to the preview pane (empty: the pane keeps its
-    // picture; clear: the pane is emptied) and redraws it.
-    void SubPreviewScan(const QByteArray &picture, bool clear = false);
     // A row's thumbnail (cell 8), made from its file at the first call.
     QByteArray SubScanThumbnail(int row);
     // Removes a page row; an import-folder file is deleted with it when
@@ -1142,7 +1134,6 @@ public:
     int MouseOverListScan = -1;         // row whose page the preview shows, -1 none
     int TotalSelectedScan = 0;          // ticked rows
     QString LastSelectedScan;           // page whose text the suggestion used last
-    QString LastSelectedView;           // page shown last in the entry page's viewer
     bool ListScanManualSort = false;
     bool ListScanManualSelect = false;
     bool FileNameEdit = false;          // a file name is edited in place
@@ -1158,75 +1149,12 @@ public:
     KtRename *KtRename1 = nullptr;
     KtRename *makeKtRename1();
 
-    // ---- viewer/ (document viewer and preview pane)
-    // The preview pane under the source list and the web view that shows a
-    // document on the document view page and the entry page (made in
-    // src/viewer/MainViewer.cpp; the web view's page, and the web engine,
-    // only at its first load).
-    KtPreview *KtPreview1 = nullptr;
-    KtPreview *makeKtPreview1();
-    // Shows the page picture (true) or the data sheet in the preview pane,
-    // from its top.
-    void SubSetPreviewMode(bool pictureMode);
-    // The settings' pane values given to the pane, in the settings file's
-    // order: its sizing flag first, then the slide down when it was hidden.
-    void SubApplyPreviewSettings();
-    // The layout's largest pane height given to the pane's title-bar drag.
-    void SubSyncPreview();
-    // The pane as a page switch leaves it: enabled or not, and showing the
-    // page picture (true) or the data sheet; an empty value changes nothing.
-    void SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode);
-    WebView *HTMLScan = nullptr;
-    WebView *makeHTMLScan();
-    // The web view leaves the page shown: hidden, disabled, parked left of
-    // the window and its document let go (the busy cursor goes with it).
-    void SubParkWebView();
-    void BouttonPrevious_Action(MenuButton *button);
-    void BouttonNext_Action(MenuButton *button);
-    void KtPreview1_Action(KtPreview *pane);
-    // Shows the document of this ID at page ActualPage on the document view page.
-    void SubReadView(const QString &id);
-    // The web view's picture page for a picture's URL; the blank page for "".
-    QString SubHTMLfile(const QString &path) const;
-    // The entry page's web view shows the blank page.
-    void SubClearScanView();
-    // The entry page's web view shows the file of the page list's selected row.
-    void SubReadScanView();
-    void KtPreview1_AutoSize(KtPreview *pane);
-    void KtPreview1_DisplayAction(KtPreview *pane, bool show);
-    void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);
-    bool HTMLScan_KeyDown(WebView *view, const QString &key);
-    void HTMLScan_Open(WebView *view);
-    bool HTMLScan_CancelLoad(WebView *view, const QString &address);
-    void HTMLScan_DocumentComplete(WebView *view, const QString &address);
-    WebView *HTMLScan_NewWindow(WebView *view, const QString &address);
-    void HTMLScan_DragExit(WebView *view, const QMimeData *data, int action);
-    bool HTMLScan_DragEnter(WebView *view, const QMimeData *data, int action);
-    void HTMLScan_StatusChanged(WebView *view, const QString &status);
-    int ActualPage = 0;                 // page of the selected document shown, from 1; 0 none
-    int TotalPage = 0;                  // its number of pages
-    QString ViewName;                   // the temporary copy shown on the document view page
-    // True once the web view reported that it cannot show PDF files (its
-    // PDF viewer off or missing, or a plug-in taking them over): PDF files
-    // then get the warning page File_AdobeError. Never cleared while the
-    // program runs.
-    bool AcrobatInstalled = false;
-    QString AdobePluginsPath;           // what the warning page names for "$$": the web engine
-    QString DragObj;                    // file dragged over the web view
-    // Loads the probe page that asks the web view whether it can show PDF
-    // files; its answer comes later as status texts. Once, at start-up.
-    void SubCheckAcrobatReader();
-    // The same once the window is at rest after start-up (the list loaded
-    // and counted): the check starts the web engine, which holds the
-    // window for a while, so the first rows never wait for it.
+    // ---- viewer/ (the preview pane and the web view are the viewer part's)
+    // The check whether the web view can show PDF files, once the window is
+    // at rest after start-up (the list loaded and counted): the check starts
+    // the web engine, which holds the window for a while, so the first rows
+    // never wait for it.
     void SubCheckAcrobatReaderAtRest();
-    // The warning page shown instead of a PDF (language "": the user's).
-    QString File_AdobeError(const QString &language = QString()) const;
-    // What is loaded instead of a PDF: "" while PDF files can be shown, else
-    // the warning page with AdobePluginsPath for its "$$".
-    QString pdfWarning() const;
-    // Opens a file in its default application; unset: the desktop.
-    std::function<bool(const QUrl &url)> openInApplication;
 
     // ---- date picker (a datepicker/ control the window places)
     // The entry form's date picker: hidden at 144, 492 until its PopUp
@@ -1249,6 +1177,7 @@ private:
     SourceListPart *m_sourceList = nullptr;
     SettingsPart *m_settings = nullptr;
     PrefsPart *m_prefs = nullptr;
+    ViewerPart *m_viewer = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -1262,6 +1191,7 @@ private:
     void makeParts();
     void makeSettingsPart();
     void makePrefsPart();
+    void makeViewerPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

@@ -21,6 +21,8 @@
 #include "sourcelist/SourceListPart.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
+#include "viewer/KtPreview.h"
+#include "viewer/ViewerPart.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -34,7 +36,7 @@ Main::Makers Main::listPageMakers()
         l->setTextInteractionFlags(Qt::NoTextInteraction);
         l->setTextFormat(Qt::PlainText); // currencies from the archive are shown as stored
     };
-    const auto pageArrow = [this](MenuButton *&slot, const QImage &picture, void (Main::*action)(MenuButton *)) {
+    const auto pageArrow = [this](MenuButton *&slot, const QImage &picture, void (ViewerPart::*action)(MenuButton *)) {
         MenuButton *b = slot = designed(new MenuButton);
         b->setPicture(picture);
         b->setCaption(QString());
@@ -44,7 +46,7 @@ Main::Makers Main::listPageMakers()
         b->setSelectionType(0);
         b->setSelected(false);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &MenuButton::Action, this, [this, action](MenuButton *sender) { (this->*action)(sender); });
+        connect(b, &MenuButton::Action, this, [this, action](MenuButton *sender) { (m_viewer->*action)(sender); });
     };
     return {
         {QStringLiteral("KtListItems"), [this]() {
@@ -139,10 +141,16 @@ Main::Makers Main::listPageMakers()
              connect(TimerUpdateSearch, &ModeTimer::Action, this, [this]() { TimerUpdateSearch_Action(); });
          }},
         {QStringLiteral("BouttonPrevious"), [=, this]() {
-             pageArrow(BouttonPrevious, Pictures::PicButLeft(), &Main::BouttonPrevious_Action);
+             pageArrow(BouttonPrevious, Pictures::PicButLeft(), &ViewerPart::BouttonPrevious_Action);
          }},
-        {QStringLiteral("BouttonNext"), [=, this]() { pageArrow(BouttonNext, Pictures::PicButRight(), &Main::BouttonNext_Action); }},
-        {QStringLiteral("KtPreview1"), [this]() { KtPreview1 = makeKtPreview1(); }},
+        {QStringLiteral("BouttonNext"), [=, this]() {
+             pageArrow(BouttonNext, Pictures::PicButRight(), &ViewerPart::BouttonNext_Action);
+         }},
+        {QStringLiteral("KtPreview1"), [this]() {
+             KtPreview *pane = m_viewer->makeKtPreview1();
+             // Documents dragged out of the list show the page this pane shows.
+             output()->previewPicture = [pane]() { return pane->picture(); };
+         }},
         {QStringLiteral("SepListV"), [this]() {
              VSplit *s = SepListV = designed(new VSplit);
              s->setPosMin(0);

@@ -9,6 +9,7 @@
 #include "mainwindow/DesignFonts.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QLabel>
 
@@ -59,6 +60,6 @@ Main::Makers Main::viewPageMakers()
         {QStringLiteral("ButtonPRight"), [=, this]() {
              arrow(ButtonPRight, Pictures::PicPRight(), &Main::ButtonPRight_Action, &Main::ButtonPRight_ButtonColor);
          }},
-        {QStringLiteral("HTMLScan"), [this]() { HTMLScan = makeHTMLScan(); }},
+        {QStringLiteral("HTMLScan"), [this]() { m_viewer->makeHTMLScan(); }},
     };
 }

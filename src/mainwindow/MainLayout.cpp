@@ -9,6 +9,7 @@
 #include "mainwindow/StatusMeasure.h"
 #include "mainwindow/WindowLayout.h"
 #include "sourcelist/SourceListPart.h"
+#include "viewer/ViewerPart.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -58,7 +59,7 @@ void Main::SubResize()
     in.shareWidth = share ? share->width() : 41;
     in.pLeftWidth = pLeft ? pLeft->width() : 32;
     in.statusTextWidth = StatusMeasure::textWidth(LabelInfo->text());
-    in.totalPage = TotalPage;
+    in.totalPage = viewer()->TotalPage;
     in.viewHeader = CanvasFondView->geometry();
     in.viewBottom = CanvasBottomView->geometry();
     in.entryHeader = CanvasFondAdd->geometry();
@@ -72,7 +73,7 @@ void Main::SubResize()
 
     // Left column.
     state.KtPreview1_maxPreviewHeight = o.maxPreviewHeight;
-    SubSyncPreview();
+    viewer()->SubSyncPreview();
     state.KtPreview1_Height = o.preview.height();
     state.KtPreview1_Top = o.preview.top();
     if (preview)

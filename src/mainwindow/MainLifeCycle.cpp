@@ -19,6 +19,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,7 +112,7 @@ void Main::SubCheckAcrobatReaderAtRest()
         QTimer::singleShot(50, this, &Main::SubCheckAcrobatReaderAtRest);
         return;
     }
-    SubCheckAcrobatReader();
+    viewer()->SubCheckAcrobatReader();
 }
 
 void Main::showEvent(QShowEvent *event)

@@ -27,6 +27,7 @@
 #include "store/WriteAside.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -939,7 +940,7 @@ void Main::TimerUpdateSearch_Action()
     if (MainPage->currentIndex() == 0) {
         if (KtListItems->ListIndex() == -1 && KtListItems->ListCount() == 1)
             KtListItems->ListIndex(0);
-        SubReadPreview();
+        viewer()->SubReadPreview();
     }
     SearchOffset = 0;
     m_list->loader.clear();

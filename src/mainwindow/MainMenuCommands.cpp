@@ -12,6 +12,7 @@
 #include "output/OutputPart.h"
 #include "prefs/PrefsPart.h"
 #include "texts/MainMenu.h"
+#include "viewer/ViewerPart.h"
 
 #include <QUrl>
 
@@ -64,7 +65,7 @@ bool Main::_FichierDisplay_Action()
 {
     const int row = KtListItems->ListIndex();
     if (row >= 0)
-        SubReadView(KtListItems->Cell(row, ListRow::KeyColumn));
+        viewer()->SubReadView(KtListItems->Cell(row, ListRow::KeyColumn));
     return true;
 }
 

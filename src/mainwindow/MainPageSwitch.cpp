@@ -12,6 +12,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/PageSwitch.h"
 #include "platform/ModeTimer.h"
+#include "viewer/ViewerPart.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -57,7 +58,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     if (s.scrollEntryTop)
         ScrollAdd->setValue(0);
     setEnabledIf(KtListItems, s.listEnabled);
-    SubPreviewForPage(s.previewEnabled, s.previewPicture);
+    viewer()->SubPreviewForPage(s.previewEnabled, s.previewPicture);
     if (s.selectView)
         SubSelectView(*s.selectView);
     setShownIf(SliderSizeM1, s.slider1Shown);
@@ -68,13 +69,13 @@ void Main::MainPage_Change(QStackedWidget *panel)
     setEnabledIf(ButtonDelete, s.remove);
     setEnabledIf(ButtonPrint, s.print);
     if (s.readPreview)
-        SubReadPreview();
+        viewer()->SubReadPreview();
     if (s.renewFieldMemo)
         DicFieldAdd.clear();
     if (s.leaveEntry) {
         RecordEdit = false;
         LastSelectedScan.clear();
-        LastSelectedView.clear();
+        viewer()->LastSelectedView.clear();
     }
     setEnabledIf(SwitchDataAnalysis, s.dataAnalysis);
     if (s.leaveEntry)
@@ -91,7 +92,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
         KtListItems->SetFocus();
     setEnabledIf(ButtonDBOption, s.dbOption);
     if (s.parkWebView)
-        SubParkWebView();
+        viewer()->SubParkWebView();
     TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);
     // A page shown again has only now taken the page area's size.
     SubResize();

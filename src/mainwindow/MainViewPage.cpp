@@ -11,6 +11,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/ViewKeys.h"
 #include "platform/ModeTimer.h"
+#include "viewer/ViewerPart.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -88,24 +89,24 @@ void Main::SubViewPageOpen()
 
 void Main::ButtonPLeft_Action(MenuButton *)
 {
-    if (ActualPage <= 1)
+    if (viewer()->ActualPage <= 1)
         return;
-    --ActualPage;
-    SubReadPreview();
+    --viewer()->ActualPage;
+    viewer()->SubReadPreview();
     const int row = KtListItems->ListIndex();
     if (MainPage->currentIndex() == 1 && row >= 0)
-        SubReadView(KtListItems->Cell(row, 20));
+        viewer()->SubReadView(KtListItems->Cell(row, 20));
 }
 
 void Main::ButtonPRight_Action(MenuButton *)
 {
-    if (ActualPage >= TotalPage)
+    if (viewer()->ActualPage >= viewer()->TotalPage)
         return;
-    ++ActualPage;
-    SubReadPreview();
+    ++viewer()->ActualPage;
+    viewer()->SubReadPreview();
     const int row = KtListItems->ListIndex();
     if (MainPage->currentIndex() == 1 && row >= 0)
-        SubReadView(KtListItems->Cell(row, 20));
+        viewer()->SubReadView(KtListItems->Cell(row, 20));
 }
 
 void Main::TimerViewKeyDown_Action()

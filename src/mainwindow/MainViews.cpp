@@ -9,6 +9,7 @@
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/MainDesign.h"
+#include "viewer/ViewerPart.h"
 
 #include <QStackedWidget>
 
@@ -68,7 +69,7 @@ void Main::ButtonViewDoc_Action(MenuButton *)
     SliderSizeM1->hide();
     SliderSizeM2->hide();
     // The list keeps its view mode; the current document shows on its page.
-    SubReadView(KtListItems->Cell(row, 20));
+    viewer()->SubReadView(KtListItems->Cell(row, 20));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // of the window that own what they reach.
 
 #include "mainwindow/Main.h"
+#include "viewer/ViewerPart.h"
 
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
@@ -37,7 +38,7 @@ void Main::makePrefsPart()
             return;
         ListScan->setListIndex(0);
         ListScan->setCellCheck(0, 0, true);
-        SubSetPreview();
+        m_viewer->SubSetPreview();
     };
     l.rebuildBookPopup = [this]() { SubPopupType(); };
     l.currencyRows = [this]() { return PopupCurrency ? PopupCurrency->rows() : QList<PopupRow>(); };

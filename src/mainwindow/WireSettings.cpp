@@ -2,6 +2,7 @@
 // it drives.
 
 #include "mainwindow/Main.h"
+#include "viewer/ViewerPart.h"
 
 #include "settings/SettingsPart.h"
 
@@ -20,8 +21,8 @@ void Main::makeSettingsPart()
     links.previewPane = [this]() { return control<QWidget>(QStringLiteral("KtPreview1")); };
     links.sourceList = [this]() { return m_sourceList; };
     links.setSeparator = [this](int left) { SubSetSeparator(left); };
-    links.applyPreviewSettings = [this]() { SubApplyPreviewSettings(); };
-    links.syncPreview = [this]() { SubSyncPreview(); };
+    links.applyPreviewSettings = [this]() { m_viewer->SubApplyPreviewSettings(); };
+    links.syncPreview = [this]() { m_viewer->SubSyncPreview(); };
     links.selectView = [this](int view) { SubSelectView(view); };
     links.folderMissing = [this]() {
         SubDBpathError();

@@ -17,6 +17,7 @@
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
+#include "viewer/ViewerPart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,8 +172,8 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
     main->MainPage->setCurrentIndex(1);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows.size() << " rows from " << c.rows.value(0));
-        main->ActualPage = 3;
-        main->TotalPage = 5;
+        main->viewer()->ActualPage = 3;
+        main->viewer()->TotalPage = 5;
         main->TextPage->setText("kept");
         main->TextPageView->setText("kept");
         selectRows(c.rows);
@@ -184,8 +185,8 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
         EXPECT_EQ(main->CurrencySel, c.sums);
         EXPECT_EQ(main->TextPage->text(), c.pageLabel);
         EXPECT_EQ(main->TextPageView->text(), c.pageLabel);
-        EXPECT_EQ(main->ActualPage, 0);
-        EXPECT_EQ(main->TotalPage, 0);
+        EXPECT_EQ(main->viewer()->ActualPage, 0);
+        EXPECT_EQ(main->viewer()->TotalPage, 0);
     }
 }
 
@@ -337,7 +338,7 @@ TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
     main->state.PreviewMode = {false, true, false, true};
     for (const int mode : {1, 2, 0, 1}) {
         main->KtListItems->ViewMode(mode);
-        EXPECT_EQ(main->KtPreview1->isPreviewMode, main->state.PreviewMode[size_t(mode)]) << mode;
+        EXPECT_EQ(main->viewer()->KtPreview1->isPreviewMode, main->state.PreviewMode[size_t(mode)]) << mode;
     }
 
     // Selected rows: the accent colour at a quarter of transparency,

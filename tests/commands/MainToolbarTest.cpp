@@ -7,6 +7,7 @@
 
 #include "controls/MenuButton.h"
 #include "texts/MainMenu.h"
+#include "viewer/ViewerPart.h"
 
 #include <QLabel>
 
@@ -115,21 +116,21 @@ TEST_F(MainCommandsTest, PageArrowsStepWithinTheDocumentsPages)
 {
     const QList<qint64> docs = open(QStringLiteral("Pages"), {{.pages = 3}});
     select({docs[0]});
-    main->TotalPage = 0;
-    main->SubReadPreview();
-    ASSERT_EQ(main->TotalPage, 3);
-    ASSERT_EQ(main->ActualPage, 1);
+    main->viewer()->TotalPage = 0;
+    main->viewer()->SubReadPreview();
+    ASSERT_EQ(main->viewer()->TotalPage, 3);
+    ASSERT_EQ(main->viewer()->ActualPage, 1);
     // At the first page the previous arrow does nothing.
     main->ButtonPLeft_Action(main->ButtonPLeft);
-    EXPECT_EQ(main->ActualPage, 1);
+    EXPECT_EQ(main->viewer()->ActualPage, 1);
     main->ButtonPRight_Action(main->ButtonPRight);
     main->ButtonPRight_Action(main->ButtonPRight);
-    EXPECT_EQ(main->ActualPage, 3);
+    EXPECT_EQ(main->viewer()->ActualPage, 3);
     EXPECT_TRUE(main->TextPage->text().endsWith(QStringLiteral(" 3/3")));
     // At the last page the next arrow does nothing.
     main->ButtonPRight_Action(main->ButtonPRight);
-    EXPECT_EQ(main->ActualPage, 3);
+    EXPECT_EQ(main->viewer()->ActualPage, 3);
     main->ButtonPLeft_Action(main->ButtonPLeft);
-    EXPECT_EQ(main->ActualPage, 2);
+    EXPECT_EQ(main->viewer()->ActualPage, 2);
     EXPECT_TRUE(main->TextPageView->text().endsWith(QStringLiteral(" 2/3")));
 }

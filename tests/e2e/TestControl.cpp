@@ -105,6 +105,7 @@
 #include "mainwindow/Main.h"
 #include "sourcelist/SourceListPart.h"
 #include "viewer/KtPreview.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 
 #include <QAbstractButton>
@@ -789,7 +790,7 @@ QString answer(const QString &line)
         return QStringLiteral("err no such menu entry");
     }
     if (command == QLatin1String("preview")) {
-        KtPreview *p = main->KtPreview1;
+        KtPreview *p = main->viewer()->KtPreview1;
         if (!p)
             return QStringLiteral("err no preview pane");
         return QStringLiteral("ok %1 %2x%3")

@@ -26,6 +26,7 @@
 #include "tags/KtTags.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 
 #include <QAbstractItemView>
@@ -439,7 +440,7 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     KtMsgDialog::clearShownDialogs();
 
     main->ListScan->setListIndex(0);
-    main->SubReadScanView();
+    main->viewer()->SubReadScanView();
     EXPECT_TRUE(answersGiven().isEmpty());
     EXPECT_FALSE(main->SubAddToDB());
     ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
@@ -484,7 +485,7 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     main->ListScan->setCellCheck(0, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     main->ListScan->setListIndex(0);
-    main->SubReadScanView();
+    main->viewer()->SubReadScanView();
     KtMsgDialog::clearShownDialogs();
     const QByteArray before = readFile(archive);
 
@@ -993,12 +994,12 @@ TEST_F(MainFilingTest, PicturesOfTheEntryPage)
         main->SubAdd(true);
         type(QStringLiteral("Menuiserie Dupont"), QStringLiteral("2024-117"), QDate(2024, 3, 15), QStringLiteral("1234.5"));
         // The page viewer draws nothing in an offscreen grab: left out of the picture.
-        main->HTMLScan->hide();
+        main->viewer()->HTMLScan->hide();
         QCoreApplication::processEvents();
         ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/new") + suffix));
 
         main->SubRecordEdit(QString::number(id));
-        main->HTMLScan->hide();
+        main->viewer()->HTMLScan->hide();
         QCoreApplication::processEvents();
         ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/edit") + suffix));
 

@@ -23,6 +23,7 @@
 #include "platform/ModeTimer.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
+#include "viewer/ViewerPart.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -240,7 +241,7 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
     list()->setCellCheck(1, Name, true);
     list()->setListIndex(0);
     EXPECT_EQ(ticks(), QList<bool>({true, false, true}));
-    EXPECT_EQ(window->LastSelectedView, in(QStringLiteral("a.pdf")));
+    EXPECT_EQ(window->viewer()->LastSelectedView, in(QStringLiteral("a.pdf")));
 
     // Space toggles, and the pages count as changed.
     window->ChangeRecordScan = window->DataNotSaved = false;
@@ -644,6 +645,6 @@ TEST_F(MainPagesTest, FilingWithoutAFileUnticksEveryPage)
     EXPECT_EQ(window->TotalSelectedScan, 1);
     // A thumbnail is made once: the file is not read again.
     QFile::remove(in(QStringLiteral("a.png")));
-    window->SubSetPreview();
+    window->viewer()->SubSetPreview();
     EXPECT_EQ(cell(list()->ListIndex(), Thumbnail), thumbnail);
 }

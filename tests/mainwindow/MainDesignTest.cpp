@@ -35,6 +35,7 @@
 #include "texts/MainMenu.h"
 #include "texts/Pictures.h"
 #include "viewer/KtPreview.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 #include "TempHome.h"
 
@@ -71,9 +72,9 @@ namespace {
     X(CanvasSaveInfo4) X(KtListItems) X(TimerScan) P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction)             \
     X(LabelPrint) X(TextPage) X(LabelInfo) X(Splitter1) X(LabelDBOption) X(TimerUpdateSearch) X(ButtonAdd)          \
     X(ButtonDBOption) X(ButtonDelete) X(ButtonEdit) X(ButtonPrint) X(ButtonViewDoc) X(ButtonViewlist)               \
-    X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious) X(BouttonNext) X(KtPreview1) X(MenuSplitter2)           \
+    X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious) X(BouttonNext) P(viewer, KtPreview1) X(MenuSplitter2)   \
     X(MenuSplitter1) X(SepListV) X(ButtonShare) X(LabelShare) X(KtSearchField1) X(TimerViewKeyDown)                 \
-    X(TimerOpenWinAddFolder) X(ThreadDocIndex) X(HTMLScan) X(PopupCurrencyInfo) X(TimerSpace) X(SliderSizeM2)       \
+    X(TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo) X(TimerSpace) X(SliderSizeM2) \
     X(SliderSizeM1) X(LabelList) X(KtExtractOCR1) X(TimerStartIndex) X(TimerAutoComplete) X(TimerThreadEnd)         \
     X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1) X(KtRename1) X(KtInfoList1)
 
@@ -220,7 +221,7 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.LabelList, {254, 55, 132, 16}},
         {window.TextPageView, {1150, 924, 182, 18}},
         {window.ButtonPRight, {650, 917, 32, 32}},
-        {window.HTMLScan, {-46, 186, 34, 44}},
+        {window.viewer()->HTMLScan, {-46, 186, 34, 44}},
         {window.CanvasHide, {-44, 20, 34, 29}},
         {window.KtInfoList1, {-94, 701, 300, 160}},
     };
@@ -437,7 +438,7 @@ TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
     EXPECT_EQ(window.MouseOverListScan, -1);
     EXPECT_EQ(window.sourceList()->DragedOnFolder, -1);
     EXPECT_TRUE(window.MovableBackground);
-    EXPECT_FALSE(window.AcrobatInstalled);
+    EXPECT_FALSE(window.viewer()->AcrobatInstalled);
     for (bool mode : window.state.PreviewMode)
         EXPECT_FALSE(mode);
     EXPECT_EQ(window.ThreadIndexValue.load(), 0);
@@ -515,16 +516,17 @@ TEST_F(MainDesignTest, IndexRebuildRunsOnItsOwnConnectionAndEndsThroughTheTimer)
 
 TEST_F(MainDesignTest, WebViewWaitsHiddenWithoutAPageAndServesTheEditEntries)
 {
-    EXPECT_TRUE(window.HTMLScan->isHidden());
-    EXPECT_FALSE(window.HTMLScan->hasPage());
-    window.HTMLScan->setCachesFolder(home.file(QStringLiteral("Caches")));
-    EXPECT_FALSE(window.HTMLScan->acceptLoad(QUrl(QStringLiteral("https://example.com")), true, true));
-    EXPECT_TRUE(window.HTMLScan->acceptLoad(QUrl::fromLocalFile(home.file(QStringLiteral("Caches/a.pdf"))), true, false));
+    EXPECT_TRUE(window.viewer()->HTMLScan->isHidden());
+    EXPECT_FALSE(window.viewer()->HTMLScan->hasPage());
+    window.viewer()->HTMLScan->setCachesFolder(home.file(QStringLiteral("Caches")));
+    EXPECT_FALSE(window.viewer()->HTMLScan->acceptLoad(QUrl(QStringLiteral("https://example.com")), true, true));
+    EXPECT_TRUE(window.viewer()->HTMLScan->acceptLoad(
+        QUrl::fromLocalFile(home.file(QStringLiteral("Caches/a.pdf"))), true, false));
     // The five editing entries belong to the view while it has the focus;
     // without a page they do nothing and make none.
     for (const char *entry : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"})
-        EXPECT_TRUE(window.HTMLScan->EditCommand(QLatin1String(entry))) << entry;
-    EXPECT_FALSE(window.HTMLScan->hasPage());
+        EXPECT_TRUE(window.viewer()->HTMLScan->EditCommand(QLatin1String(entry))) << entry;
+    EXPECT_FALSE(window.viewer()->HTMLScan->hasPage());
 }
 
 TEST_F(MainDesignTest, MenuAccessorsAnswerTheEntriesOfTheirNamesWithTheirRoles)

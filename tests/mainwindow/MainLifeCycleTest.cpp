@@ -19,6 +19,7 @@
 #include "platform/WorkerThread.h"
 #include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 #include "QStringPrinter.h"
 #include "TempHome.h"
@@ -354,10 +355,10 @@ TEST_F(MainLifeCycleTest, CoverStaysAboveTheWebViewAndControlsRaisedOrAddedLater
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QWidget *content = window.CanvasHide->parentWidget();
-    ASSERT_EQ(window.HTMLScan->parentWidget(), content);
-    window.HTMLScan->setGeometry(400, 100, 500, 500);
-    window.HTMLScan->show();
-    const QPoint web = window.HTMLScan->geometry().center();
+    ASSERT_EQ(window.viewer()->HTMLScan->parentWidget(), content);
+    window.viewer()->HTMLScan->setGeometry(400, 100, 500, 500);
+    window.viewer()->HTMLScan->show();
+    const QPoint web = window.viewer()->HTMLScan->geometry().center();
     const auto onTop = [&](QPoint at) {
         QWidget *w = content->childAt(at);
         return w ? w->objectName() : QStringLiteral("(none)");
@@ -367,12 +368,12 @@ TEST_F(MainLifeCycleTest, CoverStaysAboveTheWebViewAndControlsRaisedOrAddedLater
     window.SubHideMe(true);
     EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
     // The web view comes to the front (a document shown, a page placed).
-    window.HTMLScan->raise();
+    window.viewer()->HTMLScan->raise();
     EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
     // A control made over the web view afterwards.
     auto *later = new QWidget(content);
     later->setObjectName(QStringLiteral("Later"));
-    later->setGeometry(window.HTMLScan->geometry());
+    later->setGeometry(window.viewer()->HTMLScan->geometry());
     later->show();
     EXPECT_EQ(onTop(web), QStringLiteral("CanvasHide"));
     later->raise();

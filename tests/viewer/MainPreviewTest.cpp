@@ -25,6 +25,7 @@
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
 #include "viewer/PreviewSheet.h"
+#include "viewer/ViewerPart.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,14 +73,14 @@ protected:
     void select(int row)
     {
         main->KtListItems->ListIndex(row);
-        main->ActualPage = 0;
-        main->TotalPage = 0;
-        main->SubReadPreview();
+        main->viewer()->ActualPage = 0;
+        main->viewer()->TotalPage = 0;
+        main->viewer()->SubReadPreview();
     }
 
     QString fileRow() const
     {
-        for (const PreviewSheet::Row &r : PreviewSheet::parse(main->KtPreview1->detail))
+        for (const PreviewSheet::Row &r : PreviewSheet::parse(main->viewer()->KtPreview1->detail))
             if (r.label == Languages::Cons_File())
                 return r.value;
         return QStringLiteral("(none)");
@@ -103,14 +104,14 @@ TEST_F(MainPreviewTest, PagesCountedOnceAndButtonsFollow)
     EXPECT_EQ(main->TextPageView->text(), counter(1, 3));
     EXPECT_FALSE(main->BouttonPrevious->isEnabled());
     EXPECT_TRUE(main->BouttonNext->isEnabled());
-    EXPECT_FALSE(main->KtPreview1->picture().isNull());
-    EXPECT_EQ(main->KtPreview1->myTitle, main->KtListItems->Cell(0, 1));
+    EXPECT_FALSE(main->viewer()->KtPreview1->picture().isNull());
+    EXPECT_EQ(main->viewer()->KtPreview1->myTitle, main->KtListItems->Cell(0, 1));
     EXPECT_EQ(fileRow(), QStringLiteral("a.pdf\n\nc.jpg")); // storage order
 
     // Another page of the same document is not counted again.
-    main->ActualPage = 3;
+    main->viewer()->ActualPage = 3;
     main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=? AND Page=1"), {main->KtListItems->Cell(0, 20)});
-    main->SubReadPreview();
+    main->viewer()->SubReadPreview();
     EXPECT_EQ(main->TextPage->text(), counter(3, 3));
     EXPECT_TRUE(main->BouttonPrevious->isEnabled());
     EXPECT_FALSE(main->BouttonNext->isEnabled());
@@ -123,7 +124,7 @@ TEST_F(MainPreviewTest, DocumentsWithoutPagesOrNamesAndNoSelection)
     EXPECT_EQ(main->TextPage->text(), counter(0, 0));
     EXPECT_FALSE(main->BouttonPrevious->isEnabled());
     EXPECT_FALSE(main->BouttonNext->isEnabled());
-    EXPECT_TRUE(main->KtPreview1->picture().isNull());
+    EXPECT_TRUE(main->viewer()->KtPreview1->picture().isNull());
     EXPECT_EQ(fileRow(), QLatin1Char('<') + Languages::Cons_NoFile() + QLatin1Char('>'));
 
     setPages(2, {QString(), QString(), QString()});
@@ -139,16 +140,16 @@ TEST_F(MainPreviewTest, DocumentsWithoutPagesOrNamesAndNoSelection)
             main->KtListItems->ListIndex(2);
             main->KtListItems->Cell(2, 20, badId);
         }
-        main->ActualPage = 2;
-        main->TotalPage = 5;
+        main->viewer()->ActualPage = 2;
+        main->viewer()->TotalPage = 5;
         main->BouttonNext->setEnabled(true);
-        main->SubReadPreview();
+        main->viewer()->SubReadPreview();
         EXPECT_EQ(main->TextPage->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
         EXPECT_EQ(main->TextPageView->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
         EXPECT_FALSE(main->BouttonNext->isEnabled());
-        EXPECT_EQ(main->ActualPage, 2);
-        EXPECT_EQ(main->TotalPage, 5);
-        EXPECT_TRUE(main->KtPreview1->detail.isEmpty());
+        EXPECT_EQ(main->viewer()->ActualPage, 2);
+        EXPECT_EQ(main->viewer()->TotalPage, 5);
+        EXPECT_TRUE(main->viewer()->KtPreview1->detail.isEmpty());
     }
 }
 
@@ -160,11 +161,11 @@ TEST_F(MainPreviewTest, IconComesFromTheCurrentAppearanceOnly)
     main->sourceList()->Var_Icon[book] = light;
     main->sourceList()->Var_IconDark.remove(book);
     select(0);
-    EXPECT_EQ(main->KtPreview1->icon, light); // the test runs in the light appearance
+    EXPECT_EQ(main->viewer()->KtPreview1->icon, light); // the test runs in the light appearance
     main->sourceList()->Var_Icon.remove(book);
     main->sourceList()->Var_IconDark[book] = light;
     select(0);
-    EXPECT_TRUE(main->KtPreview1->icon.isNull());
+    EXPECT_TRUE(main->viewer()->KtPreview1->icon.isNull());
 }
 
 TEST_F(MainPreviewTest, PaneEventsReachTheWindow)
@@ -178,7 +179,7 @@ TEST_F(MainPreviewTest, PaneEventsReachTheWindow)
         main->state.PreviewMode.fill(true);
         main->MainPage->setCurrentIndex(c.page);
         main->KtListItems->DisplayMode = c.displayMode;
-        emit main->KtPreview1->NewPreviewMode(false);
+        emit main->viewer()->KtPreview1->NewPreviewMode(false);
         for (size_t i = 0; i < main->state.PreviewMode.size(); ++i)
             EXPECT_EQ(main->state.PreviewMode[i], i != c.flag) << c.page << " " << c.displayMode << " " << i;
     }
@@ -187,13 +188,13 @@ TEST_F(MainPreviewTest, PaneEventsReachTheWindow)
     // state; the document view page's counter stays.
     main->BouttonNext->setEnabled(true);
     main->TextPage->setText(QStringLiteral("x"));
-    emit main->KtPreview1->DisplayAction(false);
+    emit main->viewer()->KtPreview1->DisplayAction(false);
     EXPECT_TRUE(main->BouttonPrevious->isHidden());
     EXPECT_TRUE(main->BouttonNext->isHidden());
     EXPECT_TRUE(main->TextPage->isHidden());
     EXPECT_TRUE(main->BouttonNext->isEnabled());
     EXPECT_EQ(main->TextPage->text(), QStringLiteral("x"));
-    emit main->KtPreview1->DisplayAction(true);
+    emit main->viewer()->KtPreview1->DisplayAction(true);
     EXPECT_FALSE(main->TextPage->isHidden());
     EXPECT_FALSE(main->BouttonNext->isHidden());
 }
@@ -214,33 +215,33 @@ TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
             QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, Image, Typ, FileName) VALUES (?,?,?,?,?,?)"),
             {id, i + 1, ArchiveFixture::smallJpeg(), pages[i].bytes, pages[i].typ, QStringLiteral("x")}));
     select(0);
-    main->KtPreview1_Action(main->KtPreview1);
+    main->viewer()->KtPreview1_Action(main->viewer()->KtPreview1);
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
-    EXPECT_TRUE(main->ViewName.endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(main->viewer()->ViewName.endsWith(QStringLiteral(".jpg")));
     EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("ScanView.html"))));
     EXPECT_FALSE(main->ButtonPLeft->isEnabled());
     EXPECT_TRUE(main->ButtonPRight->isEnabled());
     EXPECT_FALSE(main->CanvasBottomView->isHidden());
 
     // The pane's arrow turns the page here too; each showing has its own copy.
-    const QString first = main->ViewName;
-    main->BouttonNext_Action(main->BouttonNext);
-    EXPECT_EQ(main->ActualPage, 2);
+    const QString first = main->viewer()->ViewName;
+    main->viewer()->BouttonNext_Action(main->BouttonNext);
+    EXPECT_EQ(main->viewer()->ActualPage, 2);
     EXPECT_EQ(main->TextPageView->text(), counter(2, 3));
-    EXPECT_TRUE(main->ViewName.endsWith(QStringLiteral(".pdf"))); // found from its header
-    EXPECT_NE(main->ViewName, first);
-    QFile copy(main->ViewName);
+    EXPECT_TRUE(main->viewer()->ViewName.endsWith(QStringLiteral(".pdf"))); // found from its header
+    EXPECT_NE(main->viewer()->ViewName, first);
+    QFile copy(main->viewer()->ViewName);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), ArchiveFixture::smallPdf());
     EXPECT_TRUE(main->ButtonPLeft->isEnabled());
     EXPECT_TRUE(main->ButtonPRight->isEnabled());
 
     // No stored page: the blank page, the arrows untouched.
-    main->ActualPage = 7;
-    main->SubReadView(id);
+    main->viewer()->ActualPage = 7;
+    main->viewer()->SubReadView(id);
     EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))));
     EXPECT_TRUE(main->ButtonPLeft->isEnabled());
-    main->SubReadView(QString());
+    main->viewer()->SubReadView(QString());
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     EXPECT_TRUE(errorsNone());
 }
@@ -270,8 +271,8 @@ TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
     // A picture: a copy of the same name in the caches folder, and the
     // picture page refers to the copy.
     list->setListIndex(0);
-    main->SubReadScanView();
-    EXPECT_EQ(main->LastSelectedView, jpeg);
+    main->viewer()->SubReadScanView();
+    EXPECT_EQ(main->viewer()->LastSelectedView, jpeg);
     EXPECT_TRUE(QFile::exists(caches.filePath(QFileInfo(jpeg).fileName())));
     QFile page(caches.filePath(QStringLiteral("ScanView.html")));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
@@ -282,19 +283,19 @@ TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
 
     // A PDF is shown from its own folder: nothing is copied.
     list->setListIndex(1);
-    main->SubReadScanView();
+    main->viewer()->SubReadScanView();
     EXPECT_FALSE(QFile::exists(caches.filePath(QStringLiteral("page.pdf"))));
 
     // A file gone since it was listed: its path is remembered, no dialog.
     list->setListIndex(2);
-    main->SubReadScanView();
-    EXPECT_TRUE(main->LastSelectedView.endsWith(QStringLiteral("gone.jpg")));
+    main->viewer()->SubReadScanView();
+    EXPECT_TRUE(main->viewer()->LastSelectedView.endsWith(QStringLiteral("gone.jpg")));
     EXPECT_TRUE(errorsNone());
 
     // No selection: the blank page and nothing remembered.
     list->setListIndex(-1);
-    main->SubReadScanView();
-    EXPECT_TRUE(main->LastSelectedView.isEmpty());
+    main->viewer()->SubReadScanView();
+    EXPECT_TRUE(main->viewer()->LastSelectedView.isEmpty());
     EXPECT_TRUE(QFile::exists(caches.filePath(QStringLiteral("Nil.html"))));
 }
 
@@ -341,7 +342,7 @@ TEST_F(MainPreviewTest, SettingsHideThePaneAtStartUpAndTheLayoutKeepsItsBottomEd
     main->resize(1000, 700);
     main->show();
     main->SubResize();
-    KtPreview *pane = main->KtPreview1;
+    KtPreview *pane = main->viewer()->KtPreview1;
     const int bottom = main->centralWidget()->height() - 24;
     EXPECT_EQ(pane->maxPreviewHeight, main->centralWidget()->height() - 320);
     EXPECT_EQ(pane->y() + pane->height(), bottom);
@@ -354,7 +355,7 @@ TEST_F(MainPreviewTest, SettingsHideThePaneAtStartUpAndTheLayoutKeepsItsBottomEd
         pane->resize(pane->width(), 226);
         main->state.KtPreview1_isShow = false;
         main->state.KtPreview1_isAutoResizing = automatic;
-        main->SubApplyPreviewSettings();
+        main->viewer()->SubApplyPreviewSettings();
         EXPECT_TRUE(pane->TimerHide()->isActive());
         EXPECT_FALSE(pane->isAutoResizing);
         EXPECT_EQ(pane->lastMode, automatic);
@@ -373,7 +374,7 @@ TEST_F(MainPreviewTest, SettingsHideThePaneAtStartUpAndTheLayoutKeepsItsBottomEd
     pane->isShow = true;
     main->state.KtPreview1_isShow = true;
     main->state.KtPreview1_isAutoResizing = false;
-    main->SubApplyPreviewSettings();
+    main->viewer()->SubApplyPreviewSettings();
     EXPECT_FALSE(pane->TimerHide()->isActive());
     EXPECT_FALSE(pane->isAutoResizing);
 }

@@ -7,6 +7,7 @@
 #include "TiffPages.h"
 
 #include "controls/ListBox.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 
 #include <QStackedWidget>
@@ -51,14 +52,14 @@ TEST_F(MainWebViewTest, TiffPagesAreDrawnPageByPageAndPictPagesSayWhy)
     QString widths;
     EXPECT_TRUE(waitFor([&] { return (widths = js(kWidths).toString()) == QStringLiteral("64,80,32"); }))
         << widths.toStdString();
-    keepPicture(main->HTMLScan, QStringLiteral("tiff-pages"));
+    keepPicture(main->viewer()->HTMLScan, QStringLiteral("tiff-pages"));
 
     // Its second stored page, a PICT: the text in place of a picture.
-    main->BouttonNext_Action(nullptr);
+    main->viewer()->BouttonNext_Action(nullptr);
     ASSERT_TRUE(waitLoaded());
     EXPECT_EQ(js(QStringLiteral("document.images.length")).toInt(), 0);
     EXPECT_TRUE(js(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("PICT")));
-    keepPicture(main->HTMLScan, QStringLiteral("pict-page"));
+    keepPicture(main->viewer()->HTMLScan, QStringLiteral("pict-page"));
 
     // The entry page's viewer: a TIFF of the import folder.
     QTemporaryDir import;
@@ -69,7 +70,7 @@ TEST_F(MainWebViewTest, TiffPagesAreDrawnPageByPageAndPictPagesSayWhy)
     main->ListScan->AddRow(QStringLiteral("scan 2.tif"));
     main->ListScan->setCell(0, 1, file);
     main->ListScan->setListIndex(0);
-    main->SubReadScanView();
+    main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_TRUE(waitFor([&] { return (widths = js(kWidths).toString()) == QStringLiteral("64,80,32"); }))
         << widths.toStdString();

@@ -11,6 +11,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "output/OutputPart.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
 
@@ -30,7 +31,7 @@ using namespace WebViewTest;
 TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
 {
     ASSERT_TRUE(runCheck());
-    EXPECT_FALSE(main->AcrobatInstalled);
+    EXPECT_FALSE(main->viewer()->AcrobatInstalled);
     EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("getplugins.html"))));
 
     // A stored PDF on the document view page reaches the PDF viewer.
@@ -50,7 +51,7 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     main->ListScan->AddRow(QStringLiteral("x"));
     main->ListScan->setCell(0, 1, jpeg);
     main->ListScan->setListIndex(0);
-    main->SubReadScanView();
+    main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_TRUE(waitFor([this] { return js(QStringLiteral("document.images.length ? document.images[0].naturalWidth : 0")).toInt() == 48; }));
 
@@ -58,9 +59,9 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan 1.pdf"));
     writeFile(pdf, ArchiveFixture::smallPdf());
     main->ListScan->setCell(0, 1, pdf);
-    main->SubReadScanView();
+    main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
-    EXPECT_EQ(main->HTMLScan->url(), QUrl::fromLocalFile(pdf));
+    EXPECT_EQ(main->viewer()->HTMLScan->url(), QUrl::fromLocalFile(pdf));
     EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("application/pdf"));
 
     // Back on the list page the shown file is let go for the blank page,
@@ -110,15 +111,15 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygo
     // (the whole binary run at once) has started it already.
     if (WebView::engineStarted())
         GTEST_SKIP() << "the web engine already runs in this process; run this test alone (ctest does)";
-    ASSERT_FALSE(main->HTMLScan->hasPage());
-    main->SubCheckAcrobatReader();
+    ASSERT_FALSE(main->viewer()->HTMLScan->hasPage());
+    main->viewer()->SubCheckAcrobatReader();
     // Its libraries load on a thread of their own first: nothing has
     // started in this turn. Once they are loaded, the engine starts, and the
     // page waits for a turn of its own.
     EXPECT_FALSE(WebView::engineStarted());
     std::optional<std::pair<bool, bool>> afterLoad; // engine started, page made
     WebView::loadEngineModuleInBackground(main.get(), [&] {
-        afterLoad = {WebView::engineStarted(), main->HTMLScan->hasPage()};
+        afterLoad = {WebView::engineStarted(), main->viewer()->HTMLScan->hasPage()};
     });
     ASSERT_TRUE(waitFor([&] { return afterLoad.has_value(); }));
     EXPECT_TRUE(afterLoad->first);
@@ -126,12 +127,12 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygo
     QElapsedTimer t;
     t.start();
     // One turn at a time: the page is made in a turn that loads nothing.
-    while (!main->HTMLScan->hasPage() && t.elapsed() < 30000)
+    while (!main->viewer()->HTMLScan->hasPage() && t.elapsed() < 30000)
         QCoreApplication::processEvents();
-    ASSERT_TRUE(main->HTMLScan->hasPage());
+    ASSERT_TRUE(main->viewer()->HTMLScan->hasPage());
     EXPECT_EQ(started, 0);
-    EXPECT_FALSE(main->HTMLScan->isLoading());
-    EXPECT_TRUE(main->HTMLScan->loadedBase().isEmpty());
+    EXPECT_FALSE(main->viewer()->HTMLScan->isLoading());
+    EXPECT_TRUE(main->viewer()->HTMLScan->loadedBase().isEmpty());
     // Then the check's page loads and answers.
     ASSERT_TRUE(waitFor([this] {
         for (const QString &s : statuses)
@@ -139,7 +140,7 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygo
                 return true;
         return false;
     }));
-    EXPECT_FALSE(main->AcrobatInstalled);
+    EXPECT_FALSE(main->viewer()->AcrobatInstalled);
 
     const QStringList children = childCommands().filter(QStringLiteral("QtWebEngineProcess"));
     EXPECT_TRUE(children.filter(QStringLiteral("--type=zygote")).isEmpty()) << children.join('\n').toStdString();
@@ -167,7 +168,7 @@ TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilThePageIsD
     // The first document starts the engine: its drawing widget joins the
     // view while the load runs, and the sign stays in front of it.
     storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
-    WebView *view = main->HTMLScan;
+    WebView *view = main->viewer()->HTMLScan;
     showDocument(0);
     ASSERT_TRUE(view->isLoading());
     EXPECT_TRUE(view->busyShown());
@@ -229,7 +230,7 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
     ASSERT_TRUE(lockedFile.open(QIODevice::ReadOnly));
     const QByteArray locked = lockedFile.readAll();
     QTemporaryDir import;
-    WebView *view = main->HTMLScan;
+    WebView *view = main->viewer()->HTMLScan;
     const struct {
         const char *what;
         QByteArray pdf;
@@ -263,10 +264,10 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
             main->ListScan->AddRow(QStringLiteral("x"));
             main->ListScan->setCell(0, 1, pdf);
             main->ListScan->setListIndex(0);
-            main->SubReadScanView();
+            main->viewer()->SubReadScanView();
         } else {
             main->MainPage->setCurrentIndex(0);
-            ASSERT_TRUE(waitFor([this] { return !main->HTMLScan->isLoading(); }));
+            ASSERT_TRUE(waitFor([this] { return !main->viewer()->HTMLScan->isLoading(); }));
             storePages(0, {{c.pdf, QStringLiteral("application/pdf")}});
             showDocument(0);
         }
@@ -307,26 +308,26 @@ TEST_F(MainWebViewTest, TheCheckNeverReplacesAShownDocument)
     showDocument(0);
     ASSERT_TRUE(waitLoaded());
     ASSERT_EQ(main->MainPage->currentIndex(), 1);
-    const QUrl shown = main->HTMLScan->url();
-    main->SubCheckAcrobatReader();
+    const QUrl shown = main->viewer()->HTMLScan->url();
+    main->viewer()->SubCheckAcrobatReader();
     // Well past the engine's steps: the document is still there.
     QTest::qWait(1500);
-    EXPECT_EQ(main->HTMLScan->url(), shown);
+    EXPECT_EQ(main->viewer()->HTMLScan->url(), shown);
     EXPECT_TRUE(statuses.filter(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive).isEmpty());
     // Back on the list, the check runs.
     main->MainPage->setCurrentIndex(0);
     EXPECT_TRUE(waitFor([this] {
         return !statuses.filter(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive).isEmpty();
     }));
-    EXPECT_FALSE(main->AcrobatInstalled);
+    EXPECT_FALSE(main->viewer()->AcrobatInstalled);
 }
 
 TEST_F(MainWebViewTest, WithoutThePdfViewerPdfsGetTheWarningPage)
 {
-    main->HTMLScan->pageSettings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    main->viewer()->HTMLScan->pageSettings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     ASSERT_TRUE(runCheck());
-    ASSERT_TRUE(main->AcrobatInstalled);
-    EXPECT_TRUE(main->AdobePluginsPath.startsWith(QStringLiteral("Qt WebEngine ")));
+    ASSERT_TRUE(main->viewer()->AcrobatInstalled);
+    EXPECT_TRUE(main->viewer()->AdobePluginsPath.startsWith(QStringLiteral("Qt WebEngine ")));
 
     storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
     showDocument(0);
@@ -334,18 +335,18 @@ TEST_F(MainWebViewTest, WithoutThePdfViewerPdfsGetTheWarningPage)
     EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("text/html"));
     const QString text = js(QStringLiteral("document.body.innerText")).toString();
     EXPECT_TRUE(text.contains(QStringLiteral("Visionneuse PDF"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(main->AdobePluginsPath)) << text.toStdString();
+    EXPECT_TRUE(text.contains(main->viewer()->AdobePluginsPath)) << text.toStdString();
 
     // Its button opens the document it stands for in its own application.
     QList<QUrl> opened;
-    main->openInApplication = [&opened](const QUrl &url) {
+    main->viewer()->openInApplication = [&opened](const QUrl &url) {
         opened << url;
         return true;
     };
     js(QStringLiteral("ShowPlugins()"));
     EXPECT_TRUE(waitFor([&opened] { return !opened.isEmpty(); }));
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(main->ViewName));
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(main->viewer()->ViewName));
     EXPECT_TRUE(noErrors());
 }
 
@@ -355,9 +356,9 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
     const QString pdf = QDir(import.path()).filePath(QStringLiteral("dropped.pdf"));
     writeFile(pdf, ArchiveFixture::smallPdf());
     main->MainPage->setCurrentIndex(2);
-    main->SubClearScanView();
+    main->viewer()->SubClearScanView();
     ASSERT_TRUE(waitLoaded());
-    WebView *view = main->HTMLScan;
+    WebView *view = main->viewer()->HTMLScan;
     QWidget *inner = view->focusProxy();
     ASSERT_NE(inner, nullptr);
 
@@ -366,30 +367,30 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
     data.setUrls({QUrl::fromLocalFile(pdf)});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(inner, &enter);
-    EXPECT_EQ(main->DragObj, QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(main->viewer()->DragObj, QDir::toNativeSeparators(pdf));
     QDragLeaveEvent leave;
     QApplication::sendEvent(inner, &leave);
-    EXPECT_TRUE(main->DragObj.isEmpty());
+    EXPECT_TRUE(main->viewer()->DragObj.isEmpty());
 
     // Dropped on the entry page, the file joins the pages instead of being
     // shown: its load is cancelled and the record emptied.
     QApplication::sendEvent(inner, &enter);
     const QUrl shown = view->url();
     EXPECT_FALSE(view->acceptLoad(QUrl::fromLocalFile(pdf), true, false));
-    EXPECT_TRUE(main->DragObj.isEmpty());
+    EXPECT_TRUE(main->viewer()->DragObj.isEmpty());
     // On the document view page every load stays cancelled while a file is
     // recorded; documents dragged out of the program are never held up.
     QApplication::sendEvent(inner, &enter);
     main->MainPage->setCurrentIndex(1);
     EXPECT_FALSE(view->acceptLoad(QUrl::fromLocalFile(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))), true, true));
-    EXPECT_EQ(main->DragObj, QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(main->viewer()->DragObj, QDir::toNativeSeparators(pdf));
     main->output()->SelfDraged = true;
     EXPECT_TRUE(view->acceptLoad(QUrl::fromLocalFile(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))), true, true));
     main->output()->SelfDraged = false;
     EXPECT_EQ(view->url(), shown);
     // A finished load forgets it.
-    main->HTMLScan_DocumentComplete(view, QString());
-    EXPECT_TRUE(main->DragObj.isEmpty());
+    main->viewer()->HTMLScan_DocumentComplete(view, QString());
+    EXPECT_TRUE(main->viewer()->DragObj.isEmpty());
 
     // A key typed in the view is taken from it, and the focus leaves it.
     main->MainPage->setCurrentIndex(2);
@@ -401,7 +402,7 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
     // A new window opens the shown file outside and no window here: the
     // page list's selected file, then the document view page's copy.
     QList<QUrl> opened;
-    main->openInApplication = [&opened](const QUrl &url) {
+    main->viewer()->openInApplication = [&opened](const QUrl &url) {
         opened << url;
         return true;
     };
@@ -409,17 +410,17 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
     main->ListScan->AddRow(QStringLiteral("dropped.pdf"));
     main->ListScan->setCell(0, 1, pdf);
     main->ListScan->setListIndex(0);
-    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
     main->ListScan->setListIndex(-1);
-    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
     main->MainPage->setCurrentIndex(1);
-    main->ViewName = pdf;
-    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
-    main->ViewName = pdf + QStringLiteral(".gone");
-    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->viewer()->ViewName = pdf;
+    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->viewer()->ViewName = pdf + QStringLiteral(".gone");
+    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
     main->MainPage->setCurrentIndex(0);
-    main->ViewName = pdf;
-    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->viewer()->ViewName = pdf;
+    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
     EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(pdf)}));
 
     // A web link followed in a shown page opens outside; the page stays.

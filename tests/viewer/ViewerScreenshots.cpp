@@ -9,6 +9,7 @@
 
 #include "controls/ListBox.h"
 #include "viewer/KtPreview.h"
+#include "viewer/ViewerPart.h"
 
 #include <QMenu>
 #include <QStackedWidget>
@@ -46,7 +47,7 @@ TEST_F(MainWebViewTest, Screenshots)
     ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Item SET Detail=?, Tags=? WHERE ID=?"),
                                  {QStringLiteral("Contrat annuel, résiliable\nchaque 31 décembre"),
                                   QStringLiteral("maison</tags>énergie"), main->KtListItems->Cell(0, 20)}));
-    KtPreview *p = main->KtPreview1;
+    KtPreview *p = main->viewer()->KtPreview1;
     for (const bool dark : {false, true}) {
         // A desktop palette names its link colour.
         QPalette colours = dark ? ControlsTest::darkPalette() : ControlsTest::lightPalette();
@@ -54,9 +55,9 @@ TEST_F(MainWebViewTest, Screenshots)
         const ControlsTest::ScopedPalette palette(colours);
         main->MainPage->setCurrentIndex(0);
         main->KtListItems->ListIndex(0);
-        main->ActualPage = 0;
-        main->TotalPage = 0;
-        main->SubReadPreview();
+        main->viewer()->ActualPage = 0;
+        main->viewer()->TotalPage = 0;
+        main->viewer()->SubReadPreview();
         p->setPreviewMode(true);
         EXPECT_TRUE(save(pane(p), QStringLiteral("pane-picture"), dark));
         p->SetPicture(QImage());
@@ -90,16 +91,16 @@ TEST_F(MainWebViewTest, Screenshots)
         ASSERT_TRUE(waitLoaded());
         QTest::qWait(1200);
         EXPECT_TRUE(save(main->grab().toImage(), QStringLiteral("view-pdf"), dark));
-        main->BouttonNext_Action(nullptr);
+        main->viewer()->BouttonNext_Action(nullptr);
         ASSERT_TRUE(waitLoaded());
         EXPECT_TRUE(save(main->grab().toImage(), QStringLiteral("view-picture"), dark));
 
         // The warning page instead of the PDF.
-        main->AcrobatInstalled = true;
-        main->AdobePluginsPath = QStringLiteral("Qt WebEngine 6.4");
-        main->BouttonPrevious_Action(nullptr);
+        main->viewer()->AcrobatInstalled = true;
+        main->viewer()->AdobePluginsPath = QStringLiteral("Qt WebEngine 6.4");
+        main->viewer()->BouttonPrevious_Action(nullptr);
         ASSERT_TRUE(waitLoaded());
         EXPECT_TRUE(save(main->grab().toImage(), QStringLiteral("view-warning"), dark));
-        main->AcrobatInstalled = false;
+        main->viewer()->AcrobatInstalled = false;
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "store/SearchText.h"
+#include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 
 #include <QDir>
@@ -55,9 +56,10 @@ protected:
         main->resize(1100, 760);
         main->show();
         main->SubResize();
-        QObject::connect(main->HTMLScan, &WebView::loadStarted, main.get(), [this] { ++started; });
-        QObject::connect(main->HTMLScan, &WebView::loadFinished, main.get(), [this](bool) { finishedAt = started; });
-        QObject::connect(main->HTMLScan, &WebView::StatusChanged, main.get(),
+        QObject::connect(main->viewer()->HTMLScan, &WebView::loadStarted, main.get(), [this] { ++started; });
+        QObject::connect(main->viewer()->HTMLScan, &WebView::loadFinished, main.get(),
+                         [this](bool) { finishedAt = started; });
+        QObject::connect(main->viewer()->HTMLScan, &WebView::StatusChanged, main.get(),
                          [this](const QString &s) { statuses << s; });
     }
     void TearDown() override
@@ -70,14 +72,15 @@ protected:
     // and none runs now.
     bool settled() const
     {
-        return finishedAt == started && !(main->HTMLScan->hasPage() && main->HTMLScan->page()->isLoading());
+        const WebView *web = main->viewer()->HTMLScan;
+        return finishedAt == started && !(web->hasPage() && web->page()->isLoading());
     }
 
     // Runs the start-up check and waits for its last report and for the end
     // of its own load, which a later waitLoaded() must not take for its own.
     bool runCheck()
     {
-        main->SubCheckAcrobatReader();
+        main->viewer()->SubCheckAcrobatReader();
         const bool done = waitFor([this] {
             for (const QString &s : statuses)
                 if (s.startsWith(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive))
@@ -104,7 +107,7 @@ protected:
     QVariant js(const QString &script)
     {
         const auto answer = std::make_shared<std::optional<QVariant>>();
-        main->HTMLScan->page()->runJavaScript(script, [answer](const QVariant &v) { *answer = v; });
+        main->viewer()->HTMLScan->page()->runJavaScript(script, [answer](const QVariant &v) { *answer = v; });
         waitFor([answer] { return answer->has_value(); });
         return answer->value_or(QVariant());
     }
@@ -125,10 +128,10 @@ protected:
     void showDocument(int row)
     {
         main->KtListItems->ListIndex(row);
-        main->ActualPage = 0;
-        main->TotalPage = 0;
-        main->SubReadPreview();
-        main->KtPreview1_Action(main->KtPreview1);
+        main->viewer()->ActualPage = 0;
+        main->viewer()->TotalPage = 0;
+        main->viewer()->SubReadPreview();
+        main->viewer()->KtPreview1_Action(main->viewer()->KtPreview1);
     }
 
     static bool noErrors()

@@ -2,12 +2,16 @@
 // where it lies (a PDF directly, a picture through a copy in the caches
 // folder), or the blank page.
 
-#include "mainwindow/Main.h"
+#include "viewer/ViewerPart.h"
 
+#include "app/App.h"
 #include "app/FileNames.h"
 #include "app/FileTypes.h"
+#include "app/KtColor.h"
 #include "controls/ControlCanvas.h"
 #include "controls/ListBox.h"
+#include "viewer/ViewerPages.h"
+#include "viewer/WebView.h"
 #include "viewer/WebViewShow.h"
 
 #include <QDir>
@@ -19,13 +23,15 @@
 
 using namespace WebViewShow;
 
-QString Main::SubHTMLfile(const QString &path) const
+QString ViewerPart::SubHTMLfile(const QString &path) const
 {
     return ViewerPages::htmlFile(path, KtColor::KtdarkMode());
 }
 
-void Main::SubClearScanView()
+void ViewerPart::SubClearScanView()
 {
+    ControlCanvas *CanvasFondAdd = m_links.entryBand();
+    QStackedWidget *MainPage = m_links.pages();
     LastSelectedView.clear();
     if (HTMLScan && CanvasFondAdd && MainPage) {
         placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
@@ -61,10 +67,13 @@ QString shownCopy(const ListBox *list, int row, const QString &file, const QStri
 
 } // namespace
 
-void Main::SubReadScanView()
+void ViewerPart::SubReadScanView()
 {
+    ControlCanvas *CanvasFondAdd = m_links.entryBand();
+    QStackedWidget *MainPage = m_links.pages();
     if (!HTMLScan || !CanvasFondAdd || !MainPage)
         return;
+    ListBox *ListScan = m_links.pageList();
     placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
     HTMLScan->setVisible(true);
     HTMLScan->setEnabled(true);

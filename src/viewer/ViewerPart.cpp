@@ -1,10 +1,10 @@
-// What the main window holds of the viewer: the preview pane and the web
-// view, made with their design values and bound to their handlers.
+// The viewer's controls: the preview pane and the web view, made with their
+// design values and bound to their handlers.
 
-#include "mainwindow/Main.h"
+#include "viewer/ViewerPart.h"
 
 #include "app/App.h"
-#include "output/OutputPart.h"
+#include "app/WindowState.h"
 #include "texts/MainMenu.h"
 #include "viewer/KtPreview.h"
 #include "viewer/WebView.h"
@@ -17,9 +17,15 @@
 #include <QMimeData>
 #include <QUrl>
 
-KtPreview *Main::makeKtPreview1()
+ViewerPart::ViewerPart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links))
 {
-    KtPreview *pane = designed(new KtPreview);
+}
+
+KtPreview *ViewerPart::makeKtPreview1()
+{
+    KtPreview *pane = new KtPreview;
+    m_links.design(pane);
     // Opened: shown and sized by the window's layout; the window's settings
     // are applied afterwards.
     pane->isShow = true;
@@ -29,40 +35,39 @@ KtPreview *Main::makeKtPreview1()
     connect(pane, &KtPreview::DisplayAction, this, [this, pane](bool show) { KtPreview1_DisplayAction(pane, show); });
     connect(pane, &KtPreview::NewPreviewMode, this,
             [this, pane](bool pictureMode) { KtPreview1_NewPreviewMode(pane, pictureMode); });
-    // Documents dragged out of the list show the page this pane shows.
-    output()->previewPicture = [pane]() { return pane->picture(); };
+    KtPreview1 = pane;
     return pane;
 }
 
-void Main::SubSetPreviewMode(bool pictureMode)
+void ViewerPart::SubSetPreviewMode(bool pictureMode)
 {
     if (KtPreview1)
         KtPreview1->setPreviewMode(pictureMode);
 }
 
-void Main::SubApplyPreviewSettings()
+void ViewerPart::SubApplyPreviewSettings()
 {
     if (!KtPreview1)
         return;
     // Set before the slide starts: the slide sets the flag aside and gives
     // it back at its end; set during it, automatic sizing would undo every
     // step.
-    KtPreview1->isAutoResizing = state.KtPreview1_isAutoResizing;
-    if (!state.KtPreview1_isShow && KtPreview1->isShow)
+    KtPreview1->isAutoResizing = m_state.KtPreview1_isAutoResizing;
+    if (!m_state.KtPreview1_isShow && KtPreview1->isShow)
         KtPreview1->SubHide();
     // The layout follows the pane: open and sized by hand while it slides.
-    state.KtPreview1_isShow = KtPreview1->isShow;
-    state.KtPreview1_isAutoResizing = KtPreview1->isAutoResizing;
+    m_state.KtPreview1_isShow = KtPreview1->isShow;
+    m_state.KtPreview1_isAutoResizing = KtPreview1->isAutoResizing;
     SubSyncPreview();
 }
 
-void Main::SubSyncPreview()
+void ViewerPart::SubSyncPreview()
 {
     if (KtPreview1)
-        KtPreview1->maxPreviewHeight = state.KtPreview1_maxPreviewHeight;
+        KtPreview1->maxPreviewHeight = m_state.KtPreview1_maxPreviewHeight;
 }
 
-void Main::SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode)
+void ViewerPart::SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode)
 {
     if (!KtPreview1)
         return;
@@ -74,11 +79,12 @@ void Main::SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pi
     }
 }
 
-WebView *Main::makeHTMLScan()
+WebView *ViewerPart::makeHTMLScan()
 {
     // Hidden and parked left of the window until a page places it; no page
     // and no web engine yet.
-    WebView *view = designed(new WebView);
+    WebView *view = new WebView;
+    m_links.design(view);
     // While it has the focus, the Edit menu's five editing entries act on
     // the shown page.
     for (const char *entry : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
@@ -99,10 +105,11 @@ WebView *Main::makeHTMLScan()
     // A PDF the viewer will never draw a page of: the page that says it
     // could not be read, in place of an empty viewer.
     connect(view, &WebView::PdfUnreadable, this, [view]() { WebViewShow::showUnreadablePdf(view); });
+    HTMLScan = view;
     return view;
 }
 
-void Main::SubParkWebView()
+void ViewerPart::SubParkWebView()
 {
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

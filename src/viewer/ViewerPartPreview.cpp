@@ -1,15 +1,14 @@
-// The preview pane of the main window: filling it for the selected document
-// (picture, data sheet, page counter and page buttons) and answering its
-// four events.
+// The preview pane: filling it for the selected document (picture, data
+// sheet, page counter and page buttons) and answering its four events.
 
-#include "mainwindow/Main.h"
+#include "viewer/ViewerPart.h"
 
 #include "app/DocumentId.h"
 #include "app/KtColor.h"
+#include "app/WindowState.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 #include "platform/Database.h"
-#include "sourcelist/SourceListPart.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
 #include "viewer/PreviewPaneMath.h"
@@ -18,11 +17,17 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-void Main::SubReadPreview()
+void ViewerPart::SubReadPreview()
 {
     KtPreview *pane = KtPreview1;
     if (!pane)
         return;
+    KtListBox *KtListItems = m_links.documentList();
+    MenuButton *BouttonPrevious = m_links.previousButton();
+    MenuButton *BouttonNext = m_links.nextButton();
+    QLabel *TextPage = m_links.pageCounter();
+    QLabel *TextPageView = m_links.viewPageCounter();
+    Database &db = m_state.db;
     pane->Reset();
     const int row = KtListItems ? KtListItems->ListIndex() : -1;
     const qint64 id = row >= 0 ? DocumentId::read(KtListItems->Cell(row, 20)).value_or(0) : 0;
@@ -48,8 +53,7 @@ void Main::SubReadPreview()
         for (int column = 0; column < 21; ++column)
             in.cells[column] = KtListItems->Cell(row, column);
         const QString book = in.cells[0];
-        const auto &icons = KtColor::KtdarkMode() ? sourceList()->Var_IconDark : sourceList()->Var_Icon;
-        pane->icon = icons.value(book);
+        pane->icon = m_links.bookIcon(book, KtColor::KtdarkMode());
         pane->myTitle = in.cells[1];
         pane->reference = in.cells[2];
 
@@ -61,12 +65,12 @@ void Main::SubReadPreview()
             in.tags = record.text(1);
             in.detail = record.text(2);
         }
-        in.hasBook = sourceList()->Var_Book.contains(book);
-        in.bookName = sourceList()->Var_Book.value(book);
-        in.categoryCaption = Var_Category;
-        in.dateCaption = Var_Date;
-        in.date2Caption = Var_Date2;
-
+        const std::optional<QString> bookName = m_links.bookName(book);
+        in.hasBook = bookName.has_value();
+        in.bookName = bookName.value_or(QString());
+        in.categoryCaption = m_state.Var_Category;
+        in.dateCaption = m_state.Var_Date;
+        in.date2Caption = m_state.Var_Date2;
         // The pages' file names in storage order.
         Statement files = db.prepare(QStringLiteral("SELECT FileName FROM Scan WHERE ItemID=?"));
         files.bind(1, id);
@@ -116,8 +120,9 @@ void Main::SubReadPreview()
     pane->CanvasTitle()->update();
 }
 
-void Main::KtPreview1_Action(KtPreview *)
+void ViewerPart::KtPreview1_Action(KtPreview *)
 {
+    KtListBox *KtListItems = m_links.documentList();
     if (!KtListItems)
         return;
     const int row = KtListItems->ListIndex();
@@ -126,30 +131,32 @@ void Main::KtPreview1_Action(KtPreview *)
     SubReadView(KtListItems->Cell(row, 20));
 }
 
-void Main::KtPreview1_AutoSize(KtPreview *pane)
+void ViewerPart::KtPreview1_AutoSize(KtPreview *pane)
 {
     // The window's layout places the pane with its bottom edge where it
     // belongs and the source list above it; while the pane sizes itself and
     // is open it takes the page proportion, up to the largest height allowed.
-    state.KtPreview1_isShow = pane->isShow;
-    state.KtPreview1_isAutoResizing = pane->isAutoResizing;
-    state.KtPreview1_Height = pane->height();
-    SubResize();
+    m_state.KtPreview1_isShow = pane->isShow;
+    m_state.KtPreview1_isAutoResizing = pane->isAutoResizing;
+    m_state.KtPreview1_Height = pane->height();
+    m_links.layOut();
 }
 
-void Main::KtPreview1_DisplayAction(KtPreview *pane, bool show)
+void ViewerPart::KtPreview1_DisplayAction(KtPreview *pane, bool show)
 {
-    if (BouttonPrevious)
+    if (MenuButton *BouttonPrevious = m_links.previousButton())
         BouttonPrevious->setVisible(show);
-    if (BouttonNext)
+    if (MenuButton *BouttonNext = m_links.nextButton())
         BouttonNext->setVisible(show);
-    if (TextPage)
+    if (QLabel *TextPage = m_links.pageCounter())
         TextPage->setVisible(show);
-    state.KtPreview1_isShow = pane->isShow;
+    m_state.KtPreview1_isShow = pane->isShow;
 }
 
-void Main::KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode)
+void ViewerPart::KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode)
 {
+    QStackedWidget *MainPage = m_links.pages();
+    KtListBox *KtListItems = m_links.documentList();
     int index = 0;
     switch (MainPage ? MainPage->currentIndex() : 0) {
     case 0:
@@ -164,6 +171,6 @@ void Main::KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode)
     default:
         index = 0;
     }
-    state.PreviewMode[size_t(index)] = pictureMode;
-    state.KtPreview1_isAutoResizing = pane->isAutoResizing;
+    m_state.PreviewMode[size_t(index)] = pictureMode;
+    m_state.KtPreview1_isAutoResizing = pane->isAutoResizing;
 }

@@ -2,7 +2,7 @@
 // full size in the web view, page by page, and the preview pane's page
 // arrows that turn the page there and in the pane.
 
-#include "mainwindow/Main.h"
+#include "viewer/ViewerPart.h"
 
 #include "app/App.h"
 #include "app/DocumentId.h"
@@ -10,6 +10,7 @@
 #include "app/FileTypes.h"
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
+#include "app/WindowState.h"
 #include "controls/ControlCanvas.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
@@ -44,10 +45,14 @@ qint64 pageCopyNumber()
 
 } // namespace
 
-void Main::SubReadView(const QString &id)
+void ViewerPart::SubReadView(const QString &id)
 {
+    QStackedWidget *MainPage = m_links.pages();
     if (!HTMLScan || !MainPage)
         return;
+    ControlCanvas *CanvasFondView = m_links.viewBand();
+    ControlCanvas *CanvasBottomView = m_links.viewBottomBand();
+    Database &db = m_state.db;
     const bool bottom = TotalPage >= 2;
     if (CanvasBottomView)
         CanvasBottomView->setVisible(bottom);
@@ -82,11 +87,11 @@ void Main::SubReadView(const QString &id)
                 ViewName = QDir::toNativeSeparators(copy);
                 showFile(HTMLScan, copy, extension, QStringLiteral("IOException in class ReadView: "), pdfWarning());
                 if (TotalPage > 1) {
-                    if (ButtonPLeft) {
+                    if (MenuButton *ButtonPLeft = m_links.viewPrevious()) {
                         ButtonPLeft->setEnabled(ActualPage > 1);
                         ButtonPLeft->update();
                     }
-                    if (ButtonPRight) {
+                    if (MenuButton *ButtonPRight = m_links.viewNext()) {
                         ButtonPRight->setEnabled(ActualPage < TotalPage);
                         ButtonPRight->update();
                     }
@@ -105,11 +110,13 @@ void Main::SubReadView(const QString &id)
         CanvasFondView->update();
     if (CanvasBottomView)
         CanvasBottomView->update();
-    DataNotSaved = false;
+    m_links.clearUnsaved();
 }
 
-void Main::BouttonPrevious_Action(MenuButton *)
+void ViewerPart::BouttonPrevious_Action(MenuButton *)
 {
+    QStackedWidget *MainPage = m_links.pages();
+    KtListBox *KtListItems = m_links.documentList();
     if (ActualPage <= 1)
         return;
     --ActualPage;
@@ -118,8 +125,10 @@ void Main::BouttonPrevious_Action(MenuButton *)
         SubReadView(KtListItems->Cell(KtListItems->ListIndex(), 20));
 }
 
-void Main::BouttonNext_Action(MenuButton *)
+void ViewerPart::BouttonNext_Action(MenuButton *)
 {
+    QStackedWidget *MainPage = m_links.pages();
+    KtListBox *KtListItems = m_links.documentList();
     if (ActualPage >= TotalPage)
         return;
     ++ActualPage;

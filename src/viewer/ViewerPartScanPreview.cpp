@@ -1,13 +1,12 @@
 // The preview pane while the entry page is shown: the thumbnail of the page
 // list's selected row, or of the row under the pointer.
 
-#include "mainwindow/Main.h"
+#include "viewer/ViewerPart.h"
 
-#include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "viewer/KtPreview.h"
 
-void Main::SubPreviewScan(const QByteArray &picture, bool clear)
+void ViewerPart::SubPreviewScan(const QByteArray &picture, bool clear)
 {
     if (!KtPreview1)
         return;
@@ -18,23 +17,21 @@ void Main::SubPreviewScan(const QByteArray &picture, bool clear)
     KtPreview1->update();
 }
 
-void Main::SubSetPreview()
+void ViewerPart::SubSetPreview()
 {
+    ListBox *ListScan = m_links.pageList();
     if (!ListScan)
         return;
     const int row = ListScan->ListIndex();
     if (row < 0) {
         // Filing without a file leaves the pane as that switch set it.
-        if (KtCheckNoFile && KtCheckNoFile->Value())
+        if (m_links.noFile())
             return;
         SubPreviewScan(QByteArray(), true);
-        MouseOverListScan = -1;
-        ListScan->viewport()->update();
+        m_links.pointPage(-1);
         return;
     }
-    SubPreviewScan(SubScanThumbnail(row));
-    if (MouseOverListScan != row) {
-        MouseOverListScan = row;
-        ListScan->viewport()->update();
-    }
+    SubPreviewScan(m_links.pageThumbnail(row));
+    if (m_links.pointedPage() != row)
+        m_links.pointPage(row);
 }

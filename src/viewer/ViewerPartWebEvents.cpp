@@ -1,14 +1,13 @@
-// The web view's events on the main window: keys typed in it, files dragged
-// over and dropped on it, requests for a new window, finished loads and the
-// status texts of the program's own pages; and the check, at start-up,
-// whether the web view can show PDF files at all.
+// The web view's events: keys typed in it, files dragged over and dropped
+// on it, requests for a new window, finished loads and the status texts of
+// the program's own pages; and the check, at start-up, whether the web view
+// can show PDF files at all.
 
-#include "mainwindow/Main.h"
+#include "viewer/ViewerPart.h"
 
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
-#include "output/OutputPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPages.h"
@@ -37,33 +36,33 @@ QString draggedFile(const QMimeData *data)
     return QString();
 }
 
+} // namespace
+
 // Loads the PDF check's page into the web view once it shows no document:
 // while the document view or the entry page shows one, the check would
 // replace it with its empty page. It waits for the list page meanwhile.
-void loadCheckWhenFree(Main *main, const QString &path)
+void ViewerPart::loadCheckWhenFree(const QString &path)
 {
-    if (main->Closed || !main->HTMLScan)
+    if (m_links.closed() || !HTMLScan)
         return;
-    if (main->MainPage && main->MainPage->currentIndex() != 0) {
-        QTimer::singleShot(500, main, [main, path] { loadCheckWhenFree(main, path); });
+    if (QStackedWidget *MainPage = m_links.pages(); MainPage && MainPage->currentIndex() != 0) {
+        QTimer::singleShot(500, this, [this, path] { loadCheckWhenFree(path); });
         return;
     }
-    main->HTMLScan->LoadURL(QUrl::fromLocalFile(path));
+    HTMLScan->LoadURL(QUrl::fromLocalFile(path));
 }
 
-} // namespace
-
-QString Main::File_AdobeError(const QString &language) const
+QString ViewerPart::File_AdobeError(const QString &language) const
 {
     return Languages::lookup(QStringLiteral("Main.File_AdobeError"), WebViewEvents::adobeErrorFrench(), language);
 }
 
-QString Main::pdfWarning() const
+QString ViewerPart::pdfWarning() const
 {
     return AcrobatInstalled ? WebViewEvents::warningPage(File_AdobeError(), AdobePluginsPath) : QString();
 }
 
-void Main::SubCheckAcrobatReader()
+void ViewerPart::SubCheckAcrobatReader()
 {
     if (!HTMLScan || App::CachesPath.isEmpty() || !QFileInfo(App::CachesPath).isDir())
         return;
@@ -82,62 +81,65 @@ void Main::SubCheckAcrobatReader()
     // view's page, then the check's page loaded. (A timer of 1 ms, not 0:
     // what runs at once would run in the same turn.)
     WebView::loadEngineModuleInBackground(this, [this, path] {
-        if (Closed || !HTMLScan)
+        if (m_links.closed() || !HTMLScan)
             return;
         WebView::startEngine();
         QTimer::singleShot(1, this, [this, path] {
-            if (Closed || !HTMLScan)
+            if (m_links.closed() || !HTMLScan)
                 return;
             HTMLScan->makePage();
-            QTimer::singleShot(1, this, [this, path] { loadCheckWhenFree(this, path); });
+            QTimer::singleShot(1, this, [this, path] { loadCheckWhenFree(path); });
         });
     });
 }
 
-bool Main::HTMLScan_KeyDown(WebView *view, const QString &key)
+bool ViewerPart::HTMLScan_KeyDown(WebView *view, const QString &key)
 {
     Q_UNUSED(key);
     // No control keeps the focus, and the key does not scroll the page.
     if (QWidget *focused = QApplication::focusWidget(); focused && (focused == view || view->isAncestorOf(focused)))
         focused->clearFocus();
     view->clearFocus();
-    setFocus(Qt::OtherFocusReason);
+    m_links.window->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
-void Main::HTMLScan_Open(WebView *view)
+void ViewerPart::HTMLScan_Open(WebView *view)
 {
     // Files of the page types dropped on it join the entry (HTMLScan_CancelLoad).
     view->setAcceptDrops(true);
 }
 
-bool Main::HTMLScan_CancelLoad(WebView *view, const QString &address)
+bool ViewerPart::HTMLScan_CancelLoad(WebView *view, const QString &address)
 {
     Q_UNUSED(view);
     const QUrl url(address);
     const QString file = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : QString();
+    QStackedWidget *MainPage = m_links.pages();
     const int page = MainPage ? MainPage->currentIndex() : 0;
-    switch (WebViewEvents::cancelLoad(DragObj, output()->SelfDraged, page, file)) {
+    switch (WebViewEvents::cancelLoad(DragObj, m_links.documentsDragged(), page, file)) {
     case WebViewEvents::Load::Go:
         return false;
     case WebViewEvents::Load::Cancel:
         return true;
     case WebViewEvents::Load::TakeAsPage:
-        SubAddScanFile({file});
+        m_links.addPages({file});
         DragObj.clear();
         return true;
     }
     return false;
 }
 
-void Main::HTMLScan_DocumentComplete(WebView *, const QString &)
+void ViewerPart::HTMLScan_DocumentComplete(WebView *, const QString &)
 {
     DragObj.clear();
 }
 
-WebView *Main::HTMLScan_NewWindow(WebView *, const QString &)
+WebView *ViewerPart::HTMLScan_NewWindow(WebView *, const QString &)
 {
     QString path;
+    QStackedWidget *MainPage = m_links.pages();
+    ListBox *ListScan = m_links.pageList();
     const int page = MainPage ? MainPage->currentIndex() : 0;
     if (page == 1) {
         path = ViewName;
@@ -157,12 +159,12 @@ WebView *Main::HTMLScan_NewWindow(WebView *, const QString &)
     return nullptr;
 }
 
-void Main::HTMLScan_DragExit(WebView *, const QMimeData *, int)
+void ViewerPart::HTMLScan_DragExit(WebView *, const QMimeData *, int)
 {
     DragObj.clear();
 }
 
-bool Main::HTMLScan_DragEnter(WebView *, const QMimeData *data, int)
+bool ViewerPart::HTMLScan_DragEnter(WebView *, const QMimeData *data, int)
 {
     // A drag without a file (text, a picture) leaves the recorded file.
     const QString file = draggedFile(data);
@@ -171,7 +173,7 @@ bool Main::HTMLScan_DragEnter(WebView *, const QMimeData *data, int)
     return false;
 }
 
-void Main::HTMLScan_StatusChanged(WebView *view, const QString &status)
+void ViewerPart::HTMLScan_StatusChanged(WebView *view, const QString &status)
 {
     // Only the program's own pages speak to it; a shown document does not.
     if (!view->ownPage())

@@ -1,0 +1,51 @@
+// The viewer part made and linked to the controls of the pages it shows
+// its documents on.
+
+#include "mainwindow/Main.h"
+
+#include "controls/KtCheckBox.h"
+#include "controls/ListBox.h"
+#include "output/OutputPart.h"
+#include "sourcelist/SourceListPart.h"
+#include "viewer/ViewerPart.h"
+
+void Main::makeViewerPart()
+{
+    ViewerPart::Links viewer;
+    viewer.window = this;
+    viewer.design = [this](QObject *control) { designControl(control); };
+    viewer.pages = [this]() { return MainPage; };
+    viewer.documentList = [this]() { return KtListItems; };
+    viewer.previousButton = [this]() { return BouttonPrevious; };
+    viewer.nextButton = [this]() { return BouttonNext; };
+    viewer.pageCounter = [this]() { return TextPage; };
+    viewer.viewBand = [this]() { return CanvasFondView; };
+    viewer.viewBottomBand = [this]() { return CanvasBottomView; };
+    viewer.viewPrevious = [this]() { return ButtonPLeft; };
+    viewer.viewNext = [this]() { return ButtonPRight; };
+    viewer.viewPageCounter = [this]() { return TextPageView; };
+    viewer.entryBand = [this]() { return CanvasFondAdd; };
+    viewer.pageList = [this]() { return ListScan; };
+    viewer.noFile = [this]() { return KtCheckNoFile && KtCheckNoFile->Value(); };
+    viewer.pageThumbnail = [this](int row) { return SubScanThumbnail(row); };
+    viewer.pointedPage = [this]() { return MouseOverListScan; };
+    viewer.pointPage = [this](int row) {
+        MouseOverListScan = row;
+        if (ListScan)
+            ListScan->viewport()->update();
+    };
+    viewer.addPages = [this](const QStringList &files) { SubAddScanFile(files); };
+    viewer.clearUnsaved = [this]() { DataNotSaved = false; };
+    viewer.documentsDragged = [this]() { return m_output->SelfDraged; };
+    viewer.bookIcon = [this](const QString &code, bool dark) {
+        return (dark ? m_sourceList->Var_IconDark : m_sourceList->Var_Icon).value(code);
+    };
+    viewer.bookName = [this](const QString &code) -> std::optional<QString> {
+        if (!m_sourceList->Var_Book.contains(code))
+            return std::nullopt;
+        return m_sourceList->Var_Book.value(code);
+    };
+    viewer.layOut = [this]() { SubResize(); };
+    viewer.closed = [this]() { return Closed; };
+    m_viewer = new ViewerPart(state, std::move(viewer), this);
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The main window's viewer: the preview pane under the source list and the
+// web view that shows a document on the document view page and a file of
+// the page list on the entry page, with the web view's events and the check
+// at start-up whether it can show PDF files. The window makes it before its
+// controls, has it make its pane (KtPreview1) and web view (HTMLScan) in
+// design order and links it to the controls of the pages it shows them on
+// (Links).
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class ControlCanvas;
+class KtListBox;
+class KtPreview;
+class ListBox;
+class MenuButton;
+class QLabel;
+class QMimeData;
+class QStackedWidget;
+class QUrl;
+class QWidget;
+class WebView;
+struct WindowState;
+
+class ViewerPart : public QObject
+{
+    Q_OBJECT
+public:
+    // What the part reads of the rest of the window and asks of it, each
+    // answered by the part that owns it.
+    struct Links
+    {
+        // The window: takes the focus from the web view.
+        QWidget *window = nullptr;
+        // Registers a control just made under its design name and places it
+        // as designed.
+        std::function<void(QObject *control)> design;
+        // The page panel: 0 the list page, 1 the document view page, 2 the
+        // entry page (null before it is made).
+        std::function<QStackedWidget *()> pages;
+        // The document list (null before it is made).
+        std::function<KtListBox *()> documentList;
+        // The list page's page arrows and page counter under the pane.
+        std::function<MenuButton *()> previousButton;
+        std::function<MenuButton *()> nextButton;
+        std::function<QLabel *()> pageCounter;
+        // The document view page: its title band, its bottom band with the
+        // page arrows and the page counter.
+        std::function<ControlCanvas *()> viewBand;
+        std::function<ControlCanvas *()> viewBottomBand;
+        std::function<MenuButton *()> viewPrevious;
+        std::function<MenuButton *()> viewNext;
+        std::function<QLabel *()> viewPageCounter;
+        // The entry page's title band, under which the web view lies there.
+        std::function<ControlCanvas *()> entryBand;
+        // The entry page's page list (null before it is made).
+        std::function<ListBox *()> pageList;
+        // Whether the entry is filed without a file (the no-file switch on).
+        std::function<bool()> noFile;
+        // A page row's thumbnail, made from its file at the first call.
+        std::function<QByteArray(int row)> pageThumbnail;
+        // The page row whose picture the pane shows (-1 none), and that row
+        // set, the page list repainted.
+        std::function<int()> pointedPage;
+        std::function<void(int row)> pointPage;
+        // Files dropped on the web view join the entry as pages.
+        std::function<void(const QStringList &files)> addPages;
+        // The entry form holds nothing unsaved any more.
+        std::function<void()> clearUnsaved;
+        // Whether a drag of documents out of the document list runs.
+        std::function<bool()> documentsDragged;
+        // A book's icon in the light or the dark appearance, and its name
+        // (none for an unknown book code).
+        std::function<QImage(const QString &code, bool dark)> bookIcon;
+        std::function<std::optional<QString>(const QString &code)> bookName;
+        // Places every control again (the pane's size changed).
+        std::function<void()> layOut;
+        // Whether the window has closed.
+        std::function<bool()> closed;
+    };
+
+    ViewerPart(WindowState &state, Links links, QObject *parent = nullptr);
+
+    // ---- the preview pane
+    // Opened, sized by the window's layout and bound to its handlers; the
+    // window's settings are applied afterwards.
+    KtPreview *KtPreview1 = nullptr;
+    KtPreview *makeKtPreview1();
+    // Shows the page picture (true) or the data sheet in the preview pane,
+    // from its top.
+    void SubSetPreviewMode(bool pictureMode);
+    // The settings' pane values given to the pane, in the settings file's
+    // order: its sizing flag first, then the slide down when it was hidden.
+    void SubApplyPreviewSettings();
+    // The layout's largest pane height given to the pane's title-bar drag.
+    void SubSyncPreview();
+    // The pane as a page switch leaves it: enabled or not, and showing the
+    // page picture (true) or the data sheet; an empty value changes nothing.
+    void SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode);
+    // The preview pane of the current document: picture, data sheet, page
+    // counter and page arrows.
+    void SubReadPreview();
+    void BouttonPrevious_Action(MenuButton *button);
+    void BouttonNext_Action(MenuButton *button);
+    void KtPreview1_Action(KtPreview *pane);
+    void KtPreview1_AutoSize(KtPreview *pane);
+    void KtPreview1_DisplayAction(KtPreview *pane, bool show);
+    void KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode);
+    int ActualPage = 0;                 // page of the selected document shown, from 1; 0 none
+    int TotalPage = 0;                  // its number of pages
+    // The page list's selected row's thumbnail in the preview pane (cleared
+    // without one).
+    void SubSetPreview();
+    // Hands a page thumbnail to the preview pane (empty: the pane keeps its
+    // picture; clear: the pane is emptied) and redraws it.
+    void SubPreviewScan(const QByteArray &picture, bool clear = false);
+
+    // ---- the web view
+    // Hidden and parked left of the window until a page places it; the web
+    // view's page, and the web engine, only at its first load.
+    WebView *HTMLScan = nullptr;
+    WebView *makeHTMLScan();
+    // The web view leaves the page shown: hidden, disabled, parked left of
+    // the window and its document let go (the busy cursor goes with it).
+    void SubParkWebView();
+    // Shows the document of this ID at page ActualPage on the document view page.
+    void SubReadView(const QString &id);
+    QString ViewName;                   // the temporary copy shown on the document view page
+    // The web view's picture page for a picture's URL; the blank page for "".
+    QString SubHTMLfile(const QString &path) const;
+    // The entry page's web view shows the blank page.
+    void SubClearScanView();
+    // The entry page's web view shows the file of the page list's selected row.
+    void SubReadScanView();
+    QString LastSelectedView;           // page shown last in the entry page's viewer
+
+    // ---- the web view's events
+    bool HTMLScan_KeyDown(WebView *view, const QString &key);
+    void HTMLScan_Open(WebView *view);
+    bool HTMLScan_CancelLoad(WebView *view, const QString &address);
+    void HTMLScan_DocumentComplete(WebView *view, const QString &address);
+    WebView *HTMLScan_NewWindow(WebView *view, const QString &address);
+    void HTMLScan_DragExit(WebView *view, const QMimeData *data, int action);
+    bool HTMLScan_DragEnter(WebView *view, const QMimeData *data, int action);
+    void HTMLScan_StatusChanged(WebView *view, const QString &status);
+    // True once the web view reported that it cannot show PDF files (its
+    // PDF viewer off or missing, or a plug-in taking them over): PDF files
+    // then get the warning page File_AdobeError. Never cleared while the
+    // program runs.
+    bool AcrobatInstalled = false;
+    QString AdobePluginsPath;           // what the warning page names for "$$": the web engine
+    QString DragObj;                    // file dragged over the web view
+    // Loads the probe page that asks the web view whether it can show PDF
+    // files; its answer comes later as status texts. Once, at start-up.
+    void SubCheckAcrobatReader();
+    // The warning page shown instead of a PDF (language "": the user's).
+    QString File_AdobeError(const QString &language = QString()) const;
+    // What is loaded instead of a PDF: "" while PDF files can be shown, else
+    // the warning page with AdobePluginsPath for its "$$".
+    QString pdfWarning() const;
+    // Opens a file in its default application; unset: the desktop.
+    std::function<bool(const QUrl &url)> openInApplication;
+
+private:
+    WindowState &m_state;
+    Links m_links;
+    void loadCheckWhenFree(const QString &path);
+};
