@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <array>
+
 struct WindowState
 {
     // ---- the open archive
@@ -24,4 +26,13 @@ struct WindowState
     QString ExportSettings;         // the export window's last choices
     QString ExportFormat;
     QString ScanPath;               // the import folder (native path), empty for none
+
+    // ---- databases/: the archive files, their folder and their upkeep
+    QString LastIndexUpdate;        // SQL date of the last maintenance pass
+    bool FirstRun = false;          // no settings file at start: file the user guide
+    std::array<bool, 13> ListHideColumn{}; // hidden document-list columns (3, 5, 7, 8 kept per archive)
+    QString DBSyncPath;             // folder of the archive synchronised last
+    bool UseDefaultDBPath = false;  // the database folder is the default one …
+    QString CustomerDBpath;         // … else this one (settings key DBPath)
+    bool QuitAtStartUp = false;     // Quit chosen in the missing-folder dialog of start-up
 };

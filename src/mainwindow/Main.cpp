@@ -10,6 +10,7 @@
 #include "controls/MenuButton.h"
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
@@ -96,7 +97,7 @@ void Main::makeParts()
 
     SourceListPart::Links sources;
     sources.window = this;
-    sources.storeUi = [this]() { return storeUi(); };
+    sources.storeUi = [this]() { return m_databases->storeUi(); };
     sources.documentList = [this]() { return KtListItems; };
     sources.readDocuments = [this]() { SubReadItem(); };
     sources.countDocuments = [this]() { SubListTotalItems(); };
@@ -104,7 +105,7 @@ void Main::makeParts()
     sources.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     sources.readPreview = [this]() { SubReadPreview(); };
     sources.refreshBookPopup = [this]() { SubPopupType(); };
-    sources.archiveChanged = [this]() { SubDBChanged(); };
+    sources.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     sources.clearSearch = [this]() {
         if (KtSearchField1)
             KtSearchField1->setText(QString());
@@ -125,6 +126,7 @@ void Main::makeParts()
     sources.addTag = [this](const QString &tag) { SubAddTag(tag); };
     sources.moveToTrash = [this]() { SubDeleteSelection(); };
     m_sourceList = new SourceListPart(state, std::move(sources), this);
+    makeDatabasesPart();
 }
 
 Main::~Main()

@@ -8,6 +8,7 @@
 
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "texts/MainMenu.h"
@@ -35,7 +36,6 @@ void Main::AddMenuHandlers()
         {"WindowPrefs", &Main::_WindowPrefs_Action},
         {"WindowMain", &Main::_WindowMain_Action},
         {"WindowDock", &Main::_WindowDock_Action},
-        {"FichierSync", &Main::_FichierSync_Action},
         {"WindowFullScreen", &Main::_WindowFullScreen_Action},
         {"HelpResetMSG", &Main::_HelpResetMSG_Action},
         {"FichierGroup", &Main::_FichierGroup_Action},
@@ -50,6 +50,8 @@ void Main::AddMenuHandlers()
         menu->bind(this, QString::fromLatin1(name), [this, handler]() { return (this->*handler)(); });
     // The output part's command.
     menu->bind(this, QStringLiteral("FichierExport"), [this]() { return m_output->_FichierExport_Action(); });
+    // The databases part's command.
+    menu->bind(this, QStringLiteral("FichierSync"), [this]() { return m_databases->_FichierSync_Action(); });
 }
 
 bool Main::_FichierAdd_Action()
@@ -96,13 +98,13 @@ bool Main::_FichierTags_Action()
 
 bool Main::_FichierBackup_Action()
 {
-    SubBackupDB();
+    m_databases->SubBackupDB();
     return true;
 }
 
 bool Main::_FichierRestore_Action()
 {
-    SubRestore();
+    m_databases->SubRestore();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "platform/WorkerThread.h"
@@ -62,7 +63,7 @@ PrefsMainLink PrefsMainLink::forMain(Main &main)
     l.setIndexProgress = [m](int percent) { m->ThreadIndexValue = percent; };
     l.updateIndex = [m]() -> std::optional<QString> {
         m->db.clearError();
-        m->SubUpdateDBIndex(true);
+        m->databases()->SubUpdateDBIndex(true);
         if (m->db.error())
             return m->db.errorMessage();
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "app/WinAbout.h"
 #include "controls/ControlFit.h"
 #include "controls/PrefButton.h"
+#include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 #include "prefs/CurrencyLists.h"
 #include "prefs/PrefsCurrency.h"
@@ -325,7 +326,7 @@ void WinPrefs::MenuAction(int page)
                                                          : QGuiApplication::keyboardModifiers()
                                                                | QGuiApplication::queryKeyboardModifiers();
         if (held.testFlag(Qt::AltModifier) && held.testFlag(Qt::ShiftModifier))
-            m_main.OpenWinSQL();
+            m_main.databases()->OpenWinSQL();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
 #include "databases/DatabaseInfo.h"
+#include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 #include "store/ArchiveFiles.h"
 #include "texts/SharedTexts.h"
@@ -90,13 +91,13 @@ void WinPrefs::ButtonDBFolder_Action(QPushButton *button)
     if (KtMsgDialog::Ask2(Cons_MoveDB1(), Cons_MoveDB2()) != QLatin1String("yes"))
         return;
     stopRunAndThread();
-    m_main.OpenWinDBPath();
+    m_main.databases()->OpenWinDBPath();
     if (App::MsgButton != 2)
         return;
     // The remembered file reopens from the folder now in force, created
     // there when missing; only a plain archive name is taken.
     if (isBareArchiveName(m_main.LastOpenDB))
-        m_main.SubDBOpen(m_main.LastOpenDB);
+        m_main.databases()->SubDBOpen(m_main.LastOpenDB);
     m_link.reloadList();
     SubDBInfo();
 }

@@ -13,6 +13,7 @@
 #include "controls/ListBox.h"
 #include "controls/Splitter.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
 #include "doclist/KtListBox.h"
 #include "settings/Settings.h"
@@ -259,7 +260,7 @@ void Main::SubConfigRead()
             SettingsDBpathErrorHook(CustomerDBpath);
         } else {
             // The missing-folder dialog; its Quit ends start-up here.
-            SubDBpathError();
+            databases()->SubDBpathError();
             if (QuitAtStartUp)
                 return;
         }

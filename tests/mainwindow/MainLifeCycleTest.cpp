@@ -8,6 +8,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/KtSlider.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "controls/ListBox.h"
 #include "controls/Splitter.h"
@@ -225,7 +226,7 @@ TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettin
 {
     Main window;
     window.show();
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
     QDialog other;
     other.show();
@@ -492,7 +493,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
 {
     Main window;
     window.show();
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     window.RecordEdit = true;
     window.DataNotSaved = true;
     window.MainPage->setCurrentIndex(2);
@@ -523,7 +524,7 @@ TEST_F(MainMenuEnablingTest, MenuUpdateFollowsThePageAndTheToolbarButtons)
 {
     Main window;
     window.show();
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     MainMenu *menu = MainMenu::instance();
     struct Case {
         int page;
