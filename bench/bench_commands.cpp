@@ -34,6 +34,7 @@
 #include "commands/DocumentCommands.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
@@ -444,9 +445,9 @@ int window(const QString &name, const QString &file)
     AppFolders::ensure();
     KtMsgDialog::setUnattended(true);
     Main main;
-    main.setStoreUi(std::make_shared<StoreUi>());
+    main.databases()->setStoreUi(std::make_shared<StoreUi>());
     main.state.DefaultSort = -1;
-    main.SubDBOpen(QFileInfo(file).fileName());
+    main.databases()->SubDBOpen(QFileInfo(file).fileName());
     if (!main.db.isOpen())
         return 1;
     main.setWindowState(Qt::WindowNoState);

@@ -34,6 +34,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListLoader.h"
 #include "mainwindow/ListQuery.h"
@@ -216,12 +217,12 @@ int runAll(const QString &name)
     KtMsgDialog::setUnattended(true);  // a failure is told on the way, never waited for
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
     Main main;
-    main.setStoreUi(std::make_shared<StoreUi>());
+    main.databases()->setStoreUi(std::make_shared<StoreUi>());
     main.state.DefaultSort = 1;
     main.state.InverseSortDirection = true;
     main.state.DefaultCurrency = QStringLiteral("CHF");
     main.sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
-    main.SubDBOpen(name);
+    main.databases()->SubDBOpen(name);
     if (!main.db.isOpen())
         return 1;
     for (const SourceRow &r : sourceRows())

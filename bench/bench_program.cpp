@@ -52,6 +52,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
@@ -319,7 +320,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     if (!App::Event_Open())
         return 1;
     Main window;
-    window.setStoreUi(std::make_shared<StoreUi>());
+    window.databases()->setStoreUi(std::make_shared<StoreUi>());
     QStringList traced;
     bool tracing = true;
     bool startingUp = true;   // the start-up's floor: its statements up to the first rows

@@ -25,6 +25,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "mainwindow/ListCounts.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
@@ -116,12 +117,12 @@ int runAll(const QString &name)
     KtMsgDialog::setUnattended(true);
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
     Main main;
-    main.setStoreUi(std::make_shared<StoreUi>());
+    main.databases()->setStoreUi(std::make_shared<StoreUi>());
     main.sourceList()->Today = [] { return QDate(2024, 6, 15); };
     main.sourceList()->ListDB->resize(279, 800);
     QElapsedTimer t;
     t.start();
-    main.SubDBOpen(name);
+    main.databases()->SubDBOpen(name);
     if (!main.db.isOpen())
         return 1;
     while (main.listCountsWaiting())

@@ -23,6 +23,7 @@
 
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -186,7 +187,7 @@ int programRun(int &argc, char **argv, const QString &pdf)
     if (!buildArchive(pdf) || !App::Event_Open())
         return 1;
     Main window;
-    window.setStoreUi(std::make_shared<StoreUi>());
+    window.databases()->setStoreUi(std::make_shared<StoreUi>());
     window.Event_Open();
     window.setWindowState(Qt::WindowNoState);
     window.resize(1346, 900);

@@ -12,6 +12,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -102,7 +103,7 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     Main window;
-    window.setStoreUi(std::make_shared<StoreUi>());
+    window.databases()->setStoreUi(std::make_shared<StoreUi>());
     // Until the source list builds its rows, every document is listed.
     QObject::connect(&window, &Main::databaseOpened, &window, [&window]() {
         for (const SourceRow &r : window.sourceList()->ListDBRows->sourceRows())

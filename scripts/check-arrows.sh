@@ -41,16 +41,17 @@ declare -A layer=(
   # the folders above read through its part. The viewer: the preview pane
   # and the web view, which the folders above drive through its part.
   [output]=7 [sourcelist]=7 [viewer]=7
-  [settings]=8 [textindex]=8 [tags]=8
-  [commands]=8
-  # Filing writes a document with its tags, extracted text and pages
-  # through the store.
-  [filing]=9
   # Database files as files: opening, backing up and restoring the archive,
   # copying between archives, synchronising them, the database folder,
   # probing other archives and the console work on the store's files and
-  # the source list's books.
-  [databases]=10
+  # the source list's books; the folders above reach the open archive
+  # through its part.
+  [databases]=8
+  [settings]=9 [textindex]=9 [tags]=9
+  [commands]=9
+  # Filing writes a document with its tags, extracted text and pages
+  # through the store.
+  [filing]=10
   # The preferences edit the main window's settings and show the open
   # archive's facts and its database folder.
   [prefs]=11
@@ -60,7 +61,7 @@ declare -A layer=(
 wiring=12
 # Folders whose Main:: methods still extend the main window, through Main.h:
 # their part is still to be made. A folder leaves the list when its part is.
-still_to_move=(commands databases filing tags textindex)
+still_to_move=(commands filing tags textindex)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)
@@ -82,6 +83,10 @@ declare -A exception=(
   [sourcelist/SourceMenus.cpp]='tags/BookColors.h'
   [sourcelist/SourceListPart.cpp]='tags/BookColorMenu.h'
   [sourcelist/SourceListPartEvents.cpp]='tags/BookColorMenu.h tags/TagText.h'
+  # The database folder lies in the settings' application folder: both take
+  # it from one small header of paths, which holds no window state.
+  [databases/DatabasesPartStore.cpp]='settings/SettingsAppPaths.h'
+  [databases/WinDBPath.cpp]='settings/SettingsAppPaths.h'
 )
 
 # The files a folder adds to the window library.

@@ -63,4 +63,7 @@ struct WindowState
     int KtPreview1_Top = 430;
     QString LastIndexUpdate;        // SQL date of the last maintenance pass
     bool FirstRun = false;          // no settings file at start: file the user guide
+    // ---- databases/: the archive's upkeep
+    std::array<bool, 13> ListHideColumn{}; // hidden document-list columns (3, 5, 7, 8 kept per archive)
+    bool QuitAtStartUp = false;     // Quit chosen in the missing-folder dialog of start-up
 };

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "databases/DatabasesPart.h"
 #include "databases/KtUpdateDB.h"
 #include "databases/WinDBpathError.h"
 #include "mainwindow/Main.h"
@@ -56,7 +57,7 @@ public:
         connect(&m_tick, &QTimer::timeout, this, [this] {
             const qint64 now = monotonicNs();
             m_longest = std::max(m_longest, now - m_last);
-            const bool building = m_window->listIndexBuildRunning();
+            const bool building = m_window->databases()->listIndexBuildRunning();
             if (m_building || building)
                 m_longestBuild = std::max(m_longestBuild, now - m_last);
             m_last = now;

@@ -5,6 +5,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "app/DocumentId.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "store/StoreText.h"
@@ -50,7 +51,7 @@ auto reported(Main &m, Command &&command)
     }
     if (outcome.committed)
         return outcome;
-    if (m.SubArchiveGone())
+    if (m.databases()->SubArchiveGone())
         return outcome;
     if (const QString readOnly = StoreText::readOnlyExplanationFor(m.db.path()); !readOnly.isEmpty())
         KtMsgDialog::Error(StoreText::readOnlyText(), readOnly);

@@ -10,6 +10,7 @@
 #include "commands/ListCommandRules.h"
 #include "commands/ListMenuWidgets.h"
 #include "commands/ListMenus.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListSearchMenu.h"
 #include "output/OutputPart.h"
@@ -77,7 +78,7 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
         in.books.append({it.key(), it.value()});
     in.categories = MenuRules::categoriesInUse(db);
     in.categoryCaption = Var_Category;
-    for (const QString &name : SubOtherDBFiles())
+    for (const QString &name : databases()->SubOtherDBFiles())
         in.targets.append({ListSearchMenu::caption(name), name});
 
     const auto chosen = popUp(*this, ListMenus::rowMenu(in));
@@ -112,7 +113,7 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
         output()->_FichierExport_Action();
     } else if (word == QLatin1String("copyto")) {
         // The file as listed, not a name made again from the caption.
-        SubCopyItemsToAndReport(chosen->fileName);
+        databases()->SubCopyItemsToAndReport(chosen->fileName);
     } else if (word == QLatin1String("remove")) {
         RecordID = currentId;
         SubConfirmDel();
@@ -165,9 +166,9 @@ void Main::KtListItems_HeaderMenu(KtListBox *, int column, int x, int y)
             return;
         QString *const captions[] = {&Var_Company, &Var_Reference, &Var_Category, &Var_Date, &Var_Date2};
         *captions[column - 1] = *caption;
-        SubDBSaveLabel();
+        databases()->SubDBSaveLabel();
     } else if (const int hidden = ListCommandRules::hiddenColumnOfTag(chosen->tag)) {
         ListHideColumn[size_t(hidden)] = !ListHideColumn[size_t(hidden)];
-        SubDBSaveHideColumn();
+        databases()->SubDBSaveHideColumn();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "commands/DocumentCommands.h"
 #include "commands/MainCommandRun.h"
+#include "databases/DatabasesPart.h"
 
 void Main::SubUpdateTypeAll(const QString &code)
 {
@@ -12,7 +13,7 @@ void Main::SubUpdateTypeAll(const QString &code)
         const QList<qint64> ids = CommandRun::selected(*this);
         const auto move = [&](Database &to) { return DocumentCommands::moveToBook(to, ids, code); };
         if (CommandRun::reported(*this, move).committed)
-            SubDBChanged();
+            databases()->SubDBChanged();
     }
     SubReadItem();
 }
@@ -23,7 +24,7 @@ void Main::SubUpdateCategory(const QString &category)
         const QList<qint64> ids = CommandRun::selected(*this);
         const auto set = [&](Database &to) { return DocumentCommands::setCategory(to, ids, category); };
         if (CommandRun::reported(*this, set).committed)
-            SubDBChanged();
+            databases()->SubDBChanged();
     }
     SubReadItem();
 }
@@ -50,7 +51,7 @@ void Main::SubGroupItems()
     }
     // The merge is stored whatever the entry page does next: other copies of
     // the archive learn of it, and the list drops the merged-away documents.
-    SubDBChanged();
+    databases()->SubDBChanged();
     SubReadItem();
     if (merged.survivor == 0) {
         RecordGroup = false;

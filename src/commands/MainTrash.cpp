@@ -8,6 +8,7 @@
 #include "commands/DocumentCommands.h"
 #include "commands/ListCommandRules.h"
 #include "commands/MainCommandRun.h"
+#include "databases/DatabasesPart.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void followUp(Main &m, TrashCommand command, Outcome outcome)
             m.readTagsBehind(true);
             break;
         case Step::Stamp:
-            m.SubDBChanged();
+            m.databases()->SubDBChanged();
             break;
         case Step::Reload:
             m.SubReadItem();

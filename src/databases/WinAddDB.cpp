@@ -4,10 +4,11 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "app/MainWindowLink.h"
+#include "app/WindowState.h"
 #include "controls/ControlCanvas.h"
 #include "databases/DatabaseNames.h"
 #include "databases/DatabaseWindows.h"
-#include "mainwindow/Main.h"
+#include "databases/DatabasesPart.h"
 #include "store/ArchiveFiles.h"
 #include "texts/Languages.h"
 #include "texts/Pictures.h"
@@ -120,8 +121,8 @@ void WinAddDB::prepare(int mode)
         EditMode = true;
         LabelTitle->setText(Cons_DBedit());
         DatabaseWindows::fitText(LabelTitle, 18);
-        const Main *main = Main::instance();
-        FieldName->setText(ArchiveFiles::baseName(main ? main->LastOpenDB : QString()));
+        const DatabasesPart *part = DatabasesPart::instance();
+        FieldName->setText(ArchiveFiles::baseName(part ? part->state().LastOpenDB : QString()));
     } else if (mode == 0) {
         EditMode = false;
         LabelTitle->setText(Languages::Cons_CreateNewDB());
@@ -150,14 +151,14 @@ void WinAddDB::FieldName_TextChange()
 
 void WinAddDB::SubCheckOK()
 {
-    const Main *main = Main::instance();
-    const QString folder = main ? main->storeFolder() : QString();
+    const DatabasesPart *part = DatabasesPart::instance();
+    const QString folder = part ? part->storeFolder() : QString();
     const bool haveFolder = !folder.isEmpty() && QFileInfo(folder).isDir();
     const QStringList entries =
         haveFolder ? QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                    : QStringList();
     // Without an open archive there is nothing to rename.
-    const QString openName = main && main->db.isOpen() ? main->LastOpenDB : QString();
+    const QString openName = part && part->state().db.isOpen() ? part->state().LastOpenDB : QString();
     const DatabaseNames::Check check = DatabaseNames::check(FieldName->text(), entries, EditMode, openName, haveFolder);
     m_fileName = check.fileName;
     RecError->setVisible(check.taken);
@@ -172,43 +173,43 @@ void WinAddDB::SubFileError(int code)
 
 void WinAddDB::ButtonOK_Action()
 {
-    Main *main = Main::instance();
+    DatabasesPart *part = DatabasesPart::instance();
     // The folder may have changed since the last key: test again.
     SubCheckOK();
-    if (!main || !ButtonOK->isEnabled())
+    if (!part || !ButtonOK->isEnabled())
         return;
     const QString fileName = m_fileName;
     if (!EditMode) {
-        main->SubDBCreateNew(fileName);
-        main->SubDBOpen(fileName);
+        part->SubDBCreateNew(fileName);
+        part->SubDBOpen(fileName);
         accept();
         return;
     }
-    const QString oldPath = main->db.path();
+    const QString oldPath = part->state().db.path();
     const QString newPath = QFileInfo(oldPath).dir().filePath(fileName);
     bool rebuilding = false;
     if (newPath != oldPath) {
         // The connections are closed first, the index rebuild's too, so
         // nothing of the archive stays under the old name; the file is
         // never renamed over another file.
-        rebuilding = main->SubStopDocIndex();
-        main->db.close();
-        emit main->databaseClosed();
+        rebuilding = part->stopDocIndex();
+        part->state().db.close();
+        emit part->databaseClosed();
         int error = 0;
         const bool renamed = renameFile ? renameFile(oldPath, newPath, &error)
                                         : ArchiveFiles::renameNoReplace(oldPath, newPath, &error);
         if (!renamed) {
-            main->SubDBOpen(main->LastOpenDB);
-            if (rebuilding && main->db.isOpen())
-                main->SubStartDocIndex();
+            part->SubDBOpen(part->state().LastOpenDB);
+            if (rebuilding && part->state().db.isOpen())
+                part->startDocIndex();
             SubFileError(DatabaseNames::renameErrorCode(error, QFileInfo::exists(oldPath)));
             SubCheckOK();
             return;
         }
     }
-    main->SubDBOpen(fileName);
-    if (rebuilding && main->db.isOpen())
-        main->SubStartDocIndex();
+    part->SubDBOpen(fileName);
+    if (rebuilding && part->state().db.isOpen())
+        part->startDocIndex();
     accept();
 }
 

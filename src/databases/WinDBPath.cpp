@@ -5,10 +5,11 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "app/MainWindowLink.h"
+#include "app/WindowState.h"
 #include "controls/ControlCanvas.h"
 #include "databases/DatabaseFolders.h"
 #include "databases/DatabaseWindows.h"
-#include "mainwindow/Main.h"
+#include "databases/DatabasesPart.h"
 #include "settings/SettingsAppPaths.h"
 #include "texts/Languages.h"
 #include "texts/Pictures.h"
@@ -96,9 +97,9 @@ WinDBPath::WinDBPath()
 
     // Opening.
     App::MsgButton = -1;
-    const Main *main = Main::instance();
-    const QString current = main ? main->storeFolder() : SettingsAppPaths::dbPath();
-    if (main && main->state.UseDefaultDBPath) {
+    const DatabasesPart *part = DatabasesPart::instance();
+    const QString current = part ? part->storeFolder() : SettingsAppPaths::dbPath();
+    if (part && part->state().UseDefaultDBPath) {
         LabelDBPath->setText(QDir::toNativeSeparators(current));
         ButtonDefaultDB->setEnabled(!SubCheckDefaultDB(current));
     } else {
@@ -127,8 +128,8 @@ void WinDBPath::ButtonSelect_Action()
         NewDB.clear();
         KtMsgDialog::Error(Cons_Error(), Cons_ErrorInfo());
     }
-    const Main *main = Main::instance();
-    const QString shown = !NewDB.isEmpty() ? NewDB : (main ? main->storeFolder() : SettingsAppPaths::dbPath());
+    const DatabasesPart *part = DatabasesPart::instance();
+    const QString shown = !NewDB.isEmpty() ? NewDB : (part ? part->storeFolder() : SettingsAppPaths::dbPath());
     showChoice(!SubCheckDefaultDB(shown));
 }
 
@@ -150,18 +151,18 @@ void WinDBPath::ButtonDefaultDB_Action()
 
 void WinDBPath::ButtonOk_Action()
 {
-    Main *main = Main::instance();
-    if (!NewDB.isEmpty() && main) {
-        if (main->db.isOpen()) {
-            main->db.close();
-            emit main->databaseClosed();
+    DatabasesPart *part = DatabasesPart::instance();
+    if (!NewDB.isEmpty() && part) {
+        if (part->state().db.isOpen()) {
+            part->state().db.close();
+            emit part->databaseClosed();
         }
-        main->setStoreFolder(NewDB);
+        part->setStoreFolder(NewDB);
         if (SubCheckDefaultDB(NewDB)) {
-            main->state.UseDefaultDBPath = true;
+            part->state().UseDefaultDBPath = true;
         } else {
-            main->state.UseDefaultDBPath = false;
-            main->state.CustomerDBpath = NewDB;
+            part->state().UseDefaultDBPath = false;
+            part->state().CustomerDBpath = NewDB;
         }
     }
     App::MsgButton = 2;

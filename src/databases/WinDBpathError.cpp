@@ -3,10 +3,11 @@
 #include "app/App.h"
 #include "app/KtModule.h"
 #include "app/MainWindowLink.h"
+#include "app/WindowState.h"
 #include "controls/ControlCanvas.h"
 #include "databases/DatabaseWindows.h"
+#include "databases/DatabasesPart.h"
 #include "databases/WinDBPath.h"
-#include "mainwindow/Main.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -91,8 +92,8 @@ WinDBpathError::WinDBpathError()
     // Opening.
     myIcon = makeIcon();
     App::MsgButton = -1;
-    const Main *main = Main::instance();
-    LabelInfo->setText(main ? main->state.CustomerDBpath : QString());
+    const DatabasesPart *part = DatabasesPart::instance();
+    LabelInfo->setText(part ? part->state().CustomerDBpath : QString());
     QApplication::beep();
     KtModule::KtShowWithinMain(this, false);
 }
@@ -100,24 +101,25 @@ WinDBpathError::WinDBpathError()
 void WinDBpathError::ButtonModify_Action()
 {
     WinDBPath::Show();
-    const Main *main = Main::instance();
-    if (!main)
+    const DatabasesPart *part = DatabasesPart::instance();
+    if (!part)
         return;
-    LabelInfo->setText(main->state.UseDefaultDBPath ? QDir::toNativeSeparators(main->storeFolder()) : main->state.CustomerDBpath);
+    LabelInfo->setText(part->state().UseDefaultDBPath ? QDir::toNativeSeparators(part->storeFolder())
+                                                      : part->state().CustomerDBpath);
 }
 
 void WinDBpathError::ButtonOk_Action()
 {
-    Main *main = Main::instance();
-    if (!main)
+    DatabasesPart *part = DatabasesPart::instance();
+    if (!part)
         return;
-    if (main->state.UseDefaultDBPath) {
+    if (part->state().UseDefaultDBPath) {
         accept();
         return;
     }
-    const QFileInfo folder(main->state.CustomerDBpath);
-    if (!main->state.CustomerDBpath.isEmpty() && folder.isAbsolute() && folder.isDir()) {
-        main->setStoreFolder(main->state.CustomerDBpath);
+    const QFileInfo folder(part->state().CustomerDBpath);
+    if (!part->state().CustomerDBpath.isEmpty() && folder.isAbsolute() && folder.isDir()) {
+        part->setStoreFolder(part->state().CustomerDBpath);
         accept();
     }
 }

@@ -1,8 +1,9 @@
 #include "databases/WinSQL.h"
 
 #include "app/MainWindowLink.h"
+#include "app/WindowState.h"
+#include "databases/DatabasesPart.h"
 #include "databases/SqlConsole.h"
-#include "mainwindow/Main.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -190,8 +191,8 @@ void WinSQL::resizeEvent(QResizeEvent *event)
 Database *WinSQL::database() const
 {
     // The main window's archive as it is now; none while none is open.
-    Main *main = Main::instance();
-    return main && main->db.isOpen() ? &main->db : nullptr;
+    DatabasesPart *part = DatabasesPart::instance();
+    return part && part->state().db.isOpen() ? &part->state().db : nullptr;
 }
 
 bool WinSQL::ask(const QString &title, const QString &text)
@@ -370,12 +371,12 @@ void WinSQL::ButtonExportSQL_Action()
 
 void WinSQL::ButtonVacuum_Action()
 {
-    Main *main = Main::instance();
-    if (!main || !main->db.isOpen())
+    DatabasesPart *part = DatabasesPart::instance();
+    if (!part || !part->state().db.isOpen())
         return;
     // A fixed statement: not watched (VACUUM attaches a database of its own).
-    if (!main->db.exec(QStringLiteral("VACUUM")))
-        tell(main->db.errorMessage());
+    if (!part->state().db.exec(QStringLiteral("VACUUM")))
+        tell(part->state().db.errorMessage());
 }
 
 void WinSQL::changeEvent(QEvent *event)

@@ -8,6 +8,7 @@
 #include "app/KtRename.h"
 #include "controls/KtEditLabel.h"
 #include "controls/KtSearchResult.h"
+#include "databases/DatabasesPart.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void Main::LabelCompany_Edit(KtEditLabel *)
 void Main::LabelCompany_Action(KtEditLabel *label)
 {
     Var_Company = label->Value();
-    SubDBSaveLabel();
+    databases()->SubDBSaveLabel();
 }
 
 void Main::LabelReference_Edit(KtEditLabel *)
@@ -40,7 +41,7 @@ void Main::LabelReference_Edit(KtEditLabel *)
 void Main::LabelReference_Action(KtEditLabel *label)
 {
     Var_Reference = label->Value();
-    SubDBSaveLabel();
+    databases()->SubDBSaveLabel();
 }
 
 void Main::LabelCategory_Edit(KtEditLabel *)
@@ -51,7 +52,7 @@ void Main::LabelCategory_Edit(KtEditLabel *)
 void Main::LabelCategory_Action(KtEditLabel *label)
 {
     Var_Category = label->Value();
-    SubDBSaveLabel();
+    databases()->SubDBSaveLabel();
 }
 
 void Main::LabelDate_Edit(KtEditLabel *)
@@ -62,7 +63,7 @@ void Main::LabelDate_Edit(KtEditLabel *)
 void Main::LabelDate_Action(KtEditLabel *label)
 {
     Var_Date = label->Value();
-    SubDBSaveLabel();
+    databases()->SubDBSaveLabel();
 }
 
 void Main::LabelDate2_Edit(KtEditLabel *)
@@ -73,7 +74,7 @@ void Main::LabelDate2_Edit(KtEditLabel *)
 void Main::LabelDate2_Action(KtEditLabel *label)
 {
     Var_Date2 = label->Value();
-    SubDBSaveLabel();
+    databases()->SubDBSaveLabel();
 }
 
 // The fixed captions are not editable and raise neither event.

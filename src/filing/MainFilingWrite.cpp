@@ -15,6 +15,7 @@
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "filing/DocumentRows.h"
 #include "filing/FilingRecord.h"
@@ -120,7 +121,7 @@ void refreshAfterWrite(Main &m, const std::optional<QString> &oldTags, const QSt
     m.RecordGroup = false;
     m.SubDBKeepTags(oldTags, newTags);
     m.SubRefreshTAG(false);
-    m.SubDBChanged();
+    m.databases()->SubDBChanged();
 }
 
 // A save into an archive whose file or folder may not be written to is
@@ -128,7 +129,8 @@ void refreshAfterWrite(Main &m, const std::optional<QString> &oldTags, const QSt
 // gave. True when refused.
 bool refusedReadOnly(const Main &m)
 {
-    const QString why = StoreText::readOnlyExplanationFor(ArchiveFiles::pathIn(m.storeFolder(), m.LastOpenDB));
+    const QString why =
+        StoreText::readOnlyExplanationFor(ArchiveFiles::pathIn(m.databases()->storeFolder(), m.LastOpenDB));
     if (why.isEmpty())
         return false;
     KtMsgDialog::Error(StoreText::readOnlyText(), why);
@@ -138,7 +140,7 @@ bool refusedReadOnly(const Main &m)
 // The archive's path, for the message of a failed write.
 QString archivePath(const Main &m)
 {
-    return ArchiveFiles::pathIn(m.storeFolder(), m.LastOpenDB);
+    return ArchiveFiles::pathIn(m.databases()->storeFolder(), m.LastOpenDB);
 }
 
 } // namespace
@@ -151,7 +153,7 @@ bool Main::SubAddToDB()
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
     }
-    if (SubArchiveGone() || refusedReadOnly(*this))
+    if (databases()->SubArchiveGone() || refusedReadOnly(*this))
         return false;
     const bool noFile = KtCheckNoFile && KtCheckNoFile->Value();
     QList<DocumentRows::Page> pages;
@@ -183,7 +185,7 @@ bool Main::SubSaveToDB()
         return false;
     }
     // Nothing is copied back into the import folder for a save that cannot be.
-    if (SubArchiveGone())
+    if (databases()->SubArchiveGone())
         return false;
     const std::optional<qint64> id = DocumentId::read(RecordID);
     if (!id) {
@@ -255,8 +257,8 @@ void Main::SubInit()
     }
     SubPopupType();
     // The headings follow the archive's captions, its hidden columns too.
-    SubDBReadLabel();
-    SubDBReadHideColumn();
+    databases()->SubDBReadLabel();
+    databases()->SubDBReadHideColumn();
     DicFieldAdd.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "controls/MenuButton.h"
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "prefs/PrefsPart.h"
@@ -98,7 +99,7 @@ void Main::makeParts()
 
     SourceListPart::Links sources;
     sources.window = this;
-    sources.storeUi = [this]() { return storeUi(); };
+    sources.storeUi = [this]() { return m_databases->storeUi(); };
     sources.documentList = [this]() { return KtListItems; };
     sources.readDocuments = [this]() { SubReadItem(); };
     sources.countDocuments = [this]() { SubListTotalItems(); };
@@ -106,7 +107,7 @@ void Main::makeParts()
     sources.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     sources.readPreview = [this]() { m_viewer->SubReadPreview(); };
     sources.refreshBookPopup = [this]() { SubPopupType(); };
-    sources.archiveChanged = [this]() { SubDBChanged(); };
+    sources.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     sources.clearSearch = [this]() {
         if (KtSearchField1)
             KtSearchField1->setText(QString());
@@ -131,6 +132,7 @@ void Main::makeParts()
 
     makeSettingsPart();
     makePrefsPart();
+    makeDatabasesPart();
 }
 
 Main::~Main()

@@ -71,6 +71,7 @@ class TextField;
 class Splitter;
 class VSplit;
 class CompanySuggester;
+class DatabasesPart;
 class KtCalender;
 class KtExtractOCR;
 class KtListBox;
@@ -88,7 +89,6 @@ class QRect;
 class QStackedWidget;
 class WorkerThread;
 class QTimer;
-class StoreUi;
 class SuggestionForm;
 struct KtFieldMemo;
 // document list query, search and totals
@@ -123,6 +123,7 @@ public:
     SettingsPart *settings() const { return m_settings; }
     PrefsPart *prefs() const { return m_prefs; }
     ViewerPart *viewer() const { return m_viewer; }
+    DatabasesPart *databases() const { return m_databases; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -490,75 +491,19 @@ public:
     // the left column and the page area) and its grip 6 to its left.
     void SubSetSeparator(int left);
 
-    // ---- document database (the store/ core; src/databases/MainStore.cpp)
+    // ---- document database (the databases part's; src/databases/DatabasesPart.h)
     Database &db = state.db;        // the open archive; closed while none is open
     QString &LastOpenDB = state.LastOpenDB; // file name of the open archive, "" after a failed open
     QString &Var_Company = state.Var_Company, &Var_Reference = state.Var_Reference,
             &Var_Category = state.Var_Category, &Var_Date = state.Var_Date,
             &Var_Date2 = state.Var_Date2; // field captions
-    std::array<bool, 13> ListHideColumn{}; // hidden document-list columns (3, 5, 7, 8 kept per archive)
-    QStringList guideFolders;       // where the user guides are looked for; empty: beside the program
-
-    // The database folder: App::DBPath (the default folder or the one the
-    // settings chose).
-    QString storeFolder() const;
-    void setStoreFolder(const QString &folder);
-    // What the database asks of the window: dialogs, the wait window, yields.
-    // Tests put a recording one in place.
-    StoreUi *storeUi();
-    void setStoreUi(std::shared_ptr<StoreUi> ui);
-    // File choosers of backup and restore (default: file dialogs).
-    std::function<QString(const QString &suggested)> chooseBackupFile;
-    std::function<QString(const QString &suggested)> chooseRestoreFile;
-
-    bool SubDBCheckVersion(const QString &path);
-    void SubDBChanged();
-    void SubUpdateDBSearch(Database &connection);
-    void SubUpdateKeyWords(Database &connection);
-    void SubUpdateOCRdata(Database &connection);
-    void SubDBCreateNew(const QString &name);
-    void SubAddToFirstDB();
-    void SubDBOpen(const QString &name);
-    void SubDBReadLabel();
-    void SubDBSaveLabel();
-    void SubDBReadHideColumn();
-    void SubDBSaveHideColumn();
-    void SubUpdateDBIndex(bool full);
-    void SubBackupDB();
-    void SubRestore();
-    // When the open archive's file is gone (its folder deleted, its disk
-    // removed), tells the user where it was and that the change was not
-    // saved, and answers true; writers ask before they write.
-    bool SubArchiveGone();
-    // After an open: ok tells success; the source list, tags and SubInit
-    // follow it once they exist.
+    std::array<bool, 13> &ListHideColumn = state.ListHideColumn; // hidden document-list columns
+    // Passed on from the databases part (see there).
     Q_SIGNAL void databaseOpened(bool ok);
-    // The open archive was closed by an open: the document list empties itself.
     Q_SIGNAL void databaseClosed();
-    // The captions or the hidden columns were read afresh: headings, entry
-    // labels, menu item and source-list row show them.
     Q_SIGNAL void captionsChanged();
     Q_SIGNAL void hiddenColumnsChanged();
-    // Backup and restore ask for the document list to be reloaded (SubReadItem("")).
     Q_SIGNAL void documentsReloadRequested();
-    // The list's indexes are being made for the open archive (its first
-    // opening for writing since they were added), until that has ended.
-    bool listIndexBuildRunning() const;
-    // Lets the build of the list's indexes commit only while the list reads
-    // nothing.
-    void watchListIndexBuild();
-
-    // ---- databases/ (synchronisation; definitions in src/databases/MainDatabases.cpp)
-    // Lets the user choose another archive, has it checked and shows the
-    // synchronisation window for it; remembers the chosen file's folder.
-    void SubDBSync();
-    bool _FichierSync_Action();
-    // File chooser of the synchronisation, given the folder to start in
-    // (default: a file dialog).
-    std::function<QString(const QString &folder)> chooseSyncFile;
-    // Whether another archive file of the database folder holds a document
-    // that the search field's whole text finds (src/databases/MainOtherArchive.cpp).
-    bool SubReadOtherDB(const QString &name);
 
     // ---- the entry form filled from a double-clicked source-list row
     // (src/filing/MainEntryFields.cpp)
@@ -734,31 +679,7 @@ public:
     // The list's hidden columns from the archive's flags.
     void SubListHiddenColumns();
 
-    // ---- databases/ (database files, copying between databases; src/databases/Main*.cpp)
-    // Copies the documents selected in the document list into the archive
-    // file of the database folder (its name as listed; a name without
-    // ".vellumrydb" gets it), in one transaction of that file. Answers "OK",
-    // Languages::Cons_VersError() for a file that is no usable archive, or
-    // the database's error text; the open archive is never a target.
-    QString SubCopyItemsTo(const QString &fileName);
-    // The same, then its outcome shown: the success message, or the error
-    // (what the document list's "CopyTo" entries run).
-    void SubCopyItemsToAndReport(const QString &fileName);
-    // The other archive files of the database folder, in name order: the
-    // entries of the document list's "CopyTo" menu.
-    QStringList SubOtherDBFiles() const;
-    // The missing-folder dialog of start-up, shown by SubConfigRead: returns
-    // once App::DBPath names a folder to use, or when the user chose Quit;
-    // then QuitAtStartUp is set and start-up ends with exit code 0 before
-    // any archive is opened.
-    void SubDBpathError();
-    bool QuitAtStartUp = false;
-    // The windows of database files, for the folders below this one: the
-    // name dialog (0 create, 1 rename the open archive), the database folder
-    // dialog (App::MsgButton tells how it ended) and the console.
-    void OpenWinAddDB(int mode);
-    void OpenWinDBPath();
-    void OpenWinSQL();
+    bool &QuitAtStartUp = state.QuitAtStartUp; // Quit chosen in the missing-folder dialog
 
     // ---- prefs/ (the preferences part; src/mainwindow/WirePrefs.cpp)
     // The preferences window on a page (1 currencies, 2 scanner, 3
@@ -1178,6 +1099,7 @@ private:
     SettingsPart *m_settings = nullptr;
     PrefsPart *m_prefs = nullptr;
     ViewerPart *m_viewer = nullptr;
+    DatabasesPart *m_databases = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -1192,6 +1114,7 @@ private:
     void makeSettingsPart();
     void makePrefsPart();
     void makeViewerPart();
+    void makeDatabasesPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();
@@ -1211,8 +1134,6 @@ private:
     QWidget *designParent(const QString &parentName, int page) const;
     void designTabOrder();
     void designOpen();
-    // databases/MainStore.cpp
-    std::shared_ptr<StoreUi> m_storeUi;
     // mainwindow/MainList*.cpp
     struct ListState;
     std::shared_ptr<ListState> m_list;   // made by SubListOpen

@@ -6,6 +6,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/MenuButton.h"
+#include "databases/DatabasesPart.h"
 #include "mainwindow/DatabaseMenu.h"
 #include "output/OutputPart.h"
 #include "texts/Languages.h"
@@ -44,7 +45,7 @@ void Main::ButtonDBOption_Action(MenuButton *button)
     // The button raises its action also while disabled.
     if (!button || !button->isEnabled())
         return;
-    const QString folder = storeFolder();
+    const QString folder = m_databases->storeFolder();
     const QStringList names = folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files);
     const QList<DatabaseMenu::Row> rows =
         DatabaseMenu::rows(names, LastOpenDB, Languages::Cons_CreateNewDB(), Languages::Cons_RenameDB(),
@@ -84,9 +85,9 @@ void Main::ButtonDBOption_Action(MenuButton *button)
         return;
     }
     if (row.tag == QLatin1String("New")) {
-        OpenWinAddDB(0);
+        m_databases->OpenWinAddDB(0);
     } else if (row.tag == QLatin1String("Rename")) {
-        OpenWinAddDB(1);
+        m_databases->OpenWinAddDB(1);
     } else if (row.tag == QLatin1String("File")) {
         // The very file listed, and only while it is still there: opening
         // never creates an archive from a menu row.
@@ -95,7 +96,7 @@ void Main::ButtonDBOption_Action(MenuButton *button)
             KtMsgDialog::Error(fileGone(), fileGoneMsg());
             return;
         }
-        SubDBOpen(row.fileName);
+        m_databases->SubDBOpen(row.fileName);
         switched = true;
     }
     switched = switched || LastOpenDB != openBefore || db.isOpen() != wasOpen;

@@ -11,6 +11,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
 #include "controls/MenuButton.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
@@ -81,9 +82,9 @@ void Main::TimerOpen_Action()
     // The first start whose settings hold no date runs the maintenance pass
     // before any archive is open; the pass records today's date.
     if (state.LastIndexUpdate.trimmed().isEmpty())
-        SubUpdateDBIndex(true);
+        m_databases->SubUpdateDBIndex(true);
     // A failure leaves an empty but working window; start-up goes on.
-    SubDBOpen(LastOpenDB);
+    m_databases->SubDBOpen(LastOpenDB);
     KtModule::AppActive = true;
     SubResize();
     // The list takes its own view mode again, after the layout.

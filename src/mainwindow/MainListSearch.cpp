@@ -8,6 +8,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/SourceRow.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/InfoBubble.h"
 #include "mainwindow/KtInfoList.h"
@@ -59,11 +60,11 @@ void Main::KtSearchField1_Menu()
     menu.addSeparator();
     QMenu *also = menu.addMenu(Languages::Cons_SearchAlsoFindIn());
 
-    const QString folder = storeFolder();
+    const QString folder = m_databases->storeFolder();
     if (!KtSearchField1->Text().trimmed().isEmpty() && !folder.isEmpty() && QFileInfo(folder).isDir()) {
         const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
-        const auto entries = ListSearchMenu::otherArchives(names, LastOpenDB,
-                                                           [this](const QString &name) { return SubReadOtherDB(name); });
+        const auto entries = ListSearchMenu::otherArchives(
+            names, LastOpenDB, [this](const QString &name) { return m_databases->SubReadOtherDB(name); });
         for (const ListSearchMenu::Entry &e : entries) {
             // An archive's name is shown as it is ("R&D" marks no shortcut).
             QAction *a = also->addAction(MenuRules::escapedCaption(e.caption));
@@ -83,7 +84,7 @@ void Main::KtSearchField1_Menu()
         SubReadItem();
         KtSearchField1->setUseSearchPlus(state.SearchAll);
     } else if (tag.toStringList().value(0) == kFile) {
-        SubDBOpen(tag.toStringList().value(1));
+        m_databases->SubDBOpen(tag.toStringList().value(1));
     }
 }
 

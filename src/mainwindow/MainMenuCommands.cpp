@@ -8,6 +8,7 @@
 
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "prefs/PrefsPart.h"
@@ -35,7 +36,6 @@ void Main::AddMenuHandlers()
         {"WindowZoom", &Main::_WindowZoom_Action},
         {"WindowMain", &Main::_WindowMain_Action},
         {"WindowDock", &Main::_WindowDock_Action},
-        {"FichierSync", &Main::_FichierSync_Action},
         {"WindowFullScreen", &Main::_WindowFullScreen_Action},
         {"HelpResetMSG", &Main::_HelpResetMSG_Action},
         {"FichierGroup", &Main::_FichierGroup_Action},
@@ -53,6 +53,8 @@ void Main::AddMenuHandlers()
     // The preferences part's commands.
     menu->bind(this, QStringLiteral("EditPrefs"), [this]() { return m_prefs->_EditPrefs_Action(); });
     menu->bind(this, QStringLiteral("WindowPrefs"), [this]() { return m_prefs->_WindowPrefs_Action(); });
+    // The databases part's command.
+    menu->bind(this, QStringLiteral("FichierSync"), [this]() { return m_databases->_FichierSync_Action(); });
 }
 
 bool Main::_FichierAdd_Action()
@@ -99,13 +101,13 @@ bool Main::_FichierTags_Action()
 
 bool Main::_FichierBackup_Action()
 {
-    SubBackupDB();
+    m_databases->SubBackupDB();
     return true;
 }
 
 bool Main::_FichierRestore_Action()
 {
-    SubRestore();
+    m_databases->SubRestore();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Makes the window's preferences part and answers its links from the parts
 // of the window that own what they reach.
 
+#include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 #include "viewer/ViewerPart.h"
 
@@ -63,7 +64,7 @@ void Main::makePrefsPart()
     l.setIndexProgress = [this](int percent) { ThreadIndexValue = percent; };
     l.updateIndex = [this]() -> std::optional<QString> {
         db.clearError();
-        SubUpdateDBIndex(true);
+        m_databases->SubUpdateDBIndex(true);
         if (db.error())
             return db.errorMessage();
         return std::nullopt;
@@ -72,9 +73,9 @@ void Main::makePrefsPart()
     l.writeSettings = [this]() { m_settings->SubConfigWrite(); };
     l.currencyTotal = [this]() { SubCurrencyTotal(); };
     l.markEntryChanged = [this]() { DataNotSaved = true; };
-    l.openDatabaseFolder = [this]() { OpenWinDBPath(); };
-    l.openConsole = [this]() { OpenWinSQL(); };
-    l.openArchive = [this](const QString &name) { SubDBOpen(name); };
+    l.openDatabaseFolder = [this]() { m_databases->OpenWinDBPath(); };
+    l.openConsole = [this]() { m_databases->OpenWinSQL(); };
+    l.openArchive = [this](const QString &name) { m_databases->SubDBOpen(name); };
     l.afterArchiveOpened = [this](std::function<void()> call) {
         connect(this, &Main::databaseOpened, m_prefs, [call = std::move(call)]() { call(); });
     };

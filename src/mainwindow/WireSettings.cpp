@@ -1,6 +1,7 @@
 // Makes the window's settings part and links it to the controls and steps
 // it drives.
 
+#include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 #include "viewer/ViewerPart.h"
 
@@ -25,7 +26,7 @@ void Main::makeSettingsPart()
     links.syncPreview = [this]() { m_viewer->SubSyncPreview(); };
     links.selectView = [this](int view) { SubSelectView(view); };
     links.folderMissing = [this]() {
-        SubDBpathError();
+        m_databases->SubDBpathError();
         return QuitAtStartUp;
     };
     links.readFrame = [this]() { SubWinReadFrame(); };

@@ -8,6 +8,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListReader.h"
 #include "platform/Database.h"
@@ -179,7 +180,7 @@ void afterArchiveChange(Main &m, const TagStore::Result &r, const QString &goneT
     keepTags(m, r, goneTag);
     m.SubRefreshTAG(true);
     if (ok && r.written > 0)
-        m.SubDBChanged();
+        m.databases()->SubDBChanged();
     reloadDocuments(m);
 }
 
@@ -191,7 +192,7 @@ void Main::SubUpdateTag(const QString &tagText)
         const QList<qint64> ids = SubSelectedIDs();
         const TagStore::Result r = changed(*this, [&](Database &to) { return TagStore::setTags(to, ids, tagText); });
         if (committed(r) && r.written > 0)
-            SubDBChanged();
+            databases()->SubDBChanged();
         keepTags(*this, r);
     }
     SubRefreshTAG(false);
@@ -206,7 +207,7 @@ void Main::SubAddTag(const QString &tag)
         if (r.refused)
             QApplication::beep();
         else if (committed(r) && r.written > 0)
-            SubDBChanged();
+            databases()->SubDBChanged();
         keepTags(*this, r);
     }
     reloadDocuments(*this);

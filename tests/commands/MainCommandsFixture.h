@@ -13,6 +13,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/SourceListModel.h"
 #include "controls/SourceRow.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(AppFolders::ensure());
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
-        main->setStoreUi(std::make_shared<RecordingStoreUi>());
+        main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         main->state.DefaultSort = -1;   // listed by ID
     }
     void TearDown() override
@@ -65,7 +66,7 @@ protected:
             for (const Doc &d : docs)
                 ids << addDoc(db, d);
         }
-        main->SubDBOpen(name + QStringLiteral(".vellumrydb"));
+        main->databases()->SubDBOpen(name + QStringLiteral(".vellumrydb"));
         listEverything();
         return ids;
     }

@@ -7,6 +7,7 @@
 #include "SmallFileSystem.h"
 #include "TestFiles.h"
 
+#include "databases/DatabasesPart.h"
 #include "store/StoreText.h"
 #include "texts/MainMenu.h"
 
@@ -285,7 +286,7 @@ TEST_F(MainCommandsTest, TrashCommandsOnAReadOnlyArchiveAreToldAndWriteNothing)
     SmallFileSystem disk(data, "1m");
     if (!disk.mounted())
         GTEST_SKIP() << "no file system of the test's own can be mounted here";
-    main->setStoreFolder(data);
+    main->databases()->setStoreFolder(data);
     QList<qint64> docs;
     {
         Database db;
@@ -297,8 +298,8 @@ TEST_F(MainCommandsTest, TrashCommandsOnAReadOnlyArchiveAreToldAndWriteNothing)
     const QByteArray before = readFile(archive);
     ASSERT_TRUE(disk.makeReadOnly());
     auto ui = std::make_shared<RecordingStoreUi>();
-    main->setStoreUi(ui);
-    main->SubDBOpen(QStringLiteral("Kept.vellumrydb"));
+    main->databases()->setStoreUi(ui);
+    main->databases()->SubDBOpen(QStringLiteral("Kept.vellumrydb"));
     listEverything();
     const QString explanation = StoreText::readOnlyExplanation(archive, QString::fromLocal8Bit(std::strerror(EROFS)));
     EXPECT_EQ(ui->infos, QStringList{StoreText::readOnlyText() + QLatin1Char('\n') + explanation});

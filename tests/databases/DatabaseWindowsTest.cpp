@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
+#include "databases/DatabasesPart.h"
 #include "databases/WinAddDB.h"
 #include "databases/WinDBPath.h"
 #include "databases/WinDBpathError.h"
@@ -61,7 +62,7 @@ protected:
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
         ui = std::make_shared<RecordingStoreUi>();
-        main->setStoreUi(ui);
+        main->databases()->setStoreUi(ui);
         main->sourceList()->Var_Book = {{QStringLiteral("IN"), QStringLiteral("Factures")}};
         folder = QFileInfo(AppFolders::dbPath()).canonicalFilePath();
     }
@@ -93,7 +94,7 @@ protected:
                 addDocument(db, {{QStringLiteral("Name"), QString::fromLatin1(name)},
                                  {QStringLiteral("Search"), QString::fromLatin1(name).toLower()}});
         }
-        main->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+        main->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -119,7 +120,7 @@ TEST_F(DatabaseWindowsTest, CopiesTheSelectedRowsInListOrderAndReports)
     }
     list.Selected(0, true);
     list.Selected(2, true);
-    main->SubCopyItemsToAndReport(QStringLiteral("Budget.vellumrydb"));
+    main->databases()->SubCopyItemsToAndReport(QStringLiteral("Budget.vellumrydb"));
     ASSERT_EQ(shown().size(), 1);
     EXPECT_EQ(shown().last().form, QStringLiteral("Info"));
     EXPECT_EQ(shown().last().message, Languages::Cons_CopyToOK());
@@ -162,15 +163,15 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
     const QByteArray maison = fileHash(dbFile(QStringLiteral("Maison.vellumrydb")));
     const QByteArray notes = fileHash(dbFile(QStringLiteral("Notes.vellumrydb")));
     for (const Case &c : cases)
-        EXPECT_EQ(main->SubCopyItemsTo(c.name), c.result) << c.name.toStdString();
+        EXPECT_EQ(main->databases()->SubCopyItemsTo(c.name), c.result) << c.name.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_EQ(fileHash(dbFile(QStringLiteral("Notes.vellumrydb"))), notes);
     main->db.close();
     EXPECT_EQ(fileHash(dbFile(QStringLiteral("Maison.vellumrydb"))), maison);
-    main->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
 
     // The report shows the reason under the error heading.
-    main->SubCopyItemsToAndReport(QStringLiteral("Nowhere"));
+    main->databases()->SubCopyItemsToAndReport(QStringLiteral("Nowhere"));
     EXPECT_EQ(shown().last().form, QStringLiteral("Error"));
     EXPECT_EQ(shown().last().message, Languages::Cons_Error());
     EXPECT_EQ(shown().last().explanation, Languages::Cons_VersError());
@@ -189,19 +190,19 @@ TEST_F(DatabaseWindowsTest, OtherArchivesWithHitsForTheSearchText)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     openMaison();
-    EXPECT_EQ(main->SubOtherDBFiles(), (QStringList{QStringLiteral("Alpha.VELLUMRYDB"), QStringLiteral("Budget.vellumrydb")}));
+    EXPECT_EQ(main->databases()->SubOtherDBFiles(), (QStringList{QStringLiteral("Alpha.VELLUMRYDB"), QStringLiteral("Budget.vellumrydb")}));
     // The search field's text, normalised as the stored search text is.
     main->KtSearchField1->setText(QStringLiteral("  ÉLECTRICITÉ de Genève "));
-    EXPECT_TRUE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
+    EXPECT_TRUE(main->databases()->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
     main->KtSearchField1->setText(QStringLiteral("Rossi"));
-    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
+    EXPECT_FALSE(main->databases()->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
     // A text that normalises to nothing finds any document.
     main->KtSearchField1->setText(QStringLiteral("%?"));
-    EXPECT_TRUE(main->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
+    EXPECT_TRUE(main->databases()->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
     // The name is used as given.
     main->KtSearchField1->setText(QStringLiteral("electricite"));
-    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("Budget")));
-    EXPECT_FALSE(main->SubReadOtherDB(QStringLiteral("../DB/Budget.vellumrydb")));
+    EXPECT_FALSE(main->databases()->SubReadOtherDB(QStringLiteral("Budget")));
+    EXPECT_FALSE(main->databases()->SubReadOtherDB(QStringLiteral("../DB/Budget.vellumrydb")));
 }
 
 // --------------------------------------------------------------- name dialog
@@ -365,7 +366,7 @@ TEST_F(DatabaseWindowsTest, FolderDialogOpensOnTheFolderInUse)
         EXPECT_EQ(App::MsgButton, 2);
         EXPECT_TRUE(main->db.isOpen());
         EXPECT_FALSE(main->state.UseDefaultDBPath);
-        EXPECT_EQ(main->storeFolder(), AppFolders::dbPath());
+        EXPECT_EQ(main->databases()->storeFolder(), AppFolders::dbPath());
     }
 }
 
@@ -426,7 +427,7 @@ TEST_F(DatabaseWindowsTest, FolderDialogChoicesTakeEffectOnOkOnly)
         EXPECT_FALSE(main->db.isOpen());
         EXPECT_FALSE(main->state.UseDefaultDBPath);
         EXPECT_EQ(main->state.CustomerDBpath, QFileInfo(custom).canonicalFilePath());
-        EXPECT_EQ(main->storeFolder(), QFileInfo(custom).canonicalFilePath());
+        EXPECT_EQ(main->databases()->storeFolder(), QFileInfo(custom).canonicalFilePath());
     }
     {
         // The default folder picked in the folder dialog shows as the default.
@@ -438,7 +439,7 @@ TEST_F(DatabaseWindowsTest, FolderDialogChoicesTakeEffectOnOkOnly)
         dialog.ButtonOk_Action();
         EXPECT_TRUE(main->state.UseDefaultDBPath);
         EXPECT_EQ(main->state.CustomerDBpath, QFileInfo(custom).canonicalFilePath());
-        EXPECT_EQ(main->storeFolder(), folder);
+        EXPECT_EQ(main->databases()->storeFolder(), folder);
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -455,7 +456,7 @@ TEST_F(DatabaseWindowsTest, MissingFolderDialogRetriesChangesOrQuits)
         flushDeletes();
         QTimer::singleShot(0, [&]() { steps(*WinDBpathError::instance()); });
         main->QuitAtStartUp = false;
-        main->SubDBpathError();
+        main->databases()->SubDBpathError();
     };
 
     // The folder comes back while the dialog is open.
@@ -468,7 +469,7 @@ TEST_F(DatabaseWindowsTest, MissingFolderDialogRetriesChangesOrQuits)
         d.ButtonOk->click();
     });
     EXPECT_FALSE(main->QuitAtStartUp);
-    EXPECT_EQ(main->storeFolder(), custom);
+    EXPECT_EQ(main->databases()->storeFolder(), custom);
     QDir(custom).removeRecursively();
     App::DBPath.clear();
 
@@ -483,7 +484,7 @@ TEST_F(DatabaseWindowsTest, MissingFolderDialogRetriesChangesOrQuits)
         d.ButtonQuit->click();
     });
     EXPECT_TRUE(main->QuitAtStartUp);
-    EXPECT_EQ(main->storeFolder(), AppFolders::dbPath());
+    EXPECT_EQ(main->databases()->storeFolder(), AppFolders::dbPath());
 
     // Escape is Quit too.
     run([&](WinDBpathError &d) { QTest::keyClick(&d, Qt::Key_Escape); });
@@ -501,7 +502,7 @@ TEST_F(DatabaseWindowsTest, MissingFolderDialogRetriesChangesOrQuits)
         QTest::keyClick(&d, Qt::Key_Return);
     });
     EXPECT_FALSE(main->QuitAtStartUp);
-    EXPECT_EQ(main->storeFolder(), QFileInfo(other).canonicalFilePath());
+    EXPECT_EQ(main->databases()->storeFolder(), QFileInfo(other).canonicalFilePath());
 
     // Change to the default folder: OK closes without looking at the custom path.
     main->state.CustomerDBpath = custom;
@@ -516,7 +517,7 @@ TEST_F(DatabaseWindowsTest, MissingFolderDialogRetriesChangesOrQuits)
     });
     EXPECT_FALSE(main->QuitAtStartUp);
     EXPECT_TRUE(main->state.UseDefaultDBPath);
-    EXPECT_EQ(main->storeFolder(), folder);
+    EXPECT_EQ(main->databases()->storeFolder(), folder);
 }
 
 // ------------------------------------------------------------------- console
@@ -629,14 +630,14 @@ TEST_F(ConsoleTest, ExecuteLineConfirmsRunsInATransactionAndRefillsTheList)
 TEST_F(ConsoleTest, WorksOnTheArchiveOpenAtEachAction)
 {
     archive(QStringLiteral("Budget.vellumrydb"));
-    main->SubDBOpen(QStringLiteral("Budget.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Budget.vellumrydb"));
     QTest::keyClick(console->FieldSQLSelect, Qt::Key_Return);
     EXPECT_EQ(console->Rows->rowCount(), 0);
     main->db.close();
     QTest::keyClick(console->FieldSQLSelect, Qt::Key_Return);
     EXPECT_EQ(console->LabelSqlFound->text(), QStringLiteral("Total items found : 0"));
     console->ButtonVacuum_Action(); // nothing open: nothing done
-    main->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
     console->ButtonVacuum_Action();
     EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join('\n'));
     QTest::keyClick(console->FieldSQLSelect, Qt::Key_Enter);

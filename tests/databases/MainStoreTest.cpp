@@ -13,6 +13,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/KtSpinner.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "databases/KtUpdateDB.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListQuery.h"
@@ -91,8 +92,8 @@ protected:
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
         ui = std::make_shared<RecordingStoreUi>();
-        main->setStoreUi(ui);
-        main->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
+        main->databases()->setStoreUi(ui);
+        main->databases()->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
     }
     void TearDown() override
     {
@@ -107,8 +108,8 @@ protected:
         main.reset();
         main = std::make_unique<Main>();
         ui = std::make_shared<RecordingStoreUi>();
-        main->setStoreUi(ui);
-        main->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
+        main->databases()->setStoreUi(ui);
+        main->databases()->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
     }
     // The default archive built with that many documents, open in the window.
     void openBuilt(int documents)
@@ -116,7 +117,7 @@ protected:
         ArchiveFixture::Options o;
         o.documents = documents;
         ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
-        main->SubDBOpen(QStringLiteral("VellumryDB"));
+        main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
         ASSERT_TRUE(main->db.isOpen());
     }
     // The message of an archive refused for that reason.
@@ -132,7 +133,7 @@ protected:
 TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
 {
     main->state.FirstRun = true;
-    main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
     EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     const QString file = dbFile(QStringLiteral("VellumryDB.vellumrydb"));
     ASSERT_TRUE(QFile::exists(file));
@@ -208,7 +209,7 @@ TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
         QFile::copy(file, qEnvironmentVariable("VELLUMRY_KEEP_FIRST_DB"));
 
     // A second archive made in the same run stays empty.
-    main->SubDBOpen(QStringLiteral("Second"));
+    main->databases()->SubDBOpen(QStringLiteral("Second"));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Second.vellumrydb"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 0);
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
@@ -222,14 +223,14 @@ TEST_F(MainStoreTest, GuideFollowsTheInterfaceLanguage)
     for (const auto &[lang, file] : cases) {
         Languages::setLanguage(QString::fromLatin1(lang));
         main->state.FirstRun = true;
-        main->SubDBOpen(QStringLiteral("L%1").arg(++n));
+        main->databases()->SubDBOpen(QStringLiteral("L%1").arg(++n));
         EXPECT_EQ(column(main->db, QStringLiteral("SELECT FileName FROM Scan")), QStringList({QString::fromLatin1(file)}));
         EXPECT_EQ(column(main->db, QStringLiteral("SELECT Category FROM Item")), QStringList({Languages::Cons_Help()}));
     }
     // Without a guide: no document, no message, the flag cleared.
-    main->guideFolders = {home.file(QStringLiteral("none"))};
+    main->databases()->guideFolders = {home.file(QStringLiteral("none"))};
     main->state.FirstRun = true;
-    main->SubDBOpen(QStringLiteral("NoGuide"));
+    main->databases()->SubDBOpen(QStringLiteral("NoGuide"));
     EXPECT_FALSE(main->state.FirstRun);
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 0);
     EXPECT_TRUE(ui->errors.isEmpty());
@@ -238,14 +239,14 @@ TEST_F(MainStoreTest, GuideFollowsTheInterfaceLanguage)
 TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
 {
     QSignalSpy opened(main.get(), &Main::databaseOpened);
-    main->SubDBOpen(QStringLiteral("Home"));
+    main->databases()->SubDBOpen(QStringLiteral("Home"));
     ASSERT_TRUE(QFile::exists(dbFile(QStringLiteral("Home.vellumrydb"))));
-    main->SubDBOpen(QStringLiteral("Home.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Home.vellumrydb"));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Home.vellumrydb"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Home"));
 
     // An extension in capitals is taken as it is, and remembered so.
-    main->SubDBOpen(QStringLiteral("Caps.VellumryDB"));
+    main->databases()->SubDBOpen(QStringLiteral("Caps.VellumryDB"));
     EXPECT_TRUE(QFile::exists(dbFile(QStringLiteral("Caps.VellumryDB"))));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Caps.VellumryDB"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Caps"));
@@ -254,7 +255,7 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     ArchiveFixture::Options o;
     o.documents = 2;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral(".vellumrydb")), o));
-    main->SubDBOpen(QStringLiteral(".vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral(".vellumrydb"));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Recovery.vellumrydb"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Recovery"));
     EXPECT_TRUE(QFile::exists(dbFile(QStringLiteral("Recovery.vellumrydb"))));
@@ -262,7 +263,7 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     // A file without the Book table gets it; an older one is upgraded.
     o.layout = ArchiveFixture::Layout::V41;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Old.vellumrydb")), o));
-    main->SubDBOpen(QStringLiteral("Old"));
+    main->databases()->SubDBOpen(QStringLiteral("Old"));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Old.vellumrydb"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
     EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
@@ -272,7 +273,7 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     const QString junk = dbFile(QStringLiteral("Junk.vellumrydb"));
     writeFile(junk, QByteArray(5000, 'j'));
     opened.clear();
-    main->SubDBOpen(QStringLiteral("Junk"));
+    main->databases()->SubDBOpen(QStringLiteral("Junk"));
     EXPECT_EQ(main->LastOpenDB, QString());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry"));
     EXPECT_FALSE(main->db.isOpen());
@@ -280,19 +281,19 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_FALSE(opened[0][0].toBool());
     // The stamp then writes nowhere.
-    main->SubDBChanged();
+    main->databases()->SubDBChanged();
     EXPECT_EQ(readFile(junk), QByteArray(5000, 'j'));
 
     // A vanished file asked for by name creates that name, never the last one.
-    main->SubDBOpen(QStringLiteral("Home"));
+    main->databases()->SubDBOpen(QStringLiteral("Home"));
     main->LastOpenDB = QStringLiteral("Home.vellumrydb");
-    main->SubDBOpen(QStringLiteral("Fresh"));
+    main->databases()->SubDBOpen(QStringLiteral("Fresh"));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Fresh.vellumrydb"));
 
     // Missing folder.
-    main->setStoreFolder(home.file(QStringLiteral("gone")));
+    main->databases()->setStoreFolder(home.file(QStringLiteral("gone")));
     ui->errors.clear();
-    main->SubDBOpen(QStringLiteral("Home"));
+    main->databases()->SubDBOpen(QStringLiteral("Home"));
     ASSERT_EQ(ui->errors.size(), 1);
     EXPECT_TRUE(ui->errors[0].startsWith(QStringLiteral("Open Database error:\nThe Database path is not valide !\n")));
     EXPECT_EQ(main->LastOpenDB, QString());
@@ -351,7 +352,7 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         ASSERT_EQ(shell(file, QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL")), QStringLiteral("3"));
 
         ui->errors.clear();
-        main->SubDBOpen(name);
+        main->databases()->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
         Database &db = main->db;
         const auto unflagged = [&db] {
@@ -402,7 +403,7 @@ TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysRea
         ASSERT_EQ(shell(file, indexes), QString());
 
         ui->errors.clear();
-        main->SubDBOpen(name);
+        main->databases()->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         // Made on a thread of their own: the window's connection sees them
@@ -412,7 +413,7 @@ TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysRea
         EXPECT_EQ(shell(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         EXPECT_EQ(shell(file, QStringLiteral("SELECT count(*) FROM Item")), QStringLiteral("30"));
         const QString schema = shell(file, QStringLiteral("PRAGMA schema_version"));
-        main->SubDBOpen(name);
+        main->databases()->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen());
         EXPECT_TRUE(StoreSchema::ensureListIndexes(main->db));
         EXPECT_EQ(shell(file, QStringLiteral("PRAGMA schema_version")), schema);
@@ -486,7 +487,7 @@ TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirComm
     tick.start(5);
 
     ui->errors.clear();
-    main->SubDBOpen(QStringLiteral("Older"));
+    main->databases()->SubDBOpen(QStringLiteral("Older"));
     ASSERT_TRUE(main->db.isOpen());
     const bool reached = QTest::qWaitFor(isHeld, 60000);
     if (!reached)
@@ -517,7 +518,7 @@ TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirComm
     EXPECT_LT(gapWhileHeld, main->db.busyTimeout());
 
     ASSERT_TRUE(listIndexesMade(main->db));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->listIndexBuildRunning(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->databases()->listIndexBuildRunning(); }, 60000));
     tick.stop();
     EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     const SqlFilter all = SourceNodes::allDataCondition();
@@ -536,30 +537,30 @@ TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirComm
 
 TEST_F(MainStoreTest, CaptionsHiddenColumnsAndStamp)
 {
-    main->SubDBOpen(QStringLiteral("Labels"));
-    main->SubDBReadLabel();
+    main->databases()->SubDBOpen(QStringLiteral("Labels"));
+    main->databases()->SubDBReadLabel();
     EXPECT_EQ(main->Var_Company, QStringLiteral("Fournisseur"));
     EXPECT_EQ(main->Var_Date2, QStringLiteral("Date 2"));
     main->Var_Company = QStringLiteral("  Magasin ");
-    main->SubDBSaveLabel();
+    main->databases()->SubDBSaveLabel();
     EXPECT_EQ(main->Var_Company, QStringLiteral("Magasin"));
     main->ListHideColumn[5] = true;
     main->ListHideColumn[2] = true;   // not one of the kept columns
-    main->SubDBSaveHideColumn();
+    main->databases()->SubDBSaveHideColumn();
 
     // Opening another archive brings its own captions and columns.
-    main->SubDBOpen(QStringLiteral("Other"));
+    main->databases()->SubDBOpen(QStringLiteral("Other"));
     EXPECT_EQ(main->Var_Company, QStringLiteral("Fournisseur"));
     EXPECT_FALSE(main->ListHideColumn[5]);
     EXPECT_TRUE(main->ListHideColumn[2]);   // not kept per archive: left alone
 
-    main->SubDBOpen(QStringLiteral("Labels"));
+    main->databases()->SubDBOpen(QStringLiteral("Labels"));
     EXPECT_EQ(main->Var_Company, QStringLiteral("Magasin"));
     EXPECT_TRUE(main->ListHideColumn[5]);
     EXPECT_EQ(configValue(main->db, QStringLiteral("#HideColumn")), QStringLiteral("false,true,false,false"));
 
     ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Config SET Value='0' WHERE Name='DBLastChange'")));
-    main->SubDBChanged();
+    main->databases()->SubDBChanged();
     EXPECT_GT(configValue(main->db, QStringLiteral("DBLastChange")).toLongLong(), 3786912000);
 }
 
@@ -568,7 +569,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     ArchiveFixture::Options o;
     o.documents = 4;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
-    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
     ASSERT_TRUE(listIndexesMade(main->db));
     QSignalSpy reload(main.get(), &Main::documentsReloadRequested);
@@ -576,11 +577,11 @@ TEST_F(MainStoreTest, BackupAndRestore)
     // Backup onto an existing file replaces it.
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
     writeFile(backup, "previous backup");
-    main->chooseBackupFile = [&](const QString &suggested) {
+    main->databases()->chooseBackupFile = [&](const QString &suggested) {
         EXPECT_EQ(suggested, QStringLiteral("VellumryDB.vellumrydb"));
         return backup;
     };
-    main->SubBackupDB();
+    main->databases()->SubBackupDB();
     EXPECT_EQ(readFile(backup), readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb"))));
     ASSERT_EQ(ui->infos.size(), 1);
     // The message names the copy, not the open archive.
@@ -591,8 +592,8 @@ TEST_F(MainStoreTest, BackupAndRestore)
     // A backup whose copy fails keeps the live archive open and whole.
     ASSERT_TRUE(listIndexesMade(main->db));
     const QByteArray live = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
-    main->chooseBackupFile = [&](const QString &) { return home.file(QStringLiteral("no/folder.vellumrydb")); };
-    main->SubBackupDB();
+    main->databases()->chooseBackupFile = [&](const QString &) { return home.file(QStringLiteral("no/folder.vellumrydb")); };
+    main->databases()->SubBackupDB();
     ASSERT_EQ(ui->errors.size(), 1);
     // The system's own words for the failure, and the path it failed on.
     EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_BackupError().section(QLatin1Char('\r'), 0, 0)))
@@ -611,13 +612,13 @@ TEST_F(MainStoreTest, BackupAndRestore)
     o.seed = 3;
     ASSERT_TRUE(ArchiveFixture::build(older, o));
     const QByteArray olderBytes = readFile(older);
-    main->chooseRestoreFile = [&](const QString &) { return older; };
+    main->databases()->chooseRestoreFile = [&](const QString &) { return older; };
     ui->errors.clear();
     ui->infos.clear();
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(listIndexesMade(main->db));
         const QByteArray before = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
-        main->SubRestore();
+        main->databases()->SubRestore();
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(main->db.isOpen());
         EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
@@ -636,7 +637,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
         const QByteArray liveNow = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
         const QByteArray keptNow = readFile(dbFile(QStringLiteral("VellumryDB.old")));
         ArchiveFiles::copyFault = [](const QString &) { return ENOSPC; };
-        main->SubRestore();
+        main->databases()->SubRestore();
         ArchiveFiles::copyFault = nullptr;
         ASSERT_EQ(ui->errors.size(), 1);
         EXPECT_EQ(ui->errors[0], Languages::Cons_RestoreError() + QLatin1Char('\n')
@@ -652,19 +653,19 @@ TEST_F(MainStoreTest, BackupAndRestore)
     // "cancel": nothing is asked further.
     ui->answerYes = false;
     bool asked = false;
-    main->chooseRestoreFile = [&](const QString &) { asked = true; return older; };
-    main->SubRestore();
+    main->databases()->chooseRestoreFile = [&](const QString &) { asked = true; return older; };
+    main->databases()->SubRestore();
     EXPECT_FALSE(asked);
     ui->answerYes = true;
 
     // The open file onto itself, and a file that is no archive: refused, archive open and whole.
     const QByteArray current = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
-    main->chooseRestoreFile = [&](const QString &) { return dbFile(QStringLiteral("VellumryDB.vellumrydb")); };
-    main->SubRestore();
+    main->databases()->chooseRestoreFile = [&](const QString &) { return dbFile(QStringLiteral("VellumryDB.vellumrydb")); };
+    main->databases()->SubRestore();
     const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
     writeFile(junk, "junk");
-    main->chooseRestoreFile = [&](const QString &) { return junk; };
-    main->SubRestore();
+    main->databases()->chooseRestoreFile = [&](const QString &) { return junk; };
+    main->databases()->SubRestore();
     ASSERT_EQ(ui->errors.size(), 2);
     EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_RestoreError() + QLatin1Char('\n')));
     EXPECT_EQ(ui->errors[1], Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1());
@@ -680,7 +681,7 @@ TEST_F(MainStoreTest, BackupFailureLeadsWithItsCause)
     ASSERT_NO_FATAL_FAILURE(openBuilt(2));
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
     writeFile(backup, "previous backup");
-    main->chooseBackupFile = [&](const QString &) { return backup; };
+    main->databases()->chooseBackupFile = [&](const QString &) { return backup; };
     const QString where = QDir::toNativeSeparators(backup);
     const QString headline = Languages::Cons_BackupError().section(QLatin1Char('\r'), 0, 0);
     const struct
@@ -693,7 +694,7 @@ TEST_F(MainStoreTest, BackupFailureLeadsWithItsCause)
         SCOPED_TRACE(c.code);
         ui->errors.clear();
         ArchiveFiles::copyFault = [&](const QString &) { return c.code; };
-        main->SubBackupDB();
+        main->databases()->SubBackupDB();
         ArchiveFiles::copyFault = nullptr;
         const QString cause = QString::fromLocal8Bit(std::strerror(c.code));
         const QString told = c.permission ? Languages::Cons_BackupError() + QLatin1Char('\n') + cause + QLatin1Char('\n') + where
@@ -727,7 +728,7 @@ TEST_F(MainStoreTest, BackupOfAnArchiveWhoseFileWentOrWasReplacedIsTold)
         o.seed = 9;
         QFile::remove(other);
         ASSERT_TRUE(ArchiveFixture::build(other, o));
-        main->SubDBOpen(QStringLiteral("VellumryDB"));
+        main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
         ASSERT_TRUE(main->db.isOpen());
         ui->errors.clear();
         ui->infos.clear();
@@ -740,8 +741,8 @@ TEST_F(MainStoreTest, BackupOfAnArchiveWhoseFileWentOrWasReplacedIsTold)
         }
         bool asked = false;
         const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
-        main->chooseBackupFile = [&](const QString &) { asked = true; return backup; };
-        main->SubBackupDB();
+        main->databases()->chooseBackupFile = [&](const QString &) { asked = true; return backup; };
+        main->databases()->SubBackupDB();
         EXPECT_FALSE(asked);
         EXPECT_EQ(ui->errors, QStringList({StoreText::archiveGoneText() + QLatin1Char('\n')
                                            + StoreText::archiveGoneExplanation(live)}));
@@ -764,7 +765,7 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     ArchiveFixture::Options o;
     o.documents = 3;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
-    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
     ASSERT_NE(main->ThreadDocIndex, nullptr);
     std::atomic<int> runs{0};
@@ -780,16 +781,16 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
         rebuilding << main->ThreadDocIndex->isRunning();
         return 0;
     };
-    main->chooseBackupFile = [&](const QString &) { return backup; };
-    main->SubBackupDB();
+    main->databases()->chooseBackupFile = [&](const QString &) { return backup; };
+    main->databases()->SubBackupDB();
     EXPECT_EQ(ui->infos.size(), 1) << qPrintable(ui->errors.join('\n'));
     EXPECT_TRUE(main->ThreadDocIndex->isRunning());
     EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 2; }, 5000));
 
     ArchiveFiles::copyFault = nullptr;
     ArchiveFiles::swapStep = [&]() { rebuilding << main->ThreadDocIndex->isRunning(); };
-    main->chooseRestoreFile = [&](const QString &) { return backup; };
-    main->SubRestore();
+    main->databases()->chooseRestoreFile = [&](const QString &) { return backup; };
+    main->databases()->SubRestore();
     ArchiveFiles::swapStep = nullptr;
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
     EXPECT_EQ(rebuilding, QList<bool>({false, false}));
@@ -800,7 +801,7 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     // Without a rebuild running, none is started.
     main->ThreadDocIndex->Stop();
     main->ThreadDocIndex->wait();
-    main->SubBackupDB();
+    main->databases()->SubBackupDB();
     EXPECT_FALSE(main->ThreadDocIndex->isRunning());
     EXPECT_EQ(runs.load(), 3);
 }
@@ -814,22 +815,22 @@ TEST_F(MainStoreTest, RestoreVoidsAnEditOfTheReplacedArchiveBackupKeepsIt)
     ArchiveFixture::Options o;
     o.documents = 3;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
-    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
-    main->chooseBackupFile = [&](const QString &) { return backup; };
-    main->chooseRestoreFile = [&](const QString &) { return backup; };
+    main->databases()->chooseBackupFile = [&](const QString &) { return backup; };
+    main->databases()->chooseRestoreFile = [&](const QString &) { return backup; };
     const QString id = main->db.scalar(QStringLiteral("SELECT min(ID) FROM Item")).toString();
 
     main->SubRecordEdit(id);
     ASSERT_TRUE(main->RecordEdit);
     main->FieldCompany->setText(QStringLiteral("Typed before the backup"));
-    main->SubBackupDB();
+    main->databases()->SubBackupDB();
     EXPECT_TRUE(main->RecordEdit);
     EXPECT_EQ(main->RecordID, id);
     EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Typed before the backup"));
 
-    main->SubRestore();
+    main->databases()->SubRestore();
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
     EXPECT_FALSE(main->RecordEdit);
     EXPECT_EQ(main->FieldCompany->text(), QString());
@@ -843,7 +844,7 @@ TEST_F(MainStoreTest, BackupDialogGivesATypedNameTheArchiveExtension)
     ArchiveFixture::Options o;
     o.documents = 2;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
-    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
     const auto typeIntoDialog = [](const QString &path) {
         auto *timer = new QTimer;
@@ -861,27 +862,27 @@ TEST_F(MainStoreTest, BackupDialogGivesATypedNameTheArchiveExtension)
     };
     const QString typed = home.file(QStringLiteral("Sauvegarde de décembre"));
     typeIntoDialog(typed);
-    main->SubBackupDB();
+    main->databases()->SubBackupDB();
     EXPECT_TRUE(QFile::exists(typed + QStringLiteral(".vellumrydb")));
     EXPECT_FALSE(QFile::exists(typed));
     const QString own = home.file(QStringLiteral("Sauvegarde.bak"));
     typeIntoDialog(own);
-    main->SubBackupDB();
+    main->databases()->SubBackupDB();
     EXPECT_TRUE(QFile::exists(own));
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
 }
 
 TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
 {
-    main->SubUpdateDBIndex(true);   // no archive open: only the date
+    main->databases()->SubUpdateDBIndex(true);   // no archive open: only the date
     EXPECT_EQ(main->state.LastIndexUpdate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     ArchiveFixture::Options o;
     o.documents = 5;
     o.stalePasses = true;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Stale.vellumrydb")), o));
-    main->SubDBOpen(QStringLiteral("Stale"));
+    main->databases()->SubDBOpen(QStringLiteral("Stale"));
     main->state.LastIndexUpdate.clear();
-    main->SubUpdateDBIndex(true);
+    main->databases()->SubUpdateDBIndex(true);
     EXPECT_FALSE(main->state.LastIndexUpdate.isEmpty());
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL OR Search IS NULL")).toInt(), 0);
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Scan WHERE Typ=''")).toInt(), 0);
@@ -889,7 +890,7 @@ TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
     main->state.LastIndexUpdate.clear();
     ASSERT_TRUE(main->db.exec(QStringLiteral("UPDATE Item SET Search=NULL; "
                                              "CREATE TRIGGER t BEFORE UPDATE ON Item BEGIN SELECT RAISE(ABORT, 'x'); END")));
-    main->SubUpdateDBIndex(true);
+    main->databases()->SubUpdateDBIndex(true);
     EXPECT_TRUE(main->state.LastIndexUpdate.isEmpty());
 }
 
@@ -904,7 +905,7 @@ public:
         ++depth;
         maxDepth = std::max(maxDepth, depth);
         if (main)
-            main->SubUpdateDBIndex(true);
+            main->databases()->SubUpdateDBIndex(true);
         --depth;
     }
     Main *main = nullptr;
@@ -922,10 +923,10 @@ TEST_F(MainStoreTest, PassesYieldWithoutRunningTwice)
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Big.vellumrydb")), o));
     auto reentering = std::make_shared<ReenteringUi>();
     reentering->main = main.get();
-    main->setStoreUi(reentering);
-    main->SubDBOpen(QStringLiteral("Big"));
+    main->databases()->setStoreUi(reentering);
+    main->databases()->SubDBOpen(QStringLiteral("Big"));
     PassYield::intervalMs = 0;
-    main->SubUpdateDBIndex(true);
+    main->databases()->SubUpdateDBIndex(true);
     PassYield::intervalMs = 50;
     EXPECT_GT(reentering->yields, 2);
     EXPECT_EQ(reentering->maxDepth, 1);
@@ -970,7 +971,7 @@ TEST_F(MainStoreTest, ALongUpgradeStepShowsTheWaitWindowOverAWindowThatGoesOn)
     o.layout = ArchiveFixture::Layout::V50;
     o.documents = 20;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Older.vellumrydb")), o));
-    main->setStoreUi(nullptr);   // the window's own: real dialogs and wait window
+    main->databases()->setStoreUi(nullptr);   // the window's own: real dialogs and wait window
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
 
@@ -1000,7 +1001,7 @@ TEST_F(MainStoreTest, ALongUpgradeStepShowsTheWaitWindowOverAWindowThatGoesOn)
         std::unique_lock lock(mutex);
         released = seen.wait_for(lock, std::chrono::seconds(60), [&] { return panelTurning; });
     };
-    main->SubDBOpen(QStringLiteral("Older"));
+    main->databases()->SubDBOpen(QStringLiteral("Older"));
     VersionCheck::stepStarting = nullptr;
     look.stop();
     EXPECT_TRUE(released) << "no turning wait window while the step ran";
@@ -1061,7 +1062,7 @@ TEST_F(MainStoreTest, ACrashWhileTheFirstArchiveIsMadeNeverLeavesADeadArchive)
                 states << now;
         };
         main->state.FirstRun = true;
-        main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
+        main->databases()->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
     }
     ASSERT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     ASSERT_GT(states.size(), 5);
@@ -1081,7 +1082,7 @@ TEST_F(MainStoreTest, ACrashWhileTheFirstArchiveIsMadeNeverLeavesADeadArchive)
             writeFile(QDir(folder).filePath(it.key()), it.value());
         restart();
         main->state.FirstRun = true;
-        main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
+        main->databases()->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         ASSERT_TRUE(main->db.isOpen());
         EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
@@ -1098,7 +1099,7 @@ TEST_F(MainStoreTest, AnEmptyDefaultArchiveIsMadeAfreshAnyOtherRefusedFileIsTold
     writeFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")), QByteArray());
     writeFile(dbFile(QStringLiteral("VellumryDB.vellumrydb-journal")), QByteArray(512, '\xd9'));
     main->state.FirstRun = true;
-    main->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("VellumryDB.vellumrydb"));
     EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
@@ -1147,7 +1148,7 @@ TEST_F(MainStoreTest, AnEmptyDefaultArchiveIsMadeAfreshAnyOtherRefusedFileIsTold
         writeFile(path, c.bytes);
         const QMap<QString, QByteArray> before = folderState(AppFolders::dbPath());
         ui->errors.clear();
-        main->SubDBOpen(QString::fromLatin1(c.name));
+        main->databases()->SubDBOpen(QString::fromLatin1(c.name));
         EXPECT_EQ(ui->errors, QStringList({refusal(path, c.why)}));
         EXPECT_TRUE(ui->errors.value(0).contains(QLatin1Char('\n') + path + QLatin1Char('\n')));
         EXPECT_EQ(folderState(AppFolders::dbPath()), before);
@@ -1171,7 +1172,7 @@ TEST_F(MainStoreTest, AnEmptyDefaultArchiveIsMadeAfreshAnyOtherRefusedFileIsTold
     for (const auto &l : languages) {
         Languages::setLanguage(QString::fromLatin1(l.lang));
         ui->errors.clear();
-        main->SubDBOpen(QStringLiteral("Text"));
+        main->databases()->SubDBOpen(QStringLiteral("Text"));
         ASSERT_EQ(ui->errors.size(), 1) << l.lang;
         const QStringList lines = ui->errors[0].split(QLatin1Char('\n'));
         ASSERT_GE(lines.size(), 5) << l.lang;
@@ -1188,14 +1189,14 @@ TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupIn
     const QString refused = dbFile(QStringLiteral("VellumryDB.vellumrydb"));
     writeFile(refused, "not an archive");
     main->LastOpenDB = QStringLiteral("VellumryDB.vellumrydb");
-    main->SubDBOpen(main->LastOpenDB);
+    main->databases()->SubDBOpen(main->LastOpenDB);
     ASSERT_EQ(ui->errors.size(), 1);
     ASSERT_EQ(main->LastOpenDB, QString());
     ui->errors.clear();
 
     bool chosen = false;
-    main->chooseBackupFile = [&](const QString &) { chosen = true; return home.file(QStringLiteral("b.vellumrydb")); };
-    main->SubBackupDB();
+    main->databases()->chooseBackupFile = [&](const QString &) { chosen = true; return home.file(QStringLiteral("b.vellumrydb")); };
+    main->databases()->SubBackupDB();
     EXPECT_FALSE(chosen);
     EXPECT_EQ(ui->errors, QStringList({StoreText::noArchiveOpenText() + QLatin1Char('\n')}));
     ui->errors.clear();
@@ -1209,11 +1210,11 @@ TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupIn
     o.layout = ArchiveFixture::Layout::V50;
     ASSERT_TRUE(ArchiveFixture::build(backup, o));
     const QByteArray backupBytes = readFile(backup);
-    main->chooseRestoreFile = [&](const QString &suggested) {
+    main->databases()->chooseRestoreFile = [&](const QString &suggested) {
         EXPECT_EQ(suggested, QString());
         return backup;
     };
-    main->SubRestore();
+    main->databases()->SubRestore();
     EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     EXPECT_TRUE(ui->questions.isEmpty());
     EXPECT_EQ(ui->infos, QStringList({Languages::Cons_Restore() + QLatin1Char('\n') + Languages::Cons_RestoreOK()}));
@@ -1230,16 +1231,16 @@ TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupIn
         << qPrintable(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).join(' '));
 
     // A file that is no archive is refused as before and brings nothing in.
-    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ui->errors.clear();
-    main->chooseRestoreFile = [&](const QString &) { return refused; };
-    main->SubRestore();
+    main->databases()->chooseRestoreFile = [&](const QString &) { return refused; };
+    main->databases()->SubRestore();
     EXPECT_EQ(ui->errors, QStringList({Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1()}));
     EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     // Nothing keeps other archives from being made and opened.
     ui->errors.clear();
-    main->SubDBOpen(QStringLiteral("Household"));
+    main->databases()->SubDBOpen(QStringLiteral("Household"));
     EXPECT_TRUE(ui->errors.isEmpty());
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Household.vellumrydb"));
     EXPECT_TRUE(main->db.isOpen());
@@ -1255,11 +1256,11 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
     o.seed = 5;
     ASSERT_TRUE(ArchiveFixture::build(backup, o));
     const QByteArray backupBytes = readFile(backup);
-    main->SubDBOpen(QStringLiteral("VellumryDB"));
+    main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
     ASSERT_TRUE(listIndexesMade(main->db));
     const QByteArray live = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
-    main->chooseRestoreFile = [&](const QString &) { return backup; };
+    main->databases()->chooseRestoreFile = [&](const QString &) { return backup; };
 
     using R = ArchiveFiles::Refusal;
     const struct
@@ -1276,7 +1277,7 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
             vfs.writeFault = [&](const char *path) {
                 return QString::fromUtf8(path).contains(QStringLiteral(".restore-")) ? c.code : 0;
             };
-            main->SubRestore();
+            main->databases()->SubRestore();
         }
         ASSERT_EQ(ui->errors.size(), 1);
         EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_RestoreError() + QLatin1Char('\n')
@@ -1298,13 +1299,13 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
     {
         FaultVfs vfs;
         vfs.writeFault = [](const char *) { return SQLITE_FULL; };
-        main->SubDBOpen(QStringLiteral("Old"));
+        main->databases()->SubDBOpen(QStringLiteral("Old"));
     }
     EXPECT_FALSE(main->db.isOpen());
     ASSERT_FALSE(ui->errors.isEmpty());
     EXPECT_EQ(ui->errors.last(), refusal(old, R::DiskFull));
     // Once there is room again it opens.
-    main->SubDBOpen(QStringLiteral("Old"));
+    main->databases()->SubDBOpen(QStringLiteral("Old"));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Old.vellumrydb"));
     EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
 }
@@ -1320,7 +1321,7 @@ TEST_F(MainStoreTest, AReadOnlyArchiveIsNeverWrittenAndListsEveryDocument)
     SmallFileSystem disk(folder, "4m");
     if (!disk.mounted())
         GTEST_SKIP() << "no file system of the test's own can be mounted here";
-    main->setStoreFolder(folder);
+    main->databases()->setStoreFolder(folder);
     const struct
     {
         const char *name;
@@ -1363,7 +1364,7 @@ TEST_F(MainStoreTest, AReadOnlyArchiveIsNeverWrittenAndListsEveryDocument)
         const QByteArray before = fileHash(file);
         ui->errors.clear();
         ui->infos.clear();
-        main->SubDBOpen(QString::fromLatin1(c.name));
+        main->databases()->SubDBOpen(QString::fromLatin1(c.name));
         EXPECT_EQ(main->db.isOpen(), c.opens);
         if (!c.opens) {
             EXPECT_EQ(ui->errors, QStringList{refusal(file, ArchiveFiles::Refusal::ReadOnlyOlder)});

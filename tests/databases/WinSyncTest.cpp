@@ -12,6 +12,7 @@
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtButton.h"
+#include "databases/DatabasesPart.h"
 #include "databases/SyncStates.h"
 #include "databases/WinSync.h"
 #include "mainwindow/Main.h"
@@ -476,12 +477,12 @@ protected:
         WinSyncTest::SetUp();
         ASSERT_TRUE(AppFolders::ensure());
         main = std::make_unique<Main>();
-        main->setStoreUi(std::make_shared<RecordingStoreUi>());
-        const QString inStore = QDir(main->storeFolder()).filePath(QStringLiteral("Local.vellumrydb"));
+        main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
+        const QString inStore = QDir(main->databases()->storeFolder()).filePath(QStringLiteral("Local.vellumrydb"));
         local.close();
         ASSERT_TRUE(QFile::rename(localPath, inStore));
         localPath = inStore;
-        main->SubDBOpen(QStringLiteral("Local"));
+        main->databases()->SubDBOpen(QStringLiteral("Local"));
         ASSERT_TRUE(main->db.isOpen());
     }
     void TearDown() override
@@ -509,8 +510,8 @@ TEST_F(MainSyncTest, FileThatIsNoArchiveIsRefusedUntouched)
     for (const QString &file : {plain, text}) {
         const QByteArray bytes = readFile(file);
         KtMsgDialog::clearShownDialogs();
-        main->chooseSyncFile = [&](const QString &) { return file; };
-        main->SubDBSync();
+        main->databases()->chooseSyncFile = [&](const QString &) { return file; };
+        main->databases()->SubDBSync();
         const QList<KtMsgDialog::Shown> shown = KtMsgDialog::shownDialogs();
         ASSERT_EQ(shown.size(), 1) << file.toStdString();
         EXPECT_EQ(shown[0].form, QStringLiteral("Error"));
@@ -523,8 +524,8 @@ TEST_F(MainSyncTest, FileThatIsNoArchiveIsRefusedUntouched)
     // Cancelled, or a file the dialog should not have offered: nothing at all.
     for (const QString &file : {QString(), home.file(QStringLiteral("elsewhere"))}) {
         KtMsgDialog::clearShownDialogs();
-        main->chooseSyncFile = [&](const QString &) { return file; };
-        main->SubDBSync();
+        main->databases()->chooseSyncFile = [&](const QString &) { return file; };
+        main->databases()->SubDBSync();
         EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
         EXPECT_TRUE(main->state.DBSyncPath.isEmpty());
     }
@@ -535,14 +536,14 @@ TEST_F(MainSyncTest, FileThatIsNoArchiveIsRefusedUntouched)
 TEST_F(MainSyncTest, MenuEntryMirrorsAndRemembersTheFolder)
 {
     fill(main->db, 10, 20, kStamp);
-    main->SubDBChanged();   // changed now: later than the other file
+    main->databases()->SubDBChanged();   // changed now: later than the other file
     {
         Database other = open(otherPath);
         fill(other, 9, 20, kStamp);
     }
     QSignalSpy reload(main.get(), &Main::documentsReloadRequested);
     QStringList startedIn;
-    main->chooseSyncFile = [&](const QString &folder) {
+    main->databases()->chooseSyncFile = [&](const QString &folder) {
         startedIn << folder;
         return otherPath;
     };
@@ -569,11 +570,11 @@ TEST_F(MainSyncTest, MenuEntryMirrorsAndRemembersTheFolder)
     EXPECT_EQ(count(otherPath, "Item"), 10);
     EXPECT_EQ(main->state.DBSyncPath, QDir::toNativeSeparators(home.file(QStringLiteral("elsewhere"))));
 
-    main->chooseSyncFile = [&](const QString &folder) {
+    main->databases()->chooseSyncFile = [&](const QString &folder) {
         startedIn << folder;
         return QString();
     };
-    main->SubDBSync();
+    main->databases()->SubDBSync();
     EXPECT_EQ(startedIn, QStringList({QString(), main->state.DBSyncPath}));
 }
 

@@ -15,6 +15,7 @@
 #include "controls/KtSwitch.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
 #include "filing/DetailLinks.h"
 #include "filing/KtFieldMemo.h"
@@ -77,7 +78,7 @@ protected:
                     QStringLiteral("IN"), QString(), false, 0, QStringLiteral("2024-01-01 10:00:00"));
         archive.db.close();
         ASSERT_TRUE(window.db.open(archive.path));
-        window.SubDBReadLabel();
+        window.databases()->SubDBReadLabel();
         window.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
         window.PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
         window.PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));
@@ -706,7 +707,7 @@ TEST_F(MainEntryFieldsTest, CaptionsRenamePerArchive)
     other.db.close();
     window.db.close();
     ASSERT_TRUE(window.db.open(other.path));
-    window.SubDBReadLabel();
+    window.databases()->SubDBReadLabel();
     EXPECT_EQ(window.LabelCategory->Value(), Languages::Cons_Category());
 
     // A store that fails tells so and keeps the typed caption on screen.

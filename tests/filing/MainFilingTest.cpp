@@ -17,6 +17,7 @@
 #include "controls/SourceListModel.h"
 #include "controls/SourceRow.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
@@ -117,7 +118,7 @@ protected:
             ASSERT_EQ(ArchiveFiles::createFile(db, AppFolders::dbPath(), QStringLiteral("Filing"), nullptr),
                       ArchiveFiles::CreateStatus::Created);
         }
-        main->SubDBOpen(QStringLiteral("Filing.vellumrydb"));
+        main->databases()->SubDBOpen(QStringLiteral("Filing.vellumrydb"));
         ASSERT_TRUE(main->db.isOpen());
         import = home.file(QStringLiteral("import"));
         ASSERT_TRUE(QDir().mkpath(import));
@@ -421,14 +422,14 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
         GTEST_SKIP() << "no file system of the test's own can be mounted here";
     ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/DB")));
     ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Caches")));
-    main->setStoreFolder(data + QStringLiteral("/DB"));
+    main->databases()->setStoreFolder(data + QStringLiteral("/DB"));
     App::CachesPath = data + QStringLiteral("/Caches");
     {
         Database db;
-        ASSERT_EQ(ArchiveFiles::createFile(db, main->storeFolder(), QStringLiteral("Full"), nullptr),
+        ASSERT_EQ(ArchiveFiles::createFile(db, main->databases()->storeFolder(), QStringLiteral("Full"), nullptr),
                   ArchiveFiles::CreateStatus::Created);
     }
-    main->SubDBOpen(QStringLiteral("Full.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Full.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
     const QString archive = data + QStringLiteral("/DB/Full.vellumrydb");
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
@@ -524,7 +525,7 @@ TEST_F(MainFilingTest, AReadOnlyArchiveIsToldAtOpeningAndRefusesToFile)
     SmallFileSystem disk(data, "1m");
     if (!disk.mounted())
         GTEST_SKIP() << "no file system of the test's own can be mounted here";
-    main->setStoreFolder(data);
+    main->databases()->setStoreFolder(data);
     {
         Database db;
         ASSERT_EQ(ArchiveFiles::createFile(db, data, QStringLiteral("Kept"), nullptr),
@@ -538,7 +539,7 @@ TEST_F(MainFilingTest, AReadOnlyArchiveIsToldAtOpeningAndRefusesToFile)
     ASSERT_TRUE(disk.makeReadOnly());
     KtMsgDialog::clearShownDialogs();
 
-    main->SubDBOpen(QStringLiteral("Kept.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Kept.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
     QStringList toldAtOpening;
     for (const KtMsgDialog::Shown &shown : KtMsgDialog::shownDialogs())

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
 #include "controls/MenuButton.h"
+#include "databases/DatabasesPart.h"
 #include "databases/WinAddDB.h"
 #include "mainwindow/Main.h"
 #include "output/OutputPart.h"
@@ -37,7 +38,7 @@ protected:
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
-        main->setStoreUi(std::make_shared<RecordingStoreUi>());
+        main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         folder = QFileInfo(AppFolders::dbPath()).canonicalFilePath();
         // The menu as shown, and the entry to choose by its text ("" none).
         main->popUpMenu = [this](QMenu &menu, const QPoint &) -> QAction * {
@@ -88,7 +89,7 @@ TEST_F(MainDatabaseMenuTest, ListsTheFolderArchivesSortedWithTheOpenOneChecked)
     QFile text(dbFile(QStringLiteral("notes.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.close();
-    main->SubDBOpen(QStringLiteral("beta.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("beta.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
     click();
     EXPECT_EQ(shown, (QStringList{"Créer une nouvelle base de données...", "-", "Alpha", "beta *", "gamma", "-",
@@ -102,7 +103,7 @@ TEST_F(MainDatabaseMenuTest, ARowOpensItsExactFileAndNeverCreatesOne)
 {
     makeArchive(dbFile(QStringLiteral("Maison.vellumrydb")));
     makeArchive(dbFile(QStringLiteral("x.vellumrydb.vellumrydb")));
-    main->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
     QSignalSpy closed(main.get(), &Main::databaseClosed);
 
     choose = QStringLiteral("x.vellumrydb");
@@ -133,7 +134,7 @@ TEST_F(MainDatabaseMenuTest, ARowOpensItsExactFileAndNeverCreatesOne)
 TEST_F(MainDatabaseMenuTest, ShowOpensTheFolderAndChangesNothingElse)
 {
     makeArchive(dbFile(QStringLiteral("Maison.vellumrydb")));
-    main->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
     QStringList opened;
     main->output()->showFolder = [&](const QString &path) { opened << path; };
     QSignalSpy closed(main.get(), &Main::databaseClosed);
@@ -148,7 +149,7 @@ TEST_F(MainDatabaseMenuTest, ShowOpensTheFolderAndChangesNothingElse)
 TEST_F(MainDatabaseMenuTest, NewCancelledChangesNothingAndADisabledButtonShowsNoMenu)
 {
     makeArchive(dbFile(QStringLiteral("Maison.vellumrydb")));
-    main->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
     choose = QStringLiteral("Créer une nouvelle base de données...");
     QTimer::singleShot(0, []() {
         if (WinAddDB::exists())

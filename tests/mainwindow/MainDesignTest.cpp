@@ -10,6 +10,7 @@
 #include "controls/KtButton.h"
 #include "controls/KtSpinner.h"
 #include "controls/Splitter.h"
+#include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
 #include "controls/KtCheckBox.h"
 #include "controls/KtEditLabel.h"
@@ -501,7 +502,7 @@ TEST_F(MainDesignTest, CoverDarkensToTheFloorOfTheAppearanceAndSwallowsInput)
 TEST_F(MainDesignTest, IndexRebuildRunsOnItsOwnConnectionAndEndsThroughTheTimer)
 {
     ASSERT_TRUE(AppFolders::ensure());
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
     QSignalSpy ended(window.TimerThreadEnd, &ModeTimer::Action);
     ASSERT_TRUE(window.SubStartDocIndex());

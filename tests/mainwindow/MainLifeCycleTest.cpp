@@ -8,6 +8,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/KtSlider.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "controls/ListBox.h"
 #include "controls/Splitter.h"
@@ -226,7 +227,7 @@ TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettin
 {
     Main window;
     window.show();
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
     QDialog other;
     other.show();
@@ -493,7 +494,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
 {
     Main window;
     window.show();
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     window.RecordEdit = true;
     window.DataNotSaved = true;
     window.MainPage->setCurrentIndex(2);
@@ -524,7 +525,7 @@ TEST_F(MainMenuEnablingTest, MenuUpdateFollowsThePageAndTheToolbarButtons)
 {
     Main window;
     window.show();
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     MainMenu *menu = MainMenu::instance();
     struct Case {
         int page;

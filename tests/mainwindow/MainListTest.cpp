@@ -18,6 +18,7 @@
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListReader.h"
@@ -73,7 +74,7 @@ protected:
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
         ui = std::make_shared<RecordingStoreUi>();
-        main->setStoreUi(ui);
+        main->databases()->setStoreUi(ui);
         // The settings' currencies: an opened archive keeps them.
         main->PopupCurrency->AddRow(QStringLiteral("CHF"));
         main->state.DefaultCurrency = QStringLiteral("CHF");
@@ -114,7 +115,7 @@ protected:
 
     void open(const QString &name, const QList<SourceRow> &rows = {sourceRow("DB", "1", "Not ToDel")})
     {
-        main->SubDBOpen(name);
+        main->databases()->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen());
         main->sourceList()->ListDBRows->clear();
         for (const SourceRow &r : rows)
@@ -834,7 +835,7 @@ TEST_F(MainListTest, TheFirstArchiveOpenedBeforeAnyCurrencyIsKnownTotalsInTheDef
     archive("NoCurrency.vellumrydb", 20, {"UPDATE Item SET ToDel=1"});
     main->PopupCurrency->clear();
     main->state.DefaultCurrency.clear();
-    main->SubDBOpen("NoCurrency.vellumrydb");
+    main->databases()->SubDBOpen("NoCurrency.vellumrydb");
     ASSERT_TRUE(main->db.isOpen());
     EXPECT_EQ(main->state.DefaultCurrency, "EUR");
     EXPECT_EQ(main->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 EUR");
@@ -1107,7 +1108,7 @@ TEST_F(MainListTest, BadInputStillLoadsAndWritesNothing)
     main->sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", true}, {"DO", true}, {"US", true}, {"01", true}};
     main->db.close();
     const QByteArray hash = fileHash(path);
-    main->SubDBOpen("Odd.vellumrydb");
+    main->databases()->SubDBOpen("Odd.vellumrydb");
 
     main->SubReadItem();
     finishLoading();

@@ -5,6 +5,7 @@
 #include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
 #include "app/WinAbout.h"
+#include "databases/DatabasesPart.h"
 #include "texts/SharedTexts.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -156,7 +157,7 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
         KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
         window = std::make_unique<Main>();
         window->show();
-        window->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+        window->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
         ASSERT_TRUE(window->db.isOpen());
         const qint64 stored = window->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong();
         if (c.entryPage) {

@@ -12,6 +12,7 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -92,12 +93,12 @@ TEST_F(MainPicturesTest, WritesTheThreePagesInBothAppearances)
         KtModule::AppActive = true;
 
         Main window;
-        window.setStoreUi(std::make_shared<RecordingStoreUi>());
+        window.databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         window.state.DefaultCurrency = QStringLiteral("CHF");
         window.sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+        window.databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
         ASSERT_TRUE(window.db.isOpen());
         window.sourceList()->ListDBRows->clear();
         window.sourceList()->ListDBRows->appendRow(sourceRow("GDBT", "", "", {}, QStringLiteral("Maison")));

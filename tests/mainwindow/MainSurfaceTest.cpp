@@ -9,6 +9,7 @@
 #include "controls/MenuButton.h"
 #include "controls/Splitter.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "output/OutputPart.h"
@@ -370,7 +371,7 @@ TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooksAndAllowsNewDocuments)
 {
     Main window;
     QSignalSpy books(window.sourceList(), &SourceListPart::booksChanged);
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
     EXPECT_EQ(books.count(), 1);
     EXPECT_TRUE(window.sourceList()->Var_Book.contains(QStringLiteral("IN")));
@@ -378,7 +379,7 @@ TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooksAndAllowsNewDocuments)
 
     // An archive that does not open leaves no books and no Add.
     ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     EXPECT_FALSE(window.db.isOpen());
     EXPECT_EQ(books.count(), 2);
     EXPECT_TRUE(window.sourceList()->Var_Book.isEmpty());

@@ -4,6 +4,7 @@
 #include "app/KtRename.h"
 #include "app/MainWindowLink.h"
 #include "app/WinAbout.h"
+#include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -45,10 +46,10 @@ TEST_F(MainWindowTest, FileMenuBacksUpTheOpenArchive)
     KtMsgDialog::queueAnswers({}); // the result is told in a dialog: answer it by script
     ASSERT_TRUE(AppFolders::ensure());
     Main window;
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
     const QString target = home.file(QStringLiteral("backup.vellumrydb"));
-    window.chooseBackupFile = [&](const QString &) { return target; };
+    window.databases()->chooseBackupFile = [&](const QString &) { return target; };
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierBackup"), &window));
     EXPECT_TRUE(QFileInfo(target).isFile());
     EXPECT_TRUE(window.db.isOpen()); // the archive is open again after the copy
@@ -83,12 +84,12 @@ TEST_F(MainWindowTest, FileMenuShowsTheTagsEntryAndTheArchiveCategoryCaption)
     Main window;
     MainMenu *menu = MainMenu::instance();
     EXPECT_TRUE(menu->entry(QStringLiteral("FichierTags"))->text().endsWith(QStringLiteral("...")));
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
     // A caption the user gave the category field reaches the menu entry.
     ASSERT_TRUE(window.db.execute(QStringLiteral("INSERT INTO Config (Name, Value) VALUES ('#LabelCategory', ?)"),
                                   {QStringLiteral("Rubrique & co")}));
-    window.SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     EXPECT_EQ(menu->entry(QStringLiteral("FichierCategory"))->text(), QStringLiteral("Rubrique && co"));
     KtMsgDialog::resetScript();
 }

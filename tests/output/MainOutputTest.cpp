@@ -1,5 +1,6 @@
 // The main window's sharing, mailing and dragging out of stored files.
 
+#include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 
 #include "../mainwindow/ListTestSupport.h"
@@ -343,7 +344,7 @@ TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
 {
     window.reset();
     window = std::make_unique<Main>();
-    window->setStoreUi(std::make_shared<RecordingStoreUi>());
+    window->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
     ArchiveFixture::Options o;
     o.documents = 250;
     o.textChars = 20;
@@ -358,7 +359,7 @@ TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
         ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Item SET Name=? WHERE ID=(SELECT MIN(ID) FROM Item)"),
                                {QStringLiteral("<b>R&D</b>")}));
     }
-    window->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
+    window->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
     ASSERT_TRUE(window->db.isOpen());
     window->sourceList()->ListDBRows->clear();
     SourceRow all = sourceRow(QStringLiteral("DB"), QStringLiteral("1"), QStringLiteral("Not ToDel"), {},

@@ -10,6 +10,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "prefs/WinPrefs.h"
@@ -58,8 +59,8 @@ TEST(PrefsScreenshots, FourPagesAndARun)
         KtModule::AppActive = true;
 
         Main main;
-        main.setStoreFolder(AppFolders::dbPath());
-        main.SubDBOpen(QStringLiteral("Archives.vellumrydb"));
+        main.databases()->setStoreFolder(AppFolders::dbPath());
+        main.databases()->SubDBOpen(QStringLiteral("Archives.vellumrydb"));
         ASSERT_TRUE(main.db.isOpen());
         ASSERT_TRUE(main.db.exec(QStringLiteral("DELETE FROM Item")));
         for (int id = 1; id <= 3; ++id)

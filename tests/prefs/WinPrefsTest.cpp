@@ -14,6 +14,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/PrefButton.h"
 #include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
 #include "databases/WinDBPath.h"
 #include "databases/WinSQL.h"
 #include "datepicker/KtCalender.h"
@@ -148,8 +149,8 @@ protected:
     // the trash), the first with two stored pages.
     void openArchive()
     {
-        main->setStoreFolder(AppFolders::dbPath());
-        main->SubDBOpen(QStringLiteral("Archives.vellumrydb"));
+        main->databases()->setStoreFolder(AppFolders::dbPath());
+        main->databases()->SubDBOpen(QStringLiteral("Archives.vellumrydb"));
         ASSERT_TRUE(main->db.isOpen());
         for (int id = 1; id <= 3; ++id)
             ASSERT_TRUE(main->db.execute(QStringLiteral("INSERT INTO Item (ID, Name, ToDel) VALUES (?, ?, ?)"),
@@ -432,7 +433,7 @@ TEST_F(WinPrefsTest, PagesSwitchWithTheHeightAndTheButtons)
     // Another archive opened while the window is open shows its page.
     w->MenuAction(0);
     settle(w);
-    main->SubDBOpen(QStringLiteral("Other.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Other.vellumrydb"));
     EXPECT_EQ(w->MainPage->currentIndex(), 3);
 }
 
@@ -645,7 +646,7 @@ TEST_F(WinPrefsTest, AnotherArchiveOpenedShowsItsOwnFigures)
     WinPrefs *w = open();
     EXPECT_EQ(w->LabelDBName->text(), QStringLiteral(": Archives.vellumrydb"));
     EXPECT_EQ(w->LabelTotalItems->text(), QStringLiteral(": 3"));
-    main->SubDBOpen(QStringLiteral("Second.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Second.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
     EXPECT_EQ(w->MainPage->currentIndex(), 3);
     EXPECT_EQ(w->LabelDBName->text(), QStringLiteral(": Second.vellumrydb"));

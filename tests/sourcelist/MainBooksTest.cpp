@@ -1,6 +1,7 @@
 // The book table of an archive as the main window creates it, and the names
 // and grouping options the window gives book codes.
 
+#include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 #include "platform/Database.h"
 #include "sourcelist/SourceListPart.h"
@@ -20,7 +21,7 @@ protected:
     {
         Languages::setLanguage(QStringLiteral("FR"));
         ui = std::make_shared<RecordingStoreUi>();
-        main.setStoreUi(ui);
+        main.databases()->setStoreUi(ui);
     }
     void TearDown() override { Languages::setLanguage(QString()); }
 

@@ -15,6 +15,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
 #include "mainwindow/Main.h"
@@ -66,9 +67,9 @@ protected:
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
-        main->setStoreUi(std::make_shared<RecordingStoreUi>());
+        main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         main->sourceList()->Today = [] { return QDate(2024, 6, 15); };
-        main->SubDBOpen(QStringLiteral("Books"));
+        main->databases()->SubDBOpen(QStringLiteral("Books"));
         ASSERT_TRUE(main->db.isOpen());
         insertDocs(main->db);
         // A book of the user's, grouped by category.
@@ -314,7 +315,7 @@ TEST_F(MainSourceListTest, OpenedFoldersFollowChangedDocuments)
     // chosen one keeps its mark and lists nothing new.
     ASSERT_TRUE(main->db.exec("UPDATE Item SET Name='Aardvark', Category='Zoo' WHERE ID=1"));
     reloads = 0;
-    main->SubDBChanged();
+    main->databases()->SubDBChanged();
     EXPECT_EQ(column(SourceRow::Caption).mid(in + 1, 2), QStringList({"Aardvark", "Zèbre"}));
     EXPECT_EQ(cell(in + 1, SourceRow::NodeCount), "1");
     EXPECT_EQ(marks()[in + 2], '1');
@@ -328,7 +329,7 @@ TEST_F(MainSourceListTest, OpenedFoldersFollowChangedDocuments)
     // The chosen company's only document renamed: its sub-folder goes, the
     // book takes the mark and lists its documents.
     ASSERT_TRUE(main->db.exec("UPDATE Item SET Name='Yak' WHERE ID=3"));
-    main->SubDBChanged();
+    main->databases()->SubDBChanged();
     EXPECT_EQ(column(SourceRow::Caption).mid(in + 1, 2), QStringList({"Aardvark", "Yak"}));
     EXPECT_EQ(marks()[in], '1');
     EXPECT_EQ(marks().count('1'), 1);
@@ -337,7 +338,7 @@ TEST_F(MainSourceListTest, OpenedFoldersFollowChangedDocuments)
 
     // Nothing changed: the rows stay as they are.
     reloads = 0;
-    main->SubDBChanged();
+    main->databases()->SubDBChanged();
     EXPECT_EQ(reloads, 0);
 }
 
@@ -1012,7 +1013,7 @@ TEST_F(MainSourceListTest, CaptionsAndNamesTheOtherPartsRead)
     main->Var_Category = "Rubrique";
     emit main->captionsChanged();
     EXPECT_EQ(cell(rowOf("CAT"), SourceRow::Caption), "Rubrique");
-    main->SubDBOpen(QStringLiteral("Books"));
+    main->databases()->SubDBOpen(QStringLiteral("Books"));
     EXPECT_EQ(cell(rowOf("CAT"), SourceRow::Caption), "Catégorie");
     // The document list names books as the books do.
     EXPECT_EQ(ListPaintCache::of(*main->KtListItems).folderText("07"), "Voiture");
@@ -1103,16 +1104,16 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     EXPECT_TRUE(started.Var_Tags.contains("cargo"));
 
     // Another archive: its own books and counts; back again: the first's.
-    started.SubDBOpen(QStringLiteral("Other"));
+    started.databases()->SubDBOpen(QStringLiteral("Other"));
     EXPECT_EQ(countOf("DB"), "0");
     EXPECT_EQ(countOf("07"), "none");
     EXPECT_EQ(started.KtListItems->ListCount(), 0);
-    started.SubDBOpen(QStringLiteral("Books"));
+    started.databases()->SubDBOpen(QStringLiteral("Books"));
     EXPECT_EQ(countOf("DB"), "10");
     EXPECT_EQ(countOf("07"), "1");
     // A name that cannot be opened: no archive, no books of the last one.
-    started.setStoreUi(std::make_shared<RecordingStoreUi>());
-    started.SubDBOpen(QStringLiteral("a/b"));
+    started.databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
+    started.databases()->SubDBOpen(QStringLiteral("a/b"));
     EXPECT_FALSE(started.db.isOpen());
     EXPECT_EQ(countOf("07"), "none");
     EXPECT_EQ(countOf("DB"), "");

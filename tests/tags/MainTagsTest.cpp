@@ -5,6 +5,7 @@
 
 #include "TagsTestSupport.h"
 
+#include "databases/DatabasesPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ChangeStamp.h"
 #include "mainwindow/ListReader.h"
@@ -86,7 +87,7 @@ TEST_F(MainTagsTest, AnOpenReadsTheTagListAndRegistersTheMatch)
     document(QStringLiteral("Home</tags>Car"));
     document(QStringLiteral("Car</tags></tags>Bank "));
     document(QStringLiteral("Trash only"), true);
-    main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
     EXPECT_EQ(main->Var_Tags, QStringList({"Bank", "Car", "Home", "Trash only"}));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ") + TagSql::matchClause(),
@@ -109,13 +110,13 @@ TEST_F(MainTagsTest, OnALargeArchiveTheTagListComesFromTheReader)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return done();
     };
-    main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
     EXPECT_TRUE(main->Var_Tags.isEmpty());
     ASSERT_TRUE(settle([&] { return !main->Var_Tags.isEmpty(); }));
     EXPECT_EQ(main->Var_Tags, QStringList({"Bank", "Car", "Home"}));
 
-    main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     QThread::msleep(200);                          // the reader's answer waits in the queue
     document(QStringLiteral("New"));
     main->SubDBReadTags();
@@ -135,7 +136,7 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
     const qint64 a = document(QStringLiteral("Home</tags>Car"));
     const qint64 b = document(QStringLiteral("car</tags>Bank"));
     const qint64 trashed = document(QStringLiteral("Bank</tags>Old"), true);
-    main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+    main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
     // The list shows every document, the trash's too.
     main->sourceList()->ListDBRows->clear();

@@ -10,6 +10,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -45,8 +46,8 @@ protected:
         ASSERT_TRUE(AppFolders::ensure());
         KtMsgDialog::queueAnswers({});
         main = std::make_unique<Main>();
-        main->setStoreUi(std::make_shared<RecordingStoreUi>());
-        main->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
+        main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
+        main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
         ASSERT_TRUE(main->db.isOpen());
         main->sourceList()->ListDBRows->clear();
         main->sourceList()->ListDBRows->appendRow(sourceRow(QStringLiteral("Tout"), QStringLiteral("DB"), QStringLiteral("1"),

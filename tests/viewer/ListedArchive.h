@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
 #include "controls/SourceListModel.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -30,7 +31,7 @@ inline void openListedArchive(std::unique_ptr<Main> &main, const QString &file, 
     ASSERT_TRUE(QDir().mkpath(App::CachesPath));
     KtMsgDialog::queueAnswers({});
     main = std::make_unique<Main>();
-    main->setStoreUi(std::make_shared<RecordingStoreUi>());
+    main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
     const QString path = QDir(AppFolders::dbPath()).filePath(file);
     ArchiveFixture::Options o;
     o.documents = documents;
@@ -44,7 +45,7 @@ inline void openListedArchive(std::unique_ptr<Main> &main, const QString &file, 
         ASSERT_TRUE(SearchText::rebuild(db, &quiet));
         ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Item SET ToDel=0")));
     }
-    main->SubDBOpen(file);
+    main->databases()->SubDBOpen(file);
     ASSERT_TRUE(main->db.isOpen());
     main->sourceList()->ListDBRows->clear();
     main->sourceList()->ListDBRows->appendRow(sourceRow("DB", "1", "Not ToDel"));

@@ -1,9 +1,10 @@
-// Main window methods of the synchronisation of the open archive with
-// another archive file: the choice of the file, its check, and the window.
+// The synchronisation of the open archive with another archive file: the
+// choice of the file, its check, and the window.
 
-#include "mainwindow/Main.h"
+#include "databases/DatabasesPart.h"
 
 #include "app/KtMsgDialog.h"
+#include "app/WindowState.h"
 #include "databases/SyncStates.h"
 #include "databases/WinSync.h"
 #include "texts/Languages.h"
@@ -13,18 +14,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-void Main::SubDBSync()
+void DatabasesPart::SubDBSync()
 {
     QString chosen;
     if (chooseSyncFile) {
-        chosen = chooseSyncFile(state.DBSyncPath);
+        chosen = chooseSyncFile(m_state.DBSyncPath);
     } else {
-        QFileDialog dialog(this, QStringLiteral("Tervox Vellumry ") + Languages::Cons_Sync());
+        QFileDialog dialog(m_links.window, QStringLiteral("Tervox Vellumry ") + Languages::Cons_Sync());
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setNameFilter(QStringLiteral("Vellumry (*.vellumrydb *.VELLUMRYDB)"));
-        if (!state.DBSyncPath.isEmpty())
-            dialog.setDirectory(QDir::fromNativeSeparators(state.DBSyncPath));
+        if (!m_state.DBSyncPath.isEmpty())
+            dialog.setDirectory(QDir::fromNativeSeparators(m_state.DBSyncPath));
         dialog.selectFile(QStringLiteral("TervoxVellumryDB"));
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -39,7 +40,7 @@ void Main::SubDBSync()
         return;
     }
     WinSync *window = WinSync::instance();
-    window->LocalDB = &db;
+    window->LocalDB = &m_state.db;
     window->ReadItemHook = [this]() { emit documentsReloadRequested(); };
     window->LocalRewrittenHook = [this]() {
         SubDBReadLabel();
@@ -47,10 +48,10 @@ void Main::SubDBSync()
         emit databaseOpened(true);
     };
     window->SubOpen(chosen);   // returns when the window has closed
-    state.DBSyncPath = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
+    m_state.DBSyncPath = QDir::toNativeSeparators(QFileInfo(chosen).absolutePath());
 }
 
-bool Main::_FichierSync_Action()
+bool DatabasesPart::_FichierSync_Action()
 {
     SubDBSync();
     return true;

@@ -1,13 +1,15 @@
-// Main window methods of the document database. They hold the window's
-// state (connection, remembered name, captions) and call the GUI-free
-// classes of src/store; dialogs and the wait window go through StoreUi.
+// The document database of the window. The window's shared state holds the
+// connection, the remembered name and the captions; the part calls the
+// GUI-free classes of src/store, and dialogs and the wait window go through
+// StoreUi.
 
-#include "mainwindow/Main.h"
+#include "databases/DatabasesPart.h"
 
 #include "app/App.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
+#include "app/WindowState.h"
 #include "databases/KtUpdateDB.h"
 #include "mainwindow/ListReader.h"
 #include "settings/SettingsAppPaths.h"
@@ -25,7 +27,6 @@
 #include "store/StoreUi.h"
 #include "store/VersionCheck.h"
 #include "store/BackupTexts.h"
-#include "textindex/KtExtractOCR.h"
 #include "texts/SharedTexts.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStackedWidget>
+#include <QWidget>
 
 #include <cerrno>
 #include <memory>
@@ -186,74 +187,74 @@ QString askBackupFile(QWidget *parent, const QString &suggested)
     return dialog.selectedFiles().constFirst();
 }
 
-void restoreWithoutArchive(Main &main)
+} // namespace
+
+void DatabasesPart::restoreWithoutArchive()
 {
     // No archive is open (none yet, or the last one was refused): the backup
     // comes into the database folder under a free name and is opened. No
     // file of the folder is replaced, renamed or deleted, so nothing needs
     // confirming.
-    const QString folder = main.storeFolder();
+    const QString folder = storeFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        main.storeUi()->error(QStringLiteral("Open Database error:"),
-                              QStringLiteral("The Database path is not valide !\n~/.local/share/TervoxSoftware/Vellumry"));
+        storeUi()->error(QStringLiteral("Open Database error:"),
+                         QStringLiteral("The Database path is not valide !\n~/.local/share/TervoxSoftware/Vellumry"));
         return;
     }
-    const QString chosen = main.chooseRestoreFile
-                               ? main.chooseRestoreFile(QString())
-                               : QFileDialog::getOpenFileName(&main, kTitle + QLatin1Char(' ') + Languages::Cons_Restore(),
-                                                              QDir::homePath(), QStringLiteral("Vellumry (*.vellumrydb)"));
+    const QString chosen =
+        chooseRestoreFile ? chooseRestoreFile(QString())
+                          : QFileDialog::getOpenFileName(m_links.window, kTitle + QLatin1Char(' ') + Languages::Cons_Restore(),
+                                                         QDir::homePath(), QStringLiteral("Vellumry (*.vellumrydb)"));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
     const QString target = ArchiveFiles::restoreTargetIn(folder, chosen);
     if (target.isEmpty()) {
-        main.storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(folder, EEXIST));
+        storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(folder, EEXIST));
         return;
     }
-    main.storeUi()->setBusy(true);
-    const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(chosen, target, main.storeUi());
-    main.storeUi()->setBusy(false);
+    storeUi()->setBusy(true);
+    const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(chosen, target, storeUi());
+    storeUi()->setBusy(false);
     if (!prepared.ok) {
-        reportRestoreFailure(main.storeUi(), prepared, folder);
+        reportRestoreFailure(storeUi(), prepared, folder);
         return;
     }
     int code = 0;
     if (!ArchiveFiles::renameNoReplace(prepared.tempPath, target, &code)) {
         QFile::remove(prepared.tempPath);
-        main.storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(target, code));
+        storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(target, code));
         return;
     }
     // The opening tells itself when it cannot use the file.
-    main.SubDBOpen(QFileInfo(target).fileName());
-    emit main.documentsReloadRequested();
-    if (main.db.isOpen())
-        main.storeUi()->info(Languages::Cons_Restore(), Languages::Cons_RestoreOK());
+    SubDBOpen(QFileInfo(target).fileName());
+    emit documentsReloadRequested();
+    if (m_state.db.isOpen())
+        storeUi()->info(Languages::Cons_Restore(), Languages::Cons_RestoreOK());
 }
 
-} // namespace
-
-QString Main::storeFolder() const
+QString DatabasesPart::storeFolder() const
 {
     return SettingsAppPaths::dbPath();
 }
 
-void Main::setStoreFolder(const QString &folder)
+void DatabasesPart::setStoreFolder(const QString &folder)
 {
     SettingsAppPaths::setDBPath(folder);
 }
 
-StoreUi *Main::storeUi()
+StoreUi *DatabasesPart::storeUi()
 {
     if (!m_storeUi)
         m_storeUi = std::make_shared<MainStoreUi>();
     return m_storeUi.get();
 }
 
-void Main::setStoreUi(std::shared_ptr<StoreUi> ui)
+void DatabasesPart::setStoreUi(std::shared_ptr<StoreUi> ui)
 {
     m_storeUi = std::move(ui);
 }
 
-bool Main::SubDBCheckVersion(const QString &path)
+bool DatabasesPart::SubDBCheckVersion(const QString &path)
 {
     // Not while another check runs (a yield of its passes may ask again).
     static bool running = false;
@@ -263,58 +264,58 @@ bool Main::SubDBCheckVersion(const QString &path)
     const VersionCheck::Result r = VersionCheck::check(path, storeUi());
     g_lastCheck = r;
     if (r.searchRebuilt)
-        state.LastIndexUpdate = today();
+        m_state.LastIndexUpdate = today();
     return r.usable;
 }
 
-void Main::SubDBChanged()
+void DatabasesPart::SubDBChanged()
 {
-    if (db.isOpen())
-        ChangeStamp::write(db, ChangeStamp::now());
+    if (m_state.db.isOpen())
+        ChangeStamp::write(m_state.db, ChangeStamp::now());
     // The source list's opened folders follow the documents.
-    sourceList()->SubRefreshFolders();
+    m_links.sourceList->SubRefreshFolders();
 }
 
-void Main::SubUpdateDBSearch(Database &connection)
+void DatabasesPart::SubUpdateDBSearch(Database &connection)
 {
     PassGuard guard(g_searchPass);
     if (!guard.entered())
         return;
     SearchText::rebuild(connection, storeUi());
-    state.LastIndexUpdate = today();
+    m_state.LastIndexUpdate = today();
 }
 
-void Main::SubUpdateKeyWords(Database &connection)
+void DatabasesPart::SubUpdateKeyWords(Database &connection)
 {
     PassGuard guard(g_keyWordPass);
     if (guard.entered())
         IndexRepair::updateKeyWords(connection, storeUi());
 }
 
-void Main::SubUpdateOCRdata(Database &connection)
+void DatabasesPart::SubUpdateOCRdata(Database &connection)
 {
     PassGuard guard(g_textPass);
     if (guard.entered())
         IndexRepair::updateOldTexts(connection, storeUi());
 }
 
-void Main::SubDBCreateNew(const QString &name)
+void DatabasesPart::SubDBCreateNew(const QString &name)
 {
     // The archive is made whole (schema, books and, on a first start, the
     // user guide) under a temporary name and renamed into place at the end,
     // so a crash on the way leaves no part-made archive behind.
     ArchiveFiles::NewArchive made;
-    if (made.begin(db, storeFolder(), name, storeUi()) != ArchiveFiles::CreateStatus::Created)
+    if (made.begin(m_state.db, storeFolder(), name, storeUi()) != ArchiveFiles::CreateStatus::Created)
         return;
-    const bool firstRun = state.FirstRun;
-    sourceList()->SubDBCreateBook();
-    if (state.FirstRun)
+    const bool firstRun = m_state.FirstRun;
+    m_links.sourceList->SubDBCreateBook();
+    if (m_state.FirstRun)
         SubAddToFirstDB();
-    if (!made.place(db, storeUi()))
-        state.FirstRun = firstRun;   // the guide went with the temporary file
+    if (!made.place(m_state.db, storeUi()))
+        m_state.FirstRun = firstRun;   // the guide went with the temporary file
 }
 
-void Main::SubAddToFirstDB()
+void DatabasesPart::SubAddToFirstDB()
 {
     const QStringList folders = guideFolders.isEmpty() ? QStringList{KtModule::ResourcesPath()} : guideFolders;
     const QString guide = FirstDocument::findGuide(folders, Languages::Cons_Lang());
@@ -326,8 +327,8 @@ void Main::SubAddToFirstDB()
         if (QFile::copy(guide, copy))
             working = copy;
     }
-    if (!db.isOpen() || working.isEmpty() || !QFileInfo(working).isFile()) {
-        state.FirstRun = false;
+    if (!m_state.db.isOpen() || working.isEmpty() || !QFileInfo(working).isFile()) {
+        m_state.FirstRun = false;
         return;
     }
     FirstDocument::Document doc;
@@ -335,35 +336,35 @@ void Main::SubAddToFirstDB()
     doc.category = Languages::Cons_Help();
     doc.reference = Languages::Cons_HelpItem();
     doc.fileName = QFileInfo(working).fileName();
-    doc.preview = SubOpenScanPreview(working, true);
-    doc.image = SubOpenScan(working);
-    doc.text = KtExtractOCR1->FileData(working);
+    doc.preview = m_links.pagePreview(working, true);
+    doc.image = m_links.pagePicture(working);
+    doc.text = m_links.pageText(working);
     QString message;
-    if (FirstDocument::add(db, doc, &message) == 0) {
+    if (FirstDocument::add(m_state.db, doc, &message) == 0) {
         storeUi()->error(Languages::Cons_Error(), message);
         return;
     }
-    state.FirstRun = false;
+    m_state.FirstRun = false;
 }
 
-void Main::SubDBOpen(const QString &name)
+void DatabasesPart::SubDBOpen(const QString &name)
 {
     PassGuard guard(g_filePass);
     if (!guard.entered())
         return;
     // The last-chance handler rolls back work an unhandled error left open.
     App::rollBackOpenWork = []() {
-        if (Main *main = Main::instance(); main && main->db.inTransaction())
-            main->db.exec(QStringLiteral("ROLLBACK"));
+        if (DatabasesPart *part = DatabasesPart::instance(); part && part->m_state.db.inTransaction())
+            part->m_state.db.exec(QStringLiteral("ROLLBACK"));
     };
-    if (db.isOpen()) {
-        db.close();
+    if (m_state.db.isOpen()) {
+        m_state.db.close();
         emit databaseClosed();
     }
     auto failed = [this]() {
-        db.close();
-        LastOpenDB.clear();
-        setWindowTitle(kTitle);
+        m_state.db.close();
+        m_state.LastOpenDB.clear();
+        m_links.window->setWindowTitle(kTitle);
         emit databaseOpened(false);
     };
     const QString folder = storeFolder();
@@ -386,7 +387,7 @@ void Main::SubDBOpen(const QString &name)
     auto create = [&]() {
         // The file asked for is created (a fresh start creates the default one).
         SubDBCreateNew(fileName);
-        return db.isOpen();
+        return m_state.db.isOpen();
     };
     auto openExisting = [&]() {
         path = ArchiveFiles::recoverEmptyName(path);
@@ -400,7 +401,7 @@ void Main::SubDBOpen(const QString &name)
             reportRefused(storeUi(), path);
             return false;
         }
-        if (db.open(path))
+        if (m_state.db.open(path))
             return true;
         reportRefused(storeUi(), path);
         return false;
@@ -429,28 +430,28 @@ void Main::SubDBOpen(const QString &name)
     // mended before anything reads it; on a large one the list's reader
     // looks while the first rows show, and an archive that held some is
     // mended and shown again as if just opened.
-    if (readOnly.isEmpty() && !db.isReadOnly()) {
+    if (readOnly.isEmpty() && !m_state.db.isReadOnly()) {
         auto lacking = std::make_shared<bool>(false);
-        const bool lookBehind = listReadBehind(
+        const bool lookBehind = m_links.listReadBehind(
             ListReader::Mend,
             [lacking](Database &reader) {
                 *lacking = Maintenance::lacksTrashFlags(reader);
                 return true;
             },
-            [this, lacking, opened = db.path()](bool ok) {
-                if (!ok || !*lacking || !db.isOpen() || db.path() != opened)
+            [this, lacking, opened = m_state.db.path()](bool ok) {
+                if (!ok || !*lacking || !m_state.db.isOpen() || m_state.db.path() != opened)
                     return;
-                if (Maintenance::mendTrashFlags(db, storeUi()))
+                if (Maintenance::mendTrashFlags(m_state.db, storeUi()))
                     emit databaseOpened(true);
             });
         if (!lookBehind)
-            Maintenance::mendTrashFlags(db, storeUi());
+            Maintenance::mendTrashFlags(m_state.db, storeUi());
     }
     // The name of the file itself is remembered, so the next start opens
     // this very file also when its extension is written in capitals.
     const QString base = ArchiveFiles::baseName(QFileInfo(path).fileName());
-    LastOpenDB = QFileInfo(path).fileName();
-    setWindowTitle(kTitle + QStringLiteral(": ") + base);
+    m_state.LastOpenDB = QFileInfo(path).fileName();
+    m_links.window->setWindowTitle(kTitle + QStringLiteral(": ") + base);
     static QString toldReadOnly;
     if (readOnly.isEmpty()) {
         toldReadOnly.clear();
@@ -463,8 +464,8 @@ void Main::SubDBOpen(const QString &name)
             explanation += QLatin1Char('\n') + StoreText::readOnlyOlderText();
         storeUi()->info(StoreText::readOnlyText(), explanation);
     }
-    if (readOnly.isEmpty() && !db.tableExists(QStringLiteral("Book")))
-        sourceList()->SubDBCreateBook();
+    if (readOnly.isEmpty() && !m_state.db.tableExists(QStringLiteral("Book")))
+        m_links.sourceList->SubDBCreateBook();
     // The list's first rows walk these, made once, on the first opening, on
     // a thread of their own: on a large archive they take seconds. The list
     // reads without them meanwhile.
@@ -474,8 +475,8 @@ void Main::SubDBOpen(const QString &name)
         // list reads nothing; a small one's commits are short enough to go
         // through at once.
         ListIndexBuild::Options options;
-        options.commitWhenAllowed = listLarge();
-        g_listIndexBuild = ListIndexBuild::start(db, options);
+        options.commitWhenAllowed = m_links.listLarge();
+        g_listIndexBuild = ListIndexBuild::start(m_state.db, options);
         if (g_listIndexBuild)
             watchListIndexBuild();
     }
@@ -486,7 +487,7 @@ void Main::SubDBOpen(const QString &name)
     emit databaseOpened(true);
 }
 
-bool Main::listIndexBuildRunning() const
+bool DatabasesPart::listIndexBuildRunning() const
 {
     return g_listIndexBuild && !g_listIndexBuild->ended();
 }
@@ -496,7 +497,7 @@ bool Main::listIndexBuildRunning() const
 // nothing, neither here nor on its reader, so that the window never waits
 // for it; the first rows, the rest of the list and the counts of an opening
 // come first.
-void Main::watchListIndexBuild()
+void DatabasesPart::watchListIndexBuild()
 {
     delete g_listIndexCommitGate;
     auto *gate = new QTimer(this);
@@ -508,34 +509,35 @@ void Main::watchListIndexBuild()
             gate->deleteLater();
             return;
         }
-        g_listIndexBuild->setCommitAllowed(!listReading());
+        g_listIndexBuild->setCommitAllowed(!m_links.listReading());
     });
     gate->start();
 }
 
-void Main::SubDBReadLabel()
+void DatabasesPart::SubDBReadLabel()
 {
     FieldCaptions::Captions defaults{Languages::Cons_Company(), Languages::Cons_Reference(),
                                      Languages::Cons_Category(), Languages::Cons_Date(),
                                      Languages::Cons_Date() + QStringLiteral(" 2")};
-    const FieldCaptions::Captions c = FieldCaptions::read(db, defaults);
-    Var_Company = c.company;
-    Var_Reference = c.reference;
-    Var_Category = c.category;
-    Var_Date = c.date;
-    Var_Date2 = c.date2;
+    const FieldCaptions::Captions c = FieldCaptions::read(m_state.db, defaults);
+    m_state.Var_Company = c.company;
+    m_state.Var_Reference = c.reference;
+    m_state.Var_Category = c.category;
+    m_state.Var_Date = c.date;
+    m_state.Var_Date2 = c.date2;
     emit captionsChanged();
 }
 
-void Main::SubDBSaveLabel()
+void DatabasesPart::SubDBSaveLabel()
 {
-    if (db.isOpen()) {
+    if (m_state.db.isOpen()) {
         FieldCaptions::Captions defaults{Languages::Cons_Company(), Languages::Cons_Reference(),
                                          Languages::Cons_Category(), Languages::Cons_Date(),
                                          Languages::Cons_Date() + QStringLiteral(" 2")};
         QString message;
-        if (!FieldCaptions::save(db, {Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2}, defaults,
-                                 &message)) {
+        const FieldCaptions::Captions captions{m_state.Var_Company, m_state.Var_Reference, m_state.Var_Category,
+                                               m_state.Var_Date, m_state.Var_Date2};
+        if (!FieldCaptions::save(m_state.db, captions, defaults, &message)) {
             storeUi()->error(QStringLiteral("Update save label error:"), message);
             return;
         }
@@ -543,50 +545,50 @@ void Main::SubDBSaveLabel()
     SubDBReadLabel();
 }
 
-void Main::SubDBSaveHideColumn()
+void DatabasesPart::SubDBSaveHideColumn()
 {
-    if (db.isOpen()) {
+    if (m_state.db.isOpen()) {
         FieldCaptions::HiddenFlags flags{};
         for (size_t i = 0; i < FieldCaptions::kHideColumns.size(); ++i)
-            flags[i] = ListHideColumn[size_t(FieldCaptions::kHideColumns[i])];
+            flags[i] = m_state.ListHideColumn[size_t(FieldCaptions::kHideColumns[i])];
         QString message;
-        if (!FieldCaptions::saveHidden(db, flags, &message))
+        if (!FieldCaptions::saveHidden(m_state.db, flags, &message))
             storeUi()->error(Languages::Cons_Error(), message);
     }
     SubDBReadHideColumn();
 }
 
-void Main::SubDBReadHideColumn()
+void DatabasesPart::SubDBReadHideColumn()
 {
-    const FieldCaptions::HiddenFlags flags = FieldCaptions::readHidden(db);
+    const FieldCaptions::HiddenFlags flags = FieldCaptions::readHidden(m_state.db);
     for (size_t i = 0; i < FieldCaptions::kHideColumns.size(); ++i)
-        ListHideColumn[size_t(FieldCaptions::kHideColumns[i])] = flags[i];
+        m_state.ListHideColumn[size_t(FieldCaptions::kHideColumns[i])] = flags[i];
     emit hiddenColumnsChanged();
 }
 
-void Main::SubUpdateDBIndex(bool full)
+void DatabasesPart::SubUpdateDBIndex(bool full)
 {
     Q_UNUSED(full)
     PassGuard guard(g_maintenancePass);
     if (!guard.entered())
         return;
-    if (Maintenance::run(db, storeUi()))
-        state.LastIndexUpdate = today();
+    if (Maintenance::run(m_state.db, storeUi()))
+        m_state.LastIndexUpdate = today();
 }
 
-bool Main::SubArchiveGone()
+bool DatabasesPart::SubArchiveGone()
 {
-    if (!ArchiveFiles::fileGone(db))
+    if (!ArchiveFiles::fileGone(m_state.db))
         return false;
-    storeUi()->error(StoreText::archiveGoneText(), StoreText::archiveGoneExplanation(db.path()));
+    storeUi()->error(StoreText::archiveGoneText(), StoreText::archiveGoneExplanation(m_state.db.path()));
     return true;
 }
 
-void Main::SubBackupDB()
+void DatabasesPart::SubBackupDB()
 {
     if (g_filePass)
         return;
-    const QString name = LastOpenDB;
+    const QString name = m_state.LastOpenDB;
     if (name.isEmpty()) {
         storeUi()->error(StoreText::noArchiveOpenText(), QString());
         return;
@@ -598,46 +600,46 @@ void Main::SubBackupDB()
     if (SubArchiveGone())
         return;
     const QString source = ArchiveFiles::pathIn(storeFolder(), name);
-    const QString target = chooseBackupFile ? chooseBackupFile(name) : askBackupFile(this, name);
+    const QString target = chooseBackupFile ? chooseBackupFile(name) : askBackupFile(m_links.window, name);
     if (target.isEmpty() || source.isEmpty() || !QFileInfo(source).isFile() || SubArchiveGone())
         return;
     // The index rebuild writes into the archive on its own connection: it
     // is stopped while the file is copied, then starts again from its
     // beginning on the reopened archive.
-    const bool rebuilding = SubStopDocIndex();
-    db.close();
+    const bool rebuilding = stopDocIndex();
+    m_state.db.close();
     storeUi()->setBusy(true);
     const ArchiveFiles::CopyResult copy = ArchiveFiles::copyFile(source, target);
     storeUi()->setBusy(false);
     SubDBOpen(name);
-    if (rebuilding && db.isOpen())
-        SubStartDocIndex();
+    if (rebuilding && m_state.db.isOpen())
+        startDocIndex();
     emit documentsReloadRequested();
     // The message names the copy just written, where the user will look for it.
-    if (db.isOpen() && copy.ok)
+    if (m_state.db.isOpen() && copy.ok)
         storeUi()->info(Languages::Cons_BackupOK(), QDir::toNativeSeparators(target));
     else if (!copy.ok)
         reportBackupFailure(storeUi(), target, copy.code, copy.message);
     else
-        storeUi()->error(Languages::Cons_BackupError(), db.errorMessage());
+        storeUi()->error(Languages::Cons_BackupError(), m_state.db.errorMessage());
 }
 
-void Main::SubRestore()
+void DatabasesPart::SubRestore()
 {
     if (g_filePass)
         return;
-    const QString name = LastOpenDB;
+    const QString name = m_state.LastOpenDB;
     if (name.isEmpty()) {
-        restoreWithoutArchive(*this);
+        restoreWithoutArchive();
         return;
     }
     if (!storeUi()->askYes(Languages::Cons_ConfirmRestore(), Languages::Cons_Caution()))
         return;
-    const QString chosen = chooseRestoreFile
-                               ? chooseRestoreFile(name)
-                               : QFileDialog::getOpenFileName(this, kTitle + QLatin1Char(' ') + Languages::Cons_Restore(),
-                                                              QDir::home().filePath(name),
-                                                              QStringLiteral("Vellumry (*.vellumrydb)"));
+    const QString chosen =
+        chooseRestoreFile ? chooseRestoreFile(name)
+                          : QFileDialog::getOpenFileName(m_links.window, kTitle + QLatin1Char(' ') + Languages::Cons_Restore(),
+                                                         QDir::home().filePath(name),
+                                                         QStringLiteral("Vellumry (*.vellumrydb)"));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
     const QString live = ArchiveFiles::pathIn(storeFolder(), name);
@@ -656,23 +658,23 @@ void Main::SubRestore()
     }
     // Nor may the rebuild's connection write into the replaced file beside
     // the new one under the same journal name.
-    const bool rebuilding = SubStopDocIndex();
-    db.close();
+    const bool rebuilding = stopDocIndex();
+    m_state.db.close();
     int code = 0;
     const bool swapped = ArchiveFiles::swapIn(prepared.tempPath, live, &code);
     SubDBOpen(name);
-    if (rebuilding && db.isOpen())
-        SubStartDocIndex();
+    if (rebuilding && m_state.db.isOpen())
+        startDocIndex();
     // A document being edited was read from the replaced archive: saving its
     // form would write it over the restored one. The entry page starts over
     // with a new document, as when another archive is opened.
-    if (swapped && RecordEdit && MainPage->currentIndex() == 2)
-        SubAdd(true);
+    if (swapped && m_links.editingOnEntryPage())
+        m_links.newEntry();
     emit documentsReloadRequested();
-    if (db.isOpen() && swapped)
+    if (m_state.db.isOpen() && swapped)
         storeUi()->info(Languages::Cons_Restore(), Languages::Cons_RestoreOK());
     else if (!swapped)
         storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(live, code));
     else
-        storeUi()->error(Languages::Cons_RestoreError(), db.errorMessage());
+        storeUi()->error(Languages::Cons_RestoreError(), m_state.db.errorMessage());
 }

@@ -1,9 +1,10 @@
-// Main window methods of the copy of documents into another archive, and
-// the archive files it may go to.
+// The copy of documents into another archive, and the archive files it may
+// go to.
 
-#include "mainwindow/Main.h"
+#include "databases/DatabasesPart.h"
 
 #include "app/KtMsgDialog.h"
+#include "app/WindowState.h"
 #include "databases/ArchiveCopy.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListSearchMenu.h"
@@ -16,11 +17,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString Main::SubCopyItemsTo(const QString &fileName)
+QString DatabasesPart::SubCopyItemsTo(const QString &fileName)
 {
     const QDateTime start = QDateTime::currentDateTime();
     // The exact file of the folder; no name can lead outside it.
     const QString path = ArchiveFiles::pathIn(storeFolder(), ArchiveFiles::fileNameFor(fileName));
+    Database &db = m_state.db;
     if (!path.isEmpty() && db.isOpen() && ArchiveFiles::sameFile(path, db.path()))
         return StoreText::restoreSameFileText();
     if (path.isEmpty() || !SubDBCheckVersion(path))
@@ -32,34 +34,35 @@ QString Main::SubCopyItemsTo(const QString &fileName)
         return target.errorMessage();
     // The selection as it stands now, in list order.
     QList<ArchiveCopy::Row> rows;
-    for (const int row : KtListItems ? KtListItems->SelectedRows() : QList<int>())
-        rows.append({KtListItems->Cell(row, 0), KtListItems->Cell(row, ListRow::KeyColumn)});
-    ArchiveCopy::Copier copier(db, target, sourceList()->Var_Book.toMap(), start, storeUi());
+    KtListBox *list = m_links.documentList ? m_links.documentList() : nullptr;
+    for (const int row : list ? list->SelectedRows() : QList<int>())
+        rows.append({list->Cell(row, 0), list->Cell(row, ListRow::KeyColumn)});
+    ArchiveCopy::Copier copier(db, target, m_links.sourceList->Var_Book.toMap(), start, storeUi());
     const ArchiveCopy::Outcome outcome = copier.run(rows);
     if (outcome.ok)
         return QStringLiteral("OK");
     return outcome.error.isEmpty() ? Languages::Cons_Error() : outcome.error;
 }
 
-void Main::SubCopyItemsToAndReport(const QString &fileName)
+void DatabasesPart::SubCopyItemsToAndReport(const QString &fileName)
 {
     const QString result = SubCopyItemsTo(fileName);
     if (result == QLatin1String("OK")) {
         KtMsgDialog::Info(Languages::Cons_CopyToOK(),
-                          ArchiveFiles::baseName(LastOpenDB) + QStringLiteral(" -> ") + ArchiveFiles::baseName(fileName));
+                          ArchiveFiles::baseName(m_state.LastOpenDB) + QStringLiteral(" -> ") + ArchiveFiles::baseName(fileName));
     } else {
         KtMsgDialog::Error(Languages::Cons_Error(), result);
     }
 }
 
-QStringList Main::SubOtherDBFiles() const
+QStringList DatabasesPart::SubOtherDBFiles() const
 {
     QStringList names;
     const QString folder = storeFolder();
     if (folder.isEmpty())
         return names;
     for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (name != LastOpenDB && ListSearchMenu::isArchiveName(name))
+        if (name != m_state.LastOpenDB && ListSearchMenu::isArchiveName(name))
             names << name;
     }
     return names;

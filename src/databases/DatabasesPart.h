@@ -1,0 +1,176 @@
+#pragma once
+// The main window's archive files: opening, closing and creating the
+// archive, its captions and hidden columns, the change stamp and the
+// whole-table passes, backup and restore, the synchronisation with another
+// archive, copying documents into another archive of the folder, looking
+// into the other archives and the windows of the database files. The open
+// archive itself is the window's shared state (WindowState::db); the part
+// keeps what the database asks of the window (StoreUi) and tells the window
+// through its signals, which the window passes on under the same names.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Database;
+class KtListBox;
+class QWidget;
+class SourceListPart;
+class StoreUi;
+struct WindowState;
+
+class DatabasesPart : public QObject
+{
+    Q_OBJECT
+public:
+    // What the part reads of the rest of the window and asks of it, each
+    // answered by the part that owns it.
+    struct Links
+    {
+        // The window: parent of the dialogs, its title names the open archive.
+        QWidget *window = nullptr;
+        // The source list: the books of a new archive, the opened folders
+        // after a change, the book names a copy takes along.
+        SourceListPart *sourceList = nullptr;
+        // The document list (null before it is made): the selection a copy takes.
+        std::function<KtListBox *()> documentList;
+        // The search field's text and whether it searches every field.
+        std::function<QString()> searchText;
+        std::function<bool()> searchAll;
+        // Work on the list's reader behind the window (false: nothing run,
+        // the archive is small), whether the list still reads, and whether
+        // the archive is large enough to be read behind.
+        std::function<bool(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done)>
+            listReadBehind;
+        std::function<bool()> listReading;
+        std::function<bool()> listLarge;
+        // Stops the text index rebuild (true when one ran) and starts it again.
+        std::function<bool()> stopDocIndex;
+        std::function<void()> startDocIndex;
+        // A page file's preview and picture as stored, and its text.
+        std::function<QByteArray(const QString &path, bool warn)> pagePreview;
+        std::function<QByteArray(const QString &path)> pagePicture;
+        std::function<QString(const QString &path)> pageText;
+        // A stored document is edited on the entry page; a new entry started.
+        std::function<bool()> editingOnEntryPage;
+        std::function<void()> newEntry;
+    };
+
+    DatabasesPart(WindowState &state, Links links, QObject *parent = nullptr);
+    ~DatabasesPart() override;
+
+    // The window's part (null before the window made it and after it went):
+    // the windows of the database files reach the archive through it.
+    static DatabasesPart *instance();
+    WindowState &state() const { return m_state; }
+
+    // ---- the open archive (DatabasesPartStore.cpp)
+    // The database folder: App::DBPath (the default folder or the one the
+    // settings chose).
+    QString storeFolder() const;
+    void setStoreFolder(const QString &folder);
+    // What the database asks of the window: dialogs, the wait window, yields.
+    // Tests put a recording one in place.
+    StoreUi *storeUi();
+    void setStoreUi(std::shared_ptr<StoreUi> ui);
+    // File choosers of backup and restore (default: file dialogs).
+    std::function<QString(const QString &suggested)> chooseBackupFile;
+    std::function<QString(const QString &suggested)> chooseRestoreFile;
+    QStringList guideFolders;       // where the user guides are looked for; empty: beside the program
+
+    bool SubDBCheckVersion(const QString &path);
+    void SubDBChanged();
+    void SubUpdateDBSearch(Database &connection);
+    void SubUpdateKeyWords(Database &connection);
+    void SubUpdateOCRdata(Database &connection);
+    void SubDBCreateNew(const QString &name);
+    void SubAddToFirstDB();
+    void SubDBOpen(const QString &name);
+    void SubDBReadLabel();
+    void SubDBSaveLabel();
+    void SubDBReadHideColumn();
+    void SubDBSaveHideColumn();
+    void SubUpdateDBIndex(bool full);
+    void SubBackupDB();
+    void SubRestore();
+    // When the open archive's file is gone (its folder deleted, its disk
+    // removed), tells the user where it was and that the change was not
+    // saved, and answers true; writers ask before they write.
+    bool SubArchiveGone();
+    // The list's indexes are being made for the open archive (its first
+    // opening for writing since they were added), until that has ended.
+    bool listIndexBuildRunning() const;
+    // Lets the build of the list's indexes commit only while the list reads
+    // nothing.
+    void watchListIndexBuild();
+
+    // After an open: ok tells success; the source list, tags and SubInit
+    // follow it once they exist.
+    Q_SIGNAL void databaseOpened(bool ok);
+    // The open archive was closed by an open: the document list empties itself.
+    Q_SIGNAL void databaseClosed();
+    // The captions or the hidden columns were read afresh: headings, entry
+    // labels, menu item and source-list row show them.
+    Q_SIGNAL void captionsChanged();
+    Q_SIGNAL void hiddenColumnsChanged();
+    // Backup and restore ask for the document list to be reloaded (SubReadItem("")).
+    Q_SIGNAL void documentsReloadRequested();
+
+    // ---- synchronisation (DatabasesPartSync.cpp)
+    // Lets the user choose another archive, has it checked and shows the
+    // synchronisation window for it; remembers the chosen file's folder.
+    void SubDBSync();
+    bool _FichierSync_Action();
+    // File chooser of the synchronisation, given the folder to start in
+    // (default: a file dialog).
+    std::function<QString(const QString &folder)> chooseSyncFile;
+
+    // ---- copying between archives (DatabasesPartCopy.cpp)
+    // Copies the documents selected in the document list into the archive
+    // file of the database folder (its name as listed; a name without
+    // ".vellumrydb" gets it), in one transaction of that file. Answers "OK",
+    // Languages::Cons_VersError() for a file that is no usable archive, or
+    // the database's error text; the open archive is never a target.
+    QString SubCopyItemsTo(const QString &fileName);
+    // The same, then its outcome shown: the success message, or the error
+    // (what the document list's "CopyTo" entries run).
+    void SubCopyItemsToAndReport(const QString &fileName);
+    // The other archive files of the database folder, in name order: the
+    // entries of the document list's "CopyTo" menu.
+    QStringList SubOtherDBFiles() const;
+
+    // ---- the other archives and the windows of database files (DatabasesPart.cpp)
+    // Whether another archive file of the database folder holds a document
+    // that the search field's whole text finds.
+    bool SubReadOtherDB(const QString &name);
+    // The missing-folder dialog of start-up, shown by SubConfigRead: returns
+    // once App::DBPath names a folder to use, or when the user chose Quit;
+    // then QuitAtStartUp is set and start-up ends with exit code 0 before
+    // any archive is opened.
+    void SubDBpathError();
+    // The windows of database files: the name dialog (0 create, 1 rename
+    // the open archive), the database folder dialog (App::MsgButton tells
+    // how it ended) and the console.
+    void OpenWinAddDB(int mode);
+    void OpenWinDBPath();
+    void OpenWinSQL();
+    // The rebuild of the text index stopped before the archive's file is
+    // copied, replaced or renamed (true when one ran), and started again.
+    bool stopDocIndex() { return m_links.stopDocIndex && m_links.stopDocIndex(); }
+    void startDocIndex()
+    {
+        if (m_links.startDocIndex)
+            m_links.startDocIndex();
+    }
+
+private:
+    static DatabasesPart *s_instance;
+    WindowState &m_state;
+    Links m_links;
+    std::shared_ptr<StoreUi> m_storeUi;
+    void restoreWithoutArchive();
+};

@@ -1,0 +1,40 @@
+// Makes the window's databases part and links it to the rest of the window.
+
+#include "mainwindow/Main.h"
+
+#include "controls/KtSearchField.h"
+#include "databases/DatabasesPart.h"
+#include "textindex/KtExtractOCR.h"
+
+#include <QStackedWidget>
+
+void Main::makeDatabasesPart()
+{
+    DatabasesPart::Links links;
+    links.window = this;
+    links.sourceList = m_sourceList;
+    links.documentList = [this]() { return KtListItems; };
+    links.searchText = [this]() { return KtSearchField1 ? KtSearchField1->Text() : QString(); };
+    links.searchAll = [this]() { return SearchAll; };
+    links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
+                                  std::function<void(bool ok)> done) {
+        return listReadBehind(channel, std::move(work), std::move(done));
+    };
+    links.listReading = [this]() { return listReading(); };
+    links.listLarge = [this]() { return listLarge(); };
+    links.stopDocIndex = [this]() { return SubStopDocIndex(); };
+    links.startDocIndex = [this]() { SubStartDocIndex(); };
+    links.pagePreview = [this](const QString &path, bool warn) { return SubOpenScanPreview(path, warn); };
+    links.pagePicture = [this](const QString &path) { return SubOpenScan(path); };
+    links.pageText = [this](const QString &path) { return KtExtractOCR1->FileData(path); };
+    links.editingOnEntryPage = [this]() { return RecordEdit && MainPage->currentIndex() == 2; };
+    links.newEntry = [this]() { SubAdd(true); };
+    m_databases = new DatabasesPart(state, std::move(links), this);
+    // The window passes the part's news on under the same names: the other
+    // parts listen to the window.
+    connect(m_databases, &DatabasesPart::databaseOpened, this, &Main::databaseOpened);
+    connect(m_databases, &DatabasesPart::databaseClosed, this, &Main::databaseClosed);
+    connect(m_databases, &DatabasesPart::captionsChanged, this, &Main::captionsChanged);
+    connect(m_databases, &DatabasesPart::hiddenColumnsChanged, this, &Main::hiddenColumnsChanged);
+    connect(m_databases, &DatabasesPart::documentsReloadRequested, this, &Main::documentsReloadRequested);
+}
