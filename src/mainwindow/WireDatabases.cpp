@@ -15,7 +15,7 @@ void Main::makeDatabasesPart()
     links.sourceList = m_sourceList;
     links.documentList = [this]() { return KtListItems; };
     links.searchText = [this]() { return KtSearchField1 ? KtSearchField1->Text() : QString(); };
-    links.searchAll = [this]() { return SearchAll; };
+    links.searchAll = [this]() { return state.SearchAll; };
     links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
                                   std::function<void(bool ok)> done) {
         return listReadBehind(channel, std::move(work), std::move(done));
