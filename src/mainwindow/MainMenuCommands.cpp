@@ -8,6 +8,7 @@
 
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
+#include "commands/CommandsPart.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "texts/MainMenu.h"
@@ -84,7 +85,7 @@ bool Main::_FichierRemove_Action()
 
 bool Main::_FichierGroup_Action()
 {
-    SubGroupItems();
+    m_commands->SubGroupItems();
     return true;
 }
 
@@ -108,7 +109,7 @@ bool Main::_FichierRestore_Action()
 
 bool Main::_FichierEmptyTrash_Action()
 {
-    SubConfirmEmptyTrash();
+    m_commands->SubConfirmEmptyTrash();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "TagsTestSupport.h"
 
+#include "commands/CommandsPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ChangeStamp.h"
 #include "mainwindow/ListReader.h"
@@ -169,7 +170,7 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
          {trashed},
          [&] {
              KtMsgDialog::queueAnswers({QStringLiteral("yes")});
-             main->SubConfirmDelFromTrash();
+             main->commands()->SubConfirmDelFromTrash();
          },
          true},
     };
