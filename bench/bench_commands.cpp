@@ -31,6 +31,7 @@
 #include "ArchiveFixture.h"
 
 #include "app/KtMsgDialog.h"
+#include "commands/CommandsPart.h"
 #include "commands/DocumentCommands.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
@@ -276,30 +277,30 @@ const QList<WindowCommand> &windowCommands()
 {
     namespace DC = DocumentCommands;
     static const QList<WindowCommand> commands{
-        {"delete for good", 5000, true, 1, [](Main &m) { m.SubConfirmDelFromTrash(); },
+        {"delete for good", 5000, true, 1, [](Main &m) { m.commands()->SubConfirmDelFromTrash(); },
          [](Database &db, const QList<qint64> &ids) { return DC::deleteForGood(db, ids).committed; },
          [](Database &db, const QList<qint64> &ids) { return countOf(db, QStringLiteral("1"), ids) == 0; }},
-        {"empty the trash", 10000, true, 1, [](Main &m) { m.SubConfirmEmptyTrash(); },
+        {"empty the trash", 10000, true, 1, [](Main &m) { m.commands()->SubConfirmEmptyTrash(); },
          [](Database &db, const QList<qint64> &) { return DC::emptyTrash(db).committed; },
          [](Database &db, const QList<qint64> &) {
              return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt() == 0;
          }},
-        {"to the trash", 20000, false, 1, [](Main &m) { m.SubConfirmDel(); },
+        {"to the trash", 20000, false, 1, [](Main &m) { m.commands()->SubConfirmDel(); },
          [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, true).committed; },
          [](Database &db, const QList<qint64> &ids) {
              return countOf(db, QStringLiteral("ToDel"), ids) == ids.size();
          }},
-        {"out of the trash", 20000, true, 0, [](Main &m) { m.SubRecoverTrash(); },
+        {"out of the trash", 20000, true, 0, [](Main &m) { m.commands()->SubRecoverTrash(); },
          [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, false).committed; },
          [](Database &db, const QList<qint64> &ids) {
              return countOf(db, QStringLiteral("NOT ToDel"), ids) == ids.size();
          }},
-        {"to another book", 20000, false, 0, [](Main &m) { m.SubUpdateTypeAll(QStringLiteral("WA")); },
+        {"to another book", 20000, false, 0, [](Main &m) { m.commands()->SubUpdateTypeAll(QStringLiteral("WA")); },
          [](Database &db, const QList<qint64> &ids) { return DC::moveToBook(db, ids, QStringLiteral("WA")).committed; },
          [](Database &db, const QList<qint64> &ids) {
              return countOf(db, QStringLiteral("Typ='WA' AND Warranty"), ids) == ids.size();
          }},
-        {"a category", 20000, false, 0, [](Main &m) { m.SubUpdateCategory(QStringLiteral("Taxes")); },
+        {"a category", 20000, false, 0, [](Main &m) { m.commands()->SubUpdateCategory(QStringLiteral("Taxes")); },
          [](Database &db, const QList<qint64> &ids) {
              return DC::setCategory(db, ids, QStringLiteral("Taxes")).committed;
          },

@@ -32,6 +32,7 @@
 #include "BenchProcess.h"
 
 #include "app/KtMsgDialog.h"
+#include "commands/CommandsPart.h"
 #include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
@@ -435,7 +436,7 @@ int runAll(const QString &name)
 
     // Totals of every row selected.
     main.KtListItems->Items.SelectAll();
-    const double selectAll = measure({}, [&] { main.KtListItems_Change(); });
+    const double selectAll = measure({}, [&] { main.commands()->KtListItems_Change(); });
     figure("select_all_totals", selectAll,
            shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")}));
     main.KtListItems->Items.DeselectAll();

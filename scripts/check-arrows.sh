@@ -61,7 +61,7 @@ declare -A layer=(
 wiring=12
 # Folders whose Main:: methods still extend the main window, through Main.h:
 # their part is still to be made. A folder leaves the list when its part is.
-still_to_move=(commands filing tags textindex)
+still_to_move=(filing tags textindex)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)

@@ -69,15 +69,48 @@ bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &by
     return readFirst(db, byIndex, complete, limit, firstRows, std::nullopt, out, error);
 }
 
-bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
-                           const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
-                           const std::optional<ListQuery::Sql> &ids, First *out, QString *error)
+bool ListLoader::walkFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+                           const std::optional<ListQuery::Sql> &complete, int limit, First *out, QString *error)
 {
     out->rows.clear();
     out->lengths.fill(0);
     out->ran.clear();
     out->whole = false;
     out->ids.reset();
+    if (!byIndex || limit <= 0)
+        return false;
+    out->ran << *byIndex;
+    if (!runStatement(db, byIndex->text, byIndex->values, [&](const Statement &st) {
+            out->rows.push_back(ListRowMaker::read(st));
+            takeLengths(out->lengths, st, ListQuery::RowColumnCount);
+        }, error)) {
+        out->rows.clear();
+        out->lengths.fill(0);
+        return false;
+    }
+    if (int(out->rows.size()) >= limit)
+        return true;
+    // Fewer rows than asked for along the index say nothing of the list,
+    // unless the walk covered every document.
+    if (complete) {
+        out->ran << *complete;
+        bool covered = false;
+        if (runStatement(db, complete->text, complete->values,
+                         [&](const Statement &st) { covered = st.integer(0) == 1; }, nullptr)
+            && covered) {
+            out->whole = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+                           const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
+                           const std::optional<ListQuery::Sql> &ids, First *out, QString *error)
+{
+    if (walkFirst(db, byIndex, complete, limit, out, error))
+        return true;
     auto read = [&](const ListQuery::Sql &sql) {
         out->rows.clear();
         out->lengths.fill(0);
@@ -90,22 +123,6 @@ bool ListLoader::readFirst(Database &db, const std::optional<ListQuery::Sql> &by
             out->rows.clear();
         return ok;
     };
-    // Fewer rows than asked for along the index say nothing of the list,
-    // unless the walk covered every document.
-    if (byIndex && limit > 0 && read(*byIndex)) {
-        if (int(out->rows.size()) >= limit)
-            return true;
-        if (complete) {
-            out->ran << *complete;
-            bool covered = false;
-            if (runStatement(db, complete->text, complete->values,
-                             [&](const Statement &st) { covered = st.integer(0) == 1; }, nullptr)
-                && covered) {
-                out->whole = true;
-                return true;
-            }
-        }
-    }
     // The pass over every selected document reads the IDs of the whole
     // list; the first rows are read by them.
     if (ids && limit > 0) {

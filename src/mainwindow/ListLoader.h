@@ -152,6 +152,13 @@ public:
     static bool readFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
                           const std::optional<ListQuery::Sql> &complete, int limit, const ListQuery::Sql &firstRows,
                           First *out, QString *error);
+    // The walk along the index alone: true when byIndex gives limit rows or
+    // complete says it covered every document (the rows in out, whole in the
+    // second case); false when the list's first rows need the statement
+    // that passes over every selected document (no index, fewer rows found,
+    // or the walk failed: then *error holds the database's message).
+    static bool walkFirst(Database &db, const std::optional<ListQuery::Sql> &byIndex,
+                          const std::optional<ListQuery::Sql> &complete, int limit, First *out, QString *error);
     // The same for a list whose first rows cost a pass over every selected
     // document when the walk does not give them (a search of the extracted
     // texts): then the IDs of the whole list (ListQuery::idsStatement) are

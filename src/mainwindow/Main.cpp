@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/KtModuleServices.h"
 #include "app/MainWindowLink.h"
+#include "commands/CommandsPart.h"
 #include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 #include "platform/ModeTimer.h"
@@ -31,7 +32,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     Layout();
     CreateControls();
     SubListOpen();   // the document list's state (mainwindow/MainList.cpp)
-    SubCommandsOpen(); // the commands on documents (commands/MainCommands.cpp)
+    m_commands->SubCommandsOpen(); // the commands on documents (commands/CommandsPart.cpp)
 
     // The shared services (message dialogs, floating windows, documents
     // handed over by the system) reach the window through its link.
@@ -120,19 +121,20 @@ void Main::makeParts()
         return SubDBTagRename(newName, oldName);
     };
     sources.deleteTag = [this](const QString &tag) { SubDeleteTAG(tag); };
-    sources.emptyTrash = [this]() { SubConfirmEmptyTrash(); };
+    sources.emptyTrash = [this]() { m_commands->SubConfirmEmptyTrash(); };
     sources.showDBName = [this]() { return state.ShowDBName; };
     sources.documentsDragged = [this]() { return m_output->SelfDraged; };
-    sources.moveToBook = [this](const QString &code) { SubUpdateTypeAll(code); };
-    sources.setCategory = [this](const QString &category) { SubUpdateCategory(category); };
+    sources.moveToBook = [this](const QString &code) { m_commands->SubUpdateTypeAll(code); };
+    sources.setCategory = [this](const QString &category) { m_commands->SubUpdateCategory(category); };
     sources.addTag = [this](const QString &tag) { SubAddTag(tag); };
-    sources.moveToTrash = [this]() { SubDeleteSelection(); };
+    sources.moveToTrash = [this]() { m_commands->SubDeleteSelection(); };
     m_sourceList = new SourceListPart(state, std::move(sources), this);
     makeViewerPart();
 
     makeSettingsPart();
     makePrefsPart();
     makeDatabasesPart();
+    makeCommandsPart();
 }
 
 Main::~Main()

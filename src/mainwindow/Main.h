@@ -70,6 +70,8 @@ class TextArea;
 class TextField;
 class Splitter;
 class VSplit;
+class WebView;
+class CommandsPart;
 class CompanySuggester;
 class DatabasesPart;
 class KtCalender;
@@ -124,6 +126,7 @@ public:
     PrefsPart *prefs() const { return m_prefs; }
     ViewerPart *viewer() const { return m_viewer; }
     DatabasesPart *databases() const { return m_databases; }
+    CommandsPart *commands() const { return m_commands; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -631,53 +634,9 @@ public:
     // The totals of the selected rows, by currency, into CurrencySel.
     void SubCurrencySel();
 
-    // ---- commands/ (commands on the selected documents; src/commands/Main*.cpp)
-    // Binds the File menu's commands on documents and the list's menu update
-    // (the window's design binds the list's events to the handlers below).
-    void SubCommandsOpen();
+    // ---- commands/ (the commands part answers; the tags read it here)
     // The IDs of the documents selected in the document list, in list order.
     QList<qint64> SubSelectedIDs() const;
-    // The trash (MainTrash.cpp): to the trash after a question (the selected
-    // documents when several are, else the document of RecordID), out of it,
-    // to it without a question, deleted for good after a question (those of
-    // the selected documents that are in the trash), and every document of
-    // the trash deleted for good after a question.
-    void SubConfirmDel();
-    void SubRecoverTrash();
-    void SubDeleteSelection();
-    void SubConfirmDelFromTrash();
-    void SubConfirmEmptyTrash();
-    // The delete key, button and menu entry: RecordID set to the current
-    // document, which is deleted for good when it is in the trash, else
-    // trashed; nothing without a current row.
-    void SubRemoveCurrent();
-    // The delete button and menu entry while the entry form edits a stored
-    // document: that document alone (RecordID), deleted for good after a
-    // question when it is in the trash, else to the trash after a question;
-    // the list page follows. Nothing without such a document.
-    void SubConfirmDelRecord();
-    // Re-filing (MainRefile.cpp): the selected documents moved to the book
-    // of a code, given a category ("" removes it), or merged into the first
-    // of them, which opens for editing.
-    void SubUpdateTypeAll(const QString &code);
-    void SubUpdateCategory(const QString &category);
-    void SubGroupItems();
-    // The document list's handlers (MainListEvents.cpp, MainListMenus.cpp).
-    void KtListItems_Change();
-    void KtListItems_DoubleClick(KtListBox *list, int row);
-    void KtListItems_CellClick(KtListBox *list, int row);
-    void KtListItems_EnableMenuItems(KtListBox *list);
-    bool KtListItems_KeyDown(KtListBox *list, const QString &key);
-    void KtListItems_HeaderPressed(KtListBox *list, int column, bool descending);
-    QString KtListItems_GetRowDetail(KtListBox *list, const QString &rowKey);
-    QImage KtListItems_GetRowPicture(KtListBox *list, const QString &rowKey);
-    int KtListItems_GetRowDoc(KtListBox *list, const QString &rowKey);
-    void KtListItems_ModeChanged(KtListBox *list);
-    void KtListItems_HeaderMenu(KtListBox *list, int column, int x, int y);
-    void KtListItems_AccentColor(KtListBox *list, QColor &colour);
-    QColor KtListItems_TypeColor(KtListBox *list, const QString &bookCode);
-    // The list's hidden columns from the archive's flags.
-    void SubListHiddenColumns();
 
     bool &QuitAtStartUp = state.QuitAtStartUp; // Quit chosen in the missing-folder dialog
 
@@ -1100,6 +1059,7 @@ private:
     PrefsPart *m_prefs = nullptr;
     ViewerPart *m_viewer = nullptr;
     DatabasesPart *m_databases = nullptr;
+    CommandsPart *m_commands = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -1115,6 +1075,7 @@ private:
     void makePrefsPart();
     void makeViewerPart();
     void makeDatabasesPart();
+    void makeCommandsPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

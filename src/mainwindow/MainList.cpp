@@ -130,15 +130,18 @@ struct Main::ListState
 
     bool firstWaiting() const { return reader && reader->isWaiting(ListReader::First); }
 
-    // Whether a search of the extracted texts has not ended: its first rows
-    // or its IDs are still read, or the rest of its rows still comes.
+    // Whether the list still looks for its rows: the reader reads its first
+    // rows, or a search of the extracted texts has not ended (its IDs are
+    // still read, or the rest of its rows still comes).
     bool searching(const Main &m) const
     {
-        return m.db.isOpen() && searchesTexts()
-               && (firstWaiting() || (reader && reader->isWaiting(ListReader::Ids)) || m.SearchOffset != 0);
+        if (!m.db.isOpen())
+            return false;
+        return firstWaiting()
+               || (searchesTexts() && ((reader && reader->isWaiting(ListReader::Ids)) || m.SearchOffset != 0));
     }
 
-    // The busy sign in the middle of the list while a search still looks
+    // The busy sign in the middle of the list while it still looks
     // (searching), so that a list still empty does not look like one that
     // found nothing; the status line follows it.
     QPointer<BusySign> sign;
@@ -205,11 +208,31 @@ struct Main::ListState
         const auto byIndex = firstByIndex(m);
         const auto complete = this->complete(byIndex);
         ListAppender a = appender(m, now);
+        const auto take = [&](const ListRecord &r) {
+            if (a.append(m.KtListItems->Items, r))
+                *restored = true;
+        };
         QString error;
-        if (!loader.first(firstConnection(m), byIndex, complete, FirstRows, *sql, [&](const ListRecord &r) {
-                if (a.append(m.KtListItems->Items, r))
-                    *restored = true;
-            }, &error))
+        // On a large archive, where the order has an index, only the walk
+        // along it runs here. Where it does not give the first rows (a row
+        // of the source list that holds few documents, such as the trash
+        // after a command emptied it), the statement that finds them passes
+        // over every document, with pages a write has just made cold: the
+        // reader runs it, and the list shows that it looks meanwhile.
+        if (byIndex && !inPlace && selection.given.isEmpty() && large(m)) {
+            ListLoader::First walked;
+            if (ListLoader::walkFirst(firstConnection(m), byIndex, complete, FirstRows, &walked, &error)) {
+                loader.adoptFirst(walked, take);
+                return true;
+            }
+            if (loader.trace) {
+                for (const ListQuery::Sql &ran : walked.ran)
+                    loader.trace(ran.text, ran.values);
+            }
+            readFirstBehind(m, std::nullopt, std::nullopt, *sql, std::nullopt);
+            return false;
+        }
+        if (!loader.first(firstConnection(m), byIndex, complete, FirstRows, *sql, take, &error))
             fail(m, error);
         return true;
     }

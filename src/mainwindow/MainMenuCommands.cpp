@@ -9,6 +9,7 @@
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
 #include "databases/DatabasesPart.h"
+#include "commands/CommandsPart.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "prefs/PrefsPart.h"
@@ -89,7 +90,7 @@ bool Main::_FichierRemove_Action()
 
 bool Main::_FichierGroup_Action()
 {
-    SubGroupItems();
+    m_commands->SubGroupItems();
     return true;
 }
 
@@ -113,7 +114,7 @@ bool Main::_FichierRestore_Action()
 
 bool Main::_FichierEmptyTrash_Action()
 {
-    SubConfirmEmptyTrash();
+    m_commands->SubConfirmEmptyTrash();
     return true;
 }
 

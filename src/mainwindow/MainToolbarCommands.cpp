@@ -3,6 +3,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "commands/CommandsPart.h"
 #include "doclist/KtListBox.h"
 
 #include <QStackedWidget>
@@ -29,8 +30,8 @@ void Main::ButtonDelete_Action(MenuButton *)
     // on whatever row the list shows meanwhile.
     if (MainPage->currentIndex() == 2) {
         if (RecordEdit)
-            SubConfirmDelRecord();
+            m_commands->SubConfirmDelRecord();
         return;
     }
-    SubRemoveCurrent();
+    m_commands->SubRemoveCurrent();
 }

@@ -99,12 +99,12 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         QStringList answers;
     };
     const QList<Case> cases = {
-        {"to the trash", {1, 4, 7}, [&] { main->SubConfirmDel(); }, {"yes"}},
-        {"out of the trash", {16, 17}, [&] { main->SubRecoverTrash(); }, {}},
-        {"delete for good", {18, 19, 2}, [&] { main->SubConfirmDelFromTrash(); }, {"yes"}},
-        {"empty the trash", {}, [&] { main->SubConfirmEmptyTrash(); }, {"yes"}},
-        {"to another book", {3, 5}, [&] { main->SubUpdateTypeAll(QStringLiteral("WA")); }, {}},
-        {"a category", {5, 6}, [&] { main->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
+        {"to the trash", {1, 4, 7}, [&] { main->commands()->SubConfirmDel(); }, {"yes"}},
+        {"out of the trash", {16, 17}, [&] { main->commands()->SubRecoverTrash(); }, {}},
+        {"delete for good", {18, 19, 2}, [&] { main->commands()->SubConfirmDelFromTrash(); }, {"yes"}},
+        {"empty the trash", {}, [&] { main->commands()->SubConfirmEmptyTrash(); }, {"yes"}},
+        {"to another book", {3, 5}, [&] { main->commands()->SubUpdateTypeAll(QStringLiteral("WA")); }, {}},
+        {"a category", {5, 6}, [&] { main->commands()->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
         {"apply tags", {0, 8}, [&] { main->SubUpdateTag(QStringLiteral("Famille</tags>2024")); }, {}},
         {"rename a tag", {}, [&] { main->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
         {"delete a tag", {}, [&] { main->SubDeleteTAG(QStringLiteral("Urgent")); }, {"yes"}},
@@ -174,9 +174,9 @@ TEST_F(MainCommandsAsideTest, AFailedWriteLeavesTheArchiveAsItWasAndIsTold)
         QStringList answers;
     };
     const QList<Case> cases = {
-        {"to the trash", {1, 4}, [&] { main->SubConfirmDel(); }, {"yes"}},
-        {"delete for good", {18, 17}, [&] { main->SubConfirmDelFromTrash(); }, {"yes"}},
-        {"a category", {4, 6}, [&] { main->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
+        {"to the trash", {1, 4}, [&] { main->commands()->SubConfirmDel(); }, {"yes"}},
+        {"delete for good", {18, 17}, [&] { main->commands()->SubConfirmDelFromTrash(); }, {"yes"}},
+        {"a category", {4, 6}, [&] { main->commands()->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
         {"rename a tag", {}, [&] { main->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
     };
     const QList<qint64> ids = openLarge();

@@ -11,6 +11,7 @@
 #include "app/KtDate.h"
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
+#include "commands/CommandsPart.h"
 #include "controls/SourceListModel.h"
 #include "controls/SourceRow.h"
 #include "databases/DatabasesPart.h"

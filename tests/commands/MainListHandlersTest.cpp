@@ -105,7 +105,7 @@ protected:
         choice = tag;
         choiceCaption = caption;
         main->KtListItems->ContextualPress = true;
-        main->KtListItems_CellClick(main->KtListItems, row);
+        main->commands()->KtListItems_CellClick(main->KtListItems, row);
     }
 
     // Adds a row by hand: amount and currency as shown, trash mark, ID.
@@ -220,7 +220,7 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         main->MainPage->setCurrentIndex(0);
         opened.clear();
         main->state.DoubleClickOption = c.option;
-        main->KtListItems_DoubleClick(main->KtListItems, 0);
+        main->commands()->KtListItems_DoubleClick(main->KtListItems, 0);
         EXPECT_EQ(main->MainPage->currentIndex(), c.page);
         EXPECT_EQ(main->RecordEdit ? QStringList{"SubRecordEdit(" + main->RecordID + ")"} : QStringList(), c.reached);
         EXPECT_EQ(opened.size(), c.opened);
@@ -244,7 +244,7 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         for (const int i : m.selected)
             ids << docs[i];
         select(ids);
-        main->KtListItems_EnableMenuItems(main->KtListItems);
+        main->commands()->KtListItems_EnableMenuItems(main->KtListItems);
         for (size_t n = 0; n < 5; ++n)
             EXPECT_EQ(MainMenu::instance()->isEnabled(names[n]), m.on[n]) << names[n];
     }
@@ -257,26 +257,26 @@ TEST_F(MainListHandlersTest, KeysSearchViewOrMoveTheFocus)
     KtSearchField *search = main->KtSearchField1;
 
     select({docs[0]});
-    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, key(32)));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(32)));
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     main->MainPage->setCurrentIndex(0);
 
     // Space with two rows: not used, and nothing typed.
     select(docs);
-    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(32)));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(32)));
     EXPECT_EQ(search->Text(), QString());
 
-    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, "a"));
-    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, "b"));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, "a"));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, "b"));
     EXPECT_EQ(search->Text(), "ab");
-    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, key(27)));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(27)));
     EXPECT_EQ(search->Text(), QString());
 
     main->KtListItems->SetFocus();
-    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(28)));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(28)));
     EXPECT_TRUE(main->sourceList()->ListDB->hasFocus());
-    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(30)));
-    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, key(13)));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(30)));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(13)));
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
 }
 
@@ -324,13 +324,13 @@ TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
                      {docs[0], docs[0], jpeg(), docs[0]});
     const QString a = QString::number(docs[0]);
     const QString b = QString::number(docs[1]);
-    EXPECT_EQ(main->KtListItems_GetRowDetail(main->KtListItems, a), "Line 1\nLine 2");
-    EXPECT_EQ(main->KtListItems_GetRowPicture(main->KtListItems, a).size(), QSize(8, 8));
-    EXPECT_EQ(main->KtListItems_GetRowDoc(main->KtListItems, a), 3);
+    EXPECT_EQ(main->commands()->KtListItems_GetRowDetail(main->KtListItems, a), "Line 1\nLine 2");
+    EXPECT_EQ(main->commands()->KtListItems_GetRowPicture(main->KtListItems, a).size(), QSize(8, 8));
+    EXPECT_EQ(main->commands()->KtListItems_GetRowDoc(main->KtListItems, a), 3);
     for (const QString &none : {b, QString("x"), QString()}) {
-        EXPECT_EQ(main->KtListItems_GetRowDetail(main->KtListItems, none), QString());
-        EXPECT_TRUE(main->KtListItems_GetRowPicture(main->KtListItems, none).isNull());
-        EXPECT_EQ(main->KtListItems_GetRowDoc(main->KtListItems, none), 0);
+        EXPECT_EQ(main->commands()->KtListItems_GetRowDetail(main->KtListItems, none), QString());
+        EXPECT_TRUE(main->commands()->KtListItems_GetRowPicture(main->KtListItems, none).isNull());
+        EXPECT_EQ(main->commands()->KtListItems_GetRowDoc(main->KtListItems, none), 0);
     }
     // The list asks through its hooks.
     EXPECT_EQ(main->KtListItems->raiseGetRowDoc(a), 3);
@@ -358,7 +358,7 @@ TEST_F(MainListHandlersTest, ContextMenuAppearsOnContextualClicksOnly)
     main->sourceList()->Var_Book = {{"IN", "Factures"}, {"RE", "Quittances"}};
     select({docs[0]});
     main->KtListItems->ContextualPress = false;
-    main->KtListItems_CellClick(main->KtListItems, 0);
+    main->commands()->KtListItems_CellClick(main->KtListItems, 0);
     EXPECT_EQ(menus, 0);
     // No current row: no menu either.
     main->KtListItems->ListIndex(-1);
@@ -507,7 +507,7 @@ TEST_F(MainListHandlersTest, HeaderClicksSortTheListWithTheIdAsTiebreak)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.order);
-        main->KtListItems_HeaderPressed(main->KtListItems, c.column, c.descending);
+        main->commands()->KtListItems_HeaderPressed(main->KtListItems, c.column, c.descending);
         EXPECT_EQ(main->UserItemsSort, c.sort);
         for (int t = 0; main->TimerUpdateSearch->isActive() && t < 100; ++t)
             main->TimerUpdateSearch_Action();
@@ -519,11 +519,11 @@ TEST_F(MainListHandlersTest, HeaderMenuHidesColumnsAndRenamesCaptions)
 {
     open("Header", {{}});
     for (const int column : {0, 6, 7, 8, 9}) {
-        main->KtListItems_HeaderMenu(main->KtListItems, column, 10, 10);
+        main->commands()->KtListItems_HeaderMenu(main->KtListItems, column, 10, 10);
         EXPECT_EQ(menus, 0) << column;
     }
     choice = "Hide5";
-    main->KtListItems_HeaderMenu(main->KtListItems, 3, 10, 10);
+    main->commands()->KtListItems_HeaderMenu(main->KtListItems, 3, 10, 10);
     EXPECT_EQ(shown, (QStringList{"Renommer ce champ=Rename", "-", "Masquer la colonne Catégorie=Hide3",
                                   "Masquer la colonne Date 2=Hide5", "Masquer la colonne Fin de garantie=Hide7",
                                   "Masquer la colonne Contrats=Hide8"}));
@@ -531,7 +531,7 @@ TEST_F(MainListHandlersTest, HeaderMenuHidesColumnsAndRenamesCaptions)
     EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#HideColumn'").toString(),
               "false,true,false,false");
     // Again, from another heading: shown again.
-    main->KtListItems_HeaderMenu(main->KtListItems, 1, 10, 10);
+    main->commands()->KtListItems_HeaderMenu(main->KtListItems, 1, 10, 10);
     EXPECT_TRUE(shown.contains("Masquer la colonne Date 2=Hide5*"));
     EXPECT_FALSE(main->KtListItems->HideColumn[5]);
     EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#HideColumn'").toString(),
@@ -553,7 +553,7 @@ TEST_F(MainListHandlersTest, HeaderMenuHidesColumnsAndRenamesCaptions)
             main->KtRename1->FieldName->setText(QString::fromUtf8(r.typed));
             QTest::keyClick(main->KtRename1->FieldName, Qt::Key_Return);
         });
-        main->KtListItems_HeaderMenu(main->KtListItems, 2, 200, 10);
+        main->commands()->KtListItems_HeaderMenu(main->KtListItems, 2, 200, 10);
         EXPECT_EQ(main->Var_Reference, QString::fromUtf8(r.caption));
         EXPECT_EQ(main->KtListItems->Heading[2], QString::fromUtf8(r.caption));
         EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#LabelReference'"), r.stored);

@@ -26,7 +26,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
     struct Case
     {
         const char *name;
-        void (Main::*command)();
+        void (CommandsPart::*command)();
         QList<int> selected;   // documents selected, by position
         int designated;        // RecordID's document, -1 none
         const char *answer;
@@ -38,53 +38,53 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
         QList<int> goneAfter;
     };
     const QList<Case> cases = {
-        {"trash two", &Main::SubConfirmDel, {0, 1}, 2, "yes", Db::Open,
+        {"trash two", &CommandsPart::SubConfirmDel, {0, 1}, 2, "yes", Db::Open,
          "Voulez-vous réellement supprimer les 2 enregistrements sélectionnés ? / Les fichiers seront déplacés dans "
          "la corbeille.",
          false, true, false, true, 0, {0, 1, 2}, {}},
-        {"trash two, failing", &Main::SubConfirmDel, {0, 1}, -1, "yes", Db::Failing,
+        {"trash two, failing", &CommandsPart::SubConfirmDel, {0, 1}, -1, "yes", Db::Failing,
          "Voulez-vous réellement supprimer les 2 enregistrements sélectionnés ? / Les fichiers seront déplacés dans "
          "la corbeille.",
          true, false, false, false, 1, {2}, {}},
         // One selected: the designated document, not the selected row.
-        {"trash one", &Main::SubConfirmDel, {0}, 1, "yes", Db::Open,
+        {"trash one", &CommandsPart::SubConfirmDel, {0}, 1, "yes", Db::Open,
          "Voulez-vous réellement supprimer cet enregistrement? / Le fichier sera déplacé dans la corbeille.", false,
          true, false, true, 0, {1, 2}, {}},
-        {"trash one, failing", &Main::SubConfirmDel, {0}, 0, "yes", Db::Failing,
+        {"trash one, failing", &CommandsPart::SubConfirmDel, {0}, 0, "yes", Db::Failing,
          "Voulez-vous réellement supprimer cet enregistrement? / Le fichier sera déplacé dans la corbeille.", true,
          false, false, true, 0, {2}, {}},
-        {"trash, cancelled", &Main::SubConfirmDel, {0, 1}, 0, "cancel", Db::Open,
+        {"trash, cancelled", &CommandsPart::SubConfirmDel, {0, 1}, 0, "cancel", Db::Open,
          "Voulez-vous réellement supprimer les 2 enregistrements sélectionnés ? / Les fichiers seront déplacés dans "
          "la corbeille.",
          false, false, false, false, 1, {2}, {}},
-        {"trash, no archive", &Main::SubConfirmDel, {0}, 0, "yes", Db::Closed,
+        {"trash, no archive", &CommandsPart::SubConfirmDel, {0}, 0, "yes", Db::Closed,
          "Voulez-vous réellement supprimer cet enregistrement? / Le fichier sera déplacé dans la corbeille.", false,
          false, false, true, 0, {}, {}},
-        {"recover", &Main::SubRecoverTrash, {2}, -1, "", Db::Open, "", false, true, false, true, 1, {}, {}},
-        {"recover nothing", &Main::SubRecoverTrash, {}, -1, "", Db::Open, "", false, false, false, true, 1, {2}, {}},
-        {"recover, failing", &Main::SubRecoverTrash, {0, 2}, -1, "", Db::Failing, "", true, false, false, true, 1,
+        {"recover", &CommandsPart::SubRecoverTrash, {2}, -1, "", Db::Open, "", false, true, false, true, 1, {}, {}},
+        {"recover nothing", &CommandsPart::SubRecoverTrash, {}, -1, "", Db::Open, "", false, false, false, true, 1, {2}, {}},
+        {"recover, failing", &CommandsPart::SubRecoverTrash, {0, 2}, -1, "", Db::Failing, "", true, false, false, true, 1,
          {2}, {}},
-        {"drop on the trash", &Main::SubDeleteSelection, {1}, -1, "", Db::Open, "", false, true, false, true, 1,
+        {"drop on the trash", &CommandsPart::SubDeleteSelection, {1}, -1, "", Db::Open, "", false, true, false, true, 1,
          {1, 2}, {}},
-        {"drop nothing on the trash", &Main::SubDeleteSelection, {}, -1, "", Db::Open, "", false, true, false, true,
+        {"drop nothing on the trash", &CommandsPart::SubDeleteSelection, {}, -1, "", Db::Open, "", false, true, false, true,
          1, {2}, {}},
         // A filed document in the selection is kept.
-        {"delete for good", &Main::SubConfirmDelFromTrash, {0, 2}, -1, "yes", Db::Open,
+        {"delete for good", &CommandsPart::SubConfirmDelFromTrash, {0, 2}, -1, "yes", Db::Open,
          "Voulez-vous réellement supprimer ces fichiers de la corbeille? / ATTENTION: Cette action est irréversible !",
          false, true, true, true, 1, {}, {2}},
-        {"delete one for good, failing", &Main::SubConfirmDelFromTrash, {2}, -1, "yes", Db::Failing,
+        {"delete one for good, failing", &CommandsPart::SubConfirmDelFromTrash, {2}, -1, "yes", Db::Failing,
          "Voulez-vous réellement supprimer ce fichier de la corbeille? / ATTENTION: Cette action est irréversible !",
          true, false, true, true, 1, {2}, {}},
-        {"delete for good, cancelled", &Main::SubConfirmDelFromTrash, {2}, -1, "cancel", Db::Open,
+        {"delete for good, cancelled", &CommandsPart::SubConfirmDelFromTrash, {2}, -1, "cancel", Db::Open,
          "Voulez-vous réellement supprimer ce fichier de la corbeille? / ATTENTION: Cette action est irréversible !",
          false, false, false, false, 1, {2}, {}},
-        {"empty the trash", &Main::SubConfirmEmptyTrash, {}, -1, "yes", Db::Open,
+        {"empty the trash", &CommandsPart::SubConfirmEmptyTrash, {}, -1, "yes", Db::Open,
          "Voulez-vous réellement vider la corbeille? / ATTENTION: Cette action est irréversible !", false, true, true,
          true, 0, {}, {2}},
-        {"empty the trash, failing", &Main::SubConfirmEmptyTrash, {}, -1, "yes", Db::Failing,
+        {"empty the trash, failing", &CommandsPart::SubConfirmEmptyTrash, {}, -1, "yes", Db::Failing,
          "Voulez-vous réellement vider la corbeille? / ATTENTION: Cette action est irréversible !", true, false,
          false, false, 1, {2}, {}},
-        {"empty the trash, no archive", &Main::SubConfirmEmptyTrash, {}, -1, "yes", Db::Closed,
+        {"empty the trash, no archive", &CommandsPart::SubConfirmEmptyTrash, {}, -1, "yes", Db::Closed,
          "Voulez-vous réellement vider la corbeille? / ATTENTION: Cette action est irréversible !", false, false,
          false, true, 0, {}, {}},
     };
@@ -112,7 +112,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
         if (*c.answer)
             KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
 
-        (main.get()->*c.command)();
+        (main->commands()->*c.command)();
 
         QStringList expected;
         if (*c.question)
@@ -147,7 +147,7 @@ TEST_F(MainCommandsTest, EmptyingTheTrashLeavesTheEntryPageWhereItIs)
     open(QStringLiteral("EntryPage"), {{.toDel = true}});
     main->MainPage->setCurrentIndex(2);
     KtMsgDialog::queueAnswers({"yes"});
-    main->SubConfirmEmptyTrash();
+    main->commands()->SubConfirmEmptyTrash();
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(rows(main->db, "SELECT COUNT(*) FROM Item"), QStringList{"0"});
 }
@@ -163,13 +163,13 @@ TEST_F(MainCommandsTest, TheDeleteKeyButtonAndEntryPickTheCommandByTheCurrentRow
     main->KtListItems->ListIndex(-1);
     main->RecordID = "keep";
     dialogs();
-    EXPECT_FALSE(main->KtListItems_KeyDown(main->KtListItems, QString(QChar(8))));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, QString(QChar(8))));
     EXPECT_EQ(asked(), QString());
     EXPECT_EQ(main->RecordID, "keep");
 
     KtMsgDialog::queueAnswers({"cancel", "cancel", "cancel", "cancel"});
     main->KtListItems->ListIndex(rowOf(docs[0]));
-    EXPECT_TRUE(main->KtListItems_KeyDown(main->KtListItems, QString(QChar(127))));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, QString(QChar(127))));
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
     EXPECT_EQ(main->RecordID, QString::number(docs[0]));
 
@@ -209,7 +209,7 @@ TEST_F(MainCommandsTest, MovingAndRecategorisingStampAfterACommitAndReloadAlways
     clearStamp();
     markList();
     dialogs();
-    main->SubUpdateCategory(QString());
+    main->commands()->SubUpdateCategory(QString());
     EXPECT_EQ(dialogs().size(), 1);
     EXPECT_FALSE(stamped());
     EXPECT_TRUE(reloaded());
@@ -218,7 +218,7 @@ TEST_F(MainCommandsTest, MovingAndRecategorisingStampAfterACommitAndReloadAlways
     // No archive: nothing written, the list read again.
     main->db.close();
     markList();
-    main->SubUpdateTypeAll(QStringLiteral("DO"));
+    main->commands()->SubUpdateTypeAll(QStringLiteral("DO"));
     EXPECT_TRUE(reloaded());
     EXPECT_TRUE(dialogs().isEmpty());
 }
@@ -237,7 +237,7 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
     // Cancelled: nothing at all.
     select({a, b});
     KtMsgDialog::queueAnswers({"cancel"});
-    main->SubGroupItems();
+    main->commands()->SubGroupItems();
     EXPECT_FALSE(main->RecordGroup);
     EXPECT_EQ(dialogs(), QStringList{"Ask2: Voulez-vous réellement regrouper les 2 enregistrements sélectionnés ? / "
                                      "Les documents seront joints au premier enregistrement de la sélection."});
@@ -245,14 +245,14 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
     select({a});
     KtMsgDialog::queueAnswers({"yes"});
     main->RecordGroup = true;
-    main->SubGroupItems();
+    main->commands()->SubGroupItems();
     EXPECT_FALSE(main->RecordGroup);
     // A failing statement: the error, the mark cleared, no entry page.
     failOn(main->db, a);
     select({a, b});
     clearStamp();
     KtMsgDialog::queueAnswers({"yes"});
-    main->SubGroupItems();
+    main->commands()->SubGroupItems();
     EXPECT_FALSE(main->RecordGroup);
     EXPECT_FALSE(stamped());
     EXPECT_FALSE(main->RecordEdit);
@@ -263,7 +263,7 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
     clearStamp();
     markList();
     KtMsgDialog::queueAnswers({"yes"});
-    main->SubGroupItems();
+    main->commands()->SubGroupItems();
     EXPECT_TRUE(main->RecordGroup);
     EXPECT_TRUE(stamped());
     EXPECT_TRUE(reloaded());
@@ -307,16 +307,16 @@ TEST_F(MainCommandsTest, TrashCommandsOnAReadOnlyArchiveAreToldAndWriteNothing)
     struct Case
     {
         const char *name;
-        void (Main::*command)();
+        void (CommandsPart::*command)();
         int selected;   // by position
         const char *answer;
     };
     const Case cases[] = {
-        {"trash", &Main::SubConfirmDel, 0, "yes"},
-        {"drop on the trash", &Main::SubDeleteSelection, 0, ""},
-        {"recover", &Main::SubRecoverTrash, 1, ""},
-        {"delete for good", &Main::SubConfirmDelFromTrash, 1, "yes"},
-        {"empty the trash", &Main::SubConfirmEmptyTrash, 1, "yes"},
+        {"trash", &CommandsPart::SubConfirmDel, 0, "yes"},
+        {"drop on the trash", &CommandsPart::SubDeleteSelection, 0, ""},
+        {"recover", &CommandsPart::SubRecoverTrash, 1, ""},
+        {"delete for good", &CommandsPart::SubConfirmDelFromTrash, 1, "yes"},
+        {"empty the trash", &CommandsPart::SubConfirmEmptyTrash, 1, "yes"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,7 +325,7 @@ TEST_F(MainCommandsTest, TrashCommandsOnAReadOnlyArchiveAreToldAndWriteNothing)
         dialogs();
         if (*c.answer)
             KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
-        (main.get()->*c.command)();
+        (main->commands()->*c.command)();
         QStringList shown = dialogs();
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.takeLast(), QStringLiteral("Error: ") + StoreText::readOnlyText() + QStringLiteral(" / ")

@@ -6,6 +6,7 @@
 #include "TagsTestSupport.h"
 
 #include "databases/DatabasesPart.h"
+#include "commands/CommandsPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ChangeStamp.h"
 #include "mainwindow/ListReader.h"
@@ -170,7 +171,7 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
          {trashed},
          [&] {
              KtMsgDialog::queueAnswers({QStringLiteral("yes")});
-             main->SubConfirmDelFromTrash();
+             main->commands()->SubConfirmDelFromTrash();
          },
          true},
     };

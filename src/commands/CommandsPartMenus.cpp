@@ -1,18 +1,20 @@
-// The main window's menus of the document list: the context menu of its
+// The menus of the document list: the context menu of its
 // rows with the commands it offers, and its column header (sorting, the
 // header menu that renames a field caption or hides a column).
 
-#include "mainwindow/Main.h"
+#include "commands/CommandsPart.h"
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtRename.h"
+#include "app/WindowState.h"
 #include "commands/ListCommandRules.h"
 #include "commands/ListMenuWidgets.h"
 #include "commands/ListMenus.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListSearchMenu.h"
+#include "mainwindow/ListTypes.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
@@ -38,9 +40,9 @@ QStringList cellsOf(const KtListBox &list, int row)
 
 // Pops the menu up where the mouse is (through the window's seam); the
 // entry chosen, if any.
-std::optional<ListMenuWidgets::Chosen> popUp(Main &m, const QList<ListMenus::Entry> &entries)
+std::optional<ListMenuWidgets::Chosen> popUp(const CommandsPart::Links &m, const QList<ListMenus::Entry> &entries)
 {
-    QMenu menu(&m);
+    QMenu menu(m.window);
     ListMenuWidgets::fill(menu, entries, [&m](const ListMenus::Entry &e) {
         switch (e.icon) {
         case ListMenus::Icon::Book:
@@ -55,13 +57,14 @@ std::optional<ListMenuWidgets::Chosen> popUp(Main &m, const QList<ListMenus::Ent
         return QIcon();
     });
     const QPoint at = QCursor::pos();
-    return ListMenuWidgets::chosen(m.popUpMenu ? m.popUpMenu(menu, at) : menu.exec(at));
+    return ListMenuWidgets::chosen(m.popUp(menu, at));
 }
 
 } // namespace
 
-void Main::KtListItems_CellClick(KtListBox *, int row)
+void CommandsPart::KtListItems_CellClick(KtListBox *, int row)
 {
+    KtListBox *KtListItems = m_links.documentList();
     if (!KtListItems->ContextualPress)
         return;
     // Without a current row there is no document for the menu.
@@ -74,14 +77,15 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
     in.current = cellsOf(*KtListItems, current);
     in.clickedBook = KtListItems->Cell(row, 0);
     in.clickedCategory = KtListItems->Cell(row, 3);
-    for (auto it = sourceList()->Var_Book.constBegin(); it != sourceList()->Var_Book.constEnd(); ++it)
+    const SourceListPart *sources = m_links.sourceList();
+    for (auto it = sources->Var_Book.constBegin(); it != sources->Var_Book.constEnd(); ++it)
         in.books.append({it.key(), it.value()});
-    in.categories = MenuRules::categoriesInUse(db);
-    in.categoryCaption = Var_Category;
-    for (const QString &name : databases()->SubOtherDBFiles())
+    in.categories = MenuRules::categoriesInUse(m_state.db);
+    in.categoryCaption = m_state.Var_Category;
+    for (const QString &name : m_links.otherArchives())
         in.targets.append({ListSearchMenu::caption(name), name});
 
-    const auto chosen = popUp(*this, ListMenus::rowMenu(in));
+    const auto chosen = popUp(m_links, ListMenus::rowMenu(in));
     if (!chosen)
         return;
     const MenuRules::Command command = MenuRules::command(chosen->tag);
@@ -92,11 +96,11 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
         QGuiApplication::clipboard()->setText(KtListItems->Cell(current, column));
     } else if (word == QLatin1String("display")) {
         KtListItems->ListIndex(row);
-        viewer()->SubReadView(KtListItems->Cell(KtListItems->ListIndex(), ListRow::KeyColumn));
+        m_links.viewDocument(KtListItems->Cell(KtListItems->ListIndex(), ListRow::KeyColumn));
     } else if (word == QLatin1String("edit")) {
-        SubRecordEdit(currentId);
+        m_links.editDocument(currentId);
     } else if (word == QLatin1String("open")) {
-        output()->SubOpenInPreview(currentId);
+        m_links.output()->SubOpenInPreview(currentId);
     } else if (word == QLatin1String("copymeta")) {
         QStringList headings;
         for (int c = 1; c <= 8; ++c)
@@ -108,14 +112,14 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
         }
         QGuiApplication::clipboard()->setText(ListMenus::selectedDataText(headings, rows));
     } else if (word == QLatin1String("print")) {
-        output()->ButtonPrint_Action(nullptr);
+        m_links.output()->ButtonPrint_Action(nullptr);
     } else if (word == QLatin1String("export")) {
-        output()->_FichierExport_Action();
+        m_links.output()->_FichierExport_Action();
     } else if (word == QLatin1String("copyto")) {
         // The file as listed, not a name made again from the caption.
-        databases()->SubCopyItemsToAndReport(chosen->fileName);
+        m_links.copyTo(chosen->fileName);
     } else if (word == QLatin1String("remove")) {
-        RecordID = currentId;
+        m_links.setRecordId(currentId);
         SubConfirmDel();
     } else if (word == QLatin1String("group")) {
         SubGroupItems();
@@ -130,45 +134,48 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
     } else if (word == QLatin1String("delcat")) {
         SubUpdateCategory(QString());
     } else if (word == QLatin1String("tag")) {
-        FichierTags_Action();
+        m_links.editTags();
     } else if (word == QLatin1String("doctyp")) {
         SubUpdateTypeAll(command.argument);
     }
 }
 
-void Main::KtListItems_HeaderPressed(KtListBox *, int column, bool descending)
+void CommandsPart::KtListItems_HeaderPressed(KtListBox *, int column, bool descending)
 {
     ListSort sort;
     sort.column = column;
     sort.descending = descending;
     if (sort.isEmpty())
         sort.clear();
-    UserItemsSort = sort;
-    SubReadItem();
+    m_links.setSort(sort);
 }
 
-void Main::KtListItems_HeaderMenu(KtListBox *, int column, int x, int y)
+void CommandsPart::KtListItems_HeaderMenu(KtListBox *, int column, int x, int y)
 {
     if (column < 1 || column > 5)
         return;
+    KtRename *KtRename1 = m_links.rename();
     if (KtRename1->isVisible())
         KtRename1->hide();
-    const auto chosen = popUp(*this, ListMenus::headerMenu(Var_Category, Var_Date2, ListHideColumn));
+    std::array<bool, 13> &ListHideColumn = m_links.hiddenColumns();
+    const auto chosen = popUp(m_links, ListMenus::headerMenu(m_state.Var_Category, m_state.Var_Date2, ListHideColumn));
     if (!chosen)
         return;
 
     if (chosen->tag.compare(QLatin1String("Rename"), Qt::CaseInsensitive) == 0) {
+        KtListBox *KtListItems = m_links.documentList();
         const QString heading = KtListItems->Heading[size_t(column)];
-        const QPoint at = KtListItems->mapTo(this, QPoint(x, y));
+        const QPoint at = KtListItems->mapTo(m_links.window, QPoint(x, y));
         const QString answer = KtRename1->PopUp(column, heading, at.x(), at.y(), 0);
         const std::optional<QString> caption = ListCommandRules::renamedCaption(answer, column, heading);
         if (!caption)
             return;
-        QString *const captions[] = {&Var_Company, &Var_Reference, &Var_Category, &Var_Date, &Var_Date2};
+        QString *const captions[] = {&m_state.Var_Company, &m_state.Var_Reference, &m_state.Var_Category,
+                                     &m_state.Var_Date, &m_state.Var_Date2};
         *captions[column - 1] = *caption;
-        databases()->SubDBSaveLabel();
+        m_links.saveCaptions();
     } else if (const int hidden = ListCommandRules::hiddenColumnOfTag(chosen->tag)) {
         ListHideColumn[size_t(hidden)] = !ListHideColumn[size_t(hidden)];
-        databases()->SubDBSaveHideColumn();
+        m_links.saveHiddenColumns();
     }
 }

@@ -1,14 +1,16 @@
-// The main window's trash commands: to the trash and out of it, deleting
+// The trash commands: to the trash and out of it, deleting
 // for good and emptying the trash. Each asks first where it should, runs as
 // one transaction (DocumentCommands), then takes the steps that its outcome
 // calls for (ListCommandRules::followUp): tags, change stamp, reload, page.
 
-#include "mainwindow/Main.h"
+#include "commands/CommandsPart.h"
 
+#include "app/DocumentId.h"
+#include "app/WindowState.h"
+#include "commands/CommandRun.h"
 #include "commands/DocumentCommands.h"
 #include "commands/ListCommandRules.h"
-#include "commands/MainCommandRun.h"
-#include "databases/DatabasesPart.h"
+#include "doclist/KtListBox.h"
 
 namespace {
 
@@ -20,27 +22,27 @@ const QString kYes = QStringLiteral("yes");
 
 // Runs the command when the archive is open; its outcome.
 template <typename Command>
-Outcome outcomeOf(Main &m, Command &&command)
+Outcome outcomeOf(CommandsPart &m, Command &&command)
 {
-    if (!m.db.isOpen())
+    if (!m.state().db.isOpen())
         return Outcome::NotConnected;
     return CommandRun::reported(m, command).committed ? Outcome::Committed : Outcome::RolledBack;
 }
 
-void followUp(Main &m, TrashCommand command, Outcome outcome)
+void followUp(CommandsPart &m, TrashCommand command, Outcome outcome)
 {
     for (const Step step : ListCommandRules::followUp(command, outcome)) {
         switch (step) {
         case Step::ReadTags:
             // Documents deleted for good take their tags with them: the
             // list is read again, behind on a large archive.
-            m.readTagsBehind(true);
+            m.links().readTags(true);
             break;
         case Step::Stamp:
-            m.databases()->SubDBChanged();
+            m.links().archiveChanged();
             break;
         case Step::Reload:
-            m.SubReadItem();
+            m.links().readDocuments();
             break;
         case Step::ListPage:
             CommandRun::showListPage(m);
@@ -54,17 +56,17 @@ void followUp(Main &m, TrashCommand command, Outcome outcome)
 }
 
 // The document of RecordID, when it names one.
-QList<qint64> designated(const Main &m)
+QList<qint64> designated(const CommandsPart &m)
 {
-    const std::optional<qint64> id = DocumentId::read(m.RecordID);
+    const std::optional<qint64> id = DocumentId::read(m.links().recordId());
     return id ? QList<qint64>{*id} : QList<qint64>();
 }
 
 } // namespace
 
-void Main::SubConfirmDel()
+void CommandsPart::SubConfirmDel()
 {
-    const int count = KtListItems->SelCount();
+    const int count = m_links.documentList()->SelCount();
     const bool several = count > 1;
     const QString question = several ? Languages::replaceFirst(Languages::Cons_ConfirmDelAll(), QStringLiteral("$$"),
                                                                QString::number(count))
@@ -77,10 +79,10 @@ void Main::SubConfirmDel()
     followUp(*this, several ? TrashCommand::TrashSeveral : TrashCommand::TrashOne, outcome);
 }
 
-void Main::SubRecoverTrash()
+void CommandsPart::SubRecoverTrash()
 {
     // Nothing selected: no transaction, only the reload.
-    if (KtListItems->SelCount() == 0) {
+    if (m_links.documentList()->SelCount() == 0) {
         followUp(*this, TrashCommand::Recover, Outcome::NotConnected);
         return;
     }
@@ -90,16 +92,16 @@ void Main::SubRecoverTrash()
     followUp(*this, TrashCommand::Recover, outcome);
 }
 
-void Main::SubDeleteSelection()
+void CommandsPart::SubDeleteSelection()
 {
     const QList<qint64> ids = CommandRun::selected(*this);
     const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); });
     followUp(*this, TrashCommand::TrashSelection, outcome);
 }
 
-void Main::SubConfirmDelFromTrash()
+void CommandsPart::SubConfirmDelFromTrash()
 {
-    const QString question = KtListItems->SelCount() > 1 ? Languages::Cons_ConfirmDelAllFromTrash()
+    const QString question = m_links.documentList()->SelCount() > 1 ? Languages::Cons_ConfirmDelAllFromTrash()
                                                          : Languages::Cons_ConfirmDelFromTrash();
     if (KtMsgDialog::Delete(question, Languages::Cons_Caution()) != kYes)
         return;
@@ -108,7 +110,7 @@ void Main::SubConfirmDelFromTrash()
     followUp(*this, TrashCommand::DeleteForGood, outcome);
 }
 
-void Main::SubConfirmEmptyTrash()
+void CommandsPart::SubConfirmEmptyTrash()
 {
     if (KtMsgDialog::Delete(Languages::Cons_ConfirmDelTrash(), Languages::Cons_Caution()) != kYes)
         return;
@@ -116,21 +118,23 @@ void Main::SubConfirmEmptyTrash()
     followUp(*this, TrashCommand::EmptyTrash, outcome);
 }
 
-void Main::SubRemoveCurrent()
+void CommandsPart::SubRemoveCurrent()
 {
-    const int row = KtListItems->ListIndex();
+    KtListBox *list = m_links.documentList();
+    const int row = list->ListIndex();
     if (row < 0)
         return;
-    RecordID = KtListItems->Cell(row, ListRow::KeyColumn);
-    if (KtListItems->Cell(row, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
+    m_links.setRecordId(list->Cell(row, ListRow::KeyColumn));
+    if (list->Cell(row, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
         SubConfirmDelFromTrash();
     else
         SubConfirmDel();
 }
 
-void Main::SubConfirmDelRecord()
+void CommandsPart::SubConfirmDelRecord()
 {
-    const std::optional<qint64> id = DocumentId::read(RecordID);
+    const std::optional<qint64> id = DocumentId::read(m_links.recordId());
+    Database &db = m_state.db;
     if (!id || !db.isOpen())
         return;
     // In the trash as the list's conditions read it ("Not ToDel").

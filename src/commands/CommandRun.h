@@ -1,19 +1,16 @@
 #pragma once
-// What the main window's commands on documents share: the selected
-// documents, a database command run under the busy cursor with its failure
-// shown, and the list page brought back.
+// What the commands on documents share: the selected documents, a
+// database command run under the busy cursor with its failure shown, and
+// the list page brought back.
 
 #include "app/KtMsgDialog.h"
-#include "app/DocumentId.h"
-#include "databases/DatabasesPart.h"
-#include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "app/WindowState.h"
+#include "commands/CommandsPart.h"
 #include "store/StoreText.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
 #include <QApplication>
-#include <QStackedWidget>
 
 namespace CommandRun {
 
@@ -28,36 +25,37 @@ public:
 };
 
 // The documents selected in the main window's list, top to bottom.
-inline QList<qint64> selected(const Main &m)
+inline QList<qint64> selected(const CommandsPart &m)
 {
     return m.SubSelectedIDs();
 }
 
 // Runs a command of DocumentCommands (given the connection it writes
 // through) under the busy cursor, aside from the window's thread on a large
-// archive (Main::writeAside); when it did not commit, shows the one error
+// archive (the writeAside link); when it did not commit, shows the one error
 // dialog of the command: that the archive's file is gone, or that it may
 // not be written to, as filing tells them; a write the disk refused with
 // its cause in the system's words, the path and that nothing was lost;
 // else the database's message.
 template <typename Command>
-auto reported(Main &m, Command &&command)
+auto reported(CommandsPart &m, Command &&command)
 {
-    decltype(command(m.db)) outcome;
-    Main::WriteCodes codes;
+    Database &db = m.state().db;
+    decltype(command(db)) outcome;
+    CommandsPart::WriteCodes codes;
     {
         BusyCursor busy;
-        codes = m.writeAside([&](Database &db) { outcome = command(db); });
+        codes = m.links().writeAside([&](Database &to) { outcome = command(to); });
     }
     if (outcome.committed)
         return outcome;
-    if (m.databases()->SubArchiveGone())
+    if (m.links().archiveGone())
         return outcome;
-    if (const QString readOnly = StoreText::readOnlyExplanationFor(m.db.path()); !readOnly.isEmpty())
+    if (const QString readOnly = StoreText::readOnlyExplanationFor(db.path()); !readOnly.isEmpty())
         KtMsgDialog::Error(StoreText::readOnlyText(), readOnly);
     else if (StoreText::isWriteFailure(codes.error))
         KtMsgDialog::Error(Languages::Cons_Error(),
-                           StoreText::writeFailureExplanation(m.db.path(), codes.error, outcome.error, codes.system,
+                           StoreText::writeFailureExplanation(db.path(), codes.error, outcome.error, codes.system,
                                                               StoreText::Unchanged::Database));
     else
         KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
@@ -66,16 +64,16 @@ auto reported(Main &m, Command &&command)
 
 // The page the main page panel shows: 0 the list, 1 the document view, 2
 // the entry form.
-inline int page(const Main &m)
+inline int page(const CommandsPart &m)
 {
-    return m.MainPage ? m.MainPage->currentIndex() : 0;
+    return m.links().page();
 }
 
 // Shows the list page unless it is shown.
-inline void showListPage(Main &m)
+inline void showListPage(CommandsPart &m)
 {
-    if (m.MainPage && m.MainPage->currentIndex() != 0)
-        m.MainPage->setCurrentIndex(0);
+    if (m.links().page() != 0)
+        m.links().showPage(0);
 }
 
 } // namespace CommandRun

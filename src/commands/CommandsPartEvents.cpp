@@ -1,19 +1,19 @@
-// The main window's answers to the document list's events: the selection
+// The answers to the document list's events: the selection
 // (toolbar, page counters, totals, tag window, status line, preview), the
 // double click, the File menu's entries while the list has the focus, the
 // keys the list leaves to its owner, the detail text, thumbnail and page
 // count of a document, the view mode and the two colours the list paints
 // with.
 
-#include "mainwindow/Main.h"
+#include "commands/CommandsPart.h"
 
+#include "app/DocumentId.h"
 #include "app/KtColor.h"
 #include "app/KtModule.h"
+#include "app/WindowState.h"
 #include "commands/DocumentCommands.h"
 #include "commands/ListCommandRules.h"
-#include "app/DocumentId.h"
 #include "controls/KeyCodes.h"
-#include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
@@ -26,7 +26,6 @@
 #include "viewer/ViewerPart.h"
 
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTreeView>
 
 namespace {
@@ -36,68 +35,74 @@ bool inTrash(const KtListBox &list, int row)
     return row >= 0 && list.Cell(row, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
 }
 
+// A control of the window's design by its name, as its class (null when not
+// made).
+template <class T>
+T *designed(const CommandsPart::Links &links, const char *name)
+{
+    return qobject_cast<T *>(links.control(QLatin1String(name)));
+}
+
 } // namespace
 
-void Main::KtListItems_Change()
+void CommandsPart::KtListItems_Change()
 {
-    viewer()->ActualPage = 0;
-    viewer()->TotalPage = 0;
-    for (MenuButton *b : {BouttonPrevious, BouttonNext}) {
-        if (b)
-            b->setEnabled(false);
-    }
+    KtListBox *KtListItems = m_links.documentList();
+    m_links.clearPages();
     const int current = KtListItems->ListIndex();
     const ListCommandRules::Toolbar t =
         ListCommandRules::toolbar(current, KtListItems->SelCount(), inTrash(*KtListItems, current));
-    const std::pair<MenuButton *, bool> buttons[] = {
-        {ButtonViewDoc, t.view}, {ButtonEdit, t.edit}, {ButtonDelete, t.remove},
-        {ButtonPrint, t.print},  {ButtonShare, t.share}};
-    for (const auto &[button, on] : buttons) {
-        if (button)
+    const std::pair<const char *, bool> buttons[] = {
+        {"ButtonViewDoc", t.view}, {"ButtonEdit", t.edit}, {"ButtonDelete", t.remove},
+        {"ButtonPrint", t.print},  {"ButtonShare", t.share}};
+    for (const auto &[name, on] : buttons) {
+        if (MenuButton *button = designed<MenuButton>(m_links, name))
             button->setEnabled(on);
     }
     if (t.emptyPageLabels) {
         const QString none = Languages::Cons_Page() + QStringLiteral(" 0/0");
-        for (QLabel *label : {TextPage, TextPageView}) {
-            if (label)
+        for (const char *name : {"TextPage", "TextPageView"}) {
+            if (QLabel *label = designed<QLabel>(m_links, name))
                 label->setText(none);
         }
     }
-    SubCurrencySel();
+    m_links.totalSelection();
     if (KtModule::WinTagsOpen)
-        emit tagWindowRefreshRequested();
-    SubCurrencyTotal();
-    if (MainPage->currentIndex() == 0)
-        viewer()->SubReadPreview();
+        m_links.refreshTagWindow();
+    m_links.totalList();
+    if (m_links.page() == 0)
+        m_links.readPreview();
 }
 
-void Main::KtListItems_DoubleClick(KtListBox *, int)
+void CommandsPart::KtListItems_DoubleClick(KtListBox *, int)
 {
+    KtListBox *KtListItems = m_links.documentList();
     const int current = KtListItems->ListIndex();
     if (KtListItems->SelCount() != 1 || current < 0)
         return;
     const QString id = KtListItems->Cell(current, ListRow::KeyColumn);
-    switch (state.DoubleClickOption) {
+    switch (m_links.doubleClickOption()) {
     case 0:
-        viewer()->SubReadView(id);
+        m_links.viewDocument(id);
         break;
     case 1:
-        SubRecordEdit(id);
+        m_links.editDocument(id);
         break;
     case 2:
-        output()->SubOpenInPreview(id);
+        m_links.output()->SubOpenInPreview(id);
         break;
     default:
         break;
     }
 }
 
-void Main::KtListItems_EnableMenuItems(KtListBox *)
+void CommandsPart::KtListItems_EnableMenuItems(KtListBox *)
 {
+    KtListBox *KtListItems = m_links.documentList();
     MenuRules::MainWindowState state;
     state.selCount = KtListItems->SelCount();
     state.listIndex = KtListItems->ListIndex();
-    state.mainPage = MainPage->currentIndex();
+    state.mainPage = m_links.page();
     state.listHasFocus = true;
     const QHash<QString, bool> all = MenuRules::mainWindowEnabling(state);
     QHash<QString, bool> list;
@@ -106,8 +111,9 @@ void Main::KtListItems_EnableMenuItems(KtListBox *)
     MainMenu::instance()->applyEnabled(list);
 }
 
-bool Main::KtListItems_KeyDown(KtListBox *list, const QString &key)
+bool CommandsPart::KtListItems_KeyDown(KtListBox *list, const QString &key)
 {
+    KtListBox *KtListItems = m_links.documentList();
     const int current = KtListItems->ListIndex();
     const ListCommandRules::KeyAnswer answer = ListCommandRules::key(
         key, current, KtListItems->SelCount(), Keys::isTyping(list ? list->KeyModifiers : Qt::NoModifier));
@@ -115,63 +121,65 @@ bool Main::KtListItems_KeyDown(KtListBox *list, const QString &key)
     case ListCommandRules::KeyAction::None:
         break;
     case ListCommandRules::KeyAction::ClearSearch:
-        KtSearchField1->setText(QString());
+        m_links.clearSearch();
         break;
     case ListCommandRules::KeyAction::FocusSourceList:
-        sourceList()->ListDB->setFocus();
+        m_links.sourceList()->ListDB->setFocus();
         break;
     case ListCommandRules::KeyAction::Remove:
         SubRemoveCurrent();
         break;
     case ListCommandRules::KeyAction::View:
-        viewer()->SubReadView(KtListItems->Cell(current, ListRow::KeyColumn));
+        m_links.viewDocument(KtListItems->Cell(current, ListRow::KeyColumn));
         break;
     case ListCommandRules::KeyAction::TypeIntoSearch:
-        KtSearchField1->AddText(key);
+        m_links.typeIntoSearch(key);
         break;
     }
     return answer.handled;
 }
 
-QString Main::KtListItems_GetRowDetail(KtListBox *, const QString &rowKey)
+QString CommandsPart::KtListItems_GetRowDetail(KtListBox *, const QString &rowKey)
 {
     const std::optional<qint64> id = DocumentId::read(rowKey);
-    return id ? DocumentCommands::detailText(db, *id) : QString();
+    return id ? DocumentCommands::detailText(m_state.db, *id) : QString();
 }
 
-QImage Main::KtListItems_GetRowPicture(KtListBox *, const QString &rowKey)
+QImage CommandsPart::KtListItems_GetRowPicture(KtListBox *, const QString &rowKey)
 {
     const std::optional<qint64> id = DocumentId::read(rowKey);
     if (!id)
         return QImage();
-    const QByteArray jpeg = DocumentCommands::thumbnail(db, *id);
+    const QByteArray jpeg = DocumentCommands::thumbnail(m_state.db, *id);
     return jpeg.isEmpty() ? QImage() : QImage::fromData(jpeg);
 }
 
-int Main::KtListItems_GetRowDoc(KtListBox *, const QString &rowKey)
+int CommandsPart::KtListItems_GetRowDoc(KtListBox *, const QString &rowKey)
 {
     const std::optional<qint64> id = DocumentId::read(rowKey);
-    return id ? DocumentCommands::pageCount(db, *id) : 0;
+    return id ? DocumentCommands::pageCount(m_state.db, *id) : 0;
 }
 
-void Main::KtListItems_ModeChanged(KtListBox *list)
+void CommandsPart::KtListItems_ModeChanged(KtListBox *list)
 {
     // The mode remembered for this view.
     const int mode = list->DisplayMode;
-    if (mode >= 0 && mode < int(state.PreviewMode.size()))
-        viewer()->SubSetPreviewMode(state.PreviewMode[size_t(mode)]);
+    const std::array<bool, 8> modes = m_links.previewModes();
+    if (mode >= 0 && mode < int(modes.size()))
+        m_links.setPreviewMode(modes[size_t(mode)]);
 }
 
-void Main::KtListItems_AccentColor(KtListBox *, QColor &colour)
+void CommandsPart::KtListItems_AccentColor(KtListBox *, QColor &colour)
 {
     // The window's accent colour (the system's until the window paints),
     // seen through a quarter of transparency.
-    const QColor accent = (myAccentColor.isValid() ? myAccentColor : KtColor::KtaccentColor()).toRgb();
+    const QColor windowAccent = m_links.accentColor();
+    const QColor accent = (windowAccent.isValid() ? windowAccent : KtColor::KtaccentColor()).toRgb();
     colour = KtColor::rgbt(accent.red(), accent.green(), accent.blue(), 64);
 }
 
-QColor Main::KtListItems_TypeColor(KtListBox *, const QString &bookCode)
+QColor CommandsPart::KtListItems_TypeColor(KtListBox *, const QString &bookCode)
 {
     // The book colours are keyed without case.
-    return sourceList()->Var_Color.value(bookCode, KtColor::KtframeColor());
+    return m_links.sourceList()->Var_Color.value(bookCode, KtColor::KtframeColor());
 }

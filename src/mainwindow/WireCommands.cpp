@@ -1,0 +1,78 @@
+// The window makes its commands part and answers its links with the parts
+// and methods that own each call.
+
+#include "mainwindow/Main.h"
+
+#include "app/KtRename.h"
+#include "commands/CommandsPart.h"
+#include "controls/KtSearchField.h"
+#include "controls/MenuButton.h"
+#include "doclist/KtListBox.h"
+
+#include <QMenu>
+#include <QStackedWidget>
+
+void Main::makeCommandsPart()
+{
+    CommandsPart::Links links;
+    links.window = this;
+    links.control = [this](const QString &name) { return control(name); };
+    links.documentList = [this]() { return KtListItems; };
+    links.output = [this]() { return m_output; };
+    links.sourceList = [this]() { return m_sourceList; };
+    links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
+    links.showPage = [this](int page) {
+        if (MainPage)
+            MainPage->setCurrentIndex(page);
+    };
+    links.writeAside = [this](const std::function<void(Database &db)> &work) {
+        const WriteCodes codes = writeAside(work);
+        return CommandsPart::WriteCodes{codes.error, codes.system};
+    };
+    links.archiveGone = [this]() { return SubArchiveGone(); };
+    links.archiveChanged = [this]() { SubDBChanged(); };
+    links.readDocuments = [this]() { SubReadItem(); };
+    links.readTags = [this](bool shown) { readTagsBehind(shown); };
+    links.recordId = [this]() { return RecordID; };
+    links.setRecordId = [this](const QString &id) { RecordID = id; };
+    links.setRecordGroup = [this](bool merged) { RecordGroup = merged; };
+    links.editDocument = [this](const QString &id) { SubRecordEdit(id); };
+    links.viewDocument = [this](const QString &id) { SubReadView(id); };
+    links.readPreview = [this]() { SubReadPreview(); };
+    links.previewModes = [this]() { return PreviewMode; };
+    links.setPreviewMode = [this](bool pictureMode) { SubSetPreviewMode(pictureMode); };
+    links.clearPages = [this]() {
+        ActualPage = 0;
+        TotalPage = 0;
+        for (MenuButton *b : {BouttonPrevious, BouttonNext}) {
+            if (b)
+                b->setEnabled(false);
+        }
+    };
+    links.totalSelection = [this]() { SubCurrencySel(); };
+    links.totalList = [this]() { SubCurrencyTotal(); };
+    links.refreshTagWindow = [this]() { emit tagWindowRefreshRequested(); };
+    links.editTags = [this]() { FichierTags_Action(); };
+    links.doubleClickOption = [this]() { return DoubleClickOption; };
+    links.clearSearch = [this]() { KtSearchField1->setText(QString()); };
+    links.typeIntoSearch = [this](const QString &key) { KtSearchField1->AddText(key); };
+    links.accentColor = [this]() { return myAccentColor; };
+    links.setSort = [this](const ListSort &sort) {
+        UserItemsSort = sort;
+        SubReadItem();
+    };
+    links.rename = [this]() { return KtRename1; };
+    links.hiddenColumns = [this]() -> std::array<bool, 13> & { return ListHideColumn; };
+    links.saveCaptions = [this]() { SubDBSaveLabel(); };
+    links.saveHiddenColumns = [this]() { SubDBSaveHideColumn(); };
+    links.otherArchives = [this]() { return SubOtherDBFiles(); };
+    links.copyTo = [this](const QString &fileName) { SubCopyItemsToAndReport(fileName); };
+    links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    m_commands = new CommandsPart(state, std::move(links), this);
+    connect(this, &Main::hiddenColumnsChanged, m_commands, &CommandsPart::SubListHiddenColumns);
+}
+
+QList<qint64> Main::SubSelectedIDs() const
+{
+    return m_commands->SubSelectedIDs();
+}
