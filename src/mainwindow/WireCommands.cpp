@@ -7,7 +7,9 @@
 #include "commands/CommandsPart.h"
 #include "controls/KtSearchField.h"
 #include "controls/MenuButton.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
+#include "viewer/ViewerPart.h"
 
 #include <QMenu>
 #include <QStackedWidget>
@@ -29,21 +31,21 @@ void Main::makeCommandsPart()
         const WriteCodes codes = writeAside(work);
         return CommandsPart::WriteCodes{codes.error, codes.system};
     };
-    links.archiveGone = [this]() { return SubArchiveGone(); };
-    links.archiveChanged = [this]() { SubDBChanged(); };
+    links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
+    links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     links.readDocuments = [this]() { SubReadItem(); };
     links.readTags = [this](bool shown) { readTagsBehind(shown); };
     links.recordId = [this]() { return RecordID; };
     links.setRecordId = [this](const QString &id) { RecordID = id; };
     links.setRecordGroup = [this](bool merged) { RecordGroup = merged; };
     links.editDocument = [this](const QString &id) { SubRecordEdit(id); };
-    links.viewDocument = [this](const QString &id) { SubReadView(id); };
-    links.readPreview = [this]() { SubReadPreview(); };
-    links.previewModes = [this]() { return PreviewMode; };
-    links.setPreviewMode = [this](bool pictureMode) { SubSetPreviewMode(pictureMode); };
+    links.viewDocument = [this](const QString &id) { m_viewer->SubReadView(id); };
+    links.readPreview = [this]() { m_viewer->SubReadPreview(); };
+    links.previewModes = [this]() { return state.PreviewMode; };
+    links.setPreviewMode = [this](bool pictureMode) { m_viewer->SubSetPreviewMode(pictureMode); };
     links.clearPages = [this]() {
-        ActualPage = 0;
-        TotalPage = 0;
+        m_viewer->ActualPage = 0;
+        m_viewer->TotalPage = 0;
         for (MenuButton *b : {BouttonPrevious, BouttonNext}) {
             if (b)
                 b->setEnabled(false);
@@ -53,7 +55,7 @@ void Main::makeCommandsPart()
     links.totalList = [this]() { SubCurrencyTotal(); };
     links.refreshTagWindow = [this]() { emit tagWindowRefreshRequested(); };
     links.editTags = [this]() { FichierTags_Action(); };
-    links.doubleClickOption = [this]() { return DoubleClickOption; };
+    links.doubleClickOption = [this]() { return state.DoubleClickOption; };
     links.clearSearch = [this]() { KtSearchField1->setText(QString()); };
     links.typeIntoSearch = [this](const QString &key) { KtSearchField1->AddText(key); };
     links.accentColor = [this]() { return myAccentColor; };
@@ -63,10 +65,10 @@ void Main::makeCommandsPart()
     };
     links.rename = [this]() { return KtRename1; };
     links.hiddenColumns = [this]() -> std::array<bool, 13> & { return ListHideColumn; };
-    links.saveCaptions = [this]() { SubDBSaveLabel(); };
-    links.saveHiddenColumns = [this]() { SubDBSaveHideColumn(); };
-    links.otherArchives = [this]() { return SubOtherDBFiles(); };
-    links.copyTo = [this](const QString &fileName) { SubCopyItemsToAndReport(fileName); };
+    links.saveCaptions = [this]() { m_databases->SubDBSaveLabel(); };
+    links.saveHiddenColumns = [this]() { m_databases->SubDBSaveHideColumn(); };
+    links.otherArchives = [this]() { return m_databases->SubOtherDBFiles(); };
+    links.copyTo = [this](const QString &fileName) { m_databases->SubCopyItemsToAndReport(fileName); };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     m_commands = new CommandsPart(state, std::move(links), this);
     connect(this, &Main::hiddenColumnsChanged, m_commands, &CommandsPart::SubListHiddenColumns);
