@@ -40,26 +40,29 @@ declare -A layer=(
   # The source list: the books and the list of books, tags and dates that
   # the folders above read through its part.
   [output]=7 [sourcelist]=7
-  [settings]=8 [textindex]=8 [tags]=8
-  [commands]=8 [viewer]=8
+  # The tags: the tag list, the tag changes, the tag window and the entry
+  # form's tag field, which the folders above reach through its part.
+  [tags]=8
+  [settings]=9 [textindex]=9
+  [commands]=9 [viewer]=9
   # Filing writes a document with its tags, extracted text and pages
   # through the store.
-  [filing]=9
+  [filing]=10
   # Database files as files: opening, backing up and restoring the archive,
   # copying between archives, synchronising them, the database folder,
   # probing other archives and the console work on the store's files and
   # the source list's books.
-  [databases]=10
+  [databases]=11
   # The preferences edit the main window's settings and show the open
   # archive's facts and its database folder.
-  [prefs]=11
+  [prefs]=12
 )
 # The wiring: Main.h and the files of mainwindow that join the window
 # library, above every folder.
-wiring=12
+wiring=13
 # Folders whose Main:: methods still extend the main window, through Main.h:
 # their part is still to be made. A folder leaves the list when its part is.
-still_to_move=(commands databases filing prefs settings tags textindex viewer)
+still_to_move=(commands databases filing prefs settings textindex viewer)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)

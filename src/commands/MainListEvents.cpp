@@ -19,6 +19,7 @@
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
@@ -64,7 +65,7 @@ void Main::KtListItems_Change()
     }
     SubCurrencySel();
     if (KtModule::WinTagsOpen)
-        emit tagWindowRefreshRequested();
+        emit tags()->tagWindowRefreshRequested();
     SubCurrencyTotal();
     if (MainPage->currentIndex() == 0)
         SubReadPreview();

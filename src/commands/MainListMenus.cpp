@@ -14,6 +14,7 @@
 #include "mainwindow/ListSearchMenu.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
@@ -128,7 +129,7 @@ void Main::KtListItems_CellClick(KtListBox *, int row)
     } else if (word == QLatin1String("delcat")) {
         SubUpdateCategory(QString());
     } else if (word == QLatin1String("tag")) {
-        FichierTags_Action();
+        tags()->FichierTags_Action();
     } else if (word == QLatin1String("doctyp")) {
         SubUpdateTypeAll(command.argument);
     }

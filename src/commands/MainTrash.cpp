@@ -8,6 +8,7 @@
 #include "commands/DocumentCommands.h"
 #include "commands/ListCommandRules.h"
 #include "commands/MainCommandRun.h"
+#include "tags/TagsPart.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void followUp(Main &m, TrashCommand command, Outcome outcome)
         case Step::ReadTags:
             // Documents deleted for good take their tags with them: the
             // list is read again, behind on a large archive.
-            m.readTagsBehind(true);
+            m.tags()->readTagsBehind(true);
             break;
         case Step::Stamp:
             m.SubDBChanged();

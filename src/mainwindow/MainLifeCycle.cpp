@@ -16,6 +16,7 @@
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
@@ -54,7 +55,7 @@ void Main::Event_Open()
     sourceList()->Var_Book = {};
     sourceList()->Var_Option.clear();
     sourceList()->Var_Total.clear();
-    Var_Tags.clear();
+    m_tags->Var_Tags.clear();
     CurrencyTotal.clear();
     CurrencySel.clear();
     const QString noPage = Languages::Cons_Page() + QStringLiteral(" 0/0");

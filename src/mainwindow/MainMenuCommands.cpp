@@ -10,6 +10,7 @@
 #include "app/WinAbout.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
+#include "tags/TagsPart.h"
 #include "texts/MainMenu.h"
 
 #include <QUrl>
@@ -90,7 +91,7 @@ bool Main::_FichierGroup_Action()
 
 bool Main::_FichierTags_Action()
 {
-    FichierTags_Action();
+    m_tags->FichierTags_Action();
     return true;
 }
 
