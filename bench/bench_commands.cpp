@@ -48,6 +48,7 @@
 #include "store/StoreUi.h"
 #include "tags/TagStore.h"
 #include "tags/TagText.h"
+#include "tags/TagsPart.h"
 #include "viewer/WebEngineStart.h"
 
 #include <QApplication>
@@ -308,18 +309,18 @@ const QList<WindowCommand> &windowCommands()
              return countOf(db, QStringLiteral("Category='Taxes'"), ids) == ids.size();
          }},
         {"rename a tag", 0, false, 0,
-         [](Main &m) { m.SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); },
+         [](Main &m) { m.tags()->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); },
          [](Database &db, const QList<qint64> &) {
              return TagStore::renameTag(db, QStringLiteral("Travaux"), QStringLiteral("Travail")).ok;
          },
          [](Database &db, const QList<qint64> &) {
              return !tagListHolds(db, QStringLiteral("Travail")) && tagListHolds(db, QStringLiteral("Travaux"));
          }},
-        {"delete a tag", 0, false, 1, [](Main &m) { m.SubDeleteTAG(QStringLiteral("Urgent")); },
+        {"delete a tag", 0, false, 1, [](Main &m) { m.tags()->SubDeleteTAG(QStringLiteral("Urgent")); },
          [](Database &db, const QList<qint64> &) { return TagStore::deleteTag(db, QStringLiteral("Urgent")).ok; },
          [](Database &db, const QList<qint64> &) { return !tagListHolds(db, QStringLiteral("Urgent")); }},
         {"apply tags (tag window)", 20000, false, 0,
-         [](Main &m) { m.SubUpdateTag(QStringLiteral("Famille</tags>2024")); },
+         [](Main &m) { m.tags()->SubUpdateTag(QStringLiteral("Famille</tags>2024")); },
          [](Database &db, const QList<qint64> &ids) {
              return TagStore::setTags(db, ids, QStringLiteral("Famille</tags>2024")).ok;
          },
@@ -433,7 +434,7 @@ QString wrongResult(Main &main, const WindowCommand &command, const QList<qint64
     const QString count = main.sourceList()->ListDBRows->row(node).cells[SourceRow::NodeCount];
     if (!count.isEmpty() && count != QString::number(full.size()))
         return QStringLiteral("the node's count reads %1, a full read %2").arg(count).arg(full.size());
-    if (main.Var_Tags != TagStore::readTagList(main.db))
+    if (main.tags()->Var_Tags != TagStore::readTagList(main.db))
         return QStringLiteral("the tag list is not the one a full read gives");
     return QString();
 }

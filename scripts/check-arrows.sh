@@ -47,21 +47,24 @@ declare -A layer=(
   # the source list's books; the folders above reach the open archive
   # through its part.
   [databases]=8
-  [settings]=9 [textindex]=9 [tags]=9
+  # The tags: the tag list, the tag changes, the tag window and the entry
+  # form's tag field, which the folders above reach through its part.
+  [tags]=8
+  [settings]=9 [textindex]=9
   [commands]=9
   # Filing writes a document with its tags, extracted text and pages
   # through the store.
   [filing]=10
   # The preferences edit the main window's settings and show the open
   # archive's facts and its database folder.
-  [prefs]=11
+  [prefs]=12
 )
 # The wiring: Main.h and the files of mainwindow that join the window
 # library, above every folder.
-wiring=12
+wiring=13
 # Folders whose Main:: methods still extend the main window, through Main.h:
 # their part is still to be made. A folder leaves the list when its part is.
-still_to_move=(filing tags textindex)
+still_to_move=(filing textindex)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)

@@ -63,7 +63,7 @@ run_case "a part includes a folder above it" 1 "output (layer 7) includes filing
 run_case "a folder still to move extends Main" 0 "" \
   'filing/MainFiling.cpp|#include "mainwindow/Main.h"\n#include "output/OutputPart.h"\nvoid Main::SubSaveToDB()\n{\n}\n' \
   'filing/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainFiling.cpp)\n'
-run_case "a folder still listed after its part was made" 1 "src/tags: no longer extends Main" \
-  'tags/TagsPart.cpp|#include "output/OutputPart.h"\nvoid TagsPart::SubDBReadTags()\n{\n}\n'
+run_case "a folder still listed after its part was made" 1 "src/textindex: no longer extends Main" \
+  'textindex/TextIndexPart.cpp|#include "output/OutputPart.h"\nvoid TextIndexPart::SubStartDocIndex()\n{\n}\n'
 
 [ "$failures" -eq 0 ]

@@ -19,6 +19,7 @@
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"

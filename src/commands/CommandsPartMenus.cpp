@@ -17,6 +17,7 @@
 #include "mainwindow/ListTypes.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"

@@ -9,6 +9,7 @@
 #include "controls/WindowControls.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
@@ -89,8 +90,8 @@ void Main::PopupType_Change(PopupMenu *menu)
         }
     } else if (command == kAddNew) {
         // The window opens once the pop-up has closed; the book stays.
-        if (TimerOpenWinAddFolder)
-            TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
+        if (tags()->TimerOpenWinAddFolder)
+            tags()->TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
     }
     if (TextTitle)
         TextTitle->setText(RecordEdit ? Languages::Cons_Edit()

@@ -12,6 +12,7 @@
 #include "filing/FilingRecord.h"
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QStackedWidget>
@@ -41,7 +42,7 @@ bool Main::SubCheckBeforeAdd()
 
     const QString answer = KtMsgDialog::AskDuplicate(Languages::Cons_Duplicate(), Languages::Cons_DuplicateInfo());
     if (answer == QLatin1String("display")) {
-        const bool typed = !FieldCategory->Text().isEmpty() || !KtTags1->Value().isEmpty()
+        const bool typed = !FieldCategory->Text().isEmpty() || !tags()->KtTags1->Value().isEmpty()
                            || !FieldCompany->text().isEmpty() || !FieldReference->text().isEmpty()
                            || !FieldDate->Text().isEmpty() || !FieldAmount->text().isEmpty();
         if (selected >= 0 && typed)

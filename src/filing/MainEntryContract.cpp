@@ -5,6 +5,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "filing/DetailLinks.h"
+#include "tags/TagsPart.h"
 
 #include <QScrollBar>
 
@@ -38,7 +39,7 @@ void Main::TextAreaDetail_TextChange(TextArea *area)
 void Main::TextAreaDetail_GotFocus(TextArea *area)
 {
     if (FieldType == QLatin1String("Tags"))
-        SubTagsClearFocus();
+        tags()->SubTagsClearFocus();
     if (KtSearchResult1)
         KtSearchResult1->Hide();
     TextAreaDetailHasFocus = true;

@@ -13,6 +13,7 @@
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
+#include "tags/TagsPart.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,7 +103,7 @@ void Main::FieldDate_GotFocus(ComboBox *field)
 {
     const DateSlot s = slotOf(*this, field);
     if (FieldType == QLatin1String("Tags"))
-        SubTagsClearFocus();
+        tags()->SubTagsClearFocus();
     if (!s.fieldType.isEmpty())
         SubPlacePopup(field);
     KtSearchResult1->Hide();
@@ -128,7 +129,7 @@ bool Main::FieldDate_MouseDown(ComboBox *field, int x, int y)
 {
     const DateSlot s = slotOf(*this, field);
     if (FieldType == QLatin1String("Tags"))
-        SubTagsClearFocus();
+        tags()->SubTagsClearFocus();
     KtSearchResult1->Hide();
     if (!EntryForm::onDateArrow(x, y, field->width(), field->height()))
         return false;

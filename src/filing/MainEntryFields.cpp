@@ -14,6 +14,7 @@
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "texts/MenuRules.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ bool typedInto(const QWidget *field)
 void takePopup(Main &m, QWidget *field, const QString &type)
 {
     if (m.FieldType == kTags)
-        m.SubTagsClearFocus();
+        m.tags()->SubTagsClearFocus();
     m.SubPlacePopup(field);
     m.KtSearchResult1->Hide();
     m.FieldType = type;
@@ -204,7 +205,7 @@ bool Main::SubPopupKey(QWidget *field, const QString &key, QWidget *next, const 
 void Main::FieldCompany_GotFocus(TextField *field)
 {
     if (FieldType == kTags)
-        SubTagsClearFocus();
+        tags()->SubTagsClearFocus();
     if (FieldType != kCompany) {
         FieldType = kCompany;
         SubPlacePopup(field);
@@ -344,8 +345,8 @@ void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
         FieldReference->setText(*fill.reference);
     if (fill.category && FieldCategory)
         FieldCategory->setText(*fill.category);
-    if (fill.tag && KtTags1)
-        KtTags1->AddTag(*fill.tag);
+    if (fill.tag && tags()->KtTags1)
+        tags()->KtTags1->AddTag(*fill.tag);
     if (fill.warranty && CheckWarranty)
         CheckWarranty->setChecked(*fill.warranty);
     if (fill.contract >= 0 && PopupContract)

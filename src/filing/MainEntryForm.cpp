@@ -9,6 +9,7 @@
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
+#include "tags/TagsPart.h"
 #include "texts/Pictures.h"
 
 #include <QPainter>
@@ -22,7 +23,7 @@ bool Main::RoundRectangleAdd_MouseDown(ControlCanvas *, int, int)
         KtSearchResult1->Hide();
     if (FieldType == QLatin1String("Tags")) {
         FieldType.clear();
-        SubTagsClearFocus();
+        tags()->SubTagsClearFocus();
         if (FieldCompany)
             FieldCompany->setFocus();
     }

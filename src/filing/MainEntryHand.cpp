@@ -7,6 +7,7 @@
 
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
+#include "tags/TagsPart.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,7 @@ QWidget *Main::SubEntryFieldWidget(Field field) const
     switch (field) {
     case Field::Book: return PopupType;
     case Field::Category: return FieldCategory;
-    case Field::Tags: return SubTagsWidget();
+    case Field::Tags: return tags()->SubTagsWidget();
     case Field::Company: return FieldCompany;
     case Field::Reference: return FieldReference;
     case Field::Date1: return FieldDate;

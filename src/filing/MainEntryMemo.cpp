@@ -8,6 +8,7 @@
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
 #include "filing/KtFieldMemo.h"
+#include "tags/TagsPart.h"
 
 #include <QCheckBox>
 
@@ -32,7 +33,7 @@ void Main::SubUpdateFieldMemo(const QString &path)
     auto memo = std::make_shared<KtFieldMemo>();
     memo->Type = PopupType->currentText();
     memo->Category = FieldCategory->Text();
-    memo->Tags = SubTagsValue();
+    memo->Tags = tags()->SubTagsValue();
     memo->Company = FieldCompany->text();
     memo->Reference = FieldReference->text();
     memo->Date1 = FieldDate->Text();
@@ -59,7 +60,7 @@ bool Main::SubRestoreFieldMemo(const QString &path)
         return false;
     selectCaption(PopupType, memo->Type);
     FieldCategory->setText(memo->Category);
-    SubTagsSetValue(memo->Tags);
+    tags()->SubTagsSetValue(memo->Tags);
     FieldCompany->setText(memo->Company);
     FieldReference->setText(memo->Reference);
     FieldDate->setText(memo->Date1);
@@ -76,7 +77,7 @@ bool Main::SubRestoreFieldMemo(const QString &path)
 
 bool Main::SubFieldMemoWanted() const
 {
-    return EntryForm::memoWorthStoring(FieldCategory->Text(), SubTagsValue(),
+    return EntryForm::memoWorthStoring(FieldCategory->Text(), tags()->SubTagsValue(),
                                        FieldCompany->text(), FieldReference->text(), FieldDate->Text(),
                                        FieldAmount->text());
 }

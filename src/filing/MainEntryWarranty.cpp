@@ -6,6 +6,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
+#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
@@ -15,7 +16,7 @@
 void Main::SubEntryFieldFocus(QWidget *field)
 {
     if (FieldType == QLatin1String("Tags"))
-        SubTagsClearFocus();
+        tags()->SubTagsClearFocus();
     if (KtSearchResult1)
         KtSearchResult1->Hide();
     SubScrollIntoView(field);

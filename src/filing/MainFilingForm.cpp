@@ -10,6 +10,7 @@
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
 #include "viewer/ViewerPart.h"
@@ -72,7 +73,7 @@ void Main::SubAdd(bool selectFirst)
 
 void Main::SubClearInputFields(bool keepPage)
 {
-    KtTags1->DeleteAllTag();
+    tags()->KtTags1->DeleteAllTag();
     FieldCategory->setText(QString());
     FieldCompany->setText(QString());
     FieldReference->setText(QString());

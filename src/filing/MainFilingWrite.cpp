@@ -26,6 +26,7 @@
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
 #include "tags/TagStore.h"
+#include "tags/TagsPart.h"
 #include "textindex/KtExtractOCR.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
@@ -52,7 +53,7 @@ FilingRecord::Form formValues(const Main &m)
 {
     FilingRecord::Form f;
     f.docType = m.DocType;
-    f.tags = m.KtTags1->Value();
+    f.tags = m.tags()->KtTags1->Value();
     f.category = m.FieldCategory->Text();
     f.company = m.FieldCompany->text();
     f.reference = m.FieldReference->text();
@@ -119,8 +120,8 @@ void removeFiledRows(Main &m, const QList<int> &rows)
 void refreshAfterWrite(Main &m, const std::optional<QString> &oldTags, const QString &newTags)
 {
     m.RecordGroup = false;
-    m.SubDBKeepTags(oldTags, newTags);
-    m.SubRefreshTAG(false);
+    m.tags()->SubDBKeepTags(oldTags, newTags);
+    m.tags()->SubRefreshTAG(false);
     m.databases()->SubDBChanged();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/AppFolders.h"
 #include "store/SearchText.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
 
@@ -70,7 +71,7 @@ void fillForm(Main &m, const FilingRecord::StoredItem &s)
     }
     if (!s.tags.isEmpty())
         for (const QString &tag : s.tags.split(QStringLiteral("</tags>")))
-            m.KtTags1->AddTag(tag);
+            m.tags()->KtTags1->AddTag(tag);
     m.FieldCategory->setText(s.category);
     m.FieldCompany->setText(s.name);
     m.FieldReference->setText(s.info);

@@ -16,6 +16,7 @@
 #include "output/OutputPart.h"
 #include "prefs/PrefsPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "tags/WinAddFolder.h"
 #include "viewer/ViewerPart.h"
 
@@ -65,7 +66,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         SubShowCaptions();
     });
     m_prefs->AddPrefsHandlers();
-    linkTags();
+    // The tag match condition and the tag list follow every archive opened.
+    connect(this, &Main::databaseOpened, m_tags, &TagsPart::archiveOpened);
+    connect(this, &Main::databaseClosed, m_tags, &TagsPart::archiveClosed);
     SubHandChangesOpen(); // every field's hand changes (filing/MainEntryHand.cpp)
     // The entry form follows each archive opened (after its books and tags).
     connect(this, &Main::databaseOpened, this, [this](bool ok) {
@@ -115,20 +118,21 @@ void Main::makeParts()
     };
     sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { SubFillEntryForm(fill); };
     sources.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
-    sources.addBook = [this]() { WinAddFolder::AddFolder(this); };
-    sources.tags = [this]() { return Var_Tags; };
+    sources.addBook = [this]() { WinAddFolder::AddFolder(m_tags); };
+    sources.tags = [this]() { return m_tags->Var_Tags; };
     sources.renameTag = [this](const QString &newName, const QString &oldName) {
-        return SubDBTagRename(newName, oldName);
+        return m_tags->SubDBTagRename(newName, oldName);
     };
-    sources.deleteTag = [this](const QString &tag) { SubDeleteTAG(tag); };
+    sources.deleteTag = [this](const QString &tag) { m_tags->SubDeleteTAG(tag); };
     sources.emptyTrash = [this]() { m_commands->SubConfirmEmptyTrash(); };
     sources.showDBName = [this]() { return state.ShowDBName; };
     sources.documentsDragged = [this]() { return m_output->SelfDraged; };
     sources.moveToBook = [this](const QString &code) { m_commands->SubUpdateTypeAll(code); };
     sources.setCategory = [this](const QString &category) { m_commands->SubUpdateCategory(category); };
-    sources.addTag = [this](const QString &tag) { SubAddTag(tag); };
+    sources.addTag = [this](const QString &tag) { m_tags->SubAddTag(tag); };
     sources.moveToTrash = [this]() { m_commands->SubDeleteSelection(); };
     m_sourceList = new SourceListPart(state, std::move(sources), this);
+    makeTagsPart();
     makeViewerPart();
 
     makeSettingsPart();

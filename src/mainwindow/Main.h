@@ -48,7 +48,6 @@ class KtSearchResult;
 class KtCheckBox;
 class KtSpinner;
 class KtSwitch;
-class KtTags;
 class ListBox;
 class MenuButton;
 class MenuSplitter;
@@ -100,6 +99,7 @@ class SourceListPart;
 class SettingsPart;
 class PrefsPart;
 class ViewerPart;
+class TagsPart;
 struct SqlFilter;
 namespace SourceTargets {
 struct EntryFill;
@@ -127,6 +127,7 @@ public:
     ViewerPart *viewer() const { return m_viewer; }
     DatabasesPart *databases() const { return m_databases; }
     CommandsPart *commands() const { return m_commands; }
+    TagsPart *tags() const { return m_tags; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -439,12 +440,10 @@ public:
     // are made by their folders). Every timer is off when the window is
     // built, but TimerSpace, which ticks once 200 ms later.
     ModeTimer *TimerViewKeyDown = nullptr;      // 100 ms: Escape or Space leave the document view
-    ModeTimer *TimerOpenWinAddFolder = nullptr; // 20 ms: opens the add-book sheet
     ModeTimer *TimerSpace = nullptr;            // 200 ms, once: Escape and Space act again
     ModeTimer *TimerHide = nullptr;             // 20 ms: darkens the cover step by step
     ControlCanvas *CanvasHide = nullptr;        // the cover over the whole window
     void TimerViewKeyDown_Action();
-    void TimerOpenWinAddFolder_Action();
     void TimerSpace_Action();
     void TimerHide_Action();
     void CanvasHide_Paint(ControlCanvas *canvas, QPainter &g);
@@ -511,41 +510,6 @@ public:
     // ---- the entry form filled from a double-clicked source-list row
     // (src/filing/MainEntryFields.cpp)
     void SubFillEntryForm(const SourceTargets::EntryFill &fill);
-
-    // ---- tags/ (tags, the tag window, the add-book window; src/tags/MainTags.cpp)
-    // The tag list of the open archive: every tag in use, trash included,
-    // ascending without case, one form per tag (see tags/TagText.h).
-    QStringList Var_Tags;
-    void SubDBReadTags();
-    // The tag list after one document's tags went from oldTags (nothing:
-    // not known) to newTags: kept from what was written, or read again
-    // behind when another document may still hold a tag that left.
-    void SubDBKeepTags(const std::optional<QString> &oldTags, const QString &newTags);
-    // The same after any write: after gives the list from the list as it
-    // was, or nothing when only a full read tells (no after: read again).
-    void SubDBKeepTags(const std::function<std::optional<QStringList>(const QStringList &)> &after);
-    // The entry form's tag field.
-    KtTags *KtTags1 = nullptr;
-    KtTags *makeKtTags1();
-    // Give the selected documents exactly this tag text (the tag window's Apply).
-    void SubUpdateTag(const QString &tagText);
-    // Put the tag first on the selected documents that lack it (a drop on a tag row).
-    void SubAddTag(const QString &tag);
-    // Rename a tag in every document. False, after a beep and nothing
-    // changed, when the new name cannot be a tag: the caller shows the old
-    // name again.
-    bool SubDBTagRename(const QString &newName, const QString &oldName);
-    // Remove a tag from every document, after the user confirmed it.
-    void SubDeleteTAG(const QString &tag);
-    // Rebuild the source list's tag rows from Var_Tags; the filter row stays,
-    // or (with selectTagsFolder, or when it is gone) the Tags folder row
-    // becomes the only filter row (see tags/TagRows.h).
-    void SubRefreshTAG(bool selectTagsFolder);
-    // Shows the tag window (File menu, the document list's "TAG" command).
-    void FichierTags_Action();
-    // Wires the tags to the window: the tag match function and the tag list
-    // at every open, the File menu's tag window, the tag window's close.
-    void linkTags();
 
     // ---- mainwindow/MainList*.cpp (document list query, search and totals)
     // The list's controls are the window's (the list page and the status
@@ -623,14 +587,8 @@ public:
     bool listReading() const;
     // The archive is large enough for the list to read it behind the window.
     bool listLarge();
-    // Reads the tag list behind on a large archive, here on a small one;
-    // shown: the tag rows and the tag window follow the list once read.
-    void readTagsBehind(bool shown);
     // Reads the rest of the list now, in place (a listing of every row).
     void SubListWhole();
-    // Raised after a reload while the tag window is open: it recomputes its
-    // check marks from the selected documents.
-    Q_SIGNAL void tagWindowRefreshRequested();
     // The totals of the selected rows, by currency, into CurrencySel.
     void SubCurrencySel();
 
@@ -697,11 +655,6 @@ public:
     void SubSuggestionIndexReady();
     // Shows and turns the busy wheel of the pages panel, or hides it.
     void SubTextBusy(bool busy);
-    // The tag field as the suggestion popup reaches it: a chosen tag (true
-    // when added) and a key typed in the popup's list
-    // (src/tags/MainTagsPopup.cpp).
-    bool SubTagsAddTag(const QString &tag);
-    void SubTagsAddKey(const QString &key);
 
     // ---- filing/ (entry form, filing, pages and files)
     QByteArray SubOpenScanPreview(const QString &path, bool warn);
@@ -711,18 +664,6 @@ public:
     // The focus step of the amount, warranty and detail fields: ends tag
     // typing, hides the suggestions, brings the field into view.
     void SubEntryFieldFocus(QWidget *field);
-    // Ends typing in the tag field, and the tag field as the rest of the
-    // form reaches it (src/tags/MainTagsFocus.cpp): its widget, its value
-    // (the tags joined by "</tags>"), its tags, the text being typed, and
-    // the focus in edit mode.
-    void SubTagsClearFocus();
-    QWidget *SubTagsWidget() const;
-    QString SubTagsValue() const;
-    void SubTagsSetValue(const QString &tagText);
-    QStringList SubTagsItems() const;
-    void SubTagsReplace(const QStringList &tags);
-    QString SubTagsTyped() const;
-    void SubTagsFocus();
     // Spells the warranty duration out in LabelMonth; sets DataNotSaved.
     void SubLabelMonth();
     // Tests choose a row of the warranty menu here instead of a user (null:
@@ -768,10 +709,9 @@ public:
     // Ctrl (the shortcuts' key) held: such a key is a shortcut, no typing.
     bool SubCommandHeld() const;
     bool SubMouseHeld() const;
-    // Tests choose a row of the category and tag menus here (null: the
-    // menu pops up; a null answer: dismissed).
+    // Tests choose a row of the category menu here (null: the menu pops
+    // up; a null answer: dismissed).
     std::function<QAction *(QMenu *)> CategoryMenuChooser;
-    std::function<QAction *(QMenu *)> TagsMenuChooser;
     // The form as a memo of the page file at path (empty: of the selected
     // page row, or "NoFile"), and back.
     void SubUpdateFieldMemo(const QString &path = QString());
@@ -787,9 +727,6 @@ public:
     // Marks web and mail addresses in the detail text; a Ctrl+click opens
     // them (http, https and mailto only).
     void SubCheckDetailURL();
-    // The tag field's tags changed by the user (typed, pasted, removed or
-    // chosen).
-    void KtTags1_ValueChange(KtTags *tags);
     // Enables Save exactly when the form can be filed; redraws the save picture.
     void SubSaveCheckEnable();
     // Filing as Save and Cancel use it: the duplicate check (true: file),
@@ -889,14 +826,6 @@ public:
     bool TextAreaDetail_KeyDown(TextArea *area, const QString &key);
     void DateContractOK_Paint(ControlCanvas *canvas, QPainter &g);
     void DateInvoiceOK_Paint(ControlCanvas *canvas, QPainter &g);
-    void KtTags1_Resizing(KtTags *tags);
-    void KtTags1_GotFocus(KtTags *tags);
-    void KtTags1_TextChange(KtTags *tags, const QString &text);
-    bool KtTags1_KeyDown(KtTags *tags, const QString &key);
-    void KtTags1_ContextualMenu(KtTags *tags);
-    void KtTags1_ActiveColor(KtTags *tags, QColor &colour);
-    void KtTags1_MouseClick(KtTags *tags, int x, int y);
-    void KtTags1_LostFocus(KtTags *tags);
     void DateInvoiceOK2_Paint(ControlCanvas *canvas, QPainter &g);
     void FieldDate2_GotFocus(ComboBox *field);
     bool FieldDate2_KeyDown(ComboBox *field, const QString &key);
@@ -1060,6 +989,7 @@ private:
     ViewerPart *m_viewer = nullptr;
     DatabasesPart *m_databases = nullptr;
     CommandsPart *m_commands = nullptr;
+    TagsPart *m_tags = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -1076,6 +1006,7 @@ private:
     void makeViewerPart();
     void makeDatabasesPart();
     void makeCommandsPart();
+    void makeTagsPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

@@ -12,6 +12,8 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/DesignFonts.h"
+#include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
@@ -183,7 +185,7 @@ Main::Makers Main::entryFormMakers()
          }},
         {QStringLiteral("DateContractOK"), [=, this]() { paintBy(canvas(DateContractOK), &Main::DateContractOK_Paint); }},
         {QStringLiteral("DateInvoiceOK"), [=, this]() { paintBy(canvas(DateInvoiceOK), &Main::DateInvoiceOK_Paint); }},
-        {QStringLiteral("KtTags1"), [this]() { KtTags1 = makeKtTags1(); }},
+        {QStringLiteral("KtTags1"), [this]() { designed(m_tags->makeKtTags1()); }},
         {QStringLiteral("DateInvoiceOK2"), [=, this]() { paintBy(canvas(DateInvoiceOK2), &Main::DateInvoiceOK2_Paint); }},
         {QStringLiteral("FieldDate2"), [=, this]() {
              ComboBox *f = comboBox(FieldDate2);

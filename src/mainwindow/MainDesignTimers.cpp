@@ -8,6 +8,7 @@
 #include "platform/WorkerThread.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 
 Main::Makers Main::floatingMakers()
 {
@@ -25,8 +26,7 @@ Main::Makers Main::floatingMakers()
         {QStringLiteral("TimerOpen"), timer(TimerOpen, 200, ModeTimer::Off, &Main::TimerOpen_Action)},
         {QStringLiteral("TimerViewKeyDown"),
          timer(TimerViewKeyDown, 100, ModeTimer::Off, &Main::TimerViewKeyDown_Action)},
-        {QStringLiteral("TimerOpenWinAddFolder"),
-         timer(TimerOpenWinAddFolder, 20, ModeTimer::Off, &Main::TimerOpenWinAddFolder_Action)},
+        {QStringLiteral("TimerOpenWinAddFolder"), [this]() { designed(m_tags->makeTimerOpenWinAddFolder()); }},
         {QStringLiteral("ThreadDocIndex"), [this]() {
              ThreadDocIndex = designed(new WorkerThread(this));
              ThreadDocIndex->Priority = 5;

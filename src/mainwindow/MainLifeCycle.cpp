@@ -18,6 +18,7 @@
 #include "platform/WorkerThread.h"
 #include "settings/SettingsPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
@@ -57,7 +58,7 @@ void Main::Event_Open()
     sourceList()->Var_Book = {};
     sourceList()->Var_Option.clear();
     sourceList()->Var_Total.clear();
-    Var_Tags.clear();
+    m_tags->Var_Tags.clear();
     CurrencyTotal.clear();
     CurrencySel.clear();
     const QString noPage = Languages::Cons_Page() + QStringLiteral(" 0/0");

@@ -25,6 +25,7 @@
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/WriteAside.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
@@ -325,7 +326,7 @@ struct Main::ListState
                 m.listFirstShown(restored);
                 m.SubCurrencyTotal();
                 if (KtModule::WinTagsOpen)
-                    emit m.tagWindowRefreshRequested();
+                    emit m.tags()->tagWindowRefreshRequested();
                 showSearching(m);
             });
     }
@@ -858,7 +859,7 @@ void Main::SubReadItem(const SqlFilter &condition)
     SubCurrencyTotal();
     SubListTotalItems();
     if (KtModule::WinTagsOpen)
-        emit tagWindowRefreshRequested();
+        emit m_tags->tagWindowRefreshRequested();
     m_list->showSearching(*this);
 }
 

@@ -13,6 +13,7 @@
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "prefs/PrefsPart.h"
+#include "tags/TagsPart.h"
 #include "texts/MainMenu.h"
 #include "viewer/ViewerPart.h"
 
@@ -96,7 +97,7 @@ bool Main::_FichierGroup_Action()
 
 bool Main::_FichierTags_Action()
 {
-    FichierTags_Action();
+    m_tags->FichierTags_Action();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/MenuButton.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
+#include "tags/TagsPart.h"
 #include "viewer/ViewerPart.h"
 
 #include <QMenu>
@@ -34,7 +35,7 @@ void Main::makeCommandsPart()
     links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     links.readDocuments = [this]() { SubReadItem(); };
-    links.readTags = [this](bool shown) { readTagsBehind(shown); };
+    links.readTags = [this](bool shown) { m_tags->readTagsBehind(shown); };
     links.recordId = [this]() { return RecordID; };
     links.setRecordId = [this](const QString &id) { RecordID = id; };
     links.setRecordGroup = [this](bool merged) { RecordGroup = merged; };
@@ -53,8 +54,8 @@ void Main::makeCommandsPart()
     };
     links.totalSelection = [this]() { SubCurrencySel(); };
     links.totalList = [this]() { SubCurrencyTotal(); };
-    links.refreshTagWindow = [this]() { emit tagWindowRefreshRequested(); };
-    links.editTags = [this]() { FichierTags_Action(); };
+    links.refreshTagWindow = [this]() { emit m_tags->tagWindowRefreshRequested(); };
+    links.editTags = [this]() { m_tags->FichierTags_Action(); };
     links.doubleClickOption = [this]() { return state.DoubleClickOption; };
     links.clearSearch = [this]() { KtSearchField1->setText(QString()); };
     links.typeIntoSearch = [this](const QString &key) { KtSearchField1->AddText(key); };

@@ -7,12 +7,13 @@
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
-#include "mainwindow/Main.h"
+#include "app/WindowState.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/BookColorMenu.h"
 #include "tags/BookColors.h"
 #include "tags/NewBook.h"
 #include "tags/SmallFont.h"
+#include "tags/TagsPart.h"
 #include "tags/TagsTexts.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
@@ -63,36 +64,38 @@ QLabel *label(QWidget *parent, const QString &name, const QRect &at, const QStri
 // A 32 x 18 icon of the colour under the sheen of the colour swatches.
 // Makes the source-list row of the book the only row marked "1" and
 // selects it.
-void markBookRow(Main &m, const QString &code)
+void markBookRow(TagsPart &m, const QString &code)
 {
-    if (!m.sourceList()->ListDB || !m.sourceList()->ListDBRows)
+    SourceListPart *sources = m.links().sourceList;
+    if (!sources || !sources->ListDB || !sources->ListDBRows)
         return;
-    for (const QModelIndex &i : m.sourceList()->ListDBRows->rowsInOrder()) {
-        const SourceRow row = m.sourceList()->ListDBRows->row(i);
+    for (const QModelIndex &i : sources->ListDBRows->rowsInOrder()) {
+        const SourceRow row = sources->ListDBRows->row(i);
         const bool book = row.cells[SourceRow::NodeKind] == code;
         if (book) {
-            m.sourceList()->ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
-            m.sourceList()->ListDB->setCurrentIndex(i);
+            sources->ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
+            sources->ListDB->setCurrentIndex(i);
         } else if (row.cells[SourceRow::FilterMark] == QLatin1String("1")) {
-            m.sourceList()->ListDBRows->setCell(i, SourceRow::FilterMark, QString());
+            sources->ListDBRows->setCell(i, SourceRow::FilterMark, QString());
         }
     }
 }
 
-bool onEntryPage(const Main &m)
+bool onEntryPage(const TagsPart &m)
 {
-    return m.MainPage && m.MainPage->currentIndex() == 2;
+    return m.links().page && m.links().page() == 2;
 }
 
 // Chooses the row of the entry form's book pop-up whose text is the name
 // (without case): the first such row, or every one in turn (the last stays).
-void choosePopupRow(Main &m, const QString &name, bool firstOnly)
+void choosePopupRow(TagsPart &m, const QString &name, bool firstOnly)
 {
-    if (!m.PopupType || name.isEmpty())
+    PopupMenu *popup = m.links().bookPopup ? m.links().bookPopup() : nullptr;
+    if (!popup || name.isEmpty())
         return;
-    for (int j = 0; j < m.PopupType->ListCount(); ++j) {
-        if (m.PopupType->itemText(j).compare(name, Qt::CaseInsensitive) == 0) {
-            m.PopupType->setListIndex(j);
+    for (int j = 0; j < popup->ListCount(); ++j) {
+        if (popup->itemText(j).compare(name, Qt::CaseInsensitive) == 0) {
+            popup->setListIndex(j);
             if (firstOnly)
                 return;
         }
@@ -100,11 +103,12 @@ void choosePopupRow(Main &m, const QString &name, bool firstOnly)
 }
 
 // The caption of the first source-list row marked "1", empty for none.
-QString markedCaption(const Main &m)
+QString markedCaption(const TagsPart &m)
 {
-    if (!m.sourceList()->ListDBRows)
+    SourceListPart *sources = m.links().sourceList;
+    if (!sources || !sources->ListDBRows)
         return QString();
-    for (const SourceRow &row : m.sourceList()->ListDBRows->sourceRows()) {
+    for (const SourceRow &row : sources->ListDBRows->sourceRows()) {
         if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
             return row.cells[SourceRow::Caption];
     }
@@ -113,7 +117,7 @@ QString markedCaption(const Main &m)
 
 } // namespace
 
-WinAddFolder::WinAddFolder(Main *main, QWidget *parent) : QDialog(parent), m_main(main)
+WinAddFolder::WinAddFolder(TagsPart *tags, QWidget *parent) : QDialog(parent), m_tags(tags)
 {
     Layout();
     CreateControls();
@@ -216,9 +220,9 @@ void WinAddFolder::CreateControls()
 void WinAddFolder::PopupOption_Open()
 {
     m_popupOption->clear();
-    const auto rows = NewBook::optionRows(m_main ? m_main->Var_Company : QString(),
-                                          m_main ? m_main->Var_Reference : QString(),
-                                          m_main ? m_main->Var_Category : QString(), Languages::Cons_None());
+    const auto rows = NewBook::optionRows(m_tags ? m_tags->state().Var_Company : QString(),
+                                          m_tags ? m_tags->state().Var_Reference : QString(),
+                                          m_tags ? m_tags->state().Var_Category : QString(), Languages::Cons_None());
     for (const NewBook::OptionRow &row : rows) {
         if (row.option < 0)
             m_popupOption->insertSeparator(m_popupOption->count());
@@ -239,17 +243,17 @@ bool WinAddFolder::prepare()
     m_recError->hide();
     QStringList codes;
     m_names.clear();
-    if (m_main) {
-        codes = m_main->sourceList()->Var_Book.keys();
+    if (m_tags) {
+        codes = m_tags->links().sourceList->Var_Book.keys();
         for (const QString &code : codes)
-            m_names << m_main->sourceList()->SubFolderText(code);
+            m_names << m_tags->links().sourceList->SubFolderText(code);
         // Books stored but not yet read into the window are taken as well.
-        for (const NewBook::Stored &book : NewBook::storedBooks(m_main->db)) {
+        for (const NewBook::Stored &book : NewBook::storedBooks(m_tags->state().db)) {
             codes << book.code;
-            m_names << (book.name.trimmed().isEmpty() ? m_main->sourceList()->SubFolderText(book.code) : book.name);
+            m_names << (book.name.trimmed().isEmpty() ? m_tags->links().sourceList->SubFolderText(book.code) : book.name);
         }
         // Codes documents still carry are not free.
-        codes << NewBook::documentCodes(m_main->db);
+        codes << NewBook::documentCodes(m_tags->state().db);
     }
     FolderTyp = NewBook::chooseCode(codes);
     if (FolderTyp.isEmpty()) {
@@ -262,9 +266,9 @@ bool WinAddFolder::prepare()
     return true;
 }
 
-void WinAddFolder::AddFolder(Main *main)
+void WinAddFolder::AddFolder(TagsPart *tags)
 {
-    WinAddFolder window(main, main);
+    WinAddFolder window(tags, tags ? tags->window() : nullptr);
     if (!window.prepare())
         return;
     KtModule::KtShowWithinMain(&window, true);
@@ -273,7 +277,7 @@ void WinAddFolder::AddFolder(Main *main)
 void WinAddFolder::SubCheckOK()
 {
     const QString name = m_fieldName->text().trimmed();
-    if (!m_main || !m_main->db.isOpen() || name.isEmpty()) {
+    if (!m_tags || !m_tags->state().db.isOpen() || name.isEmpty()) {
         m_recError->hide();
         m_ok->setEnabled(false);
         return;
@@ -285,25 +289,25 @@ void WinAddFolder::SubCheckOK()
 
 void WinAddFolder::SubAddFolder()
 {
-    if (!m_main || !m_main->db.isOpen() || FolderTyp.isEmpty())
+    if (!m_tags || !m_tags->state().db.isOpen() || FolderTyp.isEmpty())
         return;
     const NewBook::Book book{m_fieldName->text().trimmed(), FolderTyp, chosenOption(), m_checkTotal->isChecked(),
                              FolderColor};
     QString error;
-    const bool added = NewBook::insert(m_main->db, book, &error);
+    const bool added = NewBook::insert(m_tags->state().db, book, &error);
     if (!added)
         KtMsgDialog::Error(Languages::Cons_Error(), error);
-    m_main->sourceList()->SubDBReadBook();
-    m_main->SubPopupType();
+    m_tags->links().sourceList->SubDBReadBook();
+    m_tags->links().refreshBookPopup();
     // The new book's row becomes the filter, and on the entry page the
     // entry form's book, only once it is stored: after a failure the marks
     // stay where they were.
     if (added) {
-        markBookRow(*m_main, book.code);
-        if (onEntryPage(*m_main))
-            choosePopupRow(*m_main, book.name, false);
+        markBookRow(*m_tags, book.code);
+        if (onEntryPage(*m_tags))
+            choosePopupRow(*m_tags, book.name, false);
     }
-    m_main->SubReadItem();
+    m_tags->links().readDocuments();
 }
 
 void WinAddFolder::ButtonOK_Action()
@@ -317,9 +321,9 @@ void WinAddFolder::ButtonCancel_Action()
 {
     // On the entry page the book pop-up leaves its add-book row: back to the
     // book of the filter row, or to its first row.
-    if (m_main && onEntryPage(*m_main) && m_main->PopupType) {
-        choosePopupRow(*m_main, markedCaption(*m_main), true);
-        PopupMenu *popup = m_main->PopupType;
+    PopupMenu *popup = m_tags && m_tags->links().bookPopup ? m_tags->links().bookPopup() : nullptr;
+    if (m_tags && onEntryPage(*m_tags) && popup) {
+        choosePopupRow(*m_tags, markedCaption(*m_tags), true);
         if (popup->ListIndex() < 0 || popup->ListIndex() == popup->ListCount() - 1)
             popup->setListIndex(0);
     }
@@ -336,8 +340,8 @@ void WinAddFolder::reject()
 
 bool WinAddFolder::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && m_main)
-        m_main->SubHideMe(true);
+    if (e->type() == QEvent::WindowActivate && m_tags)
+        m_tags->links().hideMe(true);
     return QDialog::event(e);
 }
 
@@ -385,7 +389,7 @@ bool WinAddFolder::CanvasColor_MouseDown()
     }
     const QPoint at = mapToGlobal(QPoint(m_canvasColor->x() + m_canvasColor->width() + 2, m_canvasColor->y() - 134));
     QPointer<WinAddFolder> self(this);
-    QAction *chosen = m_main && m_main->popUpMenu ? m_main->popUpMenu(menu, at) : menu.exec(at);
+    QAction *chosen = m_tags && m_tags->links().popUp ? m_tags->links().popUp(menu, at) : menu.exec(at);
     if (!self)
         return false;
     if (chosen) {

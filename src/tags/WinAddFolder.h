@@ -13,7 +13,7 @@
 #include <QDialog>
 
 class ControlCanvas;
-class Main;
+class TagsPart;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,7 +25,7 @@ class WinAddFolder : public QDialog
 {
     Q_OBJECT
 public:
-    explicit WinAddFolder(Main *main, QWidget *parent = nullptr);
+    explicit WinAddFolder(TagsPart *tags, QWidget *parent = nullptr);
     ~WinAddFolder() override;
 
     static constexpr int DesignWidth = 580;
@@ -34,7 +34,7 @@ public:
     // Opens the window for a new book over the main window and returns when
     // it has closed. When every code is taken the user is told so and no
     // window opens.
-    static void AddFolder(Main *main);
+    static void AddFolder(TagsPart *tags);
 
     // ---- properties
     int FolderColor = 0;      // colour number of the new book
@@ -84,7 +84,7 @@ private:
     void Layout();
     void CreateControls();
 
-    Main *m_main;
+    TagsPart *m_tags;
     QStringList m_names;      // names of every book, read when the window opens
     QWidget *m_recError = nullptr;
     QLabel *m_labelError = nullptr;

@@ -4,10 +4,11 @@
 #include "app/KtModule.h"
 #include "controls/KeyCodes.h"
 #include "controls/KtButton.h"
-#include "mainwindow/Main.h"
+#include "app/WindowState.h"
 #include "tags/SmallFont.h"
 #include "tags/TagStore.h"
 #include "tags/TagText.h"
+#include "tags/TagsPart.h"
 #include "tags/TagsTexts.h"
 #include "texts/SharedTexts.h"
 
@@ -183,7 +184,7 @@ public:
     }
 };
 
-WinTags::WinTags(Main *main, QWidget *parent) : QWidget(parent), m_main(main)
+WinTags::WinTags(TagsPart *tags, QWidget *parent) : QWidget(parent), m_tags(tags)
 {
     Layout();
     CreateControls();
@@ -193,8 +194,8 @@ WinTags::WinTags(Main *main, QWidget *parent) : QWidget(parent), m_main(main)
     m_refresh->setSingleShot(true);
     m_refresh->setInterval(0);
     connect(m_refresh, &QTimer::timeout, this, &WinTags::SubRefresh);
-    if (m_main)
-        connect(m_main, &Main::tagWindowRefreshRequested, m_refresh, qOverload<>(&QTimer::start));
+    if (m_tags)
+        connect(m_tags, &TagsPart::tagWindowRefreshRequested, m_refresh, qOverload<>(&QTimer::start));
     // Open: the flag first, so that nothing makes a second window meanwhile.
     g_instance = this;
     KtModule::WinTagsOpen = true;
@@ -214,10 +215,11 @@ WinTags *WinTags::instance()
     return g_instance;
 }
 
-WinTags *WinTags::Show(Main *main)
+WinTags *WinTags::Show(TagsPart *tags)
 {
     if (!g_instance) {
-        auto *window = new WinTags(main, main);
+        QWidget *main = tags ? tags->window() : nullptr;
+        auto *window = new WinTags(tags, main);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (main)
             window->move(main->geometry().center() - QPoint(DesignWidth / 2, DesignHeight / 2));
@@ -310,16 +312,16 @@ void WinTags::SubRefresh()
     m_refresh->stop();
     endEdit();
     m_model->clear();
-    if (!m_main || !m_main->db.isOpen())
+    if (!m_tags || !m_tags->state().db.isOpen())
         return;
-    const QList<qint64> ids = m_main->SubSelectedIDs();
+    const QList<qint64> ids = m_tags->links().selectedIDs();
     if (ids.isEmpty()) {
         m_add->setEnabled(false);
         m_apply->setEnabled(false);
         m_add->update();
         return;
     }
-    m_model->refresh(m_main->Var_Tags, TagStore::keysOf(m_main->db, ids));
+    m_model->refresh(m_tags->Var_Tags, TagStore::keysOf(m_tags->state().db, ids));
     m_add->setEnabled(true);
     m_apply->setEnabled(true);
     m_add->update();
@@ -335,9 +337,9 @@ void WinTags::ListTags_CellClick(int row, bool context)
             const QPoint at = QCursor::pos();
             const QString tag = m_rows.rows()[row].name;
             QPointer<WinTags> self(this);
-            QAction *chosen = m_main && m_main->popUpMenu ? m_main->popUpMenu(menu, at) : menu.exec(at);
-            if (self && chosen && chosen->data().toString() == QLatin1String("DelTag") && m_main)
-                m_main->SubDeleteTAG(tag);
+            QAction *chosen = m_tags && m_tags->links().popUp ? m_tags->links().popUp(menu, at) : menu.exec(at);
+            if (self && chosen && chosen->data().toString() == QLatin1String("DelTag") && m_tags)
+                m_tags->SubDeleteTAG(tag);
             if (!self)
                 return;
         }
@@ -351,7 +353,7 @@ void WinTags::ListTags_CellLostFocus(int row)
 {
     if (row < 0 || row >= m_rows.count())
         return;
-    const TagWindowRows::EditEnd end = m_model->endEdit(row, m_main ? m_main->Var_Tags : QStringList());
+    const TagWindowRows::EditEnd end = m_model->endEdit(row, m_tags ? m_tags->Var_Tags : QStringList());
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
     if (end == TagWindowRows::EditEnd::Refused) {
@@ -403,8 +405,8 @@ void WinTags::ButtonAdd_Action()
 void WinTags::ButtonApply_Action()
 {
     endEdit();
-    if (m_main)
-        m_main->SubUpdateTag(m_rows.applyText());
+    if (m_tags)
+        m_tags->SubUpdateTag(m_rows.applyText());
     SubRefresh();
 }
 

@@ -15,11 +15,11 @@
 #include <QWidget>
 
 class KtButton;
-class Main;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TagsPart;
 class QTimer;
 class TagListModel;
 class TagListDelegate;
@@ -28,7 +28,7 @@ class WinTags : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WinTags(Main *main, QWidget *parent = nullptr);
+    explicit WinTags(TagsPart *tags, QWidget *parent = nullptr);
     ~WinTags() override;
 
     static constexpr int DesignWidth = 240;
@@ -38,7 +38,7 @@ public:
     static WinTags *instance();
     // Shows the window: made and filled when there is none, else brought to
     // the front without a refresh.
-    static WinTags *Show(Main *main);
+    static WinTags *Show(TagsPart *tags);
 
     // ---- controls
     QPushButton *ButtonApply() const { return m_apply; }
@@ -79,7 +79,7 @@ private:
     void ButtonAdd_Paint(KtButton *button, QPainter &g);
     void rowsChanged();
 
-    Main *m_main;
+    TagsPart *m_tags;
     TagWindowRows m_rows;
     TagListModel *m_model = nullptr;
     TagListDelegate *m_delegate = nullptr;

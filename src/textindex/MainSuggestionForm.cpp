@@ -6,6 +6,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
+#include "tags/TagsPart.h"
 #include "textindex/SuggestionForm.h"
 
 #include <QCheckBox>
@@ -24,8 +25,8 @@ public:
     bool restoreMemo(const QString &path) override { return m->SubRestoreFieldMemo(path); }
     void storeMemo() override { m->SubUpdateFieldMemo(); }
 
-    QStringList tags() const override { return m->SubTagsItems(); }
-    void setTags(const QStringList &tags) override { m->SubTagsReplace(tags); }
+    QStringList tags() const override { return m->tags()->SubTagsItems(); }
+    void setTags(const QStringList &tags) override { m->tags()->SubTagsReplace(tags); }
 
     void clearInputFields() override { m->SubClearInputFields(false); }
 
@@ -36,7 +37,7 @@ public:
         case Field::Reference: return m->FieldReference->text();
         case Field::Category: return m->FieldCategory->Text();
         case Field::Warranty: return m->FieldWarranty->Text();
-        case Field::Tags: return m->SubTagsTyped();
+        case Field::Tags: return m->tags()->SubTagsTyped();
         }
         return QString();
     }
@@ -72,7 +73,7 @@ public:
             m->FieldWarranty->setFocus();
             break;
         case Field::Tags:
-            m->SubTagsFocus();
+            m->tags()->SubTagsFocus();
             break;
         }
     }
@@ -109,7 +110,7 @@ public:
 
     QStringList knownTags() const override
     {
-        QStringList tags(m->Var_Tags.cbegin(), m->Var_Tags.cend());
+        QStringList tags(m->tags()->Var_Tags.cbegin(), m->tags()->Var_Tags.cend());
         tags.sort(Qt::CaseInsensitive);
         return tags;
     }
@@ -127,7 +128,7 @@ private:
         case Field::Reference: return m->FieldReference;
         case Field::Category: return m->FieldCategory;
         case Field::Warranty: return m->FieldWarranty;
-        case Field::Tags: return m->SubTagsWidget();
+        case Field::Tags: return m->tags()->SubTagsWidget();
         }
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "controls/KtSwitch.h"
 #include "controls/WindowControls.h"
 #include "mainwindow/ListReader.h"
+#include "tags/TagsPart.h"
 #include "textindex/SuggestionForm.h"
 
 namespace {
@@ -30,7 +31,7 @@ void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &te
         if (!text.isEmpty())
             return;
         if (FieldType == kTags)
-            SubTagsFocus();
+            tags()->SubTagsFocus();
         else if (FieldType == kCategory)
             FieldCategory->setFocus();
         else if (FieldType == kCompany)
@@ -42,7 +43,7 @@ void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &te
 
     if (FieldType == kTags) {
         // The tag field goes on taking tags: the popup stays.
-        SubTagsAddTag(text);
+        tags()->SubTagsAddTag(text);
         return;
     }
     if (FieldType == kCategory) {
@@ -68,7 +69,7 @@ void Main::KtSearchResult1_Tab(KtSearchResult *popup)
     // popup keeps the key and the focus.
     if (FieldType != kTags)
         return;
-    SubTagsClearFocus();
+    tags()->SubTagsClearFocus();
     FieldCompany->setFocus();
 }
 
@@ -78,7 +79,7 @@ bool Main::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
     // Typing goes on in the tag field while its popup has the focus; the
     // popup still handles the key itself (Space, Return, Enter, Escape, Tab).
     if (FieldType == kTags && !key.isEmpty() && key.at(0).unicode() > 31)
-        SubTagsAddKey(key);
+        tags()->SubTagsAddKey(key);
     return false;
 }
 
@@ -89,7 +90,7 @@ void Main::KtSearchResult1_LostFocus(KtSearchResult *popup)
     listReadCancel(ListReader::Suggestions);
     // While the tag field owns the popup, its closing leaves the typed tag.
     if (FieldType != kTags)
-        SubTagsClearFocus();
+        tags()->SubTagsClearFocus();
 }
 
 void Main::SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour)

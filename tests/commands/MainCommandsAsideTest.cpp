@@ -11,6 +11,7 @@
 #include "mainwindow/ListReader.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagStore.h"
+#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QtTest/QTest>
@@ -37,7 +38,7 @@ protected:
             const QString tags = i % 3 == 0 ? QStringLiteral("Travail</tags>Urgent") : QStringLiteral("Maison");
             EXPECT_TRUE(main->db.execute(QStringLiteral("UPDATE Item SET Tags=? WHERE ID=?"), {tags, ids[i]}));
         }
-        main->SubDBReadTags();
+        main->tags()->SubDBReadTags();
         reload();
         main->setListBackgroundFrom(1);
         return ids;
@@ -105,9 +106,9 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         {"empty the trash", {}, [&] { main->commands()->SubConfirmEmptyTrash(); }, {"yes"}},
         {"to another book", {3, 5}, [&] { main->commands()->SubUpdateTypeAll(QStringLiteral("WA")); }, {}},
         {"a category", {5, 6}, [&] { main->commands()->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
-        {"apply tags", {0, 8}, [&] { main->SubUpdateTag(QStringLiteral("Famille</tags>2024")); }, {}},
-        {"rename a tag", {}, [&] { main->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
-        {"delete a tag", {}, [&] { main->SubDeleteTAG(QStringLiteral("Urgent")); }, {"yes"}},
+        {"apply tags", {0, 8}, [&] { main->tags()->SubUpdateTag(QStringLiteral("Famille</tags>2024")); }, {}},
+        {"rename a tag", {}, [&] { main->tags()->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
+        {"delete a tag", {}, [&] { main->tags()->SubDeleteTAG(QStringLiteral("Urgent")); }, {"yes"}},
     };
     const QList<qint64> ids = openLarge();
     for (const Case &c : cases) {
@@ -153,13 +154,13 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         // The rows, the count and the tag list are those a full read gives.
         const QStringList shown = listRows();
         EXPECT_EQ(countShown(), main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toString());
-        EXPECT_EQ(main->Var_Tags, TagStore::readTagList(main->db));
+        EXPECT_EQ(main->tags()->Var_Tags, TagStore::readTagList(main->db));
         main->setListBackgroundFrom(1000000);
         reload();
         EXPECT_EQ(shown, listRows());
         main->setListBackgroundFrom(1);
     }
-    EXPECT_EQ(main->Var_Tags, QStringList({"2024", "Famille", "Maison", "Travaux"}));
+    EXPECT_EQ(main->tags()->Var_Tags, QStringList({"2024", "Famille", "Maison", "Travaux"}));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt(), 0);
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toInt(), 24 - 2 - 7);
 }
@@ -177,7 +178,7 @@ TEST_F(MainCommandsAsideTest, AFailedWriteLeavesTheArchiveAsItWasAndIsTold)
         {"to the trash", {1, 4}, [&] { main->commands()->SubConfirmDel(); }, {"yes"}},
         {"delete for good", {18, 17}, [&] { main->commands()->SubConfirmDelFromTrash(); }, {"yes"}},
         {"a category", {4, 6}, [&] { main->commands()->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
-        {"rename a tag", {}, [&] { main->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
+        {"rename a tag", {}, [&] { main->tags()->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
     };
     const QList<qint64> ids = openLarge();
     // Every change of one document fails, on any connection.
@@ -193,7 +194,7 @@ TEST_F(MainCommandsAsideTest, AFailedWriteLeavesTheArchiveAsItWasAndIsTold)
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
         selectAt(ids, c.selected);
         const QStringList before = contents(main->db);
-        const QStringList tags = main->Var_Tags;
+        const QStringList tags = main->tags()->Var_Tags;
         KtMsgDialog::queueAnswers(c.answers);
         KtMsgDialog::clearShownDialogs();
         c.run();
@@ -202,6 +203,6 @@ TEST_F(MainCommandsAsideTest, AFailedWriteLeavesTheArchiveAsItWasAndIsTold)
         EXPECT_EQ(contents(main->db), before);
         EXPECT_FALSE(stamped());
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
-        EXPECT_EQ(main->Var_Tags, tags);
+        EXPECT_EQ(main->tags()->Var_Tags, tags);
     }
 }

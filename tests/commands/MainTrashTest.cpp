@@ -9,6 +9,7 @@
 
 #include "databases/DatabasesPart.h"
 #include "store/StoreText.h"
+#include "tags/TagsPart.h"
 #include "texts/MainMenu.h"
 
 #include <cerrno>
@@ -102,7 +103,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
         clearStamp();
         markList();
         dialogs();
-        main->Var_Tags = {"marker"};
+        main->tags()->Var_Tags = {"marker"};
         if (c.db == Db::Failing) {
             for (const qint64 id : docs)
                 failOn(main->db, id);
@@ -121,7 +122,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
             expected << QStringLiteral("Error: L'erreur suivante s'est produite lors de la dernière opération: / "
                                        "forced");
         EXPECT_EQ(dialogs(), expected);
-        EXPECT_EQ(!main->Var_Tags.contains("marker"), c.tags);
+        EXPECT_EQ(!main->tags()->Var_Tags.contains("marker"), c.tags);
         EXPECT_EQ(reloaded(), c.reload);
         EXPECT_EQ(main->MainPage->currentIndex(), c.pageAfter);
         if (c.db == Db::Closed)

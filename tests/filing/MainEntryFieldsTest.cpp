@@ -24,6 +24,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -156,7 +157,7 @@ TEST_F(MainEntryFieldsTest, ACompanyChosenByKeyFillsTheFormFromItsLatestDocument
     EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
     EXPECT_EQ(window.FieldReference->text(), QStringLiteral("Invoice 7"));
     EXPECT_EQ(window.FieldCategory->Text(), QStringLiteral("Energy"));
-    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Power</tags>Home"));
+    EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Power</tags>Home"));
     EXPECT_EQ(window.PopupType->RowTag(window.PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
     EXPECT_TRUE(window.CheckWarranty->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), window.FieldReference);
@@ -425,8 +426,8 @@ TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
 
     // The tag field's popup, its list clicked into: Escape closes it, the
     // form keeps it (no Cancel) and the tag field has the keys again.
-    window.Var_Tags = QStringList({"Invoice", "Tax"});
-    focus(window.KtTags1);
+    window.tags()->Var_Tags = QStringList({"Invoice", "Tax"});
+    focus(window.tags()->KtTags1);
     ASSERT_FALSE(window.KtSearchResult1->isHidden());
     QListWidget *list = window.KtSearchResult1->ListSearch();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
@@ -435,9 +436,9 @@ TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(window.KtSearchResult1->isHidden());
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
-    EXPECT_TRUE(focusIn(window.KtTags1));
+    EXPECT_TRUE(focusIn(window.tags()->KtTags1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K);
-    EXPECT_EQ(window.SubTagsTyped(), QStringLiteral("k"));
+    EXPECT_EQ(window.tags()->SubTagsTyped(), QStringLiteral("k"));
 }
 
 TEST_F(MainEntryFieldsTest, ACalendarTakenOverByTheSecondDateGivesItsDayThereOnly)
@@ -478,8 +479,8 @@ TEST_F(MainEntryFieldsTest, ACalendarTakenOverByTheSecondDateGivesItsDayThereOnl
 
 TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
 {
-    KtTags *tags = window.KtTags1;
-    window.Var_Tags = QStringList({"Invoice", "Tax"});
+    KtTags *tags = window.tags()->KtTags1;
+    window.tags()->Var_Tags = QStringList({"Invoice", "Tax"});
     focus(tags);
     EXPECT_EQ(window.FieldType, QStringLiteral("Tags"));
     EXPECT_FALSE(window.KtSearchResult1->isHidden());
@@ -491,8 +492,8 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     window.DataManuelChanged = false;
     window.DataNotSaved = false;
     QTest::keyClick(tags, Qt::Key_Return);
-    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Invoice"));
-    EXPECT_TRUE(window.SubTagsTyped().isEmpty());
+    EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Invoice"));
+    EXPECT_TRUE(window.tags()->SubTagsTyped().isEmpty());
     EXPECT_TRUE(window.DataNotSaved);
     EXPECT_TRUE(window.DataManuelChanged);
 
@@ -502,13 +503,13 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     QTest::keyClick(tags, Qt::Key_Down);
     EXPECT_EQ(window.KtSearchResult1->ListIndex(), 0);
     QTest::keyClick(tags, Qt::Key_Tab);
-    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Invoice</tags>Tax"));
+    EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Invoice</tags>Tax"));
     EXPECT_TRUE(window.KtSearchResult1->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
 
     // While it owns the popup, the popup follows the field as it grows.
     focus(tags);
-    window.SubTagsSetValue(QStringLiteral("Invoice</tags>Tax</tags>Electricity</tags>Quarterly</tags>Important"
+    window.tags()->SubTagsSetValue(QStringLiteral("Invoice</tags>Tax</tags>Electricity</tags>Quarterly</tags>Important"
                                           "</tags>Tax deductible</tags>Archive 2025</tags>Power</tags>Home"));
     const int companyTop = window.FieldCompany->y();
     EXPECT_TRUE(QTest::qWaitFor([&]() { return !tags->TimerWinHeight()->isActive(); }, 2000));
@@ -516,16 +517,16 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
         tags->mapToGlobal(QPoint(0, tags->height() + 1)));
     EXPECT_EQ(window.KtSearchResult1->y(), under.y());
     EXPECT_GT(window.FieldCompany->y(), companyTop);
-    window.SubTagsSetValue(QStringLiteral("Invoice</tags>Tax"));
+    window.tags()->SubTagsSetValue(QStringLiteral("Invoice</tags>Tax"));
 
     // Escape: the typed text first, then the popup, then the field.
     focus(tags);
     QTest::keyClicks(tags, QStringLiteral("zz"));
-    EXPECT_FALSE(window.KtTags1_KeyDown(tags, kEscape));
+    EXPECT_FALSE(window.tags()->KtTags1_KeyDown(tags, kEscape));
     tags->setNewItem(QString());
-    EXPECT_TRUE(window.KtTags1_KeyDown(tags, kEscape));
+    EXPECT_TRUE(window.tags()->KtTags1_KeyDown(tags, kEscape));
     EXPECT_TRUE(window.KtSearchResult1->isHidden());
-    EXPECT_TRUE(window.KtTags1_KeyDown(tags, kEscape));
+    EXPECT_TRUE(window.tags()->KtTags1_KeyDown(tags, kEscape));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
 
@@ -533,7 +534,7 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     // removes the selected tags and counts as a hand change.
     QString pick;
     QStringList items;
-    window.TagsMenuChooser = [&](QMenu *menu) -> QAction * {
+    window.tags()->TagsMenuChooser = [&](QMenu *menu) -> QAction * {
         items.clear();
         QAction *chosen = nullptr;
         for (QAction *a : menu->actions()) {
@@ -544,19 +545,19 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
         return chosen;
     };
     QApplication::clipboard()->clear();
-    window.KtTags1_ContextualMenu(tags);
+    window.tags()->KtTags1_ContextualMenu(tags);
     EXPECT_TRUE(items.isEmpty());
     QApplication::clipboard()->setText(QStringLiteral("line one\nline two is long enough to be cut"));
     tags->setNewItem(QStringLiteral("old"));
     pick = QStringLiteral("Paste");
-    window.KtTags1_ContextualMenu(tags);
-    EXPECT_EQ(window.SubTagsTyped(), QStringLiteral("line one line two is long enough"));
+    window.tags()->KtTags1_ContextualMenu(tags);
+    EXPECT_EQ(window.tags()->SubTagsTyped(), QStringLiteral("line one line two is long enough"));
     tags->model().TagsSelected[0] = true;
     window.DataManuelChanged = false;
     pick = QStringLiteral("Del");
-    window.KtTags1_ContextualMenu(tags);
+    window.tags()->KtTags1_ContextualMenu(tags);
     EXPECT_EQ(items, QStringList({"Paste", "Del"}));
-    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Tax"));
+    EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Tax"));
     EXPECT_TRUE(window.DataManuelChanged);
 }
 
@@ -591,8 +592,8 @@ TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
     window.PopupType->AddRow(Languages::Cons_AddFolder(), QStringLiteral("AddNew"));
     window.PopupType->setListIndex(window.PopupType->ListCount() - 1);
     EXPECT_EQ(window.DocType, QStringLiteral("RE"));
-    EXPECT_TRUE(window.TimerOpenWinAddFolder->isActive());
-    window.TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
+    EXPECT_TRUE(window.tags()->TimerOpenWinAddFolder->isActive());
+    window.tags()->TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
 }
 
 TEST_F(MainEntryFieldsTest, DetailTabAndLinks)
@@ -625,7 +626,7 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
 {
     window.FieldCompany->setText(QStringLiteral("Acme"));
     window.FieldDate->setEditText(QStringLiteral("01.02.2034"));
-    window.SubTagsSetValue(QStringLiteral("Power"));
+    window.tags()->SubTagsSetValue(QStringLiteral("Power"));
     window.PopupType->setListIndex(1);
     window.PopupContract->setListIndex(3);
     window.TextAreaDetail->setText(QStringLiteral("note"));
@@ -653,7 +654,7 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     // Emptied and put back: every field, in its own form.
     window.FieldCompany->clear();
     window.FieldDate->setEditText(QString());
-    window.SubTagsSetValue(QString());
+    window.tags()->SubTagsSetValue(QString());
     window.PopupType->setListIndex(0);
     window.PopupContract->setListIndex(0);
     window.TextAreaDetail->setText(QString());
@@ -663,7 +664,7 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme AG"));
     EXPECT_EQ(window.FieldDate->Text(), QStringLiteral("01.02.2034"));
     EXPECT_EQ(window.InvoiceDate->date(), QDate(2034, 2, 1));
-    EXPECT_EQ(window.SubTagsValue(), QStringLiteral("Power"));
+    EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Power"));
     EXPECT_EQ(window.PopupType->ListIndex(), 1);
     EXPECT_EQ(window.PopupContract->ListIndex(), 3);
     EXPECT_TRUE(window.FieldDateContract->isVisible());
@@ -784,7 +785,7 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
         focus(window.TextAreaDetail);
         savePicture(&window, QStringLiteral("filled-contract-date"), dark);
 
-        window.SubTagsSetValue(QStringLiteral("Power</tags>Home</tags>Electricity</tags>Quarterly</tags>"
+        window.tags()->SubTagsSetValue(QStringLiteral("Power</tags>Home</tags>Electricity</tags>Quarterly</tags>"
                                               "Important</tags>Tax deductible</tags>Archive 2025"));
         QTest::qWait(400); // the field grows in steps
         savePicture(&window, QStringLiteral("tags-two-lines"), dark);
@@ -818,7 +819,7 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
         });
         window.FieldDate_MouseDown(window.FieldDate, window.FieldDate->width() - 5, 5);
         QTest::qWait(200);
-        window.SubTagsSetValue(QString());
+        window.tags()->SubTagsSetValue(QString());
         window.TextAreaDetail->setText(QString());
     }
     QApplication::setPalette(before);

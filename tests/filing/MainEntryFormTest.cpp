@@ -13,6 +13,7 @@
 #include "filing/EntryForm.h"
 #include "mainwindow/Main.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 
 #include <QCheckBox>
@@ -300,7 +301,7 @@ TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
     const QMap<Field, std::function<void()>> byHand = {
         {Field::Book, [&]() { press(window.PopupType, Qt::Key_Down); }},
         {Field::Category, [&]() { type(window.FieldCategory, QStringLiteral("E")); }},
-        {Field::Tags, [&]() { type(window.KtTags1, QStringLiteral("T")); }},
+        {Field::Tags, [&]() { type(window.tags()->KtTags1, QStringLiteral("T")); }},
         {Field::Company, [&]() { type(window.FieldCompany, QStringLiteral("A")); }},
         {Field::Reference, [&]() { type(window.FieldReference, QStringLiteral("R")); }},
         {Field::Date1, [&]() { type(window.FieldDate, QStringLiteral("1")); }},

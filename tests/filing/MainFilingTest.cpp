@@ -25,6 +25,7 @@
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
@@ -250,7 +251,7 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     main->ListScan->setCellCheck(row(QStringLiteral("c.png")), 0, true);
     main->ListScan->setCell(row(QStringLiteral("c.png")), 5, QStringLiteral(" kept blanks "));
     type(QStringLiteral("L'Atelier <b>&</b> 100%_"), QStringLiteral("R\r\n1"), QDate(2023, 3, 15), QStringLiteral("1234.5"));
-    main->KtTags1->AddTag(QStringLiteral("Tag|one"));
+    main->tags()->KtTags1->AddTag(QStringLiteral("Tag|one"));
 
     ASSERT_TRUE(main->SubCheckBeforeAdd());
     ASSERT_TRUE(main->SubAddToDB());
@@ -626,7 +627,7 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Stored Co"));
     EXPECT_EQ(main->InvoiceDate->date(), QDate(2022, 6, 30));
-    EXPECT_EQ(main->KtTags1->Value(), QStringLiteral("a</tags>b"));
+    EXPECT_EQ(main->tags()->KtTags1->Value(), QStringLiteral("a</tags>b"));
     EXPECT_EQ(main->PopupContract->ListIndex(), contractBefore);   // kind 7 is no row
     // The unknown currency sits above the separator and the other-currencies row.
     const int rows = main->PopupCurrency->ListCount();
@@ -884,11 +885,11 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesRightAfterATagTakenWithReturn)
     ASSERT_TRUE(main->ButtonSave->isEnabled());
     const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
 
-    QTest::mouseClick(main->KtTags1, Qt::LeftButton, {}, QPoint(20, main->KtTags1->height() / 2));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return main->KtTags1->hasFocus(); }));
-    QTest::keyClicks(main->KtTags1, QStringLiteral("winter"));
-    QTest::keyClick(main->KtTags1, Qt::Key_Return);
-    ASSERT_EQ(main->KtTags1->Value(), QStringLiteral("winter"));
+    QTest::mouseClick(main->tags()->KtTags1, Qt::LeftButton, {}, QPoint(20, main->tags()->KtTags1->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return main->tags()->KtTags1->hasFocus(); }));
+    QTest::keyClicks(main->tags()->KtTags1, QStringLiteral("winter"));
+    QTest::keyClick(main->tags()->KtTags1, Qt::Key_Return);
+    ASSERT_EQ(main->tags()->KtTags1->Value(), QStringLiteral("winter"));
     // The click goes where a pointer on Save's middle lands: nothing left
     // standing over the button may take it.
     const QPoint middle = main->ButtonSave->mapTo(main.get(), main->ButtonSave->rect().center());
@@ -935,9 +936,9 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesAfterATagTakenWithReturnAlsoInAWindowL
         ASSERT_TRUE(main->ButtonSave->isEnabled());
         const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
 
-        const QPoint inTags = main->KtTags1->mapTo(main.get(), QPoint(20, main->KtTags1->height() / 2));
+        const QPoint inTags = main->tags()->KtTags1->mapTo(main.get(), QPoint(20, main->tags()->KtTags1->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(main->mapToGlobal(inTags)));
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return main->KtTags1->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return main->tags()->KtTags1->hasFocus(); }));
         QWidget front;
         if (leftBehind) {
             // A message comes to the front and covers the window, then goes.
@@ -951,7 +952,7 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesAfterATagTakenWithReturnAlsoInAWindowL
         }
         typeThroughWindow(tag);
         QTest::keyClick(window, Qt::Key_Return);
-        ASSERT_EQ(main->KtTags1->Value(), tag);
+        ASSERT_EQ(main->tags()->KtTags1->Value(), tag);
 
         const QPoint middle = main->ButtonSave->mapTo(main.get(), main->ButtonSave->rect().center());
         QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(main->mapToGlobal(middle)));
@@ -1055,8 +1056,8 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         type(c.company, c.reference, QDate(2024, 5, 6), QStringLiteral("12.5"));
         main->FieldCategory->setText(c.category);
         main->TextAreaDetail->setText(c.detail);
-        main->KtTags1->AddTag(QStringLiteral("<i>tag</i> 100%_"));
-        const QString tags = main->KtTags1->Value();
+        main->tags()->KtTags1->AddTag(QStringLiteral("<i>tag</i> 100%_"));
+        const QString tags = main->tags()->KtTags1->Value();
         ASSERT_TRUE(main->SubCheckBeforeAdd());
         ASSERT_TRUE(main->SubAddToDB());
         const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
@@ -1072,7 +1073,7 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         EXPECT_EQ(main->FieldReference->text(), c.storedReference);
         EXPECT_EQ(main->FieldCategory->Text(), c.category);
         EXPECT_EQ(main->TextAreaDetail->Text(), c.detail);
-        EXPECT_EQ(main->KtTags1->Value(), tags);
+        EXPECT_EQ(main->tags()->KtTags1->Value(), tags);
         main->DataNotSaved = false;
         main->SubAddCancel();
     }

@@ -21,6 +21,7 @@
 #include "platform/AppFolders.h"
 #include "prefs/PrefsPart.h"
 #include "prefs/WinPrefs.h"
+#include "tags/TagsPart.h"
 #include "tags/WinAddFolder.h"
 #include "tags/WinTags.h"
 #include "texts/Languages.h"
@@ -196,9 +197,9 @@ TEST_F(ControlTextFitTest, EveryButtonAndPopupShowsItsWholeTextInEveryLanguage)
             found << shownMisfits(WinDBpathError::instance());
             found << shownMisfits(WinAddDB::instance());
             found << shownMisfits(WinSQL::instance());
-            WinTags tags(main.get());
+            WinTags tags(main->tags());
             found << shownMisfits(&tags);
-            WinAddFolder folder(main.get());
+            WinAddFolder folder(main->tags());
             found << shownMisfits(&folder);
             WinAbout about;
             found << shownMisfits(&about);

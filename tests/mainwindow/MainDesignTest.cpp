@@ -31,6 +31,7 @@
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "textindex/KtExtractOCR.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
@@ -61,7 +62,7 @@ namespace {
     X(MainPage) X(RoundRectangleAdd) X(CanvasScroll) X(CanvasAddTitle) X(TextTitle) X(LabelAmount) X(PopupCurrency) \
     X(FieldAmount) X(FieldDate) X(FieldReference) X(FieldCompany) X(FieldCategory) X(PopupType) X(LabelMonth)       \
     X(FieldWarranty) X(TextIsWarranty1) X(CheckWarranty) X(FieldDateContract) X(PopupContract) X(TextAreaDetail)    \
-    X(DateContractOK) X(DateInvoiceOK) X(KtTags1) X(DateInvoiceOK2) X(FieldDate2) X(LabelDate2) X(LabelDate)         \
+    X(DateContractOK) X(DateInvoiceOK) P(tags, KtTags1) X(DateInvoiceOK2) X(FieldDate2) X(LabelDate2) X(LabelDate)         \
     X(LabelReference) X(LabelCompany) X(LabelCategory) X(LabelTyp) X(LabelTags) X(LabelAmount2) X(LabelIsWarranty)  \
     X(LabelIsWarranty2) X(LabelDetail) X(LabelDateInvoiceWarning) X(LabelDateInvoiceWarning2) X(KtSearchResult1)    \
     X(ScrollAdd) X(CanvasLineDetail) X(CanvasFondView) X(BouttonViewClose) X(RoundRectangleScanFiles) X(ListScan)   \
@@ -75,7 +76,7 @@ namespace {
     X(ButtonDBOption) X(ButtonDelete) X(ButtonEdit) X(ButtonPrint) X(ButtonViewDoc) X(ButtonViewlist)               \
     X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious) X(BouttonNext) P(viewer, KtPreview1) X(MenuSplitter2)   \
     X(MenuSplitter1) X(SepListV) X(ButtonShare) X(LabelShare) X(KtSearchField1) X(TimerViewKeyDown)                 \
-    X(TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo) X(TimerSpace) X(SliderSizeM2) \
+    P(tags, TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo) X(TimerSpace) X(SliderSizeM2) \
     X(SliderSizeM1) X(LabelList) X(KtExtractOCR1) X(TimerStartIndex) X(TimerAutoComplete) X(TimerThreadEnd)         \
     X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1) X(KtRename1) X(KtInfoList1)
 
@@ -209,7 +210,7 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.MainPage, {309, 71, 1043, 883}},
         {window.CanvasScroll, {319, 80, 468, 524}},
         {window.FieldCompany, {428, 244, 350, 22}},
-        {window.KtTags1, {428, 209, 350, 29}},
+        {window.tags()->KtTags1, {428, 209, 350, 29}},
         {window.ScrollAdd, {791, 83, 15, 517}},
         {window.ButtonAddClose, {826, 72, 22, 22}},
         {window.ListScan, {327, 697, 314, 183}},
@@ -454,7 +455,7 @@ TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
 {
     const QList<std::pair<ModeTimer *, int>> periods = {
         {window.TimerScan, 5000},         {window.TimerOpen, 200},        {window.TimerUpdateSearch, 5},
-        {window.TimerViewKeyDown, 100},   {window.TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
+        {window.TimerViewKeyDown, 100},   {window.tags()->TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
         {window.TimerStartIndex, 750},    {window.TimerAutoComplete, 20}, {window.TimerThreadEnd, 50},
         {window.TimerHide, 20}};
     QList<std::shared_ptr<QSignalSpy>> spies;

@@ -26,6 +26,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "sourcelist/SourceListView.h"
 #include "tags/BookColorMenu.h"
+#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ protected:
                 ++grouped;
         });
         main->sourceList()->SubDBReadBook();
-        main->SubDBReadTags();
+        main->tags()->SubDBReadTags();
         reloads = 0;
     }
     void TearDown() override
@@ -572,7 +573,7 @@ TEST_F(MainSourceListTest, TagRowsListTheDocumentsHoldingTheWholeTag)
     QStringList shownTags;
     for (int i = tags + 1; cell(i, SourceRow::NodeKind) == "STAG"; ++i)
         shownTags << cell(i, SourceRow::Caption);
-    EXPECT_EQ(shownTags, main->Var_Tags);
+    EXPECT_EQ(shownTags, main->tags()->Var_Tags);
     const struct
     {
         const char *tag;
@@ -1020,13 +1021,13 @@ TEST_F(MainSourceListTest, CaptionsAndNamesTheOtherPartsRead)
     EXPECT_EQ(ListPaintCache::of(*main->KtListItems).folderText("in"), "Factures");
 
     // An open folder without children takes them when the tag list changes.
-    main->Var_Tags.clear();
+    main->tags()->Var_Tags.clear();
     const int tags = rowOf("TAG");
     main->sourceList()->ListDB_SetExpanded(tags, true);
     EXPECT_TRUE(main->sourceList()->ListDB_Expanded(tags));
     EXPECT_EQ(cell(tags + 1, SourceRow::NodeKind), "IsW");
-    main->Var_Tags = {"car"};
-    main->SubRefreshTAG(false);
+    main->tags()->Var_Tags = {"car"};
+    main->tags()->SubRefreshTAG(false);
     EXPECT_EQ(cell(tags + 1, SourceRow::Caption), "car");
     main->sourceList()->ListDB_SetExpanded(tags, false);
     EXPECT_EQ(cell(tags + 1, SourceRow::NodeKind), "IsW");
@@ -1101,7 +1102,7 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     EXPECT_EQ(list.Cell(list.firstRowWith(SourceRow::NodeKind, "07"), SourceRow::Caption), "Voiture");
     EXPECT_EQ(list.Cell(1, SourceRow::FilterMark), "1");
     EXPECT_EQ(started.KtListItems->ListCount(), 10);
-    EXPECT_TRUE(started.Var_Tags.contains("cargo"));
+    EXPECT_TRUE(started.tags()->Var_Tags.contains("cargo"));
 
     // Another archive: its own books and counts; back again: the first's.
     started.databases()->SubDBOpen(QStringLiteral("Other"));

@@ -13,6 +13,7 @@
 #include "tags/TagRows.h"
 #include "tags/TagStore.h"
 #include "tags/TagSql.h"
+#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ protected:
         rows->appendRow(sourceRow(QStringLiteral("Factures"), QStringLiteral("IN"), marked.isEmpty() ? "1" : "",
                                   QStringLiteral("Not ToDel AND Typ=?"), {QStringLiteral("IN")}));
         const QModelIndex folder = rows->appendRow(sourceRow(QStringLiteral("Tags"), QStringLiteral("TAG"), "", ""));
-        for (const QString &tag : main->Var_Tags) {
+        for (const QString &tag : main->tags()->Var_Tags) {
             SourceRow r = TagRows::tagRow(tag);
             if (tag == marked)
                 r.cells[SourceRow::FilterMark] = QStringLiteral("1");
@@ -90,7 +91,7 @@ TEST_F(MainTagsTest, AnOpenReadsTheTagListAndRegistersTheMatch)
     document(QStringLiteral("Trash only"), true);
     main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
-    EXPECT_EQ(main->Var_Tags, QStringList({"Bank", "Car", "Home", "Trash only"}));
+    EXPECT_EQ(main->tags()->Var_Tags, QStringList({"Bank", "Car", "Home", "Trash only"}));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ") + TagSql::matchClause(),
                               {QStringLiteral("car")})
                   .toInt(),
@@ -113,19 +114,19 @@ TEST_F(MainTagsTest, OnALargeArchiveTheTagListComesFromTheReader)
     };
     main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(main->db.isOpen());
-    EXPECT_TRUE(main->Var_Tags.isEmpty());
-    ASSERT_TRUE(settle([&] { return !main->Var_Tags.isEmpty(); }));
-    EXPECT_EQ(main->Var_Tags, QStringList({"Bank", "Car", "Home"}));
+    EXPECT_TRUE(main->tags()->Var_Tags.isEmpty());
+    ASSERT_TRUE(settle([&] { return !main->tags()->Var_Tags.isEmpty(); }));
+    EXPECT_EQ(main->tags()->Var_Tags, QStringList({"Bank", "Car", "Home"}));
 
     main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     QThread::msleep(200);                          // the reader's answer waits in the queue
     document(QStringLiteral("New"));
-    main->SubDBReadTags();
+    main->tags()->SubDBReadTags();
     const QStringList inPlace = {"Bank", "Car", "Home", "New"};
-    EXPECT_EQ(main->Var_Tags, inPlace);
+    EXPECT_EQ(main->tags()->Var_Tags, inPlace);
     for (int i = 0; i < 40; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_EQ(main->Var_Tags, inPlace);
+    EXPECT_EQ(main->tags()->Var_Tags, inPlace);
 }
 
 // On a large archive no tag command reads the tag list on the window's
@@ -155,16 +156,16 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
         bool behind;   // the list is read behind
     };
     const QList<Command> commands{
-        {"apply, a tag another holds left", {a}, [&] { main->SubUpdateTag(QStringLiteral("Car</tags>Taxes")); },
+        {"apply, a tag another holds left", {a}, [&] { main->tags()->SubUpdateTag(QStringLiteral("Car</tags>Taxes")); },
          true},
-        {"apply, new tags", {a}, [&] { main->SubUpdateTag(QStringLiteral("Car</tags>Taxes</tags>Zoo")); }, false},
-        {"drop on a tag row", {b}, [&] { main->SubAddTag(QStringLiteral("Zoo")); }, false},
-        {"rename", {}, [&] { main->SubDBTagRename(QStringLiteral("Tax"), QStringLiteral("taxes")); }, false},
+        {"apply, new tags", {a}, [&] { main->tags()->SubUpdateTag(QStringLiteral("Car</tags>Taxes</tags>Zoo")); }, false},
+        {"drop on a tag row", {b}, [&] { main->tags()->SubAddTag(QStringLiteral("Zoo")); }, false},
+        {"rename", {}, [&] { main->tags()->SubDBTagRename(QStringLiteral("Tax"), QStringLiteral("taxes")); }, false},
         {"delete",
          {},
          [&] {
              KtMsgDialog::queueAnswers({QStringLiteral("yes")});
-             main->SubDeleteTAG(QStringLiteral("BANK"));
+             main->tags()->SubDeleteTAG(QStringLiteral("BANK"));
          },
          false},
         {"delete for good",
@@ -186,9 +187,9 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
         command.run();
         EXPECT_EQ(main->listReadWaiting(ListReader::Tags), command.behind);
         ASSERT_TRUE(QTest::qWaitFor(readDone, 10000));
-        EXPECT_EQ(main->Var_Tags, TagStore::readTagList(main->db));
+        EXPECT_EQ(main->tags()->Var_Tags, TagStore::readTagList(main->db));
     }
-    EXPECT_EQ(main->Var_Tags, QStringList({"Car", "Tax", "Zoo"}));
+    EXPECT_EQ(main->tags()->Var_Tags, QStringList({"Car", "Tax", "Zoo"}));
 }
 
 TEST_F(MainTagsTest, ApplyAndDropChangeTheSelectionAndStampAfterTheCommit)
@@ -199,7 +200,7 @@ TEST_F(MainTagsTest, ApplyAndDropChangeTheSelectionAndStampAfterTheCommit)
     const qint64 other = document(QStringLiteral("Home"));
 
     select({untagged, home, taxes});
-    main->SubAddTag(QStringLiteral("Tax"));
+    main->tags()->SubAddTag(QStringLiteral("Tax"));
     EXPECT_EQ(tagsOf(untagged), QStringLiteral("Tax"));
     EXPECT_EQ(tagsOf(home), QStringLiteral("Tax</tags>Home"));
     EXPECT_EQ(tagsOf(taxes), QStringLiteral("Tax</tags>Taxes"));
@@ -210,17 +211,17 @@ TEST_F(MainTagsTest, ApplyAndDropChangeTheSelectionAndStampAfterTheCommit)
 
     ASSERT_TRUE(ChangeStamp::write(main->db, 100));
     select({home});
-    main->SubUpdateTag(QStringLiteral("B</tags>A"));
+    main->tags()->SubUpdateTag(QStringLiteral("B</tags>A"));
     EXPECT_EQ(tagsOf(home), QStringLiteral("B</tags>A"));
     EXPECT_EQ(tagsOf(untagged), QStringLiteral("Tax"));
-    EXPECT_EQ(main->Var_Tags, QStringList({"A", "B", "Home", "Tax", "Taxes"}));
+    EXPECT_EQ(main->tags()->Var_Tags, QStringList({"A", "B", "Home", "Tax", "Taxes"}));
     EXPECT_NE(stamp(), QStringLiteral("100"));
 
     // A failure: the database's message, nothing changed, no stamp.
     ASSERT_TRUE(ChangeStamp::write(main->db, 100));
     refuseUpdates();
     select({home});
-    main->SubUpdateTag(QStringLiteral("C"));
+    main->tags()->SubUpdateTag(QStringLiteral("C"));
     EXPECT_EQ(tagsOf(home), QStringLiteral("B</tags>A"));
     EXPECT_EQ(stamp(), QStringLiteral("100"));
     EXPECT_TRUE(lastError().startsWith(Languages::Cons_Error()));
@@ -232,16 +233,16 @@ TEST_F(MainTagsTest, RenameAndDeleteOverTheWholeArchive)
     const qint64 lower = document(QStringLiteral("tax"));
     const qint64 sole = document(QStringLiteral("TAX"));
     const qint64 longer = document(QStringLiteral("Taxes</tags>l'été"));
-    main->SubDBReadTags();
+    main->tags()->SubDBReadTags();
 
     // A blank name and one holding the separator are refused before anything.
-    EXPECT_FALSE(main->SubDBTagRename(QStringLiteral("  "), QStringLiteral("tax")));
-    EXPECT_FALSE(main->SubDBTagRename(QStringLiteral("a</tags>b"), QStringLiteral("tax")));
+    EXPECT_FALSE(main->tags()->SubDBTagRename(QStringLiteral("  "), QStringLiteral("tax")));
+    EXPECT_FALSE(main->tags()->SubDBTagRename(QStringLiteral("a</tags>b"), QStringLiteral("tax")));
     // A tag nobody holds: nothing happens at all.
-    EXPECT_TRUE(main->SubDBTagRename(QStringLiteral("x"), QStringLiteral("pet")));
+    EXPECT_TRUE(main->tags()->SubDBTagRename(QStringLiteral("x"), QStringLiteral("pet")));
     EXPECT_EQ(stamp(), QStringLiteral("100"));
 
-    EXPECT_TRUE(main->SubDBTagRename(QStringLiteral("Tax"), QStringLiteral("tax")));
+    EXPECT_TRUE(main->tags()->SubDBTagRename(QStringLiteral("Tax"), QStringLiteral("tax")));
     EXPECT_EQ(tagsOf(lower), QStringLiteral("Tax"));
     EXPECT_EQ(tagsOf(sole), QStringLiteral("Tax"));
     EXPECT_EQ(tagsOf(longer), QStringLiteral("Taxes</tags>l'été"));
@@ -250,21 +251,21 @@ TEST_F(MainTagsTest, RenameAndDeleteOverTheWholeArchive)
     // Delete asks first; Cancel changes nothing.
     ASSERT_TRUE(ChangeStamp::write(main->db, 100));
     KtMsgDialog::queueAnswers({QStringLiteral("cancel")});
-    main->SubDeleteTAG(QString::fromUtf8("L'ÉTÉ"));
+    main->tags()->SubDeleteTAG(QString::fromUtf8("L'ÉTÉ"));
     EXPECT_EQ(tagsOf(longer), QStringLiteral("Taxes</tags>l'été"));
     ASSERT_FALSE(KtMsgDialog::shownDialogs().isEmpty());
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().message, Languages::Cons_ConfirmDelTAG());
     KtMsgDialog::queueAnswers({QStringLiteral("yes")});
-    main->SubDeleteTAG(QString::fromUtf8("L'ÉTÉ"));
+    main->tags()->SubDeleteTAG(QString::fromUtf8("L'ÉTÉ"));
     EXPECT_EQ(tagsOf(longer), QStringLiteral("Taxes"));
-    EXPECT_EQ(main->Var_Tags, QStringList({"Tax", "Taxes"}));
+    EXPECT_EQ(main->tags()->Var_Tags, QStringList({"Tax", "Taxes"}));
     EXPECT_NE(stamp(), QStringLiteral("100"));
 
     // A failed delete is reported, rolled back and not stamped.
     ASSERT_TRUE(ChangeStamp::write(main->db, 100));
     refuseUpdates();
     KtMsgDialog::queueAnswers({QStringLiteral("yes")});
-    main->SubDeleteTAG(QStringLiteral("Tax"));
+    main->tags()->SubDeleteTAG(QStringLiteral("Tax"));
     EXPECT_EQ(tagsOf(lower), QStringLiteral("Tax"));
     EXPECT_EQ(stamp(), QStringLiteral("100"));
     EXPECT_TRUE(lastError().contains(QStringLiteral("forced failure")));
@@ -274,13 +275,13 @@ TEST_F(MainTagsTest, TagRowsAreRebuiltAndTheFilterFollows)
 {
     const qint64 a = document(QStringLiteral("tax</tags>Home"));
     document(QStringLiteral("Car"));
-    main->SubDBReadTags();
+    main->tags()->SubDBReadTags();
 
     // Renaming the marked tag row (its caption edited in place first): it
     // stays the filter under its new name.
     tagRows(QStringLiteral("tax"));
     main->sourceList()->ListDBRows->setCell(main->sourceList()->ListDB->currentIndex(), SourceRow::Caption, QStringLiteral("Taxe"));
-    EXPECT_TRUE(main->SubDBTagRename(QStringLiteral("Taxe"), QStringLiteral("tax")));
+    EXPECT_TRUE(main->tags()->SubDBTagRename(QStringLiteral("Taxe"), QStringLiteral("tax")));
     EXPECT_EQ(sourceList(), QStringList({"Factures:IN:", "Tags:TAG:", "Car:STAG:", "Home:STAG:", "Taxe:STAG:1"}));
     EXPECT_EQ(selectedCaption(), QStringLiteral("Taxe"));
     // The rebuilt rows list their documents through the bound tag.
@@ -293,26 +294,26 @@ TEST_F(MainTagsTest, TagRowsAreRebuiltAndTheFilterFollows)
 
     // Deleting the marked tag: the Tags folder becomes the filter.
     KtMsgDialog::queueAnswers({QStringLiteral("yes")});
-    main->SubDeleteTAG(QStringLiteral("Taxe"));
+    main->tags()->SubDeleteTAG(QStringLiteral("Taxe"));
     EXPECT_EQ(sourceList(), QStringList({"Factures:IN:", "Tags:TAG:1", "Car:STAG:", "Home:STAG:"}));
     EXPECT_EQ(selectedCaption(), QStringLiteral("Tags"));
 
     // Deleting while a book is the filter: the Tags folder is the only filter row after it.
     tagRows(QString());
     KtMsgDialog::queueAnswers({QStringLiteral("yes")});
-    main->SubDeleteTAG(QStringLiteral("Car"));
+    main->tags()->SubDeleteTAG(QStringLiteral("Car"));
     EXPECT_EQ(sourceList(), QStringList({"Factures:IN:", "Tags:TAG:1", "Home:STAG:"}));
 
     // Applying tags keeps a book filter as it was, and rebuilds the rows.
     tagRows(QString());
     select({a});
-    main->SubUpdateTag(QStringLiteral("Home</tags>New"));
+    main->tags()->SubUpdateTag(QStringLiteral("Home</tags>New"));
     EXPECT_EQ(sourceList(), QStringList({"Factures:IN:1", "Tags:TAG:", "Home:STAG:", "New:STAG:"}));
 
     // A closed Tags folder gets no rows.
     main->sourceList()->ListDB->collapse(main->sourceList()->ListDBRows->index(1, 0));
     main->sourceList()->ListDBRows->removeChildren(main->sourceList()->ListDBRows->index(1, 0));
     select({a});
-    main->SubUpdateTag(QStringLiteral("Home"));
+    main->tags()->SubUpdateTag(QStringLiteral("Home"));
     EXPECT_EQ(sourceList(), QStringList({"Factures:IN:1", "Tags:TAG:"}));
 }

@@ -11,6 +11,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "tags/BookColorMenu.h"
 #include "tags/NewBook.h"
+#include "tags/TagsPart.h"
 #include "tags/TagsTexts.h"
 #include "tags/WinAddFolder.h"
 #include "texts/SharedTexts.h"
@@ -96,7 +97,7 @@ TEST_F(WinAddFolderTest, TheSmallestFreeCodeNamesTheNewBook)
 {
     for (const char *code : {"01", "02", "04"})
         addBook(QString::fromLatin1(code), QStringLiteral("Book %1").arg(QString::fromLatin1(code)));
-    WinAddFolder w(main.get());
+    WinAddFolder w(main->tags());
     ASSERT_TRUE(w.prepare());
     EXPECT_EQ(w.FolderTyp, QStringLiteral("03"));
     EXPECT_EQ(w.FieldName()->text(), QStringLiteral("Nouveau dossier 03"));
@@ -122,7 +123,7 @@ TEST_F(WinAddFolderTest, ACodeDocumentsStillCarryIsNotFree)
     for (const char *code : {"02", "03", "02"})
         ASSERT_TRUE(main->db.execute(QStringLiteral("INSERT INTO Item (Typ, Name, ToDel) VALUES (?, 'x', 0)"),
                                      {QString::fromLatin1(code)}));
-    WinAddFolder w(main.get());
+    WinAddFolder w(main->tags());
     ASSERT_TRUE(w.prepare());
     EXPECT_EQ(w.FolderTyp, QStringLiteral("04"));
 }
@@ -132,7 +133,7 @@ TEST_F(WinAddFolderTest, Code64WhenTheRestIsTakenAndRefusedWhenItIsToo)
     for (int i = 1; i <= 63; ++i)
         addBook(QString::number(i).rightJustified(2, QLatin1Char('0')), QStringLiteral("B%1").arg(i));
     {
-        WinAddFolder w(main.get());
+        WinAddFolder w(main->tags());
         ASSERT_TRUE(w.prepare());
         EXPECT_EQ(w.FolderTyp, QStringLiteral("64"));
         EXPECT_EQ(w.FieldName()->text(), QStringLiteral("Nouveau dossier 64"));
@@ -142,7 +143,7 @@ TEST_F(WinAddFolderTest, Code64WhenTheRestIsTakenAndRefusedWhenItIsToo)
     const int before = books();
     KtMsgDialog::clearShownDialogs();
     // No window opens; the user is told why.
-    WinAddFolder::AddFolder(main.get());
+    WinAddFolder::AddFolder(main->tags());
     EXPECT_EQ(books(), before);
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs()[0].explanation, Languages::Cons_NoFreeFolderCode());
@@ -152,7 +153,7 @@ TEST_F(WinAddFolderTest, NameCheck)
 {
     addBook(QStringLiteral("01"), QStringLiteral("L'été"));
     addBook(QStringLiteral("02"), QStringLiteral("Nouveau dossier 03"));
-    WinAddFolder w(main.get());
+    WinAddFolder w(main->tags());
     ASSERT_TRUE(w.prepare());
     // The default name is taken already: the band shows at once.
     EXPECT_TRUE(bandShown(w));
@@ -188,7 +189,7 @@ TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
 {
     EXPECT_EQ(marked(), QStringList({"RE"}));
     EXPECT_EQ(popupShows(), QStringLiteral("Quittances"));
-    WinAddFolder w(main.get());
+    WinAddFolder w(main->tags());
     ASSERT_TRUE(w.prepare());
     ASSERT_EQ(w.PopupOption()->count(), 5);
     EXPECT_EQ(w.PopupOption()->itemText(0), QStringLiteral("Fournisseur"));
@@ -224,7 +225,7 @@ TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
 
     // On the entry page the new book becomes the entry's book.
     main->MainPage->setCurrentIndex(2);
-    WinAddFolder second(main.get());
+    WinAddFolder second(main->tags());
     ASSERT_TRUE(second.prepare());
     second.FieldName()->setText(QStringLiteral("Jardin"));
     second.ButtonOK_Action();
@@ -254,7 +255,7 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
             const QSignalBlocker quiet(main->PopupType);
             main->PopupType->setListIndex(main->PopupType->ListCount() - 1);
         }
-        WinAddFolder w(main.get());
+        WinAddFolder w(main->tags());
         ASSERT_TRUE(w.prepare());
         w.show();
         w.FieldName()->setText(QStringLiteral(" "));
@@ -268,7 +269,7 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
             EXPECT_EQ(main->PopupType->ListIndex(), main->PopupType->ListCount() - 1);
     }
     // The window manager's close is Cancel too.
-    WinAddFolder w(main.get());
+    WinAddFolder w(main->tags());
     ASSERT_TRUE(w.prepare());
     w.show();
     w.close();
@@ -285,7 +286,7 @@ TEST_F(WinAddFolderTest, AFailedInsertIsReportedAndNothingIsMarked)
     ASSERT_TRUE(main->db.exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON Book BEGIN SELECT RAISE(ABORT, 'disk says no'); END")));
     const int before = books();
-    WinAddFolder w(main.get());
+    WinAddFolder w(main->tags());
     ASSERT_TRUE(w.prepare());
     KtMsgDialog::clearShownDialogs();
     w.ButtonOK_Action();
@@ -301,7 +302,7 @@ TEST_F(WinAddFolderTest, AFailedInsertIsReportedAndNothingIsMarked)
 TEST_F(WinAddFolderTest, ColourMenuSetsTheColourOfSwatchAndIcon)
 {
     KtModule::AppIcon();
-    WinAddFolder w(main.get());
+    WinAddFolder w(main->tags());
     ASSERT_TRUE(w.prepare());
     int seen = 0;
     bool openWhileShown = false;
@@ -359,7 +360,7 @@ TEST_F(WinAddFolderTest, WritesPictures)
     for (const bool dark : {false, true}) {
         ControlsTest::ScopedPalette palette(dark ? ControlsTest::darkPalette() : ControlsTest::lightPalette());
         const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
-        WinAddFolder w(main.get());
+        WinAddFolder w(main->tags());
         ASSERT_TRUE(w.prepare());
         w.FolderColor = 56;
         w.show();
@@ -382,7 +383,7 @@ TEST_F(WinAddFolderTest, WritesPictures)
 TEST_F(WinAddFolderTest, TheBookPopupsAddRowOpensTheWindowOnce)
 {
     main->PopupType->setListIndex(main->PopupType->ListCount() - 1);
-    EXPECT_EQ(main->TimerOpenWinAddFolder->RunMode(), ModeTimer::Single);
+    EXPECT_EQ(main->tags()->TimerOpenWinAddFolder->RunMode(), ModeTimer::Single);
     QString shown;
     QTimer::singleShot(150, [&]() {
         if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
@@ -393,7 +394,7 @@ TEST_F(WinAddFolderTest, TheBookPopupsAddRowOpensTheWindowOnce)
     // The timer's tick opens the window modally; it closes on Cancel.
     EXPECT_TRUE(QTest::qWaitFor([&]() { return !shown.isEmpty(); }, 3000));
     EXPECT_EQ(shown, QStringLiteral("WinAddFolder"));
-    EXPECT_EQ(main->TimerOpenWinAddFolder->RunMode(), ModeTimer::Off);
+    EXPECT_EQ(main->tags()->TimerOpenWinAddFolder->RunMode(), ModeTimer::Off);
     // A book row makes its book the entry's book (the books come by name).
     main->PopupType->setListIndex(0);
     EXPECT_EQ(main->DocType, QStringLiteral("WA"));

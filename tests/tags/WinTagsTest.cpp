@@ -8,6 +8,7 @@
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "controls/KtButton.h"
+#include "tags/TagsPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 
@@ -35,7 +36,7 @@ protected:
         QList<qint64> ids;
         for (const QString &tags : tagTexts)
             ids << document(tags);
-        main->SubDBReadTags();
+        main->tags()->SubDBReadTags();
         return ids;
     }
     // Return in the name being typed (the list ends the edit on its next turn).
@@ -54,7 +55,7 @@ protected:
     }
     WinTags *open()
     {
-        WinTags *w = WinTags::Show(main.get());
+        WinTags *w = WinTags::Show(main->tags());
         EXPECT_TRUE(KtModule::WinTagsOpen);
         return w;
     }
@@ -92,7 +93,7 @@ TEST_F(WinTagsTest, RowsFollowTheSelectionWithExactTags)
 
     // A second Show brings the same window forward without a refresh.
     w->ListTags_CellClick(0, false);
-    EXPECT_EQ(WinTags::Show(main.get()), w);
+    EXPECT_EQ(WinTags::Show(main->tags()), w);
     EXPECT_EQ(shown(*w).first(), QStringLiteral("A:1"));
     w->close();
     EXPECT_FALSE(KtModule::WinTagsOpen);
@@ -276,7 +277,7 @@ TEST_F(WinTagsTest, DeleteFromTheContextMenuAfterConfirmation)
     EXPECT_EQ(menus, 2);
     EXPECT_EQ(tagsOf(ids[0]), QStringLiteral("Home"));
     EXPECT_EQ(tagsOf(ids[1]), QString());
-    EXPECT_EQ(main->Var_Tags, QStringList({"Home"}));
+    EXPECT_EQ(main->tags()->Var_Tags, QStringList({"Home"}));
     // The reload after the delete refreshes the window.
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(*w), QStringList({"Home:1"}));

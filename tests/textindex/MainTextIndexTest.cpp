@@ -19,6 +19,7 @@
 #include "mainwindow/Main.h"
 #include "platform/ModeTimer.h"
 #include "tags/KtTags.h"
+#include "tags/TagsPart.h"
 #include "textindex/CompanySuggester.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
@@ -919,7 +920,7 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     QApplication::setActiveWindow(&main);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     KtSearchResult *popup = main.KtSearchResult1;
-    KtTags *tags = main.KtTags1;
+    KtTags *tags = main.tags()->KtTags1;
 
     struct Case {
         const char *what;

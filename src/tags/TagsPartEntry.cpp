@@ -1,9 +1,9 @@
-// Main window methods of the entry form's tag field: the suggestion popup
+// The entry form's tag field: the suggestion popup
 // under it (which keys it takes, following the field as it grows), its
 // menu to paste or remove tags, its accent colour, and the form's marks of
 // a change by hand.
 
-#include "mainwindow/Main.h"
+#include "tags/TagsPart.h"
 
 #include "controls/KeyCodes.h"
 #include "controls/KtSearchResult.h"
@@ -34,39 +34,40 @@ QStringList rowsOf(const KtSearchResult *popup)
 
 } // namespace
 
-void Main::KtTags1_GotFocus(KtTags *tags)
+void TagsPart::KtTags1_GotFocus(KtTags *tags)
 {
-    if (FieldType != kTags) {
-        FieldType = kTags;
-        SubPlacePopup(tags);
+    if (m_links.fieldType() != kTags) {
+        m_links.setFieldType(kTags);
+        m_links.placePopup(tags);
     }
-    SubSearchField(true);
+    m_links.searchField(true);
 }
 
-void Main::KtTags1_Resizing(KtTags *tags)
+void TagsPart::KtTags1_Resizing(KtTags *tags)
 {
-    SubResize();
+    m_links.resizeForm();
     // The popup hangs one pixel under the growing field.
-    QWidget *frame = KtSearchResult1->parentWidget();
-    if (FieldType == kTags && frame) {
+    KtSearchResult *popup = m_links.suggestionPopup();
+    QWidget *frame = popup ? popup->parentWidget() : nullptr;
+    if (m_links.fieldType() == kTags && frame) {
         const QPoint under = frame->mapFromGlobal(tags->mapToGlobal(QPoint(0, tags->height() + 1)));
-        KtSearchResult1->move(KtSearchResult1->x(), under.y());
+        popup->move(popup->x(), under.y());
     }
 }
 
-bool Main::KtTags1_KeyDown(KtTags *tags, const QString &key)
+bool TagsPart::KtTags1_KeyDown(KtTags *tags, const QString &key)
 {
     if (key.isEmpty())
         return false;
     const ushort code = key.at(0).unicode();
     TagEntryModel &m = tags->model();
-    KtSearchResult *popup = KtSearchResult1;
+    KtSearchResult *popup = m_links.suggestionPopup();
 
     if (popup->isHidden()) {
         // Escape on an empty entry leaves the field for the company.
         if (code == Keys::Escape && m.newItem.isEmpty()) {
             tags->ClearFocus();
-            FieldCompany->setFocus(Qt::OtherFocusReason);
+            m_links.focusCompany(Qt::OtherFocusReason);
             return true;
         }
         return false;
@@ -86,21 +87,21 @@ bool Main::KtTags1_KeyDown(KtTags *tags, const QString &key)
         if (popup->ListIndex() >= 0) {
             tags->AddTag(popup->List(popup->ListIndex()));
             tags->setNewItem(QString());
-            SubSearchField(false);
+            m_links.searchField(false);
         } else {
             // A suggestion equal but for its letter case gives its case.
             const QString typed = SuggestionKeys::adoptCase(m.newItem, rowsOf(popup));
             const bool added = tags->AddTag(typed);
             tags->setNewItem(QString());
             if (added)
-                SubSearchField(false);
+                m_links.searchField(false);
         }
         if (tags->Value() != before)
             KtTags1_ValueChange(tags);
         return true;
     }
     case Keys::Tab: {
-        if (SubShiftHeld())
+        if (m_links.shiftHeld())
             return false;
         const QString chosen = popup->ListIndex() >= 0 ? popup->List(popup->ListIndex()) : QString();
         popup->Hide();
@@ -111,7 +112,7 @@ bool Main::KtTags1_KeyDown(KtTags *tags, const QString &key)
             if (tags->Value() != before)
                 KtTags1_ValueChange(tags);
         }
-        FieldCompany->setFocus(Qt::TabFocusReason);
+        m_links.focusCompany(Qt::TabFocusReason);
         return true;
     }
     case Keys::Escape:
@@ -124,7 +125,7 @@ bool Main::KtTags1_KeyDown(KtTags *tags, const QString &key)
     }
 }
 
-void Main::KtTags1_ContextualMenu(KtTags *tags)
+void TagsPart::KtTags1_ContextualMenu(KtTags *tags)
 {
     QMenu menu;
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
@@ -138,7 +139,7 @@ void Main::KtTags1_ContextualMenu(KtTags *tags)
     if (tag == QLatin1String("Paste")) {
         // The clipboard's text takes the place of what was typed.
         tags->setNewItem(KtTags::CleanField(QGuiApplication::clipboard()->text()));
-        SubChangedByHand(tags);
+        m_links.changedByHand(tags);
     } else if (tag == QLatin1String("Del")) {
         for (int i = tags->model().count() - 1; i >= 0; --i) {
             if (tags->model().TagsSelected.value(i))
@@ -149,34 +150,35 @@ void Main::KtTags1_ContextualMenu(KtTags *tags)
     tags->repaint();
 }
 
-void Main::KtTags1_TextChange(KtTags *tags, const QString &)
+void TagsPart::KtTags1_TextChange(KtTags *tags, const QString &)
 {
-    SubSearchField(false);
-    SubChangedByHand(tags);
+    m_links.searchField(false);
+    m_links.changedByHand(tags);
 }
 
-void Main::KtTags1_ValueChange(KtTags *tags)
+void TagsPart::KtTags1_ValueChange(KtTags *tags)
 {
     // Tags chosen, pasted into a tag, removed or typed count as a hand
     // change, so that a later suggestion leaves them alone.
-    SubChangedByHand(tags);
+    m_links.changedByHand(tags);
 }
 
-void Main::KtTags1_ActiveColor(KtTags *, QColor &colour)
+void TagsPart::KtTags1_ActiveColor(KtTags *, QColor &colour)
 {
-    if (myAccentColor.isValid())
-        colour = myAccentColor;
+    const QColor accent = m_links.accentColor();
+    if (accent.isValid())
+        colour = accent;
 }
 
-void Main::KtTags1_MouseClick(KtTags *tags, int, int)
+void TagsPart::KtTags1_MouseClick(KtTags *tags, int, int)
 {
     tags->SetFocus();
-    SubSearchField(true);
+    m_links.searchField(true);
 }
 
-void Main::KtTags1_LostFocus(KtTags *tags)
+void TagsPart::KtTags1_LostFocus(KtTags *tags)
 {
     // Into the popup's list, the typed text and edit mode stay.
-    if (KtSearchResult1->isHidden())
+    if (m_links.suggestionPopup()->isHidden())
         tags->ClearFocus();
 }

@@ -1,11 +1,12 @@
-// Main window methods of the tags: the tag list, the tag changes on stored
+// The tags: the tag list, the tag changes on stored
 // documents, the tag window and the add-book window. Each change runs in
 // one transaction (tags/TagStore); the change stamp is written only after a
 // commit that changed a document.
 
-#include "mainwindow/Main.h"
+#include "tags/TagsPart.h"
 
 #include "app/KtMsgDialog.h"
+#include "app/WindowState.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
@@ -47,25 +48,34 @@ protected:
 
 } // namespace
 
-void Main::linkTags()
+TagsPart::TagsPart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links))
 {
-    // Every connection the window opens answers the tag match condition.
-    connect(this, &Main::databaseOpened, this, [this](bool ok) {
-        if (ok)
-            TagSql::registerFunctions(db);
-        if (ok)
-            readTagsBehind(false);
-        else
-            SubDBReadTags();
-    });
-    connect(this, &Main::databaseClosed, this, [this]() { Var_Tags.clear(); });
-    installEventFilter(new CloseWatch(this));
+    if (m_links.window)
+        m_links.window->installEventFilter(new CloseWatch(m_links.window));
 }
 
-KtTags *Main::makeKtTags1()
+void TagsPart::archiveOpened(bool ok)
+{
+    // Every connection the window opens answers the tag match condition.
+    if (ok)
+        TagSql::registerFunctions(m_state.db);
+    if (ok)
+        readTagsBehind(false);
+    else
+        SubDBReadTags();
+}
+
+void TagsPart::archiveClosed()
+{
+    Var_Tags.clear();
+}
+
+KtTags *TagsPart::makeKtTags1()
 {
     // The entry form's tag field; its events go to the entry form's handlers.
-    auto *tags = designed(new KtTags);
+    auto *tags = new KtTags;
+    KtTags1 = tags;
     connect(tags, &KtTags::Resizing, this, [this, tags]() { KtTags1_Resizing(tags); });
     connect(tags, &KtTags::GotFocus, this, [this, tags]() { KtTags1_GotFocus(tags); });
     connect(tags, &KtTags::TextChange, this, [this, tags](const QString &text) { KtTags1_TextChange(tags, text); });
@@ -78,12 +88,12 @@ KtTags *Main::makeKtTags1()
     return tags;
 }
 
-void Main::readTagsBehind(bool shown)
+void TagsPart::readTagsBehind(bool shown)
 {
     // A pass over every document: on a large archive the list's reader
     // reads the tags while the window goes on.
     auto tags = std::make_shared<QStringList>();
-    if (!listReadBehind(
+    if (!m_links.listReadBehind(
             ListReader::Tags,
             [tags](Database &reader) {
                 *tags = TagStore::readTagList(reader);
@@ -104,11 +114,11 @@ void Main::readTagsBehind(bool shown)
         SubDBReadTags();
 }
 
-void Main::SubDBKeepTags(const std::function<std::optional<QStringList>(const QStringList &)> &after)
+void TagsPart::SubDBKeepTags(const std::function<std::optional<QStringList>(const QStringList &)> &after)
 {
     // A read behind that is still going on may have begun before this
     // write: it is begun again, so that what it gives holds the write.
-    const bool reading = listReadWaiting(ListReader::Tags);
+    const bool reading = m_links.listReadWaiting(ListReader::Tags);
     std::optional<QStringList> kept;
     if (after && !reading)
         kept = after(Var_Tags);
@@ -118,7 +128,7 @@ void Main::SubDBKeepTags(const std::function<std::optional<QStringList>(const QS
         readTagsBehind(true);
 }
 
-void Main::SubDBKeepTags(const std::optional<QString> &oldTags, const QString &newTags)
+void TagsPart::SubDBKeepTags(const std::optional<QString> &oldTags, const QString &newTags)
 {
     if (!oldTags) {
         SubDBKeepTags(nullptr);
@@ -127,28 +137,28 @@ void Main::SubDBKeepTags(const std::optional<QString> &oldTags, const QString &n
     SubDBKeepTags([&](const QStringList &list) { return TagText::listAfterChange(list, *oldTags, newTags); });
 }
 
-void Main::SubDBReadTags()
+void TagsPart::SubDBReadTags()
 {
     // Read here: what the reader was asked for would be older.
-    listReadCancel(ListReader::Tags);
-    Var_Tags = TagStore::readTagList(db);
+    m_links.listReadCancel(ListReader::Tags);
+    Var_Tags = TagStore::readTagList(m_state.db);
 }
 
 namespace {
 
 // The document list follows a change (SubReadItem with an empty condition).
-void reloadDocuments(Main &m)
+void reloadDocuments(TagsPart &m)
 {
-    m.SubReadItem();
+    m.links().readDocuments();
 }
 
 // Runs a tag change aside from the window's thread on a large archive
-// (Main::writeAside); its result.
+// (TagsPart::writeAside); its result.
 template <typename Change>
-TagStore::Result changed(Main &m, Change &&change)
+TagStore::Result changed(TagsPart &m, Change &&change)
 {
     TagStore::Result r;
-    m.writeAside([&](Database &to) { r = change(to); });
+    m.links().writeAside([&](Database &to) { r = change(to); });
     return r;
 }
 
@@ -163,7 +173,7 @@ bool committed(const TagStore::Result &r)
 // The tag list follows a committed change from what it wrote; goneTag:
 // the tag that left every document holding it (a rename's old name, a
 // deleted tag). Nothing was written when the change failed.
-void keepTags(Main &m, const TagStore::Result &r, const QString &goneTag = QString())
+void keepTags(TagsPart &m, const TagStore::Result &r, const QString &goneTag = QString())
 {
     if (r.ok && !r.changes.isEmpty())
         m.SubDBKeepTags([&](const QStringList &list) { return TagText::listAfterChanges(list, r.changes, goneTag); });
@@ -172,7 +182,7 @@ void keepTags(Main &m, const TagStore::Result &r, const QString &goneTag = QStri
 // After a rename or a delete over the whole archive: when no document held
 // the tag nothing more happens; otherwise the failure is told, the tag list
 // and tag rows follow, the stamp marks a committed change and the list reloads.
-void afterArchiveChange(Main &m, const TagStore::Result &r, const QString &goneTag)
+void afterArchiveChange(TagsPart &m, const TagStore::Result &r, const QString &goneTag)
 {
     if (r.ok && r.found == 0)
         return;
@@ -180,119 +190,127 @@ void afterArchiveChange(Main &m, const TagStore::Result &r, const QString &goneT
     keepTags(m, r, goneTag);
     m.SubRefreshTAG(true);
     if (ok && r.written > 0)
-        m.databases()->SubDBChanged();
+        m.links().archiveChanged();
     reloadDocuments(m);
 }
 
 } // namespace
 
-void Main::SubUpdateTag(const QString &tagText)
+void TagsPart::SubUpdateTag(const QString &tagText)
 {
-    if (db.isOpen()) {
-        const QList<qint64> ids = SubSelectedIDs();
+    if (m_state.db.isOpen()) {
+        const QList<qint64> ids = m_links.selectedIDs();
         const TagStore::Result r = changed(*this, [&](Database &to) { return TagStore::setTags(to, ids, tagText); });
         if (committed(r) && r.written > 0)
-            databases()->SubDBChanged();
+            m_links.archiveChanged();
         keepTags(*this, r);
     }
     SubRefreshTAG(false);
     reloadDocuments(*this);
 }
 
-void Main::SubAddTag(const QString &tag)
+void TagsPart::SubAddTag(const QString &tag)
 {
-    if (db.isOpen()) {
-        const QList<qint64> ids = SubSelectedIDs();
+    if (m_state.db.isOpen()) {
+        const QList<qint64> ids = m_links.selectedIDs();
         const TagStore::Result r = changed(*this, [&](Database &to) { return TagStore::addTag(to, ids, tag); });
         if (r.refused)
             QApplication::beep();
         else if (committed(r) && r.written > 0)
-            databases()->SubDBChanged();
+            m_links.archiveChanged();
         keepTags(*this, r);
     }
     reloadDocuments(*this);
 }
 
-bool Main::SubDBTagRename(const QString &newName, const QString &oldName)
+bool TagsPart::SubDBTagRename(const QString &newName, const QString &oldName)
 {
     if (TagText::cleanTag(newName).isEmpty()) {
         QApplication::beep();
         return false;
     }
-    if (!db.isOpen())
+    if (!m_state.db.isOpen())
         return true;
     afterArchiveChange(
         *this, changed(*this, [&](Database &to) { return TagStore::renameTag(to, newName, oldName); }), oldName);
     return true;
 }
 
-void Main::SubDeleteTAG(const QString &tag)
+void TagsPart::SubDeleteTAG(const QString &tag)
 {
     if (KtMsgDialog::Delete(Languages::Cons_ConfirmDelTAG(), Languages::Cons_ConfirmDelTAGMsg())
         != QLatin1String("yes"))
         return;
-    if (!db.isOpen())
+    if (!m_state.db.isOpen())
         return;
     afterArchiveChange(*this, changed(*this, [&](Database &to) { return TagStore::deleteTag(to, tag); }), tag);
 }
 
-void Main::SubRefreshTAG(bool selectTagsFolder)
+void TagsPart::SubRefreshTAG(bool selectTagsFolder)
 {
-    if (!sourceList()->ListDB || !sourceList()->ListDBRows || !sourceList()->ListDB->currentIndex().isValid())
+    SourceListPart *sources = m_links.sourceList;
+    if (!sources || !sources->ListDB || !sources->ListDBRows || !sources->ListDB->currentIndex().isValid())
         return;
-    auto rowsOf = [this](const QList<QModelIndex> &indexes) {
+    auto rowsOf = [sources](const QList<QModelIndex> &indexes) {
         QList<TagRows::Row> rows;
         rows.reserve(indexes.size());
         for (const QModelIndex &i : indexes) {
-            const SourceRow r = sourceList()->ListDBRows->row(i);
+            const SourceRow r = sources->ListDBRows->row(i);
             rows << TagRows::Row{r.cells[SourceRow::Caption], r.cells[SourceRow::NodeKind],
                                  r.cells[SourceRow::FilterMark]};
         }
         return rows;
     };
-    const TagRows::Marked marked = TagRows::markedTagRow(rowsOf(sourceList()->ListDBRows->rowsInOrder()));
+    const TagRows::Marked marked = TagRows::markedTagRow(rowsOf(sources->ListDBRows->rowsInOrder()));
     // The open Tags folder gets one row per tag of the new list; a closed
     // one gets its rows when it is opened.
-    for (const QModelIndex &i : sourceList()->ListDBRows->rowsInOrder()) {
-        if (sourceList()->ListDBRows->row(i).cells[SourceRow::NodeKind] != TagRows::TagsFolder)
+    for (const QModelIndex &i : sources->ListDBRows->rowsInOrder()) {
+        if (sources->ListDBRows->row(i).cells[SourceRow::NodeKind] != TagRows::TagsFolder)
             continue;
-        if (sourceList()->ListDB->isExpanded(i) || sourceList()->ListDBRows->rowCount(i) > 0) {
+        if (sources->ListDB->isExpanded(i) || sources->ListDBRows->rowCount(i) > 0) {
             const QPersistentModelIndex folder(i);
-            sourceList()->ListDBRows->removeChildren(folder);
+            sources->ListDBRows->removeChildren(folder);
             for (const QString &tag : Var_Tags)
-                sourceList()->ListDBRows->appendRow(TagRows::tagRow(tag), folder);
-            sourceList()->ListDB->expand(folder);
+                sources->ListDBRows->appendRow(TagRows::tagRow(tag), folder);
+            sources->ListDB->expand(folder);
         }
         break;
     }
-    const QList<QModelIndex> indexes = sourceList()->ListDBRows->rowsInOrder();
+    const QList<QModelIndex> indexes = sources->ListDBRows->rowsInOrder();
     QList<TagRows::Row> rows = rowsOf(indexes);
     const int chosen = TagRows::chosenRow(rows, marked, selectTagsFolder);
     if (chosen >= 0) {
         TagRows::markOnly(rows, chosen);
         for (int i = 0; i < indexes.size(); ++i)
-            sourceList()->ListDBRows->setCell(indexes[i], SourceRow::FilterMark, rows[i].mark);
-        sourceList()->ListDB->setCurrentIndex(indexes[chosen]);
-    } else if (!sourceList()->ListDB->currentIndex().isValid()) {
+            sources->ListDBRows->setCell(indexes[i], SourceRow::FilterMark, rows[i].mark);
+        sources->ListDB->setCurrentIndex(indexes[chosen]);
+    } else if (!sources->ListDB->currentIndex().isValid()) {
         // The selected tag row went with the rebuild: the filter row is selected again.
         for (int i = 0; i < indexes.size(); ++i) {
             if (rows[i].mark == QLatin1String("1")) {
-                sourceList()->ListDB->setCurrentIndex(indexes[i]);
+                sources->ListDB->setCurrentIndex(indexes[i]);
                 break;
             }
         }
     }
 }
 
-void Main::FichierTags_Action()
+void TagsPart::FichierTags_Action()
 {
     WinTags::Show(this);
 }
 
-void Main::TimerOpenWinAddFolder_Action()
+void TagsPart::TimerOpenWinAddFolder_Action()
 {
     // The entry form's book pop-up armed the timer: the window opens once.
     WinAddFolder::AddFolder(this);
     if (TimerOpenWinAddFolder)
         TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
+}
+
+ModeTimer *TagsPart::makeTimerOpenWinAddFolder()
+{
+    TimerOpenWinAddFolder = new ModeTimer(20, ModeTimer::Off, m_links.window);
+    connect(TimerOpenWinAddFolder, &ModeTimer::Action, this, &TagsPart::TimerOpenWinAddFolder_Action);
+    return TimerOpenWinAddFolder;
 }

@@ -1,0 +1,45 @@
+// Makes the window's tags part and links it to the rest of the window.
+
+#include "mainwindow/Main.h"
+
+#include "databases/DatabasesPart.h"
+
+#include "controls/KtSearchResult.h"
+#include "controls/WindowControls.h"
+#include "tags/TagsPart.h"
+
+#include <QMenu>
+#include <QStackedWidget>
+
+void Main::makeTagsPart()
+{
+    TagsPart::Links links;
+    links.window = this;
+    links.sourceList = m_sourceList;
+    links.selectedIDs = [this]() { return SubSelectedIDs(); };
+    links.readDocuments = [this]() { SubReadItem(); };
+    links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
+    links.writeAside = [this](const std::function<void(Database &db)> &work) { writeAside(work); };
+    links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
+                                  std::function<void(bool ok)> done) {
+        return listReadBehind(channel, std::move(work), std::move(done));
+    };
+    links.listReadWaiting = [this](int channel) { return listReadWaiting(channel); };
+    links.listReadCancel = [this](int channel) { listReadCancel(channel); };
+    links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    links.hideMe = [this](bool show) { SubHideMe(show); };
+    links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
+    links.bookPopup = [this]() { return PopupType; };
+    links.refreshBookPopup = [this]() { SubPopupType(); };
+    links.fieldType = [this]() { return FieldType; };
+    links.setFieldType = [this](const QString &field) { FieldType = field; };
+    links.suggestionPopup = [this]() { return KtSearchResult1; };
+    links.placePopup = [this](QWidget *field) { SubPlacePopup(field); };
+    links.searchField = [this](bool show) { SubSearchField(show); };
+    links.resizeForm = [this]() { SubResize(); };
+    links.focusCompany = [this](Qt::FocusReason reason) { FieldCompany->setFocus(reason); };
+    links.shiftHeld = [this]() { return SubShiftHeld(); };
+    links.changedByHand = [this](const QWidget *control) { SubChangedByHand(control); };
+    links.accentColor = [this]() { return myAccentColor; };
+    m_tags = new TagsPart(state, std::move(links), this);
+}
