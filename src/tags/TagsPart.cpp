@@ -9,7 +9,6 @@
 #include "app/WindowState.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
-#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListReader.h"
 #include "platform/Database.h"
