@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
 
 struct WindowState
@@ -24,4 +25,15 @@ struct WindowState
     QString ExportSettings;         // the export window's last choices
     QString ExportFormat;
     QString ScanPath;               // the import folder (native path), empty for none
+
+    // ---- filing: the entry page's page list, which its part fills and the
+    // preview, the suggestions and the text index read
+    QHash<QString, QString> DicScanPath; // extracted text by page file
+    int MouseOverListScan = -1;     // row whose page the preview shows, -1 none
+    bool FileNameEdit = false;      // a page's file name is edited in place
+    // … and the settings values it reads
+    bool DelFilesInScanFolder = false; // filed files leave the import folder
+    int DefaultSortScan = 0;        // pages sorted by name (0) or date
+    bool InverseSortDirectionScan = false;
+    bool SelectFirstFile = false;   // the first page is chosen by itself
 };

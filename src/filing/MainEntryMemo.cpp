@@ -8,6 +8,7 @@
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
 #include "filing/KtFieldMemo.h"
+#include "filing/PageListPart.h"
 
 #include <QCheckBox>
 
@@ -48,8 +49,8 @@ void Main::SubUpdateFieldMemo(const QString &path)
         DicFieldAdd.insert(path, memo);
         return;
     }
-    const int row = ListScan ? ListScan->ListIndex() : -1;
-    DicFieldAdd.insert(row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : ListScan->Cell(row, 1), memo);
+    const int row = m_pageList->ListScan ? m_pageList->ListScan->ListIndex() : -1;
+    DicFieldAdd.insert(row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : m_pageList->ListScan->Cell(row, 1), memo);
 }
 
 bool Main::SubRestoreFieldMemo(const QString &path)
@@ -84,7 +85,7 @@ bool Main::SubFieldMemoWanted() const
 void Main::SubMoveNoFileMemo()
 {
     const QString noFile = QString::fromLatin1(EntryForm::NoFileKey);
-    if (!ListScan || ListScan->ListCount() != 1 || !KeepEnteredData || !DicFieldAdd.contains(noFile))
+    if (!m_pageList->ListScan || m_pageList->ListScan->ListCount() != 1 || !KeepEnteredData || !DicFieldAdd.contains(noFile))
         return;
-    DicFieldAdd.insert(ListScan->Cell(0, 1), DicFieldAdd.take(noFile));
+    DicFieldAdd.insert(m_pageList->ListScan->Cell(0, 1), DicFieldAdd.take(noFile));
 }

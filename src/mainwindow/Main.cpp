@@ -11,6 +11,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
+#include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/WinAddFolder.h"
@@ -86,9 +87,9 @@ void Main::makeParts()
     output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     output.pagesInUse = [this]() {
         QStringList pages{ViewName};
-        if (ListScan)
-            for (int row = 0; row < ListScan->ListCount(); ++row)
-                pages << ListScan->Cell(row, 1);
+        if (ListBox *rows = m_pageList->ListScan)
+            for (int row = 0; row < rows->ListCount(); ++row)
+                pages << rows->Cell(row, 1);
         return pages;
     };
     output.entryViewerPage = [this]() { return LastSelectedView; };
@@ -125,6 +126,7 @@ void Main::makeParts()
     sources.addTag = [this](const QString &tag) { SubAddTag(tag); };
     sources.moveToTrash = [this]() { SubDeleteSelection(); };
     m_sourceList = new SourceListPart(state, std::move(sources), this);
+    makePageListPart();
 }
 
 Main::~Main()

@@ -5,6 +5,7 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
+#include "filing/PageListPart.h"
 #include "mainwindow/Main.h"
 #include "platform/WorkerThread.h"
 #include "sourcelist/SourceListPart.h"
@@ -27,14 +28,14 @@ PrefsMainLink PrefsMainLink::forMain(Main &main)
             m->KtCalender1->FirstDayOfWeek = day;
     };
     l.mainPage = [m]() { return m->MainPage ? m->MainPage->currentIndex() : 0; };
-    l.sortPageList = [m]() { m->SubSortListScan(); };
-    l.pageRowCount = [m]() { return m->ListScan ? m->ListScan->ListCount() : 0; };
-    l.clearManualSelect = [m]() { m->ListScanManualSelect = false; };
+    l.sortPageList = [m]() { m->pageList()->SubSortListScan(); };
+    l.pageRowCount = [m]() { return m->pageList()->ListScan ? m->pageList()->ListScan->ListCount() : 0; };
+    l.clearManualSelect = [m]() { m->pageList()->ListScanManualSelect = false; };
     l.selectFirstPage = [m]() {
-        if (!m->ListScan || m->ListScan->ListCount() < 1)
+        if (!m->pageList()->ListScan || m->pageList()->ListScan->ListCount() < 1)
             return;
-        m->ListScan->setListIndex(0);
-        m->ListScan->setCellCheck(0, 0, true);
+        m->pageList()->ListScan->setListIndex(0);
+        m->pageList()->ListScan->setCellCheck(0, 0, true);
         m->SubSetPreview();
     };
     l.rebuildBookPopup = [m]() { m->SubPopupType(); };

@@ -20,12 +20,13 @@ void Main::SubPreviewScan(const QByteArray &picture, bool clear)
 
 void Main::SubSetPreview()
 {
+    ListBox *const ListScan = pageRows();
     if (!ListScan)
         return;
     const int row = ListScan->ListIndex();
     if (row < 0) {
         // Filing without a file leaves the pane as that switch set it.
-        if (KtCheckNoFile && KtCheckNoFile->Value())
+        if (pageNoFile())
             return;
         SubPreviewScan(QByteArray(), true);
         MouseOverListScan = -1;

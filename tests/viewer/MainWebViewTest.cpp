@@ -10,6 +10,7 @@
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
@@ -46,10 +47,10 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     const QString jpeg = QDir(import.path()).filePath(QStringLiteral("a \"b<c#d%e.jpg"));
     writeFile(jpeg, ArchiveFixture::smallJpeg());
     main->MainPage->setCurrentIndex(2);
-    main->ListScan->DeleteAllRows();
-    main->ListScan->AddRow(QStringLiteral("x"));
-    main->ListScan->setCell(0, 1, jpeg);
-    main->ListScan->setListIndex(0);
+    main->pageList()->ListScan->DeleteAllRows();
+    main->pageList()->ListScan->AddRow(QStringLiteral("x"));
+    main->pageList()->ListScan->setCell(0, 1, jpeg);
+    main->pageList()->ListScan->setListIndex(0);
     main->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_TRUE(waitFor([this] { return js(QStringLiteral("document.images.length ? document.images[0].naturalWidth : 0")).toInt() == 48; }));
@@ -57,7 +58,7 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     // A PDF of the import folder is shown from where it lies.
     const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan 1.pdf"));
     writeFile(pdf, ArchiveFixture::smallPdf());
-    main->ListScan->setCell(0, 1, pdf);
+    main->pageList()->ListScan->setCell(0, 1, pdf);
     main->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_EQ(main->HTMLScan->url(), QUrl::fromLocalFile(pdf));
@@ -259,10 +260,10 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
             const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan %1.pdf").arg(++n));
             writeFile(pdf, c.pdf);
             main->MainPage->setCurrentIndex(2);
-            main->ListScan->DeleteAllRows();
-            main->ListScan->AddRow(QStringLiteral("x"));
-            main->ListScan->setCell(0, 1, pdf);
-            main->ListScan->setListIndex(0);
+            main->pageList()->ListScan->DeleteAllRows();
+            main->pageList()->ListScan->AddRow(QStringLiteral("x"));
+            main->pageList()->ListScan->setCell(0, 1, pdf);
+            main->pageList()->ListScan->setListIndex(0);
             main->SubReadScanView();
         } else {
             main->MainPage->setCurrentIndex(0);
@@ -405,12 +406,12 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
         opened << url;
         return true;
     };
-    main->ListScan->DeleteAllRows();
-    main->ListScan->AddRow(QStringLiteral("dropped.pdf"));
-    main->ListScan->setCell(0, 1, pdf);
-    main->ListScan->setListIndex(0);
+    main->pageList()->ListScan->DeleteAllRows();
+    main->pageList()->ListScan->AddRow(QStringLiteral("dropped.pdf"));
+    main->pageList()->ListScan->setCell(0, 1, pdf);
+    main->pageList()->ListScan->setListIndex(0);
     EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
-    main->ListScan->setListIndex(-1);
+    main->pageList()->ListScan->setListIndex(-1);
     EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
     main->MainPage->setCurrentIndex(1);
     main->ViewName = pdf;
