@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -66,4 +67,9 @@ struct WindowState
     // ---- databases/: the archive's upkeep
     std::array<bool, 13> ListHideColumn{}; // hidden document-list columns (3, 5, 7, 8 kept per archive)
     bool QuitAtStartUp = false;     // Quit chosen in the missing-folder dialog of start-up
+    // ---- filing: the entry page's page list, which its part fills and the
+    // preview, the suggestions and the text index read
+    QHash<QString, QString> DicScanPath; // extracted text by page file
+    int MouseOverListScan = -1;     // row whose page the preview shows, -1 none
+    bool FileNameEdit = false;      // a page's file name is edited in place
 };

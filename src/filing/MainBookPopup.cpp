@@ -7,6 +7,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
+#include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
@@ -78,8 +79,8 @@ void Main::PopupType_Change(PopupMenu *menu)
             DocColor = sourceList()->Var_Color.value(DocType);
         if (CanvasAddTitle)
             CanvasAddTitle->update();
-        if (CanvasPicImport)
-            CanvasPicImport->update();
+        if (m_pageList->CanvasPicImport)
+            m_pageList->CanvasPicImport->update();
         // Every book starts without warranty; the box's handler disables
         // the duration also when the box was already off.
         if (CheckWarranty) {

@@ -10,6 +10,7 @@
 #include "controls/SourceRow.h"
 #include "controls/WindowControls.h"
 #include "filing/FilingRecord.h"
+#include "filing/PageListPart.h"
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
@@ -29,8 +30,8 @@ bool Main::SubCheckBeforeAdd()
     QList<qint64> found = FilingRecord::sameData(db, FieldCompany->text(), FieldReference->text(), date,
                                                  KtFormat::KtFormat(FieldAmount->text()).toDouble());
     // The selected page's text, when it says enough to tell documents apart.
-    const int selected = ListScan->ListIndex();
-    const QString path = selected >= 0 ? ListScan->Cell(selected, 1) : QString();
+    const int selected = m_pageList->ListScan->ListIndex();
+    const QString path = selected >= 0 ? m_pageList->ListScan->Cell(selected, 1) : QString();
     const QString text = DicScanPath.value(path);
     if (selected >= 0 && text.size() > 128) {
         for (const qint64 id : FilingRecord::sameText(db, StoreText::clear(text, true)))
@@ -55,7 +56,7 @@ bool Main::SubCheckBeforeAdd()
         }
         condition.sql = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
         SubReadItem(condition);
-        SubRemoveDrag();
+        m_pageList->SubRemoveDrag();
         duplicateData = true;
         MainPage->setCurrentIndex(0);
         return false;

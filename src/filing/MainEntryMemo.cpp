@@ -9,6 +9,7 @@
 #include "filing/EntryForm.h"
 #include "filing/KtFieldMemo.h"
 #include "tags/TagsPart.h"
+#include "filing/PageListPart.h"
 
 #include <QCheckBox>
 
@@ -49,8 +50,8 @@ void Main::SubUpdateFieldMemo(const QString &path)
         DicFieldAdd.insert(path, memo);
         return;
     }
-    const int row = ListScan ? ListScan->ListIndex() : -1;
-    DicFieldAdd.insert(row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : ListScan->Cell(row, 1), memo);
+    const int row = m_pageList->ListScan ? m_pageList->ListScan->ListIndex() : -1;
+    DicFieldAdd.insert(row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : m_pageList->ListScan->Cell(row, 1), memo);
 }
 
 bool Main::SubRestoreFieldMemo(const QString &path)
@@ -85,7 +86,7 @@ bool Main::SubFieldMemoWanted() const
 void Main::SubMoveNoFileMemo()
 {
     const QString noFile = QString::fromLatin1(EntryForm::NoFileKey);
-    if (!ListScan || ListScan->ListCount() != 1 || !state.KeepEnteredData || !DicFieldAdd.contains(noFile))
+    if (!m_pageList->ListScan || m_pageList->ListScan->ListCount() != 1 || !state.KeepEnteredData || !DicFieldAdd.contains(noFile))
         return;
-    DicFieldAdd.insert(ListScan->Cell(0, 1), DicFieldAdd.take(noFile));
+    DicFieldAdd.insert(m_pageList->ListScan->Cell(0, 1), DicFieldAdd.take(noFile));
 }

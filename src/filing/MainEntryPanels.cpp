@@ -10,6 +10,7 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "doclist/DocListTexts.h"
+#include "filing/PageListPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QFontMetrics>
@@ -59,10 +60,10 @@ void Main::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
     g.setPen(KtColor::grey(32));
     g.drawLine(0, 0, w, 0);
     g.drawLine(0, h - 1, w, h - 1);
-    const int row = ListScan ? ListScan->ListIndex() : -1;
+    const int row = m_pageList->ListScan ? m_pageList->ListScan->ListIndex() : -1;
     if (row < 0)
         return;
-    const QString name = ListScan->Cell(row, 0);
+    const QString name = m_pageList->ListScan->Cell(row, 0);
     QFont font = g.font();
     font.setPointSize(14);
     font.setBold(true);

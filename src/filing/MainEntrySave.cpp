@@ -13,6 +13,7 @@
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "filing/EntryForm.h"
+#include "filing/PageListPart.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
@@ -26,10 +27,10 @@ namespace {
 EntryForm::SaveState formState(const Main &m)
 {
     EntryForm::SaveState s;
-    if (m.ListScan)
-        for (int row = 0; row < m.ListScan->ListCount(); ++row)
-            s.pageTicked = s.pageTicked || m.ListScan->CellCheck(row, 0);
-    s.noFile = m.KtCheckNoFile && m.KtCheckNoFile->Value();
+    if (m.pageList()->ListScan)
+        for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row)
+            s.pageTicked = s.pageTicked || m.pageList()->ListScan->CellCheck(row, 0);
+    s.noFile = m.pageList()->KtCheckNoFile && m.pageList()->KtCheckNoFile->Value();
     s.company = m.FieldCompany ? m.FieldCompany->text() : QString();
     s.reference = m.FieldReference ? m.FieldReference->text() : QString();
     s.dateText = m.FieldDate ? m.FieldDate->currentText() : QString();
@@ -128,12 +129,12 @@ void Main::ButtonSave_Action(PushButton *)
     if (RecordEdit) {
         // A failed save keeps the form and the page for another try.
         if (SubSaveToDB()) {
-            KtCheckNoFile->setValue(false);
+            m_pageList->KtCheckNoFile->setValue(false);
             MainPage->setCurrentIndex(0);
         }
     } else if (SubCheckBeforeAdd() && SubAddToDB()) {
         SubClearInputFields(true);
-        if (ListScan->ListCount() == 0 && !KtCheckNoFile->Value()) {
+        if (m_pageList->ListScan->ListCount() == 0 && !m_pageList->KtCheckNoFile->Value()) {
             // The last page of the import is filed: every memo goes.
             DicFieldAdd.clear();
             MainPage->setCurrentIndex(0);

@@ -9,6 +9,7 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
+#include "filing/PageListPart.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
@@ -25,11 +26,11 @@ namespace {
 // none chosen.
 void pickFirstPage(Main &m)
 {
-    const int rows = m.ListScan ? m.ListScan->ListCount() : 0;
-    if (rows == 0 || m.ListScanManualSelect || !(m.state.SelectFirstFile || rows == 1))
+    const int rows = m.pageList()->ListScan ? m.pageList()->ListScan->ListCount() : 0;
+    if (rows == 0 || m.pageList()->ListScanManualSelect || !(m.state.SelectFirstFile || rows == 1))
         return;
-    m.ListScan->setListIndex(0);
-    m.ListScan->setCellCheck(0, 0, true);
+    m.pageList()->ListScan->setListIndex(0);
+    m.pageList()->ListScan->setCellCheck(0, 0, true);
     m.viewer()->SubSetPreview();
 }
 
@@ -54,19 +55,19 @@ void Main::SubAdd(bool selectFirst)
     RecordEdit = false;
     ChangeRecordScan = false;
     SubClearInputFields(true);
-    ListScanManualSort = false;
-    ListScanManualSelect = false;
-    ListScan->DeleteAllRows();
+    m_pageList->ListScanManualSort = false;
+    m_pageList->ListScanManualSelect = false;
+    m_pageList->ListScan->DeleteAllRows();
     // The pane shows nothing of the document selected before; a page
     // chosen below shows its own picture.
     if (viewer()->KtPreview1)
         viewer()->KtPreview1->Reset();
-    SubAddScanToList();
-    SubSortListScan();
+    m_pageList->SubAddScanToList();
+    m_pageList->SubSortListScan();
     if (selectFirst)
         pickFirstPage(*this);
     DataNotSaved = false;
-    SubCountSelectedScan();
+    m_pageList->SubCountSelectedScan();
     redrawPreview(*this);
     focusCompany(*this);
 }
@@ -102,7 +103,7 @@ void Main::SubClearInputFields(bool keepPage)
         viewer()->SubReadScanView();
     }
     pickFirstPage(*this);
-    SubCountSelectedScan();
+    m_pageList->SubCountSelectedScan();
     redrawPreview(*this);
     focusCompany(*this);
     DataManuelChanged = false;
@@ -125,11 +126,11 @@ void Main::SubAddCancel()
         db.exec(QStringLiteral("ROLLBACK"));
     RecordGroup = false;
     DataNotSaved = false;
-    if (KtCheckNoFile)
-        KtCheckNoFile->setValue(false);
+    if (m_pageList->KtCheckNoFile)
+        m_pageList->KtCheckNoFile->setValue(false);
     MainPage->setCurrentIndex(0);
     viewer()->SubReadPreview();
     if (KtListItems)
         KtListItems->SetFocus();
-    SubRemoveDrag();
+    m_pageList->SubRemoveDrag();
 }

@@ -20,6 +20,7 @@
 #include "filing/DocumentRows.h"
 #include "filing/FilingRecord.h"
 #include "filing/FilingTexts.h"
+#include "filing/PageListPart.h"
 #include "filing/ScanFiles.h"
 #include "settings/Settings.h"
 #include "store/ArchiveFiles.h"
@@ -73,10 +74,10 @@ FilingRecord::Form formValues(const Main &m)
 // naming the file that could not be read, when one fails: nothing is written then.
 bool readTickedPages(Main &m, QList<DocumentRows::Page> *pages, QList<int> *rows)
 {
-    for (int row = 0; row < m.ListScan->ListCount(); ++row) {
-        if (!m.ListScan->CellCheck(row, 0))
+    for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row) {
+        if (!m.pageList()->ListScan->CellCheck(row, 0))
             continue;
-        const QString path = m.ListScan->Cell(row, 1);
+        const QString path = m.pageList()->ListScan->Cell(row, 1);
         bool ok = false;
         QString stage;
         int code = 0;
@@ -99,8 +100,8 @@ bool readTickedPages(Main &m, QList<DocumentRows::Page> *pages, QList<int> *rows
         page.text = m.DicScanPath.value(path);
         if (page.text.isEmpty() && m.KtExtractOCR1)
             page.text = m.KtExtractOCR1->FileData(path, pdf);
-        page.typ = m.ListScan->Cell(row, 4);
-        page.fileName = FilingRecord::storedFileName(m.ListScan->Cell(row, 5), m.ListScan->Cell(row, 0));
+        page.typ = m.pageList()->ListScan->Cell(row, 4);
+        page.fileName = FilingRecord::storedFileName(m.pageList()->ListScan->Cell(row, 5), m.pageList()->ListScan->Cell(row, 0));
         pages->append(page);
         rows->append(row);
     }
@@ -111,9 +112,9 @@ bool readTickedPages(Main &m, QList<DocumentRows::Page> *pages, QList<int> *rows
 // the import folder with them, when the settings say so).
 void removeFiledRows(Main &m, const QList<int> &rows)
 {
-    m.ListScan->setListIndex(-1);
+    m.pageList()->ListScan->setListIndex(-1);
     for (auto row = rows.crbegin(); row != rows.crend(); ++row)
-        m.SubDelScan(*row, false);
+        m.pageList()->SubDelScan(*row, false);
 }
 
 // After a write of one document whose tags went from oldTags to newTags.
@@ -156,7 +157,7 @@ bool Main::SubAddToDB()
     }
     if (databases()->SubArchiveGone() || refusedReadOnly(*this))
         return false;
-    const bool noFile = KtCheckNoFile && KtCheckNoFile->Value();
+    const bool noFile = m_pageList->KtCheckNoFile && m_pageList->KtCheckNoFile->Value();
     QList<DocumentRows::Page> pages;
     QList<int> rows;
     if (!noFile && !readTickedPages(*this, &pages, &rows))
@@ -203,10 +204,10 @@ bool Main::SubSaveToDB()
     // free name; should the save fail, the copies go again.
     QStringList copies;
     if (ChangeRecordScan && !state.ScanPath.isEmpty() && QFileInfo(state.ScanPath).isDir()) {
-        for (int r = 0; r < ListScan->ListCount(); ++r) {
-            if (ListScan->CellCheck(r, 0) || ListScan->Cell(r, 2) != QLatin1String("CACHE"))
+        for (int r = 0; r < m_pageList->ListScan->ListCount(); ++r) {
+            if (m_pageList->ListScan->CellCheck(r, 0) || m_pageList->ListScan->Cell(r, 2) != QLatin1String("CACHE"))
                 continue;
-            const QString copy = FilingRecord::copyBack(ListScan->Cell(r, 1), state.ScanPath, ListScan->Cell(r, 0));
+            const QString copy = FilingRecord::copyBack(m_pageList->ListScan->Cell(r, 1), state.ScanPath, m_pageList->ListScan->Cell(r, 0));
             if (!copy.isEmpty())
                 copies << copy;
         }

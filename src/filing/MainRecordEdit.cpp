@@ -19,6 +19,7 @@
 #include "controls/WindowControls.h"
 #include "filing/FilingRecord.h"
 #include "filing/FilingTexts.h"
+#include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
 #include "store/SearchText.h"
 #include "tags/KtTags.h"
@@ -115,7 +116,7 @@ void abandon(Main &m, const QString &message, const QString &explanation)
     KtMsgDialog::Error(message, explanation);
     m.RecordEdit = false;
     m.DataNotSaved = false;
-    m.ListScan->DeleteAllRows();
+    m.pageList()->ListScan->DeleteAllRows();
     m.MainPage->setCurrentIndex(0);
 }
 
@@ -142,7 +143,7 @@ void Main::SubRecordEdit(const QString &id)
         PopupContract->setListIndex(contract);
         PopupCurrency->setListIndex(currency);
     }
-    ListScan->DeleteAllRows();
+    m_pageList->ListScan->DeleteAllRows();
     if (SwitchDataAnalysis)
         SwitchDataAnalysis->setEnabled(false);
     MainPage->setCurrentIndex(2);
@@ -158,8 +159,8 @@ void Main::SubRecordEdit(const QString &id)
         return;
     }
     if (pages.isEmpty()) {
-        ListScanManualSelect = true;
-        KtCheckNoFile->setValue(true);
+        m_pageList->ListScanManualSelect = true;
+        m_pageList->KtCheckNoFile->setValue(true);
     } else {
         const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
         for (const FilingRecord::StoredPage &page : std::as_const(pages)) {
@@ -176,25 +177,25 @@ void Main::SubRecordEdit(const QString &id)
             const QString path = QDir::toNativeSeparators(file);
             viewer()->ViewName = path;
             const QString name = page.fileName.trimmed();
-            ListScan->AddRow(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName);
-            const int row = ListScan->ListCount() - 1;
-            ListScan->setCell(row, 1, path);
-            ListScan->setCell(row, 2, QStringLiteral("CACHE"));
-            ListScan->setCell(row, 3, QString());
-            ListScan->setCell(row, 4, page.typ.trimmed().isEmpty() ? fileTypeName(file) : page.typ);
-            ListScan->setCell(row, 5, name);
-            ListScan->setCellCheck(row, 0, true);
+            m_pageList->ListScan->AddRow(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName);
+            const int row = m_pageList->ListScan->ListCount() - 1;
+            m_pageList->ListScan->setCell(row, 1, path);
+            m_pageList->ListScan->setCell(row, 2, QStringLiteral("CACHE"));
+            m_pageList->ListScan->setCell(row, 3, QString());
+            m_pageList->ListScan->setCell(row, 4, page.typ.trimmed().isEmpty() ? fileTypeName(file) : page.typ);
+            m_pageList->ListScan->setCell(row, 5, name);
+            m_pageList->ListScan->setCellCheck(row, 0, true);
             SubRegisterScanText(path);
         }
-        ListScan->setListIndex(0);
-        ListScanManualSelect = false;
-        KtCheckNoFile->setValue(false);
+        m_pageList->ListScan->setListIndex(0);
+        m_pageList->ListScanManualSelect = false;
+        m_pageList->KtCheckNoFile->setValue(false);
     }
     // Files already listed (by the switch's handler) are not listed twice.
-    SubAddScanToList();
+    m_pageList->SubAddScanToList();
     if (!RecordGroup)
-        SubUpdateScanList();
-    if (ListScan->ListIndex() < 0)
+        m_pageList->SubUpdateScanList();
+    if (m_pageList->ListScan->ListIndex() < 0)
         viewer()->SubClearScanView();
     SubSaveCheckEnable();
     SubUpdateFieldMemo();

@@ -13,6 +13,7 @@
 #include "controls/ListBox.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
+#include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "prefs/PrefsPart.h"
 #include "sourcelist/SourceListPart.h"
@@ -93,9 +94,9 @@ void Main::makeParts()
     output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     output.pagesInUse = [this]() {
         QStringList pages{m_viewer->ViewName};
-        if (ListScan)
-            for (int row = 0; row < ListScan->ListCount(); ++row)
-                pages << ListScan->Cell(row, 1);
+        if (m_pageList->ListScan)
+            for (int row = 0; row < m_pageList->ListScan->ListCount(); ++row)
+                pages << m_pageList->ListScan->Cell(row, 1);
         return pages;
     };
     output.entryViewerPage = [this]() { return m_viewer->LastSelectedView; };
@@ -139,6 +140,7 @@ void Main::makeParts()
     makePrefsPart();
     makeDatabasesPart();
     makeCommandsPart();
+    makePageListPart();
 }
 
 Main::~Main()

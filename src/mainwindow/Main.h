@@ -100,6 +100,7 @@ class SettingsPart;
 class PrefsPart;
 class ViewerPart;
 class TagsPart;
+class PageListPart;
 struct SqlFilter;
 namespace SourceTargets {
 struct EntryFill;
@@ -128,6 +129,15 @@ public:
     DatabasesPart *databases() const { return m_databases; }
     CommandsPart *commands() const { return m_commands; }
     TagsPart *tags() const { return m_tags; }
+    PageListPart *pageList() const { return m_pageList; }
+    // The page list's rows and no-file switch, and its calls that the
+    // window's folders below the page list's make (answered by its part,
+    // src/mainwindow/WirePageList.cpp).
+    ListBox *pageRows() const;
+    bool pageNoFile() const;
+    void SubReadScanList();
+    QByteArray SubScanThumbnail(int row);
+    void SubAddScanFile(const QStringList &files);
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -273,22 +283,16 @@ public:
 
     // The entry page's pages panel, save panel and save-check panel.
     ControlCanvas *RoundRectangleScanFiles = nullptr;
-    ListBox *ListScan = nullptr;
-    PushButton *ButtonAddScan = nullptr;
     PushButton *ButtonOpenScan = nullptr;
     QLabel *TextAddScan = nullptr;
-    ControlCanvas *CanvasPicImport = nullptr;
     QLabel *LabelSearchFor = nullptr;
     KtSwitch *SwitchDataAnalysis = nullptr;
     KtSpinner *ProgressOCR = nullptr;
-    MenuButton *ButtonDataInfo = nullptr;
-    MenuButton *ButtonScanFolder = nullptr;
     ControlCanvas *RoundRectangleSave = nullptr;
     ControlCanvas *CanvasFloppy = nullptr;
     QLabel *TextAddScan1 = nullptr;
     PushButton *ButtonSave = nullptr;     // the entry page's default button (Return)
     PushButton *ButtonCancel = nullptr;   // … and its cancel button (Escape)
-    KtCheckBox *KtCheckNoFile = nullptr;
     ControlCanvas *CanvasSaveInfo = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *LabelCheckCompagny = nullptr;
@@ -746,9 +750,6 @@ public:
     // "AddNew"); the book chosen before stays chosen, else the book of the
     // source list's filter row (src/filing/MainBookPopup.cpp).
     void SubPopupType();
-    // Registers and queues the import folder's PDF files for extraction
-    // (src/filing/MainScanList.cpp).
-    void SubReadScanList();
     // Prepares the entry form for the archive just opened: preview pane,
     // built-in currencies when the currency pop-up has none, book pop-up,
     // list headings, and no memos of the previous archive.
@@ -863,71 +864,11 @@ public:
     void CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g);
     void ButtonAddClose_Paint(KtButton *button, QPainter &g);
     void ButtonAddClose_Action(KtButton *button);
-    // The page list of the entry page (src/filing/MainScanList.cpp,
-    // MainScanEvents.cpp, MainScanMenu.cpp, MainImportArea.cpp; its rules in
-    // filing/PageList.h, which also names the cells of a page row).
-    // Appends a page row (cells 0 to 4, the tick box set as given) and
-    // answers its row number; no event is raised.
-    int SubAppendScanRow(const QString &name, const QString &path, const QString &source, const QString &date,
-                         const QString &typeName, bool ticked);
-    // Appends the import folder's pages not yet in the list, registers and
-    // queues them, shows the import-folder button while the folder is found.
-    void SubAddScanToList();
-    // Sorts the rows by name or date as the settings say (not after a hand
-    // reorder, nor while a name is edited); the selection stays.
-    void SubSortListScan();
-    // Counts the ticked rows into TotalSelectedScan, redraws the import picture.
-    void SubCountSelectedScan();
-    // The import-folder refresh: new files, sort, automatic selection, count.
-    void SubUpdateScanList();
-    // Leaving the form without filing forgets the texts and memos of added
-    // files and of paths that have no row any more.
-    void SubRemoveDrag();
-    // A row's thumbnail (cell 8), made from its file at the first call.
-    QByteArray SubScanThumbnail(int row);
-    // Removes a page row; an import-folder file is deleted with it when
-    // filed files leave the folder, or moved into the Trash (toTrash).
-    void SubDelScan(int row, bool toTrash);
-    // Adds chosen, dropped and handed-over files to the entry as pages.
-    void SubAddScanFile(const QStringList &files);
-    // The pages changed: the edited document's pages are rewritten at Save,
-    // and leaving the form asks first.
-    void SubScanPagesChanged();
-    // Opens the row's name for editing in place.
-    void SubScanRename(int row);
-    // After a tick changed by the user: count, the no-file switch, flags.
-    void SubScanTickChanged(int row);
-    // Before the page list shows another page: the form's values, when
-    // worth keeping, become the memo of the page shown until now (a new
-    // document only; the page must still be listed).
-    void SubKeepMemoOfShownPage(ListBox *list);
-    // Tests choose the files of the add-file dialog here (null: the dialog).
-    std::function<QStringList()> AddScanChooser;
-    QHash<QString, QString> DicScanPath; // extracted text by page file
-    ModeTimer *TimerScan = nullptr;     // 5 s: the import folder listed again
-    void TimerScan_Action();
+    QHash<QString, QString> &DicScanPath = state.DicScanPath; // extracted text by page file
     // Handlers of the pages panel and the save area.
     void RoundRectangleScanFiles_Paint(ControlCanvas *canvas, QPainter &g);
-    bool ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
-    void ListScan_Change(ListBox *list);
-    void ListScan_CellAction(ListBox *list, int row, int column);
-    bool ListScan_KeyDown(ListBox *list, const QString &key);
-    bool ListScan_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y);
-    void ListScan_GotFocus(ListBox *list);
-    bool ListScan_ConstructContextualMenu(ListBox *list, QMenu *base, int x, int y);
-    bool ListScan_ContextualMenuAction(ListBox *list, QAction *hit);
-    bool ListScan_DragReorderRows(ListBox *list, int newPosition, int oldPosition);
-    void ListScan_MouseMove(ListBox *list, int x, int y);
-    void ListScan_MouseExit(ListBox *list);
-    bool ListScan_CellClick(ListBox *list, int row, int column, int x, int y);
-    void ListScan_CellLostFocus(ListBox *list, int row, int column);
-    void ListScan_DoubleClick(ListBox *list);
-    void ButtonAddScan_Action(PushButton *button);
     void ButtonOpenScan_Action(PushButton *button);
-    void CanvasPicImport_Paint(ControlCanvas *canvas, QPainter &g);
     void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
-    void ButtonDataInfo_Action(MenuButton *button);
-    void KtCheckNoFile_Action(KtCheckBox *box);
     void RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g);
     void CanvasFloppy_MouseEnter(ControlCanvas *canvas);
     void CanvasFloppy_MouseExit(ControlCanvas *canvas);
@@ -940,13 +881,9 @@ public:
     void CanvasSaveInfo2_Paint(ControlCanvas *canvas, QPainter &g);
     void CanvasSaveInfo3_Paint(ControlCanvas *canvas, QPainter &g);
     void CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g);
-    int MouseOverListScan = -1;         // row whose page the preview shows, -1 none
-    int TotalSelectedScan = 0;          // ticked rows
+    int &MouseOverListScan = state.MouseOverListScan; // row whose page the preview shows, -1 none
     QString LastSelectedScan;           // page whose text the suggestion used last
-    bool ListScanManualSort = false;
-    bool ListScanManualSelect = false;
-    bool FileNameEdit = false;          // a file name is edited in place
-    QString FileNameValue;              // … and its name before
+    bool &FileNameEdit = state.FileNameEdit; // a page's file name is edited in place
 
     // ---- app/ (application object, shared services)
     // What the application object and the hand-over of documents call: a
@@ -990,6 +927,7 @@ private:
     DatabasesPart *m_databases = nullptr;
     CommandsPart *m_commands = nullptr;
     TagsPart *m_tags = nullptr;
+    PageListPart *m_pageList = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -1007,6 +945,7 @@ private:
     void makeDatabasesPart();
     void makeCommandsPart();
     void makeTagsPart();
+    void makePageListPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

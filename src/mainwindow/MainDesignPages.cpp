@@ -12,6 +12,7 @@
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
+#include "filing/PageListPart.h"
 #include "mainwindow/DesignFonts.h"
 #include "output/OutputPart.h"
 #include "texts/Pictures.h"
@@ -100,9 +101,10 @@ Main::Makers Main::entryPagesMakers()
              canvas(RoundRectangleScanFiles, &Main::RoundRectangleScanFiles_Paint);
          }},
         {QStringLiteral("ListScan"), [this]() {
+             PageListPart *p = m_pageList;
              // The first column (file name and tick) takes the width; the
              // other cells of a page row stay with it unseen.
-             ListBox *l = ListScan = designed(new ListBox);
+             ListBox *l = p->ListScan = designed(new ListBox);
              l->setColumnCount(4);
              l->setColumnWidths(QStringLiteral("*,0,0,0,0,0"));
              l->setHeaderHidden(true);
@@ -114,32 +116,33 @@ Main::Makers Main::entryPagesMakers()
              l->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
              l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
              l->setFont(DesignFonts::system());
-             l->CellBackgroundPaint = [this, l](QPainter &g, int row, int column) {
-                 return ListScan_CellBackgroundPaint(l, g, row, column);
+             l->CellBackgroundPaint = [p, l](QPainter &g, int row, int column) {
+                 return p->ListScan_CellBackgroundPaint(l, g, row, column);
              };
-             connect(l, &ListBox::Change, this, [this, l]() { ListScan_Change(l); });
-             connect(l, &ListBox::CellAction, this, [this, l](int row, int column) { ListScan_CellAction(l, row, column); });
-             l->KeyDown = [this, l](const QString &key) { return ListScan_KeyDown(l, key); };
-             l->CellTextPaint = [this, l](QPainter &g, int row, int column, int x, int y) {
-                 return ListScan_CellTextPaint(l, g, row, column, x, y);
+             connect(l, &ListBox::Change, p, [p, l]() { p->ListScan_Change(l); });
+             connect(l, &ListBox::CellAction, p, [p, l](int row, int column) { p->ListScan_CellAction(l, row, column); });
+             l->KeyDown = [p, l](const QString &key) { return p->ListScan_KeyDown(l, key); };
+             l->CellTextPaint = [p, l](QPainter &g, int row, int column, int x, int y) {
+                 return p->ListScan_CellTextPaint(l, g, row, column, x, y);
              };
-             connect(l, &ListBox::GotFocus, this, [this, l]() { ListScan_GotFocus(l); });
-             l->ConstructContextualMenu = [this, l](QMenu *base, int x, int y) {
-                 return ListScan_ConstructContextualMenu(l, base, x, y);
+             connect(l, &ListBox::GotFocus, p, [p, l]() { p->ListScan_GotFocus(l); });
+             l->ConstructContextualMenu = [p, l](QMenu *base, int x, int y) {
+                 return p->ListScan_ConstructContextualMenu(l, base, x, y);
              };
-             l->ContextualMenuAction = [this, l](QAction *hit) { return ListScan_ContextualMenuAction(l, hit); };
-             l->DragReorderRows = [this, l](int newPosition, int oldPosition) {
-                 return ListScan_DragReorderRows(l, newPosition, oldPosition);
+             l->ContextualMenuAction = [p, l](QAction *hit) { return p->ListScan_ContextualMenuAction(l, hit); };
+             l->DragReorderRows = [p, l](int newPosition, int oldPosition) {
+                 return p->ListScan_DragReorderRows(l, newPosition, oldPosition);
              };
-             connect(l, &ListBox::MouseMove, this, [this, l](int x, int y) { ListScan_MouseMove(l, x, y); });
-             connect(l, &ListBox::MouseExit, this, [this, l]() { ListScan_MouseExit(l); });
-             l->CellClick = [this, l](int row, int column, int x, int y) { return ListScan_CellClick(l, row, column, x, y); };
-             connect(l, &ListBox::CellLostFocus, this, [this, l](int row, int column) { ListScan_CellLostFocus(l, row, column); });
-             connect(l, &ListBox::DoubleClick, this, [this, l]() { ListScan_DoubleClick(l); });
+             connect(l, &ListBox::MouseMove, p, [p, l](int x, int y) { p->ListScan_MouseMove(l, x, y); });
+             connect(l, &ListBox::MouseExit, p, [p, l]() { p->ListScan_MouseExit(l); });
+             l->CellClick = [p, l](int row, int column, int x, int y) { return p->ListScan_CellClick(l, row, column, x, y); };
+             connect(l, &ListBox::CellLostFocus, p, [p, l](int row, int column) { p->ListScan_CellLostFocus(l, row, column); });
+             connect(l, &ListBox::DoubleClick, p, [p, l]() { p->ListScan_DoubleClick(l); });
          }},
         {QStringLiteral("ButtonAddScan"), [=, this]() {
-             PushButton *b = pushButton(ButtonAddScan, Languages::Cons_Select());
-             connect(b, &PushButton::Action, this, [this, b]() { ButtonAddScan_Action(b); });
+             PageListPart *p = m_pageList;
+             PushButton *b = pushButton(p->ButtonAddScan, Languages::Cons_Select());
+             connect(b, &PushButton::Action, p, [p, b]() { p->ButtonAddScan_Action(b); });
          }},
         {QStringLiteral("ButtonOpenScan"), [=, this]() {
              PushButton *b = pushButton(ButtonOpenScan, Languages::Cons_OpenScan());
@@ -148,7 +151,11 @@ Main::Makers Main::entryPagesMakers()
         {QStringLiteral("TextAddScan"), [this]() {
              TextAddScan = designed(label(Languages::Cons_AddScanFile(), DesignFonts::system(18, true), true, false));
          }},
-        {QStringLiteral("CanvasPicImport"), [=, this]() { canvas(CanvasPicImport, &Main::CanvasPicImport_Paint); }},
+        {QStringLiteral("CanvasPicImport"), [this]() {
+             PageListPart *p = m_pageList;
+             ControlCanvas *c = p->CanvasPicImport = designed(new ControlCanvas);
+             c->onPaint = [p, c](QPainter &g) { p->CanvasPicImport_Paint(c, g); };
+         }},
         {QStringLiteral("LabelSearchFor"), [this]() {
              LabelSearchFor = designed(label(Languages::Cons_DataAnalysis(), DesignFonts::smallSystem(), true, true));
          }},
@@ -161,12 +168,13 @@ Main::Makers Main::entryPagesMakers()
          }},
         {QStringLiteral("ProgressOCR"), [this]() { ProgressOCR = designed(new KtSpinner); }},
         {QStringLiteral("ButtonDataInfo"), [this]() {
-             MenuButton *b = ButtonDataInfo = designed(new MenuButton);
+             PageListPart *p = m_pageList;
+             MenuButton *b = p->ButtonDataInfo = designed(new MenuButton);
              designMenuButton(b, Pictures::PicButInfo(), Languages::Cons_DataAnalysis());
-             connect(b, &MenuButton::Action, this, [this](MenuButton *button) { ButtonDataInfo_Action(button); });
+             connect(b, &MenuButton::Action, p, [p](MenuButton *button) { p->ButtonDataInfo_Action(button); });
          }},
         {QStringLiteral("ButtonScanFolder"), [this]() {
-             MenuButton *b = ButtonScanFolder = designed(new MenuButton);
+             MenuButton *b = m_pageList->ButtonScanFolder = designed(new MenuButton);
              designMenuButton(b, Pictures::PicButFolder(), Languages::Cons_ShowScanPath());
              connect(b, &MenuButton::Action, this, [this](MenuButton *button) { m_output->ButtonScanFolder_Action(button); });
          }},
@@ -192,11 +200,12 @@ Main::Makers Main::entryPagesMakers()
              b->MouseDown = [this, b](int x, int y) { return ButtonCancel_MouseDown(b, x, y); };
          }},
         {QStringLiteral("KtCheckNoFile"), [this]() {
-             KtCheckBox *c = KtCheckNoFile = designed(new KtCheckBox);
+             PageListPart *p = m_pageList;
+             KtCheckBox *c = p->KtCheckNoFile = designed(new KtCheckBox);
              c->setCaption(Languages::Cons_SaveNoFile());
              c->setValue(false);
              c->setFocusPolicy(Qt::NoFocus);
-             connect(c, &KtCheckBox::Action, this, [this, c]() { KtCheckNoFile_Action(c); });
+             connect(c, &KtCheckBox::Action, p, [p, c]() { p->KtCheckNoFile_Action(c); });
          }},
         {QStringLiteral("CanvasSaveInfo"), [=, this]() { canvas(CanvasSaveInfo, &Main::CanvasSaveInfo_Paint); }},
         // The bubble's lines are drawn on the bubble itself.

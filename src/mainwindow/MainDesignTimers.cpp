@@ -4,6 +4,7 @@
 #include "mainwindow/Main.h"
 
 #include "controls/ControlCanvas.h"
+#include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "sourcelist/KtDragInfo.h"
@@ -22,7 +23,11 @@ Main::Makers Main::floatingMakers()
         };
     };
     return {
-        {QStringLiteral("TimerScan"), timer(TimerScan, 5000, ModeTimer::Off, &Main::TimerScan_Action)},
+        {QStringLiteral("TimerScan"), [this]() {
+             PageListPart *p = m_pageList;
+             p->TimerScan = designed(new ModeTimer(5000, ModeTimer::Off, this));
+             connect(p->TimerScan, &ModeTimer::Action, p, [p]() { p->TimerScan_Action(); });
+         }},
         {QStringLiteral("TimerOpen"), timer(TimerOpen, 200, ModeTimer::Off, &Main::TimerOpen_Action)},
         {QStringLiteral("TimerViewKeyDown"),
          timer(TimerViewKeyDown, 100, ModeTimer::Off, &Main::TimerViewKeyDown_Action)},

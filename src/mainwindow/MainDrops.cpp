@@ -8,6 +8,7 @@
 
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
+#include "filing/PageListPart.h"
 #include "mainwindow/DropRules.h"
 #include "output/OutputPart.h"
 
@@ -108,8 +109,8 @@ void Main::Event_DropObject(const QMimeData *data)
         // files are listed but not ticked.
         MainPage->setCurrentIndex(2);
         SubAdd(true);
-        for (int row = 0; row < ListScan->ListCount(); ++row)
-            ListScan->setCellCheck(row, 0, false);
+        for (int row = 0; row < m_pageList->ListScan->ListCount(); ++row)
+            m_pageList->ListScan->setCellCheck(row, 0, false);
     }
     DataNotSaved = true;
     SubAddScanFile(files);

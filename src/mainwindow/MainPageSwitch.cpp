@@ -10,6 +10,7 @@
 #include "controls/MenuButton.h"
 #include "controls/KtSlider.h"
 #include "doclist/KtListBox.h"
+#include "filing/PageListPart.h"
 #include "mainwindow/PageSwitch.h"
 #include "platform/ModeTimer.h"
 #include "viewer/ViewerPart.h"
@@ -85,9 +86,9 @@ void Main::MainPage_Change(QStackedWidget *panel)
     if (s.showTotals)
         SubCurrencyTotal();
     if (s.scanTimer == PageSwitch::Timer::Off)
-        TimerScan->setRunMode(ModeTimer::Off);
+        m_pageList->TimerScan->setRunMode(ModeTimer::Off);
     else if (s.scanTimer == PageSwitch::Timer::Repeating)
-        TimerScan->setRunMode(ModeTimer::Multiple);
+        m_pageList->TimerScan->setRunMode(ModeTimer::Multiple);
     if (s.focusList)
         KtListItems->SetFocus();
     setEnabledIf(ButtonDBOption, s.dbOption);

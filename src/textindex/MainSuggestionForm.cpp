@@ -118,8 +118,8 @@ public:
 private:
     QString cell(int column) const
     {
-        const int row = m->ListScan->ListIndex();
-        return row < 0 ? QString() : m->ListScan->Cell(row, column);
+        const int row = m->pageRows()->ListIndex();
+        return row < 0 ? QString() : m->pageRows()->Cell(row, column);
     }
     const QWidget *widget(Field field) const
     {

@@ -20,6 +20,7 @@
 #include "filing/DetailLinks.h"
 #include "filing/KtFieldMemo.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
@@ -636,8 +637,8 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     EXPECT_EQ(window.DicFieldAdd.value(QStringLiteral("NoFile"))->Type, QStringLiteral("Quittances"));
 
     // One file arrives: with the setting on, the memo moves to it.
-    window.ListScan->AddRow(QStringLiteral("a.pdf"));
-    window.ListScan->setCell(0, 1, QStringLiteral("/scan/a.pdf"));
+    window.pageList()->ListScan->AddRow(QStringLiteral("a.pdf"));
+    window.pageList()->ListScan->setCell(0, 1, QStringLiteral("/scan/a.pdf"));
     window.SubMoveNoFileMemo();
     EXPECT_TRUE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
     window.state.KeepEnteredData = true;
@@ -646,7 +647,7 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     ASSERT_TRUE(window.DicFieldAdd.contains(QStringLiteral("/scan/a.pdf")));
 
     // Stored under the selected row's path, the second time replacing.
-    window.ListScan->setListIndex(0);
+    window.pageList()->ListScan->setListIndex(0);
     window.FieldCompany->setText(QStringLiteral("Acme AG"));
     window.SubUpdateFieldMemo();
     EXPECT_EQ(window.DicFieldAdd.size(), 1);

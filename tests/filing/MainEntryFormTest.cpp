@@ -12,6 +12,7 @@
 #include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "texts/Languages.h"
@@ -104,10 +105,10 @@ TEST_F(MainEntryFormTest, SaveFollowsTheFormAndTheBubbleShowsOnlyWhileItIsOff)
     window.FieldReference->setText(QStringLiteral("Invoice"));
     window.FieldDate->setEditText(QStringLiteral("14/12/2026"));
     window.InvoiceDate = QDateTime(QDate(2026, 12, 14), QTime());
-    window.ListScan->AddRow(QStringLiteral("scan.pdf"));
+    window.pageList()->ListScan->AddRow(QStringLiteral("scan.pdf"));
     window.SubSaveCheckEnable();
     EXPECT_FALSE(window.ButtonSave->isEnabled()) << "no page ticked";
-    window.ListScan->setCellCheck(0, 0, true);
+    window.pageList()->ListScan->setCellCheck(0, 0, true);
     window.SubSaveCheckEnable();
     EXPECT_TRUE(window.ButtonSave->isEnabled());
     window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
@@ -160,12 +161,12 @@ TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
 TEST_F(MainEntryFormTest, AFailedSaveOfAnEditKeepsFormAndPage)
 {
     window.RecordEdit = true;
-    window.KtCheckNoFile->setValue(true);
+    window.pageList()->KtCheckNoFile->setValue(true);
     window.FieldCompany->setText(QStringLiteral("Acme"));
     window.ButtonSave->setEnabled(true);
     window.ButtonSave_Action(window.ButtonSave);
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
-    EXPECT_TRUE(window.KtCheckNoFile->Value());
+    EXPECT_TRUE(window.pageList()->KtCheckNoFile->Value());
     EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
 }
 

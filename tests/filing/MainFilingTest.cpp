@@ -19,6 +19,7 @@
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "sourcelist/SourceListPart.h"
@@ -149,8 +150,8 @@ protected:
     // The row of that name (and source, when given).
     int row(const QString &name, const QString &source = QString()) const
     {
-        for (int r = 0; r < main->ListScan->ListCount(); ++r)
-            if (main->ListScan->Cell(r, 0) == name && (source.isEmpty() || main->ListScan->Cell(r, 2) == source))
+        for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
+            if (main->pageList()->ListScan->Cell(r, 0) == name && (source.isEmpty() || main->pageList()->ListScan->Cell(r, 2) == source))
                 return r;
         return -1;
     }
@@ -191,25 +192,25 @@ TEST_F(MainFilingTest, StartingPicksTheOnlyPageOrTheFirstWhenAsked)
 {
     main->SubAdd(true);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
-    EXPECT_EQ(main->ListScan->ListCount(), 0);
+    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 0);
 
     put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
-    main->ListScanManualSelect = true;   // left over from the last document
+    main->pageList()->ListScanManualSelect = true;   // left over from the last document
     main->SubAdd(true);
-    EXPECT_FALSE(main->ListScanManualSelect);
-    EXPECT_EQ(main->ListScan->ListIndex(), 0);
-    EXPECT_TRUE(main->ListScan->CellCheck(0, 0));
+    EXPECT_FALSE(main->pageList()->ListScanManualSelect);
+    EXPECT_EQ(main->pageList()->ListScan->ListIndex(), 0);
+    EXPECT_TRUE(main->pageList()->ListScan->CellCheck(0, 0));
     EXPECT_FALSE(main->DataNotSaved);
 
     put(QStringLiteral("a.jpg"), pictureBytes("JPEG", Qt::green));
     main->SubAdd(false);   // handed-over files: nothing picked
-    EXPECT_EQ(main->ListScan->ListCount(), 2);
-    EXPECT_EQ(main->ListScan->ListIndex(), -1);
+    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 2);
+    EXPECT_EQ(main->pageList()->ListScan->ListIndex(), -1);
     main->SubAdd(true);    // two pages and no first-page wish: nothing picked
-    EXPECT_FALSE(main->ListScan->CellCheck(0, 0) || main->ListScan->CellCheck(1, 0));
+    EXPECT_FALSE(main->pageList()->ListScan->CellCheck(0, 0) || main->pageList()->ListScan->CellCheck(1, 0));
     main->state.SelectFirstFile = true;
     main->SubAdd(true);
-    EXPECT_TRUE(main->ListScan->CellCheck(0, 0));
+    EXPECT_TRUE(main->pageList()->ListScan->CellCheck(0, 0));
 }
 
 TEST_F(MainFilingTest, LeavingAsksOnlyWithUnsavedChangesAndOnlyNoLeaves)
@@ -246,10 +247,10 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     const QString b = put(QStringLiteral("b.jpg"), pictureBytes("JPEG", Qt::green));
     const QString c = put(QStringLiteral("c.png"), pictureBytes("PNG", Qt::blue));
     main->SubAdd(true);
-    ASSERT_EQ(main->ListScan->ListCount(), 3);
-    main->ListScan->setCellCheck(row(QStringLiteral("a.pdf")), 0, true);
-    main->ListScan->setCellCheck(row(QStringLiteral("c.png")), 0, true);
-    main->ListScan->setCell(row(QStringLiteral("c.png")), 5, QStringLiteral(" kept blanks "));
+    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 3);
+    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("a.pdf")), 0, true);
+    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("c.png")), 0, true);
+    main->pageList()->ListScan->setCell(row(QStringLiteral("c.png")), 5, QStringLiteral(" kept blanks "));
     type(QStringLiteral("L'Atelier <b>&</b> 100%_"), QStringLiteral("R\r\n1"), QDate(2023, 3, 15), QStringLiteral("1234.5"));
     main->tags()->KtTags1->AddTag(QStringLiteral("Tag|one"));
 
@@ -273,8 +274,8 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_FALSE(QFileInfo::exists(c));
     EXPECT_TRUE(QFileInfo::exists(b));
-    ASSERT_EQ(main->ListScan->ListCount(), 1);
-    EXPECT_EQ(main->ListScan->Cell(0, 0), QStringLiteral("b.jpg"));
+    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->pageList()->ListScan->Cell(0, 0), QStringLiteral("b.jpg"));
     EXPECT_FALSE(main->DataNotSaved);
 }
 
@@ -307,22 +308,22 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
     };
     const auto ticks = [this]() {
         QList<bool> out;
-        for (int r = 0; r < main->ListScan->ListCount(); ++r)
-            out << main->ListScan->CellCheck(r, 0);
+        for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
+            out << main->pageList()->ListScan->CellCheck(r, 0);
         return out;
     };
     const auto names = [this]() {
         QStringList out;
-        for (int r = 0; r < main->ListScan->ListCount(); ++r)
-            out << main->ListScan->Cell(r, 0);
+        for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
+            out << main->pageList()->ListScan->Cell(r, 0);
         return out;
     };
     const auto choose = [this](const QString &tag) {
         QMenu menu;
-        ASSERT_TRUE(main->ListScan_ConstructContextualMenu(main->ListScan, &menu, 0, 0));
+        ASSERT_TRUE(main->pageList()->ListScan_ConstructContextualMenu(main->pageList()->ListScan, &menu, 0, 0));
         for (QAction *action : menu.actions())
             if (action->data().toString() == tag) {
-                main->ListScan_ContextualMenuAction(main->ListScan, action);
+                main->pageList()->ListScan_ContextualMenuAction(main->pageList()->ListScan, action);
                 return;
             }
         FAIL() << "no menu item " << qPrintable(tag);
@@ -350,10 +351,10 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
             main->SubAddScanFile({chosen});
         ASSERT_EQ(names(), QStringList({"a-scan.png", "b-photo.jpg", "c-late.pdf"}));
         // The user chooses the photo: it alone is ticked.
-        main->ListScan->setListIndex(1);
+        main->pageList()->ListScan->setListIndex(1);
         ASSERT_EQ(ticks(), QList<bool>({false, true, false}));
         if (c.firstTickedToo)
-            main->ListScan->rows()->item(0)->setCheckState(Qt::Checked); // a click on its box
+            main->pageList()->ListScan->rows()->item(0)->setCheckState(Qt::Checked); // a click on its box
 
         switch (c.way) {
         case Way::Filed:
@@ -374,9 +375,9 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
         }
         EXPECT_FALSE(names().contains(QStringLiteral("b-photo.jpg")));
         EXPECT_EQ(ticks(), c.ticksAfter);
-        EXPECT_EQ(main->ListScan->ListIndex(), c.selectedAfter);
-        main->SubCountSelectedScan();
-        EXPECT_EQ(main->TotalSelectedScan, int(c.ticksAfter.count(true)));
+        EXPECT_EQ(main->pageList()->ListScan->ListIndex(), c.selectedAfter);
+        main->pageList()->SubCountSelectedScan();
+        EXPECT_EQ(main->pageList()->TotalSelectedScan, int(c.ticksAfter.count(true)));
     }
 }
 
@@ -386,7 +387,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
     main->state.SelectFirstFile = true;
     main->SubAdd(true);
-    main->ListScan->setCellCheck(1, 0, true);
+    main->pageList()->ListScan->setCellCheck(1, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     QFile::remove(b);   // gone between listing and Save
 
@@ -395,7 +396,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     EXPECT_TRUE(KtMsgDialog::shownDialogs().last().explanation.contains(QStringLiteral("b.png")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(a));
-    EXPECT_EQ(main->ListScan->ListCount(), 2);
+    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 2);
     EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
 
     // A failing page insert: the database's message, nothing filed, files kept.
@@ -408,7 +409,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     EXPECT_TRUE(KtMsgDialog::shownDialogs().last().explanation.contains(QStringLiteral("disk is full")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(a));
-    EXPECT_EQ(main->ListScan->ListCount(), 2);
+    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 2);
 }
 
 // The archive and the caches on a disk that runs full: the picture's view
@@ -435,13 +436,13 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     const QString archive = data + QStringLiteral("/DB/Full.vellumrydb");
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
     main->SubAdd(true);
-    ASSERT_EQ(main->ListScan->ListCount(), 1);
-    main->ListScan->setCellCheck(0, 0, true);
+    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
+    main->pageList()->ListScan->setCellCheck(0, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     ASSERT_TRUE(SmallFileSystem::fill(data + QStringLiteral("/filler")));
     KtMsgDialog::clearShownDialogs();
 
-    main->ListScan->setListIndex(0);
+    main->pageList()->ListScan->setListIndex(0);
     main->viewer()->SubReadScanView();
     EXPECT_TRUE(answersGiven().isEmpty());
     EXPECT_FALSE(main->SubAddToDB());
@@ -454,7 +455,7 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     EXPECT_FALSE(told.explanation.contains(QStringLiteral("IOException")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(main->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 1);
     EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
 
     ASSERT_TRUE(QFile::remove(data + QStringLiteral("/filler")));
@@ -483,10 +484,10 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     noise.save(&buffer, "PNG");
     const QString b = put(QStringLiteral("b.png"), bytes);
     main->SubAdd(true);
-    ASSERT_EQ(main->ListScan->ListCount(), 1);
-    main->ListScan->setCellCheck(0, 0, true);
+    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
+    main->pageList()->ListScan->setCellCheck(0, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
-    main->ListScan->setListIndex(0);
+    main->pageList()->ListScan->setListIndex(0);
     main->viewer()->SubReadScanView();
     KtMsgDialog::clearShownDialogs();
     const QByteArray before = readFile(archive);
@@ -513,7 +514,7 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     EXPECT_FALSE(journal);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(main->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 1);
     EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
 }
 
@@ -554,7 +555,7 @@ TEST_F(MainFilingTest, AReadOnlyArchiveIsToldAtOpeningAndRefusesToFile)
 
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
     main->SubAdd(true);
-    main->ListScan->setCellCheck(0, 0, true);
+    main->pageList()->ListScan->setCellCheck(0, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     KtMsgDialog::clearShownDialogs();
     EXPECT_FALSE(main->SubAddToDB());
@@ -562,7 +563,7 @@ TEST_F(MainFilingTest, AReadOnlyArchiveIsToldAtOpeningAndRefusesToFile)
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().message, atOpening.message);
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().explanation, atOpening.explanation);
     EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(main->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 1);
     main.reset();
     QFile f(archive);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -579,7 +580,7 @@ TEST_F(MainFilingTest, DuplicateQuestionByDataOrByText)
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR) VALUES (?,?)"), {trashed + 1, text}));
     const QString file = put(QStringLiteral("scan.png"), pictureBytes("PNG", Qt::blue));
     main->SubAdd(true);
-    ASSERT_EQ(main->ListScan->ListIndex(), 0);
+    ASSERT_EQ(main->pageList()->ListScan->ListIndex(), 0);
 
     // By data: an apostrophe and an amount typed with "'" and "," match; the
     // trashed document counts. Only Yes files; the question comes once.
@@ -637,26 +638,26 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
 
     // Two ticked "CACHE" rows, named as stored or else after their copy,
     // and the import folder's file unticked.
-    ASSERT_EQ(main->ListScan->ListCount(), 3);
+    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 3);
     const int first = row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE"));
     const int second = row(QStringLiteral("File_1002-2.png"), QStringLiteral("CACHE"));
     ASSERT_TRUE(first >= 0 && second >= 0);
-    EXPECT_EQ(main->ListScan->Cell(second, 5), QString());
+    EXPECT_EQ(main->pageList()->ListScan->Cell(second, 5), QString());
     for (const int r : {first, second}) {
-        EXPECT_TRUE(main->ListScan->CellCheck(r, 0));
-        const QFileInfo copy(main->ListScan->Cell(r, 1));
+        EXPECT_TRUE(main->pageList()->ListScan->CellCheck(r, 0));
+        const QFileInfo copy(main->pageList()->ListScan->Cell(r, 1));
         EXPECT_TRUE(copy.isFile());
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
-    EXPECT_FALSE(main->ListScan->CellCheck(row(QStringLiteral("new.png"), QStringLiteral("SCAN")), 0));
-    EXPECT_FALSE(main->DataNotSaved || main->ChangeRecordScan || main->KtCheckNoFile->Value());
+    EXPECT_FALSE(main->pageList()->ListScan->CellCheck(row(QStringLiteral("new.png"), QStringLiteral("SCAN")), 0));
+    EXPECT_FALSE(main->DataNotSaved || main->ChangeRecordScan || main->pageList()->KtCheckNoFile->Value());
 
     // A document that is not there: the cleared form in the edit state.
     main->SubRecordEdit(QStringLiteral("999"));
     EXPECT_TRUE(main->RecordEdit);
     EXPECT_TRUE(main->FieldCompany->text().isEmpty());
     EXPECT_FALSE(main->InvoiceDate.has_value());
-    EXPECT_TRUE(main->KtCheckNoFile->Value());
+    EXPECT_TRUE(main->pageList()->KtCheckNoFile->Value());
 }
 
 TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
@@ -667,7 +668,7 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     main->SubRecordEdit(QString::number(id));
     main->FieldCompany->setText(QStringLiteral("Edited Co"));
     // The first stored page leaves the document.
-    main->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
+    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
     main->ChangeRecordScan = true;
 
     ASSERT_TRUE(main->SubSaveToDB());
@@ -682,12 +683,12 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     EXPECT_TRUE(back.readAll().startsWith("%PDF"));
     // The saved page left the list; the unticked one stays.
     EXPECT_GE(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0);
-    EXPECT_EQ(main->ListScan->ListCount(), 3);   // that page, and Invoice.pdf and 01_Invoice.pdf of the folder
+    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 3);   // that page, and Invoice.pdf and 01_Invoice.pdf of the folder
 
     // Every page unticked: the document keeps no page.
     main->SubRecordEdit(QString::number(id));
-    for (int r = 0; r < main->ListScan->ListCount(); ++r)
-        main->ListScan->setCellCheck(r, 0, false);
+    for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
+        main->pageList()->ListScan->setCellCheck(r, 0, false);
     main->ChangeRecordScan = true;
     ASSERT_TRUE(main->SubSaveToDB());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=?"), {id}), 0);
@@ -715,8 +716,8 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
     const int first = row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE"));
     ASSERT_GE(first, 0);
     QStringList copies;
-    for (int r = 0; r < main->ListScan->ListCount(); ++r)
-        copies << main->ListScan->Cell(r, 1);
+    for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
+        copies << main->pageList()->ListScan->Cell(r, 1);
     ASSERT_EQ(copies.size(), 2);
     const QString leftOver = QDir(App::CachesPath).filePath(QStringLiteral("File_77.pdf"));
     QFile(leftOver).open(QIODevice::WriteOnly);
@@ -728,7 +729,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
         EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();
 
     main->FieldCompany->setText(QStringLiteral("Edited Co"));
-    main->ListScan->setCellCheck(first, 0, false);
+    main->pageList()->ListScan->setCellCheck(first, 0, false);
     main->ChangeRecordScan = true;
     ASSERT_TRUE(main->SubSaveToDB()) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
@@ -752,7 +753,7 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
     const qint64 id = storedDocument();
     main->SubRecordEdit(QString::number(id));
     main->FieldCompany->setText(QStringLiteral("Edited Co"));
-    main->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
+    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
     main->ChangeRecordScan = true;
     const QString file = main->db.path();
     ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
@@ -880,7 +881,7 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesRightAfterATagTakenWithReturn)
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     main->SubAdd(true);
-    ASSERT_EQ(main->ListScan->ListCount(), 1);
+    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
     type(QStringLiteral("Garage"), QStringLiteral("Service"), QDate(2024, 2, 3), QStringLiteral("80"));
     ASSERT_TRUE(main->ButtonSave->isEnabled());
     const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
@@ -931,7 +932,7 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesAfterATagTakenWithReturnAlsoInAWindowL
         SCOPED_TRACE(leftBehind ? "window left behind by a message" : "window in front");
         const QString tag = leftBehind ? QStringLiteral("summer") : QStringLiteral("winter");
         main->SubAdd(true);
-        ASSERT_GE(main->ListScan->ListCount(), 1);
+        ASSERT_GE(main->pageList()->ListScan->ListCount(), 1);
         type(QStringLiteral("Garage"), QStringLiteral("Service ") + tag, QDate(2024, 2, 3), QStringLiteral("80"));
         ASSERT_TRUE(main->ButtonSave->isEnabled());
         const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
@@ -1051,8 +1052,8 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         put(QStringLiteral("page.png"), pictureBytes("PNG", Qt::blue));
         main->state.SelectFirstFile = true;
         main->SubAdd(true);
-        ASSERT_EQ(main->ListScan->ListCount(), 1);
-        main->ListScan->setCellCheck(0, 0, true);
+        ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
+        main->pageList()->ListScan->setCellCheck(0, 0, true);
         type(c.company, c.reference, QDate(2024, 5, 6), QStringLiteral("12.5"));
         main->FieldCategory->setText(c.category);
         main->TextAreaDetail->setText(c.detail);
@@ -1123,8 +1124,8 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
         KtMsgDialog::clearShownDialogs();
         main->state.SelectFirstFile = true;
         main->SubAdd(true);
-        ASSERT_EQ(main->ListScan->ListCount(), 1);
-        main->ListScan->setCellCheck(0, 0, true);
+        ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
+        main->pageList()->ListScan->setCellCheck(0, 0, true);
         type(QStringLiteral("Co ") + name, QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
         const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
         const bool filed = main->SubCheckBeforeAdd() && main->SubAddToDB();

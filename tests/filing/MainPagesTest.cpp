@@ -18,6 +18,7 @@
 #include "filing/PageList.h"
 #include "filing/ScanFiles.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -75,8 +76,8 @@ protected:
         window = std::make_unique<Main>();
         window->show();
         window->MainPage->setCurrentIndex(2);
-        window->TimerScan->setRunMode(ModeTimer::Off);
-        window->ListScan->DeleteAllRows();
+        window->pageList()->TimerScan->setRunMode(ModeTimer::Off);
+        window->pageList()->ListScan->DeleteAllRows();
         window->DicScanPath.clear();
         window->state.ScanPath = import;
         window->state.SelectFirstFile = true;
@@ -90,7 +91,7 @@ protected:
         window.reset();
         KtMsgDialog::resetScript();
     }
-    ListBox *list() const { return window->ListScan; }
+    ListBox *list() const { return window->pageList()->ListScan; }
     QString cell(int row, int column) const { return list()->Cell(row, column); }
     QList<bool> ticks() const
     {
@@ -111,10 +112,10 @@ protected:
     void choose(const QString &tag)
     {
         QMenu menu;
-        ASSERT_TRUE(window->ListScan_ConstructContextualMenu(list(), &menu, 0, 0));
+        ASSERT_TRUE(window->pageList()->ListScan_ConstructContextualMenu(list(), &menu, 0, 0));
         for (QAction *action : menu.actions())
             if (action->data().toString() == tag) {
-                window->ListScan_ContextualMenuAction(list(), action);
+                window->pageList()->ListScan_ContextualMenuAction(list(), action);
                 return;
             }
         FAIL() << "no menu item " << qPrintable(tag);
@@ -133,15 +134,15 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     writeFile(in(QStringLiteral(".x.pdf")), "%PDF");
     writeFile(in(QStringLiteral("notes.txt")), "text");
 
-    window->SubAddScanToList();
-    window->SubAddScanToList(); // a file already listed keeps its one row
+    window->pageList()->SubAddScanToList();
+    window->pageList()->SubAddScanToList(); // a file already listed keeps its one row
     EXPECT_EQ(column(Name), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.pdf")}));
     EXPECT_EQ(column(Source), QStringList({QStringLiteral("SCAN"), QStringLiteral("SCAN")}));
     EXPECT_EQ(ticks(), QList<bool>({false, false}));
     EXPECT_EQ(cell(1, Type), QStringLiteral("application/pdf"));
     EXPECT_EQ(cell(0, Date).size(), 10);
     EXPECT_TRUE(window->DicScanPath.contains(in(QStringLiteral("b.pdf"))));
-    EXPECT_FALSE(window->ButtonScanFolder->isHidden());
+    EXPECT_FALSE(window->pageList()->ButtonScanFolder->isHidden());
 
     // The refresh lists a new file, sorts by date and, with nothing chosen,
     // selects and ticks the first row.
@@ -152,30 +153,30 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
                                                     QFileDevice::FileModificationTime);
     window->DicScanPath.remove(in(QStringLiteral("a.jpg"))); // taken out by "Remove": comes back
     list()->RemoveRow(0);
-    window->SubUpdateScanList();
+    window->pageList()->SubUpdateScanList();
     EXPECT_EQ(list()->ListCount(), 3);
     EXPECT_EQ(list()->ListIndex(), 0);
     EXPECT_EQ(ticks().count(true), 1);
     EXPECT_TRUE(list()->CellCheck(0, Name));
-    EXPECT_EQ(window->TotalSelectedScan, 1);
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
 
     // Sorting follows the settings, not after a hand reorder.
     window->state.DefaultSortScan = 0;
     window->state.InverseSortDirectionScan = false;
     const QString selected = cell(0, Path);
-    window->SubSortListScan();
+    window->pageList()->SubSortListScan();
     EXPECT_EQ(column(Name), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.pdf"), QStringLiteral("c.png")}));
     EXPECT_EQ(cell(list()->ListIndex(), Path), selected);
-    window->ListScan_DragReorderRows(list(), 0, 2);
+    window->pageList()->ListScan_DragReorderRows(list(), 0, 2);
     EXPECT_TRUE(window->ChangeRecordScan);
     window->state.InverseSortDirectionScan = true;
-    window->SubSortListScan();
+    window->pageList()->SubSortListScan();
     EXPECT_EQ(cell(0, Name), QStringLiteral("a.jpg"));
 
     // No import folder: nothing listed, the folder button hidden.
     window->state.ScanPath.clear();
-    window->SubAddScanToList();
-    EXPECT_TRUE(window->ButtonScanFolder->isHidden());
+    window->pageList()->SubAddScanToList();
+    EXPECT_TRUE(window->pageList()->ButtonScanFolder->isHidden());
     EXPECT_EQ(list()->ListCount(), 3);
 }
 
@@ -200,7 +201,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     EXPECT_EQ(ticks(), QList<bool>({false, true, false}));
     EXPECT_EQ(cell(list()->ListIndex(), Path), pdfs.at(2));
     EXPECT_TRUE(window->ChangeRecordScan && window->DataNotSaved);
-    EXPECT_EQ(window->TotalSelectedScan, 1);
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
     // The values typed before any file went with the first one.
     EXPECT_FALSE(window->DicFieldAdd.contains(QStringLiteral("NoFile")));
     ASSERT_TRUE(window->DicFieldAdd.value(pdfs.at(0)));
@@ -213,14 +214,14 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     EXPECT_EQ(list()->ListCount(), 3);
 
     // Leaving the form forgets the added files, so they can come again.
-    window->SubRemoveDrag();
+    window->pageList()->SubRemoveDrag();
     EXPECT_FALSE(window->DicScanPath.contains(pdfs.at(0)));
     EXPECT_FALSE(window->DicFieldAdd.contains(pdfs.at(0)));
 
     // Editing: every added file is ticked, the stored page keeps its tick.
     list()->DeleteAllRows();
     window->RecordEdit = true;
-    window->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("cache.pdf")), cacheSource(),
+    window->pageList()->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("cache.pdf")), cacheSource(),
                              QString(), QStringLiteral("application/pdf"), true);
     window->SubAddScanFile(pdfs);
     EXPECT_EQ(ticks(), QList<bool>({true, true, true, true}));
@@ -231,9 +232,9 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
 {
     window->state.ScanPath.clear();
     for (const char *name : {"a.pdf", "b.pdf"})
-        window->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
+        window->pageList()->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
                                  QStringLiteral("application/pdf"), false);
-    window->SubAppendScanRow(QStringLiteral("c.pdf"), in(QStringLiteral("c.pdf")), cacheSource(), QString(),
+    window->pageList()->SubAppendScanRow(QStringLiteral("c.pdf"), in(QStringLiteral("c.pdf")), cacheSource(), QString(),
                              QStringLiteral("application/pdf"), true);
 
     // Choosing a row of a new document ticks it and unticks the others but
@@ -248,27 +249,27 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
     QTest::keyClick(list(), Qt::Key_Space); // taken once: the list's own toggle does not follow
     EXPECT_FALSE(list()->CellCheck(0, Name));
     EXPECT_TRUE(window->ChangeRecordScan && window->DataNotSaved);
-    EXPECT_FALSE(window->ListScan_KeyDown(list(), QStringLiteral("a")));
+    EXPECT_FALSE(window->pageList()->ListScan_KeyDown(list(), QStringLiteral("a")));
 
     // The user's tick: with none left the choice is the user's; filing
     // without a file unticks everything, a tick of the user ends it.
     list()->rows()->item(2, 0)->setCheckState(Qt::Unchecked);
-    EXPECT_EQ(window->TotalSelectedScan, 0);
-    EXPECT_TRUE(window->ListScanManualSelect);
-    window->KtCheckNoFile->setValue(true);
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 0);
+    EXPECT_TRUE(window->pageList()->ListScanManualSelect);
+    window->pageList()->KtCheckNoFile->setValue(true);
     EXPECT_EQ(list()->ListIndex(), -1);
     list()->rows()->item(1, 0)->setCheckState(Qt::Checked);
-    EXPECT_FALSE(window->ListScanManualSelect);
-    EXPECT_FALSE(window->KtCheckNoFile->Value());
-    EXPECT_EQ(window->TotalSelectedScan, 1);
+    EXPECT_FALSE(window->pageList()->ListScanManualSelect);
+    EXPECT_FALSE(window->pageList()->KtCheckNoFile->Value());
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
     const int r = list()->ListIndex();
     ASSERT_EQ(r, 1); // the refresh chose the ticked row
 
     // A double click only ever ticks a new document's page; editing toggles.
-    window->ListScan_DoubleClick(list());
+    window->pageList()->ListScan_DoubleClick(list());
     EXPECT_TRUE(list()->CellCheck(r, Name));
     window->RecordEdit = true;
-    window->ListScan_DoubleClick(list());
+    window->pageList()->ListScan_DoubleClick(list());
     EXPECT_FALSE(list()->CellCheck(r, Name));
     window->RecordEdit = false;
 
@@ -289,7 +290,7 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
         EXPECT_EQ(cell(r, Name), expected) << qPrintable(typed);
         EXPECT_EQ(cell(r, StoreName), expected);
         EXPECT_FALSE(window->FileNameEdit);
-        EXPECT_TRUE(window->FileNameValue.isEmpty());
+        EXPECT_TRUE(window->pageList()->FileNameValue.isEmpty());
         EXPECT_FALSE(list()->rows()->item(r, 0)->flags() & Qt::ItemIsEditable);
         QCoreApplication::processEvents(QEventLoop::AllEvents); // the closed editor goes
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -303,7 +304,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     window->state.DelFilesInScanFolder = false;
     window->SwitchDataAnalysis->setValue(false);
     for (const char *name : {"a.pdf", "b.pdf"})
-        window->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
+        window->pageList()->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
                                  QStringLiteral("application/pdf"), false);
     const auto suggestionRan = [this]() {
         return QTest::qWaitFor([this]() { return window->TimerAutoComplete->RunMode() == ModeTimer::Off; }, 10000);
@@ -339,7 +340,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme SA"));
     ASSERT_TRUE(suggestionRan());
     QTest::keyClicks(window->FieldCompany, QStringLiteral("Other"));
-    window->SubDelScan(1, false);
+    window->pageList()->SubDelScan(1, false);
     EXPECT_FALSE(window->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
 }
 
@@ -349,7 +350,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
 TEST_F(MainPagesTest, TheSelectedNameLiesWhollyOnTheSelectionBar)
 {
     window->state.ScanPath.clear();
-    window->SubAppendScanRow(QStringLiteral("libtasn1.pdf"), in(QStringLiteral("libtasn1.pdf")), scanSource(),
+    window->pageList()->SubAppendScanRow(QStringLiteral("libtasn1.pdf"), in(QStringLiteral("libtasn1.pdf")), scanSource(),
                              QString(), QStringLiteral("application/pdf"), false);
     list()->setListIndex(0);
     const QRect row = list()->visualRect(list()->model()->index(0, 0));
@@ -387,10 +388,10 @@ TEST_F(MainPagesTest, TheSelectedNameLiesWhollyOnTheSelectionBar)
 TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
 {
     writeFile(in(QStringLiteral("scan 1.pdf")), "%PDF-1.4");
-    window->SubAddScanToList();
+    window->pageList()->SubAddScanToList();
     const QString drop = home.file(QStringLiteral("drop/added.pdf"));
     writeFile(drop, "%PDF-1.4");
-    window->SubAppendScanRow(QStringLiteral("added.pdf"), drop, dragSource(), QString(),
+    window->pageList()->SubAppendScanRow(QStringLiteral("added.pdf"), drop, dragSource(), QString(),
                              QStringLiteral("application/pdf"), false);
     window->DicScanPath.insert(drop, QStringLiteral("rechnung betrag rechnung ") + QString(20000, QLatin1Char('x')));
     QStringList titles, texts;
@@ -407,9 +408,9 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
 
     choose(QStringLiteral("SelectAll"));
     EXPECT_EQ(ticks(), QList<bool>({true, true}));
-    EXPECT_EQ(window->TotalSelectedScan, 2);
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 2);
     choose(QStringLiteral("SelectNone"));
-    EXPECT_EQ(window->TotalSelectedScan, 0);
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 0);
 
     // "Analyze" drops the page's memo and the no-file one, and arms the
     // suggestion again.
@@ -438,7 +439,7 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
 
     // No row selected: no menu.
     QMenu empty;
-    EXPECT_FALSE(window->ListScan_ConstructContextualMenu(list(), &empty, 0, 0));
+    EXPECT_FALSE(window->pageList()->ListScan_ConstructContextualMenu(list(), &empty, 0, 0));
 }
 
 TEST_F(MainPagesTest, FiledRowsTakeOnlyImportFilesAway)
@@ -447,22 +448,22 @@ TEST_F(MainPagesTest, FiledRowsTakeOnlyImportFilesAway)
     writeFile(in(QStringLiteral("kept.pdf")), "x");
     const QString drop = home.file(QStringLiteral("drop/dropped.pdf"));
     writeFile(drop, "x");
-    window->SubAddScanToList();
-    window->SubAppendScanRow(QStringLiteral("dropped.pdf"), drop, dragSource(), QString(),
+    window->pageList()->SubAddScanToList();
+    window->pageList()->SubAppendScanRow(QStringLiteral("dropped.pdf"), drop, dragSource(), QString(),
                              QStringLiteral("application/pdf"), true);
     window->DicFieldAdd.insert(in(QStringLiteral("filed.pdf")), nullptr);
 
-    window->SubDelScan(2, false);
+    window->pageList()->SubDelScan(2, false);
     EXPECT_TRUE(QFileInfo::exists(drop));
-    window->SubDelScan(0, false);
+    window->pageList()->SubDelScan(0, false);
     EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("filed.pdf"))));
     EXPECT_FALSE(window->DicScanPath.contains(in(QStringLiteral("filed.pdf"))));
     EXPECT_TRUE(window->DicFieldAdd.isEmpty());
     window->state.DelFilesInScanFolder = false;
-    window->SubDelScan(0, false);
+    window->pageList()->SubDelScan(0, false);
     EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral("kept.pdf"))));
     EXPECT_EQ(list()->ListCount(), 0);
-    window->SubDelScan(5, true); // no such row: nothing
+    window->pageList()->SubDelScan(5, true); // no such row: nothing
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 }
 
@@ -508,9 +509,9 @@ TEST_F(MainPagesTest, AFailedMoveToTheTrashIsToldWithItsReason)
     // A file where the Trash folder must be: nothing can be moved there.
     writeFile(home.file(QStringLiteral(".local/share/Trash")), "not a folder");
     writeFile(in(QStringLiteral("scan.pdf")), "x");
-    window->SubAddScanToList();
+    window->pageList()->SubAddScanToList();
     ASSERT_EQ(list()->ListCount(), 1);
-    window->SubDelScan(0, true);
+    window->pageList()->SubDelScan(0, true);
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_RemoveError());
     EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.isEmpty());
@@ -621,28 +622,28 @@ TEST_F(MainPagesTest, ThumbnailsOfEveryKindOfFile)
 TEST_F(MainPagesTest, FilingWithoutAFileUnticksEveryPage)
 {
     writePicture(in(QStringLiteral("a.png")), {50, 50}, "PNG");
-    window->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("c.pdf")), cacheSource(),
+    window->pageList()->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("c.pdf")), cacheSource(),
                              QString(), QStringLiteral("application/pdf"), true);
-    window->SubUpdateScanList();
+    window->pageList()->SubUpdateScanList();
     ASSERT_EQ(list()->ListCount(), 2);
-    EXPECT_EQ(window->TotalSelectedScan, 1); // the stored page, chosen as the ticked one
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 1); // the stored page, chosen as the ticked one
 
-    window->KtCheckNoFile->setValue(true);
+    window->pageList()->KtCheckNoFile->setValue(true);
     EXPECT_EQ(list()->ListIndex(), -1);
     EXPECT_EQ(ticks(), QList<bool>({false, false}));
-    EXPECT_EQ(window->TotalSelectedScan, 0);
-    EXPECT_TRUE(window->ListScanManualSelect);
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 0);
+    EXPECT_TRUE(window->pageList()->ListScanManualSelect);
     EXPECT_TRUE(window->ChangeRecordScan);
     // The refresh leaves the user's choice alone.
-    window->SubUpdateScanList();
+    window->pageList()->SubUpdateScanList();
     EXPECT_EQ(list()->ListIndex(), -1);
 
     // Off again: the refresh may choose a page, whose thumbnail is made.
-    window->KtCheckNoFile->setValue(false);
+    window->pageList()->KtCheckNoFile->setValue(false);
     ASSERT_GE(list()->ListIndex(), 0);
     const QString thumbnail = cell(list()->ListIndex(), Thumbnail);
     EXPECT_TRUE(QImage::fromData(thumbnail.toLatin1()).size() == QSize(50, 50));
-    EXPECT_EQ(window->TotalSelectedScan, 1);
+    EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
     // A thumbnail is made once: the file is not read again.
     QFile::remove(in(QStringLiteral("a.png")));
     window->viewer()->SubSetPreview();

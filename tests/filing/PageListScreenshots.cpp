@@ -15,6 +15,7 @@
 #include "filing/KtMsgInfo.h"
 #include "filing/PageList.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "texts/Languages.h"
@@ -74,24 +75,24 @@ TEST(PageListScreenshots, RowsBadgesMenusAndTheLongTextWindow)
         window.resize(1100, 900);
         window.show();
         window.MainPage->setCurrentIndex(2);
-        window.TimerScan->setRunMode(ModeTimer::Off);
+        window.pageList()->TimerScan->setRunMode(ModeTimer::Off);
         QApplication::setActiveWindow(&window);
         window.myAccentColor = QColor(10, 120, 230);
-        window.ListScanManualSort = true;
-        ListBox *list = window.ListScan;
+        window.pageList()->ListScanManualSort = true;
+        ListBox *list = window.pageList()->ListScan;
         list->DeleteAllRows();
         const QStringList names = {QStringLiteral("Facture EDF mars.pdf"), QStringLiteral("Scan 0002.jpg"),
                                    QStringLiteral("Contrat assurance habitation 2024 signé.pdf"),
                                    QStringLiteral("Reçu.png")};
         for (int i = 0; i < names.size(); ++i)
-            window.SubAppendScanRow(names.at(i), home.file(names.at(i)), i == 1 ? dragSource() : scanSource(),
+            window.pageList()->SubAppendScanRow(names.at(i), home.file(names.at(i)), i == 1 ? dragSource() : scanSource(),
                                     QString(), fileTypeName(names.at(i)), i == 0);
         // Selected row 0, the pointer over row 2, row 3 renamed.
         list->setListIndex(0);
         window.MouseOverListScan = 2;
         list->setCell(3, Name, QStringLiteral("Reçu pharmacie.png"));
         list->setCell(3, StoreName, QStringLiteral("Reçu pharmacie.png"));
-        window.TotalSelectedScan = 2;
+        window.pageList()->TotalSelectedScan = 2;
         // The page list at its designed size, whatever room the window gives it.
         list->resize(314, 4 * 18 + 6);
         QTest::qWait(20);
@@ -99,8 +100,8 @@ TEST(PageListScreenshots, RowsBadgesMenusAndTheLongTextWindow)
         EXPECT_TRUE(save(shot(&window), QStringLiteral("entry-page"), dark));
 
         for (const int count : {2, 12}) {
-            window.TotalSelectedScan = count;
-            EXPECT_TRUE(save(shot(window.CanvasPicImport, 4), QStringLiteral("badge-%1").arg(count), dark));
+            window.pageList()->TotalSelectedScan = count;
+            EXPECT_TRUE(save(shot(window.pageList()->CanvasPicImport, 4), QStringLiteral("badge-%1").arg(count), dark));
         }
 
         EXPECT_TRUE(save(menuShot(contextMenu(true, scanSource(), true, false)), QStringLiteral("menu"), dark));

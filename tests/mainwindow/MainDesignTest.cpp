@@ -24,6 +24,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "mainwindow/MainDesign.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -59,26 +60,27 @@ namespace {
 // Every accessor of a control, named like it: the window's own (X) and
 // those of its parts (P, with the part's accessor).
 #define VELLUMRY_CONTROLS(X, P)                                                                                        \
-    X(MainPage) X(RoundRectangleAdd) X(CanvasScroll) X(CanvasAddTitle) X(TextTitle) X(LabelAmount) X(PopupCurrency) \
-    X(FieldAmount) X(FieldDate) X(FieldReference) X(FieldCompany) X(FieldCategory) X(PopupType) X(LabelMonth)       \
-    X(FieldWarranty) X(TextIsWarranty1) X(CheckWarranty) X(FieldDateContract) X(PopupContract) X(TextAreaDetail)    \
-    X(DateContractOK) X(DateInvoiceOK) P(tags, KtTags1) X(DateInvoiceOK2) X(FieldDate2) X(LabelDate2) X(LabelDate)         \
-    X(LabelReference) X(LabelCompany) X(LabelCategory) X(LabelTyp) X(LabelTags) X(LabelAmount2) X(LabelIsWarranty)  \
-    X(LabelIsWarranty2) X(LabelDetail) X(LabelDateInvoiceWarning) X(LabelDateInvoiceWarning2) X(KtSearchResult1)    \
-    X(ScrollAdd) X(CanvasLineDetail) X(CanvasFondView) X(BouttonViewClose) X(RoundRectangleScanFiles) X(ListScan)   \
-    X(ButtonAddScan) X(ButtonOpenScan) X(TextAddScan) X(CanvasPicImport) X(LabelSearchFor) X(SwitchDataAnalysis)    \
-    X(ProgressOCR) X(ButtonDataInfo) X(ButtonScanFolder) X(RoundRectangleSave) X(CanvasFloppy) X(TextAddScan1)      \
-    X(ButtonSave) X(ButtonCancel) X(KtCheckNoFile) X(CanvasFondAdd) X(ButtonAddClose) X(CanvasBottomView)           \
-    X(TextPageView) X(ButtonPLeft) X(ButtonPRight) X(CanvasSaveInfo) X(Label1) X(LabelCheckCompagny)                \
-    X(LabelCheckReference) X(LabelCheckDate) X(Label5) X(CanvasSaveInfo1) X(CanvasSaveInfo2) X(CanvasSaveInfo3)     \
-    X(CanvasSaveInfo4) X(KtListItems) X(TimerScan) P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction)             \
-    X(LabelPrint) X(TextPage) X(LabelInfo) X(Splitter1) X(LabelDBOption) X(TimerUpdateSearch) X(ButtonAdd)          \
-    X(ButtonDBOption) X(ButtonDelete) X(ButtonEdit) X(ButtonPrint) X(ButtonViewDoc) X(ButtonViewlist)               \
-    X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious) X(BouttonNext) P(viewer, KtPreview1) X(MenuSplitter2)   \
-    X(MenuSplitter1) X(SepListV) X(ButtonShare) X(LabelShare) X(KtSearchField1) X(TimerViewKeyDown)                 \
-    P(tags, TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo) X(TimerSpace) X(SliderSizeM2) \
-    X(SliderSizeM1) X(LabelList) X(KtExtractOCR1) X(TimerStartIndex) X(TimerAutoComplete) X(TimerThreadEnd)         \
-    X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1) X(KtRename1) X(KtInfoList1)
+    X(MainPage) X(RoundRectangleAdd) X(CanvasScroll) X(CanvasAddTitle) X(TextTitle) X(LabelAmount) X(PopupCurrency)    \
+    X(FieldAmount) X(FieldDate) X(FieldReference) X(FieldCompany) X(FieldCategory) X(PopupType) X(LabelMonth)          \
+    X(FieldWarranty) X(TextIsWarranty1) X(CheckWarranty) X(FieldDateContract) X(PopupContract) X(TextAreaDetail)       \
+    X(DateContractOK) X(DateInvoiceOK) P(tags, KtTags1) X(DateInvoiceOK2) X(FieldDate2) X(LabelDate2) X(LabelDate)           \
+    X(LabelReference) X(LabelCompany) X(LabelCategory) X(LabelTyp) X(LabelTags) X(LabelAmount2) X(LabelIsWarranty)     \
+    X(LabelIsWarranty2) X(LabelDetail) X(LabelDateInvoiceWarning) X(LabelDateInvoiceWarning2) X(KtSearchResult1)       \
+    X(ScrollAdd) X(CanvasLineDetail) X(CanvasFondView) X(BouttonViewClose) X(RoundRectangleScanFiles)                  \
+    P(pageList, ListScan) P(pageList, ButtonAddScan) X(ButtonOpenScan) X(TextAddScan) P(pageList, CanvasPicImport)     \
+    X(LabelSearchFor) X(SwitchDataAnalysis) X(ProgressOCR) P(pageList, ButtonDataInfo) P(pageList, ButtonScanFolder)   \
+    X(RoundRectangleSave) X(CanvasFloppy) X(TextAddScan1) X(ButtonSave) X(ButtonCancel) P(pageList, KtCheckNoFile)     \
+    X(CanvasFondAdd) X(ButtonAddClose) X(CanvasBottomView) X(TextPageView) X(ButtonPLeft) X(ButtonPRight)              \
+    X(CanvasSaveInfo) X(Label1) X(LabelCheckCompagny) X(LabelCheckReference) X(LabelCheckDate) X(Label5)               \
+    X(CanvasSaveInfo1) X(CanvasSaveInfo2) X(CanvasSaveInfo3) X(CanvasSaveInfo4) X(KtListItems) P(pageList, TimerScan)  \
+    P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction) X(LabelPrint) X(TextPage) X(LabelInfo)            \
+    X(Splitter1) X(LabelDBOption) X(TimerUpdateSearch) X(ButtonAdd) X(ButtonDBOption) X(ButtonDelete) X(ButtonEdit)    \
+    X(ButtonPrint) X(ButtonViewDoc) X(ButtonViewlist) X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious)          \
+    X(BouttonNext) P(viewer, KtPreview1) X(MenuSplitter2) X(MenuSplitter1) X(SepListV) X(ButtonShare) X(LabelShare)            \
+    X(KtSearchField1) X(TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo)  \
+    X(TimerSpace) X(SliderSizeM2) X(SliderSizeM1) X(LabelList) X(KtExtractOCR1) X(TimerStartIndex)                     \
+    X(TimerAutoComplete) X(TimerThreadEnd) X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1)        \
+    X(KtRename1) X(KtInfoList1)
 
 // The class a design kind is built as.
 QString classOfKind(const QString &kind)
@@ -213,7 +215,7 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.tags()->KtTags1, {428, 209, 350, 29}},
         {window.ScrollAdd, {791, 83, 15, 517}},
         {window.ButtonAddClose, {826, 72, 22, 22}},
-        {window.ListScan, {327, 697, 314, 183}},
+        {window.pageList()->ListScan, {327, 697, 314, 183}},
         {window.ButtonSave, {659, 889, 140, 20}},
         {window.CanvasSaveInfo4, {350, 847, 16, 16}},
         {window.KtListItems, {329, 89, 1003, 826}},
@@ -367,12 +369,12 @@ TEST_F(MainDesignTest, EntryFormStartsInFrenchWithItsWarrantyRowDisabled)
     EXPECT_FALSE(window.ButtonSave->isEnabled());
     EXPECT_TRUE(window.CanvasSaveInfo->isHidden());
     EXPECT_TRUE(window.ProgressOCR->isHidden());
-    EXPECT_TRUE(window.ButtonScanFolder->isHidden());
-    EXPECT_EQ(window.KtCheckNoFile->Caption(), QStringLiteral("Sauvegarder sans fichier"));
+    EXPECT_TRUE(window.pageList()->ButtonScanFolder->isHidden());
+    EXPECT_EQ(window.pageList()->KtCheckNoFile->Caption(), QStringLiteral("Sauvegarder sans fichier"));
     EXPECT_EQ(window.LabelCheckDate->text(), QStringLiteral("Date"));
     EXPECT_FALSE(window.SwitchDataAnalysis->isON());
-    EXPECT_EQ(window.ListScan->ListCount(), 0);
-    EXPECT_TRUE(window.ListScan->isHeaderHidden());
+    EXPECT_EQ(window.pageList()->ListScan->ListCount(), 0);
+    EXPECT_TRUE(window.pageList()->ListScan->isHeaderHidden());
 }
 
 TEST_F(MainDesignTest, TabRunsDownTheFormPastThePopUps)
@@ -454,7 +456,7 @@ TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
 TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
 {
     const QList<std::pair<ModeTimer *, int>> periods = {
-        {window.TimerScan, 5000},         {window.TimerOpen, 200},        {window.TimerUpdateSearch, 5},
+        {window.pageList()->TimerScan, 5000},         {window.TimerOpen, 200},        {window.TimerUpdateSearch, 5},
         {window.TimerViewKeyDown, 100},   {window.tags()->TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
         {window.TimerStartIndex, 750},    {window.TimerAutoComplete, 20}, {window.TimerThreadEnd, 50},
         {window.TimerHide, 20}};

@@ -15,6 +15,7 @@
 #include "controls/MenuButton.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
@@ -501,7 +502,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     EXPECT_TRUE(window.ButtonDelete->isEnabled());
     EXPECT_FALSE(window.ButtonDBOption->isEnabled());
     EXPECT_FALSE(window.ButtonAdd->isEnabled());
-    EXPECT_TRUE(window.TimerScan->isActive());
+    EXPECT_TRUE(window.pageList()->TimerScan->isActive());
     EXPECT_TRUE(window.SpaceKeyUsed);
 
     window.MainPage->setCurrentIndex(0);
@@ -510,7 +511,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     EXPECT_TRUE(window.ButtonAdd->isEnabled());
     EXPECT_TRUE(window.ButtonDBOption->isEnabled());
     EXPECT_FALSE(window.ButtonDelete->isEnabled()); // nothing selected
-    EXPECT_FALSE(window.TimerScan->isActive());
+    EXPECT_FALSE(window.pageList()->TimerScan->isActive());
     EXPECT_FALSE(window.TimerViewKeyDown->isActive());
     window.TimerSpace->setRunMode(ModeTimer::Off);
 }

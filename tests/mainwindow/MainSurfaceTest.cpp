@@ -12,6 +12,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -286,19 +287,19 @@ TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
         dropOn(&window, QPoint(700, 400), data.get());
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
         EXPECT_EQ(window.DataNotSaved, c.filed);
-        const int row = pageRow(window.ListScan, pdf);
+        const int row = pageRow(window.pageList()->ListScan, pdf);
         EXPECT_EQ(row != -1, c.filed);
-        EXPECT_EQ(pageRow(window.ListScan, text), -1);
+        EXPECT_EQ(pageRow(window.pageList()->ListScan, text), -1);
         if (c.filed) {
-            EXPECT_TRUE(window.ListScan->CellCheck(row, 0));
+            EXPECT_TRUE(window.pageList()->ListScan->CellCheck(row, 0));
             // A new entry lists the import folder's pages, none of them ticked;
             // a joined entry keeps what was typed.
             EXPECT_EQ(window.FieldCompany->text().isEmpty(), c.newEntry);
             for (const char *name : {"scan1.pdf", "scan2.pdf"}) {
-                const int page = pageRow(window.ListScan, import + "/" + name);
+                const int page = pageRow(window.pageList()->ListScan, import + "/" + name);
                 ASSERT_NE(page, -1) << name;
                 if (c.newEntry) {
-                    EXPECT_FALSE(window.ListScan->CellCheck(page, 0)) << name;
+                    EXPECT_FALSE(window.pageList()->ListScan->CellCheck(page, 0)) << name;
                 }
             }
         }
@@ -332,7 +333,7 @@ TEST_F(MainSurfaceTest, DraggedTextMovesTheFocusToTheFieldUnderThePointer)
     dragTextOver(window.FieldAmount, QStringLiteral("12.50"));
     EXPECT_TRUE(window.FieldAmount->hasFocus());
     dragTextOver(window.FieldAmount, QStringLiteral("twelve"));
-    EXPECT_TRUE(window.ListScan->hasFocus() || window.ListScan->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(window.pageList()->ListScan->hasFocus() || window.pageList()->ListScan->isAncestorOf(QApplication::focusWidget()));
     dragTextOver(window.FieldCompany, QStringLiteral("ACME"));
     EXPECT_TRUE(window.FieldCompany->hasFocus());
 

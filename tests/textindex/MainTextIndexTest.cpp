@@ -17,6 +17,7 @@
 #include "controls/WindowControls.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
@@ -862,10 +863,10 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     main.PopupType->setListIndex(0);
     main.FieldAmount->setText(QStringLiteral("12.50")); // from the page selected before
     const QString page = QStringLiteral("/scan/swisscom-feb.pdf");
-    main.ListScan->AddRow(QStringLiteral("swisscom-feb.pdf"));
-    main.ListScan->setCell(0, 1, page);
-    main.ListScan->setCell(0, 2, QStringLiteral("DRAG"));
-    main.ListScan->setListIndex(0);
+    main.pageList()->ListScan->AddRow(QStringLiteral("swisscom-feb.pdf"));
+    main.pageList()->ListScan->setCell(0, 1, page);
+    main.pageList()->ListScan->setCell(0, 2, QStringLiteral("DRAG"));
+    main.pageList()->ListScan->setListIndex(0);
     main.DicScanPath.insert(page, KtModule::SubClearString(kSwisscomFeb, true));
 
     main.companySuggester()->refresh(main.db);
@@ -885,7 +886,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     ASSERT_TRUE(main.DicFieldAdd.contains(page));
     QAction analyze;
     analyze.setData(QStringLiteral("Analyze"));
-    main.ListScan_ContextualMenuAction(main.ListScan, &analyze);
+    main.pageList()->ListScan_ContextualMenuAction(main.pageList()->ListScan, &analyze);
     EXPECT_FALSE(main.DicFieldAdd.contains(page));
     ASSERT_TRUE(waitFor([&]() { return main.FieldCompany->text() == swisscom.name; }));
     EXPECT_EQ(main.FieldReference->text(), swisscom.info);

@@ -16,6 +16,7 @@
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "output/OutputOpen.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
@@ -259,10 +260,10 @@ TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    ListBox *list = main->ListScan;
+    ListBox *list = main->pageList()->ListScan;
     list->DeleteAllRows();
     // Choosing a row refreshes the list, which keeps a hand-made order.
-    main->ListScanManualSort = true;
+    main->pageList()->ListScanManualSort = true;
     for (const QString &path : {jpeg, pdf, QDir(import.path()).filePath(QStringLiteral("gone.jpg"))}) {
         list->AddRow(QFileInfo(path).fileName());
         list->setCell(list->ListCount() - 1, 1, path);

@@ -8,6 +8,7 @@
 
 #include "controls/ListBox.h"
 #include "viewer/ViewerPart.h"
+#include "filing/PageListPart.h"
 #include "viewer/WebView.h"
 
 #include <QStackedWidget>
@@ -66,10 +67,10 @@ TEST_F(MainWebViewTest, TiffPagesAreDrawnPageByPageAndPictPagesSayWhy)
     const QString file = QDir(import.path()).filePath(QStringLiteral("scan 2.tif"));
     writeFile(file, tiff);
     main->MainPage->setCurrentIndex(2);
-    main->ListScan->DeleteAllRows();
-    main->ListScan->AddRow(QStringLiteral("scan 2.tif"));
-    main->ListScan->setCell(0, 1, file);
-    main->ListScan->setListIndex(0);
+    main->pageList()->ListScan->DeleteAllRows();
+    main->pageList()->ListScan->AddRow(QStringLiteral("scan 2.tif"));
+    main->pageList()->ListScan->setCell(0, 1, file);
+    main->pageList()->ListScan->setListIndex(0);
     main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_TRUE(waitFor([&] { return (widths = js(kWidths).toString()) == QStringLiteral("64,80,32"); }))

@@ -10,6 +10,7 @@
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebPictures.h"
@@ -47,10 +48,10 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     const QString jpeg = QDir(import.path()).filePath(QStringLiteral("a \"b<c#d%e.jpg"));
     writeFile(jpeg, ArchiveFixture::smallJpeg());
     main->MainPage->setCurrentIndex(2);
-    main->ListScan->DeleteAllRows();
-    main->ListScan->AddRow(QStringLiteral("x"));
-    main->ListScan->setCell(0, 1, jpeg);
-    main->ListScan->setListIndex(0);
+    main->pageList()->ListScan->DeleteAllRows();
+    main->pageList()->ListScan->AddRow(QStringLiteral("x"));
+    main->pageList()->ListScan->setCell(0, 1, jpeg);
+    main->pageList()->ListScan->setListIndex(0);
     main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_TRUE(waitFor([this] { return js(QStringLiteral("document.images.length ? document.images[0].naturalWidth : 0")).toInt() == 48; }));
@@ -58,7 +59,7 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     // A PDF of the import folder is shown from where it lies.
     const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan 1.pdf"));
     writeFile(pdf, ArchiveFixture::smallPdf());
-    main->ListScan->setCell(0, 1, pdf);
+    main->pageList()->ListScan->setCell(0, 1, pdf);
     main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_EQ(main->viewer()->HTMLScan->url(), QUrl::fromLocalFile(pdf));
@@ -260,10 +261,10 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
             const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan %1.pdf").arg(++n));
             writeFile(pdf, c.pdf);
             main->MainPage->setCurrentIndex(2);
-            main->ListScan->DeleteAllRows();
-            main->ListScan->AddRow(QStringLiteral("x"));
-            main->ListScan->setCell(0, 1, pdf);
-            main->ListScan->setListIndex(0);
+            main->pageList()->ListScan->DeleteAllRows();
+            main->pageList()->ListScan->AddRow(QStringLiteral("x"));
+            main->pageList()->ListScan->setCell(0, 1, pdf);
+            main->pageList()->ListScan->setListIndex(0);
             main->viewer()->SubReadScanView();
         } else {
             main->MainPage->setCurrentIndex(0);
@@ -406,13 +407,13 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
         opened << url;
         return true;
     };
-    main->ListScan->DeleteAllRows();
-    main->ListScan->AddRow(QStringLiteral("dropped.pdf"));
-    main->ListScan->setCell(0, 1, pdf);
-    main->ListScan->setListIndex(0);
-    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
-    main->ListScan->setListIndex(-1);
-    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->pageList()->ListScan->DeleteAllRows();
+    main->pageList()->ListScan->AddRow(QStringLiteral("dropped.pdf"));
+    main->pageList()->ListScan->setCell(0, 1, pdf);
+    main->pageList()->ListScan->setListIndex(0);
+    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    main->pageList()->ListScan->setListIndex(-1);
+    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
     main->MainPage->setCurrentIndex(1);
     main->viewer()->ViewName = pdf;
     EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);

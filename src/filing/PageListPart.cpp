@@ -1,16 +1,17 @@
-// Main window methods of the filing folder: the page list's rows, the
+// The page list part: its rows, the
 // import folder read into it (at a new document, every 5 s on the entry
 // page, and its PDF files queued at start-up), its sort and count, the
 // rows' thumbnails, forgetting added files and removing rows.
 
-#include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
+
+#include "app/WindowState.h"
 
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "filing/PageList.h"
-#include "platform/ModeTimer.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
 
@@ -19,8 +20,13 @@
 
 using namespace PageList;
 
-int Main::SubAppendScanRow(const QString &name, const QString &path, const QString &source, const QString &date,
-                           const QString &typeName, bool ticked)
+PageListPart::PageListPart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links))
+{
+}
+
+int PageListPart::SubAppendScanRow(const QString &name, const QString &path, const QString &source,
+                                   const QString &date, const QString &typeName, bool ticked)
 {
     ListScan->AddRow(name);
     const int row = ListScan->ListCount() - 1;
@@ -32,10 +38,10 @@ int Main::SubAppendScanRow(const QString &name, const QString &path, const QStri
     return row;
 }
 
-void Main::SubAddScanToList()
+void PageListPart::SubAddScanToList()
 {
     bool found = false;
-    const QList<FolderFile> files = folderFiles(state.ScanPath, &found);
+    const QList<FolderFile> files = folderFiles(m_state.ScanPath, &found);
     // A file already listed (a document being edited lists the folder after
     // its refresh) keeps its one row.
     QSet<QString> listed;
@@ -45,21 +51,21 @@ void Main::SubAddScanToList()
         if (listed.contains(file.path))
             continue;
         SubAppendScanRow(file.name, file.path, scanSource(), dateCell(file.modified), file.typeName, false);
-        SubRegisterScanText(file.path);
+        m_links.registerPageText(file.path);
     }
     if (ButtonScanFolder)
         ButtonScanFolder->setVisible(found);
 }
 
-void Main::SubSortListScan()
+void PageListPart::SubSortListScan()
 {
-    if (!ListScan || ListScanManualSort || FileNameEdit)
+    if (!ListScan || ListScanManualSort || m_state.FileNameEdit)
         return;
     QList<SortKey> keys;
     const int count = ListScan->ListCount();
     for (int row = 0; row < count; ++row)
         keys.append({ListScan->Cell(row, Name), ListScan->Cell(row, Date)});
-    const QList<int> order = sortOrder(keys, state.DefaultSortScan != 0, state.InverseSortDirectionScan);
+    const QList<int> order = sortOrder(keys, m_state.DefaultSortScan != 0, m_state.InverseSortDirectionScan);
     bool moved = false;
     for (int i = 0; i < order.size() && !moved; ++i)
         moved = order.at(i) != i;
@@ -78,11 +84,11 @@ void Main::SubSortListScan()
         rows->appendRow(taken.at(from));
     if (selected >= 0)
         ListScan->setListIndex(int(order.indexOf(selected)));
-    if (MouseOverListScan >= 0 && MouseOverListScan < order.size())
-        MouseOverListScan = int(order.indexOf(MouseOverListScan));
+    if (m_state.MouseOverListScan >= 0 && m_state.MouseOverListScan < order.size())
+        m_state.MouseOverListScan = int(order.indexOf(m_state.MouseOverListScan));
 }
 
-void Main::SubCountSelectedScan()
+void PageListPart::SubCountSelectedScan()
 {
     int ticked = 0;
     const int count = ListScan ? ListScan->ListCount() : 0;
@@ -93,92 +99,92 @@ void Main::SubCountSelectedScan()
         CanvasPicImport->update();
 }
 
-void Main::SubUpdateScanList()
+void PageListPart::SubUpdateScanList()
 {
     if (!ListScan)
         return;
     // New files only: a file already registered is listed (or was taken
     // out of the list on purpose), and rows of files that left the folder
     // stay.
-    for (const FolderFile &file : folderFiles(state.ScanPath)) {
-        if (DicScanPath.contains(file.path))
+    for (const FolderFile &file : folderFiles(m_state.ScanPath)) {
+        if (m_state.DicScanPath.contains(file.path))
             continue;
         SubAppendScanRow(file.name, file.path, scanSource(), dateCell(file.created), file.typeName, false);
-        SubRegisterScanText(file.path);
+        m_links.registerPageText(file.path);
     }
     SubSortListScan();
 
     QList<bool> ticked;
     for (int row = 0; row < ListScan->ListCount(); ++row)
         ticked.append(ListScan->CellCheck(row, Name));
-    const int target = autoSelectRow(ListScan->ListIndex(), ticked, FileNameEdit, ListScanManualSelect,
-                                     state.SelectFirstFile);
+    const int target = autoSelectRow(ListScan->ListIndex(), ticked, m_state.FileNameEdit, ListScanManualSelect,
+                                     m_state.SelectFirstFile);
     if (target >= 0) {
         ListScan->setListIndex(target);
         ListScan->setCellCheck(target, Name, true);
-        viewer()->SubSetPreview();
+        m_links.setPreview();
     }
     SubCountSelectedScan();
 }
 
-void Main::SubReadScanList()
+void PageListPart::SubReadScanList()
 {
     // The registry only grows here: rows already listed (files handed over
     // before start-up ended) keep their registrations and texts.
-    if (state.ScanPath.isEmpty())
+    if (m_state.ScanPath.isEmpty())
         return;
     bool found = false;
-    const QList<FolderFile> files = folderPdfFiles(state.ScanPath, &found);
+    const QList<FolderFile> files = folderPdfFiles(m_state.ScanPath, &found);
     if (!found) {
         KtMsgDialog::Warning(Languages::Cons_AccessError(),
-                             unreadableFolderText(state.ScanPath, folderProblem(state.ScanPath)));
+                             unreadableFolderText(m_state.ScanPath, folderProblem(m_state.ScanPath)));
         return;
     }
     for (const FolderFile &file : files)
-        SubRegisterScanText(file.path);
+        m_links.registerPageText(file.path);
 }
 
-void Main::SubRemoveDrag()
+void PageListPart::SubRemoveDrag()
 {
     QList<RowKey> rows;
     const int count = ListScan ? ListScan->ListCount() : 0;
     for (int row = 0; row < count; ++row)
         rows.append({ListScan->Cell(row, Path), ListScan->Cell(row, Source)});
     bool readable = false;
-    folderFiles(state.ScanPath, &readable);
-    for (const QString &path : forgottenPaths(rows, DicScanPath.keys(), readable)) {
-        DicScanPath.remove(path);
-        DicFieldAdd.remove(path);
+    folderFiles(m_state.ScanPath, &readable);
+    for (const QString &path : forgottenPaths(rows, m_state.DicScanPath.keys(), readable)) {
+        m_state.DicScanPath.remove(path);
+        m_links.forgetMemo(path);
     }
 }
 
-QByteArray Main::SubScanThumbnail(int row)
+QByteArray PageListPart::SubScanThumbnail(int row)
 {
     if (!ListScan || row < 0 || row >= ListScan->ListCount())
         return QByteArray();
     // Cells hold text: the thumbnail's bytes are kept one character each.
     QByteArray thumbnail = ListScan->Cell(row, Thumbnail).toLatin1();
     if (thumbnail.isEmpty()) {
-        thumbnail = SubOpenScanPreview(ListScan->Cell(row, Path), false);
+        thumbnail = m_links.pageThumbnail(ListScan->Cell(row, Path));
         ListScan->setCell(row, Thumbnail, QString::fromLatin1(thumbnail));
     }
     return thumbnail;
 }
 
-void Main::SubDelScan(int row, bool toTrash)
+void PageListPart::SubDelScan(int row, bool toTrash)
 {
     if (!ListScan || row < 0 || row >= ListScan->ListCount())
         return;
     const QString path = ListScan->Cell(row, Path);
-    if (isSource(ListScan->Cell(row, Source), scanSource()) && (state.DelFilesInScanFolder || toTrash)) {
+    if (isSource(ListScan->Cell(row, Source), scanSource()) && (m_state.DelFilesInScanFolder || toTrash)) {
         // Without a shell: the name reaches the file system as it is.
-        const QString why = removeImportFile(path, state.ScanPath, toTrash);
+        const QString why = removeImportFile(path, m_state.ScanPath, toTrash);
         if (!why.isEmpty())
             KtMsgDialog::Warning(Languages::Cons_RemoveError(), why);
     }
     // The row goes, and its page's text and memo with it; the other rows
     // keep their ticks, and no row is chosen in its place.
     ListScan->RemoveRow(row);
-    DicScanPath.remove(path);
-    DicFieldAdd.remove(path);
+    m_state.DicScanPath.remove(path);
+    m_links.forgetMemo(path);
 }

@@ -1,8 +1,10 @@
-// Main window handlers of the page list's context menu: rename, take the
+// The page list's context menu: rename, take the
 // page out of the list or its import-folder file into the Trash, show the
 // page's text or keywords, analyse it again, tick or untick every row.
 
-#include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
+
+#include "app/WindowState.h"
 
 #include "controls/KeyCodes.h"
 #include "controls/ListBox.h"
@@ -17,7 +19,7 @@
 
 using namespace PageList;
 
-bool Main::ListScan_ConstructContextualMenu(ListBox *list, QMenu *base, int x, int y)
+bool PageListPart::ListScan_ConstructContextualMenu(ListBox *list, QMenu *base, int x, int y)
 {
     Q_UNUSED(x);
     Q_UNUSED(y);
@@ -25,7 +27,7 @@ bool Main::ListScan_ConstructContextualMenu(ListBox *list, QMenu *base, int x, i
     const QString path = list->Cell(row, Path);
     const bool alt = Keys::isOption(QGuiApplication::queryKeyboardModifiers());
     for (const MenuItem &item :
-         contextMenu(row >= 0, list->Cell(row, Source), row >= 0 && DicScanPath.contains(path), alt)) {
+         contextMenu(row >= 0, list->Cell(row, Source), row >= 0 && m_state.DicScanPath.contains(path), alt)) {
         if (item.tag.isEmpty()) {
             base->addSeparator();
             continue;
@@ -36,7 +38,7 @@ bool Main::ListScan_ConstructContextualMenu(ListBox *list, QMenu *base, int x, i
     return !base->isEmpty();
 }
 
-bool Main::ListScan_ContextualMenuAction(ListBox *list, QAction *hit)
+bool PageListPart::ListScan_ContextualMenuAction(ListBox *list, QAction *hit)
 {
     if (!hit)
         return false;
@@ -49,7 +51,7 @@ bool Main::ListScan_ContextualMenuAction(ListBox *list, QAction *hit)
         const bool tick = is("SelectAll");
         for (int r = 0; r < list->ListCount(); ++r)
             list->setCellCheck(r, Name, tick);
-        SubSaveCheckEnable();
+        m_links.saveCheckEnable();
         SubCountSelectedScan();
         SubScanPagesChanged();
         return false;
@@ -59,29 +61,29 @@ bool Main::ListScan_ContextualMenuAction(ListBox *list, QAction *hit)
     if (is("Rename")) {
         SubScanRename(row);
     } else if (is("Delete")) {
-        viewer()->SubClearScanView();
+        m_links.clearPageView();
         SubDelScan(row, true);
-        viewer()->SubReadScanView();
-        SubSaveCheckEnable();
+        m_links.readPageView();
+        m_links.saveCheckEnable();
         SubScanPagesChanged();
     } else if (is("Remove")) {
         list->RemoveRow(row);
-        DicScanPath.remove(path);
-        DicFieldAdd.remove(path);
-        SubSaveCheckEnable();
+        m_state.DicScanPath.remove(path);
+        m_links.forgetMemo(path);
+        m_links.saveCheckEnable();
         SubScanPagesChanged();
     } else if (is("ShowOCR")) {
-        if (DicScanPath.contains(path))
-            KtMsgInfo::Display(Languages::Cons_ShowOCRdata(), shownText(DicScanPath.value(path)));
+        if (m_state.DicScanPath.contains(path))
+            KtMsgInfo::Display(Languages::Cons_ShowOCRdata(), shownText(m_state.DicScanPath.value(path)));
     } else if (is("ShowKeyWords")) {
-        if (DicScanPath.contains(path))
-            KtMsgInfo::Display(QStringLiteral("Show KeyWords"), keywordText(DicScanPath.value(path)));
+        if (m_state.DicScanPath.contains(path))
+            KtMsgInfo::Display(QStringLiteral("Show KeyWords"), keywordText(m_state.DicScanPath.value(path)));
     } else if (is("Analyze")) {
         // The page is analysed as one never seen: no memo to restore.
-        DicFieldAdd.remove(QStringLiteral("NoFile"));
-        DicFieldAdd.remove(path);
-        LastSelectedScan.clear();
-        DataManuelChanged = false;
+        m_links.forgetMemo(QStringLiteral("NoFile"));
+        m_links.forgetMemo(path);
+        m_links.forgetSuggestion();
+        m_links.forgetHandChanges();
         // Choosing the same row again raises no change: run its handling.
         ListScan_Change(list);
     }

@@ -1,17 +1,16 @@
-// Main window handlers of the page list: selection, ticks, double click and
+// The page list's handlers: selection, ticks, double click and
 // Space, the memo kept before the selection moves, renaming in place,
 // reordering by dragging, the hover thumbnail and the painting of the bars.
 
-#include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
+
+#include "app/WindowState.h"
 
 #include "app/FileTypes.h"
 #include "app/KtColor.h"
 #include "controls/KtCheckBox.h"
-#include "controls/KtSearchResult.h"
 #include "controls/ListBox.h"
 #include "filing/PageList.h"
-#include "platform/ModeTimer.h"
-#include "viewer/ViewerPart.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -51,29 +50,28 @@ QPainterPath rowBar(const QRect &cell)
 
 } // namespace
 
-void Main::SubScanPagesChanged()
+void PageListPart::SubScanPagesChanged()
 {
-    ChangeRecordScan = true;
-    DataNotSaved = true;
+    m_links.pagesChanged();
 }
 
-void Main::ListScan_Change(ListBox *list)
+void PageListPart::ListScan_Change(ListBox *list)
 {
     if (!list->isEnabled())
         return;
     const int row = list->ListIndex();
     if (row < 0) {
-        MouseOverListScan = -1;
-        viewer()->SubClearScanView();
+        m_state.MouseOverListScan = -1;
+        m_links.clearPageView();
         return;
     }
-    if (list->Cell(row, Path) != viewer()->LastSelectedView) {
+    if (list->Cell(row, Path) != m_links.shownPage()) {
         // The values typed so far belong to the page shown until now, whatever
         // moved the selection (a click, the arrow keys, the program): they
         // are kept before the suggestion empties the form for the new page.
         SubKeepMemoOfShownPage(list);
         if (!list->CellCheck(row, Name)) {
-            if (!RecordEdit) {
+            if (!m_links.editing()) {
                 // A new document's page is the one chosen; stored pages of
                 // an edited one are never unticked by a choice.
                 list->setCellCheck(row, Name, true);
@@ -84,50 +82,50 @@ void Main::ListScan_Change(ListBox *list)
             }
             ListScanManualSelect = false;
             KtCheckNoFile->setValue(false);
-            MouseOverListScan = row;
-            SubSaveCheckEnable();
+            m_state.MouseOverListScan = row;
+            m_links.saveCheckEnable();
             SubCountSelectedScan();
         }
-        DataManuelChanged = false;
-        viewer()->SubReadScanView();
+        m_links.forgetHandChanges();
+        m_links.readPageView();
     }
     // The suggestion runs once the selection has settled.
-    TimerAutoComplete->setRunMode(ModeTimer::Single);
+    m_links.startSuggestion();
 }
 
-void Main::SubKeepMemoOfShownPage(ListBox *list)
+void PageListPart::SubKeepMemoOfShownPage(ListBox *list)
 {
-    if (RecordEdit || viewer()->LastSelectedView.isEmpty() || !SubFieldMemoWanted())
+    if (m_links.editing() || m_links.shownPage().isEmpty() || !m_links.memoWanted())
         return;
     // Only a page still listed: a row taken away takes its memo along.
     for (int row = 0; row < list->ListCount(); ++row) {
-        if (list->Cell(row, Path) == viewer()->LastSelectedView) {
-            SubUpdateFieldMemo(viewer()->LastSelectedView);
+        if (list->Cell(row, Path) == m_links.shownPage()) {
+            m_links.keepMemo(m_links.shownPage());
             return;
         }
     }
 }
 
-void Main::SubScanTickChanged(int row)
+void PageListPart::SubScanTickChanged(int row)
 {
     SubCountSelectedScan();
     if (TotalSelectedScan > 0) {
         KtCheckNoFile->setValue(false);
-        MouseOverListScan = row;
+        m_state.MouseOverListScan = row;
         ListScanManualSelect = false;
     } else {
         ListScanManualSelect = true;
     }
-    SubSaveCheckEnable();
+    m_links.saveCheckEnable();
     SubScanPagesChanged();
-    FileNameEdit = false;
+    m_state.FileNameEdit = false;
 }
 
-void Main::ListScan_CellAction(ListBox *list, int row, int column)
+void PageListPart::ListScan_CellAction(ListBox *list, int row, int column)
 {
     if (column != Name || row < 0)
         return;
-    if (!FileNameEdit) {
+    if (!m_state.FileNameEdit) {
         SubScanTickChanged(row);
         return;
     }
@@ -140,51 +138,51 @@ void Main::ListScan_CellAction(ListBox *list, int row, int column)
     list->setCell(row, StoreName, name);
     setEditable(list, row, false);
     SubScanPagesChanged();
-    SubSaveCheckEnable();
-    FileNameEdit = false;
+    m_links.saveCheckEnable();
+    m_state.FileNameEdit = false;
 }
 
-void Main::SubScanRename(int row)
+void PageListPart::SubScanRename(int row)
 {
-    FileNameEdit = true;
+    m_state.FileNameEdit = true;
     FileNameValue = ListScan->Cell(row, Name);
     setEditable(ListScan, row, true);
     ListScan->edit(ListScan->rows()->index(row, Name));
 }
 
-void Main::ListScan_CellLostFocus(ListBox *list, int row, int column)
+void PageListPart::ListScan_CellLostFocus(ListBox *list, int row, int column)
 {
     Q_UNUSED(column);
     setEditable(list, row, false);
-    FileNameEdit = false;
+    m_state.FileNameEdit = false;
     FileNameValue.clear();
 }
 
-void Main::ListScan_DoubleClick(ListBox *list)
+void PageListPart::ListScan_DoubleClick(ListBox *list)
 {
     const int row = list->ListIndex();
     if (row < 0)
         return;
     // Editing toggles; a new document's page is only ever ticked this way.
-    list->setCellCheck(row, Name, RecordEdit ? !list->CellCheck(row, Name) : true);
+    list->setCellCheck(row, Name, m_links.editing() ? !list->CellCheck(row, Name) : true);
     SubScanTickChanged(row);
 }
 
-bool Main::ListScan_KeyDown(ListBox *list, const QString &key)
+bool PageListPart::ListScan_KeyDown(ListBox *list, const QString &key)
 {
     if (key != QLatin1String(" "))
         return false;
     const int row = list->ListIndex();
     if (row >= 0) {
         list->setCellCheck(row, Name, !list->CellCheck(row, Name));
-        SubSaveCheckEnable();
+        m_links.saveCheckEnable();
         SubCountSelectedScan();
         SubScanPagesChanged();
     }
     return true;
 }
 
-bool Main::ListScan_CellClick(ListBox *list, int row, int column, int x, int y)
+bool PageListPart::ListScan_CellClick(ListBox *list, int row, int column, int x, int y)
 {
     Q_UNUSED(row);
     Q_UNUSED(column);
@@ -193,12 +191,12 @@ bool Main::ListScan_CellClick(ListBox *list, int row, int column, int x, int y)
     if (!list->isEnabled())
         return true;
     // The values typed so far belong to the page selected until now.
-    if (list->ListIndex() >= 0 && !RecordEdit && SubFieldMemoWanted())
-        SubUpdateFieldMemo();
+    if (list->ListIndex() >= 0 && !m_links.editing() && m_links.memoWanted())
+        m_links.keepMemo(QString());
     return false;
 }
 
-bool Main::ListScan_DragReorderRows(ListBox *list, int newPosition, int oldPosition)
+bool PageListPart::ListScan_DragReorderRows(ListBox *list, int newPosition, int oldPosition)
 {
     Q_UNUSED(list);
     Q_UNUSED(newPosition);
@@ -208,36 +206,35 @@ bool Main::ListScan_DragReorderRows(ListBox *list, int newPosition, int oldPosit
     return false;
 }
 
-void Main::ListScan_GotFocus(ListBox *list)
+void PageListPart::ListScan_GotFocus(ListBox *list)
 {
     Q_UNUSED(list);
-    if (KtSearchResult1)
-        KtSearchResult1->Hide();
+    m_links.hideSuggestions();
 }
 
-void Main::ListScan_MouseMove(ListBox *list, int x, int y)
+void PageListPart::ListScan_MouseMove(ListBox *list, int x, int y)
 {
     if (!list->isEnabled())
         return;
     const int row = list->RowFromXY(x, y);
     if (row < 0) {
-        viewer()->SubSetPreview();
+        m_links.setPreview();
         return;
     }
-    if (row == MouseOverListScan)
+    if (row == m_state.MouseOverListScan)
         return;
-    viewer()->SubPreviewScan(SubScanThumbnail(row));
-    MouseOverListScan = row;
+    m_links.previewPicture(SubScanThumbnail(row), false);
+    m_state.MouseOverListScan = row;
     list->viewport()->update();
 }
 
-void Main::ListScan_MouseExit(ListBox *list)
+void PageListPart::ListScan_MouseExit(ListBox *list)
 {
     Q_UNUSED(list);
-    viewer()->SubSetPreview();
+    m_links.setPreview();
 }
 
-bool Main::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)
+bool PageListPart::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column)
 {
     const QRect cell = g.clipBoundingRect().toAlignedRect();
     const QColor panel = KtColor::KtpanelBackColor();
@@ -249,16 +246,17 @@ bool Main::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int
         list->setPalette(p);
         list->viewport()->setBackgroundRole(QPalette::Window);
     }
-    if (column != Name || FileNameEdit)
+    if (column != Name || m_state.FileNameEdit)
         return true;
+    const QColor accent = m_links.accentColor();
     const int selected = list->ListIndex();
     if (row == selected) {
-        g.fillPath(rowBar(cell), myAccentColor);
-    } else if (list->isActiveWindow() && row >= 0 && row < list->ListCount() && row == MouseOverListScan) {
+        g.fillPath(rowBar(cell), accent);
+    } else if (list->isActiveWindow() && row >= 0 && row < list->ListCount() && row == m_state.MouseOverListScan) {
         // The accent colour seen through: transparency 172 inside, 142 for the frame.
-        QColor fill = myAccentColor;
+        QColor fill = accent;
         fill.setAlpha(255 - 172);
-        QColor frame = myAccentColor;
+        QColor frame = accent;
         frame.setAlpha(255 - 142);
         g.fillPath(rowBar(cell), fill);
         g.setPen(QPen(frame, 1));
@@ -267,7 +265,7 @@ bool Main::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int
     return true;
 }
 
-bool Main::ListScan_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y)
+bool PageListPart::ListScan_CellTextPaint(ListBox *list, QPainter &g, int row, int column, int x, int y)
 {
     const QRect cell = g.clipBoundingRect().toAlignedRect();
     const QColor ink = row == list->ListIndex() && column == Name ? QColor(255, 255, 255) : KtColor::KttextColor();

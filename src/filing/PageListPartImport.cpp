@@ -1,9 +1,11 @@
-// Main window methods of the entry page's import area: files added from
+// The entry page's import area: files added from
 // outside the import folder (chosen, dropped, handed over), the import
 // picture with its count badge, the data analysis explained, filing
 // without a file, and the import folder's 5-second refresh.
 
-#include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
+
+#include "app/WindowState.h"
 
 #include "app/FileTypes.h"
 #include "app/KtModule.h"
@@ -25,46 +27,46 @@
 
 using namespace PageList;
 
-void Main::SubAddScanFile(const QStringList &files)
+void PageListPart::SubAddScanFile(const QStringList &files)
 {
     // What was typed for a new document stays with the page selected so
     // far, or with no file at all.
-    if (!RecordEdit && SubFieldMemoWanted())
-        SubUpdateFieldMemo();
+    if (!m_links.editing() && m_links.memoWanted())
+        m_links.keepMemo(QString());
     for (const QString &file : files) {
         const QFileInfo info(file);
         // A link is listed as itself; only a file (or a link to one) of a
         // page type that is not listed yet is taken.
         const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
         const QString type = fileTypeName(info.fileName());
-        if (file.isEmpty() || !info.isFile() || !ScanType::contains(type) || DicScanPath.contains(path))
+        if (file.isEmpty() || !info.isFile() || !ScanType::contains(type) || m_state.DicScanPath.contains(path))
             continue;
         const QDateTime born = info.birthTime();
         const int row = SubAppendScanRow(info.fileName(), path, dragSource(),
-                                         dateCell(born.isValid() ? born : info.lastModified()), type, RecordEdit);
+                                         dateCell(born.isValid() ? born : info.lastModified()), type, m_links.editing());
         // Chosen by code as by a click: a new document's page is ticked,
         // the others (stored pages aside) unticked, the page shown.
         ListScan->setListIndex(row);
         // The path itself: choosing the row may have sorted the list.
-        SubRegisterScanText(path);
+        m_links.registerPageText(path);
         SubScanPagesChanged();
         if (KtCheckNoFile->Value())
             KtCheckNoFile->setValue(false);
         // The values typed before any file belong to the first one.
-        SubMoveNoFileMemo();
+        m_links.moveNoFileMemo();
     }
-    SubSaveCheckEnable();
-    viewer()->SubSetPreview();
+    m_links.saveCheckEnable();
+    m_links.setPreview();
     SubUpdateScanList();
     SubCountSelectedScan();
 }
 
-void Main::ButtonAddScan_Action(PushButton *button)
+void PageListPart::ButtonAddScan_Action(PushButton *button)
 {
     Q_UNUSED(button);
     const QStringList chosen =
         AddScanChooser ? AddScanChooser()
-                       : QFileDialog::getOpenFileNames(this, Languages::Cons_Select(), QString(),
+                       : QFileDialog::getOpenFileNames(m_links.window, Languages::Cons_Select(), QString(),
                                                        Languages::Cons_Select() + QStringLiteral(" (")
                                                            + scanTypeFilterPatterns() + QLatin1Char(')'));
     if (chosen.isEmpty())
@@ -72,7 +74,7 @@ void Main::ButtonAddScan_Action(PushButton *button)
     SubAddScanFile(chosen);
 }
 
-void Main::CanvasPicImport_Paint(ControlCanvas *canvas, QPainter &g)
+void PageListPart::CanvasPicImport_Paint(ControlCanvas *canvas, QPainter &g)
 {
     // The picture in the book's colour, drawn apart so that a part of it
     // can be cleared to nothing while no page is ticked.
@@ -82,7 +84,7 @@ void Main::CanvasPicImport_Paint(ControlCanvas *canvas, QPainter &g)
     {
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(DocColor.isValid() ? DocColor : QColor(Qt::gray));
+        p.setPen(m_links.bookColour().isValid() ? m_links.bookColour() : QColor(Qt::gray));
         KtModule::KtDrawIcon(&p, Pictures::PicImport(), 0, 0);
         if (TotalSelectedScan == 0) {
             p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -107,13 +109,13 @@ void Main::CanvasPicImport_Paint(ControlCanvas *canvas, QPainter &g)
     g.drawText(badge.textX, 43, count);
 }
 
-void Main::KtCheckNoFile_Action(KtCheckBox *box)
+void PageListPart::KtCheckNoFile_Action(KtCheckBox *box)
 {
     const bool noFile = box->Value();
     ListScanManualSelect = noFile;
     if (noFile) {
         ListScan->setListIndex(-1);
-        MouseOverListScan = -1;
+        m_state.MouseOverListScan = -1;
         bool unticked = false;
         for (int row = 0; row < ListScan->ListCount(); ++row) {
             unticked = unticked || ListScan->CellCheck(row, Name);
@@ -121,28 +123,28 @@ void Main::KtCheckNoFile_Action(KtCheckBox *box)
         }
         if (unticked)
             SubScanPagesChanged();
-        viewer()->SubPreviewScan(QByteArray(), true);
+        m_links.previewPicture(QByteArray(), true);
     } else {
         SubUpdateScanList();
         const int row = ListScan->ListIndex();
         if (row >= 0)
-            viewer()->SubPreviewScan(SubScanThumbnail(row));
+            m_links.previewPicture(SubScanThumbnail(row), false);
     }
     ListScan->viewport()->update();
     SubCountSelectedScan();
-    SubSaveCheckEnable();
+    m_links.saveCheckEnable();
 }
 
-void Main::ButtonDataInfo_Action(MenuButton *button)
+void PageListPart::ButtonDataInfo_Action(MenuButton *button)
 {
     Q_UNUSED(button);
     // The fields are named by their current captions.
-    QString explanation = Languages::replaceAll(Languages::Cons_DataAnalysisMsg(), QStringLiteral("$$"), Var_Company);
-    explanation = Languages::replaceAll(explanation, QStringLiteral("##"), Var_Category);
+    QString explanation = Languages::replaceAll(Languages::Cons_DataAnalysisMsg(), QStringLiteral("$$"), m_state.Var_Company);
+    explanation = Languages::replaceAll(explanation, QStringLiteral("##"), m_state.Var_Category);
     KtMsgDialog::Info(Languages::Cons_DataAnalysis(), explanation);
 }
 
-void Main::TimerScan_Action()
+void PageListPart::TimerScan_Action()
 {
     SubUpdateScanList();
 }

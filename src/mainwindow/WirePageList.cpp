@@ -1,0 +1,67 @@
+// Makes the entry page's page list part and links it to the entry form, the
+// preview pane, the entry page's viewer and the company suggestion.
+
+#include "mainwindow/Main.h"
+
+#include "controls/KtCheckBox.h"
+#include "controls/KtSearchResult.h"
+#include "filing/PageListPart.h"
+#include "platform/ModeTimer.h"
+
+void Main::makePageListPart()
+{
+    PageListPart::Links links;
+    links.window = this;
+    links.registerPageText = [this](const QString &path) { SubRegisterScanText(path); };
+    links.setPreview = [this]() { SubSetPreview(); };
+    links.previewPicture = [this](const QByteArray &picture, bool clear) { SubPreviewScan(picture, clear); };
+    links.pageThumbnail = [this](const QString &path) { return SubOpenScanPreview(path, false); };
+    links.clearPageView = [this]() { SubClearScanView(); };
+    links.readPageView = [this]() { SubReadScanView(); };
+    links.shownPage = [this]() { return LastSelectedView; };
+    links.editing = [this]() { return RecordEdit; };
+    links.pagesChanged = [this]() {
+        ChangeRecordScan = true;
+        DataNotSaved = true;
+    };
+    links.saveCheckEnable = [this]() { SubSaveCheckEnable(); };
+    links.bookColour = [this]() { return DocColor; };
+    links.memoWanted = [this]() { return SubFieldMemoWanted(); };
+    links.keepMemo = [this](const QString &path) { SubUpdateFieldMemo(path); };
+    links.forgetMemo = [this](const QString &path) { DicFieldAdd.remove(path); };
+    links.moveNoFileMemo = [this]() { SubMoveNoFileMemo(); };
+    links.startSuggestion = [this]() { TimerAutoComplete->setRunMode(ModeTimer::Single); };
+    links.hideSuggestions = [this]() {
+        if (KtSearchResult1)
+            KtSearchResult1->Hide();
+    };
+    links.forgetSuggestion = [this]() { LastSelectedScan.clear(); };
+    links.forgetHandChanges = [this]() { DataManuelChanged = false; };
+    links.accentColor = [this]() { return myAccentColor; };
+    m_pageList = new PageListPart(state, std::move(links), this);
+}
+
+ListBox *Main::pageRows() const
+{
+    return m_pageList->ListScan;
+}
+
+bool Main::pageNoFile() const
+{
+    return m_pageList->KtCheckNoFile && m_pageList->KtCheckNoFile->Value();
+}
+
+void Main::SubReadScanList()
+{
+    m_pageList->SubReadScanList();
+}
+
+QByteArray Main::SubScanThumbnail(int row)
+{
+    return m_pageList->SubScanThumbnail(row);
+}
+
+void Main::SubAddScanFile(const QStringList &files)
+{
+    m_pageList->SubAddScanFile(files);
+}
