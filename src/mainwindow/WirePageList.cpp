@@ -6,6 +6,7 @@
 #include "controls/KtCheckBox.h"
 #include "controls/KtSearchResult.h"
 #include "filing/PageListPart.h"
+#include "viewer/ViewerPart.h"
 #include "platform/ModeTimer.h"
 
 void Main::makePageListPart()
@@ -13,12 +14,12 @@ void Main::makePageListPart()
     PageListPart::Links links;
     links.window = this;
     links.registerPageText = [this](const QString &path) { SubRegisterScanText(path); };
-    links.setPreview = [this]() { SubSetPreview(); };
-    links.previewPicture = [this](const QByteArray &picture, bool clear) { SubPreviewScan(picture, clear); };
+    links.setPreview = [this]() { m_viewer->SubSetPreview(); };
+    links.previewPicture = [this](const QByteArray &picture, bool clear) { m_viewer->SubPreviewScan(picture, clear); };
     links.pageThumbnail = [this](const QString &path) { return SubOpenScanPreview(path, false); };
-    links.clearPageView = [this]() { SubClearScanView(); };
-    links.readPageView = [this]() { SubReadScanView(); };
-    links.shownPage = [this]() { return LastSelectedView; };
+    links.clearPageView = [this]() { m_viewer->SubClearScanView(); };
+    links.readPageView = [this]() { m_viewer->SubReadScanView(); };
+    links.shownPage = [this]() { return m_viewer->LastSelectedView; };
     links.editing = [this]() { return RecordEdit; };
     links.pagesChanged = [this]() {
         ChangeRecordScan = true;

@@ -3,6 +3,7 @@
 
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+#include "filing/PageListPart.h"
 #include "viewer/ViewerPart.h"
 
 #include "controls/ListBox.h"
@@ -31,14 +32,14 @@ void Main::makePrefsPart()
             KtCalender1->FirstDayOfWeek = day;
     };
     l.mainPage = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
-    l.sortPageList = [this]() { SubSortListScan(); };
-    l.pageRowCount = [this]() { return ListScan ? ListScan->ListCount() : 0; };
-    l.clearManualSelect = [this]() { ListScanManualSelect = false; };
+    l.sortPageList = [this]() { m_pageList->SubSortListScan(); };
+    l.pageRowCount = [this]() { return m_pageList->ListScan ? m_pageList->ListScan->ListCount() : 0; };
+    l.clearManualSelect = [this]() { m_pageList->ListScanManualSelect = false; };
     l.selectFirstPage = [this]() {
-        if (!ListScan || ListScan->ListCount() < 1)
+        if (!m_pageList->ListScan || m_pageList->ListScan->ListCount() < 1)
             return;
-        ListScan->setListIndex(0);
-        ListScan->setCellCheck(0, 0, true);
+        m_pageList->ListScan->setListIndex(0);
+        m_pageList->ListScan->setCellCheck(0, 0, true);
         m_viewer->SubSetPreview();
     };
     l.rebuildBookPopup = [this]() { SubPopupType(); };

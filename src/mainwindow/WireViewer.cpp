@@ -3,6 +3,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/PageListPart.h"
+
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "output/OutputPart.h"
@@ -25,14 +27,14 @@ void Main::makeViewerPart()
     viewer.viewNext = [this]() { return ButtonPRight; };
     viewer.viewPageCounter = [this]() { return TextPageView; };
     viewer.entryBand = [this]() { return CanvasFondAdd; };
-    viewer.pageList = [this]() { return ListScan; };
-    viewer.noFile = [this]() { return KtCheckNoFile && KtCheckNoFile->Value(); };
+    viewer.pageList = [this]() { return m_pageList->ListScan; };
+    viewer.noFile = [this]() { return pageNoFile(); };
     viewer.pageThumbnail = [this](int row) { return SubScanThumbnail(row); };
     viewer.pointedPage = [this]() { return MouseOverListScan; };
     viewer.pointPage = [this](int row) {
         MouseOverListScan = row;
-        if (ListScan)
-            ListScan->viewport()->update();
+        if (ListBox *rows = m_pageList->ListScan)
+            rows->viewport()->update();
     };
     viewer.addPages = [this](const QStringList &files) { SubAddScanFile(files); };
     viewer.clearUnsaved = [this]() { DataNotSaved = false; };

@@ -77,7 +77,6 @@ void ViewerPart::SubReadScanView()
     placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
     HTMLScan->setVisible(true);
     HTMLScan->setEnabled(true);
-    ListBox *const ListScan = pageRows();
     const int row = ListScan ? ListScan->ListIndex() : -1;
     if (row < 0) {
         SubClearScanView();

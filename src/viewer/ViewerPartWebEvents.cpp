@@ -143,7 +143,7 @@ WebView *ViewerPart::HTMLScan_NewWindow(WebView *, const QString &)
     const int page = MainPage ? MainPage->currentIndex() : 0;
     if (page == 1) {
         path = ViewName;
-    } else if (ListBox *const ListScan = pageRows(); page == 2 && ListScan) {
+    } else if (page == 2 && ListScan) {
         const int row = ListScan->ListIndex();
         if (row >= 0)
             path = ListScan->Cell(row, 1);

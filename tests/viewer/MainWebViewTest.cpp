@@ -411,9 +411,9 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
     main->pageList()->ListScan->AddRow(QStringLiteral("dropped.pdf"));
     main->pageList()->ListScan->setCell(0, 1, pdf);
     main->pageList()->ListScan->setListIndex(0);
-    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
     main->pageList()->ListScan->setListIndex(-1);
-    EXPECT_EQ(main->HTMLScan_NewWindow(view, QString()), nullptr);
+    EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
     main->MainPage->setCurrentIndex(1);
     main->viewer()->ViewName = pdf;
     EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
