@@ -5,7 +5,6 @@
 #include "commands/CommandsPart.h"
 
 #include "app/KtColor.h"
-#include "app/KtModule.h"
 #include "app/KtRename.h"
 #include "app/WindowState.h"
 #include "commands/ListCommandRules.h"
@@ -19,7 +18,6 @@
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
 #include "texts/Languages.h"
-#include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
@@ -45,17 +43,9 @@ std::optional<ListMenuWidgets::Chosen> popUp(const CommandsPart::Links &m, const
 {
     QMenu menu(m.window);
     ListMenuWidgets::fill(menu, entries, [&m](const ListMenus::Entry &e) {
-        switch (e.icon) {
-        case ListMenus::Icon::Book:
-            return MainMenu::halfSizeIcon((KtColor::KtdarkMode() ? m.sourceList()->Var_IconDark : m.sourceList()->Var_Icon).value(e.book));
-        case ListMenus::Icon::Bookmark:
-            return MainMenu::halfSizeIcon(KtModule::IcBookmark);
-        case ListMenus::Icon::Database:
-            return MainMenu::halfSizeIcon(KtModule::IcDB);
-        case ListMenus::Icon::None:
-            break;
-        }
-        return QIcon();
+        return ListMenuWidgets::entryIcon(e, [&m](const QString &book) {
+            return (KtColor::KtdarkMode() ? m.sourceList()->Var_IconDark : m.sourceList()->Var_Icon).value(book);
+        });
     });
     const QPoint at = QCursor::pos();
     return ListMenuWidgets::chosen(m.popUp(menu, at));

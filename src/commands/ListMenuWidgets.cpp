@@ -1,5 +1,7 @@
 #include "commands/ListMenuWidgets.h"
 
+#include "app/KtModule.h"
+#include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
 
 #include <QAction>
@@ -39,6 +41,21 @@ std::optional<Chosen> chosen(const QAction *action)
     if (data.value(0).isEmpty())
         return std::nullopt;
     return Chosen{data.value(0), data.value(1), data.value(2)};
+}
+
+QIcon entryIcon(const ListMenus::Entry &entry, const std::function<QImage(const QString &book)> &bookPicture)
+{
+    switch (entry.icon) {
+    case ListMenus::Icon::Book:
+        return MainMenu::halfSizeIcon(bookPicture(entry.book));
+    case ListMenus::Icon::Bookmark:
+        return MainMenu::halfSizeIcon(KtModule::IcBookmark);
+    case ListMenus::Icon::Database:
+        return MainMenu::halfSizeIcon(KtModule::IcDB);
+    case ListMenus::Icon::None:
+        break;
+    }
+    return QIcon();
 }
 
 } // namespace ListMenuWidgets

@@ -5,6 +5,7 @@
 #include "commands/ListMenus.h"
 
 #include <QIcon>
+#include <QImage>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,11 @@ namespace ListMenuWidgets {
 // Captions show as plain text.
 void fill(QMenu &menu, const QList<ListMenus::Entry> &entries,
           const std::function<QIcon(const ListMenus::Entry &)> &iconFor = {});
+
+// The icon the list's menus show for an entry, at half size: a book's
+// picture (bookPicture gives it for a book code), the bookmark or the
+// archive; a null icon for none.
+QIcon entryIcon(const ListMenus::Entry &entry, const std::function<QImage(const QString &book)> &bookPicture);
 
 // What a chosen action of such a menu stands for; nothing for no action or
 // one that carries no tag.

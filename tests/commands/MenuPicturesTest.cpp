@@ -11,7 +11,6 @@
 #include "commands/ListMenuWidgets.h"
 #include "commands/ListMenus.h"
 #include "texts/Languages.h"
-#include "texts/MainMenu.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
@@ -113,17 +112,7 @@ TEST(MenuPicturesTest, ListMenusInBothAppearances)
         KtColor::KtdarkMode(KtColor::Refresh);
         KtModule::AppIcon();
         const auto iconFor = [&](const ListMenus::Entry &e) {
-            switch (e.icon) {
-            case ListMenus::Icon::Book:
-                return MainMenu::halfSizeIcon(bookIcon(colours.value(e.book)));
-            case ListMenus::Icon::Bookmark:
-                return MainMenu::halfSizeIcon(KtModule::IcBookmark);
-            case ListMenus::Icon::Database:
-                return MainMenu::halfSizeIcon(KtModule::IcDB);
-            case ListMenus::Icon::None:
-                break;
-            }
-            return QIcon();
+            return ListMenuWidgets::entryIcon(e, [&](const QString &book) { return bookIcon(colours.value(book)); });
         };
         const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
 
