@@ -25,6 +25,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -139,20 +140,20 @@ int run(const QString &name)
     if (!main.db.open(file))
         return 1;
     main.MainPage->setCurrentIndex(2);
-    KtSearchResult *popup = main.KtSearchResult1;
+    KtSearchResult *popup = main.entryForm()->KtSearchResult1;
     // The archive's pages in the cache, as after the window's first reads.
     TypingSuggestions::run(main.db, TypingSuggestions::companiesQuery(QStringLiteral("x")));
 
     bool wrong = false;
     for (const Typing &t : Typings) {
         const QString field = QString::fromLatin1(t.field);
-        QWidget *control = field == QLatin1String("Reference") ? static_cast<QWidget *>(main.FieldReference)
-                           : field == QLatin1String("Company") ? static_cast<QWidget *>(main.FieldCompany)
-                                                               : static_cast<QWidget *>(main.FieldCategory);
-        QLineEdit *line = field == QLatin1String("Category") ? main.FieldCategory->lineEdit()
+        QWidget *control = field == QLatin1String("Reference") ? static_cast<QWidget *>(main.entryForm()->FieldReference)
+                           : field == QLatin1String("Company") ? static_cast<QWidget *>(main.entryForm()->FieldCompany)
+                                                               : static_cast<QWidget *>(main.entryForm()->FieldCategory);
+        QLineEdit *line = field == QLatin1String("Category") ? main.entryForm()->FieldCategory->lineEdit()
                                                              : static_cast<QLineEdit *>(control);
         // The form as the user left it, then the field clicked into.
-        main.FieldCompany->setText(QString::fromUtf8(t.company));
+        main.entryForm()->FieldCompany->setText(QString::fromUtf8(t.company));
         line->clear();
         main.activateWindow();
         control->setFocus(Qt::MouseFocusReason);
@@ -201,16 +202,16 @@ int run(const QString &name)
     for (int i = 0; i < int(std::size(Takings)); ++i) {
         const Taking &t = Takings[i];
         const QString company = QString::fromUtf8(t.company);
-        main.FieldReference->clear();
-        main.FieldCategory->setText(QString());
-        main.FieldCompany->clear();
+        main.entryForm()->FieldReference->clear();
+        main.entryForm()->FieldCategory->setText(QString());
+        main.entryForm()->FieldCompany->clear();
         // A fresh form: nothing in it changed by hand yet (the category
         // typed above counts as such and would keep the fill away).
         main.DataManuelChanged = false;
         main.DataManuelTypedOnly = false;
         main.activateWindow();
-        main.FieldCompany->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(main.FieldCompany, QString::fromUtf8(t.typed));
+        main.entryForm()->FieldCompany->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(main.entryForm()->FieldCompany, QString::fromUtf8(t.typed));
         const bool offered = QTest::qWaitFor([&] {
             return !main.listReadWaiting(ListReader::Suggestions) && !popup->isHidden();
         });
@@ -224,16 +225,16 @@ int run(const QString &name)
         }
         popup->setListIndex(row);
         const KeyTimes times =
-            timeKey(main, ListReader::CompanyFill, [&] { QTest::keyClick(main.FieldCompany, Qt::Key_Return); });
+            timeKey(main, ListReader::CompanyFill, [&] { QTest::keyClick(main.entryForm()->FieldCompany, Qt::Key_Return); });
         const double window = times.window, filledMs = times.answered;
         const bool behind = times.behind;
         const CompanyFill::Latest expected = CompanyFill::latest(main.db, company, QString());
         const QString category = expected.group ? expected.group->category : QString();
-        const bool ok = main.FieldCompany->text() == company && main.FieldReference->text() == expected.reference
-                        && main.FieldCategory->Text() == category;
+        const bool ok = main.entryForm()->FieldCompany->text() == company && main.entryForm()->FieldReference->text() == expected.reference
+                        && main.entryForm()->FieldCategory->Text() == category;
         if (!ok)
             std::fprintf(stderr, "take \"%s\": reference \"%s\" category \"%s\", the statements give \"%s\" \"%s\"\n",
-                         t.company, qPrintable(main.FieldReference->text()), qPrintable(main.FieldCategory->Text()),
+                         t.company, qPrintable(main.entryForm()->FieldReference->text()), qPrintable(main.entryForm()->FieldCategory->Text()),
                          qPrintable(expected.reference), qPrintable(category));
         wrong = wrong || !ok;
         std::printf("take %d %.3f %.3f %d %d\n", i, window, filledMs, ok ? 1 : 0, behind ? 1 : 0);

@@ -90,6 +90,11 @@ declare -A exception=(
   # it from one small header of paths, which holds no window state.
   [databases/DatabasesPartStore.cpp]='settings/SettingsAppPaths.h'
   [databases/WinDBPath.cpp]='settings/SettingsAppPaths.h'
+  # The window methods of the folders still to move that work on the entry
+  # form reach its controls through its part's header.
+  [textindex/MainSuggestionForm.cpp]='filing/EntryFormPart.h'
+  [textindex/MainSuggestionPopup.cpp]='filing/EntryFormPart.h'
+  [textindex/MainSuggestions.cpp]='filing/EntryFormPart.h'
 )
 
 # The files a folder adds to the window library.

@@ -72,4 +72,11 @@ struct WindowState
     QHash<QString, QString> DicScanPath; // extracted text by page file
     int MouseOverListScan = -1;     // row whose page the preview shows, -1 none
     bool FileNameEdit = false;      // a page's file name is edited in place
+
+    // ---- filing: the document in the entry form
+    bool DataNotSaved = false;          // the entry form holds unsaved changes
+    bool DataManuelChanged = false;     // category, book or tags changed by hand
+    bool AutoCompleteInUse = false;     // the company suggestion fills the form
+    bool DataManuelTypedOnly = false;   // only company, reference, dates or amount were typed
+    QString FieldType;                  // the suggesting field that had the focus last
 };

@@ -8,6 +8,7 @@
 #include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
 #include "filing/PageListPart.h"
+#include "filing/EntryFormPart.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
@@ -37,32 +38,32 @@ QString markedCode(const Main &m)
 
 void Main::SubPopupType()
 {
-    if (!PopupType)
+    if (!m_entryForm->PopupType)
         return;
-    const int was = PopupType->ListIndex();
-    const QString chosenTag = was >= 0 ? PopupType->RowTag(was) : QString();
+    const int was = m_entryForm->PopupType->ListIndex();
+    const QString chosenTag = was >= 0 ? m_entryForm->PopupType->RowTag(was) : QString();
     QList<PopupRow> rows;
     for (const QString &code : sourceList()->Var_Book.keys())
         rows << PopupRow{sourceList()->SubFolderText(code), kBookTag + code, false};
     rows << PopupRow{QStringLiteral("-"), QString(), true};
     rows << PopupRow{Languages::Cons_AddFolder(), kAddNew, false};
-    PopupType->setRows(rows);
+    m_entryForm->PopupType->setRows(rows);
     {
         // Nothing chosen yet, so that choosing below always runs the pop-up's handling.
-        const QSignalBlocker quiet(PopupType);
-        PopupType->setListIndex(-1);
+        const QSignalBlocker quiet(m_entryForm->PopupType);
+        m_entryForm->PopupType->setListIndex(-1);
     }
     // The book chosen before, else (none, or the add-book row) the book of
     // the filter row.
     const QString wanted = chosenTag.startsWith(kBookTag) ? chosenTag : kBookTag + markedCode(*this);
-    for (int i = 0; i < PopupType->ListCount(); ++i) {
-        if (PopupType->RowTag(i).compare(wanted, Qt::CaseInsensitive) == 0) {
-            PopupType->setListIndex(i);
+    for (int i = 0; i < m_entryForm->PopupType->ListCount(); ++i) {
+        if (m_entryForm->PopupType->RowTag(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            m_entryForm->PopupType->setListIndex(i);
             return;
         }
     }
     // Neither: the first row.
-    PopupType->setListIndex(0);
+    m_entryForm->PopupType->setListIndex(0);
 }
 
 void Main::PopupType_Change(PopupMenu *menu)
@@ -77,25 +78,25 @@ void Main::PopupType_Change(PopupMenu *menu)
         // A book without a colour of its own keeps the colour shown.
         if (sourceList()->Var_Color.contains(DocType))
             DocColor = sourceList()->Var_Color.value(DocType);
-        if (CanvasAddTitle)
-            CanvasAddTitle->update();
+        if (m_entryForm->CanvasAddTitle)
+            m_entryForm->CanvasAddTitle->update();
         if (m_pageList->CanvasPicImport)
             m_pageList->CanvasPicImport->update();
         // Every book starts without warranty; the box's handler disables
         // the duration also when the box was already off.
-        if (CheckWarranty) {
-            if (CheckWarranty->isChecked())
-                CheckWarranty->setChecked(false);
+        if (m_entryForm->CheckWarranty) {
+            if (m_entryForm->CheckWarranty->isChecked())
+                m_entryForm->CheckWarranty->setChecked(false);
             else
-                CheckWarranty_Action(CheckWarranty);
+                CheckWarranty_Action(m_entryForm->CheckWarranty);
         }
     } else if (command == kAddNew) {
         // The window opens once the pop-up has closed; the book stays.
         if (tags()->TimerOpenWinAddFolder)
             tags()->TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
     }
-    if (TextTitle)
-        TextTitle->setText(RecordEdit ? Languages::Cons_Edit()
+    if (m_entryForm->TextTitle)
+        m_entryForm->TextTitle->setText(RecordEdit ? Languages::Cons_Edit()
                                       : Languages::Cons_AddIn() + QLatin1Char(' ') + sourceList()->SubFolderText(DocType));
     SubChangedByHand(menu);
 }

@@ -9,6 +9,7 @@
 #include "controls/ListBox.h"
 #include "controls/SourceRow.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "filing/FilingRecord.h"
 #include "filing/PageListPart.h"
 #include "store/StoreText.h"
@@ -27,8 +28,8 @@ bool Main::SubCheckBeforeAdd()
     std::optional<QDate> date;
     if (InvoiceDate && InvoiceDate->isValid())
         date = InvoiceDate->date();
-    QList<qint64> found = FilingRecord::sameData(db, FieldCompany->text(), FieldReference->text(), date,
-                                                 KtFormat::KtFormat(FieldAmount->text()).toDouble());
+    QList<qint64> found = FilingRecord::sameData(db, m_entryForm->FieldCompany->text(), m_entryForm->FieldReference->text(), date,
+                                                 KtFormat::KtFormat(m_entryForm->FieldAmount->text()).toDouble());
     // The selected page's text, when it says enough to tell documents apart.
     const int selected = m_pageList->ListScan->ListIndex();
     const QString path = selected >= 0 ? m_pageList->ListScan->Cell(selected, 1) : QString();
@@ -43,9 +44,9 @@ bool Main::SubCheckBeforeAdd()
 
     const QString answer = KtMsgDialog::AskDuplicate(Languages::Cons_Duplicate(), Languages::Cons_DuplicateInfo());
     if (answer == QLatin1String("display")) {
-        const bool typed = !FieldCategory->Text().isEmpty() || !tags()->KtTags1->Value().isEmpty()
-                           || !FieldCompany->text().isEmpty() || !FieldReference->text().isEmpty()
-                           || !FieldDate->Text().isEmpty() || !FieldAmount->text().isEmpty();
+        const bool typed = !m_entryForm->FieldCategory->Text().isEmpty() || !tags()->KtTags1->Value().isEmpty()
+                           || !m_entryForm->FieldCompany->text().isEmpty() || !m_entryForm->FieldReference->text().isEmpty()
+                           || !m_entryForm->FieldDate->Text().isEmpty() || !m_entryForm->FieldAmount->text().isEmpty();
         if (selected >= 0 && typed)
             SubUpdateFieldMemo();
         SqlFilter condition;

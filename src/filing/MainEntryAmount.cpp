@@ -5,6 +5,7 @@
 #include "app/KtFormat.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
+#include "filing/EntryFormPart.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,7 +14,7 @@ bool Main::FieldAmount_KeyDown(TextField *field, const QString &key)
 {
     // Shortcuts (select all, copy, paste, undo) are no typing: the field
     // acts on them as usual.
-    if (SubCommandHeld())
+    if (m_entryForm->SubCommandHeld())
         return false;
     const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     const int length = field->hasSelectedText() ? int(field->selectedText().size()) : 0;
@@ -33,7 +34,7 @@ bool Main::FieldAmount_KeyDown(TextField *field, const QString &key)
 void Main::FieldAmount_TextChange(TextField *field)
 {
     // The amount as it will be stored.
-    LabelAmount->setText(KtFormat::KtFormat(KtFormat::KtFormat(field->text()), false));
+    m_entryForm->LabelAmount->setText(KtFormat::KtFormat(KtFormat::KtFormat(field->text()), false));
     DataNotSaved = true;
     // Typed by the user: a later suggestion leaves the form alone.
     if (field->hasFocus())

@@ -6,6 +6,7 @@
 #include "controls/WindowControls.h"
 #include "filing/DetailLinks.h"
 #include "tags/TagsPart.h"
+#include "filing/EntryFormPart.h"
 
 #include <QScrollBar>
 
@@ -14,10 +15,10 @@ void Main::PopupContract_Change(PopupMenu *menu)
     // Kinds 2 to 4 carry a contract date: the field shows and reads its
     // text again, as if typed; kinds 0 and 1 hide it and keep its value.
     if (menu->ListIndex() > 1) {
-        FieldDateContract->setVisible(true);
-        FieldDateContract_TextChanged(FieldDateContract);
+        m_entryForm->FieldDateContract->setVisible(true);
+        FieldDateContract_TextChanged(m_entryForm->FieldDateContract);
     } else {
-        FieldDateContract->setVisible(false);
+        m_entryForm->FieldDateContract->setVisible(false);
     }
     SubSaveCheckEnable();
 }
@@ -40,8 +41,8 @@ void Main::TextAreaDetail_GotFocus(TextArea *area)
 {
     if (FieldType == QLatin1String("Tags"))
         tags()->SubTagsClearFocus();
-    if (KtSearchResult1)
-        KtSearchResult1->Hide();
+    if (m_entryForm->KtSearchResult1)
+        m_entryForm->KtSearchResult1->Hide();
     TextAreaDetailHasFocus = true;
     SubScrollIntoView(area);
 }
@@ -54,8 +55,8 @@ void Main::TextAreaDetail_LostFocus(TextArea *)
 bool Main::TextAreaDetail_KeyDown(TextArea *, const QString &key)
 {
     // Tab goes on to the first field of the form; Shift+Tab goes back.
-    if (key == QStringLiteral("\t") && !SubShiftHeld()) {
-        FieldCategory->setFocus(Qt::TabFocusReason);
+    if (key == QStringLiteral("\t") && !m_entryForm->SubShiftHeld()) {
+        m_entryForm->FieldCategory->setFocus(Qt::TabFocusReason);
         return true;
     }
     return false;
@@ -63,14 +64,14 @@ bool Main::TextAreaDetail_KeyDown(TextArea *, const QString &key)
 
 void Main::SubCheckDetailURL()
 {
-    if (TextAreaDetail && !TextAreaDetail->findChild<DetailLinks *>(QString(), Qt::FindDirectChildrenOnly))
-        new DetailLinks(TextAreaDetail);
+    if (m_entryForm->TextAreaDetail && !m_entryForm->TextAreaDetail->findChild<DetailLinks *>(QString(), Qt::FindDirectChildrenOnly))
+        new DetailLinks(m_entryForm->TextAreaDetail);
 }
 
 bool Main::TextAreaDetail_MouseWheel(TextArea *, int, int, int, int deltaY)
 {
     // Until the text is typed in, the wheel scrolls the form.
-    if (!TextAreaDetailHasFocus && ScrollAdd)
-        ScrollAdd->setValue(ScrollAdd->value() + deltaY);
+    if (!TextAreaDetailHasFocus && m_entryForm->ScrollAdd)
+        m_entryForm->ScrollAdd->setValue(m_entryForm->ScrollAdd->value() + deltaY);
     return false;
 }

@@ -14,6 +14,7 @@
 #include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
 #include "tags/TagsPart.h"
+#include "filing/EntryFormPart.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,12 +37,12 @@ struct DateSlot {
 
 DateSlot slotOf(Main &m, ComboBox *field)
 {
-    if (field == m.FieldDate2)
-        return {m.FieldDate2, &m.InvoiceDate2, m.LabelDateInvoiceWarning2, m.DateInvoiceOK2, 2, 35,
+    if (field == m.entryForm()->FieldDate2)
+        return {m.entryForm()->FieldDate2, &m.InvoiceDate2, m.entryForm()->LabelDateInvoiceWarning2, m.entryForm()->DateInvoiceOK2, 2, 35,
                 QStringLiteral("Date2"), false};
-    if (field == m.FieldDateContract)
-        return {m.FieldDateContract, &m.ContractDate, nullptr, m.DateContractOK, 3, 75, QString(), true};
-    return {m.FieldDate, &m.InvoiceDate, m.LabelDateInvoiceWarning, m.DateInvoiceOK, 1, 35, QStringLiteral("Date"),
+    if (field == m.entryForm()->FieldDateContract)
+        return {m.entryForm()->FieldDateContract, &m.ContractDate, nullptr, m.entryForm()->DateContractOK, 3, 75, QString(), true};
+    return {m.entryForm()->FieldDate, &m.InvoiceDate, m.entryForm()->LabelDateInvoiceWarning, m.entryForm()->DateInvoiceOK, 1, 35, QStringLiteral("Date"),
             true};
 }
 
@@ -69,7 +70,7 @@ void writeDate(Main &m, const DateSlot &s, const QDate &date, bool fourDigits)
 bool Main::FieldDate_KeyDown(ComboBox *, const QString &key)
 {
     // Shortcuts (copy, paste, select all) are no typing.
-    if (SubCommandHeld() || EntryForm::dateKeyPasses(key))
+    if (m_entryForm->SubCommandHeld() || EntryForm::dateKeyPasses(key))
         return false;
     QApplication::beep();
     return true;
@@ -105,8 +106,8 @@ void Main::FieldDate_GotFocus(ComboBox *field)
     if (FieldType == QLatin1String("Tags"))
         tags()->SubTagsClearFocus();
     if (!s.fieldType.isEmpty())
-        SubPlacePopup(field);
-    KtSearchResult1->Hide();
+        m_entryForm->SubPlacePopup(field);
+    m_entryForm->KtSearchResult1->Hide();
     if (!s.fieldType.isEmpty())
         FieldType = s.fieldType;
     SubScrollIntoView(field);
@@ -117,7 +118,7 @@ void Main::FieldDate_LostFocus(ComboBox *field)
     const DateSlot s = slotOf(*this, field);
     // Left by the keyboard, an empty field takes today; a press elsewhere
     // (the calendar's own, too) leaves it empty.
-    if (s.todayWhenLeftEmpty && field->Text().isEmpty() && !SubMouseHeld()) {
+    if (s.todayWhenLeftEmpty && field->Text().isEmpty() && !m_entryForm->SubMouseHeld()) {
         *s.date = QDateTime::currentDateTime();
         writeDate(*this, s, (*s.date)->date(), false);
     }
@@ -130,7 +131,7 @@ bool Main::FieldDate_MouseDown(ComboBox *field, int x, int y)
     const DateSlot s = slotOf(*this, field);
     if (FieldType == QLatin1String("Tags"))
         tags()->SubTagsClearFocus();
-    KtSearchResult1->Hide();
+    m_entryForm->KtSearchResult1->Hide();
     if (!EntryForm::onDateArrow(x, y, field->width(), field->height()))
         return false;
     // A second press on the arrow closes the calendar (its own rule).
@@ -154,7 +155,7 @@ void Main::DateInvoiceOK_Paint(ControlCanvas *, QPainter &g)
 {
     if (InvoiceDate)
         KtModule::DrawRetina(&g, KtModule::IcOk, 0, 0);
-    else if (!FieldDate->Text().isEmpty())
+    else if (!m_entryForm->FieldDate->Text().isEmpty())
         KtModule::DrawRetina(&g, KtModule::IcWarning, 0, 0);
 }
 
@@ -189,7 +190,7 @@ void Main::DateInvoiceOK2_Paint(ControlCanvas *, QPainter &g)
 {
     if (InvoiceDate2)
         KtModule::DrawRetina(&g, KtModule::IcOk, 0, 0);
-    else if (!FieldDate2->Text().isEmpty())
+    else if (!m_entryForm->FieldDate2->Text().isEmpty())
         KtModule::DrawRetina(&g, KtModule::IcWarning, 0, 0);
 }
 
@@ -221,8 +222,8 @@ void Main::FieldDateContract_LostFocus(ComboBox *field)
 void Main::DateContractOK_Paint(ControlCanvas *, QPainter &g)
 {
     // The OK mark needs the field shown; its text alone gives the warning.
-    if (ContractDate && FieldDateContract->isVisible())
+    if (ContractDate && m_entryForm->FieldDateContract->isVisible())
         KtModule::DrawRetina(&g, KtModule::IcOk, 0, 0);
-    else if (!FieldDateContract->Text().isEmpty())
+    else if (!m_entryForm->FieldDateContract->Text().isEmpty())
         KtModule::DrawRetina(&g, KtModule::IcWarning, 0, 0);
 }

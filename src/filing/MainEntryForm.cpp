@@ -10,6 +10,7 @@
 #include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
 #include "tags/TagsPart.h"
+#include "filing/EntryFormPart.h"
 #include "texts/Pictures.h"
 
 #include <QPainter>
@@ -19,13 +20,13 @@ bool Main::RoundRectangleAdd_MouseDown(ControlCanvas *, int, int)
 {
     // A press beside the fields closes the suggestions and ends typing in
     // the tag field; any other field keeps the focus.
-    if (KtSearchResult1)
-        KtSearchResult1->Hide();
+    if (m_entryForm->KtSearchResult1)
+        m_entryForm->KtSearchResult1->Hide();
     if (FieldType == QLatin1String("Tags")) {
         FieldType.clear();
         tags()->SubTagsClearFocus();
-        if (FieldCompany)
-            FieldCompany->setFocus();
+        if (m_entryForm->FieldCompany)
+            m_entryForm->FieldCompany->setFocus();
     }
     return false;
 }
@@ -35,9 +36,9 @@ bool Main::CanvasScroll_MouseWheel(ControlCanvas *, int, int, int, int deltaY)
     // The form stands still while a date is being picked.
     if (KtCalender1 && KtCalender1->isVisible())
         return true;
-    if (!ScrollAdd || ScrollAdd->isHidden())
+    if (!m_entryForm->ScrollAdd || m_entryForm->ScrollAdd->isHidden())
         return false;
-    ScrollAdd->setValue(EntryForm::wheelValue(ScrollAdd->value(), deltaY, ScrollAdd->maximum()));
+    m_entryForm->ScrollAdd->setValue(EntryForm::wheelValue(m_entryForm->ScrollAdd->value(), deltaY, m_entryForm->ScrollAdd->maximum()));
     return false;
 }
 
@@ -50,8 +51,8 @@ void Main::CanvasAddTitle_Paint(ControlCanvas *, QPainter &g)
 
 void Main::SubScrollIntoView(QWidget *field)
 {
-    if (!field || !ScrollAdd || ScrollAdd->isHidden() || !RoundRectangleAdd)
+    if (!field || !m_entryForm->ScrollAdd || m_entryForm->ScrollAdd->isHidden() || !m_entryForm->RoundRectangleAdd)
         return;
     const int top = field->mapTo(this, QPoint(0, 0)).y();
-    ScrollAdd->setValue(EntryForm::scrollIntoView(top, ScrollPos, RoundRectangleAdd->height()));
+    m_entryForm->ScrollAdd->setValue(EntryForm::scrollIntoView(top, ScrollPos, m_entryForm->RoundRectangleAdd->height()));
 }

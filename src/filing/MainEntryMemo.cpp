@@ -7,6 +7,7 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
+#include "filing/EntryFormPart.h"
 #include "filing/KtFieldMemo.h"
 #include "tags/TagsPart.h"
 #include "filing/PageListPart.h"
@@ -32,20 +33,20 @@ void selectCaption(PopupMenu *menu, const QString &caption)
 void Main::SubUpdateFieldMemo(const QString &path)
 {
     auto memo = std::make_shared<KtFieldMemo>();
-    memo->Type = PopupType->currentText();
-    memo->Category = FieldCategory->Text();
+    memo->Type = m_entryForm->PopupType->currentText();
+    memo->Category = m_entryForm->FieldCategory->Text();
     memo->Tags = tags()->SubTagsValue();
-    memo->Company = FieldCompany->text();
-    memo->Reference = FieldReference->text();
-    memo->Date1 = FieldDate->Text();
-    memo->Date2 = FieldDate2->Text();
-    memo->Amount = FieldAmount->text();
-    memo->PopupCurrency = PopupCurrency->currentText();
-    memo->CheckWarranty = CheckWarranty->isChecked();
-    memo->Warranty = FieldWarranty->Text();
-    memo->PopupContract = PopupContract->ListIndex();
-    memo->DateContract = FieldDateContract->Text();
-    memo->Detail = TextAreaDetail->Text();
+    memo->Company = m_entryForm->FieldCompany->text();
+    memo->Reference = m_entryForm->FieldReference->text();
+    memo->Date1 = m_entryForm->FieldDate->Text();
+    memo->Date2 = m_entryForm->FieldDate2->Text();
+    memo->Amount = m_entryForm->FieldAmount->text();
+    memo->PopupCurrency = m_entryForm->PopupCurrency->currentText();
+    memo->CheckWarranty = m_entryForm->CheckWarranty->isChecked();
+    memo->Warranty = m_entryForm->FieldWarranty->Text();
+    memo->PopupContract = m_entryForm->PopupContract->ListIndex();
+    memo->DateContract = m_entryForm->FieldDateContract->Text();
+    memo->Detail = m_entryForm->TextAreaDetail->Text();
     if (!path.isEmpty()) {
         DicFieldAdd.insert(path, memo);
         return;
@@ -59,28 +60,28 @@ bool Main::SubRestoreFieldMemo(const QString &path)
     const std::shared_ptr<KtFieldMemo> memo = DicFieldAdd.value(path);
     if (!memo)
         return false;
-    selectCaption(PopupType, memo->Type);
-    FieldCategory->setText(memo->Category);
+    selectCaption(m_entryForm->PopupType, memo->Type);
+    m_entryForm->FieldCategory->setText(memo->Category);
     tags()->SubTagsSetValue(memo->Tags);
-    FieldCompany->setText(memo->Company);
-    FieldReference->setText(memo->Reference);
-    FieldDate->setText(memo->Date1);
-    FieldDate2->setText(memo->Date2);
-    FieldAmount->setText(memo->Amount);
-    selectCaption(PopupCurrency, memo->PopupCurrency);
-    CheckWarranty->setChecked(memo->CheckWarranty);
-    FieldWarranty->setEditText(memo->Warranty);
-    PopupContract->setListIndex(int(memo->PopupContract));
-    FieldDateContract->setText(memo->DateContract);
-    TextAreaDetail->setText(memo->Detail);
+    m_entryForm->FieldCompany->setText(memo->Company);
+    m_entryForm->FieldReference->setText(memo->Reference);
+    m_entryForm->FieldDate->setText(memo->Date1);
+    m_entryForm->FieldDate2->setText(memo->Date2);
+    m_entryForm->FieldAmount->setText(memo->Amount);
+    selectCaption(m_entryForm->PopupCurrency, memo->PopupCurrency);
+    m_entryForm->CheckWarranty->setChecked(memo->CheckWarranty);
+    m_entryForm->FieldWarranty->setEditText(memo->Warranty);
+    m_entryForm->PopupContract->setListIndex(int(memo->PopupContract));
+    m_entryForm->FieldDateContract->setText(memo->DateContract);
+    m_entryForm->TextAreaDetail->setText(memo->Detail);
     return true;
 }
 
 bool Main::SubFieldMemoWanted() const
 {
-    return EntryForm::memoWorthStoring(FieldCategory->Text(), tags()->SubTagsValue(),
-                                       FieldCompany->text(), FieldReference->text(), FieldDate->Text(),
-                                       FieldAmount->text());
+    return EntryForm::memoWorthStoring(m_entryForm->FieldCategory->Text(), tags()->SubTagsValue(),
+                                       m_entryForm->FieldCompany->text(), m_entryForm->FieldReference->text(), m_entryForm->FieldDate->Text(),
+                                       m_entryForm->FieldAmount->text());
 }
 
 void Main::SubMoveNoFileMemo()

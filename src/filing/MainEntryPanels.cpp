@@ -11,6 +11,7 @@
 #include "controls/WindowControls.h"
 #include "doclist/DocListTexts.h"
 #include "filing/PageListPart.h"
+#include "filing/EntryFormPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QFontMetrics>
@@ -94,9 +95,9 @@ void Main::ScrollAdd_ValueChanged(QScrollBar *bar)
     // The rows move with their canvas, 8 points per step of the bar; the
     // panel, the bar and the foot line stay.
     const int offset = bar->value() * 8;
-    CanvasScroll->scrollContents(ScrollPos - offset);
+    m_entryForm->CanvasScroll->scrollContents(ScrollPos - offset);
     ScrollPos = offset;
-    CanvasScroll->update();
+    m_entryForm->CanvasScroll->update();
 }
 
 void Main::PopupContract_Open(PopupMenu *menu)

@@ -14,6 +14,7 @@
 #include "doclist/KtListBox.h"
 #include "filing/EntryForm.h"
 #include "filing/PageListPart.h"
+#include "filing/EntryFormPart.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
@@ -31,12 +32,12 @@ EntryForm::SaveState formState(const Main &m)
         for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row)
             s.pageTicked = s.pageTicked || m.pageList()->ListScan->CellCheck(row, 0);
     s.noFile = m.pageList()->KtCheckNoFile && m.pageList()->KtCheckNoFile->Value();
-    s.company = m.FieldCompany ? m.FieldCompany->text() : QString();
-    s.reference = m.FieldReference ? m.FieldReference->text() : QString();
-    s.dateText = m.FieldDate ? m.FieldDate->currentText() : QString();
+    s.company = m.entryForm()->FieldCompany ? m.entryForm()->FieldCompany->text() : QString();
+    s.reference = m.entryForm()->FieldReference ? m.entryForm()->FieldReference->text() : QString();
+    s.dateText = m.entryForm()->FieldDate ? m.entryForm()->FieldDate->currentText() : QString();
     s.invoiceDate = m.InvoiceDate.has_value();
-    s.contractKind = m.PopupContract ? m.PopupContract->ListIndex() : 0;
-    s.contractDateText = m.FieldDateContract ? m.FieldDateContract->currentText() : QString();
+    s.contractKind = m.entryForm()->PopupContract ? m.entryForm()->PopupContract->ListIndex() : 0;
+    s.contractDateText = m.entryForm()->FieldDateContract ? m.entryForm()->FieldDateContract->currentText() : QString();
     s.contractDate = m.ContractDate.has_value();
     return s;
 }
@@ -140,15 +141,15 @@ void Main::ButtonSave_Action(PushButton *)
             MainPage->setCurrentIndex(0);
             if (KtListItems)
                 KtListItems->setFocus();
-        } else if (FieldCompany->text().isEmpty()) {
-            FieldCompany->setFocus();
+        } else if (m_entryForm->FieldCompany->text().isEmpty()) {
+            m_entryForm->FieldCompany->setFocus();
         } else {
-            FieldReference->setFocus();
+            m_entryForm->FieldReference->setFocus();
         }
     }
     // Lay the fields out and draw them anew.
-    CanvasScroll->resize(CanvasScroll->width() + 1, CanvasScroll->height());
-    CanvasScroll->resize(CanvasScroll->width() - 1, CanvasScroll->height());
+    m_entryForm->CanvasScroll->resize(m_entryForm->CanvasScroll->width() + 1, m_entryForm->CanvasScroll->height());
+    m_entryForm->CanvasScroll->resize(m_entryForm->CanvasScroll->width() - 1, m_entryForm->CanvasScroll->height());
 }
 
 bool Main::ButtonCancel_MouseDown(PushButton *, int, int)

@@ -7,6 +7,7 @@
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
 #include "tags/TagsPart.h"
+#include "filing/EntryFormPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
@@ -17,18 +18,18 @@ void Main::SubEntryFieldFocus(QWidget *field)
 {
     if (FieldType == QLatin1String("Tags"))
         tags()->SubTagsClearFocus();
-    if (KtSearchResult1)
-        KtSearchResult1->Hide();
+    if (m_entryForm->KtSearchResult1)
+        m_entryForm->KtSearchResult1->Hide();
     SubScrollIntoView(field);
 }
 
 void Main::CheckWarranty_Action(QCheckBox *box)
 {
     const bool on = box->isChecked();
-    FieldWarranty->setEnabled(on);
-    LabelMonth->setEnabled(on);
+    m_entryForm->FieldWarranty->setEnabled(on);
+    m_entryForm->LabelMonth->setEnabled(on);
     if (on)
-        FieldWarranty->setFocus();
+        m_entryForm->FieldWarranty->setFocus();
 }
 
 bool Main::FieldWarranty_MouseDown(ComboBox *field, int x, int)
@@ -83,16 +84,16 @@ void Main::FieldWarranty_GotFocus(ComboBox *field)
 
 void Main::SubLabelMonth()
 {
-    const EntryForm::WarrantySpan span = EntryForm::warrantySpan(FieldWarranty->currentText());
+    const EntryForm::WarrantySpan span = EntryForm::warrantySpan(m_entryForm->FieldWarranty->currentText());
     switch (span.unit) {
     case EntryForm::WarrantySpan::Undetermined:
-        LabelMonth->setText(Languages::Cons_Undetermined());
+        m_entryForm->LabelMonth->setText(Languages::Cons_Undetermined());
         break;
     case EntryForm::WarrantySpan::Years:
-        LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Years());
+        m_entryForm->LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Years());
         break;
     case EntryForm::WarrantySpan::Months:
-        LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Month());
+        m_entryForm->LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Month());
         break;
     }
     DataNotSaved = true;

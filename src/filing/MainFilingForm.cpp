@@ -10,6 +10,7 @@
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"
+#include "filing/EntryFormPart.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
@@ -37,8 +38,8 @@ void pickFirstPage(Main &m)
 // The company field takes the focus while it is empty.
 void focusCompany(Main &m)
 {
-    if (m.FieldCompany && m.FieldCompany->text().isEmpty())
-        m.FieldCompany->setFocus();
+    if (m.entryForm()->FieldCompany && m.entryForm()->FieldCompany->text().isEmpty())
+        m.entryForm()->FieldCompany->setFocus();
 }
 
 void redrawPreview(Main &m)
@@ -75,27 +76,27 @@ void Main::SubAdd(bool selectFirst)
 void Main::SubClearInputFields(bool keepPage)
 {
     tags()->KtTags1->DeleteAllTag();
-    FieldCategory->setText(QString());
-    FieldCompany->setText(QString());
-    FieldReference->setText(QString());
+    m_entryForm->FieldCategory->setText(QString());
+    m_entryForm->FieldCompany->setText(QString());
+    m_entryForm->FieldReference->setText(QString());
     InvoiceDate.reset();
-    FieldDate->setText(QString());
+    m_entryForm->FieldDate->setText(QString());
     // An emptied second date reads as none, also when its text was empty already.
     InvoiceDate2.reset();
-    FieldDate2->setText(QString());
-    FieldAmount->setText(QString());
-    CheckWarranty->setChecked(false);
+    m_entryForm->FieldDate2->setText(QString());
+    m_entryForm->FieldAmount->setText(QString());
+    m_entryForm->CheckWarranty->setChecked(false);
     ContractDate.reset();
-    if (PopupContract->ListCount() > 0)
-        PopupContract->setListIndex(0);
-    FieldDateContract->setText(QString());
-    TextAreaDetail->setText(QString());
-    if (PopupCurrency->ListCount() > 0)
-        PopupCurrency->setListIndex(0);
+    if (m_entryForm->PopupContract->ListCount() > 0)
+        m_entryForm->PopupContract->setListIndex(0);
+    m_entryForm->FieldDateContract->setText(QString());
+    m_entryForm->TextAreaDetail->setText(QString());
+    if (m_entryForm->PopupCurrency->ListCount() > 0)
+        m_entryForm->PopupCurrency->setListIndex(0);
     if (!keepPage)
         return;
-    if (CanvasAddTitle)
-        CanvasAddTitle->update();
+    if (m_entryForm->CanvasAddTitle)
+        m_entryForm->CanvasAddTitle->update();
     SubPopupType();
     if (MainPage->currentIndex() != 2) {
         MainPage->setCurrentIndex(2);

@@ -18,6 +18,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "filing/DocumentRows.h"
+#include "filing/EntryFormPart.h"
 #include "filing/FilingRecord.h"
 #include "filing/FilingTexts.h"
 #include "filing/PageListPart.h"
@@ -55,18 +56,18 @@ FilingRecord::Form formValues(const Main &m)
     FilingRecord::Form f;
     f.docType = m.DocType;
     f.tags = m.tags()->KtTags1->Value();
-    f.category = m.FieldCategory->Text();
-    f.company = m.FieldCompany->text();
-    f.reference = m.FieldReference->text();
+    f.category = m.entryForm()->FieldCategory->Text();
+    f.company = m.entryForm()->FieldCompany->text();
+    f.reference = m.entryForm()->FieldReference->text();
     f.invoiceDate = dateOf(m.InvoiceDate);
     f.invoiceDate2 = dateOf(m.InvoiceDate2);
-    f.amount = KtFormat::KtFormat(m.FieldAmount->text()).toDouble();
-    f.currency = m.PopupCurrency->Text();
-    f.warranty = m.CheckWarranty->isChecked();
-    f.warrantyText = m.FieldWarranty->Text();
-    f.contractKind = std::max(0, m.PopupContract->ListIndex());
+    f.amount = KtFormat::KtFormat(m.entryForm()->FieldAmount->text()).toDouble();
+    f.currency = m.entryForm()->PopupCurrency->Text();
+    f.warranty = m.entryForm()->CheckWarranty->isChecked();
+    f.warrantyText = m.entryForm()->FieldWarranty->Text();
+    f.contractKind = std::max(0, m.entryForm()->PopupContract->ListIndex());
     f.contractDate = dateOf(m.ContractDate);
-    f.detail = m.TextAreaDetail->Text();
+    f.detail = m.entryForm()->TextAreaDetail->Text();
     return f;
 }
 
@@ -239,20 +240,20 @@ void Main::SubInit()
 {
     if (viewer()->KtPreview1)
         viewer()->KtPreview1->Reset();
-    if (PopupCurrency->ListCount() == 0) {
+    if (m_entryForm->PopupCurrency->ListCount() == 0) {
         const bool english = Languages::Cons_Lang().compare(QLatin1String("EN"), Qt::CaseInsensitive) == 0;
         SubAddcurrency(english ? QStringList{QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP"),
                                              QStringLiteral("CHF")}
                                : QStringList{QStringLiteral("EUR"), QStringLiteral("CHF"), QStringLiteral("USD"),
                                              QStringLiteral("GBP")});
-        PopupCurrency->AddSeparator();
-        PopupCurrency->AddRow(Languages::Cons_Other(), QStringLiteral("WinPrefs"));
+        m_entryForm->PopupCurrency->AddSeparator();
+        m_entryForm->PopupCurrency->AddRow(Languages::Cons_Other(), QStringLiteral("WinPrefs"));
         {
             // Putting the codes in is no change the user made.
-            const QSignalBlocker quiet(PopupCurrency);
-            PopupCurrency->setListIndex(0);
+            const QSignalBlocker quiet(m_entryForm->PopupCurrency);
+            m_entryForm->PopupCurrency->setListIndex(0);
         }
-        state.DefaultCurrency = PopupCurrency->Text();
+        state.DefaultCurrency = m_entryForm->PopupCurrency->Text();
         // The list was read before the archive's currency was known: its
         // status line names the default currency now.
         SubCurrencyTotal();
@@ -266,9 +267,9 @@ void Main::SubInit()
 
 void Main::SubAddcurrency(const QStringList &codes)
 {
-    QList<PopupRow> rows = PopupCurrency->rows();
+    QList<PopupRow> rows = m_entryForm->PopupCurrency->rows();
     const qsizetype before = rows.size();
     settingsAddCurrencyCodes(rows, codes);
     for (qsizetype i = before; i < rows.size(); ++i)
-        PopupCurrency->AddRow(rows.at(i).text);
+        m_entryForm->PopupCurrency->AddRow(rows.at(i).text);
 }

@@ -17,6 +17,7 @@
 #include "controls/KtSwitch.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "filing/FilingRecord.h"
 #include "filing/FilingTexts.h"
 #include "filing/PageListPart.h"
@@ -63,50 +64,50 @@ void fillForm(Main &m, const FilingRecord::StoredItem &s)
 {
     // The book: the row that carries the stored code; else the pop-up's own choice.
     const QString bookTag = QStringLiteral("SelFolder|");
-    for (int row = 0; !s.typ.isEmpty() && row < m.PopupType->ListCount(); ++row) {
-        const QString tag = m.PopupType->RowTag(row);
+    for (int row = 0; !s.typ.isEmpty() && row < m.entryForm()->PopupType->ListCount(); ++row) {
+        const QString tag = m.entryForm()->PopupType->RowTag(row);
         if (tag.startsWith(bookTag) && tag.mid(bookTag.size()).compare(s.typ, Qt::CaseInsensitive) == 0) {
-            m.PopupType->setListIndex(row);
+            m.entryForm()->PopupType->setListIndex(row);
             break;
         }
     }
     if (!s.tags.isEmpty())
         for (const QString &tag : s.tags.split(QStringLiteral("</tags>")))
             m.tags()->KtTags1->AddTag(tag);
-    m.FieldCategory->setText(s.category);
-    m.FieldCompany->setText(s.name);
-    m.FieldReference->setText(s.info);
+    m.entryForm()->FieldCategory->setText(s.category);
+    m.entryForm()->FieldCompany->setText(s.name);
+    m.entryForm()->FieldReference->setText(s.info);
     if (const auto d = storedDate(s.itemDate))
         m.InvoiceDate = d;
-    showDate(m.FieldDate, m.InvoiceDate);
+    showDate(m.entryForm()->FieldDate, m.InvoiceDate);
     if (const auto d = storedDate(s.itemDate2))
         m.InvoiceDate2 = d;
-    showDate(m.FieldDate2, m.InvoiceDate2);
-    m.FieldAmount->setText(KtFormat::KtFormat(KtAmount::fromDouble(s.amount), true));
-    m.CheckWarranty->setChecked(s.warranty);
-    m.FieldWarranty->setText(s.warrantyTime);
+    showDate(m.entryForm()->FieldDate2, m.InvoiceDate2);
+    m.entryForm()->FieldAmount->setText(KtFormat::KtFormat(KtAmount::fromDouble(s.amount), true));
+    m.entryForm()->CheckWarranty->setChecked(s.warranty);
+    m.entryForm()->FieldWarranty->setText(s.warrantyTime);
     m.SubLabelMonth();
     // The stored currency, put in above the separator and the other-currencies
     // row when the pop-up does not list it.
     {
-        const QSignalBlocker quiet(m.PopupCurrency);
+        const QSignalBlocker quiet(m.entryForm()->PopupCurrency);
         int found = -1;
-        for (int row = 0; row < m.PopupCurrency->ListCount() && found < 0; ++row)
-            if (m.PopupCurrency->itemText(row).compare(s.currency, Qt::CaseInsensitive) == 0)
+        for (int row = 0; row < m.entryForm()->PopupCurrency->ListCount() && found < 0; ++row)
+            if (m.entryForm()->PopupCurrency->itemText(row).compare(s.currency, Qt::CaseInsensitive) == 0)
                 found = row;
         if (found < 0) {
-            found = std::max(0, m.PopupCurrency->ListCount() - 2);
-            m.PopupCurrency->insertItem(found, s.currency);
+            found = std::max(0, m.entryForm()->PopupCurrency->ListCount() - 2);
+            m.entryForm()->PopupCurrency->insertItem(found, s.currency);
         }
-        m.PopupCurrency->setListIndex(found);
+        m.entryForm()->PopupCurrency->setListIndex(found);
     }
-    if (s.contractTyp >= 0 && s.contractTyp < m.PopupContract->ListCount())
-        m.PopupContract->setListIndex(int(s.contractTyp));
+    if (s.contractTyp >= 0 && s.contractTyp < m.entryForm()->PopupContract->ListCount())
+        m.entryForm()->PopupContract->setListIndex(int(s.contractTyp));
     if (s.contractTyp > 1)
         if (const auto d = storedDate(s.contractDate))
             m.ContractDate = d;
-    showDate(m.FieldDateContract, m.ContractDate);
-    m.TextAreaDetail->setText(s.detail);
+    showDate(m.entryForm()->FieldDateContract, m.ContractDate);
+    m.entryForm()->TextAreaDetail->setText(s.detail);
 }
 
 // A load that could not copy the pages ends the edit: a document edited
@@ -127,21 +128,21 @@ void Main::SubRecordEdit(const QString &id)
     RecordID = id;
     RecordEdit = true;
     DataNotSaved = false;
-    if (CanvasAddTitle)
-        CanvasAddTitle->update();
+    if (m_entryForm->CanvasAddTitle)
+        m_entryForm->CanvasAddTitle->update();
     SubPopupType();
 
     // The fields emptied (a document without a date loads without one, not
     // with today's); the contract kind and the currency keep their choice
     // until the document gives its own.
-    const int contract = PopupContract->ListIndex();
-    const int currency = PopupCurrency->ListIndex();
+    const int contract = m_entryForm->PopupContract->ListIndex();
+    const int currency = m_entryForm->PopupCurrency->ListIndex();
     SubClearInputFields(false);
     {
-        const QSignalBlocker quietContract(PopupContract);
-        const QSignalBlocker quietCurrency(PopupCurrency);
-        PopupContract->setListIndex(contract);
-        PopupCurrency->setListIndex(currency);
+        const QSignalBlocker quietContract(m_entryForm->PopupContract);
+        const QSignalBlocker quietCurrency(m_entryForm->PopupCurrency);
+        m_entryForm->PopupContract->setListIndex(contract);
+        m_entryForm->PopupCurrency->setListIndex(currency);
     }
     m_pageList->ListScan->DeleteAllRows();
     if (SwitchDataAnalysis)
@@ -202,6 +203,6 @@ void Main::SubRecordEdit(const QString &id)
     DataManuelChanged = false;
     DataNotSaved = false;
     ChangeRecordScan = false;
-    FieldReference->setFocus();
-    FieldCompany->setFocus();
+    m_entryForm->FieldReference->setFocus();
+    m_entryForm->FieldCompany->setFocus();
 }

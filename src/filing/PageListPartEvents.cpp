@@ -10,6 +10,7 @@
 #include "app/KtColor.h"
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
+#include "filing/EntryFormPart.h"
 #include "filing/PageList.h"
 
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "app/KtModuleServices.h"
 #include "app/MainWindowLink.h"
 #include "commands/CommandsPart.h"
+#include "filing/EntryFormPart.h"
 #include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 #include "platform/ModeTimer.h"
@@ -117,7 +118,7 @@ void Main::makeParts()
         if (KtSearchField1)
             KtSearchField1->setText(QString());
     };
-    sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { SubFillEntryForm(fill); };
+    sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { m_entryForm->SubFillEntryForm(fill); };
     sources.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     sources.addBook = [this]() { WinAddFolder::AddFolder(m_tags); };
     sources.tags = [this]() { return m_tags->Var_Tags; };
@@ -141,6 +142,8 @@ void Main::makeParts()
     makeDatabasesPart();
     makeCommandsPart();
     makePageListPart();
+
+    makeEntryFormPart();
 }
 
 Main::~Main()
@@ -167,11 +170,11 @@ void Main::SubShowCaptions()
     KtListItems->ColumnAlignment(6, 3);
     KtListItems->NewWidth = true;
     KtListItems->update();
-    LabelCompany->setValue(Var_Company);
-    LabelReference->setValue(Var_Reference);
-    LabelCategory->setValue(Var_Category);
-    LabelDate->setValue(Var_Date);
-    LabelDate2->setValue(Var_Date2);
+    m_entryForm->LabelCompany->setValue(Var_Company);
+    m_entryForm->LabelReference->setValue(Var_Reference);
+    m_entryForm->LabelCategory->setValue(Var_Category);
+    m_entryForm->LabelDate->setValue(Var_Date);
+    m_entryForm->LabelDate2->setValue(Var_Date2);
     LabelCheckCompagny->setText(Var_Company);
     LabelCheckReference->setText(Var_Reference);
     LabelCheckDate->setText(Var_Date);

@@ -53,6 +53,7 @@ class MenuButton;
 class MenuSplitter;
 class KtSlider;
 class OutputPart;
+class EntryFormPart;
 class PopupMenu;
 class PushButton;
 class QAction;
@@ -138,6 +139,7 @@ public:
     void SubReadScanList();
     QByteArray SubScanThumbnail(int row);
     void SubAddScanFile(const QStringList &files);
+    EntryFormPart *entryForm() const { return m_entryForm; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -235,51 +237,6 @@ public:
     void SliderSizeM2_ActiveColor(KtSlider *slider, QColor &colour);
     void SliderSizeM1_ValueChanged(KtSlider *slider, qint64 value);
     void SliderSizeM1_ActiveColor(KtSlider *slider, QColor &colour);
-
-    // The entry page's form: a panel, the canvas that carries its rows and
-    // scrolls them together, its scroll bar and foot line, and the title band
-    // with its close button.
-    ControlCanvas *RoundRectangleAdd = nullptr;
-    ControlCanvas *CanvasScroll = nullptr;
-    ControlCanvas *CanvasAddTitle = nullptr;
-    QLabel *TextTitle = nullptr;
-    QLabel *LabelAmount = nullptr;
-    PopupMenu *PopupCurrency = nullptr;
-    TextField *FieldAmount = nullptr;
-    ComboBox *FieldDate = nullptr;
-    TextField *FieldReference = nullptr;
-    TextField *FieldCompany = nullptr;
-    ComboBox *FieldCategory = nullptr;
-    PopupMenu *PopupType = nullptr;
-    QLabel *LabelMonth = nullptr;
-    ComboBox *FieldWarranty = nullptr;
-    QLabel *TextIsWarranty1 = nullptr;
-    QCheckBox *CheckWarranty = nullptr;
-    ComboBox *FieldDateContract = nullptr;
-    PopupMenu *PopupContract = nullptr;
-    TextArea *TextAreaDetail = nullptr;
-    ControlCanvas *DateContractOK = nullptr;
-    ControlCanvas *DateInvoiceOK = nullptr;
-    ControlCanvas *DateInvoiceOK2 = nullptr;
-    ComboBox *FieldDate2 = nullptr;
-    KtEditLabel *LabelDate2 = nullptr;
-    KtEditLabel *LabelDate = nullptr;
-    KtEditLabel *LabelReference = nullptr;
-    KtEditLabel *LabelCompany = nullptr;
-    KtEditLabel *LabelCategory = nullptr;
-    KtEditLabel *LabelTyp = nullptr;
-    KtEditLabel *LabelTags = nullptr;
-    KtEditLabel *LabelAmount2 = nullptr;
-    KtEditLabel *LabelIsWarranty = nullptr;
-    KtEditLabel *LabelIsWarranty2 = nullptr;
-    KtEditLabel *LabelDetail = nullptr;
-    QLabel *LabelDateInvoiceWarning = nullptr;
-    QLabel *LabelDateInvoiceWarning2 = nullptr;
-    KtSearchResult *KtSearchResult1 = nullptr;
-    QScrollBar *ScrollAdd = nullptr;
-    ControlCanvas *CanvasLineDetail = nullptr;
-    ControlCanvas *CanvasFondAdd = nullptr;
-    KtButton *ButtonAddClose = nullptr;
 
     // The entry page's pages panel, save panel and save-check panel.
     ControlCanvas *RoundRectangleScanFiles = nullptr;
@@ -511,10 +468,6 @@ public:
     Q_SIGNAL void hiddenColumnsChanged();
     Q_SIGNAL void documentsReloadRequested();
 
-    // ---- the entry form filled from a double-clicked source-list row
-    // (src/filing/MainEntryFields.cpp)
-    void SubFillEntryForm(const SourceTargets::EntryFill &fill);
-
     // ---- mainwindow/MainList*.cpp (document list query, search and totals)
     // The list's controls are the window's (the list page and the status
     // bar); the source list's rows are the source list part's ListDBRows.
@@ -675,19 +628,6 @@ public:
     std::function<QAction *(QMenu *)> WarrantyMenuChooser;
     // Opens the preferences on their currency page (set by the preferences).
     std::function<void()> OpenCurrencyPrefs;
-    // Places the suggestion popup under an entry field: 18 pixels further
-    // left, at the field's bottom edge, 36 pixels wider.
-    void SubPlacePopup(QWidget *field);
-    // A text field's key while it owns the visible suggestion popup: moves
-    // the highlight, takes a row, closes the popup (next: the field Tab goes
-    // to; taken: what runs after a row was taken). True when the key was
-    // taken.
-    bool SubPopupKey(QWidget *field, const QString &key, QWidget *next, const std::function<void()> &taken);
-    // A hand edit of a field: the form is not saved, and (unless a suggestion
-    // is writing) the form counts as changed by hand. typedOnly: the edit
-    // is of a field the company filling does not write (company, reference,
-    // dates, amount), so that choosing a company still fills the others.
-    void SubMarkHandEdit(bool typedOnly);
     // The one step of every change the user makes to a field of the entry
     // form, given its control, whatever that is (typed, pasted, ticked,
     // chosen with keys or the mouse): SubMarkHandEdit, typed-only unless the
@@ -699,23 +639,6 @@ public:
     // Connects the user's own changes of every field's control (never the
     // program's) to SubChangedByHand.
     void SubHandChangesOpen();
-    // Whether choosing a company fills the other fields from its documents.
-    bool SubFillFromCompanyAllowed() const;
-    // Choosing a company: fills reference, book, category, tags and
-    // warranty from its documents when allowed, and moves to the reference.
-    // True when it filled.
-    bool SubFillFromCompany();
-    // The Shift and Ctrl keys and the mouse buttons held now (tests answer
-    // here).
-    std::function<Qt::KeyboardModifiers()> KeyboardNow;
-    std::function<Qt::MouseButtons()> MouseButtonsNow;
-    bool SubShiftHeld() const;
-    // Ctrl (the shortcuts' key) held: such a key is a shortcut, no typing.
-    bool SubCommandHeld() const;
-    bool SubMouseHeld() const;
-    // Tests choose a row of the category menu here (null: the menu pops
-    // up; a null answer: dismissed).
-    std::function<QAction *(QMenu *)> CategoryMenuChooser;
     // The form as a memo of the page file at path (empty: of the selected
     // page row, or "NoFile"), and back.
     void SubUpdateFieldMemo(const QString &path = QString());
@@ -771,11 +694,11 @@ public:
     QString RecordID;                   // the document a command works on
     bool RecordGroup = false;           // documents were merged into this one
     bool ChangeRecordScan = false;      // the edited document's pages changed
-    bool DataNotSaved = false;          // the entry form holds unsaved changes
-    bool DataManuelChanged = false;     // category, book or tags changed by hand
-    bool AutoCompleteInUse = false;     // the company suggestion fills the form
-    bool DataManuelTypedOnly = false;   // only company, reference, dates or amount were typed
-    QString FieldType;                  // the suggesting field that had the focus last
+    bool &DataNotSaved = state.DataNotSaved;               // the entry form holds unsaved changes
+    bool &DataManuelChanged = state.DataManuelChanged;     // category, book or tags changed by hand
+    bool &AutoCompleteInUse = state.AutoCompleteInUse;     // the company suggestion fills the form
+    bool &DataManuelTypedOnly = state.DataManuelTypedOnly; // only company, reference, dates or amount were typed
+    QString &FieldType = state.FieldType;                  // the suggesting field that had the focus last
     std::optional<QDateTime> InvoiceDate, InvoiceDate2, ContractDate; // the dates as read
     int ScrollPos = 0;                  // scroll offset of the form, in pixels
     bool TextAreaDetailHasFocus = false;
@@ -795,19 +718,6 @@ public:
     bool FieldDate_KeyDown(ComboBox *field, const QString &key);
     void FieldDate_TextChanged(ComboBox *field);
     bool FieldDate_MouseDown(ComboBox *field, int x, int y);
-    void FieldReference_GotFocus(TextField *field);
-    void FieldReference_LostFocus(TextField *field);
-    bool FieldReference_KeyDown(TextField *field, const QString &key);
-    void FieldReference_TextChange(TextField *field);
-    void FieldCompany_GotFocus(TextField *field);
-    bool FieldCompany_KeyDown(TextField *field, const QString &key);
-    void FieldCompany_LostFocus(TextField *field);
-    void FieldCompany_TextChange(TextField *field);
-    void FieldCategory_GotFocus(ComboBox *field);
-    bool FieldCategory_KeyDown(ComboBox *field, const QString &key);
-    void FieldCategory_LostFocus(ComboBox *field);
-    void FieldCategory_TextChanged(ComboBox *field);
-    bool FieldCategory_MouseDown(ComboBox *field, int x, int y);
     void PopupType_Change(PopupMenu *menu);
     void FieldWarranty_GotFocus(ComboBox *field);
     bool FieldWarranty_MouseDown(ComboBox *field, int x, int y);
@@ -833,28 +743,6 @@ public:
     void FieldDate2_TextChanged(ComboBox *field);
     bool FieldDate2_MouseDown(ComboBox *field, int x, int y);
     void FieldDate2_LostFocus(ComboBox *field);
-    void LabelDate2_Action(KtEditLabel *label);
-    void LabelDate2_Edit(KtEditLabel *label);
-    void LabelDate_Action(KtEditLabel *label);
-    void LabelDate_Edit(KtEditLabel *label);
-    void LabelReference_Action(KtEditLabel *label);
-    void LabelReference_Edit(KtEditLabel *label);
-    void LabelCompany_Action(KtEditLabel *label);
-    void LabelCompany_Edit(KtEditLabel *label);
-    void LabelCategory_Action(KtEditLabel *label);
-    void LabelCategory_Edit(KtEditLabel *label);
-    void LabelTyp_Action(KtEditLabel *label);
-    void LabelTyp_Edit(KtEditLabel *label);
-    void LabelTags_Action(KtEditLabel *label);
-    void LabelTags_Edit(KtEditLabel *label);
-    void LabelAmount2_Action(KtEditLabel *label);
-    void LabelAmount2_Edit(KtEditLabel *label);
-    void LabelIsWarranty_Action(KtEditLabel *label);
-    void LabelIsWarranty_Edit(KtEditLabel *label);
-    void LabelIsWarranty2_Action(KtEditLabel *label);
-    void LabelIsWarranty2_Edit(KtEditLabel *label);
-    void LabelDetail_Action(KtEditLabel *label);
-    void LabelDetail_Edit(KtEditLabel *label);
     void KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed);
     void KtSearchResult1_Tab(KtSearchResult *popup);
     void KtSearchResult1_LostFocus(KtSearchResult *popup);
@@ -928,6 +816,7 @@ private:
     CommandsPart *m_commands = nullptr;
     TagsPart *m_tags = nullptr;
     PageListPart *m_pageList = nullptr;
+    EntryFormPart *m_entryForm = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -946,6 +835,7 @@ private:
     void makeCommandsPart();
     void makeTagsPart();
     void makePageListPart();
+    void makeEntryFormPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

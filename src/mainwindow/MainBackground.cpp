@@ -10,6 +10,7 @@
 #include "app/KtModuleServices.h"
 #include "controls/Splitter.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -113,11 +114,11 @@ void Main::Event_MouseMove(int x, int y)
 void Main::SubAccentColor()
 {
     myAccentColor = KtModule::AppActive ? KtColor::KtaccentColor() : KtColor::KtdisabledControlColor();
-    if (TextAreaDetail) {
-        QPalette p = TextAreaDetail->palette();
+    if (m_entryForm->TextAreaDetail) {
+        QPalette p = m_entryForm->TextAreaDetail->palette();
         if (p.color(QPalette::Base) != KtColor::KtcontrolColor()) {
             p.setColor(QPalette::Base, KtColor::KtcontrolColor());
-            TextAreaDetail->setPalette(p);
+            m_entryForm->TextAreaDetail->setPalette(p);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "controls/KtEditLabel.h"
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/DesignFonts.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
@@ -64,47 +65,49 @@ Main::Makers Main::entryFormMakers()
     // A caption of a row: its text from a localised text or, renamable,
     // empty until an archive names it.
     const auto caption = [this](KtEditLabel *&slot, const QString &value, bool editable,
-                                void (Main::*action)(KtEditLabel *), void (Main::*edit)(KtEditLabel *)) {
+                                void (EntryFormPart::*action)(KtEditLabel *),
+                                void (EntryFormPart::*edit)(KtEditLabel *)) {
         KtEditLabel *c = slot = designed(new KtEditLabel);
         c->setValue(value);
         c->setEditable(editable);
-        connect(c, &KtEditLabel::Action, this, [this, c, action]() { (this->*action)(c); });
-        connect(c, &KtEditLabel::Edit, this, [this, c, edit]() { (this->*edit)(c); });
+        EntryFormPart *form = m_entryForm;
+        connect(c, &KtEditLabel::Action, form, [form, c, action]() { (form->*action)(c); });
+        connect(c, &KtEditLabel::Edit, form, [form, c, edit]() { (form->*edit)(c); });
     };
 
     return {
         {QStringLiteral("RoundRectangleAdd"), [=, this]() {
-             ControlCanvas *c = canvas(RoundRectangleAdd);
+             ControlCanvas *c = canvas(m_entryForm->RoundRectangleAdd);
              c->setAutoFillBackground(false);
              paintBy(c, &Main::RoundRectangleAdd_Paint);
              c->onPress = [this, c](QPointF at) { return RoundRectangleAdd_MouseDown(c, int(at.x()), int(at.y())); };
          }},
         {QStringLiteral("CanvasScroll"), [=, this]() {
-             ControlCanvas *c = canvas(CanvasScroll);
+             ControlCanvas *c = canvas(m_entryForm->CanvasScroll);
              c->onWheel = [this, c](QPoint at, int dx, int dy) {
                  return CanvasScroll_MouseWheel(c, at.x(), at.y(), dx, dy);
              };
          }},
-        {QStringLiteral("CanvasAddTitle"), [=, this]() { paintBy(canvas(CanvasAddTitle), &Main::CanvasAddTitle_Paint); }},
+        {QStringLiteral("CanvasAddTitle"), [=, this]() { paintBy(canvas(m_entryForm->CanvasAddTitle), &Main::CanvasAddTitle_Paint); }},
         {QStringLiteral("TextTitle"), [this]() {
-             TextTitle = designed(label(Languages::Cons_AddInvoice(), DesignFonts::system(18, true), true));
+             m_entryForm->TextTitle = designed(label(Languages::Cons_AddInvoice(), DesignFonts::system(18, true), true));
          }},
         {QStringLiteral("LabelAmount"), [this]() {
-             LabelAmount = designed(label(QString(), DesignFonts::smallSystem(), false));
+             m_entryForm->LabelAmount = designed(label(QString(), DesignFonts::smallSystem(), false));
          }},
         {QStringLiteral("PopupCurrency"), [=, this]() {
-             PopupMenu *p = popupMenu(PopupCurrency);
+             PopupMenu *p = popupMenu(m_entryForm->PopupCurrency);
              connect(p, &PopupMenu::Change, this, [this, p]() { PopupCurrency_Change(p); });
          }},
         {QStringLiteral("FieldAmount"), [=, this]() {
-             TextField *f = textField(FieldAmount, 0);
+             TextField *f = textField(m_entryForm->FieldAmount, 0);
              f->setAlignment(Qt::AlignLeft);
              connect(f, &TextField::GotFocus, this, [this, f]() { FieldAmount_GotFocus(f); });
              f->KeyDown = [this, f](const QString &key) { return FieldAmount_KeyDown(f, key); };
              connect(f, &TextField::TextChange, this, [this, f]() { FieldAmount_TextChange(f); });
          }},
         {QStringLiteral("FieldDate"), [=, this]() {
-             ComboBox *f = comboBox(FieldDate);
+             ComboBox *f = comboBox(m_entryForm->FieldDate);
              connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDate_LostFocus(f); });
              connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDate_GotFocus(f); });
              f->KeyDown = [this, f](const QString &key) { return FieldDate_KeyDown(f, key); };
@@ -112,36 +115,39 @@ Main::Makers Main::entryFormMakers()
              f->MouseDown = [this, f](int x, int y) { return FieldDate_MouseDown(f, x, y); };
          }},
         {QStringLiteral("FieldReference"), [=, this]() {
-             TextField *f = textField(FieldReference, 255);
-             connect(f, &TextField::GotFocus, this, [this, f]() { FieldReference_GotFocus(f); });
-             connect(f, &TextField::LostFocus, this, [this, f]() { FieldReference_LostFocus(f); });
-             f->KeyDown = [this, f](const QString &key) { return FieldReference_KeyDown(f, key); };
-             connect(f, &TextField::TextChange, this, [this, f]() { FieldReference_TextChange(f); });
+             EntryFormPart *p = m_entryForm;
+             TextField *f = textField(m_entryForm->FieldReference, 255);
+             connect(f, &TextField::GotFocus, p, [p, f]() { p->FieldReference_GotFocus(f); });
+             connect(f, &TextField::LostFocus, p, [p, f]() { p->FieldReference_LostFocus(f); });
+             f->KeyDown = [p, f](const QString &key) { return p->FieldReference_KeyDown(f, key); };
+             connect(f, &TextField::TextChange, p, [p, f]() { p->FieldReference_TextChange(f); });
          }},
         {QStringLiteral("FieldCompany"), [=, this]() {
-             TextField *f = textField(FieldCompany, 255);
-             connect(f, &TextField::GotFocus, this, [this, f]() { FieldCompany_GotFocus(f); });
-             f->KeyDown = [this, f](const QString &key) { return FieldCompany_KeyDown(f, key); };
-             connect(f, &TextField::LostFocus, this, [this, f]() { FieldCompany_LostFocus(f); });
-             connect(f, &TextField::TextChange, this, [this, f]() { FieldCompany_TextChange(f); });
+             EntryFormPart *p = m_entryForm;
+             TextField *f = textField(m_entryForm->FieldCompany, 255);
+             connect(f, &TextField::GotFocus, p, [p, f]() { p->FieldCompany_GotFocus(f); });
+             f->KeyDown = [p, f](const QString &key) { return p->FieldCompany_KeyDown(f, key); };
+             connect(f, &TextField::LostFocus, p, [p, f]() { p->FieldCompany_LostFocus(f); });
+             connect(f, &TextField::TextChange, p, [p, f]() { p->FieldCompany_TextChange(f); });
          }},
         {QStringLiteral("FieldCategory"), [=, this]() {
-             ComboBox *f = comboBox(FieldCategory);
-             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldCategory_GotFocus(f); });
-             f->KeyDown = [this, f](const QString &key) { return FieldCategory_KeyDown(f, key); };
-             connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldCategory_LostFocus(f); });
-             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldCategory_TextChanged(f); });
-             f->MouseDown = [this, f](int x, int y) { return FieldCategory_MouseDown(f, x, y); };
+             EntryFormPart *p = m_entryForm;
+             ComboBox *f = comboBox(m_entryForm->FieldCategory);
+             connect(f, &ComboBox::GotFocus, p, [p, f]() { p->FieldCategory_GotFocus(f); });
+             f->KeyDown = [p, f](const QString &key) { return p->FieldCategory_KeyDown(f, key); };
+             connect(f, &ComboBox::LostFocus, p, [p, f]() { p->FieldCategory_LostFocus(f); });
+             connect(f, &ComboBox::TextChanged, p, [p, f]() { p->FieldCategory_TextChanged(f); });
+             f->MouseDown = [p, f](int x, int y) { return p->FieldCategory_MouseDown(f, x, y); };
          }},
         {QStringLiteral("PopupType"), [=, this]() {
-             PopupMenu *p = popupMenu(PopupType);
+             PopupMenu *p = popupMenu(m_entryForm->PopupType);
              connect(p, &PopupMenu::Change, this, [this, p]() { PopupType_Change(p); });
          }},
         {QStringLiteral("LabelMonth"), [this]() {
-             LabelMonth = designed(label(Languages::Cons_Month(), DesignFonts::smallSystem(), true));
+             m_entryForm->LabelMonth = designed(label(Languages::Cons_Month(), DesignFonts::smallSystem(), true));
          }},
         {QStringLiteral("FieldWarranty"), [=, this]() {
-             ComboBox *f = comboBox(FieldWarranty);
+             ComboBox *f = comboBox(m_entryForm->FieldWarranty);
              f->AddRow(QStringLiteral("0"));
              f->setCurrentIndex(0);
              connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldWarranty_GotFocus(f); });
@@ -149,15 +155,15 @@ Main::Makers Main::entryFormMakers()
              connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldWarranty_TextChanged(f); });
          }},
         {QStringLiteral("TextIsWarranty1"), [this]() {
-             TextIsWarranty1 = designed(label(Languages::Cons_WarrantyTime(), DesignFonts::system(12), true, Qt::AlignRight));
+             m_entryForm->TextIsWarranty1 = designed(label(Languages::Cons_WarrantyTime(), DesignFonts::system(12), true, Qt::AlignRight));
          }},
         {QStringLiteral("CheckWarranty"), [this]() {
-             QCheckBox *c = CheckWarranty = designed(new QCheckBox(Languages::Cons_Yes()));
+             QCheckBox *c = m_entryForm->CheckWarranty = designed(new QCheckBox(Languages::Cons_Yes()));
              c->setChecked(false);
              connect(c, &QCheckBox::toggled, this, [this, c]() { CheckWarranty_Action(c); });
          }},
         {QStringLiteral("FieldDateContract"), [=, this]() {
-             ComboBox *f = comboBox(FieldDateContract);
+             ComboBox *f = comboBox(m_entryForm->FieldDateContract);
              connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDateContract_LostFocus(f); });
              connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDateContract_GotFocus(f); });
              f->KeyDown = [this, f](const QString &key) { return FieldDateContract_KeyDown(f, key); };
@@ -166,14 +172,14 @@ Main::Makers Main::entryFormMakers()
          }},
         {QStringLiteral("PopupContract"), [=, this]() {
              // Its five rows come with its Open event, once the window is built.
-             PopupMenu *p = popupMenu(PopupContract);
+             PopupMenu *p = popupMenu(m_entryForm->PopupContract);
              connect(p, &PopupMenu::Change, this, [this, p]() { PopupContract_Change(p); });
              connect(p, &PopupMenu::Open, this, [this, p]() { PopupContract_Open(p); });
          }},
         {QStringLiteral("TextAreaDetail"), [this]() {
              // Plain text; Tab moves on. Spell checking is not offered by
              // the platform's text area and is left out.
-             TextArea *a = TextAreaDetail = designed(new TextArea);
+             TextArea *a = m_entryForm->TextAreaDetail = designed(new TextArea);
              a->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
              a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
              a->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -183,12 +189,12 @@ Main::Makers Main::entryFormMakers()
              connect(a, &TextArea::LostFocus, this, [this, a]() { TextAreaDetail_LostFocus(a); });
              a->KeyDown = [this, a](const QString &key) { return TextAreaDetail_KeyDown(a, key); };
          }},
-        {QStringLiteral("DateContractOK"), [=, this]() { paintBy(canvas(DateContractOK), &Main::DateContractOK_Paint); }},
-        {QStringLiteral("DateInvoiceOK"), [=, this]() { paintBy(canvas(DateInvoiceOK), &Main::DateInvoiceOK_Paint); }},
+        {QStringLiteral("DateContractOK"), [=, this]() { paintBy(canvas(m_entryForm->DateContractOK), &Main::DateContractOK_Paint); }},
+        {QStringLiteral("DateInvoiceOK"), [=, this]() { paintBy(canvas(m_entryForm->DateInvoiceOK), &Main::DateInvoiceOK_Paint); }},
         {QStringLiteral("KtTags1"), [this]() { designed(m_tags->makeKtTags1()); }},
-        {QStringLiteral("DateInvoiceOK2"), [=, this]() { paintBy(canvas(DateInvoiceOK2), &Main::DateInvoiceOK2_Paint); }},
+        {QStringLiteral("DateInvoiceOK2"), [=, this]() { paintBy(canvas(m_entryForm->DateInvoiceOK2), &Main::DateInvoiceOK2_Paint); }},
         {QStringLiteral("FieldDate2"), [=, this]() {
-             ComboBox *f = comboBox(FieldDate2);
+             ComboBox *f = comboBox(m_entryForm->FieldDate2);
              connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDate2_GotFocus(f); });
              f->KeyDown = [this, f](const QString &key) { return FieldDate2_KeyDown(f, key); };
              connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldDate2_TextChanged(f); });
@@ -196,48 +202,48 @@ Main::Makers Main::entryFormMakers()
              connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDate2_LostFocus(f); });
          }},
         {QStringLiteral("LabelDate2"), [=, this]() {
-             caption(LabelDate2, QString(), true, &Main::LabelDate2_Action, &Main::LabelDate2_Edit);
+             caption(m_entryForm->LabelDate2, QString(), true, &EntryFormPart::LabelDate2_Action, &EntryFormPart::LabelDate2_Edit);
          }},
         {QStringLiteral("LabelDate"), [=, this]() {
-             caption(LabelDate, QString(), true, &Main::LabelDate_Action, &Main::LabelDate_Edit);
+             caption(m_entryForm->LabelDate, QString(), true, &EntryFormPart::LabelDate_Action, &EntryFormPart::LabelDate_Edit);
          }},
         {QStringLiteral("LabelReference"), [=, this]() {
-             caption(LabelReference, QString(), true, &Main::LabelReference_Action, &Main::LabelReference_Edit);
+             caption(m_entryForm->LabelReference, QString(), true, &EntryFormPart::LabelReference_Action, &EntryFormPart::LabelReference_Edit);
          }},
         {QStringLiteral("LabelCompany"), [=, this]() {
-             caption(LabelCompany, QString(), true, &Main::LabelCompany_Action, &Main::LabelCompany_Edit);
+             caption(m_entryForm->LabelCompany, QString(), true, &EntryFormPart::LabelCompany_Action, &EntryFormPart::LabelCompany_Edit);
          }},
         {QStringLiteral("LabelCategory"), [=, this]() {
-             caption(LabelCategory, QString(), true, &Main::LabelCategory_Action, &Main::LabelCategory_Edit);
+             caption(m_entryForm->LabelCategory, QString(), true, &EntryFormPart::LabelCategory_Action, &EntryFormPart::LabelCategory_Edit);
          }},
         {QStringLiteral("LabelTyp"), [=, this]() {
-             caption(LabelTyp, Languages::Cons_Type(), false, &Main::LabelTyp_Action, &Main::LabelTyp_Edit);
+             caption(m_entryForm->LabelTyp, Languages::Cons_Type(), false, &EntryFormPart::LabelTyp_Action, &EntryFormPart::LabelTyp_Edit);
          }},
         {QStringLiteral("LabelTags"), [=, this]() {
-             caption(LabelTags, Languages::Cons_Tags(), false, &Main::LabelTags_Action, &Main::LabelTags_Edit);
+             caption(m_entryForm->LabelTags, Languages::Cons_Tags(), false, &EntryFormPart::LabelTags_Action, &EntryFormPart::LabelTags_Edit);
          }},
         {QStringLiteral("LabelAmount2"), [=, this]() {
-             caption(LabelAmount2, Languages::Cons_Amount(), false, &Main::LabelAmount2_Action, &Main::LabelAmount2_Edit);
+             caption(m_entryForm->LabelAmount2, Languages::Cons_Amount(), false, &EntryFormPart::LabelAmount2_Action, &EntryFormPart::LabelAmount2_Edit);
          }},
         {QStringLiteral("LabelIsWarranty"), [=, this]() {
-             caption(LabelIsWarranty, Languages::Cons_IsWarranty(), false, &Main::LabelIsWarranty_Action,
-                     &Main::LabelIsWarranty_Edit);
+             caption(m_entryForm->LabelIsWarranty, Languages::Cons_IsWarranty(), false, &EntryFormPart::LabelIsWarranty_Action,
+                     &EntryFormPart::LabelIsWarranty_Edit);
          }},
         {QStringLiteral("LabelIsWarranty2"), [=, this]() {
-             caption(LabelIsWarranty2, Languages::Cons_Contract(), false, &Main::LabelIsWarranty2_Action,
-                     &Main::LabelIsWarranty2_Edit);
+             caption(m_entryForm->LabelIsWarranty2, Languages::Cons_Contract(), false, &EntryFormPart::LabelIsWarranty2_Action,
+                     &EntryFormPart::LabelIsWarranty2_Edit);
          }},
         {QStringLiteral("LabelDetail"), [=, this]() {
-             caption(LabelDetail, Languages::Cons_Detail(), false, &Main::LabelDetail_Action, &Main::LabelDetail_Edit);
+             caption(m_entryForm->LabelDetail, Languages::Cons_Detail(), false, &EntryFormPart::LabelDetail_Action, &EntryFormPart::LabelDetail_Edit);
          }},
         {QStringLiteral("LabelDateInvoiceWarning"), [this]() {
-             LabelDateInvoiceWarning = designed(label(QStringLiteral("Date"), DesignFonts::smallSystem(), true));
+             m_entryForm->LabelDateInvoiceWarning = designed(label(QStringLiteral("Date"), DesignFonts::smallSystem(), true));
          }},
         {QStringLiteral("LabelDateInvoiceWarning2"), [this]() {
-             LabelDateInvoiceWarning2 = designed(label(QStringLiteral("Date"), DesignFonts::smallSystem(), true));
+             m_entryForm->LabelDateInvoiceWarning2 = designed(label(QStringLiteral("Date"), DesignFonts::smallSystem(), true));
          }},
         {QStringLiteral("KtSearchResult1"), [this]() {
-             KtSearchResult *r = KtSearchResult1 = designed(new KtSearchResult);
+             KtSearchResult *r = m_entryForm->KtSearchResult1 = designed(new KtSearchResult);
              connect(r, &KtSearchResult::ItemSelected, this,
                      [this, r](const QString &text, bool confirmed) { KtSearchResult1_ItemSelected(r, text, confirmed); });
              connect(r, &KtSearchResult::Tab, this, [this, r]() { KtSearchResult1_Tab(r); });
@@ -245,7 +251,7 @@ Main::Makers Main::entryFormMakers()
              r->KeyDown = [this, r](const QString &key) { return KtSearchResult1_KeyDown(r, key); };
          }},
         {QStringLiteral("ScrollAdd"), [this]() {
-             QScrollBar *b = ScrollAdd = designed(new QScrollBar(Qt::Vertical));
+             QScrollBar *b = m_entryForm->ScrollAdd = designed(new QScrollBar(Qt::Vertical));
              b->setRange(0, 100);
              b->setValue(0);
              b->setSingleStep(1);
@@ -255,11 +261,11 @@ Main::Makers Main::entryFormMakers()
              connect(b, &QScrollBar::valueChanged, this, [this, b]() { ScrollAdd_ValueChanged(b); });
          }},
         {QStringLiteral("CanvasLineDetail"), [=, this]() {
-             paintBy(canvas(CanvasLineDetail), &Main::CanvasLineDetail_Paint);
+             paintBy(canvas(m_entryForm->CanvasLineDetail), &Main::CanvasLineDetail_Paint);
          }},
-        {QStringLiteral("CanvasFondAdd"), [=, this]() { paintBy(canvas(CanvasFondAdd), &Main::CanvasFondAdd_Paint); }},
+        {QStringLiteral("CanvasFondAdd"), [=, this]() { paintBy(canvas(m_entryForm->CanvasFondAdd), &Main::CanvasFondAdd_Paint); }},
         {QStringLiteral("ButtonAddClose"), [this]() {
-             KtButton *b = ButtonAddClose = designed(new KtButton);
+             KtButton *b = m_entryForm->ButtonAddClose = designed(new KtButton);
              b->setToolTip(Languages::Cons_Cancel());
              b->setPressed(false);
              b->setWinActive(false);

@@ -6,6 +6,7 @@
 
 #include "controls/ControlCanvas.h"
 #include "controls/ListBox.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/StatusMeasure.h"
 #include "mainwindow/WindowLayout.h"
 #include "sourcelist/SourceListPart.h"
@@ -32,7 +33,7 @@ void Main::SubResize()
     MoveByBackground(false);
     QWidget *content = centralWidget();
     // Nothing to place while the window is still being built.
-    if (!content || !MainPage || !sourceList()->ListDB || !ScrollAdd || !RoundRectangleSave || !CanvasBottomView || !LabelInfo)
+    if (!content || !MainPage || !sourceList()->ListDB || !m_entryForm->ScrollAdd || !RoundRectangleSave || !CanvasBottomView || !LabelInfo)
         return;
     auto widget = [this](const char *name) { return control<QWidget>(QString::fromLatin1(name)); };
     QWidget *preview = widget("KtPreview1");
@@ -62,13 +63,13 @@ void Main::SubResize()
     in.totalPage = viewer()->TotalPage;
     in.viewHeader = CanvasFondView->geometry();
     in.viewBottom = CanvasBottomView->geometry();
-    in.entryHeader = CanvasFondAdd->geometry();
+    in.entryHeader = m_entryForm->CanvasFondAdd->geometry();
     in.tagsTop = tags ? tags->y() : 0;
     in.tagsHeight = tags ? tags->height() : 29;
     in.detailHeight = widget("TextAreaDetail") ? widget("TextAreaDetail")->height() : 22;
-    in.formPanelTop = RoundRectangleAdd->y();
+    in.formPanelTop = m_entryForm->RoundRectangleAdd->y();
     in.savePanelTop = RoundRectangleSave->y();
-    in.scrollValue = ScrollAdd->value();
+    in.scrollValue = m_entryForm->ScrollAdd->value();
     const WindowLayout::Outputs o = WindowLayout::layout(in);
 
     // Left column.
@@ -110,17 +111,17 @@ void Main::SubResize()
     for (const auto &r : o.formTops)
         if (QWidget *w = control<QWidget>(r.first))
             w->move(w->x(), r.second);
-    CanvasScroll->resize(CanvasScroll->width(), o.contentHeight);
-    RoundRectangleAdd->resize(RoundRectangleAdd->width(), o.formPanelHeight);
+    m_entryForm->CanvasScroll->resize(m_entryForm->CanvasScroll->width(), o.contentHeight);
+    m_entryForm->RoundRectangleAdd->resize(m_entryForm->RoundRectangleAdd->width(), o.formPanelHeight);
     RoundRectangleScanFiles->setGeometry(RoundRectangleScanFiles->x(), o.filesPanelTop,
                                          RoundRectangleScanFiles->width(), std::max(0, o.filesPanelHeight));
     if (o.scrollShown) {
-        ScrollAdd->setMaximum(o.scrollMaximum);
-        ScrollAdd->setValue(o.scrollValue);
-        ScrollAdd->show();
+        m_entryForm->ScrollAdd->setMaximum(o.scrollMaximum);
+        m_entryForm->ScrollAdd->setValue(o.scrollValue);
+        m_entryForm->ScrollAdd->show();
     } else {
-        ScrollAdd->setValue(0);
-        ScrollAdd->hide();
+        m_entryForm->ScrollAdd->setValue(0);
+        m_entryForm->ScrollAdd->hide();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "controls/MenuButton.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
+#include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
@@ -248,7 +249,7 @@ void Main::Event_Deactivate()
     if (MainPage->currentIndex() != 2)
         return;
     // The entry form closes its suggestions and drops an unconfirmed tag.
-    KtSearchResult1->Hide();
+    m_entryForm->KtSearchResult1->Hide();
     if (FieldType == QLatin1String("Tags"))
         QMetaObject::invokeMethod(control(QStringLiteral("KtTags1")), "ClearFocus");
 }

@@ -11,6 +11,7 @@
 #include "controls/KtSlider.h"
 #include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/PageSwitch.h"
 #include "platform/ModeTimer.h"
 #include "viewer/ViewerPart.h"
@@ -41,7 +42,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     SpaceKeyUsed = true;
     TimerSpace->setRunMode(ModeTimer::Single);
     TimerSpace->Reset();
-    KtSearchResult1->Hide();
+    m_entryForm->KtSearchResult1->Hide();
 
     PageSwitch::Inputs in;
     in.page = panel->currentIndex();
@@ -57,7 +58,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     const PageSwitch::States s = PageSwitch::states(in);
 
     if (s.scrollEntryTop)
-        ScrollAdd->setValue(0);
+        m_entryForm->ScrollAdd->setValue(0);
     setEnabledIf(KtListItems, s.listEnabled);
     viewer()->SubPreviewForPage(s.previewEnabled, s.previewPicture);
     if (s.selectView)

@@ -3,6 +3,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "controls/KtCheckBox.h"
 #include "controls/KtSearchResult.h"
 #include "filing/PageListPart.h"
@@ -33,8 +35,8 @@ void Main::makePageListPart()
     links.moveNoFileMemo = [this]() { SubMoveNoFileMemo(); };
     links.startSuggestion = [this]() { TimerAutoComplete->setRunMode(ModeTimer::Single); };
     links.hideSuggestions = [this]() {
-        if (KtSearchResult1)
-            KtSearchResult1->Hide();
+        if (m_entryForm->KtSearchResult1)
+            m_entryForm->KtSearchResult1->Hide();
     };
     links.forgetSuggestion = [this]() { LastSelectedScan.clear(); };
     links.forgetHandChanges = [this]() { DataManuelChanged = false; };

@@ -3,6 +3,8 @@
 
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+
+#include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
 #include "viewer/ViewerPart.h"
 
@@ -43,14 +45,14 @@ void Main::makePrefsPart()
         m_viewer->SubSetPreview();
     };
     l.rebuildBookPopup = [this]() { SubPopupType(); };
-    l.currencyRows = [this]() { return PopupCurrency ? PopupCurrency->rows() : QList<PopupRow>(); };
-    l.currencyIndex = [this]() { return PopupCurrency ? PopupCurrency->ListIndex() : -1; };
+    l.currencyRows = [this]() { return m_entryForm->PopupCurrency ? m_entryForm->PopupCurrency->rows() : QList<PopupRow>(); };
+    l.currencyIndex = [this]() { return m_entryForm->PopupCurrency ? m_entryForm->PopupCurrency->ListIndex() : -1; };
     l.setCurrencyPopup = [this](const QList<PopupRow> &rows, int index) {
-        if (!PopupCurrency)
+        if (!m_entryForm->PopupCurrency)
             return;
-        const QSignalBlocker quiet(PopupCurrency);
-        PopupCurrency->setRows(rows);
-        PopupCurrency->setListIndex(index);
+        const QSignalBlocker quiet(m_entryForm->PopupCurrency);
+        m_entryForm->PopupCurrency->setRows(rows);
+        m_entryForm->PopupCurrency->setListIndex(index);
     };
     l.indexBusy = [this]() { return ThreadDocIndex && ThreadDocIndex->ThreadState() != WorkerThread::NotRunning; };
     // Never killed: asked to stop, then waited for.

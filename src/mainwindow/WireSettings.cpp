@@ -3,6 +3,8 @@
 
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+
+#include "filing/EntryFormPart.h"
 #include "viewer/ViewerPart.h"
 
 #include "settings/SettingsPart.h"
@@ -16,7 +18,7 @@ void Main::makeSettingsPart()
     links.rowHeightSlider = [this]() { return SliderSizeM1; };
     links.tileSizeSlider = [this]() { return SliderSizeM2; };
     links.dataAnalysis = [this]() { return SwitchDataAnalysis; };
-    links.currencyPopup = [this]() { return PopupCurrency; };
+    links.currencyPopup = [this]() { return m_entryForm->PopupCurrency; };
     links.searchField = [this]() { return KtSearchField1; };
     links.datePicker = [this]() { return KtCalender1; };
     links.previewPane = [this]() { return control<QWidget>(QStringLiteral("KtPreview1")); };

@@ -2,6 +2,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "databases/DatabasesPart.h"
 
 #include "controls/KtSearchResult.h"
@@ -29,16 +31,16 @@ void Main::makeTagsPart()
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     links.hideMe = [this](bool show) { SubHideMe(show); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
-    links.bookPopup = [this]() { return PopupType; };
+    links.bookPopup = [this]() { return m_entryForm->PopupType; };
     links.refreshBookPopup = [this]() { SubPopupType(); };
     links.fieldType = [this]() { return FieldType; };
     links.setFieldType = [this](const QString &field) { FieldType = field; };
-    links.suggestionPopup = [this]() { return KtSearchResult1; };
-    links.placePopup = [this](QWidget *field) { SubPlacePopup(field); };
+    links.suggestionPopup = [this]() { return m_entryForm->KtSearchResult1; };
+    links.placePopup = [this](QWidget *field) { m_entryForm->SubPlacePopup(field); };
     links.searchField = [this](bool show) { SubSearchField(show); };
     links.resizeForm = [this]() { SubResize(); };
-    links.focusCompany = [this](Qt::FocusReason reason) { FieldCompany->setFocus(reason); };
-    links.shiftHeld = [this]() { return SubShiftHeld(); };
+    links.focusCompany = [this](Qt::FocusReason reason) { m_entryForm->FieldCompany->setFocus(reason); };
+    links.shiftHeld = [this]() { return m_entryForm->SubShiftHeld(); };
     links.changedByHand = [this](const QWidget *control) { SubChangedByHand(control); };
     links.accentColor = [this]() { return myAccentColor; };
     m_tags = new TagsPart(state, std::move(links), this);

@@ -3,6 +3,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "filing/PageListPart.h"
 
 #include "controls/KtCheckBox.h"
@@ -26,7 +28,7 @@ void Main::makeViewerPart()
     viewer.viewPrevious = [this]() { return ButtonPLeft; };
     viewer.viewNext = [this]() { return ButtonPRight; };
     viewer.viewPageCounter = [this]() { return TextPageView; };
-    viewer.entryBand = [this]() { return CanvasFondAdd; };
+    viewer.entryBand = [this]() { return m_entryForm->CanvasFondAdd; };
     viewer.pageList = [this]() { return m_pageList->ListScan; };
     viewer.noFile = [this]() { return pageNoFile(); };
     viewer.pageThumbnail = [this](int row) { return SubScanThumbnail(row); };

@@ -7,6 +7,7 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "tags/TagsPart.h"
+#include "filing/EntryFormPart.h"
 #include "textindex/SuggestionForm.h"
 
 #include <QCheckBox>
@@ -33,10 +34,10 @@ public:
     QString text(Field field) const override
     {
         switch (field) {
-        case Field::Company: return m->FieldCompany->text();
-        case Field::Reference: return m->FieldReference->text();
-        case Field::Category: return m->FieldCategory->Text();
-        case Field::Warranty: return m->FieldWarranty->Text();
+        case Field::Company: return m->entryForm()->FieldCompany->text();
+        case Field::Reference: return m->entryForm()->FieldReference->text();
+        case Field::Category: return m->entryForm()->FieldCategory->Text();
+        case Field::Warranty: return m->entryForm()->FieldWarranty->Text();
         case Field::Tags: return m->tags()->SubTagsTyped();
         }
         return QString();
@@ -45,10 +46,10 @@ public:
     void setText(Field field, const QString &text) override
     {
         switch (field) {
-        case Field::Company: m->FieldCompany->setText(text); break;
-        case Field::Reference: m->FieldReference->setText(text); break;
-        case Field::Category: m->FieldCategory->setText(text); break;
-        case Field::Warranty: m->FieldWarranty->setText(text); break;
+        case Field::Company: m->entryForm()->FieldCompany->setText(text); break;
+        case Field::Reference: m->entryForm()->FieldReference->setText(text); break;
+        case Field::Category: m->entryForm()->FieldCategory->setText(text); break;
+        case Field::Warranty: m->entryForm()->FieldWarranty->setText(text); break;
         case Field::Tags: break;
         }
     }
@@ -57,20 +58,20 @@ public:
     {
         switch (field) {
         case Field::Company:
-            m->FieldCompany->setFocus();
-            m->FieldCompany->selectAll();
+            m->entryForm()->FieldCompany->setFocus();
+            m->entryForm()->FieldCompany->selectAll();
             break;
         case Field::Reference:
-            m->FieldReference->setFocus();
-            m->FieldReference->selectAll();
+            m->entryForm()->FieldReference->setFocus();
+            m->entryForm()->FieldReference->selectAll();
             break;
         case Field::Category:
-            m->FieldCategory->setFocus();
-            if (m->FieldCategory->lineEdit())
-                m->FieldCategory->lineEdit()->selectAll();
+            m->entryForm()->FieldCategory->setFocus();
+            if (m->entryForm()->FieldCategory->lineEdit())
+                m->entryForm()->FieldCategory->lineEdit()->selectAll();
             break;
         case Field::Warranty:
-            m->FieldWarranty->setFocus();
+            m->entryForm()->FieldWarranty->setFocus();
             break;
         case Field::Tags:
             m->tags()->SubTagsFocus();
@@ -81,7 +82,7 @@ public:
     QRect geometry(Field field) const override
     {
         const QWidget *w = widget(field);
-        const QWidget *frame = m->KtSearchResult1->parentWidget();
+        const QWidget *frame = m->entryForm()->KtSearchResult1->parentWidget();
         if (!w || !frame)
             return QRect();
         return QRect(frame->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size());
@@ -90,9 +91,9 @@ public:
     void selectBook(const QString &code) override
     {
         const QString tag = QStringLiteral("SelFolder|") + code;
-        for (int row = 0; row < m->PopupType->ListCount(); ++row) {
-            if (m->PopupType->RowTag(row) == tag) {
-                m->PopupType->setListIndex(row);
+        for (int row = 0; row < m->entryForm()->PopupType->ListCount(); ++row) {
+            if (m->entryForm()->PopupType->RowTag(row) == tag) {
+                m->entryForm()->PopupType->setListIndex(row);
                 return;
             }
         }
@@ -100,13 +101,13 @@ public:
 
     QString book() const override
     {
-        const int row = m->PopupType->ListIndex();
-        const QString tag = row < 0 ? QString() : m->PopupType->RowTag(row);
+        const int row = m->entryForm()->PopupType->ListIndex();
+        const QString tag = row < 0 ? QString() : m->entryForm()->PopupType->RowTag(row);
         return tag.startsWith(QLatin1String("SelFolder|")) ? tag.mid(10) : QString();
     }
 
-    void setWarranty(bool on) override { m->CheckWarranty->setChecked(on); }
-    bool warranty() const override { return m->CheckWarranty->isChecked(); }
+    void setWarranty(bool on) override { m->entryForm()->CheckWarranty->setChecked(on); }
+    bool warranty() const override { return m->entryForm()->CheckWarranty->isChecked(); }
 
     QStringList knownTags() const override
     {
@@ -124,10 +125,10 @@ private:
     const QWidget *widget(Field field) const
     {
         switch (field) {
-        case Field::Company: return m->FieldCompany;
-        case Field::Reference: return m->FieldReference;
-        case Field::Category: return m->FieldCategory;
-        case Field::Warranty: return m->FieldWarranty;
+        case Field::Company: return m->entryForm()->FieldCompany;
+        case Field::Reference: return m->entryForm()->FieldReference;
+        case Field::Category: return m->entryForm()->FieldCategory;
+        case Field::Warranty: return m->entryForm()->FieldWarranty;
         case Field::Tags: return m->tags()->SubTagsWidget();
         }
         return nullptr;

@@ -9,6 +9,7 @@
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
 #include "tags/TagsPart.h"
 #include "textindex/SuggestionForm.h"
@@ -33,11 +34,11 @@ void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &te
         if (FieldType == kTags)
             tags()->SubTagsFocus();
         else if (FieldType == kCategory)
-            FieldCategory->setFocus();
+            m_entryForm->FieldCategory->setFocus();
         else if (FieldType == kCompany)
-            FieldCompany->setFocus();
+            m_entryForm->FieldCompany->setFocus();
         else if (FieldType == kReference)
-            FieldReference->setFocus();
+            m_entryForm->FieldReference->setFocus();
         return;
     }
 
@@ -47,17 +48,17 @@ void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &te
         return;
     }
     if (FieldType == kCategory) {
-        FieldCategory->setText(text);
-        FieldCompany->setFocus();
+        m_entryForm->FieldCategory->setText(text);
+        m_entryForm->FieldCompany->setFocus();
     } else if (FieldType == kCompany) {
         // Filled from the company's documents as when it is taken with
         // the keyboard; the focus goes to the reference in either case.
-        FieldCompany->setText(text);
-        if (!SubFillFromCompany())
-            FieldReference->setFocus();
+        m_entryForm->FieldCompany->setText(text);
+        if (!m_entryForm->SubFillFromCompany())
+            m_entryForm->FieldReference->setFocus();
     } else if (FieldType == kReference) {
-        FieldReference->setText(text);
-        FieldDate->setFocus();
+        m_entryForm->FieldReference->setText(text);
+        m_entryForm->FieldDate->setFocus();
     }
     popup->Hide();
 }
@@ -70,7 +71,7 @@ void Main::KtSearchResult1_Tab(KtSearchResult *popup)
     if (FieldType != kTags)
         return;
     tags()->SubTagsClearFocus();
-    FieldCompany->setFocus();
+    m_entryForm->FieldCompany->setFocus();
 }
 
 bool Main::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)

@@ -11,6 +11,7 @@
 #include "controls/KtSwitch.h"
 #include "controls/SuggestionKeys.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
 #include "platform/ModeTimer.h"
 
@@ -80,7 +81,7 @@ bool Main::SubAutoCompleteSupplier()
 
     // What was typed for this page before comes back first.
     if (form->restoreMemo(path)) {
-        KtSearchResult1->Hide();
+        m_entryForm->KtSearchResult1->Hide();
         form->focus(form->text(Field::Reference).isEmpty() ? Field::Company : Field::Reference);
         return true;
     }
@@ -110,17 +111,17 @@ bool Main::SubAutoCompleteSupplier()
     auto showUnderCompany = [&](const QStringList &rows) {
         FieldType = kCompany;
         const QRect field = form->geometry(Field::Company);
-        KtSearchResult1->DeleteAllRows();
+        m_entryForm->KtSearchResult1->DeleteAllRows();
         for (const QString &row : rows)
-            KtSearchResult1->AddRow(row);
-        KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(field, KtSearchResult1->height()));
-        KtSearchResult1->show();
-        KtSearchResult1->raise();
+            m_entryForm->KtSearchResult1->AddRow(row);
+        m_entryForm->KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(field, m_entryForm->KtSearchResult1->height()));
+        m_entryForm->KtSearchResult1->show();
+        m_entryForm->KtSearchResult1->raise();
     };
     switch (out.kind) {
     case CompanySuggestion::Outcome::Kind::Popup:
         if (out.popup.isEmpty())
-            KtSearchResult1->Hide();
+            m_entryForm->KtSearchResult1->Hide();
         else
             showUnderCompany(out.popup);
         break;
@@ -132,7 +133,7 @@ bool Main::SubAutoCompleteSupplier()
         form->setText(Field::Company, out.company);
         DataManuelChanged = false;
         SubAutoCompleteCategory(out.documentId > 0 ? QString::number(out.documentId) : QString());
-        KtSearchResult1->Hide();
+        m_entryForm->KtSearchResult1->Hide();
         form->focus(Field::Reference);
         break;
     case CompanySuggestion::Outcome::Kind::Nothing:
@@ -229,9 +230,9 @@ bool fillFromCompanyBehind(Main &m)
             }
             // The reference written now is selected, as when the field
             // takes the focus with it.
-            if (m.FieldReference && m.FieldReference->hasFocus() && asked.reference != latest->reference
+            if (m.entryForm()->FieldReference && m.entryForm()->FieldReference->hasFocus() && asked.reference != latest->reference
                 && form->text(Field::Reference) == latest->reference)
-                m.FieldReference->selectAll();
+                m.entryForm()->FieldReference->selectAll();
         });
 }
 
@@ -275,7 +276,7 @@ namespace {
 void offerRows(Main &m, const QStringList *rows, bool show)
 {
     SuggestionForm *form = m.suggestionForm();
-    KtSearchResult *popup = m.KtSearchResult1;
+    KtSearchResult *popup = m.entryForm()->KtSearchResult1;
     if (rows) {
         popup->DeleteAllRows();
         popup->AddRows(*rows);
@@ -331,7 +332,7 @@ std::optional<TypingSuggestions::Query> storedValuesQuery(const QString &type, S
 void Main::SubSearchField(bool show)
 {
     SuggestionForm *form = suggestionForm();
-    if (show && !KtSearchResult1->isHidden() && FieldType != kTags) {
+    if (show && !m_entryForm->KtSearchResult1->isHidden() && FieldType != kTags) {
         offerRows(*this, nullptr, show);
         return;
     }

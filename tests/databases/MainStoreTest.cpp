@@ -16,6 +16,7 @@
 #include "databases/DatabasesPart.h"
 #include "databases/KtUpdateDB.h"
 #include "doclist/KtListBox.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -824,16 +825,16 @@ TEST_F(MainStoreTest, RestoreVoidsAnEditOfTheReplacedArchiveBackupKeepsIt)
 
     main->SubRecordEdit(id);
     ASSERT_TRUE(main->RecordEdit);
-    main->FieldCompany->setText(QStringLiteral("Typed before the backup"));
+    main->entryForm()->FieldCompany->setText(QStringLiteral("Typed before the backup"));
     main->databases()->SubBackupDB();
     EXPECT_TRUE(main->RecordEdit);
     EXPECT_EQ(main->RecordID, id);
-    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Typed before the backup"));
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Typed before the backup"));
 
     main->databases()->SubRestore();
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
     EXPECT_FALSE(main->RecordEdit);
-    EXPECT_EQ(main->FieldCompany->text(), QString());
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), QString());
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
 }
 

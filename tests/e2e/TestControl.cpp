@@ -101,6 +101,7 @@
 #include "controls/KtSearchResult.h"
 #include "doclist/KtListBox.h"
 #include "controls/SourceListModel.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
 #include "sourcelist/SourceListPart.h"
@@ -808,7 +809,7 @@ QString answer(const QString &line)
     }
     if (command == QLatin1String("suggestions")) {
         QStringList out;
-        KtSearchResult *r = main->KtSearchResult1;
+        KtSearchResult *r = main->entryForm()->KtSearchResult1;
         for (int i = 0; r && r->isVisible() && i < r->ListCount(); ++i)
             out << r->List(i);
         return QStringLiteral("ok ") + out.join(QLatin1Char('|'));

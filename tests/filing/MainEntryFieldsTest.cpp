@@ -18,6 +18,7 @@
 #include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
 #include "filing/DetailLinks.h"
+#include "filing/EntryFormPart.h"
 #include "filing/KtFieldMemo.h"
 #include "mainwindow/Main.h"
 #include "filing/PageListPart.h"
@@ -81,13 +82,13 @@ protected:
         archive.db.close();
         ASSERT_TRUE(window.db.open(archive.path));
         window.databases()->SubDBReadLabel();
-        window.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
-        window.PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
-        window.PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));
-        window.PopupType->setListIndex(0);
+        window.entryForm()->PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+        window.entryForm()->PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
+        window.entryForm()->PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));
+        window.entryForm()->PopupType->setListIndex(0);
         window.SwitchDataAnalysis->setValue(true);
-        window.KeyboardNow = [this]() { return modifiers; };
-        window.MouseButtonsNow = [this]() { return buttons; };
+        window.entryForm()->KeyboardNow = [this]() { return modifiers; };
+        window.entryForm()->MouseButtonsNow = [this]() { return buttons; };
         window.show();
         window.MainPage->setCurrentIndex(2);
         window.activateWindow();
@@ -109,17 +110,17 @@ protected:
     QStringList rows() const
     {
         QStringList r;
-        for (int i = 0; i < window.KtSearchResult1->ListCount(); ++i)
-            r << window.KtSearchResult1->List(i);
+        for (int i = 0; i < window.entryForm()->KtSearchResult1->ListCount(); ++i)
+            r << window.entryForm()->KtSearchResult1->List(i);
         return r;
     }
     bool key(QWidget *w, const QString &k)
     {
-        if (w == window.FieldCompany)
-            return window.FieldCompany_KeyDown(window.FieldCompany, k);
-        if (w == window.FieldReference)
-            return window.FieldReference_KeyDown(window.FieldReference, k);
-        return window.FieldCategory_KeyDown(window.FieldCategory, k);
+        if (w == window.entryForm()->FieldCompany)
+            return window.entryForm()->FieldCompany_KeyDown(window.entryForm()->FieldCompany, k);
+        if (w == window.entryForm()->FieldReference)
+            return window.entryForm()->FieldReference_KeyDown(window.entryForm()->FieldReference, k);
+        return window.entryForm()->FieldCategory_KeyDown(window.entryForm()->FieldCategory, k);
     }
 
     Archive archive;
@@ -138,122 +139,122 @@ const QString kEscape = QString(QChar(27));
 
 TEST_F(MainEntryFieldsTest, ACompanyChosenByKeyFillsTheFormFromItsLatestDocument)
 {
-    focus(window.FieldCompany);
+    focus(window.entryForm()->FieldCompany);
     EXPECT_EQ(window.FieldType, QStringLiteral("Company"));
-    QTest::keyClicks(window.FieldCompany, QStringLiteral("ac"));
-    ASSERT_FALSE(window.KtSearchResult1->isHidden());
+    QTest::keyClicks(window.entryForm()->FieldCompany, QStringLiteral("ac"));
+    ASSERT_FALSE(window.entryForm()->KtSearchResult1->isHidden());
     EXPECT_EQ(rows(), QStringList({"Acme", "Acorn 50%"}));
     // The popup hangs under the field.
-    const QPoint under = window.KtSearchResult1->parentWidget()->mapFromGlobal(
-        window.FieldCompany->mapToGlobal(QPoint(-18, window.FieldCompany->height())));
-    EXPECT_EQ(window.KtSearchResult1->pos(), under);
-    EXPECT_EQ(window.KtSearchResult1->width(), window.FieldCompany->width() + 36);
+    const QPoint under = window.entryForm()->KtSearchResult1->parentWidget()->mapFromGlobal(
+        window.entryForm()->FieldCompany->mapToGlobal(QPoint(-18, window.entryForm()->FieldCompany->height())));
+    EXPECT_EQ(window.entryForm()->KtSearchResult1->pos(), under);
+    EXPECT_EQ(window.entryForm()->KtSearchResult1->width(), window.entryForm()->FieldCompany->width() + 36);
     // Typing a company counts as typed by hand, yet the filling runs.
     EXPECT_TRUE(window.DataManuelChanged);
     EXPECT_TRUE(window.DataNotSaved);
 
-    EXPECT_TRUE(key(window.FieldCompany, kUp));
-    EXPECT_EQ(window.KtSearchResult1->ListIndex(), 0);
-    EXPECT_TRUE(key(window.FieldCompany, kReturn));
-    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
-    EXPECT_EQ(window.FieldReference->text(), QStringLiteral("Invoice 7"));
-    EXPECT_EQ(window.FieldCategory->Text(), QStringLiteral("Energy"));
+    EXPECT_TRUE(key(window.entryForm()->FieldCompany, kUp));
+    EXPECT_EQ(window.entryForm()->KtSearchResult1->ListIndex(), 0);
+    EXPECT_TRUE(key(window.entryForm()->FieldCompany, kReturn));
+    EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(window.entryForm()->FieldReference->text(), QStringLiteral("Invoice 7"));
+    EXPECT_EQ(window.entryForm()->FieldCategory->Text(), QStringLiteral("Energy"));
     EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Power</tags>Home"));
-    EXPECT_EQ(window.PopupType->RowTag(window.PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
-    EXPECT_TRUE(window.CheckWarranty->isChecked());
-    EXPECT_EQ(QApplication::focusWidget(), window.FieldReference);
-    EXPECT_EQ(window.FieldReference->selectedText(), QStringLiteral("Invoice 7"));
-    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    EXPECT_EQ(window.entryForm()->PopupType->RowTag(window.entryForm()->PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
+    EXPECT_TRUE(window.entryForm()->CheckWarranty->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldReference);
+    EXPECT_EQ(window.entryForm()->FieldReference->selectedText(), QStringLiteral("Invoice 7"));
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
     // The filled form still lets a later company fill it again.
     EXPECT_FALSE(window.DataManuelChanged);
 
     // A category changed by hand stops the filling: Tab with the only
     // suggestion takes it and moves on, the rest stays.
-    focus(window.FieldCategory);
-    window.FieldCategory->lineEdit()->selectAll();
-    QTest::keyClicks(window.FieldCategory->lineEdit(), QStringLiteral("Mine"));
+    focus(window.entryForm()->FieldCategory);
+    window.entryForm()->FieldCategory->lineEdit()->selectAll();
+    QTest::keyClicks(window.entryForm()->FieldCategory->lineEdit(), QStringLiteral("Mine"));
     EXPECT_TRUE(window.DataManuelChanged);
-    focus(window.FieldCompany);
-    window.FieldCompany->clear();
-    QTest::keyClicks(window.FieldCompany, QStringLiteral("corn"));
+    focus(window.entryForm()->FieldCompany);
+    window.entryForm()->FieldCompany->clear();
+    QTest::keyClicks(window.entryForm()->FieldCompany, QStringLiteral("corn"));
     ASSERT_EQ(rows(), QStringList({"Acorn 50%"}));
-    EXPECT_TRUE(key(window.FieldCompany, kTab));
-    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acorn 50%"));
-    EXPECT_EQ(window.FieldReference->text(), QStringLiteral("Invoice 7"));
-    EXPECT_EQ(window.FieldCategory->Text(), QStringLiteral("Mine"));
-    EXPECT_EQ(QApplication::focusWidget(), window.FieldReference);
-    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    EXPECT_TRUE(key(window.entryForm()->FieldCompany, kTab));
+    EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acorn 50%"));
+    EXPECT_EQ(window.entryForm()->FieldReference->text(), QStringLiteral("Invoice 7"));
+    EXPECT_EQ(window.entryForm()->FieldCategory->Text(), QStringLiteral("Mine"));
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldReference);
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
 }
 
 TEST_F(MainEntryFieldsTest, PopupKeysTakeOrKeepTheTypedText)
 {
-    focus(window.FieldCompany);
+    focus(window.entryForm()->FieldCompany);
     // Hidden: every key is the field's.
-    EXPECT_FALSE(key(window.FieldCompany, kReturn));
-    EXPECT_FALSE(key(window.FieldCompany, kTab));
+    EXPECT_FALSE(key(window.entryForm()->FieldCompany, kReturn));
+    EXPECT_FALSE(key(window.entryForm()->FieldCompany, kTab));
 
     window.SwitchDataAnalysis->setValue(false);
-    QTest::keyClicks(window.FieldCompany, QStringLiteral("Ac"));
-    ASSERT_EQ(window.KtSearchResult1->ListCount(), 2);
+    QTest::keyClicks(window.entryForm()->FieldCompany, QStringLiteral("Ac"));
+    ASSERT_EQ(window.entryForm()->KtSearchResult1->ListCount(), 2);
     // Return with nothing highlighted keeps the text and closes.
-    EXPECT_TRUE(key(window.FieldCompany, kReturn));
-    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Ac"));
-    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    EXPECT_TRUE(key(window.entryForm()->FieldCompany, kReturn));
+    EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Ac"));
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
 
     // Down past the last stays there; Return takes it, caret at the end;
     // with analysis off nothing else is filled and the focus stays.
-    QTest::keyClicks(window.FieldCompany, QStringLiteral("o"));
-    window.FieldCompany->setText(QStringLiteral("Ac"));
-    ASSERT_EQ(window.KtSearchResult1->ListCount(), 2);
+    QTest::keyClicks(window.entryForm()->FieldCompany, QStringLiteral("o"));
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Ac"));
+    ASSERT_EQ(window.entryForm()->KtSearchResult1->ListCount(), 2);
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(key(window.FieldCompany, kDown));
-    EXPECT_EQ(window.KtSearchResult1->ListIndex(), 1);
-    EXPECT_TRUE(key(window.FieldCompany, kReturn));
-    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acorn 50%"));
-    EXPECT_EQ(window.FieldCompany->cursorPosition(), 9);
-    EXPECT_TRUE(window.FieldReference->text().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+        EXPECT_TRUE(key(window.entryForm()->FieldCompany, kDown));
+    EXPECT_EQ(window.entryForm()->KtSearchResult1->ListIndex(), 1);
+    EXPECT_TRUE(key(window.entryForm()->FieldCompany, kReturn));
+    EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acorn 50%"));
+    EXPECT_EQ(window.entryForm()->FieldCompany->cursorPosition(), 9);
+    EXPECT_TRUE(window.entryForm()->FieldReference->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
 
     // Escape in the field closes and keeps the focus; Shift+Tab is never
     // taken; Tab with several and none highlighted moves on unchanged.
-    window.FieldCompany->setText(QStringLiteral("Ac"));
-    EXPECT_TRUE(key(window.FieldCompany, kEscape));
-    EXPECT_TRUE(window.KtSearchResult1->isHidden());
-    window.FieldCompany->setText(QStringLiteral("Acm"));
-    window.FieldCompany->setText(QStringLiteral("Ac"));
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Ac"));
+    EXPECT_TRUE(key(window.entryForm()->FieldCompany, kEscape));
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Acm"));
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Ac"));
     modifiers = Qt::ShiftModifier;
-    EXPECT_FALSE(key(window.FieldCompany, kTab));
+    EXPECT_FALSE(key(window.entryForm()->FieldCompany, kTab));
     modifiers = Qt::NoModifier;
-    EXPECT_TRUE(key(window.FieldCompany, kTab));
-    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Ac"));
-    EXPECT_EQ(QApplication::focusWidget(), window.FieldReference);
+    EXPECT_TRUE(key(window.entryForm()->FieldCompany, kTab));
+    EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Ac"));
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldReference);
 
     // The reference offers the company's references; Tab goes to the date.
-    window.FieldCompany->setText(QStringLiteral("Acme"));
-    focus(window.FieldReference);
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
+    focus(window.entryForm()->FieldReference);
     EXPECT_EQ(window.FieldType, QStringLiteral("Reference"));
-    QTest::keyClicks(window.FieldReference, QStringLiteral("inv"));
+    QTest::keyClicks(window.entryForm()->FieldReference, QStringLiteral("inv"));
     EXPECT_EQ(rows(), QStringList({"Invoice 6", "Invoice 7"}));
-    EXPECT_TRUE(key(window.FieldReference, kDown));
-    EXPECT_TRUE(key(window.FieldReference, kTab));
-    EXPECT_EQ(window.FieldReference->text(), QStringLiteral("Invoice 6"));
-    EXPECT_TRUE(window.FieldDate->isAncestorOf(QApplication::focusWidget())
-                || QApplication::focusWidget() == window.FieldDate);
+    EXPECT_TRUE(key(window.entryForm()->FieldReference, kDown));
+    EXPECT_TRUE(key(window.entryForm()->FieldReference, kTab));
+    EXPECT_EQ(window.entryForm()->FieldReference->text(), QStringLiteral("Invoice 6"));
+    EXPECT_TRUE(window.entryForm()->FieldDate->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == window.entryForm()->FieldDate);
 
     // Pasted line breaks become blanks, one each.
-    window.FieldReference->setText(QStringLiteral("a\r\nb"));
-    EXPECT_EQ(window.FieldReference->text(), QStringLiteral("a  b"));
+    window.entryForm()->FieldReference->setText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(window.entryForm()->FieldReference->text(), QStringLiteral("a  b"));
 
     // With the setting on, an emptied field offers every value.
     window.state.DisplaySearchList = true;
-    focus(window.FieldCompany);
-    window.FieldCompany->clear();
-    EXPECT_EQ(window.KtSearchResult1->ListCount(), 2);
+    focus(window.entryForm()->FieldCompany);
+    window.entryForm()->FieldCompany->clear();
+    EXPECT_EQ(window.entryForm()->KtSearchResult1->ListCount(), 2);
 }
 
 TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
 {
-    ComboBox *field = window.FieldCategory;
+    ComboBox *field = window.entryForm()->FieldCategory;
     focus(field);
     EXPECT_EQ(window.FieldType, QStringLiteral("Category"));
     // Hidden popup: arrows taken, Shift+Tab to the detail.
@@ -262,11 +263,11 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
     modifiers = Qt::ShiftModifier;
     EXPECT_TRUE(key(field, kTab));
     modifiers = Qt::NoModifier;
-    EXPECT_EQ(QApplication::focusWidget(), window.TextAreaDetail);
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->TextAreaDetail);
 
     QStringList offered;
     QString pick = QStringLiteral("Home & Garden");
-    window.CategoryMenuChooser = [&](QMenu *menu) -> QAction * {
+    window.entryForm()->CategoryMenuChooser = [&](QMenu *menu) -> QAction * {
         offered.clear();
         QAction *chosen = nullptr;
         for (QAction *a : menu->actions()) {
@@ -276,26 +277,26 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
         }
         return chosen;
     };
-    EXPECT_FALSE(window.FieldCategory_MouseDown(field, field->width() - 20, 5));
+    EXPECT_FALSE(window.entryForm()->FieldCategory_MouseDown(field, field->width() - 20, 5));
     EXPECT_TRUE(offered.isEmpty());
     window.DataNotSaved = false;
     window.DataManuelChanged = false;
-    EXPECT_TRUE(window.FieldCategory_MouseDown(field, field->width() - 19, 5));
+    EXPECT_TRUE(window.entryForm()->FieldCategory_MouseDown(field, field->width() - 19, 5));
     QApplication::processEvents();
     EXPECT_EQ(offered, QStringList({"Energy", "Home & Garden", "Old"}));
     EXPECT_EQ(field->Text(), QStringLiteral("Home & Garden"));
     EXPECT_TRUE(window.DataNotSaved);
     EXPECT_TRUE(window.DataManuelChanged);
-    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
 
     // A disabled field takes no click.
     field->setEnabled(false);
-    EXPECT_FALSE(window.FieldCategory_MouseDown(field, field->width() - 1, 5));
+    EXPECT_FALSE(window.entryForm()->FieldCategory_MouseDown(field, field->width() - 1, 5));
     field->setEnabled(true);
 
     // Dismissed: the focus comes back, nothing changes.
     pick.clear();
-    EXPECT_TRUE(window.FieldCategory_MouseDown(field, field->width() - 1, 5));
+    EXPECT_TRUE(window.entryForm()->FieldCategory_MouseDown(field, field->width() - 1, 5));
     QApplication::processEvents();
     EXPECT_EQ(field->Text(), QStringLiteral("Home & Garden"));
     EXPECT_TRUE(field->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == field);
@@ -306,7 +307,7 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
     ASSERT_EQ(rows(), QStringList({"Energy"}));
     EXPECT_TRUE(key(field, kTab));
     EXPECT_EQ(field->Text(), QStringLiteral("Energy"));
-    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
 
     // Written by a suggestion: not saved, but no hand change.
     window.DataManuelChanged = true;
@@ -318,7 +319,7 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
 
 TEST_F(MainEntryFieldsTest, DatesReadTypedTextsAndFillTodayOnTab)
 {
-    ComboBox *date = window.FieldDate;
+    ComboBox *date = window.entryForm()->FieldDate;
     focus(date);
     EXPECT_EQ(window.FieldType, QStringLiteral("Date"));
     // Letters and the up arrow are refused; digits and separators pass.
@@ -332,25 +333,25 @@ TEST_F(MainEntryFieldsTest, DatesReadTypedTextsAndFillTodayOnTab)
     QTest::keyClicks(date->lineEdit(), QStringLiteral("010234"));
     ASSERT_TRUE(window.InvoiceDate.has_value());
     EXPECT_EQ(window.InvoiceDate->date(), QDate(2034, 2, 1));
-    EXPECT_EQ(window.LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
-    EXPECT_FALSE(window.LabelDateInvoiceWarning->isHidden());
+    EXPECT_EQ(window.entryForm()->LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
+    EXPECT_FALSE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
     EXPECT_EQ(date->Text(), QStringLiteral("010234"));
     EXPECT_TRUE(window.DataNotSaved);
 
     // Leaving writes the four-digit form and hides the hint.
-    focus(window.FieldDate2);
+    focus(window.entryForm()->FieldDate2);
     EXPECT_EQ(date->Text(), QStringLiteral("01.02.2034"));
-    EXPECT_TRUE(window.LabelDateInvoiceWarning->isHidden());
+    EXPECT_TRUE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
     EXPECT_EQ(window.FieldType, QStringLiteral("Date2"));
 
     // No date: none, the text stays, the hint keeps what it showed.
     date->setEditText(QStringLiteral("010234"));
-    EXPECT_FALSE(window.LabelDateInvoiceWarning->isHidden());
+    EXPECT_FALSE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
     date->setEditText(QStringLiteral("01.02.20345"));
     EXPECT_FALSE(window.InvoiceDate.has_value());
     EXPECT_EQ(date->Text(), QStringLiteral("01.02.20345"));
-    EXPECT_FALSE(window.LabelDateInvoiceWarning->isHidden());
-    EXPECT_EQ(window.LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
+    EXPECT_FALSE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
+    EXPECT_EQ(window.entryForm()->LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
     window.FieldDate_LostFocus(date);
     EXPECT_EQ(date->Text(), QStringLiteral("01.02.20345"));
 
@@ -365,24 +366,24 @@ TEST_F(MainEntryFieldsTest, DatesReadTypedTextsAndFillTodayOnTab)
     ASSERT_TRUE(window.InvoiceDate.has_value());
     EXPECT_EQ(window.InvoiceDate->date(), QDate::currentDate());
     // The second date stays empty; the contract date fills as the first.
-    window.FieldDate2_LostFocus(window.FieldDate2);
-    EXPECT_TRUE(window.FieldDate2->Text().isEmpty());
-    window.FieldDateContract_LostFocus(window.FieldDateContract);
-    EXPECT_EQ(window.FieldDateContract->Text(), KtDate::AutoDate(QDate::currentDate(), true));
+    window.FieldDate2_LostFocus(window.entryForm()->FieldDate2);
+    EXPECT_TRUE(window.entryForm()->FieldDate2->Text().isEmpty());
+    window.FieldDateContract_LostFocus(window.entryForm()->FieldDateContract);
+    EXPECT_EQ(window.entryForm()->FieldDateContract->Text(), KtDate::AutoDate(QDate::currentDate(), true));
 
     // The contract mark shows OK only while its field shows.
-    window.PopupContract->setListIndex(0);
-    window.PopupContract_Change(window.PopupContract);
+    window.entryForm()->PopupContract->setListIndex(0);
+    window.PopupContract_Change(window.entryForm()->PopupContract);
     EXPECT_TRUE(window.ContractDate.has_value());
-    EXPECT_FALSE(window.FieldDateContract->isVisible());
+    EXPECT_FALSE(window.entryForm()->FieldDateContract->isVisible());
 }
 
 // Ctrl with a letter is a shortcut, in the fields that refuse letters too:
 // Ctrl+A selects what was typed, and the next key replaces it.
 TEST_F(MainEntryFieldsTest, CtrlAInTheAmountAndDateFieldsSelectsAll)
 {
-    window.KeyboardNow = nullptr; // the keyboard's own state
-    for (QLineEdit *field : {static_cast<QLineEdit *>(window.FieldAmount), window.FieldDate->lineEdit()}) {
+    window.entryForm()->KeyboardNow = nullptr; // the keyboard's own state
+    for (QLineEdit *field : {static_cast<QLineEdit *>(window.entryForm()->FieldAmount), window.entryForm()->FieldDate->lineEdit()}) {
         focus(field);
         QTest::keyClicks(field, QStringLiteral("12.5"));
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -407,7 +408,7 @@ TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
     };
 
     // The picker, opened with the mouse on the field's arrow.
-    ComboBox *date = window.FieldDate;
+    ComboBox *date = window.entryForm()->FieldDate;
     date->setEditText(QString());
     buttons = Qt::LeftButton; // held while the picker opens
     bool escaped = false;
@@ -429,13 +430,13 @@ TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
     // form keeps it (no Cancel) and the tag field has the keys again.
     window.tags()->Var_Tags = QStringList({"Invoice", "Tax"});
     focus(window.tags()->KtTags1);
-    ASSERT_FALSE(window.KtSearchResult1->isHidden());
-    QListWidget *list = window.KtSearchResult1->ListSearch();
+    ASSERT_FALSE(window.entryForm()->KtSearchResult1->isHidden());
+    QListWidget *list = window.entryForm()->KtSearchResult1->ListSearch();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     ASSERT_TRUE(list->hasFocus());
     window.DataNotSaved = false;
     QTest::keyClick(list, Qt::Key_Escape);
-    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
     EXPECT_TRUE(focusIn(window.tags()->KtTags1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K);
@@ -445,8 +446,8 @@ TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
 TEST_F(MainEntryFieldsTest, ACalendarTakenOverByTheSecondDateGivesItsDayThereOnly)
 {
     window.KtCalender1->FirstDayOfWeek = 1;
-    ComboBox *first = window.FieldDate;
-    ComboBox *second = window.FieldDate2;
+    ComboBox *first = window.entryForm()->FieldDate;
+    ComboBox *second = window.entryForm()->FieldDate2;
     first->setEditText(QStringLiteral("03.03.2025"));
     second->setEditText(QStringLiteral("10.09.2025"));
     // Not on the arrow: the field handles the press.
@@ -484,7 +485,7 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     window.tags()->Var_Tags = QStringList({"Invoice", "Tax"});
     focus(tags);
     EXPECT_EQ(window.FieldType, QStringLiteral("Tags"));
-    EXPECT_FALSE(window.KtSearchResult1->isHidden());
+    EXPECT_FALSE(window.entryForm()->KtSearchResult1->isHidden());
 
     // Typed "invoice" with "Invoice" offered: Return takes its letter case.
     QTest::keyClicks(tags, QStringLiteral("invoice"));
@@ -502,22 +503,22 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     QTest::keyClicks(tags, QStringLiteral("t"));
     ASSERT_EQ(rows(), QStringList({"Tax"}));
     QTest::keyClick(tags, Qt::Key_Down);
-    EXPECT_EQ(window.KtSearchResult1->ListIndex(), 0);
+    EXPECT_EQ(window.entryForm()->KtSearchResult1->ListIndex(), 0);
     QTest::keyClick(tags, Qt::Key_Tab);
     EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Invoice</tags>Tax"));
-    EXPECT_TRUE(window.KtSearchResult1->isHidden());
-    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
 
     // While it owns the popup, the popup follows the field as it grows.
     focus(tags);
     window.tags()->SubTagsSetValue(QStringLiteral("Invoice</tags>Tax</tags>Electricity</tags>Quarterly</tags>Important"
                                           "</tags>Tax deductible</tags>Archive 2025</tags>Power</tags>Home"));
-    const int companyTop = window.FieldCompany->y();
+    const int companyTop = window.entryForm()->FieldCompany->y();
     EXPECT_TRUE(QTest::qWaitFor([&]() { return !tags->TimerWinHeight()->isActive(); }, 2000));
-    const QPoint under = window.KtSearchResult1->parentWidget()->mapFromGlobal(
+    const QPoint under = window.entryForm()->KtSearchResult1->parentWidget()->mapFromGlobal(
         tags->mapToGlobal(QPoint(0, tags->height() + 1)));
-    EXPECT_EQ(window.KtSearchResult1->y(), under.y());
-    EXPECT_GT(window.FieldCompany->y(), companyTop);
+    EXPECT_EQ(window.entryForm()->KtSearchResult1->y(), under.y());
+    EXPECT_GT(window.entryForm()->FieldCompany->y(), companyTop);
     window.tags()->SubTagsSetValue(QStringLiteral("Invoice</tags>Tax"));
 
     // Escape: the typed text first, then the popup, then the field.
@@ -526,10 +527,10 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     EXPECT_FALSE(window.tags()->KtTags1_KeyDown(tags, kEscape));
     tags->setNewItem(QString());
     EXPECT_TRUE(window.tags()->KtTags1_KeyDown(tags, kEscape));
-    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
     EXPECT_TRUE(window.tags()->KtTags1_KeyDown(tags, kEscape));
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), window.FieldCompany);
+    EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
 
     // The menu: paste replaces the typed text, cleaned and cut; delete
     // removes the selected tags and counts as a hand change.
@@ -566,14 +567,14 @@ TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
 {
     window.sourceList()->Var_Color.insert(QStringLiteral("WA"), QColor(200, 30, 30));
     window.sourceList()->Var_Book.insert(QStringLiteral("WA"), QStringLiteral("Garanties"));
-    window.CheckWarranty->setChecked(true);
+    window.entryForm()->CheckWarranty->setChecked(true);
     window.DataNotSaved = false;
-    window.PopupType->setListIndex(2);
+    window.entryForm()->PopupType->setListIndex(2);
     EXPECT_EQ(window.DocType, QStringLiteral("WA"));
     EXPECT_EQ(window.DocColor, QColor(200, 30, 30));
-    EXPECT_FALSE(window.CheckWarranty->isChecked());
-    EXPECT_FALSE(window.FieldWarranty->isEnabled());
-    EXPECT_EQ(window.TextTitle->text(), Languages::Cons_AddIn() + QStringLiteral(" ") + window.sourceList()->SubFolderText("WA"));
+    EXPECT_FALSE(window.entryForm()->CheckWarranty->isChecked());
+    EXPECT_FALSE(window.entryForm()->FieldWarranty->isEnabled());
+    EXPECT_EQ(window.entryForm()->TextTitle->text(), Languages::Cons_AddIn() + QStringLiteral(" ") + window.sourceList()->SubFolderText("WA"));
     EXPECT_TRUE(window.DataNotSaved);
     EXPECT_TRUE(window.DataManuelChanged);
 
@@ -581,17 +582,17 @@ TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
     // chosen by the suggestion: no hand change.
     window.RecordEdit = true;
     window.AutoCompleteInUse = true;
-    window.PopupType->setListIndex(1);
+    window.entryForm()->PopupType->setListIndex(1);
     window.AutoCompleteInUse = false;
     EXPECT_EQ(window.DocType, QStringLiteral("RE"));
     EXPECT_EQ(window.DocColor, QColor(200, 30, 30));
-    EXPECT_EQ(window.TextTitle->text(), Languages::Cons_Edit());
+    EXPECT_EQ(window.entryForm()->TextTitle->text(), Languages::Cons_Edit());
     EXPECT_FALSE(window.DataManuelChanged);
 
     // The add-book row opens the sheet later and keeps the book.
-    window.PopupType->AddSeparator();
-    window.PopupType->AddRow(Languages::Cons_AddFolder(), QStringLiteral("AddNew"));
-    window.PopupType->setListIndex(window.PopupType->ListCount() - 1);
+    window.entryForm()->PopupType->AddSeparator();
+    window.entryForm()->PopupType->AddRow(Languages::Cons_AddFolder(), QStringLiteral("AddNew"));
+    window.entryForm()->PopupType->setListIndex(window.entryForm()->PopupType->ListCount() - 1);
     EXPECT_EQ(window.DocType, QStringLiteral("RE"));
     EXPECT_TRUE(window.tags()->TimerOpenWinAddFolder->isActive());
     window.tags()->TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
@@ -599,12 +600,12 @@ TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
 
 TEST_F(MainEntryFieldsTest, DetailTabAndLinks)
 {
-    TextArea *detail = window.TextAreaDetail;
+    TextArea *detail = window.entryForm()->TextAreaDetail;
     focus(detail);
     EXPECT_TRUE(window.TextAreaDetailHasFocus);
     QTest::keyClick(detail, Qt::Key_Tab);
-    EXPECT_TRUE(window.FieldCategory->isAncestorOf(QApplication::focusWidget())
-                || QApplication::focusWidget() == window.FieldCategory);
+    EXPECT_TRUE(window.entryForm()->FieldCategory->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == window.entryForm()->FieldCategory);
     EXPECT_FALSE(window.TextAreaDetailHasFocus);
     EXPECT_FALSE(detail->toPlainText().contains(QLatin1Char('\t')));
 
@@ -625,12 +626,12 @@ TEST_F(MainEntryFieldsTest, DetailTabAndLinks)
 
 TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
 {
-    window.FieldCompany->setText(QStringLiteral("Acme"));
-    window.FieldDate->setEditText(QStringLiteral("01.02.2034"));
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
+    window.entryForm()->FieldDate->setEditText(QStringLiteral("01.02.2034"));
     window.tags()->SubTagsSetValue(QStringLiteral("Power"));
-    window.PopupType->setListIndex(1);
-    window.PopupContract->setListIndex(3);
-    window.TextAreaDetail->setText(QStringLiteral("note"));
+    window.entryForm()->PopupType->setListIndex(1);
+    window.entryForm()->PopupContract->setListIndex(3);
+    window.entryForm()->TextAreaDetail->setText(QStringLiteral("note"));
     EXPECT_TRUE(window.SubFieldMemoWanted());
     window.SubUpdateFieldMemo();
     ASSERT_TRUE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
@@ -648,28 +649,28 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
 
     // Stored under the selected row's path, the second time replacing.
     window.pageList()->ListScan->setListIndex(0);
-    window.FieldCompany->setText(QStringLiteral("Acme AG"));
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Acme AG"));
     window.SubUpdateFieldMemo();
     EXPECT_EQ(window.DicFieldAdd.size(), 1);
 
     // Emptied and put back: every field, in its own form.
-    window.FieldCompany->clear();
-    window.FieldDate->setEditText(QString());
+    window.entryForm()->FieldCompany->clear();
+    window.entryForm()->FieldDate->setEditText(QString());
     window.tags()->SubTagsSetValue(QString());
-    window.PopupType->setListIndex(0);
-    window.PopupContract->setListIndex(0);
-    window.TextAreaDetail->setText(QString());
+    window.entryForm()->PopupType->setListIndex(0);
+    window.entryForm()->PopupContract->setListIndex(0);
+    window.entryForm()->TextAreaDetail->setText(QString());
     EXPECT_FALSE(window.SubFieldMemoWanted());
     EXPECT_FALSE(window.SubRestoreFieldMemo(QStringLiteral("/scan/b.pdf")));
     EXPECT_TRUE(window.SubRestoreFieldMemo(QStringLiteral("/scan/a.pdf")));
-    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme AG"));
-    EXPECT_EQ(window.FieldDate->Text(), QStringLiteral("01.02.2034"));
+    EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acme AG"));
+    EXPECT_EQ(window.entryForm()->FieldDate->Text(), QStringLiteral("01.02.2034"));
     EXPECT_EQ(window.InvoiceDate->date(), QDate(2034, 2, 1));
     EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Power"));
-    EXPECT_EQ(window.PopupType->ListIndex(), 1);
-    EXPECT_EQ(window.PopupContract->ListIndex(), 3);
-    EXPECT_TRUE(window.FieldDateContract->isVisible());
-    EXPECT_EQ(window.TextAreaDetail->Text(), QStringLiteral("note"));
+    EXPECT_EQ(window.entryForm()->PopupType->ListIndex(), 1);
+    EXPECT_EQ(window.entryForm()->PopupContract->ListIndex(), 3);
+    EXPECT_TRUE(window.entryForm()->FieldDateContract->isVisible());
+    EXPECT_EQ(window.entryForm()->TextAreaDetail->Text(), QStringLiteral("note"));
 }
 
 TEST_F(MainEntryFieldsTest, CaptionsRenamePerArchive)
@@ -679,49 +680,49 @@ TEST_F(MainEntryFieldsTest, CaptionsRenamePerArchive)
         st.bind(1, name);
         return st.next() ? st.text(0) : QStringLiteral("<none>");
     };
-    window.KtSearchResult1->AddRow(QStringLiteral("x"));
-    window.KtSearchResult1->show();
-    window.LabelCompany_Edit(window.LabelCompany);
-    EXPECT_TRUE(window.KtSearchResult1->isHidden());
+    window.entryForm()->KtSearchResult1->AddRow(QStringLiteral("x"));
+    window.entryForm()->KtSearchResult1->show();
+    window.entryForm()->LabelCompany_Edit(window.entryForm()->LabelCompany);
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
 
-    window.LabelCompany->setValue(QStringLiteral("  Supplier  ").trimmed());
-    window.LabelCompany_Action(window.LabelCompany);
+    window.entryForm()->LabelCompany->setValue(QStringLiteral("  Supplier  ").trimmed());
+    window.entryForm()->LabelCompany_Action(window.entryForm()->LabelCompany);
     EXPECT_EQ(stored(QStringLiteral("#LabelCompany")), QStringLiteral("Supplier"));
     EXPECT_EQ(window.Var_Company, QStringLiteral("Supplier"));
     EXPECT_EQ(window.LabelCheckCompagny->text(), QStringLiteral("Supplier"));
 
     // The default in another case leaves no row; the company keeps its own.
-    window.LabelDate2->setValue(Languages::Cons_Date().toUpper() + QStringLiteral(" 2"));
-    window.LabelDate2_Action(window.LabelDate2);
+    window.entryForm()->LabelDate2->setValue(Languages::Cons_Date().toUpper() + QStringLiteral(" 2"));
+    window.entryForm()->LabelDate2_Action(window.entryForm()->LabelDate2);
     EXPECT_EQ(stored(QStringLiteral("#LabelDate2")), QStringLiteral("<none>"));
-    EXPECT_EQ(window.LabelDate2->Value(), Languages::Cons_Date() + QStringLiteral(" 2"));
+    EXPECT_EQ(window.entryForm()->LabelDate2->Value(), Languages::Cons_Date() + QStringLiteral(" 2"));
     EXPECT_EQ(stored(QStringLiteral("#LabelCompany")), QStringLiteral("Supplier"));
     // Emptied: the default again.
-    window.LabelCompany->setValue(QString());
-    window.LabelCompany_Action(window.LabelCompany);
+    window.entryForm()->LabelCompany->setValue(QString());
+    window.entryForm()->LabelCompany_Action(window.entryForm()->LabelCompany);
     EXPECT_EQ(stored(QStringLiteral("#LabelCompany")), QStringLiteral("<none>"));
-    EXPECT_EQ(window.LabelCompany->Value(), Languages::Cons_Company());
+    EXPECT_EQ(window.entryForm()->LabelCompany->Value(), Languages::Cons_Company());
 
     // Another archive has its own captions.
-    window.LabelCategory->setValue(QStringLiteral("Kind"));
-    window.LabelCategory_Action(window.LabelCategory);
+    window.entryForm()->LabelCategory->setValue(QStringLiteral("Kind"));
+    window.entryForm()->LabelCategory_Action(window.entryForm()->LabelCategory);
     Archive other;
     other.db.close();
     window.db.close();
     ASSERT_TRUE(window.db.open(other.path));
     window.databases()->SubDBReadLabel();
-    EXPECT_EQ(window.LabelCategory->Value(), Languages::Cons_Category());
+    EXPECT_EQ(window.entryForm()->LabelCategory->Value(), Languages::Cons_Category());
 
     // A store that fails tells so and keeps the typed caption on screen.
     window.db.close();
     ASSERT_TRUE(window.db.open(other.path, Database::Mode::ReadOnly));
     KtMsgDialog::resetScript();
     KtMsgDialog::queueAnswers({QString()});
-    window.LabelReference->setValue(QStringLiteral("Ref"));
-    window.LabelReference_Action(window.LabelReference);
+    window.entryForm()->LabelReference->setValue(QStringLiteral("Ref"));
+    window.entryForm()->LabelReference_Action(window.entryForm()->LabelReference);
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_TRUE(KtMsgDialog::shownDialogs().first().message.contains(QStringLiteral("Update save label error:")));
-    EXPECT_EQ(window.LabelReference->Value(), QStringLiteral("Ref"));
+    EXPECT_EQ(window.entryForm()->LabelReference->Value(), QStringLiteral("Ref"));
 }
 
 namespace {
@@ -761,29 +762,29 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
         QApplication::setPalette(themed(dark));
         KtColor::KtdarkMode(KtColor::Refresh);
         KtModule::AppIcon();
-        window.KtSearchResult1->Hide();
-        window.PopupType->setListIndex(0);
-        window.PopupContract->setListIndex(0);
-        window.CheckWarranty->setChecked(false);
-        for (ComboBox *c : {window.FieldCategory, window.FieldDate, window.FieldDate2, window.FieldDateContract})
+        window.entryForm()->KtSearchResult1->Hide();
+        window.entryForm()->PopupType->setListIndex(0);
+        window.entryForm()->PopupContract->setListIndex(0);
+        window.entryForm()->CheckWarranty->setChecked(false);
+        for (ComboBox *c : {window.entryForm()->FieldCategory, window.entryForm()->FieldDate, window.entryForm()->FieldDate2, window.entryForm()->FieldDateContract})
             c->setEditText(QString());
-        for (TextField *f : {window.FieldCompany, window.FieldReference, window.FieldAmount})
+        for (TextField *f : {window.entryForm()->FieldCompany, window.entryForm()->FieldReference, window.entryForm()->FieldAmount})
             f->clear();
         window.DataManuelChanged = false;
         savePicture(&window, QStringLiteral("empty"), dark);
 
-        focus(window.FieldCompany);
-        QTest::keyClicks(window.FieldCompany, QStringLiteral("ac"));
+        focus(window.entryForm()->FieldCompany);
+        QTest::keyClicks(window.entryForm()->FieldCompany, QStringLiteral("ac"));
         savePicture(&window, QStringLiteral("popup-under-company"), dark);
-        window.FieldCompany_KeyDown(window.FieldCompany, kDown);
-        window.FieldCompany_KeyDown(window.FieldCompany, kReturn);
-        window.FieldDate->setEditText(QStringLiteral("010234"));
-        window.FieldDate2->setEditText(QStringLiteral("12.345"));
-        window.FieldAmount->setText(QStringLiteral("1234.50"));
-        window.PopupContract->setListIndex(2);
-        window.FieldDateContract->setEditText(QStringLiteral("31.12.2027"));
-        window.TextAreaDetail->setText(QStringLiteral("Contract https://acme.example/c, ann@acme.example"));
-        focus(window.TextAreaDetail);
+        window.entryForm()->FieldCompany_KeyDown(window.entryForm()->FieldCompany, kDown);
+        window.entryForm()->FieldCompany_KeyDown(window.entryForm()->FieldCompany, kReturn);
+        window.entryForm()->FieldDate->setEditText(QStringLiteral("010234"));
+        window.entryForm()->FieldDate2->setEditText(QStringLiteral("12.345"));
+        window.entryForm()->FieldAmount->setText(QStringLiteral("1234.50"));
+        window.entryForm()->PopupContract->setListIndex(2);
+        window.entryForm()->FieldDateContract->setEditText(QStringLiteral("31.12.2027"));
+        window.entryForm()->TextAreaDetail->setText(QStringLiteral("Contract https://acme.example/c, ann@acme.example"));
+        focus(window.entryForm()->TextAreaDetail);
         savePicture(&window, QStringLiteral("filled-contract-date"), dark);
 
         window.tags()->SubTagsSetValue(QStringLiteral("Power</tags>Home</tags>Electricity</tags>Quarterly</tags>"
@@ -791,8 +792,8 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
         QTest::qWait(400); // the field grows in steps
         savePicture(&window, QStringLiteral("tags-two-lines"), dark);
 
-        window.FieldCompany->clear();
-        window.FieldDate->setEditText(QString());
+        window.entryForm()->FieldCompany->clear();
+        window.entryForm()->FieldDate->setEditText(QString());
         window.SubSaveCheckEnable();
         window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
         savePicture(&window, QStringLiteral("save-check-bubble"), dark);
@@ -807,21 +808,21 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
                 return nullptr;
             };
         };
-        window.CategoryMenuChooser = shootMenu(QStringLiteral("category-menu"));
-        window.FieldCategory_MouseDown(window.FieldCategory, window.FieldCategory->width() - 5, 5);
-        window.CheckWarranty->setChecked(true);
+        window.entryForm()->CategoryMenuChooser = shootMenu(QStringLiteral("category-menu"));
+        window.entryForm()->FieldCategory_MouseDown(window.entryForm()->FieldCategory, window.entryForm()->FieldCategory->width() - 5, 5);
+        window.entryForm()->CheckWarranty->setChecked(true);
         window.WarrantyMenuChooser = shootMenu(QStringLiteral("warranty-menu"));
-        window.FieldWarranty_MouseDown(window.FieldWarranty, window.FieldWarranty->width() - 5, 5);
+        window.FieldWarranty_MouseDown(window.entryForm()->FieldWarranty, window.entryForm()->FieldWarranty->width() - 5, 5);
 
         QTimer::singleShot(0, [&]() {
             QTest::qWait(200); // faded in
             savePicture(&window, QStringLiteral("calendar-open"), dark);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        window.FieldDate_MouseDown(window.FieldDate, window.FieldDate->width() - 5, 5);
+        window.FieldDate_MouseDown(window.entryForm()->FieldDate, window.entryForm()->FieldDate->width() - 5, 5);
         QTest::qWait(200);
         window.tags()->SubTagsSetValue(QString());
-        window.TextAreaDetail->setText(QString());
+        window.entryForm()->TextAreaDetail->setText(QString());
     }
     QApplication::setPalette(before);
     KtColor::KtdarkMode(KtColor::Refresh);

@@ -13,6 +13,7 @@
 #include "filing/EntryForm.h"
 #include "mainwindow/Main.h"
 #include "filing/PageListPart.h"
+#include "filing/EntryFormPart.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "texts/Languages.h"
@@ -45,39 +46,39 @@ protected:
 
 TEST_F(MainEntryFormTest, WheelAndFocusScrollTheFieldsInSteps)
 {
-    QScrollBar *bar = window.ScrollAdd;
-    const int companyTop = window.FieldCompany->y();
+    QScrollBar *bar = window.entryForm()->ScrollAdd;
+    const int companyTop = window.entryForm()->FieldCompany->y();
     bar->setMaximum(3);
     bar->show();
 
     // Past the maximum it stops there; every field moves up 8 pixels a step.
-    window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, 5);
+    window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, 5);
     EXPECT_EQ(bar->value(), 3);
     EXPECT_EQ(window.ScrollPos, 24);
-    EXPECT_EQ(window.FieldCompany->y(), companyTop - 24);
+    EXPECT_EQ(window.entryForm()->FieldCompany->y(), companyTop - 24);
 
     // The open calendar swallows the wheel.
     window.KtCalender1->show();
-    EXPECT_TRUE(window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, -5));
+    EXPECT_TRUE(window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -5));
     EXPECT_EQ(bar->value(), 3);
     window.KtCalender1->hide();
 
-    window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, -1);
-    EXPECT_EQ(window.FieldCompany->y(), companyTop - 16);
-    window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, -9);
+    window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -1);
+    EXPECT_EQ(window.entryForm()->FieldCompany->y(), companyTop - 16);
+    window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -9);
     EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(window.FieldCompany->y(), companyTop);
+    EXPECT_EQ(window.entryForm()->FieldCompany->y(), companyTop);
 
     // A field high enough in a tall panel brings the form back to the top.
     bar->setValue(3);
-    window.RoundRectangleAdd->resize(window.RoundRectangleAdd->width(), 537);
-    window.SubScrollIntoView(window.FieldCompany);
+    window.entryForm()->RoundRectangleAdd->resize(window.entryForm()->RoundRectangleAdd->width(), 537);
+    window.SubScrollIntoView(window.entryForm()->FieldCompany);
     EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(window.FieldCompany->y(), companyTop);
+    EXPECT_EQ(window.entryForm()->FieldCompany->y(), companyTop);
 
     // Hidden, the bar takes no wheel.
     bar->hide();
-    EXPECT_FALSE(window.CanvasScroll_MouseWheel(window.CanvasScroll, 10, 10, 0, 2));
+    EXPECT_FALSE(window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, 2));
     EXPECT_EQ(bar->value(), 0);
 }
 
@@ -85,9 +86,9 @@ TEST_F(MainEntryFormTest, PressBesideTheFieldsEndsTagTypingOnly)
 {
     for (const QString &typing : {QStringLiteral("Company"), QStringLiteral("Tags")}) {
         window.FieldType = typing;
-        window.KtSearchResult1->show();
-        EXPECT_FALSE(window.RoundRectangleAdd_MouseDown(window.RoundRectangleAdd, 4, 4));
-        EXPECT_FALSE(window.KtSearchResult1->isVisible()) << typing.toStdString();
+        window.entryForm()->KtSearchResult1->show();
+        EXPECT_FALSE(window.RoundRectangleAdd_MouseDown(window.entryForm()->RoundRectangleAdd, 4, 4));
+        EXPECT_FALSE(window.entryForm()->KtSearchResult1->isVisible()) << typing.toStdString();
         EXPECT_EQ(window.FieldType, typing == QLatin1String("Tags") ? QString() : typing);
     }
 }
@@ -101,9 +102,9 @@ TEST_F(MainEntryFormTest, SaveFollowsTheFormAndTheBubbleShowsOnlyWhileItIsOff)
     window.CanvasFloppy_MouseExit(window.CanvasFloppy);
     EXPECT_FALSE(window.CanvasSaveInfo->isVisible());
 
-    window.FieldCompany->setText(QStringLiteral("Acme"));
-    window.FieldReference->setText(QStringLiteral("Invoice"));
-    window.FieldDate->setEditText(QStringLiteral("14/12/2026"));
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
+    window.entryForm()->FieldReference->setText(QStringLiteral("Invoice"));
+    window.entryForm()->FieldDate->setEditText(QStringLiteral("14/12/2026"));
     window.InvoiceDate = QDateTime(QDate(2026, 12, 14), QTime());
     window.pageList()->ListScan->AddRow(QStringLiteral("scan.pdf"));
     window.SubSaveCheckEnable();
@@ -114,10 +115,10 @@ TEST_F(MainEntryFormTest, SaveFollowsTheFormAndTheBubbleShowsOnlyWhileItIsOff)
     window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
     EXPECT_FALSE(window.CanvasSaveInfo->isVisible());
 
-    window.PopupContract->setListIndex(2);
+    window.entryForm()->PopupContract->setListIndex(2);
     window.SubSaveCheckEnable();
     EXPECT_FALSE(window.ButtonSave->isEnabled()) << "contract kind 2 wants its date";
-    window.PopupContract->setListIndex(4);
+    window.entryForm()->PopupContract->setListIndex(4);
     window.SubSaveCheckEnable();
     EXPECT_TRUE(window.ButtonSave->isEnabled());
 }
@@ -136,15 +137,15 @@ TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
     for (const Case &c : cases) {
         window.MainPage->setCurrentIndex(2);
         window.DataNotSaved = true;
-        window.FieldCompany->setText(QStringLiteral("Acme"));
+        window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
         KtMsgDialog::resetScript();
         KtMsgDialog::queueAnswers(c.answer.isEmpty() ? QStringList() : QStringList{c.answer});
         const QString how = QLatin1String(c.how);
         if (how == QLatin1String("click")) {
             QTest::mouseClick(window.ButtonCancel, Qt::LeftButton);
         } else if (how == QLatin1String("escape")) {
-            window.FieldCompany->setFocus();
-            QTest::keyClick(window.FieldCompany, Qt::Key_Escape);
+            window.entryForm()->FieldCompany->setFocus();
+            QTest::keyClick(window.entryForm()->FieldCompany, Qt::Key_Escape);
         } else {
             window.ButtonAddClose_Action(nullptr);
         }
@@ -153,7 +154,7 @@ TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
         EXPECT_EQ(window.MainPage->currentIndex(), c.leaves ? 0 : 2) << c.how << " " << c.answer.toStdString();
         if (!c.leaves) {
             EXPECT_TRUE(window.DataNotSaved);
-            EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
+            EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
         }
     }
 }
@@ -162,23 +163,23 @@ TEST_F(MainEntryFormTest, AFailedSaveOfAnEditKeepsFormAndPage)
 {
     window.RecordEdit = true;
     window.pageList()->KtCheckNoFile->setValue(true);
-    window.FieldCompany->setText(QStringLiteral("Acme"));
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
     window.ButtonSave->setEnabled(true);
     window.ButtonSave_Action(window.ButtonSave);
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
     EXPECT_TRUE(window.pageList()->KtCheckNoFile->Value());
-    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
 }
 
 TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
 {
     Languages::setLanguage(QStringLiteral("FR"));
-    ComboBox *field = window.FieldWarranty;
+    ComboBox *field = window.entryForm()->FieldWarranty;
     EXPECT_FALSE(field->isEnabled());
-    window.CheckWarranty->setChecked(true);
-    window.CheckWarranty_Action(window.CheckWarranty);
+    window.entryForm()->CheckWarranty->setChecked(true);
+    window.CheckWarranty_Action(window.entryForm()->CheckWarranty);
     EXPECT_TRUE(field->isEnabled());
-    EXPECT_TRUE(window.LabelMonth->isEnabled());
+    EXPECT_TRUE(window.entryForm()->LabelMonth->isEnabled());
     EXPECT_FALSE(window.DataNotSaved);
 
     // The arrow button is the rightmost 20 pixels only.
@@ -196,7 +197,7 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
     EXPECT_TRUE(window.FieldWarranty_MouseDown(field, field->width() - 19, 5));
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(field->currentText(), QStringLiteral("24"));
-    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("2 ans"));
+    EXPECT_EQ(window.entryForm()->LabelMonth->text(), QStringLiteral("2 ans"));
     EXPECT_TRUE(window.DataNotSaved);
 
     // Dismissed: nothing changes.
@@ -205,13 +206,13 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
     EXPECT_EQ(field->currentText(), QStringLiteral("24"));
 
     field->setEditText(QStringLiteral("30"));
-    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("30 mois"));
+    EXPECT_EQ(window.entryForm()->LabelMonth->text(), QStringLiteral("30 mois"));
     field->setEditText(QString());
-    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("Indéterminée"));
+    EXPECT_EQ(window.entryForm()->LabelMonth->text(), QStringLiteral("Indéterminée"));
 
     window.DataNotSaved = false;
-    window.CheckWarranty->setChecked(false);
-    window.CheckWarranty_Action(window.CheckWarranty);
+    window.entryForm()->CheckWarranty->setChecked(false);
+    window.CheckWarranty_Action(window.entryForm()->CheckWarranty);
     EXPECT_FALSE(field->isEnabled());
     EXPECT_FALSE(window.DataNotSaved);
     EXPECT_FALSE(window.FieldWarranty_MouseDown(field, field->width() - 1, 5));
@@ -221,11 +222,11 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
 TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
 {
     KtFormat::setSettings(1);
-    TextField *field = window.FieldAmount;
+    TextField *field = window.entryForm()->FieldAmount;
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("1234.5x"));
     EXPECT_EQ(field->text(), QStringLiteral("1234.5"));
-    EXPECT_EQ(window.LabelAmount->text(), QStringLiteral("1234.50"));
+    EXPECT_EQ(window.entryForm()->LabelAmount->text(), QStringLiteral("1234.50"));
     EXPECT_TRUE(window.DataNotSaved);
     QTest::keyClick(field, Qt::Key_Minus);
     EXPECT_EQ(field->text(), QStringLiteral("-1234.5"));
@@ -236,7 +237,7 @@ TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
     // The last currency row falls back to the first, opening the preferences.
     int opened = 0;
     window.OpenCurrencyPrefs = [&]() { ++opened; };
-    PopupMenu *currency = window.PopupCurrency;
+    PopupMenu *currency = window.entryForm()->PopupCurrency;
     currency->DeleteAllRows();
     currency->AddRow(QStringLiteral("EUR"));
     currency->AddRow(QStringLiteral("Autres"), QStringLiteral("WinPrefs"));
@@ -249,23 +250,23 @@ TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
 
 TEST_F(MainEntryFormTest, ContractKindShowsItsDateAndDetailFollowsItsText)
 {
-    window.PopupContract->setListIndex(1);
-    window.PopupContract_Change(window.PopupContract);
-    EXPECT_FALSE(window.FieldDateContract->isVisible());
+    window.entryForm()->PopupContract->setListIndex(1);
+    window.PopupContract_Change(window.entryForm()->PopupContract);
+    EXPECT_FALSE(window.entryForm()->FieldDateContract->isVisible());
     for (int kind : {2, 3, 4}) {
-        window.PopupContract->setListIndex(kind);
-        window.PopupContract_Change(window.PopupContract);
-        EXPECT_TRUE(window.FieldDateContract->isVisible()) << kind;
+        window.entryForm()->PopupContract->setListIndex(kind);
+        window.PopupContract_Change(window.entryForm()->PopupContract);
+        EXPECT_TRUE(window.entryForm()->FieldDateContract->isVisible()) << kind;
     }
-    window.PopupContract->setListIndex(0);
-    window.PopupContract_Change(window.PopupContract);
-    EXPECT_FALSE(window.FieldDateContract->isVisible());
+    window.entryForm()->PopupContract->setListIndex(0);
+    window.PopupContract_Change(window.entryForm()->PopupContract);
+    EXPECT_FALSE(window.entryForm()->FieldDateContract->isVisible());
 
-    window.TextAreaDetail->setText(QStringLiteral("note"));
-    EXPECT_EQ(window.TextAreaDetail->height(), 140);
+    window.entryForm()->TextAreaDetail->setText(QStringLiteral("note"));
+    EXPECT_EQ(window.entryForm()->TextAreaDetail->height(), 140);
     EXPECT_TRUE(window.DataNotSaved);
-    window.TextAreaDetail->setText(QStringLiteral("  \n "));
-    EXPECT_EQ(window.TextAreaDetail->height(), 22);
+    window.entryForm()->TextAreaDetail->setText(QStringLiteral("  \n "));
+    EXPECT_EQ(window.entryForm()->TextAreaDetail->height(), 22);
 }
 
 TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
@@ -273,14 +274,14 @@ TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
     using EntryForm::Field;
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.PopupType->DeleteAllRows();
-    window.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
-    window.PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
-    window.PopupType->setListIndex(0);
-    window.PopupCurrency->DeleteAllRows();
-    window.PopupCurrency->AddRow(QStringLiteral("CHF"));
-    window.PopupCurrency->AddRow(QStringLiteral("EUR"));
-    window.PopupCurrency->setListIndex(0);
+    window.entryForm()->PopupType->DeleteAllRows();
+    window.entryForm()->PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+    window.entryForm()->PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
+    window.entryForm()->PopupType->setListIndex(0);
+    window.entryForm()->PopupCurrency->DeleteAllRows();
+    window.entryForm()->PopupCurrency->AddRow(QStringLiteral("CHF"));
+    window.entryForm()->PopupCurrency->AddRow(QStringLiteral("EUR"));
+    window.entryForm()->PopupCurrency->setListIndex(0);
 
     // How a user changes each field: keys into the control, or a click.
     const auto type = [](QWidget *control, const QString &text) {
@@ -295,26 +296,26 @@ TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
     };
     // The program puts the field in a state where the hand change is possible.
     const QMap<Field, std::function<void()>> before = {
-        {Field::WarrantyMonths, [&]() { window.CheckWarranty->setChecked(true); }},
-        {Field::ContractKind, [&]() { window.PopupContract->setListIndex(2); }},
-        {Field::ContractDate, [&]() { window.PopupContract->setListIndex(3); }},
+        {Field::WarrantyMonths, [&]() { window.entryForm()->CheckWarranty->setChecked(true); }},
+        {Field::ContractKind, [&]() { window.entryForm()->PopupContract->setListIndex(2); }},
+        {Field::ContractDate, [&]() { window.entryForm()->PopupContract->setListIndex(3); }},
     };
     const QMap<Field, std::function<void()>> byHand = {
-        {Field::Book, [&]() { press(window.PopupType, Qt::Key_Down); }},
-        {Field::Category, [&]() { type(window.FieldCategory, QStringLiteral("E")); }},
+        {Field::Book, [&]() { press(window.entryForm()->PopupType, Qt::Key_Down); }},
+        {Field::Category, [&]() { type(window.entryForm()->FieldCategory, QStringLiteral("E")); }},
         {Field::Tags, [&]() { type(window.tags()->KtTags1, QStringLiteral("T")); }},
-        {Field::Company, [&]() { type(window.FieldCompany, QStringLiteral("A")); }},
-        {Field::Reference, [&]() { type(window.FieldReference, QStringLiteral("R")); }},
-        {Field::Date1, [&]() { type(window.FieldDate, QStringLiteral("1")); }},
-        {Field::Date2, [&]() { type(window.FieldDate2, QStringLiteral("1")); }},
-        {Field::Amount, [&]() { type(window.FieldAmount, QStringLiteral("5")); }},
-        {Field::Currency, [&]() { press(window.PopupCurrency, Qt::Key_Down); }},
-        {Field::WarrantyBox, [&]() { QTest::mouseClick(window.CheckWarranty, Qt::LeftButton); }},
-        {Field::WarrantyMonths, [&]() { type(window.FieldWarranty, QStringLiteral("6")); }},
+        {Field::Company, [&]() { type(window.entryForm()->FieldCompany, QStringLiteral("A")); }},
+        {Field::Reference, [&]() { type(window.entryForm()->FieldReference, QStringLiteral("R")); }},
+        {Field::Date1, [&]() { type(window.entryForm()->FieldDate, QStringLiteral("1")); }},
+        {Field::Date2, [&]() { type(window.entryForm()->FieldDate2, QStringLiteral("1")); }},
+        {Field::Amount, [&]() { type(window.entryForm()->FieldAmount, QStringLiteral("5")); }},
+        {Field::Currency, [&]() { press(window.entryForm()->PopupCurrency, Qt::Key_Down); }},
+        {Field::WarrantyBox, [&]() { QTest::mouseClick(window.entryForm()->CheckWarranty, Qt::LeftButton); }},
+        {Field::WarrantyMonths, [&]() { type(window.entryForm()->FieldWarranty, QStringLiteral("6")); }},
         // Kinds 0 and 1 have no date: the choice alone is the change.
-        {Field::ContractKind, [&]() { press(window.PopupContract, Qt::Key_Up); }},
-        {Field::ContractDate, [&]() { type(window.FieldDateContract, QStringLiteral("1")); }},
-        {Field::Detail, [&]() { type(window.TextAreaDetail, QStringLiteral("n")); }},
+        {Field::ContractKind, [&]() { press(window.entryForm()->PopupContract, Qt::Key_Up); }},
+        {Field::ContractDate, [&]() { type(window.entryForm()->FieldDateContract, QStringLiteral("1")); }},
+        {Field::Detail, [&]() { type(window.entryForm()->TextAreaDetail, QStringLiteral("n")); }},
     };
     for (const Field field : EntryForm::fields()) {
         SCOPED_TRACE(EntryForm::controlName(field).toStdString());
@@ -327,13 +328,13 @@ TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
         EXPECT_TRUE(window.DataManuelChanged);
         EXPECT_EQ(window.DataManuelTypedOnly, !EntryForm::handChangeStopsFilling(field));
     }
-    EXPECT_TRUE(window.CheckWarranty->isChecked());
+    EXPECT_TRUE(window.entryForm()->CheckWarranty->isChecked());
 
     // The program writing the same fields is no hand change.
     window.DataManuelChanged = false;
-    window.CheckWarranty->setChecked(false);
-    window.PopupContract->setListIndex(0);
-    window.FieldCompany->setText(QStringLiteral("Acme"));
+    window.entryForm()->CheckWarranty->setChecked(false);
+    window.entryForm()->PopupContract->setListIndex(0);
+    window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
     EXPECT_FALSE(window.DataManuelChanged);
 
     // On an edited document, unticking the box or choosing "no contract"
@@ -341,16 +342,16 @@ TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
     window.RecordEdit = true;
     for (const Field field : {Field::WarrantyBox, Field::ContractKind}) {
         SCOPED_TRACE(EntryForm::controlName(field).toStdString());
-        window.CheckWarranty->setChecked(true);
-        window.PopupContract->setListIndex(1);
+        window.entryForm()->CheckWarranty->setChecked(true);
+        window.entryForm()->PopupContract->setListIndex(1);
         window.DataNotSaved = false;
         byHand[field]();
         KtMsgDialog::resetScript();
         KtMsgDialog::queueAnswers({QStringLiteral("cancel")});
-        window.FieldCompany->setFocus();
-        QTest::keyClick(window.FieldCompany, Qt::Key_Escape);
+        window.entryForm()->FieldCompany->setFocus();
+        QTest::keyClick(window.entryForm()->FieldCompany, Qt::Key_Escape);
         EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
         EXPECT_EQ(window.MainPage->currentIndex(), 2);
     }
-    EXPECT_EQ(window.PopupContract->ListIndex(), 0);
+    EXPECT_EQ(window.entryForm()->PopupContract->ListIndex(), 0);
 }

@@ -20,6 +20,7 @@
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 #include "filing/PageListPart.h"
+#include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "sourcelist/SourceListPart.h"
@@ -157,11 +158,11 @@ protected:
     }
     void type(const QString &company, const QString &reference, const QDate &date, const QString &amount)
     {
-        main->FieldCompany->setText(company);
-        main->FieldReference->setText(reference);
-        main->FieldDate->setText(KtDate::AutoDate(date, true));
+        main->entryForm()->FieldCompany->setText(company);
+        main->entryForm()->FieldReference->setText(reference);
+        main->entryForm()->FieldDate->setText(KtDate::AutoDate(date, true));
         main->InvoiceDate = QDateTime(date, QTime(0, 0));
-        main->FieldAmount->setText(amount);
+        main->entryForm()->FieldAmount->setText(amount);
         main->SubSaveCheckEnable();
     }
     qint64 count(const QString &sql, const QVariantList &values = {})
@@ -216,7 +217,7 @@ TEST_F(MainFilingTest, StartingPicksTheOnlyPageOrTheFirstWhenAsked)
 TEST_F(MainFilingTest, LeavingAsksOnlyWithUnsavedChangesAndOnlyNoLeaves)
 {
     main->SubAdd(true);
-    main->FieldWarranty->setText(QStringLiteral("24"));
+    main->entryForm()->FieldWarranty->setText(QStringLiteral("24"));
     for (const char *answer : {"yes", "cancel"}) {
         main->DataNotSaved = true;
         KtMsgDialog::queueAnswers({QString::fromLatin1(answer)});
@@ -234,7 +235,7 @@ TEST_F(MainFilingTest, LeavingAsksOnlyWithUnsavedChangesAndOnlyNoLeaves)
     main->SubAdd(true);
     main->SubAddCancel();
     EXPECT_TRUE(answersGiven().isEmpty());
-    EXPECT_EQ(main->FieldWarranty->Text(), QStringLiteral("24"));
+    EXPECT_EQ(main->entryForm()->FieldWarranty->Text(), QStringLiteral("24"));
 }
 
 TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
@@ -397,7 +398,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(a));
     EXPECT_EQ(main->pageList()->ListScan->ListCount(), 2);
-    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Co"));
 
     // A failing page insert: the database's message, nothing filed, files kept.
     put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
@@ -456,7 +457,7 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_EQ(main->pageList()->ListScan->ListCount(), 1);
-    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Co"));
 
     ASSERT_TRUE(QFile::remove(data + QStringLiteral("/filler")));
     KtMsgDialog::clearShownDialogs();
@@ -515,7 +516,7 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_EQ(main->pageList()->ListScan->ListCount(), 1);
-    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Co"));
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Co"));
 }
 
 // An archive on a disk or in a folder that may not be written to: the
@@ -620,21 +621,21 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
     qint64 tick = 1000;
     main->CacheCounter = [&tick]() { return ++tick; };
     put(QStringLiteral("new.png"), pictureBytes("PNG", Qt::blue));
-    main->PopupContract->setListIndex(3);
-    const int contractBefore = main->PopupContract->ListIndex();
+    main->entryForm()->PopupContract->setListIndex(3);
+    const int contractBefore = main->entryForm()->PopupContract->ListIndex();
     main->SubRecordEdit(QString::number(id));
 
     EXPECT_TRUE(main->RecordEdit);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
-    EXPECT_EQ(main->FieldCompany->text(), QStringLiteral("Stored Co"));
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Stored Co"));
     EXPECT_EQ(main->InvoiceDate->date(), QDate(2022, 6, 30));
     EXPECT_EQ(main->tags()->KtTags1->Value(), QStringLiteral("a</tags>b"));
-    EXPECT_EQ(main->PopupContract->ListIndex(), contractBefore);   // kind 7 is no row
+    EXPECT_EQ(main->entryForm()->PopupContract->ListIndex(), contractBefore);   // kind 7 is no row
     // The unknown currency sits above the separator and the other-currencies row.
-    const int rows = main->PopupCurrency->ListCount();
-    EXPECT_EQ(main->PopupCurrency->Text(), QStringLiteral("XYZ"));
-    EXPECT_EQ(main->PopupCurrency->ListIndex(), rows - 3);
-    EXPECT_EQ(main->PopupCurrency->RowTag(rows - 1), QStringLiteral("WinPrefs"));
+    const int rows = main->entryForm()->PopupCurrency->ListCount();
+    EXPECT_EQ(main->entryForm()->PopupCurrency->Text(), QStringLiteral("XYZ"));
+    EXPECT_EQ(main->entryForm()->PopupCurrency->ListIndex(), rows - 3);
+    EXPECT_EQ(main->entryForm()->PopupCurrency->RowTag(rows - 1), QStringLiteral("WinPrefs"));
 
     // Two ticked "CACHE" rows, named as stored or else after their copy,
     // and the import folder's file unticked.
@@ -655,7 +656,7 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
     // A document that is not there: the cleared form in the edit state.
     main->SubRecordEdit(QStringLiteral("999"));
     EXPECT_TRUE(main->RecordEdit);
-    EXPECT_TRUE(main->FieldCompany->text().isEmpty());
+    EXPECT_TRUE(main->entryForm()->FieldCompany->text().isEmpty());
     EXPECT_FALSE(main->InvoiceDate.has_value());
     EXPECT_TRUE(main->pageList()->KtCheckNoFile->Value());
 }
@@ -666,7 +667,7 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     put(QStringLiteral("Invoice.pdf"), "taken");
     put(QStringLiteral("01_Invoice.pdf"), "taken");
     main->SubRecordEdit(QString::number(id));
-    main->FieldCompany->setText(QStringLiteral("Edited Co"));
+    main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     // The first stored page leaves the document.
     main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
     main->ChangeRecordScan = true;
@@ -728,7 +729,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
     for (const QString &copy : std::as_const(copies))
         EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();
 
-    main->FieldCompany->setText(QStringLiteral("Edited Co"));
+    main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     main->pageList()->ListScan->setCellCheck(first, 0, false);
     main->ChangeRecordScan = true;
     ASSERT_TRUE(main->SubSaveToDB()) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
@@ -752,7 +753,7 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
 {
     const qint64 id = storedDocument();
     main->SubRecordEdit(QString::number(id));
-    main->FieldCompany->setText(QStringLiteral("Edited Co"));
+    main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
     main->ChangeRecordScan = true;
     const QString file = main->db.path();
@@ -786,25 +787,25 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
 TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)
 {
     // The window's first archive put the built-in codes in (French: EUR first).
-    ASSERT_GE(main->PopupCurrency->ListCount(), 6);
-    EXPECT_EQ(main->PopupCurrency->itemText(0), QStringLiteral("EUR"));
+    ASSERT_GE(main->entryForm()->PopupCurrency->ListCount(), 6);
+    EXPECT_EQ(main->entryForm()->PopupCurrency->itemText(0), QStringLiteral("EUR"));
     EXPECT_EQ(main->state.DefaultCurrency, QStringLiteral("EUR"));
 
-    main->PopupCurrency->clear();
-    main->PopupCurrency->AddRow(QStringLiteral("CHF"));
+    main->entryForm()->PopupCurrency->clear();
+    main->entryForm()->PopupCurrency->AddRow(QStringLiteral("CHF"));
     main->SubAddcurrency({"JPY", "JPY", "usd", "EURO", "US", "CHF"});
-    EXPECT_EQ(main->PopupCurrency->ListCount(), 2);
-    EXPECT_EQ(main->PopupCurrency->itemText(1), QStringLiteral("JPY"));
+    EXPECT_EQ(main->entryForm()->PopupCurrency->ListCount(), 2);
+    EXPECT_EQ(main->entryForm()->PopupCurrency->itemText(1), QStringLiteral("JPY"));
 
     Languages::setLanguage(QStringLiteral("EN"));
-    main->PopupCurrency->clear();
+    main->entryForm()->PopupCurrency->clear();
     main->SubInit();
-    EXPECT_EQ(main->PopupCurrency->itemText(0), QStringLiteral("USD"));
-    EXPECT_EQ(main->PopupCurrency->itemText(3), QStringLiteral("CHF"));
+    EXPECT_EQ(main->entryForm()->PopupCurrency->itemText(0), QStringLiteral("USD"));
+    EXPECT_EQ(main->entryForm()->PopupCurrency->itemText(3), QStringLiteral("CHF"));
     EXPECT_EQ(main->state.DefaultCurrency, QStringLiteral("USD"));
     // A pop-up that has rows is left alone.
     main->SubInit();
-    EXPECT_EQ(main->PopupCurrency->ListCount(), 6);
+    EXPECT_EQ(main->entryForm()->PopupCurrency->ListCount(), 6);
 }
 
 TEST_F(MainFilingTest, BookPopupKeepsTheChosenBookElseTakesTheSourceListsOne)
@@ -818,38 +819,38 @@ TEST_F(MainFilingTest, BookPopupKeepsTheChosenBookElseTakesTheSourceListsOne)
     };
     main->sourceList()->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
     mark(QStringLiteral("WA"));
-    main->PopupType->setListIndex(-1);
+    main->entryForm()->PopupType->setListIndex(-1);
     main->SubPopupType();
-    ASSERT_EQ(main->PopupType->ListCount(), 4);
-    EXPECT_EQ(main->PopupType->RowTag(2), QString());
-    EXPECT_EQ(main->PopupType->RowTag(3), QStringLiteral("AddNew"));
+    ASSERT_EQ(main->entryForm()->PopupType->ListCount(), 4);
+    EXPECT_EQ(main->entryForm()->PopupType->RowTag(2), QString());
+    EXPECT_EQ(main->entryForm()->PopupType->RowTag(3), QStringLiteral("AddNew"));
     EXPECT_EQ(main->DocType, QStringLiteral("WA"));
 
     // A chosen book stays; the add-book row gives way to the source list's book.
-    main->PopupType->setListIndex(0);
+    main->entryForm()->PopupType->setListIndex(0);
     main->SubPopupType();
     EXPECT_EQ(main->DocType, QStringLiteral("IN"));
     {
-        const QSignalBlocker quiet(main->PopupType);
-        main->PopupType->setListIndex(3);
+        const QSignalBlocker quiet(main->entryForm()->PopupType);
+        main->entryForm()->PopupType->setListIndex(3);
     }
     main->SubPopupType();
     EXPECT_EQ(main->DocType, QStringLiteral("WA"));
     // New documents are added into the book; edited ones say so.
     main->SubAdd(true);
-    EXPECT_EQ(main->TextTitle->text(), QStringLiteral("Ajouter dans Garanties"));
+    EXPECT_EQ(main->entryForm()->TextTitle->text(), QStringLiteral("Ajouter dans Garanties"));
     main->SubRecordEdit(QString::number(storedDocument()));
-    EXPECT_EQ(main->TextTitle->text(), QStringLiteral("Modifier"));
+    EXPECT_EQ(main->entryForm()->TextTitle->text(), QStringLiteral("Modifier"));
 
     // No book of that code, or no book at all: the first row.
     mark(QStringLiteral("TAG"));
-    main->PopupType->setListIndex(-1);
+    main->entryForm()->PopupType->setListIndex(-1);
     main->SubPopupType();
-    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+    EXPECT_EQ(main->entryForm()->PopupType->ListIndex(), 0);
     main->sourceList()->Var_Book = {};
     main->SubPopupType();
-    EXPECT_EQ(main->PopupType->ListCount(), 2);
-    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+    EXPECT_EQ(main->entryForm()->PopupType->ListCount(), 2);
+    EXPECT_EQ(main->entryForm()->PopupType->ListIndex(), 0);
 }
 
 TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
@@ -858,14 +859,14 @@ TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
     main->MainPage->setCurrentIndex(1);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QStringLiteral("5"));
     main->InvoiceDate2 = QDateTime(QDate(2024, 1, 3), QTime());
-    main->CheckWarranty->setChecked(true);
-    main->FieldWarranty->setText(QStringLiteral("12"));
+    main->entryForm()->CheckWarranty->setChecked(true);
+    main->entryForm()->FieldWarranty->setText(QStringLiteral("12"));
     main->DataNotSaved = true;
     main->DataManuelChanged = true;
     main->SubClearInputFields(false);
-    EXPECT_TRUE(main->FieldCompany->text().isEmpty() && main->FieldAmount->text().isEmpty());
-    EXPECT_FALSE(main->InvoiceDate || main->InvoiceDate2 || main->CheckWarranty->isChecked());
-    EXPECT_EQ(main->FieldWarranty->Text(), QStringLiteral("12"));
+    EXPECT_TRUE(main->entryForm()->FieldCompany->text().isEmpty() && main->entryForm()->FieldAmount->text().isEmpty());
+    EXPECT_FALSE(main->InvoiceDate || main->InvoiceDate2 || main->entryForm()->CheckWarranty->isChecked());
+    EXPECT_EQ(main->entryForm()->FieldWarranty->Text(), QStringLiteral("12"));
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     EXPECT_TRUE(main->DataNotSaved && main->DataManuelChanged);
     main->SubClearInputFields(true);
@@ -993,7 +994,7 @@ TEST_F(MainFilingTest, PicturesOfTheEntryPage)
         KtColor::KtdarkMode(KtColor::Refresh);
         const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
 
-        main->PopupType->setListIndex(0);
+        main->entryForm()->PopupType->setListIndex(0);
         main->SubAdd(true);
         type(QStringLiteral("Menuiserie Dupont"), QStringLiteral("2024-117"), QDate(2024, 3, 15), QStringLiteral("1234.5"));
         // The page viewer draws nothing in an offscreen grab: left out of the picture.
@@ -1019,10 +1020,10 @@ TEST_F(MainFilingTest, PicturesOfTheEntryPage)
         KtMsgDialog::queueAnswers({});
         EXPECT_TRUE(grabbed);
 
-        main->PopupCurrency->showPopup();
+        main->entryForm()->PopupCurrency->showPopup();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(main->PopupCurrency->view()->window()->grab().save(folder + QStringLiteral("/currency") + suffix));
-        main->PopupCurrency->hidePopup();
+        ASSERT_TRUE(main->entryForm()->PopupCurrency->view()->window()->grab().save(folder + QStringLiteral("/currency") + suffix));
+        main->entryForm()->PopupCurrency->hidePopup();
     }
     qApp->setPalette(original);
     KtColor::KtdarkMode(KtColor::Refresh);
@@ -1055,8 +1056,8 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
         main->pageList()->ListScan->setCellCheck(0, 0, true);
         type(c.company, c.reference, QDate(2024, 5, 6), QStringLiteral("12.5"));
-        main->FieldCategory->setText(c.category);
-        main->TextAreaDetail->setText(c.detail);
+        main->entryForm()->FieldCategory->setText(c.category);
+        main->entryForm()->TextAreaDetail->setText(c.detail);
         main->tags()->KtTags1->AddTag(QStringLiteral("<i>tag</i> 100%_"));
         const QString tags = main->tags()->KtTags1->Value();
         ASSERT_TRUE(main->SubCheckBeforeAdd());
@@ -1070,10 +1071,10 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), id);
 
         main->SubRecordEdit(QString::number(id));
-        EXPECT_EQ(main->FieldCompany->text(), c.storedCompany);
-        EXPECT_EQ(main->FieldReference->text(), c.storedReference);
-        EXPECT_EQ(main->FieldCategory->Text(), c.category);
-        EXPECT_EQ(main->TextAreaDetail->Text(), c.detail);
+        EXPECT_EQ(main->entryForm()->FieldCompany->text(), c.storedCompany);
+        EXPECT_EQ(main->entryForm()->FieldReference->text(), c.storedReference);
+        EXPECT_EQ(main->entryForm()->FieldCategory->Text(), c.category);
+        EXPECT_EQ(main->entryForm()->TextAreaDetail->Text(), c.detail);
         EXPECT_EQ(main->tags()->KtTags1->Value(), tags);
         main->DataNotSaved = false;
         main->SubAddCancel();

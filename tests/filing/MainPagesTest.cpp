@@ -13,6 +13,7 @@
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "filing/KtFieldMemo.h"
 #include "filing/KtMsgInfo.h"
 #include "filing/PageList.h"
@@ -191,7 +192,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     }
     writeFile(QDir(drop).filePath(QStringLiteral("notes.txt")), "x");
     // Typed before any file: kept under "NoFile" when the files come.
-    window->FieldCompany->setText(QStringLiteral("ACME"));
+    window->entryForm()->FieldCompany->setText(QStringLiteral("ACME"));
 
     // A new document: only the last file is ticked and selected.
     window->SubAddScanFile(pdfs + QStringList{QDir(drop).filePath(QStringLiteral("notes.txt")), drop});
@@ -313,8 +314,8 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     ASSERT_TRUE(suggestionRan());
 
     // Typed for the first page; then the arrow key in the list view.
-    QTest::keyClicks(window->FieldCompany, QStringLiteral("Acme"));
-    QTest::keyClicks(window->FieldReference, QStringLiteral("R-7"));
+    QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Acme"));
+    QTest::keyClicks(window->entryForm()->FieldReference, QStringLiteral("R-7"));
     EXPECT_TRUE(window->DataNotSaved);
     list()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(list(), Qt::Key_Down);
@@ -324,22 +325,22 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme"));
     EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Reference, QStringLiteral("R-7"));
     ASSERT_TRUE(suggestionRan());
-    EXPECT_TRUE(window->FieldCompany->text().isEmpty());
+    EXPECT_TRUE(window->entryForm()->FieldCompany->text().isEmpty());
     // An empty form is no memo for the second page.
     QTest::keyClick(list(), Qt::Key_Up);
     ASSERT_EQ(list()->ListIndex(), 0);
     EXPECT_FALSE(window->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
     ASSERT_TRUE(suggestionRan());
-    EXPECT_EQ(window->FieldCompany->text(), QStringLiteral("Acme"));
-    EXPECT_EQ(window->FieldReference->text(), QStringLiteral("R-7"));
+    EXPECT_EQ(window->entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(window->entryForm()->FieldReference->text(), QStringLiteral("R-7"));
 
     // The program moving the selection keeps the memo the same way; a row
     // taken away takes its memo along.
-    QTest::keyClicks(window->FieldCompany, QStringLiteral(" SA"));
+    QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral(" SA"));
     list()->setListIndex(1);
     EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme SA"));
     ASSERT_TRUE(suggestionRan());
-    QTest::keyClicks(window->FieldCompany, QStringLiteral("Other"));
+    QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Other"));
     window->pageList()->SubDelScan(1, false);
     EXPECT_FALSE(window->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
 }

@@ -22,6 +22,7 @@
 #include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
 #include "filing/PageListPart.h"
@@ -60,17 +61,17 @@ namespace {
 // Every accessor of a control, named like it: the window's own (X) and
 // those of its parts (P, with the part's accessor).
 #define VELLUMRY_CONTROLS(X, P)                                                                                        \
-    X(MainPage) X(RoundRectangleAdd) X(CanvasScroll) X(CanvasAddTitle) X(TextTitle) X(LabelAmount) X(PopupCurrency)    \
-    X(FieldAmount) X(FieldDate) X(FieldReference) X(FieldCompany) X(FieldCategory) X(PopupType) X(LabelMonth)          \
-    X(FieldWarranty) X(TextIsWarranty1) X(CheckWarranty) X(FieldDateContract) X(PopupContract) X(TextAreaDetail)       \
-    X(DateContractOK) X(DateInvoiceOK) P(tags, KtTags1) X(DateInvoiceOK2) X(FieldDate2) X(LabelDate2) X(LabelDate)           \
-    X(LabelReference) X(LabelCompany) X(LabelCategory) X(LabelTyp) X(LabelTags) X(LabelAmount2) X(LabelIsWarranty)     \
-    X(LabelIsWarranty2) X(LabelDetail) X(LabelDateInvoiceWarning) X(LabelDateInvoiceWarning2) X(KtSearchResult1)       \
-    X(ScrollAdd) X(CanvasLineDetail) X(CanvasFondView) X(BouttonViewClose) X(RoundRectangleScanFiles)                  \
+    X(MainPage) P(entryForm, RoundRectangleAdd) P(entryForm, CanvasScroll) P(entryForm, CanvasAddTitle) P(entryForm, TextTitle) P(entryForm, LabelAmount) P(entryForm, PopupCurrency)    \
+    P(entryForm, FieldAmount) P(entryForm, FieldDate) P(entryForm, FieldReference) P(entryForm, FieldCompany) P(entryForm, FieldCategory) P(entryForm, PopupType) P(entryForm, LabelMonth)          \
+    P(entryForm, FieldWarranty) P(entryForm, TextIsWarranty1) P(entryForm, CheckWarranty) P(entryForm, FieldDateContract) P(entryForm, PopupContract) P(entryForm, TextAreaDetail)       \
+    P(entryForm, DateContractOK) P(entryForm, DateInvoiceOK) P(tags, KtTags1) P(entryForm, DateInvoiceOK2) P(entryForm, FieldDate2) P(entryForm, LabelDate2) P(entryForm, LabelDate)           \
+    P(entryForm, LabelReference) P(entryForm, LabelCompany) P(entryForm, LabelCategory) P(entryForm, LabelTyp) P(entryForm, LabelTags) P(entryForm, LabelAmount2) P(entryForm, LabelIsWarranty)     \
+    P(entryForm, LabelIsWarranty2) P(entryForm, LabelDetail) P(entryForm, LabelDateInvoiceWarning) P(entryForm, LabelDateInvoiceWarning2) P(entryForm, KtSearchResult1)       \
+    P(entryForm, ScrollAdd) P(entryForm, CanvasLineDetail) X(CanvasFondView) X(BouttonViewClose) X(RoundRectangleScanFiles)                  \
     P(pageList, ListScan) P(pageList, ButtonAddScan) X(ButtonOpenScan) X(TextAddScan) P(pageList, CanvasPicImport)     \
     X(LabelSearchFor) X(SwitchDataAnalysis) X(ProgressOCR) P(pageList, ButtonDataInfo) P(pageList, ButtonScanFolder)   \
     X(RoundRectangleSave) X(CanvasFloppy) X(TextAddScan1) X(ButtonSave) X(ButtonCancel) P(pageList, KtCheckNoFile)     \
-    X(CanvasFondAdd) X(ButtonAddClose) X(CanvasBottomView) X(TextPageView) X(ButtonPLeft) X(ButtonPRight)              \
+    P(entryForm, CanvasFondAdd) P(entryForm, ButtonAddClose) X(CanvasBottomView) X(TextPageView) X(ButtonPLeft) X(ButtonPRight)              \
     X(CanvasSaveInfo) X(Label1) X(LabelCheckCompagny) X(LabelCheckReference) X(LabelCheckDate) X(Label5)               \
     X(CanvasSaveInfo1) X(CanvasSaveInfo2) X(CanvasSaveInfo3) X(CanvasSaveInfo4) X(KtListItems) P(pageList, TimerScan)  \
     P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction) X(LabelPrint) X(TextPage) X(LabelInfo)            \
@@ -197,7 +198,7 @@ TEST_F(MainDesignTest, OpensOnTheListPageWithItsDesignedControlsShown)
     // Another page hides the list with its page, and nothing of the window.
     window.MainPage->setCurrentIndex(2);
     EXPECT_FALSE(window.KtListItems->isVisible());
-    EXPECT_TRUE(window.FieldCompany->isVisible());
+    EXPECT_TRUE(window.entryForm()->FieldCompany->isVisible());
     EXPECT_TRUE(window.sourceList()->ListDB->isVisible());
     EXPECT_TRUE(window.KtSearchField1->isVisible());
 }
@@ -210,11 +211,11 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         QRect rect;
     } places[] = {
         {window.MainPage, {309, 71, 1043, 883}},
-        {window.CanvasScroll, {319, 80, 468, 524}},
-        {window.FieldCompany, {428, 244, 350, 22}},
+        {window.entryForm()->CanvasScroll, {319, 80, 468, 524}},
+        {window.entryForm()->FieldCompany, {428, 244, 350, 22}},
         {window.tags()->KtTags1, {428, 209, 350, 29}},
-        {window.ScrollAdd, {791, 83, 15, 517}},
-        {window.ButtonAddClose, {826, 72, 22, 22}},
+        {window.entryForm()->ScrollAdd, {791, 83, 15, 517}},
+        {window.entryForm()->ButtonAddClose, {826, 72, 22, 22}},
         {window.pageList()->ListScan, {327, 697, 314, 183}},
         {window.ButtonSave, {659, 889, 140, 20}},
         {window.CanvasSaveInfo4, {350, 847, 16, 16}},
@@ -268,11 +269,11 @@ TEST_F(MainDesignTest, LaterControlsLieAboveEarlierOnes)
         const QObjectList siblings = upper->parentWidget()->children();
         return upper->parentWidget() == lower->parentWidget() && siblings.indexOf(upper) > siblings.indexOf(lower);
     };
-    EXPECT_TRUE(above(window.KtSearchResult1, window.FieldCompany));
-    EXPECT_TRUE(above(window.KtSearchResult1, window.FieldCategory));
+    EXPECT_TRUE(above(window.entryForm()->KtSearchResult1, window.entryForm()->FieldCompany));
+    EXPECT_TRUE(above(window.entryForm()->KtSearchResult1, window.entryForm()->FieldCategory));
     EXPECT_TRUE(above(window.CanvasSaveInfo, window.RoundRectangleScanFiles));
     EXPECT_TRUE(above(window.CanvasSaveInfo, window.RoundRectangleSave));
-    EXPECT_TRUE(above(window.CheckWarranty, window.TextIsWarranty1));
+    EXPECT_TRUE(above(window.entryForm()->CheckWarranty, window.entryForm()->TextIsWarranty1));
     // The cover and the floating controls are the last of the window.
     const QObjectList top = window.centralWidget()->children();
     QStringList last;
@@ -334,37 +335,37 @@ TEST_F(MainDesignTest, BottomBarAndSlidersAsDesigned)
 
 TEST_F(MainDesignTest, EntryFormStartsInFrenchWithItsWarrantyRowDisabled)
 {
-    EXPECT_EQ(window.TextTitle->text(), QStringLiteral("Ajouter une facture"));
+    EXPECT_EQ(window.entryForm()->TextTitle->text(), QStringLiteral("Ajouter une facture"));
     const QList<std::pair<KtEditLabel *, QString>> fixed = {
-        {window.LabelTyp, "Type"},         {window.LabelTags, "Tags"},          {window.LabelAmount2, "Montant"},
-        {window.LabelIsWarranty, "Garantie"}, {window.LabelIsWarranty2, "Contrat"}, {window.LabelDetail, "Détail"}};
+        {window.entryForm()->LabelTyp, "Type"},         {window.entryForm()->LabelTags, "Tags"},          {window.entryForm()->LabelAmount2, "Montant"},
+        {window.entryForm()->LabelIsWarranty, "Garantie"}, {window.entryForm()->LabelIsWarranty2, "Contrat"}, {window.entryForm()->LabelDetail, "Détail"}};
     for (const auto &[caption, text] : fixed) {
         EXPECT_EQ(caption->Value(), text);
         EXPECT_FALSE(caption->isEditable()) << text.toStdString();
     }
     for (KtEditLabel *renamable :
-         {window.LabelCompany, window.LabelReference, window.LabelCategory, window.LabelDate, window.LabelDate2}) {
+         {window.entryForm()->LabelCompany, window.entryForm()->LabelReference, window.entryForm()->LabelCategory, window.entryForm()->LabelDate, window.entryForm()->LabelDate2}) {
         EXPECT_TRUE(renamable->Value().isEmpty()) << renamable->objectName().toStdString();
         EXPECT_TRUE(renamable->isEditable());
     }
-    EXPECT_EQ(window.FieldWarranty->currentText(), QStringLiteral("0"));
-    EXPECT_FALSE(window.FieldWarranty->isEnabled());
-    EXPECT_EQ(window.LabelMonth->text(), QStringLiteral("mois"));
-    EXPECT_FALSE(window.LabelMonth->isEnabled());
-    EXPECT_EQ(window.CheckWarranty->text(), QStringLiteral("Oui"));
-    EXPECT_FALSE(window.CheckWarranty->isChecked());
-    for (QWidget *hidden : {static_cast<QWidget *>(window.FieldDateContract), static_cast<QWidget *>(window.KtSearchResult1),
-                            static_cast<QWidget *>(window.LabelDateInvoiceWarning),
-                            static_cast<QWidget *>(window.LabelDateInvoiceWarning2)})
+    EXPECT_EQ(window.entryForm()->FieldWarranty->currentText(), QStringLiteral("0"));
+    EXPECT_FALSE(window.entryForm()->FieldWarranty->isEnabled());
+    EXPECT_EQ(window.entryForm()->LabelMonth->text(), QStringLiteral("mois"));
+    EXPECT_FALSE(window.entryForm()->LabelMonth->isEnabled());
+    EXPECT_EQ(window.entryForm()->CheckWarranty->text(), QStringLiteral("Oui"));
+    EXPECT_FALSE(window.entryForm()->CheckWarranty->isChecked());
+    for (QWidget *hidden : {static_cast<QWidget *>(window.entryForm()->FieldDateContract), static_cast<QWidget *>(window.entryForm()->KtSearchResult1),
+                            static_cast<QWidget *>(window.entryForm()->LabelDateInvoiceWarning),
+                            static_cast<QWidget *>(window.entryForm()->LabelDateInvoiceWarning2)})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
-    EXPECT_EQ(window.LabelDateInvoiceWarning->text(), QStringLiteral("Date"));
-    EXPECT_FALSE(window.LabelDateInvoiceWarning2->isEnabled());
-    EXPECT_EQ(window.FieldCompany->maxLength(), 255);
-    EXPECT_EQ(window.FieldReference->maxLength(), 255);
+    EXPECT_EQ(window.entryForm()->LabelDateInvoiceWarning->text(), QStringLiteral("Date"));
+    EXPECT_FALSE(window.entryForm()->LabelDateInvoiceWarning2->isEnabled());
+    EXPECT_EQ(window.entryForm()->FieldCompany->maxLength(), 255);
+    EXPECT_EQ(window.entryForm()->FieldReference->maxLength(), 255);
     // The contract kinds are there once the window is built, the first chosen.
-    ASSERT_EQ(window.PopupContract->ListCount(), 5);
-    EXPECT_EQ(window.PopupContract->Text(), QStringLiteral("Non"));
-    EXPECT_EQ(window.PopupContract->itemText(4), QStringLiteral("Expiré le"));
+    ASSERT_EQ(window.entryForm()->PopupContract->ListCount(), 5);
+    EXPECT_EQ(window.entryForm()->PopupContract->Text(), QStringLiteral("Non"));
+    EXPECT_EQ(window.entryForm()->PopupContract->itemText(4), QStringLiteral("Expiré le"));
     // The save area: Save disabled, the check panel, wheel and folder button hidden.
     EXPECT_FALSE(window.ButtonSave->isEnabled());
     EXPECT_TRUE(window.CanvasSaveInfo->isHidden());
@@ -383,7 +384,7 @@ TEST_F(MainDesignTest, TabRunsDownTheFormPastThePopUps)
     window.MainPage->setCurrentIndex(2);
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.FieldCategory->setFocus();
+    window.entryForm()->FieldCategory->setFocus();
     QStringList visited;
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -396,9 +397,9 @@ TEST_F(MainDesignTest, TabRunsDownTheFormPastThePopUps)
     EXPECT_EQ(visited, (QStringList{"KtTags1", "FieldCompany", "FieldReference", "FieldDate", "FieldDate2", "FieldAmount",
                                     "CheckWarranty", "TextAreaDetail"}));
     // The detail text moves on with Tab instead of taking a tab character.
-    window.TextAreaDetail->setPlainText(QStringLiteral("x"));
-    QTest::keyClick(window.TextAreaDetail, Qt::Key_Tab);
-    EXPECT_EQ(window.TextAreaDetail->toPlainText(), QStringLiteral("x"));
+    window.entryForm()->TextAreaDetail->setPlainText(QStringLiteral("x"));
+    QTest::keyClick(window.entryForm()->TextAreaDetail, Qt::Key_Tab);
+    EXPECT_EQ(window.entryForm()->TextAreaDetail->toPlainText(), QStringLiteral("x"));
 }
 
 TEST_F(MainDesignTest, ReturnAndEscapePressSaveAndCancelOnTheEntryPage)
@@ -407,34 +408,34 @@ TEST_F(MainDesignTest, ReturnAndEscapePressSaveAndCancelOnTheEntryPage)
     window.MainPage->setCurrentIndex(2);
     QSignalSpy saved(window.ButtonSave, &PushButton::Action);
     QSignalSpy cancelled(window.ButtonCancel, &PushButton::Action);
-    QTest::keyClick(window.FieldCompany, Qt::Key_Return);
+    QTest::keyClick(window.entryForm()->FieldCompany, Qt::Key_Return);
     EXPECT_EQ(saved.count(), 0); // Save is disabled
     window.ButtonSave->setEnabled(true);
-    QTest::keyClick(window.FieldCompany, Qt::Key_Return);
+    QTest::keyClick(window.entryForm()->FieldCompany, Qt::Key_Return);
     EXPECT_EQ(saved.count(), 1);
-    QTest::keyClick(window.TextAreaDetail, Qt::Key_Return); // a new line of the detail
+    QTest::keyClick(window.entryForm()->TextAreaDetail, Qt::Key_Return); // a new line of the detail
     EXPECT_EQ(saved.count(), 1);
-    EXPECT_EQ(window.TextAreaDetail->toPlainText(), QStringLiteral("\n"));
-    QTest::keyClick(window.FieldReference, Qt::Key_Escape);
+    EXPECT_EQ(window.entryForm()->TextAreaDetail->toPlainText(), QStringLiteral("\n"));
+    QTest::keyClick(window.entryForm()->FieldReference, Qt::Key_Escape);
     EXPECT_EQ(cancelled.count(), 1);
 }
 
 TEST_F(MainDesignTest, ScrollingMovesTheRowsNotThePanel)
 {
-    const QRect company = placeOf(window, window.FieldCompany);
-    const QRect popup = placeOf(window, window.KtSearchResult1);
-    const QRect fixedBefore[] = {placeOf(window, window.RoundRectangleAdd), placeOf(window, window.ScrollAdd),
-                                 placeOf(window, window.CanvasLineDetail), placeOf(window, window.CanvasFondAdd)};
-    window.ScrollAdd->setValue(5);
-    EXPECT_EQ(placeOf(window, window.FieldCompany), company.translated(0, -40));
-    EXPECT_EQ(placeOf(window, window.KtSearchResult1), popup.translated(0, -40));
+    const QRect company = placeOf(window, window.entryForm()->FieldCompany);
+    const QRect popup = placeOf(window, window.entryForm()->KtSearchResult1);
+    const QRect fixedBefore[] = {placeOf(window, window.entryForm()->RoundRectangleAdd), placeOf(window, window.entryForm()->ScrollAdd),
+                                 placeOf(window, window.entryForm()->CanvasLineDetail), placeOf(window, window.entryForm()->CanvasFondAdd)};
+    window.entryForm()->ScrollAdd->setValue(5);
+    EXPECT_EQ(placeOf(window, window.entryForm()->FieldCompany), company.translated(0, -40));
+    EXPECT_EQ(placeOf(window, window.entryForm()->KtSearchResult1), popup.translated(0, -40));
     EXPECT_EQ(window.ScrollPos, 40);
-    const QRect fixedAfter[] = {placeOf(window, window.RoundRectangleAdd), placeOf(window, window.ScrollAdd),
-                                placeOf(window, window.CanvasLineDetail), placeOf(window, window.CanvasFondAdd)};
+    const QRect fixedAfter[] = {placeOf(window, window.entryForm()->RoundRectangleAdd), placeOf(window, window.entryForm()->ScrollAdd),
+                                placeOf(window, window.entryForm()->CanvasLineDetail), placeOf(window, window.entryForm()->CanvasFondAdd)};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(fixedAfter[i], fixedBefore[i]) << i;
-    window.ScrollAdd->setValue(0);
-    EXPECT_EQ(placeOf(window, window.FieldCompany), company);
+    window.entryForm()->ScrollAdd->setValue(0);
+    EXPECT_EQ(placeOf(window, window.entryForm()->FieldCompany), company);
 }
 
 TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)

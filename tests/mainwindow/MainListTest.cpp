@@ -20,6 +20,7 @@
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
@@ -76,7 +77,7 @@ protected:
         ui = std::make_shared<RecordingStoreUi>();
         main->databases()->setStoreUi(ui);
         // The settings' currencies: an opened archive keeps them.
-        main->PopupCurrency->AddRow(QStringLiteral("CHF"));
+        main->entryForm()->PopupCurrency->AddRow(QStringLiteral("CHF"));
         main->state.DefaultCurrency = QStringLiteral("CHF");
         main->state.DefaultSort = 1;
         main->state.InverseSortDirection = true;
@@ -915,7 +916,7 @@ TEST_F(MainListTest, TheFirstArchiveOpenedBeforeAnyCurrencyIsKnownTotalsInTheDef
     // Settings without currencies: the default one comes with the archive,
     // after its list was read; the status line speaks of it at once.
     archive("NoCurrency.vellumrydb", 20, {"UPDATE Item SET ToDel=1"});
-    main->PopupCurrency->clear();
+    main->entryForm()->PopupCurrency->clear();
     main->state.DefaultCurrency.clear();
     main->databases()->SubDBOpen("NoCurrency.vellumrydb");
     ASSERT_TRUE(main->db.isOpen());

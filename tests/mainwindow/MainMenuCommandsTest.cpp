@@ -6,6 +6,7 @@
 #include "app/KtMsgDialog.h"
 #include "app/WinAbout.h"
 #include "databases/DatabasesPart.h"
+#include "filing/EntryFormPart.h"
 #include "texts/SharedTexts.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -163,7 +164,7 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
         if (c.entryPage) {
             window->SubAdd(true);
             ASSERT_EQ(window->MainPage->currentIndex(), 2);
-            QTest::keyClicks(window->FieldCompany, QStringLiteral("Acme"));
+            QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Acme"));
             ASSERT_TRUE(window->DataNotSaved);
         } else {
             window->DataNotSaved = true; // as the preferences' currency list sets it
@@ -187,7 +188,7 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (!c.closes) {
             EXPECT_EQ(window->MainPage->currentIndex(), 2);
-            EXPECT_EQ(window->FieldCompany->text(), QStringLiteral("Acme"));
+            EXPECT_EQ(window->entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
             EXPECT_TRUE(window->DataNotSaved);
             EXPECT_TRUE(window->db.isOpen());
             continue;

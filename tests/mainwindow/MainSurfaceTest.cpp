@@ -13,6 +13,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "filing/PageListPart.h"
+#include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -280,7 +281,7 @@ TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
         if (c.page == 2)
             window.SubAdd(true);
         window.MainPage->setCurrentIndex(c.page);
-        window.FieldCompany->setText(QStringLiteral("typed before"));
+        window.entryForm()->FieldCompany->setText(QStringLiteral("typed before"));
         window.DataNotSaved = false;
         window.output()->SelfDraged = c.selfDragged;
         std::unique_ptr<QMimeData> data(filesData(c.files));
@@ -294,7 +295,7 @@ TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
             EXPECT_TRUE(window.pageList()->ListScan->CellCheck(row, 0));
             // A new entry lists the import folder's pages, none of them ticked;
             // a joined entry keeps what was typed.
-            EXPECT_EQ(window.FieldCompany->text().isEmpty(), c.newEntry);
+            EXPECT_EQ(window.entryForm()->FieldCompany->text().isEmpty(), c.newEntry);
             for (const char *name : {"scan1.pdf", "scan2.pdf"}) {
                 const int page = pageRow(window.pageList()->ListScan, import + "/" + name);
                 ASSERT_NE(page, -1) << name;
@@ -325,17 +326,17 @@ TEST_F(MainSurfaceTest, DraggedTextMovesTheFocusToTheFieldUnderThePointer)
     };
     // Not on the entry page: the focus stays.
     window.KtListItems->setFocus();
-    dragTextOver(window.FieldAmount, QStringLiteral("12.50"));
+    dragTextOver(window.entryForm()->FieldAmount, QStringLiteral("12.50"));
     EXPECT_TRUE(window.KtListItems->hasFocus());
 
     window.MainPage->setCurrentIndex(2);
     QApplication::processEvents();
-    dragTextOver(window.FieldAmount, QStringLiteral("12.50"));
-    EXPECT_TRUE(window.FieldAmount->hasFocus());
-    dragTextOver(window.FieldAmount, QStringLiteral("twelve"));
+    dragTextOver(window.entryForm()->FieldAmount, QStringLiteral("12.50"));
+    EXPECT_TRUE(window.entryForm()->FieldAmount->hasFocus());
+    dragTextOver(window.entryForm()->FieldAmount, QStringLiteral("twelve"));
     EXPECT_TRUE(window.pageList()->ListScan->hasFocus() || window.pageList()->ListScan->isAncestorOf(QApplication::focusWidget()));
-    dragTextOver(window.FieldCompany, QStringLiteral("ACME"));
-    EXPECT_TRUE(window.FieldCompany->hasFocus());
+    dragTextOver(window.entryForm()->FieldCompany, QStringLiteral("ACME"));
+    EXPECT_TRUE(window.entryForm()->FieldCompany->hasFocus());
 
     // Over a field, the text is the field's only while it has the focus;
     // elsewhere it passes on to the window, which does nothing with it.
@@ -357,14 +358,14 @@ TEST_F(MainSurfaceTest, DraggedTextMovesTheFocusToTheFieldUnderThePointer)
         QApplication::sendEvent(field, &drop);
         return drop.isAccepted();
     };
-    window.FieldAmount->clear();
-    window.FieldCompany->clear();
-    EXPECT_TRUE(dropTextOn(window.FieldAmount, QStringLiteral("twelve")));
+    window.entryForm()->FieldAmount->clear();
+    window.entryForm()->FieldCompany->clear();
+    EXPECT_TRUE(dropTextOn(window.entryForm()->FieldAmount, QStringLiteral("twelve")));
     EXPECT_EQ(passed.drops, 1);
-    EXPECT_TRUE(window.FieldAmount->text().isEmpty());
-    EXPECT_TRUE(dropTextOn(window.FieldCompany, QStringLiteral("ACME")));
+    EXPECT_TRUE(window.entryForm()->FieldAmount->text().isEmpty());
+    EXPECT_TRUE(dropTextOn(window.entryForm()->FieldCompany, QStringLiteral("ACME")));
     EXPECT_EQ(passed.drops, 1);
-    EXPECT_EQ(window.FieldCompany->text(), QStringLiteral("ACME"));
+    EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("ACME"));
     window.removeEventFilter(&passed);
 }
 

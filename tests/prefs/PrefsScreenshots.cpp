@@ -12,6 +12,7 @@
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+#include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "prefs/WinPrefs.h"
 #include "texts/Languages.h"
@@ -66,9 +67,9 @@ TEST(PrefsScreenshots, FourPagesAndARun)
         for (int id = 1; id <= 3; ++id)
             ASSERT_TRUE(main.db.execute(QStringLiteral("INSERT INTO Item (ID, Name, ToDel) VALUES (?, ?, ?)"),
                                         {id, QStringLiteral("Doc %1").arg(id), id == 3}));
-        main.PopupCurrency->setRows({{"CHF", "", false}, {"EUR", "", false}, {"USD", "", false},
+        main.entryForm()->PopupCurrency->setRows({{"CHF", "", false}, {"EUR", "", false}, {"USD", "", false},
                                      {"", "", true}, {"Autres", "WinPrefs", false}});
-        main.PopupCurrency->setListIndex(0);
+        main.entryForm()->PopupCurrency->setListIndex(0);
         main.Var_Date = QStringLiteral("Date");
         main.state.ScanPath = scans;
         main.state.UseSystemShare = false;

@@ -19,6 +19,7 @@
 #include "databases/WinSQL.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
@@ -487,8 +488,8 @@ TEST_F(WinPrefsTest, MenuBarWhileThePreferencesAreInFront)
 
 TEST_F(WinPrefsTest, CurrenciesAreDroppedFilteredAndRemoved)
 {
-    main->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
-    main->PopupCurrency->setListIndex(0);
+    main->entryForm()->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
+    main->entryForm()->PopupCurrency->setListIndex(0);
     WinPrefs *w = open();
     CurrencyPersonalList *list = w->ListCurrency;
     EXPECT_EQ(list->codes(), QStringList{"EUR"});
@@ -543,16 +544,16 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
 {
     const QList<PopupRow> rows = {{"EUR", "", false}, {"USD", "", false}, {"", "", true},
                                   {"Autres", "WinPrefs", false}};
-    main->PopupCurrency->setRows(rows);
-    main->PopupCurrency->setListIndex(1); // the entry form shows a document in USD
+    main->entryForm()->PopupCurrency->setRows(rows);
+    main->entryForm()->PopupCurrency->setListIndex(1); // the entry form shows a document in USD
     main->state.DefaultCurrency = QStringLiteral("EUR");
     main->DataNotSaved = false;
     int changes = 0;
-    QObject::connect(main->PopupCurrency, &PopupMenu::Change, [&] { ++changes; });
+    QObject::connect(main->entryForm()->PopupCurrency, &PopupMenu::Change, [&] { ++changes; });
 
     open()->close();
-    EXPECT_EQ(main->PopupCurrency->rows(), rows);
-    EXPECT_EQ(main->PopupCurrency->ListIndex(), 1);
+    EXPECT_EQ(main->entryForm()->PopupCurrency->rows(), rows);
+    EXPECT_EQ(main->entryForm()->PopupCurrency->ListIndex(), 1);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 
     // CHF dragged in and moved to the top.
@@ -563,13 +564,13 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     main->TimerOpen->stop(); // started: the status line is written
     main->close(); // the main window closes the preferences first
     EXPECT_FALSE(WinPrefs::exists());
-    EXPECT_EQ(main->PopupCurrency->rows(), (QList<PopupRow>{{"CHF", "", false}, {"EUR", "", false},
+    EXPECT_EQ(main->entryForm()->PopupCurrency->rows(), (QList<PopupRow>{{"CHF", "", false}, {"EUR", "", false},
                                                             {"USD", "", false}, {"", "", true},
                                                             {"Autres", "WinPrefs", false}}));
     EXPECT_EQ(main->state.DefaultCurrency, QStringLiteral("CHF"));
     // The status line totals in the new default currency at once.
     EXPECT_TRUE(main->LabelInfo->text().endsWith(QLatin1String(" CHF"))) << main->LabelInfo->text().toStdString();
-    EXPECT_EQ(main->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
+    EXPECT_EQ(main->entryForm()->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
     EXPECT_FALSE(main->DataNotSaved);
     EXPECT_EQ(changes, 0);
     QFile file(settingsPath());
@@ -809,14 +810,14 @@ TEST_F(WinPrefsTest, OpeningDuringARebuildOnlyFollowsIt)
 
 TEST_F(WinPrefsTest, TheEntryPageOpensTheCurrencyAndScannerPages)
 {
-    main->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
-    main->PopupCurrency->setListIndex(0);
+    main->entryForm()->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
+    main->entryForm()->PopupCurrency->setListIndex(0);
     main->DataNotSaved = false;
-    main->PopupCurrency->setListIndex(2);
+    main->entryForm()->PopupCurrency->setListIndex(2);
     ASSERT_TRUE(WinPrefs::exists());
     WinPrefs *w = WinPrefs::instance();
     EXPECT_EQ(w->MainPage->currentIndex(), 1);
-    EXPECT_EQ(main->PopupCurrency->ListIndex(), 0); // the row "Autres" does not stay chosen
+    EXPECT_EQ(main->entryForm()->PopupCurrency->ListIndex(), 0); // the row "Autres" does not stay chosen
     w->close();
 
     // No scanner application, or one that has gone: the scanner page.

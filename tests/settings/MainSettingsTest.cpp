@@ -13,6 +13,7 @@
 #include "doclist/KtListBox.h"
 #include "app/KtMsgDialog.h"
 #include "datepicker/KtCalender.h"
+#include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
@@ -74,7 +75,7 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
         EXPECT_EQ(window.KtCalender1->FirstDayOfWeek, 1);
         // The pane sizes itself: its built height stays.
         EXPECT_EQ(window.state.KtPreview1_Height, 226);
-        EXPECT_EQ(window.PopupCurrency->ListCount(), 0);
+        EXPECT_EQ(window.entryForm()->PopupCurrency->ListCount(), 0);
 
         window.state.ExportFormat = QStringLiteral("a & <key>ScanAppPath</key>");
         window.state.ScanPath = QStringLiteral("/home/zoë/Numérisations");
@@ -85,7 +86,7 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
         window.SliderSizeM2->setValue(300);
         window.state.KtPreview1_isAutoResizing = false;
         window.state.KtPreview1_Height = 250;
-        window.PopupCurrency->setRows({{"CHF", {}, false}, {"EUR", {}, false}, {{}, {}, true},
+        window.entryForm()->PopupCurrency->setRows({{"CHF", {}, false}, {"EUR", {}, false}, {{}, {}, true},
                                        {"Autres", "WinPrefs", false}});
         // The small test screen made the default frame zoomed.
         EXPECT_TRUE(window.isMaximized());
@@ -121,13 +122,13 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
     EXPECT_GE(window.sourceList()->ListDB->height(), 0);
     // The currency pop-up: codes, a separator and the row that opens the
     // currency preferences; the first code is chosen.
-    const QList<PopupRow> currencies = window.PopupCurrency->rows();
+    const QList<PopupRow> currencies = window.entryForm()->PopupCurrency->rows();
     ASSERT_EQ(currencies.size(), 4);
     EXPECT_EQ(currencies[0].text, QStringLiteral("CHF"));
     EXPECT_EQ(currencies[1].text, QStringLiteral("EUR"));
     EXPECT_TRUE(currencies[2].separator);
     EXPECT_EQ(currencies[3].tag, QStringLiteral("WinPrefs"));
-    EXPECT_EQ(window.PopupCurrency->ListIndex(), 0);
+    EXPECT_EQ(window.entryForm()->PopupCurrency->ListIndex(), 0);
     EXPECT_EQ(window.state.DefaultCurrency, QStringLiteral("CHF"));
 }
 

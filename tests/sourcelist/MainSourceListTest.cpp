@@ -19,6 +19,7 @@
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
 #include "mainwindow/Main.h"
+#include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -523,7 +524,7 @@ TEST_F(MainSourceListTest, RenamingBooksAndTags)
     rename(in, "  Rechnungen ");
     EXPECT_EQ(cell(in, SourceRow::Caption), "Rechnungen");
     EXPECT_EQ(sql("SELECT Name FROM Book WHERE Typ='IN'"), "Rechnungen");
-    EXPECT_NE(main->PopupType->findText("Rechnungen"), -1);   // the entry form's books follow
+    EXPECT_NE(main->entryForm()->PopupType->findText("Rechnungen"), -1);   // the entry form's books follow
     rename(in, "   ");          // blank: the default name, shown and stored
     EXPECT_EQ(cell(in, SourceRow::Caption), "Factures");
     EXPECT_EQ(sql("SELECT Name FROM Book WHERE Typ='IN'"), "Factures");
@@ -626,43 +627,43 @@ TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
     // sub-folder gives the book and the company, empties the category and
     // leaves the focus in the reference field.
     main->MainPage->setCurrentIndex(2);
-    main->PopupType->clear();
+    main->entryForm()->PopupType->clear();
     for (const char *code : {"IN", "RE", "07"})
-        main->PopupType->AddRow(QString::fromLatin1(code), QStringLiteral("SelFolder|") + QString::fromLatin1(code));
-    main->FieldCategory->setText("Maison");
+        main->entryForm()->PopupType->AddRow(QString::fromLatin1(code), QStringLiteral("SelFolder|") + QString::fromLatin1(code));
+    main->entryForm()->FieldCategory->setText("Maison");
     const int in = rowOf("IN");
     click(in);
     main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
     EXPECT_TRUE(main->sourceList()->ListDB_Expanded(in));
-    EXPECT_EQ(main->PopupType->ListIndex(), 0);
-    EXPECT_EQ(main->FieldCompany->text(), "");   // the book row gives the book only
+    EXPECT_EQ(main->entryForm()->PopupType->ListIndex(), 0);
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), "");   // the book row gives the book only
     click(in + 2);
-    main->PopupType->setListIndex(2);
+    main->entryForm()->PopupType->setListIndex(2);
     main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
-    EXPECT_EQ(main->PopupType->ListIndex(), 0);
-    EXPECT_EQ(main->FieldCompany->text(), "Zèbre");
-    EXPECT_EQ(main->FieldCategory->Text(), "");
-    EXPECT_EQ(main->focusWidget(), main->FieldReference);
-    EXPECT_TRUE(main->KtSearchResult1->isHidden());
+    EXPECT_EQ(main->entryForm()->PopupType->ListIndex(), 0);
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), "Zèbre");
+    EXPECT_EQ(main->entryForm()->FieldCategory->Text(), "");
+    EXPECT_EQ(main->focusWidget(), main->entryForm()->FieldReference);
+    EXPECT_TRUE(main->entryForm()->KtSearchResult1->isHidden());
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     // A contract row chooses its kind; a warranty row sets the box; the trash changes nothing.
     main->sourceList()->ListDB_SetExpanded(rowOf("IsC"), true);
     main->sourceList()->ListDB_SetExpanded(rowOf("IsW"), true);
     click(rowOf("CNT3"));
     main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
-    EXPECT_EQ(main->PopupContract->ListIndex(), 3);
+    EXPECT_EQ(main->entryForm()->PopupContract->ListIndex(), 3);
     click(rowOf("FLIW"));
     main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
-    EXPECT_TRUE(main->CheckWarranty->isChecked());
-    main->FieldCompany->setText("kept");
+    EXPECT_TRUE(main->entryForm()->CheckWarranty->isChecked());
+    main->entryForm()->FieldCompany->setText("kept");
     click(rowOf("TR"));
     main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);
-    EXPECT_EQ(main->FieldCompany->text(), "kept");
-    EXPECT_EQ(main->PopupType->ListIndex(), 0);
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), "kept");
+    EXPECT_EQ(main->entryForm()->PopupType->ListIndex(), 0);
     main->sourceList()->ListDB_SetListIndex(-1);
-    main->FieldCompany->setText("");
+    main->entryForm()->FieldCompany->setText("");
     main->sourceList()->ListDB_DoubleClick(main->sourceList()->ListDB);   // nothing selected: nothing happens
-    EXPECT_EQ(main->FieldCompany->text(), "");
+    EXPECT_EQ(main->entryForm()->FieldCompany->text(), "");
 }
 
 TEST_F(MainSourceListTest, DocumentsDroppedOnARow)

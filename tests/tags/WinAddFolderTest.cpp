@@ -8,6 +8,7 @@
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/BookColorMenu.h"
 #include "tags/NewBook.h"
@@ -60,7 +61,7 @@ protected:
         markRow(QStringLiteral("RE"));
         // No book chosen yet (opening the archive chose its first one): the
         // filter row's book is taken.
-        main->PopupType->setListIndex(-1);
+        main->entryForm()->PopupType->setListIndex(-1);
         main->SubPopupType();
     }
 
@@ -76,7 +77,7 @@ protected:
             main->sourceList()->ListDBRows->setCell(i, SourceRow::FilterMark, it ? QStringLiteral("1") : QString());
         }
     }
-    QString popupShows() { return main->PopupType->currentText(); }
+    QString popupShows() { return main->entryForm()->PopupType->currentText(); }
     int books() { return main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(); }
     bool bandShown(const WinAddFolder &w) { return !w.RecError()->isHidden(); }
     // The codes of the rows marked "1".
@@ -214,7 +215,7 @@ TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
     EXPECT_EQ(main->sourceList()->ListDB->currentIndex().data().toString(), QStringLiteral("Voiture"));
     EXPECT_EQ(main->KtListItems->ListCount(), 0);
     // On the list page the book pop-up offers the new book without choosing it.
-    const QList<PopupRow> rows = main->PopupType->rows();
+    const QList<PopupRow> rows = main->entryForm()->PopupType->rows();
     ASSERT_GE(rows.size(), 3);
     EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [](const PopupRow &r) {
         return r.tag == QLatin1String("SelFolder|01") && r.text == QLatin1String("Voiture");
@@ -252,8 +253,8 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
         markRow(QString::fromLatin1(c.marked));
         // As the pop-up leaves it when the add-book row was chosen.
         {
-            const QSignalBlocker quiet(main->PopupType);
-            main->PopupType->setListIndex(main->PopupType->ListCount() - 1);
+            const QSignalBlocker quiet(main->entryForm()->PopupType);
+            main->entryForm()->PopupType->setListIndex(main->entryForm()->PopupType->ListCount() - 1);
         }
         WinAddFolder w(main->tags());
         ASSERT_TRUE(w.prepare());
@@ -266,7 +267,7 @@ TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
         if (c.page == 2)
             EXPECT_EQ(popupShows(), QString::fromLatin1(c.popupAfter));
         else
-            EXPECT_EQ(main->PopupType->ListIndex(), main->PopupType->ListCount() - 1);
+            EXPECT_EQ(main->entryForm()->PopupType->ListIndex(), main->entryForm()->PopupType->ListCount() - 1);
     }
     // The window manager's close is Cancel too.
     WinAddFolder w(main->tags());
@@ -382,7 +383,7 @@ TEST_F(WinAddFolderTest, WritesPictures)
 
 TEST_F(WinAddFolderTest, TheBookPopupsAddRowOpensTheWindowOnce)
 {
-    main->PopupType->setListIndex(main->PopupType->ListCount() - 1);
+    main->entryForm()->PopupType->setListIndex(main->entryForm()->PopupType->ListCount() - 1);
     EXPECT_EQ(main->tags()->TimerOpenWinAddFolder->RunMode(), ModeTimer::Single);
     QString shown;
     QTimer::singleShot(150, [&]() {
@@ -396,6 +397,6 @@ TEST_F(WinAddFolderTest, TheBookPopupsAddRowOpensTheWindowOnce)
     EXPECT_EQ(shown, QStringLiteral("WinAddFolder"));
     EXPECT_EQ(main->tags()->TimerOpenWinAddFolder->RunMode(), ModeTimer::Off);
     // A book row makes its book the entry's book (the books come by name).
-    main->PopupType->setListIndex(0);
+    main->entryForm()->PopupType->setListIndex(0);
     EXPECT_EQ(main->DocType, QStringLiteral("WA"));
 }

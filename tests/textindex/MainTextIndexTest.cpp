@@ -15,6 +15,7 @@
 #include "controls/KtSwitch.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
+#include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
 #include "filing/PageListPart.h"
@@ -311,14 +312,14 @@ TEST_F(TempHomeTest, APageMemoComesBackFirst)
         w.form->memos[w.form->path] = {{Field::Company, QStringLiteral("Coop")},
                                        {Field::Reference, withReference ? QStringLiteral("Bon 12") : QString()}};
         w.main.LastSelectedScan = QStringLiteral("/scan/other.pdf");
-        w.main.KtSearchResult1->AddRow(QStringLiteral("stale"));
-        w.main.KtSearchResult1->show();
+        w.main.entryForm()->KtSearchResult1->AddRow(QStringLiteral("stale"));
+        w.main.entryForm()->KtSearchResult1->show();
         EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
         EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear"), QStringLiteral("memo"),
                                             QStringLiteral("focus %1").arg(int(withReference ? Field::Reference : Field::Company))}));
         EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("Coop"));
-        EXPECT_TRUE(w.main.KtSearchResult1->isHidden());
-        EXPECT_EQ(w.main.KtSearchResult1->ListCount(), 0);
+        EXPECT_TRUE(w.main.entryForm()->KtSearchResult1->isHidden());
+        EXPECT_EQ(w.main.entryForm()->KtSearchResult1->ListCount(), 0);
         EXPECT_EQ(w.main.LastSelectedScan, QStringLiteral("/scan/other.pdf"));
     }
 }
@@ -383,7 +384,7 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     EXPECT_EQ(w.form->memos.value(page).value(Field::Company), swisscom.name);
     EXPECT_FALSE(w.main.DataManuelChanged);
     EXPECT_FALSE(w.main.AutoCompleteInUse);
-    EXPECT_TRUE(w.main.KtSearchResult1->isHidden());
+    EXPECT_TRUE(w.main.entryForm()->KtSearchResult1->isHidden());
 
     // Without a document ID the company's latest documents fill the rest.
     w.form->fields.clear();
@@ -482,7 +483,7 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     w.main.companySuggester()->refresh(w.main.db);
     EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
 
-    KtSearchResult *popup = w.main.KtSearchResult1;
+    KtSearchResult *popup = w.main.entryForm()->KtSearchResult1;
     EXPECT_FALSE(popup->isHidden());
     EXPECT_EQ(w.main.FieldType, QStringLiteral("Company")); // the popup serves the company field
     EXPECT_EQ(popup->geometry(), QRect(282, 222, 286, 168));
@@ -522,7 +523,7 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
     a.db.close();
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
-    KtSearchResult *popup = w.main.KtSearchResult1;
+    KtSearchResult *popup = w.main.entryForm()->KtSearchResult1;
 
     w.main.FieldType = QStringLiteral("Category");
     w.form->fields[Field::Category] = QStringLiteral("aut");
@@ -579,7 +580,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
     w.main.setListBackgroundFrom(1);
-    KtSearchResult *popup = w.main.KtSearchResult1;
+    KtSearchResult *popup = w.main.entryForm()->KtSearchResult1;
     auto shown = [&] {
         QStringList rows;
         for (int i = 0; i < popup->ListCount(); ++i)
@@ -725,7 +726,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         {"the category typed meanwhile stays",
          [&] {
              w.form->fields[Field::Category] = QStringLiteral("Mine");
-             w.main.SubMarkHandEdit(true);
+             w.main.entryForm()->SubMarkHandEdit(true);
          },
          latest.info, QStringLiteral("Mine"), QStringLiteral("WA"), latestTags, true, true},
         {"the reference typed meanwhile stays",
@@ -803,40 +804,40 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
     ASSERT_TRUE(main.db.open(a.path));
     main.setListBackgroundFrom(1);
     main.MainPage->setCurrentIndex(2);
-    main.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
-    main.PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));
+    main.entryForm()->PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+    main.entryForm()->PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));
     auto ask = [&] {
-        main.FieldReference->clear();
-        main.FieldCategory->setText(QString());
-        main.FieldWarranty->setText(QString());
-        main.CheckWarranty->setChecked(false);
-        main.PopupType->setListIndex(0);
-        main.FieldCompany->setText(QStringLiteral("garage"));
+        main.entryForm()->FieldReference->clear();
+        main.entryForm()->FieldCategory->setText(QString());
+        main.entryForm()->FieldWarranty->setText(QString());
+        main.entryForm()->CheckWarranty->setChecked(false);
+        main.entryForm()->PopupType->setListIndex(0);
+        main.entryForm()->FieldCompany->setText(QStringLiteral("garage"));
         main.DataNotSaved = false;
         main.DataManuelChanged = false;
         main.DataManuelTypedOnly = false;
         main.SubAutoCompleteCategory(QString());
-        EXPECT_TRUE(main.FieldReference->text().isEmpty());
+        EXPECT_TRUE(main.entryForm()->FieldReference->text().isEmpty());
     };
-    auto answered = [&] { return QTest::qWaitFor([&] { return main.FieldReference->text() == d.info; }); };
+    auto answered = [&] { return QTest::qWaitFor([&] { return main.entryForm()->FieldReference->text() == d.info; }); };
 
     ask();
     ASSERT_TRUE(answered());
-    EXPECT_EQ(main.PopupType->RowTag(main.PopupType->ListIndex()), QStringLiteral("SelFolder|WA"));
-    EXPECT_EQ(main.FieldCategory->Text(), d.category);
-    EXPECT_TRUE(main.CheckWarranty->isChecked());
-    EXPECT_EQ(main.FieldWarranty->Text(), QStringLiteral("24"));
+    EXPECT_EQ(main.entryForm()->PopupType->RowTag(main.entryForm()->PopupType->ListIndex()), QStringLiteral("SelFolder|WA"));
+    EXPECT_EQ(main.entryForm()->FieldCategory->Text(), d.category);
+    EXPECT_TRUE(main.entryForm()->CheckWarranty->isChecked());
+    EXPECT_EQ(main.entryForm()->FieldWarranty->Text(), QStringLiteral("24"));
     EXPECT_FALSE(main.DataNotSaved) << "the fill is no typing";
     EXPECT_FALSE(main.DataManuelChanged);
 
     // A category typed while the company's documents are read stays, as
     // does its mark of a change by hand.
     ask();
-    QTest::keyClicks(main.FieldCategory->lineEdit(), QStringLiteral("Moto"));
+    QTest::keyClicks(main.entryForm()->FieldCategory->lineEdit(), QStringLiteral("Moto"));
     ASSERT_TRUE(answered());
-    EXPECT_EQ(main.FieldCategory->Text(), QStringLiteral("Moto"));
-    EXPECT_EQ(main.PopupType->RowTag(main.PopupType->ListIndex()), QStringLiteral("SelFolder|WA"));
-    EXPECT_TRUE(main.CheckWarranty->isChecked());
+    EXPECT_EQ(main.entryForm()->FieldCategory->Text(), QStringLiteral("Moto"));
+    EXPECT_EQ(main.entryForm()->PopupType->RowTag(main.entryForm()->PopupType->ListIndex()), QStringLiteral("SelFolder|WA"));
+    EXPECT_TRUE(main.entryForm()->CheckWarranty->isChecked());
     EXPECT_TRUE(main.DataNotSaved);
     EXPECT_TRUE(main.DataManuelChanged);
 }
@@ -858,10 +859,10 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     ASSERT_TRUE(main.db.open(a.path));
     main.MainPage->setCurrentIndex(2);
     main.SwitchDataAnalysis->setValue(true);
-    main.PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
-    main.PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
-    main.PopupType->setListIndex(0);
-    main.FieldAmount->setText(QStringLiteral("12.50")); // from the page selected before
+    main.entryForm()->PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
+    main.entryForm()->PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
+    main.entryForm()->PopupType->setListIndex(0);
+    main.entryForm()->FieldAmount->setText(QStringLiteral("12.50")); // from the page selected before
     const QString page = QStringLiteral("/scan/swisscom-feb.pdf");
     main.pageList()->ListScan->AddRow(QStringLiteral("swisscom-feb.pdf"));
     main.pageList()->ListScan->setCell(0, 1, page);
@@ -871,25 +872,25 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
 
     main.companySuggester()->refresh(main.db);
     EXPECT_TRUE(main.SubAutoCompleteSupplier());
-    EXPECT_EQ(main.FieldCompany->text(), swisscom.name);
-    EXPECT_EQ(main.FieldReference->text(), swisscom.info);
-    EXPECT_EQ(main.FieldCategory->Text(), swisscom.category);
-    EXPECT_EQ(main.PopupType->RowTag(main.PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
-    EXPECT_TRUE(main.FieldAmount->text().isEmpty()); // the form was emptied first
-    EXPECT_TRUE(main.KtSearchResult1->isHidden());
+    EXPECT_EQ(main.entryForm()->FieldCompany->text(), swisscom.name);
+    EXPECT_EQ(main.entryForm()->FieldReference->text(), swisscom.info);
+    EXPECT_EQ(main.entryForm()->FieldCategory->Text(), swisscom.category);
+    EXPECT_EQ(main.entryForm()->PopupType->RowTag(main.entryForm()->PopupType->ListIndex()), QStringLiteral("SelFolder|RE"));
+    EXPECT_TRUE(main.entryForm()->FieldAmount->text().isEmpty()); // the form was emptied first
+    EXPECT_TRUE(main.entryForm()->KtSearchResult1->isHidden());
 
     // What was typed for the page is its memo; "Analyze" in the page
     // list's menu drops it, and the suggestion from the page's text fills
     // the form again.
-    main.FieldCompany->setText(QStringLiteral("Typed by hand"));
+    main.entryForm()->FieldCompany->setText(QStringLiteral("Typed by hand"));
     main.SubUpdateFieldMemo();
     ASSERT_TRUE(main.DicFieldAdd.contains(page));
     QAction analyze;
     analyze.setData(QStringLiteral("Analyze"));
     main.pageList()->ListScan_ContextualMenuAction(main.pageList()->ListScan, &analyze);
     EXPECT_FALSE(main.DicFieldAdd.contains(page));
-    ASSERT_TRUE(waitFor([&]() { return main.FieldCompany->text() == swisscom.name; }));
-    EXPECT_EQ(main.FieldReference->text(), swisscom.info);
+    ASSERT_TRUE(waitFor([&]() { return main.entryForm()->FieldCompany->text() == swisscom.name; }));
+    EXPECT_EQ(main.entryForm()->FieldReference->text(), swisscom.info);
 
     // As the window shows itself: its accent colour, the switch's knob
     // settled, and the busy wheel turning while other files wait.
@@ -920,7 +921,7 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     main.show();
     QApplication::setActiveWindow(&main);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    KtSearchResult *popup = main.KtSearchResult1;
+    KtSearchResult *popup = main.entryForm()->KtSearchResult1;
     KtTags *tags = main.tags()->KtTags1;
 
     struct Case {
@@ -935,34 +936,34 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     };
     const QString typed = QStringLiteral("typed");
     const QList<Case> cases = {
-        {"a single click only highlights", "Company", "Swisscom", false, true, main.FieldReference, true, typed, typed, typed},
-        {"Escape gives the focus back", "Company", "", false, true, main.FieldCompany, true, typed, typed, typed},
-        {"a category", "Category", "Bureau", true, true, main.FieldCompany, false, typed, typed, "Bureau"},
-        {"a company fills the rest", "Company", "Swisscom", true, true, main.FieldReference, false, "Swisscom", "Mobile", "Téléphone"},
-        {"a company with the analysis off", "Company", "Swisscom", true, false, main.FieldReference, false, "Swisscom", typed, typed},
-        {"a reference", "Reference", "Abo", true, true, main.FieldDate, false, typed, "Abo", typed},
+        {"a single click only highlights", "Company", "Swisscom", false, true, main.entryForm()->FieldReference, true, typed, typed, typed},
+        {"Escape gives the focus back", "Company", "", false, true, main.entryForm()->FieldCompany, true, typed, typed, typed},
+        {"a category", "Category", "Bureau", true, true, main.entryForm()->FieldCompany, false, typed, typed, "Bureau"},
+        {"a company fills the rest", "Company", "Swisscom", true, true, main.entryForm()->FieldReference, false, "Swisscom", "Mobile", "Téléphone"},
+        {"a company with the analysis off", "Company", "Swisscom", true, false, main.entryForm()->FieldReference, false, "Swisscom", typed, typed},
+        {"a reference", "Reference", "Abo", true, true, main.entryForm()->FieldDate, false, typed, "Abo", typed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         main.SwitchDataAnalysis->setValue(c.analysis);
-        main.FieldCompany->setText(typed);
-        main.FieldReference->setText(typed);
-        main.FieldCategory->setText(typed);
+        main.entryForm()->FieldCompany->setText(typed);
+        main.entryForm()->FieldReference->setText(typed);
+        main.entryForm()->FieldCategory->setText(typed);
         main.DataManuelChanged = false; // as typed before a new page was chosen
         main.DataManuelTypedOnly = false;
-        main.FieldReference->setFocus();
+        main.entryForm()->FieldReference->setFocus();
         main.FieldType = c.owner;
         popup->AddRow(QStringLiteral("row"));
         popup->show();
         main.KtSearchResult1_ItemSelected(popup, c.text, c.confirmed);
         EXPECT_EQ(QApplication::focusWidget(), c.focus);
         EXPECT_EQ(popup->isVisible(), c.popupStays);
-        EXPECT_EQ(main.FieldCompany->text(), c.company);
-        EXPECT_EQ(main.FieldReference->text(), c.reference);
-        EXPECT_EQ(main.FieldCategory->Text(), c.category);
+        EXPECT_EQ(main.entryForm()->FieldCompany->text(), c.company);
+        EXPECT_EQ(main.entryForm()->FieldReference->text(), c.reference);
+        EXPECT_EQ(main.entryForm()->FieldCategory->Text(), c.category);
         // The focus came back without selecting what was typed.
-        if (c.focus == main.FieldCompany) {
-            EXPECT_FALSE(main.FieldCompany->hasSelectedText());
+        if (c.focus == main.entryForm()->FieldCompany) {
+            EXPECT_FALSE(main.entryForm()->FieldCompany->hasSelectedText());
         }
         popup->Hide();
     }
@@ -982,11 +983,11 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     popup->Hide();
     EXPECT_EQ(tags->model().newItem, QStringLiteral("m"));
     main.KtSearchResult1_Tab(popup);
-    EXPECT_EQ(QApplication::focusWidget(), main.FieldCompany);
+    EXPECT_EQ(QApplication::focusWidget(), main.entryForm()->FieldCompany);
     EXPECT_FALSE(tags->model().isFocused);
     main.FieldType = QStringLiteral("Company");
     main.KtSearchResult1_Tab(popup); // the popup keeps the key
-    EXPECT_EQ(QApplication::focusWidget(), main.FieldCompany);
+    EXPECT_EQ(QApplication::focusWidget(), main.entryForm()->FieldCompany);
     main.FieldType = QStringLiteral("Tags");
     main.KtSearchResult1_KeyDown(popup, QStringLiteral("x"));
     main.FieldType = QStringLiteral("Company");

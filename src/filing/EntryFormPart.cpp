@@ -1,19 +1,18 @@
-// Main window methods of the entry form's company, reference and category
-// fields and of the suggestion popup they share: which field owns the
+// The entry form's company, reference and category fields and the
+// suggestion popup they share: which field owns the
 // popup, where it hangs, the keys that move through it and take a row, and
 // the category menu of the categories in use.
 
-#include "mainwindow/Main.h"
+#include "filing/EntryFormPart.h"
 
 #include "controls/KeyCodes.h"
 #include "controls/KtSearchResult.h"
-#include "controls/KtSwitch.h"
 #include "controls/SuggestionKeys.h"
 #include "controls/WindowControls.h"
+#include "app/WindowState.h"
 #include "filing/EntryForm.h"
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
-#include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "texts/MenuRules.h"
 
@@ -64,67 +63,72 @@ bool typedInto(const QWidget *field)
     return focus && (focus == field || field->isAncestorOf(focus));
 }
 
+} // namespace
+
+EntryFormPart::EntryFormPart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links))
+{
+}
+
 // A field takes the popup over: it hangs under the field, empty and
 // hidden, and offers the field's values at once when the setting says so.
-void takePopup(Main &m, QWidget *field, const QString &type)
+void EntryFormPart::takePopup(QWidget *field, const QString &type)
 {
-    if (m.FieldType == kTags)
-        m.tags()->SubTagsClearFocus();
-    m.SubPlacePopup(field);
-    m.KtSearchResult1->Hide();
-    m.FieldType = type;
-    if (m.state.DisplaySearchList)
-        m.SubSearchField(false);
-    m.SubScrollIntoView(field);
+    if (m_state.FieldType == kTags)
+        m_links.tagsClearFocus();
+    SubPlacePopup(field);
+    KtSearchResult1->Hide();
+    m_state.FieldType = type;
+    if (m_state.DisplaySearchList)
+        m_links.searchField(false);
+    m_links.scrollIntoView(field);
 }
 
 // Every change of a suggesting field's text (line breaks already gone):
 // the owning field's suggestions follow, Save is decided again, the form
 // is not saved. A category change always counts as made by hand (by the
 // suggestion, when it writes); the company and reference only when typed.
-void suggestingTextChanged(Main &m, QWidget *field, const QString &text, bool category)
+void EntryFormPart::suggestingTextChanged(QWidget *field, const QString &text, bool category)
 {
     if (!text.isEmpty())
-        m.SubSearchField(false);
-    else if (m.state.DisplaySearchList)
-        m.SubSearchField(true);
-    m.SubSaveCheckEnable();
-    m.DataNotSaved = true;
+        m_links.searchField(false);
+    else if (m_state.DisplaySearchList)
+        m_links.searchField(true);
+    m_links.saveCheckEnable();
+    m_state.DataNotSaved = true;
     if (category || typedInto(field))
-        m.SubChangedByHand(field);
+        m_links.changedByHand(field);
 }
 
 // Leaving a suggesting field: a popup with rows stays (a click into its
 // list takes the focus), an empty one goes.
-void leaveSuggestingField(Main &m)
+void EntryFormPart::leaveSuggestingField()
 {
-    if (m.KtSearchResult1->ListCount() == 0)
-        m.KtSearchResult1->Hide();
+    if (KtSearchResult1->ListCount() == 0)
+        KtSearchResult1->Hide();
 }
-
-} // namespace
 
 // ---- shared by the fields
 
-bool Main::SubShiftHeld() const
+bool EntryFormPart::SubShiftHeld() const
 {
     const Qt::KeyboardModifiers now = KeyboardNow ? KeyboardNow() : QGuiApplication::queryKeyboardModifiers();
     return now.testFlag(Qt::ShiftModifier);
 }
 
-bool Main::SubCommandHeld() const
+bool EntryFormPart::SubCommandHeld() const
 {
     const Qt::KeyboardModifiers now = KeyboardNow ? KeyboardNow() : QGuiApplication::queryKeyboardModifiers();
     return Keys::isCommand(now);
 }
 
-bool Main::SubMouseHeld() const
+bool EntryFormPart::SubMouseHeld() const
 {
     const Qt::MouseButtons now = MouseButtonsNow ? MouseButtonsNow() : QGuiApplication::mouseButtons();
     return now != Qt::NoButton;
 }
 
-void Main::SubPlacePopup(QWidget *field)
+void EntryFormPart::SubPlacePopup(QWidget *field)
 {
     QWidget *frame = KtSearchResult1 ? KtSearchResult1->parentWidget() : nullptr;
     if (!field || !frame)
@@ -133,42 +137,42 @@ void Main::SubPlacePopup(QWidget *field)
     KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(at, KtSearchResult1->height()));
 }
 
-void Main::SubMarkHandEdit(bool typedOnly)
+void EntryFormPart::SubMarkHandEdit(bool typedOnly)
 {
-    DataNotSaved = true;
-    if (AutoCompleteInUse) {
+    m_state.DataNotSaved = true;
+    if (m_state.AutoCompleteInUse) {
         // The suggestion writing the form is no change by hand.
-        DataManuelChanged = false;
+        m_state.DataManuelChanged = false;
         return;
     }
     if (typedOnly) {
-        if (!DataManuelChanged)
-            DataManuelTypedOnly = true;
+        if (!m_state.DataManuelChanged)
+            m_state.DataManuelTypedOnly = true;
     } else {
-        DataManuelTypedOnly = false;
+        m_state.DataManuelTypedOnly = false;
     }
-    DataManuelChanged = true;
+    m_state.DataManuelChanged = true;
 }
 
-bool Main::SubFillFromCompanyAllowed() const
+bool EntryFormPart::SubFillFromCompanyAllowed() const
 {
     // A company typed by hand is what the filling starts from: only hand
     // changes of the fields it fills stop it.
-    return SwitchDataAnalysis && SwitchDataAnalysis->Value() && (!DataManuelChanged || DataManuelTypedOnly);
+    return m_links.dataAnalysisOn() && (!m_state.DataManuelChanged || m_state.DataManuelTypedOnly);
 }
 
-bool Main::SubFillFromCompany()
+bool EntryFormPart::SubFillFromCompany()
 {
     if (!SubFillFromCompanyAllowed())
         return false;
     FieldReference->setText(QString());
-    SubAutoCompleteCategory(QString());
+    m_links.autoCompleteCategory(QString());
     FieldReference->setFocus();
     FieldReference->selectAll();
     return true;
 }
 
-bool Main::SubPopupKey(QWidget *field, const QString &key, QWidget *next, const std::function<void()> &taken)
+bool EntryFormPart::SubPopupKey(QWidget *field, const QString &key, QWidget *next, const std::function<void()> &taken)
 {
     if (!KtSearchResult1 || KtSearchResult1->isHidden() || key.isEmpty())
         return false;
@@ -202,76 +206,76 @@ bool Main::SubPopupKey(QWidget *field, const QString &key, QWidget *next, const 
 
 // ---- company
 
-void Main::FieldCompany_GotFocus(TextField *field)
+void EntryFormPart::FieldCompany_GotFocus(TextField *field)
 {
-    if (FieldType == kTags)
-        tags()->SubTagsClearFocus();
-    if (FieldType != kCompany) {
-        FieldType = kCompany;
+    if (m_state.FieldType == kTags)
+        m_links.tagsClearFocus();
+    if (m_state.FieldType != kCompany) {
+        m_state.FieldType = kCompany;
         SubPlacePopup(field);
         KtSearchResult1->Hide();
-        if (state.DisplaySearchList)
-            SubSearchField(false);
-    } else if (state.DisplaySearchList) {
+        if (m_state.DisplaySearchList)
+            m_links.searchField(false);
+    } else if (m_state.DisplaySearchList) {
         // Back from the popup itself: it stays as it is when shown.
-        SubSearchField(true);
+        m_links.searchField(true);
     }
-    SubScrollIntoView(field);
+    m_links.scrollIntoView(field);
 }
 
-void Main::FieldCompany_TextChange(TextField *field)
+void EntryFormPart::FieldCompany_TextChange(TextField *field)
 {
     if (!cleanLineBreaks(field))
-        suggestingTextChanged(*this, field, field->text(), false);
+        suggestingTextChanged(field, field->text(), false);
 }
 
-bool Main::FieldCompany_KeyDown(TextField *field, const QString &key)
+bool EntryFormPart::FieldCompany_KeyDown(TextField *field, const QString &key)
 {
     return SubPopupKey(field, key, FieldReference, [this]() { SubFillFromCompany(); });
 }
 
-void Main::FieldCompany_LostFocus(TextField *)
+void EntryFormPart::FieldCompany_LostFocus(TextField *)
 {
-    leaveSuggestingField(*this);
+    leaveSuggestingField();
 }
 
 // ---- reference
 
-void Main::FieldReference_GotFocus(TextField *field)
+void EntryFormPart::FieldReference_GotFocus(TextField *field)
 {
-    takePopup(*this, field, kReference);
+    takePopup(field, kReference);
 }
 
-void Main::FieldReference_TextChange(TextField *field)
+void EntryFormPart::FieldReference_TextChange(TextField *field)
 {
     if (!cleanLineBreaks(field))
-        suggestingTextChanged(*this, field, field->text(), false);
+        suggestingTextChanged(field, field->text(), false);
 }
 
-bool Main::FieldReference_KeyDown(TextField *field, const QString &key)
+bool EntryFormPart::FieldReference_KeyDown(TextField *field, const QString &key)
 {
     return SubPopupKey(field, key, FieldDate, {});
 }
 
-void Main::FieldReference_LostFocus(TextField *)
+void EntryFormPart::FieldReference_LostFocus(TextField *)
 {
-    leaveSuggestingField(*this);
+    leaveSuggestingField();
 }
 
 // ---- category
 
-void Main::FieldCategory_GotFocus(ComboBox *field)
+void EntryFormPart::FieldCategory_GotFocus(ComboBox *field)
 {
-    takePopup(*this, field, kCategory);
+    takePopup(field, kCategory);
 }
 
-void Main::FieldCategory_TextChanged(ComboBox *field)
+void EntryFormPart::FieldCategory_TextChanged(ComboBox *field)
 {
     if (!cleanLineBreaks(field))
-        suggestingTextChanged(*this, field, field->Text(), true);
+        suggestingTextChanged(field, field->Text(), true);
 }
 
-bool Main::FieldCategory_KeyDown(ComboBox *field, const QString &key)
+bool EntryFormPart::FieldCategory_KeyDown(ComboBox *field, const QString &key)
 {
     if (SubPopupKey(field, key, FieldCompany, {}))
         return true;
@@ -286,18 +290,18 @@ bool Main::FieldCategory_KeyDown(ComboBox *field, const QString &key)
     return false;
 }
 
-void Main::FieldCategory_LostFocus(ComboBox *)
+void EntryFormPart::FieldCategory_LostFocus(ComboBox *)
 {
-    leaveSuggestingField(*this);
+    leaveSuggestingField();
 }
 
-bool Main::FieldCategory_MouseDown(ComboBox *field, int x, int)
+bool EntryFormPart::FieldCategory_MouseDown(ComboBox *field, int x, int)
 {
     // Only the arrow end opens the menu of the categories in use.
     if (!field->isEnabled() || x <= field->width() - 20)
         return false;
     QMenu menu;
-    for (const QString &category : MenuRules::categoriesInUse(db)) {
+    for (const QString &category : MenuRules::categoriesInUse(m_state.db)) {
         // "&" shows as itself, not as a shortcut mark.
         QAction *row = menu.addAction(QString(category).replace(QLatin1Char('&'), QStringLiteral("&&")));
         row->setData(category);
@@ -313,14 +317,14 @@ bool Main::FieldCategory_MouseDown(ComboBox *field, int x, int)
         else
             field->setText(text);
         FieldCompany->setFocus(Qt::OtherFocusReason);
-        SubChangedByHand(field);
+        m_links.changedByHand(field);
     } else {
         field->setFocus(Qt::OtherFocusReason);
     }
     return true;
 }
 
-void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
+void EntryFormPart::SubFillEntryForm(const SourceTargets::EntryFill &fill)
 {
     // What a double-clicked source-list row gives the entry form.
     // The book pop-up: the first row whose tag names the code after its "|".
@@ -345,8 +349,8 @@ void Main::SubFillEntryForm(const SourceTargets::EntryFill &fill)
         FieldReference->setText(*fill.reference);
     if (fill.category && FieldCategory)
         FieldCategory->setText(*fill.category);
-    if (fill.tag && tags()->KtTags1)
-        tags()->KtTags1->AddTag(*fill.tag);
+    if (fill.tag)
+        m_links.addTag(*fill.tag);
     if (fill.warranty && CheckWarranty)
         CheckWarranty->setChecked(*fill.warranty);
     if (fill.contract >= 0 && PopupContract)
