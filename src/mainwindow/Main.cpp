@@ -20,6 +20,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
 #include "tags/WinAddFolder.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
 #include <QLabel>
@@ -79,7 +80,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     });
     // The 25 menu commands of the window, bound last by entry name.
     AddMenuHandlers();
-    SubViewPageOpen();
+    m_docView->SubViewPageOpen();
 }
 
 void Main::makeParts()
@@ -136,6 +137,7 @@ void Main::makeParts()
     m_sourceList = new SourceListPart(state, std::move(sources), this);
     makeTagsPart();
     makeViewerPart();
+    makeDocViewPart();
 
     makeSettingsPart();
     makePrefsPart();

@@ -79,7 +79,6 @@ class KtExtractOCR;
 class KtListBox;
 class KtRename;
 class QUrl;
-class ViewKeys;
 namespace EntryForm {
 enum class Field;
 }
@@ -102,6 +101,7 @@ class PrefsPart;
 class ViewerPart;
 class TagsPart;
 class PageListPart;
+class DocViewPart;
 struct SqlFilter;
 namespace SourceTargets {
 struct EntryFill;
@@ -131,6 +131,7 @@ public:
     CommandsPart *commands() const { return m_commands; }
     TagsPart *tags() const { return m_tags; }
     PageListPart *pageList() const { return m_pageList; }
+    DocViewPart *docView() const { return m_docView; }
     // The page list's rows and no-file switch, and its calls that the
     // window's folders below the page list's make (answered by its part,
     // src/mainwindow/WirePageList.cpp).
@@ -296,30 +297,6 @@ public:
     // and unmarks the others; -1 unmarks all four; other values change nothing.
     void SubSelectView(int view);
 
-    // The document view page: its title band with the close button and its
-    // bottom band with the page arrows and the page position (the web view
-    // between them is the viewer's).
-    ControlCanvas *CanvasFondView = nullptr;
-    KtButton *BouttonViewClose = nullptr;
-    ControlCanvas *CanvasBottomView = nullptr;
-    QLabel *TextPageView = nullptr;
-    MenuButton *ButtonPLeft = nullptr;
-    MenuButton *ButtonPRight = nullptr;
-    void CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g);
-    void BouttonViewClose_Paint(KtButton *button, QPainter &g);
-    void BouttonViewClose_Action(KtButton *button);
-    void CanvasBottomView_Paint(ControlCanvas *canvas, QPainter &g);
-    void ButtonPLeft_Action(MenuButton *button);
-    void ButtonPLeft_ButtonColor(MenuButton *button, QColor &colour);
-    void ButtonPRight_Action(MenuButton *button);
-    void ButtonPRight_ButtonColor(MenuButton *button, QColor &colour);
-    // Escape and Space as the document view page saw them: presses inside the
-    // page (the web view included) count, keys of other windows and of the
-    // toolbar do not. Made, and hooked to the window's key events, by
-    // SubViewPageOpen.
-    ViewKeys *DocViewKeys = nullptr;
-    void SubViewPageOpen();
-
     // The named entries of the window's menu bar, one accessor each: the four
     // menus (their title entries, whose menu() is the menu), the items and
     // the separators; the about, preferences and quit items and the two
@@ -400,11 +377,9 @@ public:
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
     // built, but TimerSpace, which ticks once 200 ms later.
-    ModeTimer *TimerViewKeyDown = nullptr;      // 100 ms: Escape or Space leave the document view
     ModeTimer *TimerSpace = nullptr;            // 200 ms, once: Escape and Space act again
     ModeTimer *TimerHide = nullptr;             // 20 ms: darkens the cover step by step
     ControlCanvas *CanvasHide = nullptr;        // the cover over the whole window
-    void TimerViewKeyDown_Action();
     void TimerSpace_Action();
     void TimerHide_Action();
     void CanvasHide_Paint(ControlCanvas *canvas, QPainter &g);
@@ -817,6 +792,7 @@ private:
     TagsPart *m_tags = nullptr;
     PageListPart *m_pageList = nullptr;
     EntryFormPart *m_entryForm = nullptr;
+    DocViewPart *m_docView = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -836,6 +812,7 @@ private:
     void makeTagsPart();
     void makePageListPart();
     void makeEntryFormPart();
+    void makeDocViewPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

@@ -10,6 +10,7 @@
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
+#include "viewer/DocViewPart.h"
 
 Main::Makers Main::floatingMakers()
 {
@@ -29,8 +30,7 @@ Main::Makers Main::floatingMakers()
              connect(p->TimerScan, &ModeTimer::Action, p, [p]() { p->TimerScan_Action(); });
          }},
         {QStringLiteral("TimerOpen"), timer(TimerOpen, 200, ModeTimer::Off, &Main::TimerOpen_Action)},
-        {QStringLiteral("TimerViewKeyDown"),
-         timer(TimerViewKeyDown, 100, ModeTimer::Off, &Main::TimerViewKeyDown_Action)},
+        {QStringLiteral("TimerViewKeyDown"), [this]() { m_docView->makeTimerViewKeyDown(); }},
         {QStringLiteral("TimerOpenWinAddFolder"), [this]() { designed(m_tags->makeTimerOpenWinAddFolder()); }},
         {QStringLiteral("ThreadDocIndex"), [this]() {
              ThreadDocIndex = designed(new WorkerThread(this));

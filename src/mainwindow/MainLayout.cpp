@@ -10,6 +10,7 @@
 #include "mainwindow/StatusMeasure.h"
 #include "mainwindow/WindowLayout.h"
 #include "sourcelist/SourceListPart.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
 #include <QLabel>
@@ -33,7 +34,7 @@ void Main::SubResize()
     MoveByBackground(false);
     QWidget *content = centralWidget();
     // Nothing to place while the window is still being built.
-    if (!content || !MainPage || !sourceList()->ListDB || !m_entryForm->ScrollAdd || !RoundRectangleSave || !CanvasBottomView || !LabelInfo)
+    if (!content || !MainPage || !sourceList()->ListDB || !m_entryForm->ScrollAdd || !RoundRectangleSave || !m_docView->CanvasBottomView || !LabelInfo)
         return;
     auto widget = [this](const char *name) { return control<QWidget>(QString::fromLatin1(name)); };
     QWidget *preview = widget("KtPreview1");
@@ -61,8 +62,8 @@ void Main::SubResize()
     in.pLeftWidth = pLeft ? pLeft->width() : 32;
     in.statusTextWidth = StatusMeasure::textWidth(LabelInfo->text());
     in.totalPage = viewer()->TotalPage;
-    in.viewHeader = CanvasFondView->geometry();
-    in.viewBottom = CanvasBottomView->geometry();
+    in.viewHeader = m_docView->CanvasFondView->geometry();
+    in.viewBottom = m_docView->CanvasBottomView->geometry();
     in.entryHeader = m_entryForm->CanvasFondAdd->geometry();
     in.tagsTop = tags ? tags->y() : 0;
     in.tagsHeight = tags ? tags->height() : 29;

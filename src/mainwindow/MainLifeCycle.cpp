@@ -22,6 +22,7 @@
 #include "tags/TagsPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
 #include <QAction>
@@ -64,7 +65,7 @@ void Main::Event_Open()
     CurrencySel.clear();
     const QString noPage = Languages::Cons_Page() + QStringLiteral(" 0/0");
     TextPage->setText(noPage);
-    TextPageView->setText(noPage);
+    m_docView->TextPageView->setText(noPage);
     DocType = QStringLiteral("IN");
     // Files and text may be dropped on the window.
     setAcceptDrops(true);

@@ -28,6 +28,7 @@
 #include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
 #include <QApplication>
@@ -947,7 +948,7 @@ void Main::TimerUpdateSearch_Action()
         for (MenuButton *b : {ButtonViewDoc, ButtonEdit, ButtonDelete, ButtonPrint, ButtonShare})
             b->setEnabled(false);
         TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
-        TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        m_docView->TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
     }
     SubCurrencyTotal();
     if (KtListItems->ListCount() < SearchOffset) {

@@ -14,6 +14,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/PageSwitch.h"
 #include "platform/ModeTimer.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
 #include <QLabel>
@@ -95,7 +96,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     setEnabledIf(ButtonDBOption, s.dbOption);
     if (s.parkWebView)
         viewer()->SubParkWebView();
-    TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);
+    m_docView->TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);
     // A page shown again has only now taken the page area's size.
     SubResize();
 }

@@ -11,6 +11,7 @@
 #include "controls/ListBox.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
 void Main::makeViewerPart()
@@ -23,11 +24,11 @@ void Main::makeViewerPart()
     viewer.previousButton = [this]() { return BouttonPrevious; };
     viewer.nextButton = [this]() { return BouttonNext; };
     viewer.pageCounter = [this]() { return TextPage; };
-    viewer.viewBand = [this]() { return CanvasFondView; };
-    viewer.viewBottomBand = [this]() { return CanvasBottomView; };
-    viewer.viewPrevious = [this]() { return ButtonPLeft; };
-    viewer.viewNext = [this]() { return ButtonPRight; };
-    viewer.viewPageCounter = [this]() { return TextPageView; };
+    viewer.viewBand = [this]() { return m_docView->CanvasFondView; };
+    viewer.viewBottomBand = [this]() { return m_docView->CanvasBottomView; };
+    viewer.viewPrevious = [this]() { return m_docView->ButtonPLeft; };
+    viewer.viewNext = [this]() { return m_docView->ButtonPRight; };
+    viewer.viewPageCounter = [this]() { return m_docView->TextPageView; };
     viewer.entryBand = [this]() { return m_entryForm->CanvasFondAdd; };
     viewer.pageList = [this]() { return m_pageList->ListScan; };
     viewer.noFile = [this]() { return pageNoFile(); };

@@ -16,6 +16,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/KtPreview.h"
 #include "viewer/ViewerPart.h"
 
@@ -175,7 +176,7 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
         main->viewer()->ActualPage = 3;
         main->viewer()->TotalPage = 5;
         main->TextPage->setText("kept");
-        main->TextPageView->setText("kept");
+        main->docView()->TextPageView->setText("kept");
         selectRows(c.rows);
         emit main->KtListItems->Change();
         const MenuButton *buttons[] = {main->ButtonViewDoc, main->ButtonEdit, main->ButtonDelete,
@@ -184,7 +185,7 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
             EXPECT_EQ(buttons[b]->isEnabled(), c.buttons[b]) << "button " << b;
         EXPECT_EQ(main->CurrencySel, c.sums);
         EXPECT_EQ(main->TextPage->text(), c.pageLabel);
-        EXPECT_EQ(main->TextPageView->text(), c.pageLabel);
+        EXPECT_EQ(main->docView()->TextPageView->text(), c.pageLabel);
         EXPECT_EQ(main->viewer()->ActualPage, 0);
         EXPECT_EQ(main->viewer()->TotalPage, 0);
     }

@@ -7,6 +7,7 @@
 
 #include "controls/MenuButton.h"
 #include "texts/MainMenu.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
 #include <QLabel>
@@ -121,16 +122,16 @@ TEST_F(MainCommandsTest, PageArrowsStepWithinTheDocumentsPages)
     ASSERT_EQ(main->viewer()->TotalPage, 3);
     ASSERT_EQ(main->viewer()->ActualPage, 1);
     // At the first page the previous arrow does nothing.
-    main->ButtonPLeft_Action(main->ButtonPLeft);
+    main->docView()->ButtonPLeft_Action(main->docView()->ButtonPLeft);
     EXPECT_EQ(main->viewer()->ActualPage, 1);
-    main->ButtonPRight_Action(main->ButtonPRight);
-    main->ButtonPRight_Action(main->ButtonPRight);
+    main->docView()->ButtonPRight_Action(main->docView()->ButtonPRight);
+    main->docView()->ButtonPRight_Action(main->docView()->ButtonPRight);
     EXPECT_EQ(main->viewer()->ActualPage, 3);
     EXPECT_TRUE(main->TextPage->text().endsWith(QStringLiteral(" 3/3")));
     // At the last page the next arrow does nothing.
-    main->ButtonPRight_Action(main->ButtonPRight);
+    main->docView()->ButtonPRight_Action(main->docView()->ButtonPRight);
     EXPECT_EQ(main->viewer()->ActualPage, 3);
-    main->ButtonPLeft_Action(main->ButtonPLeft);
+    main->docView()->ButtonPLeft_Action(main->docView()->ButtonPLeft);
     EXPECT_EQ(main->viewer()->ActualPage, 2);
-    EXPECT_TRUE(main->TextPageView->text().endsWith(QStringLiteral(" 2/3")));
+    EXPECT_TRUE(main->docView()->TextPageView->text().endsWith(QStringLiteral(" 2/3")));
 }

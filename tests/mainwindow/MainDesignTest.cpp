@@ -38,6 +38,7 @@
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
 #include "texts/Pictures.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/KtPreview.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
@@ -67,18 +68,18 @@ namespace {
     P(entryForm, DateContractOK) P(entryForm, DateInvoiceOK) P(tags, KtTags1) P(entryForm, DateInvoiceOK2) P(entryForm, FieldDate2) P(entryForm, LabelDate2) P(entryForm, LabelDate)           \
     P(entryForm, LabelReference) P(entryForm, LabelCompany) P(entryForm, LabelCategory) P(entryForm, LabelTyp) P(entryForm, LabelTags) P(entryForm, LabelAmount2) P(entryForm, LabelIsWarranty)     \
     P(entryForm, LabelIsWarranty2) P(entryForm, LabelDetail) P(entryForm, LabelDateInvoiceWarning) P(entryForm, LabelDateInvoiceWarning2) P(entryForm, KtSearchResult1)       \
-    P(entryForm, ScrollAdd) P(entryForm, CanvasLineDetail) X(CanvasFondView) X(BouttonViewClose) X(RoundRectangleScanFiles)                  \
+    P(entryForm, ScrollAdd) P(entryForm, CanvasLineDetail) P(docView, CanvasFondView) P(docView, BouttonViewClose) X(RoundRectangleScanFiles)                  \
     P(pageList, ListScan) P(pageList, ButtonAddScan) X(ButtonOpenScan) X(TextAddScan) P(pageList, CanvasPicImport)     \
     X(LabelSearchFor) X(SwitchDataAnalysis) X(ProgressOCR) P(pageList, ButtonDataInfo) P(pageList, ButtonScanFolder)   \
     X(RoundRectangleSave) X(CanvasFloppy) X(TextAddScan1) X(ButtonSave) X(ButtonCancel) P(pageList, KtCheckNoFile)     \
-    P(entryForm, CanvasFondAdd) P(entryForm, ButtonAddClose) X(CanvasBottomView) X(TextPageView) X(ButtonPLeft) X(ButtonPRight)              \
+    P(entryForm, CanvasFondAdd) P(entryForm, ButtonAddClose) P(docView, CanvasBottomView) P(docView, TextPageView) P(docView, ButtonPLeft) P(docView, ButtonPRight)              \
     X(CanvasSaveInfo) X(Label1) X(LabelCheckCompagny) X(LabelCheckReference) X(LabelCheckDate) X(Label5)               \
     X(CanvasSaveInfo1) X(CanvasSaveInfo2) X(CanvasSaveInfo3) X(CanvasSaveInfo4) X(KtListItems) P(pageList, TimerScan)  \
     P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction) X(LabelPrint) X(TextPage) X(LabelInfo)            \
     X(Splitter1) X(LabelDBOption) X(TimerUpdateSearch) X(ButtonAdd) X(ButtonDBOption) X(ButtonDelete) X(ButtonEdit)    \
     X(ButtonPrint) X(ButtonViewDoc) X(ButtonViewlist) X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious)          \
     X(BouttonNext) P(viewer, KtPreview1) X(MenuSplitter2) X(MenuSplitter1) X(SepListV) X(ButtonShare) X(LabelShare)            \
-    X(KtSearchField1) X(TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo)  \
+    X(KtSearchField1) P(docView, TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo)  \
     X(TimerSpace) X(SliderSizeM2) X(SliderSizeM1) X(LabelList) X(KtExtractOCR1) X(TimerStartIndex)                     \
     X(TimerAutoComplete) X(TimerThreadEnd) X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1)        \
     X(KtRename1) X(KtInfoList1)
@@ -224,8 +225,8 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.KtSearchField1, {1086, 25, 240, 28}},
         {window.ButtonShare, {672, 23, 41, 32}},
         {window.LabelList, {254, 55, 132, 16}},
-        {window.TextPageView, {1150, 924, 182, 18}},
-        {window.ButtonPRight, {650, 917, 32, 32}},
+        {window.docView()->TextPageView, {1150, 924, 182, 18}},
+        {window.docView()->ButtonPRight, {650, 917, 32, 32}},
         {window.viewer()->HTMLScan, {-46, 186, 34, 44}},
         {window.CanvasHide, {-44, 20, 34, 29}},
         {window.KtInfoList1, {-94, 701, 300, 160}},
@@ -254,10 +255,10 @@ TEST_F(MainDesignTest, AnchoredControlsFollowTheWindowsSize)
     EXPECT_EQ(status.top(), 1007);                                                   // bottom
     EXPECT_LE(std::abs(status.center().x() - placeOf(window, window.MainPage).center().x()), 1);
     EXPECT_EQ(placeOf(window, window.SepListV), QRect(290, 75, 3, 929));             // top and bottom
-    EXPECT_EQ(placeOf(window, window.CanvasFondView), QRect(293, 75, 1153, 24));     // across
-    EXPECT_EQ(placeOf(window, window.CanvasBottomView), QRect(293, 962, 1153, 42));  // across, at the foot
-    EXPECT_EQ(placeOf(window, window.TextPageView), QRect(1244, 974, 182, 18));      // its right end
-    EXPECT_EQ(placeOf(window, window.ButtonPLeft), QRect(822, 967, 32, 32));         // left of the band's centre
+    EXPECT_EQ(placeOf(window, window.docView()->CanvasFondView), QRect(293, 75, 1153, 24));     // across
+    EXPECT_EQ(placeOf(window, window.docView()->CanvasBottomView), QRect(293, 962, 1153, 42));  // across, at the foot
+    EXPECT_EQ(placeOf(window, window.docView()->TextPageView), QRect(1244, 974, 182, 18));      // its right end
+    EXPECT_EQ(placeOf(window, window.docView()->ButtonPLeft), QRect(822, 967, 32, 32));         // left of the band's centre
     window.MainPage->setCurrentIndex(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(placeOf(window, window.KtListItems), QRect(293, 75, 1153, 929));       // the whole page area
@@ -458,7 +459,7 @@ TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
 {
     const QList<std::pair<ModeTimer *, int>> periods = {
         {window.pageList()->TimerScan, 5000},         {window.TimerOpen, 200},        {window.TimerUpdateSearch, 5},
-        {window.TimerViewKeyDown, 100},   {window.tags()->TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
+        {window.docView()->TimerViewKeyDown, 100},   {window.tags()->TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
         {window.TimerStartIndex, 750},    {window.TimerAutoComplete, 20}, {window.TimerThreadEnd, 50},
         {window.TimerHide, 20}};
     QList<std::shared_ptr<QSignalSpy>> spies;
@@ -593,7 +594,7 @@ TEST_F(MainDesignTest, MissingPicturesAndTextsLeaveTheWindowWhole)
         bare.show();
         EXPECT_EQ(bare.controlNames().size(), 125);
         EXPECT_TRUE(bare.ButtonAdd->myPic().isNull());
-        EXPECT_TRUE(bare.ButtonPLeft->myPic().isNull());
+        EXPECT_TRUE(bare.docView()->ButtonPLeft->myPic().isNull());
         EXPECT_EQ(bare.LabelDBOption->text(), QStringLiteral("Base de données"));
         EXPECT_EQ(bare.ButtonSave->text(), QStringLiteral("Sauvegarder"));
     }

@@ -21,6 +21,7 @@
 #include "platform/WorkerThread.h"
 #include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 #include "QStringPrinter.h"
@@ -512,7 +513,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     EXPECT_TRUE(window.ButtonDBOption->isEnabled());
     EXPECT_FALSE(window.ButtonDelete->isEnabled()); // nothing selected
     EXPECT_FALSE(window.pageList()->TimerScan->isActive());
-    EXPECT_FALSE(window.TimerViewKeyDown->isActive());
+    EXPECT_FALSE(window.docView()->TimerViewKeyDown->isActive());
     window.TimerSpace->setRunMode(ModeTimer::Off);
 }
 

@@ -31,6 +31,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 #include "store/StoreSchema.h"
+#include "viewer/DocViewPart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -794,7 +795,7 @@ TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwh
     const qsizetype pages = sql("SELECT Page FROM Scan WHERE ItemID=7").size();
     const QString counter = pages > 0 ? QStringLiteral("Document 1/%1").arg(pages) : QStringLiteral("Document 0/0");
     EXPECT_EQ(main->TextPage->text(), counter);
-    EXPECT_EQ(main->TextPageView->text(), counter);
+    EXPECT_EQ(main->docView()->TextPageView->text(), counter);
 
     // On another page loading ends without choosing a row.
     main->MainPage->setCurrentIndex(2);

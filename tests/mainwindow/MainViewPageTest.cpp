@@ -13,6 +13,7 @@
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/WebView.h"
 #include "TempHome.h"
 
@@ -60,7 +61,7 @@ protected:
     void endGuard() { window->TimerSpace_Action(); }
     int tick()
     {
-        window->TimerViewKeyDown_Action();
+        window->docView()->TimerViewKeyDown_Action();
         return window->MainPage->currentIndex();
     }
 
@@ -78,7 +79,7 @@ TEST_F(MainViewPageTest, AKeyHeldThroughTheGuardReturnsToTheListAtTheFirstTickAf
         EXPECT_EQ(tick(), 1);
         endGuard();
         EXPECT_EQ(tick(), 0);
-        EXPECT_FALSE(window->TimerViewKeyDown->isActive());
+        EXPECT_FALSE(window->docView()->TimerViewKeyDown->isActive());
         QTest::keyRelease(window->KtListItems, key);
     }
 }
@@ -177,9 +178,9 @@ TEST_F(MainViewPageTest, ATickOnAnotherPageStopsTheTimerAndForgetsTheKeys)
     endGuard();
     QTest::keyPress(web, Qt::Key_Escape);
     window->MainPage->setCurrentIndex(2);
-    ASSERT_TRUE(window->TimerViewKeyDown->isActive());
+    ASSERT_TRUE(window->docView()->TimerViewKeyDown->isActive());
     EXPECT_EQ(tick(), 2);
-    EXPECT_FALSE(window->TimerViewKeyDown->isActive());
+    EXPECT_FALSE(window->docView()->TimerViewKeyDown->isActive());
     // Back on the page, the key pressed before counts no more.
     showViewPage();
     endGuard();
@@ -208,14 +209,14 @@ bool anyWhite(const QImage &image, int fromX, int toX)
 
 TEST_F(MainViewPageTest, BandsAreDrawnInTheirColoursWithTheCompanyCentredAndShortened)
 {
-    ControlCanvas *header = window->CanvasFondView;
+    ControlCanvas *header = window->docView()->CanvasFondView;
     header->resize(400, 24);
     KtListBox *list = window->KtListItems;
     list->AddRow(QStringLiteral("IN"));
     const QString longName = QString(200, QLatin1Char('W'));
     list->Cell(0, 1, longName);
     list->ListIndex(0);
-    QImage image = painted(header->size(), [&](QPainter &g) { window->CanvasFondView_Paint(header, g); });
+    QImage image = painted(header->size(), [&](QPainter &g) { window->docView()->CanvasFondView_Paint(header, g); });
     EXPECT_EQ(image.pixelColor(2, 2), KtColor::KtviewHeaderColor());
     EXPECT_EQ(image.pixelColor(2, 23), KtColor::grey(42));
     // The name is drawn, never within 30 pixels of the left end.
@@ -224,12 +225,12 @@ TEST_F(MainViewPageTest, BandsAreDrawnInTheirColoursWithTheCompanyCentredAndShor
 
     // An empty company, or no current row, draws no text.
     list->Cell(0, 1, QString());
-    image = painted(header->size(), [&](QPainter &g) { window->CanvasFondView_Paint(header, g); });
+    image = painted(header->size(), [&](QPainter &g) { window->docView()->CanvasFondView_Paint(header, g); });
     EXPECT_FALSE(anyWhite(image, 0, 400));
 
-    ControlCanvas *bottom = window->CanvasBottomView;
+    ControlCanvas *bottom = window->docView()->CanvasBottomView;
     bottom->resize(300, 42);
-    image = painted(bottom->size(), [&](QPainter &g) { window->CanvasBottomView_Paint(bottom, g); });
+    image = painted(bottom->size(), [&](QPainter &g) { window->docView()->CanvasBottomView_Paint(bottom, g); });
     EXPECT_EQ(image.pixelColor(5, 0), KtColor::grey(32));
     EXPECT_EQ(image.pixelColor(5, 20), KtColor::grey(62));
     EXPECT_EQ(image.pixelColor(5, 41), KtColor::grey(32));
@@ -238,11 +239,11 @@ TEST_F(MainViewPageTest, BandsAreDrawnInTheirColoursWithTheCompanyCentredAndShor
 TEST_F(MainViewPageTest, CloseButtonShowsItsDiscOnlyWhilePressedInAnActiveWindow)
 {
     KtModule::AppIcon();
-    KtButton *close = window->BouttonViewClose;
+    KtButton *close = window->docView()->BouttonViewClose;
     auto paint = [&](bool pressed, bool active) {
         close->setPressed(pressed);
         close->setWinActive(active);
-        return painted(close->size(), [&](QPainter &g) { window->BouttonViewClose_Paint(close, g); });
+        return painted(close->size(), [&](QPainter &g) { window->docView()->BouttonViewClose_Paint(close, g); });
     };
     const QImage plain = paint(false, true);
     EXPECT_NE(paint(true, true), plain);
@@ -252,7 +253,7 @@ TEST_F(MainViewPageTest, CloseButtonShowsItsDiscOnlyWhilePressedInAnActiveWindow
 
     // The close button returns to the list page.
     window->MainPage->setCurrentIndex(1);
-    window->BouttonViewClose_Action(close);
+    window->docView()->BouttonViewClose_Action(close);
     EXPECT_EQ(window->MainPage->currentIndex(), 0);
 }
 
@@ -267,7 +268,7 @@ TEST_F(MainViewPageTest, PageArrowsAreGreyByStateAndActivity)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.grey);
         KtModule::AppActive = c.active;
-        for (MenuButton *arrow : {window->ButtonPLeft, window->ButtonPRight}) {
+        for (MenuButton *arrow : {window->docView()->ButtonPLeft, window->docView()->ButtonPRight}) {
             arrow->setEnabled(c.enabled);
             if (c.over)
                 arrow->Set();

@@ -24,6 +24,7 @@
 #include "sourcelist/SourceListPart.h"
 #include "store/SearchText.h"
 #include "texts/SharedTexts.h"
+#include "viewer/DocViewPart.h"
 #include "viewer/KtPreview.h"
 #include "viewer/PreviewSheet.h"
 #include "viewer/ViewerPart.h"
@@ -102,7 +103,7 @@ TEST_F(MainPreviewTest, PagesCountedOnceAndButtonsFollow)
     setPages(0, {QStringLiteral("a.pdf"), QString(), QStringLiteral("c.jpg")});
     select(0);
     EXPECT_EQ(main->TextPage->text(), counter(1, 3));
-    EXPECT_EQ(main->TextPageView->text(), counter(1, 3));
+    EXPECT_EQ(main->docView()->TextPageView->text(), counter(1, 3));
     EXPECT_FALSE(main->BouttonPrevious->isEnabled());
     EXPECT_TRUE(main->BouttonNext->isEnabled());
     EXPECT_FALSE(main->viewer()->KtPreview1->picture().isNull());
@@ -146,7 +147,7 @@ TEST_F(MainPreviewTest, DocumentsWithoutPagesOrNamesAndNoSelection)
         main->BouttonNext->setEnabled(true);
         main->viewer()->SubReadPreview();
         EXPECT_EQ(main->TextPage->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
-        EXPECT_EQ(main->TextPageView->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        EXPECT_EQ(main->docView()->TextPageView->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
         EXPECT_FALSE(main->BouttonNext->isEnabled());
         EXPECT_EQ(main->viewer()->ActualPage, 2);
         EXPECT_EQ(main->viewer()->TotalPage, 5);
@@ -220,28 +221,28 @@ TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     EXPECT_TRUE(main->viewer()->ViewName.endsWith(QStringLiteral(".jpg")));
     EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("ScanView.html"))));
-    EXPECT_FALSE(main->ButtonPLeft->isEnabled());
-    EXPECT_TRUE(main->ButtonPRight->isEnabled());
-    EXPECT_FALSE(main->CanvasBottomView->isHidden());
+    EXPECT_FALSE(main->docView()->ButtonPLeft->isEnabled());
+    EXPECT_TRUE(main->docView()->ButtonPRight->isEnabled());
+    EXPECT_FALSE(main->docView()->CanvasBottomView->isHidden());
 
     // The pane's arrow turns the page here too; each showing has its own copy.
     const QString first = main->viewer()->ViewName;
     main->viewer()->BouttonNext_Action(main->BouttonNext);
     EXPECT_EQ(main->viewer()->ActualPage, 2);
-    EXPECT_EQ(main->TextPageView->text(), counter(2, 3));
+    EXPECT_EQ(main->docView()->TextPageView->text(), counter(2, 3));
     EXPECT_TRUE(main->viewer()->ViewName.endsWith(QStringLiteral(".pdf"))); // found from its header
     EXPECT_NE(main->viewer()->ViewName, first);
     QFile copy(main->viewer()->ViewName);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), ArchiveFixture::smallPdf());
-    EXPECT_TRUE(main->ButtonPLeft->isEnabled());
-    EXPECT_TRUE(main->ButtonPRight->isEnabled());
+    EXPECT_TRUE(main->docView()->ButtonPLeft->isEnabled());
+    EXPECT_TRUE(main->docView()->ButtonPRight->isEnabled());
 
     // No stored page: the blank page, the arrows untouched.
     main->viewer()->ActualPage = 7;
     main->viewer()->SubReadView(id);
     EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))));
-    EXPECT_TRUE(main->ButtonPLeft->isEnabled());
+    EXPECT_TRUE(main->docView()->ButtonPLeft->isEnabled());
     main->viewer()->SubReadView(QString());
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     EXPECT_TRUE(errorsNone());

@@ -4,7 +4,7 @@
 // shows a document, and gives it to the window at the first key. Keys typed
 // into a text field, into another window or a dialog leave the page alone.
 
-#include "mainwindow/Main.h"
+#include "viewer/DocViewPart.h"
 
 #include "app/KtModuleServices.h"
 #include "controls/MenuButton.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QTextEdit>
 
 namespace {
@@ -38,11 +37,15 @@ bool takesText(const QWidget *w)
     return plain && !plain->isReadOnly();
 }
 
-// Watches the key events of the application for those of the main window.
+// Watches the key events of the application for those of the main window;
+// presses count while the page shows (viewShown). Its owner holds it.
 class ViewKeyFilter : public QObject
 {
 public:
-    ViewKeyFilter(Main *main, ViewKeys *keys) : QObject(main), m_main(main), m_keys(keys) {}
+    ViewKeyFilter(QObject *owner, QWidget *window, ViewKeys *keys, std::function<bool()> viewShown)
+        : QObject(owner), m_window(window), m_keys(keys), m_viewShown(std::move(viewShown))
+    {
+    }
     ~ViewKeyFilter() override { delete m_keys; }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -60,58 +63,63 @@ public:
         // A key goes to the control with the focus, then up to its parents
         // while none takes it: each sighting is the same key.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || !m_main || widget->window() != m_main)
+        if (!widget || !m_window || widget->window() != m_window)
             return false;
         if (type == QEvent::KeyRelease) {
             if (!key->isAutoRepeat())
                 m_keys->release(key->key());
-        } else if (m_main->MainPage && m_main->MainPage->currentIndex() == 1
-                   && !takesText(QApplication::focusWidget())) {
+        } else if (m_viewShown() && !takesText(QApplication::focusWidget())) {
             m_keys->press(key->key());
         }
         return false;
     }
 
 private:
-    QPointer<Main> m_main;
+    QPointer<QWidget> m_window;
     ViewKeys *m_keys;
+    std::function<bool()> m_viewShown;
 };
 
 } // namespace
 
-void Main::SubViewPageOpen()
+void DocViewPart::SubViewPageOpen()
 {
     if (DocViewKeys)
         return;
     DocViewKeys = new ViewKeys;
-    qApp->installEventFilter(new ViewKeyFilter(this, DocViewKeys));
+    const auto viewShown = [this]() { return m_links.page() == 1; };
+    qApp->installEventFilter(new ViewKeyFilter(this, m_links.window, DocViewKeys, viewShown));
 }
 
-void Main::ButtonPLeft_Action(MenuButton *)
+void DocViewPart::ButtonPLeft_Action(MenuButton *)
 {
-    if (viewer()->ActualPage <= 1)
+    ViewerPart *viewer = m_links.viewer;
+    if (viewer->ActualPage <= 1)
         return;
-    --viewer()->ActualPage;
-    viewer()->SubReadPreview();
+    --viewer->ActualPage;
+    viewer->SubReadPreview();
+    KtListBox *const KtListItems = m_links.documentList();
     const int row = KtListItems->ListIndex();
-    if (MainPage->currentIndex() == 1 && row >= 0)
-        viewer()->SubReadView(KtListItems->Cell(row, 20));
+    if (m_links.page() == 1 && row >= 0)
+        viewer->SubReadView(KtListItems->Cell(row, 20));
 }
 
-void Main::ButtonPRight_Action(MenuButton *)
+void DocViewPart::ButtonPRight_Action(MenuButton *)
 {
-    if (viewer()->ActualPage >= viewer()->TotalPage)
+    ViewerPart *viewer = m_links.viewer;
+    if (viewer->ActualPage >= viewer->TotalPage)
         return;
-    ++viewer()->ActualPage;
-    viewer()->SubReadPreview();
+    ++viewer->ActualPage;
+    viewer->SubReadPreview();
+    KtListBox *const KtListItems = m_links.documentList();
     const int row = KtListItems->ListIndex();
-    if (MainPage->currentIndex() == 1 && row >= 0)
-        viewer()->SubReadView(KtListItems->Cell(row, 20));
+    if (m_links.page() == 1 && row >= 0)
+        viewer->SubReadView(KtListItems->Cell(row, 20));
 }
 
-void Main::TimerViewKeyDown_Action()
+void DocViewPart::TimerViewKeyDown_Action()
 {
-    if (MainPage->currentIndex() != 1) {
+    if (m_links.page() != 1) {
         TimerViewKeyDown->setRunMode(ModeTimer::Off);
         if (DocViewKeys)
             DocViewKeys->clear();
@@ -119,10 +127,10 @@ void Main::TimerViewKeyDown_Action()
     }
     // For a moment after every page change, and while the application is in
     // the background, the keys do nothing.
-    if (DocViewKeys && !SpaceKeyUsed && KtModule::AppActive && DocViewKeys->leaveAsked()) {
+    if (DocViewKeys && !m_links.keysHeldOff() && KtModule::AppActive && DocViewKeys->leaveAsked()) {
         DocViewKeys->clear();
-        MainPage->setCurrentIndex(0);
-        KtListItems->SetFocus();
+        m_links.showPage(0);
+        m_links.documentList()->SetFocus();
         return;
     }
     if (DocViewKeys)

@@ -2,7 +2,7 @@
 // close button. The bands keep their dark colours in either appearance,
 // apart from the header's fill.
 
-#include "mainwindow/Main.h"
+#include "viewer/DocViewPart.h"
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
@@ -14,11 +14,10 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStackedWidget>
 
 #include <algorithm>
 
-void Main::CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g)
+void DocViewPart::CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g)
 {
     const int w = canvas->width();
     const int h = canvas->height();
@@ -26,6 +25,7 @@ void Main::CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g)
     g.setPen(KtColor::grey(42));
     g.drawLine(0, h - 1, w, h - 1);
     // The company of the document shown, centred, shortened when too wide.
+    KtListBox *const KtListItems = m_links.documentList();
     const int row = KtListItems ? KtListItems->ListIndex() : -1;
     if (row < 0)
         return;
@@ -40,7 +40,7 @@ void Main::CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g)
     g.drawText(QPoint(x, 17), metrics.elidedText(company, Qt::ElideRight, textWidth + 20));
 }
 
-void Main::BouttonViewClose_Paint(KtButton *button, QPainter &g)
+void DocViewPart::BouttonViewClose_Paint(KtButton *button, QPainter &g)
 {
     g.setRenderHint(QPainter::Antialiasing);
     KtModule::DrawRetina(&g, KtModule::IcClose, 0, 0);
@@ -52,12 +52,12 @@ void Main::BouttonViewClose_Paint(KtButton *button, QPainter &g)
     }
 }
 
-void Main::BouttonViewClose_Action(KtButton *)
+void DocViewPart::BouttonViewClose_Action(KtButton *)
 {
-    MainPage->setCurrentIndex(0);
+    m_links.showPage(0);
 }
 
-void Main::CanvasBottomView_Paint(ControlCanvas *canvas, QPainter &g)
+void DocViewPart::CanvasBottomView_Paint(ControlCanvas *canvas, QPainter &g)
 {
     const int w = canvas->width();
     const int h = canvas->height();
@@ -83,12 +83,12 @@ void arrowColour(const MenuButton *button, QColor &colour)
 
 } // namespace
 
-void Main::ButtonPLeft_ButtonColor(MenuButton *button, QColor &colour)
+void DocViewPart::ButtonPLeft_ButtonColor(MenuButton *button, QColor &colour)
 {
     arrowColour(button, colour);
 }
 
-void Main::ButtonPRight_ButtonColor(MenuButton *button, QColor &colour)
+void DocViewPart::ButtonPRight_ButtonColor(MenuButton *button, QColor &colour)
 {
     arrowColour(button, colour);
 }

@@ -1,0 +1,100 @@
+// The document view page's controls as designed: the title band with its
+// close button, the bottom band with the page position and the page arrows,
+// and the key timer, each made with its design values and bound to its
+// handlers.
+
+#include "viewer/DocViewPart.h"
+
+#include "controls/ControlCanvas.h"
+#include "controls/KtButton.h"
+#include "controls/MenuButton.h"
+#include "mainwindow/DesignFonts.h"
+#include "platform/ModeTimer.h"
+#include "texts/Pictures.h"
+#include "texts/SharedTexts.h"
+
+#include <QLabel>
+
+DocViewPart::DocViewPart(Links links, QObject *parent) : QObject(parent), m_links(std::move(links)) {}
+
+namespace {
+
+// A page arrow on the bottom band: its picture, no caption, no focus.
+void designArrow(MenuButton *b, const QImage &picture)
+{
+    b->setPicture(picture);
+    b->setCaption(QString());
+    b->setIsInvers(true);
+    b->setIsLabelButton(false);
+    b->setIsSwitch(false);
+    b->setSelectionType(0);
+    b->setSelected(false);
+    b->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+void DocViewPart::makeCanvasFondView()
+{
+    ControlCanvas *c = CanvasFondView = new ControlCanvas;
+    m_links.design(c);
+    c->onPaint = [this, c](QPainter &g) { CanvasFondView_Paint(c, g); };
+}
+
+void DocViewPart::makeBouttonViewClose()
+{
+    KtButton *b = BouttonViewClose = new KtButton;
+    m_links.design(b);
+    b->setToolTip(Languages::Cons_Cancel());
+    b->setPressed(false);
+    b->setWinActive(false);
+    b->Paint = [this](KtButton *button, QPainter &g) { BouttonViewClose_Paint(button, g); };
+    connect(b, &KtButton::Action, this, [this](KtButton *button) { BouttonViewClose_Action(button); });
+}
+
+void DocViewPart::makeCanvasBottomView()
+{
+    ControlCanvas *c = CanvasBottomView = new ControlCanvas;
+    m_links.design(c);
+    c->onPaint = [this, c](QPainter &g) { CanvasBottomView_Paint(c, g); };
+}
+
+void DocViewPart::makeTextPageView()
+{
+    QLabel *l = TextPageView = new QLabel(Languages::Cons_Page());
+    m_links.design(l);
+    l->setFont(DesignFonts::system());
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    l->setTextFormat(Qt::PlainText);
+    QPalette white = l->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(white);
+}
+
+void DocViewPart::makeButtonPLeft()
+{
+    MenuButton *b = ButtonPLeft = new MenuButton;
+    m_links.design(b);
+    designArrow(b, Pictures::PicPLeft());
+    connect(b, &MenuButton::Action, this, [this](MenuButton *sender) { ButtonPLeft_Action(sender); });
+    b->ButtonColor = [this](MenuButton *sender, QColor &c) { ButtonPLeft_ButtonColor(sender, c); };
+}
+
+void DocViewPart::makeButtonPRight()
+{
+    MenuButton *b = ButtonPRight = new MenuButton;
+    m_links.design(b);
+    designArrow(b, Pictures::PicPRight());
+    connect(b, &MenuButton::Action, this, [this](MenuButton *sender) { ButtonPRight_Action(sender); });
+    b->ButtonColor = [this](MenuButton *sender, QColor &c) { ButtonPRight_ButtonColor(sender, c); };
+}
+
+void DocViewPart::makeTimerViewKeyDown()
+{
+    // Off until the page shows; the window holds it.
+    TimerViewKeyDown = new ModeTimer(100, ModeTimer::Off, m_links.window);
+    m_links.design(TimerViewKeyDown);
+    TimerViewKeyDown->setRunMode(ModeTimer::Off);
+    connect(TimerViewKeyDown, &ModeTimer::Action, this, [this]() { TimerViewKeyDown_Action(); });
+}

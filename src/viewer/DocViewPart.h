@@ -1,0 +1,92 @@
+#pragma once
+// The document view page: the page that shows one document full size, with
+// its title band and close button, its bottom band with the page arrows and
+// the page position, and Escape and Space, which take it back to the list
+// page. The web view between the bands is the viewer part's; the arrows
+// turn its pages. The window makes the part before its controls, has it
+// make its controls and key timer in design order and links it to the
+// document list and the page panel (Links).
+
+#include <QObject>
+
+#include <functional>
+
+class ControlCanvas;
+class KtButton;
+class KtListBox;
+class MenuButton;
+class ModeTimer;
+class QColor;
+class QLabel;
+class QPainter;
+class QWidget;
+class ViewKeys;
+class ViewerPart;
+
+class DocViewPart : public QObject
+{
+    Q_OBJECT
+public:
+    // What the part reads of the rest of the window and asks of it, each
+    // answered by the part that owns it.
+    struct Links
+    {
+        // The window: the keys of its controls count, and it holds the timer.
+        QWidget *window = nullptr;
+        // Registers a control just made under its design name and places it
+        // as designed.
+        std::function<void(QObject *control)> design;
+        // The viewer part, whose web view shows the document and whose page
+        // position the arrows move.
+        ViewerPart *viewer = nullptr;
+        // The document list (null before it is made).
+        std::function<KtListBox *()> documentList;
+        // The page shown: 0 the list page, 1 the document view page, 2 the
+        // entry page; -1 before the page panel is made.
+        std::function<int()> page;
+        // Shows a page of the page panel.
+        std::function<void(int page)> showPage;
+        // Whether Escape and Space are held off (for a moment after every
+        // page change).
+        std::function<bool()> keysHeldOff;
+    };
+
+    explicit DocViewPart(Links links, QObject *parent = nullptr);
+
+    // ---- the controls, made and placed by the window's design
+    ControlCanvas *CanvasFondView = nullptr;   // the title band
+    KtButton *BouttonViewClose = nullptr;      // back to the list page
+    ControlCanvas *CanvasBottomView = nullptr; // the bottom band
+    QLabel *TextPageView = nullptr;            // the page position
+    MenuButton *ButtonPLeft = nullptr;         // the previous page
+    MenuButton *ButtonPRight = nullptr;        // the next page
+    ModeTimer *TimerViewKeyDown = nullptr;     // 100 ms: Escape or Space leave the page
+    void makeCanvasFondView();
+    void makeBouttonViewClose();
+    void makeCanvasBottomView();
+    void makeTextPageView();
+    void makeButtonPLeft();
+    void makeButtonPRight();
+    void makeTimerViewKeyDown();
+
+    // ---- the handlers of the controls (the control first, then the
+    // event's arguments)
+    void CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g);
+    void BouttonViewClose_Paint(KtButton *button, QPainter &g);
+    void BouttonViewClose_Action(KtButton *button);
+    void CanvasBottomView_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonPLeft_Action(MenuButton *button);
+    void ButtonPLeft_ButtonColor(MenuButton *button, QColor &colour);
+    void ButtonPRight_Action(MenuButton *button);
+    void ButtonPRight_ButtonColor(MenuButton *button, QColor &colour);
+    void TimerViewKeyDown_Action();
+
+    // Escape and Space as the page saw them: presses inside the page (the
+    // web view included) count, keys of other windows and of the toolbar do
+    // not. Made, and hooked to the window's key events, by SubViewPageOpen.
+    ViewKeys *DocViewKeys = nullptr;
+    void SubViewPageOpen();
+
+private:
+    Links m_links;
+};
