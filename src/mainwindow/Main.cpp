@@ -4,6 +4,7 @@
 #include "app/MainWindowLink.h"
 #include "commands/CommandsPart.h"
 #include "filing/EntryFormPart.h"
+#include "mainwindow/ToolbarPart.h"
 #include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
 #include "platform/ModeTimer.h"
@@ -55,9 +56,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // A new document needs an open archive; it is started from the list page.
     connect(this, &Main::databaseOpened, this, [this](bool ok) {
         if (!ok)
-            ButtonAdd->setEnabled(false);
+            m_toolbar->ButtonAdd->setEnabled(false);
         else if (MainPage->currentIndex() == 0)
-            ButtonAdd->setEnabled(true);
+            m_toolbar->ButtonAdd->setEnabled(true);
     });
 
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
@@ -146,6 +147,7 @@ void Main::makeParts()
     makePageListPart();
 
     makeEntryFormPart();
+    makeToolbarPart();
 }
 
 Main::~Main()

@@ -102,6 +102,7 @@ class ViewerPart;
 class TagsPart;
 class PageListPart;
 class DocViewPart;
+class ToolbarPart;
 struct SqlFilter;
 namespace SourceTargets {
 struct EntryFill;
@@ -132,6 +133,7 @@ public:
     TagsPart *tags() const { return m_tags; }
     PageListPart *pageList() const { return m_pageList; }
     DocViewPart *docView() const { return m_docView; }
+    ToolbarPart *toolbar() const { return m_toolbar; }
     // The page list's rows and no-file switch, and its calls that the
     // window's folders below the page list's make (answered by its part,
     // src/mainwindow/WirePageList.cpp).
@@ -196,15 +198,6 @@ public:
     // window's update step by SubMenuEnablingOpen.
     void Event_EnableMenuItems();
     void SubMenuEnablingOpen();
-    // The toolbar in the mode of IconAndText (icons only, or with captions):
-    // the band's height, the captions, then the layout pass.
-    void SubIconAndText();
-    // A press on the window's background: a context click in the toolbar band
-    // (y below 52) offers the two label modes. Always false.
-    bool Event_MouseDown(int x, int y, bool contextual, const QPoint &globalPos);
-    // Shows the label-mode menu and answers the chosen entry (null: none);
-    // unset, the menu pops up at the pointer. Tests set it.
-    std::function<QAction *(QMenu *menu)> chooseToolbarMode;
     // Places every control for the window size, the toolbar mode and the page.
     void SubResize();
 
@@ -262,40 +255,6 @@ public:
     ControlCanvas *CanvasSaveInfo3 = nullptr;
     ControlCanvas *CanvasSaveInfo4 = nullptr;
 
-    // The toolbar: the database button, the four view switches, the action,
-    // print and share buttons, their separators and the captions under them.
-    QLabel *LabelAction = nullptr;
-    QLabel *LabelPrint = nullptr;
-    QLabel *LabelDBOption = nullptr;
-    MenuButton *ButtonAdd = nullptr;
-    MenuButton *ButtonDBOption = nullptr;
-    MenuButton *ButtonDelete = nullptr;
-    MenuButton *ButtonEdit = nullptr;
-    MenuButton *ButtonPrint = nullptr;
-    MenuButton *ButtonViewDoc = nullptr;
-    MenuButton *ButtonViewlist = nullptr;
-    MenuButton *ButtonViewTable = nullptr;
-    MenuButton *ButtonViewGrid = nullptr;
-    MenuSplitter *MenuSplitter2 = nullptr;
-    MenuSplitter *MenuSplitter1 = nullptr;
-    MenuButton *ButtonShare = nullptr;
-    QLabel *LabelShare = nullptr;
-    QLabel *LabelList = nullptr;
-    void ButtonAdd_Action(MenuButton *button);
-    void ButtonDBOption_Action(MenuButton *button);
-    void ButtonDelete_Action(MenuButton *button);
-    void ButtonEdit_Action(MenuButton *button);
-    void ButtonViewDoc_Action(MenuButton *button);
-    void ButtonViewDoc_ButtonColor(MenuButton *button, QColor &colour);
-    void ButtonViewlist_Action(MenuButton *button);
-    void ButtonViewlist_ButtonColor(MenuButton *button, QColor &colour);
-    void ButtonViewTable_Action(MenuButton *button);
-    void ButtonViewTable_ButtonColor(MenuButton *button, QColor &colour);
-    void ButtonViewGrid_Action(MenuButton *button);
-    void ButtonViewGrid_ButtonColor(MenuButton *button, QColor &colour);
-    // Marks the switch of a view (0 list, 1 table, 2 grid, 3 document view)
-    // and unmarks the others; -1 unmarks all four; other values change nothing.
-    void SubSelectView(int view);
 
     // The named entries of the window's menu bar, one accessor each: the four
     // menus (their title entries, whose menu() is the menu), the items and
@@ -793,6 +752,7 @@ private:
     PageListPart *m_pageList = nullptr;
     EntryFormPart *m_entryForm = nullptr;
     DocViewPart *m_docView = nullptr;
+    ToolbarPart *m_toolbar = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -813,6 +773,7 @@ private:
     void makePageListPart();
     void makeEntryFormPart();
     void makeDocViewPart();
+    void makeToolbarPart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();

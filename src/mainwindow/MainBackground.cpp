@@ -11,6 +11,7 @@
 #include "controls/Splitter.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
+#include "mainwindow/ToolbarPart.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -109,6 +110,16 @@ void Main::Event_MouseMove(int x, int y)
     Q_UNUSED(x);
     // Over a toolbar button or the search field the window does not move.
     MoveByBackground(KtModule::enableMove && y < SepListV->y());
+}
+
+// A press on the background: a context click in the band offers the
+// toolbar's label modes.
+void Main::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = centralWidget() ? centralWidget()->mapFrom(this, event->position().toPoint())
+                                      : event->position().toPoint();
+    m_toolbar->Event_MouseDown(at.x(), at.y(), event->button() == Qt::RightButton, event->globalPosition().toPoint());
+    QMainWindow::mousePressEvent(event);
 }
 
 void Main::SubAccentColor()

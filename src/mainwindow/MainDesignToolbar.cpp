@@ -5,6 +5,7 @@
 
 #include "controls/MenuButton.h"
 #include "mainwindow/DesignFonts.h"
+#include "mainwindow/ToolbarPart.h"
 #include "output/OutputPart.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
@@ -13,6 +14,7 @@
 
 Main::Makers Main::toolbarMakers()
 {
+    ToolbarPart *t = m_toolbar;
     const auto caption = [this](QLabel *&slot, const QString &text, Qt::Alignment align) {
         auto *l = slot = designed(new QLabel(text));
         l->setFont(DesignFonts::smallSystem());
@@ -20,12 +22,12 @@ Main::Makers Main::toolbarMakers()
         l->setTextInteractionFlags(Qt::NoTextInteraction);
         l->setTextFormat(Qt::PlainText);
     };
-    // A picture button with its Action handler (none: a part's, connected
-    // by the caller) and, for the view switches, the colour handler; the
-    // others keep the colours of their own painting.
-    const auto button = [this](MenuButton *&slot, const QImage &picture, bool isSwitch,
-                               void (Main::*action)(MenuButton *),
-                               void (Main::*colour)(MenuButton *, QColor &) = nullptr) {
+    // A picture button with the toolbar part's Action handler (none: another
+    // part's, connected by the caller) and, for the view switches, the colour
+    // handler; the others keep the colours of their own painting.
+    const auto button = [this, t](MenuButton *&slot, const QImage &picture, bool isSwitch,
+                                  void (ToolbarPart::*action)(MenuButton *),
+                                  void (ToolbarPart::*colour)(MenuButton *, QColor &) = nullptr) {
         MenuButton *b = slot = designed(new MenuButton);
         b->setPicture(picture);
         b->setCaption(QString());
@@ -36,52 +38,59 @@ Main::Makers Main::toolbarMakers()
         b->setSelected(false);
         b->setFocusPolicy(Qt::NoFocus);
         if (action)
-            connect(b, &MenuButton::Action, this, [this, action](MenuButton *sender) { (this->*action)(sender); });
+            connect(b, &MenuButton::Action, t, [t, action](MenuButton *sender) { (t->*action)(sender); });
         if (colour)
-            b->ButtonColor = [this, colour](MenuButton *sender, QColor &c) { (this->*colour)(sender, c); };
+            b->ButtonColor = [t, colour](MenuButton *sender, QColor &c) { (t->*colour)(sender, c); };
     };
     const auto splitter = [this](MenuSplitter *&slot) {
         slot = designed(new MenuSplitter);
         slot->setFocusPolicy(Qt::NoFocus);
     };
     return {
-        {QStringLiteral("LabelAction"), [=, this]() { caption(LabelAction, Languages::Cons_Action(), Qt::AlignHCenter); }},
-        {QStringLiteral("LabelPrint"), [=, this]() { caption(LabelPrint, Languages::Cons_Print(), Qt::AlignHCenter); }},
-        {QStringLiteral("LabelDBOption"), [=, this]() { caption(LabelDBOption, Languages::Cons_Database(), Qt::AlignLeft); }},
-        {QStringLiteral("ButtonAdd"), [=, this]() { button(ButtonAdd, Pictures::PicButAdd(), false, &Main::ButtonAdd_Action); }},
-        {QStringLiteral("ButtonDBOption"), [=, this]() {
-             button(ButtonDBOption, Pictures::PicButDB(), false, &Main::ButtonDBOption_Action);
+        {QStringLiteral("LabelAction"), [=]() { caption(t->LabelAction, Languages::Cons_Action(), Qt::AlignHCenter); }},
+        {QStringLiteral("LabelPrint"), [=]() { caption(t->LabelPrint, Languages::Cons_Print(), Qt::AlignHCenter); }},
+        {QStringLiteral("LabelDBOption"), [=]() {
+             caption(t->LabelDBOption, Languages::Cons_Database(), Qt::AlignLeft);
          }},
-        {QStringLiteral("ButtonDelete"), [=, this]() {
-             button(ButtonDelete, Pictures::PicButDel(), false, &Main::ButtonDelete_Action);
+        {QStringLiteral("ButtonAdd"), [=]() {
+             button(t->ButtonAdd, Pictures::PicButAdd(), false, &ToolbarPart::ButtonAdd_Action);
          }},
-        {QStringLiteral("ButtonEdit"), [=, this]() { button(ButtonEdit, Pictures::PicButEdit(), false, &Main::ButtonEdit_Action); }},
+        {QStringLiteral("ButtonDBOption"), [=]() {
+             button(t->ButtonDBOption, Pictures::PicButDB(), false, &ToolbarPart::ButtonDBOption_Action);
+         }},
+        {QStringLiteral("ButtonDelete"), [=]() {
+             button(t->ButtonDelete, Pictures::PicButDel(), false, &ToolbarPart::ButtonDelete_Action);
+         }},
+        {QStringLiteral("ButtonEdit"), [=]() {
+             button(t->ButtonEdit, Pictures::PicButEdit(), false, &ToolbarPart::ButtonEdit_Action);
+         }},
         {QStringLiteral("ButtonPrint"), [=, this]() {
-             button(ButtonPrint, Pictures::PicButPrint(), false, nullptr);
-             connect(ButtonPrint, &MenuButton::Action, m_output, &OutputPart::ButtonPrint_Action);
+             button(t->ButtonPrint, Pictures::PicButPrint(), false, nullptr);
+             connect(t->ButtonPrint, &MenuButton::Action, m_output, &OutputPart::ButtonPrint_Action);
          }},
-        {QStringLiteral("ButtonViewDoc"), [=, this]() {
-             button(ButtonViewDoc, Pictures::PicButView(), true, &Main::ButtonViewDoc_Action, &Main::ButtonViewDoc_ButtonColor);
+        {QStringLiteral("ButtonViewDoc"), [=]() {
+             button(t->ButtonViewDoc, Pictures::PicButView(), true, &ToolbarPart::ButtonViewDoc_Action,
+                    &ToolbarPart::ButtonViewDoc_ButtonColor);
          }},
-        {QStringLiteral("ButtonViewlist"), [=, this]() {
-             button(ButtonViewlist, Pictures::PicButList(), true, &Main::ButtonViewlist_Action,
-                    &Main::ButtonViewlist_ButtonColor);
+        {QStringLiteral("ButtonViewlist"), [=]() {
+             button(t->ButtonViewlist, Pictures::PicButList(), true, &ToolbarPart::ButtonViewlist_Action,
+                    &ToolbarPart::ButtonViewlist_ButtonColor);
          }},
-        {QStringLiteral("ButtonViewTable"), [=, this]() {
-             button(ButtonViewTable, Pictures::PicButTable(), true, &Main::ButtonViewTable_Action,
-                    &Main::ButtonViewTable_ButtonColor);
+        {QStringLiteral("ButtonViewTable"), [=]() {
+             button(t->ButtonViewTable, Pictures::PicButTable(), true, &ToolbarPart::ButtonViewTable_Action,
+                    &ToolbarPart::ButtonViewTable_ButtonColor);
          }},
-        {QStringLiteral("ButtonViewGrid"), [=, this]() {
-             button(ButtonViewGrid, Pictures::PicButGrid(), true, &Main::ButtonViewGrid_Action,
-                    &Main::ButtonViewGrid_ButtonColor);
+        {QStringLiteral("ButtonViewGrid"), [=]() {
+             button(t->ButtonViewGrid, Pictures::PicButGrid(), true, &ToolbarPart::ButtonViewGrid_Action,
+                    &ToolbarPart::ButtonViewGrid_ButtonColor);
          }},
-        {QStringLiteral("MenuSplitter2"), [=, this]() { splitter(MenuSplitter2); }},
-        {QStringLiteral("MenuSplitter1"), [=, this]() { splitter(MenuSplitter1); }},
+        {QStringLiteral("MenuSplitter2"), [=]() { splitter(t->MenuSplitter2); }},
+        {QStringLiteral("MenuSplitter1"), [=]() { splitter(t->MenuSplitter1); }},
         {QStringLiteral("ButtonShare"), [=, this]() {
-             button(ButtonShare, Pictures::PicButShare(), false, nullptr);
-             connect(ButtonShare, &MenuButton::Action, m_output, &OutputPart::ButtonShare_Action);
+             button(t->ButtonShare, Pictures::PicButShare(), false, nullptr);
+             connect(t->ButtonShare, &MenuButton::Action, m_output, &OutputPart::ButtonShare_Action);
          }},
-        {QStringLiteral("LabelShare"), [=, this]() { caption(LabelShare, Languages::Cons_Share(), Qt::AlignHCenter); }},
-        {QStringLiteral("LabelList"), [=, this]() { caption(LabelList, Languages::Cons_Presentation(), Qt::AlignHCenter); }},
+        {QStringLiteral("LabelShare"), [=]() { caption(t->LabelShare, Languages::Cons_Share(), Qt::AlignHCenter); }},
+        {QStringLiteral("LabelList"), [=]() { caption(t->LabelList, Languages::Cons_Presentation(), Qt::AlignHCenter); }},
     };
 }

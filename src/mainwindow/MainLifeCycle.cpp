@@ -14,6 +14,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "filing/EntryFormPart.h"
+#include "mainwindow/ToolbarPart.h"
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
@@ -72,7 +73,7 @@ void Main::Event_Open()
     m_settings->SubConfigRead();
     // The window comes on screen laid out as it stays: the toolbar in the
     // user's mode, every control in its place.
-    SubIconAndText();
+    m_toolbar->SubIconAndText();
     // Everything that touches the archive or the web view waits until the
     // window is on screen.
     TimerOpen->setRunMode(ModeTimer::Single);
@@ -80,7 +81,7 @@ void Main::Event_Open()
 
 void Main::TimerOpen_Action()
 {
-    SubIconAndText();
+    m_toolbar->SubIconAndText();
     SubCheckDetailURL();
     // The first start whose settings hold no date runs the maintenance pass
     // before any archive is open; the pass records today's date.
@@ -93,11 +94,12 @@ void Main::TimerOpen_Action()
     // The list takes its own view mode again, after the layout.
     KtListItems->ViewMode(KtListItems->DisplayMode);
     KtListItems->setFocus();
-    ButtonDBOption->setEnabled(true);
+    m_toolbar->ButtonDBOption->setEnabled(true);
     // Documents handed over while the program was starting join one entry;
     // from now on they go straight to the entry form.
     App::HandOverStartItem();
-    for (MenuButton *b : {ButtonDBOption, ButtonViewlist, ButtonViewTable, ButtonViewGrid})
+    for (MenuButton *b : {m_toolbar->ButtonDBOption, m_toolbar->ButtonViewlist, m_toolbar->ButtonViewTable,
+                          m_toolbar->ButtonViewGrid})
         b->update();
     KtModule::AppStarted = true;
     KtSearchField1->setFocus();

@@ -22,6 +22,7 @@
 #include "mainwindow/ListReader.h"
 #include "mainwindow/ListStatus.h"
 #include "mainwindow/StatusMeasure.h"
+#include "mainwindow/ToolbarPart.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/WriteAside.h"
@@ -945,7 +946,8 @@ void Main::TimerUpdateSearch_Action()
         emit KtListItems->Change();
 
     if (KtListItems->ListCount() == 0 || KtListItems->ListIndex() == -1) {
-        for (MenuButton *b : {ButtonViewDoc, ButtonEdit, ButtonDelete, ButtonPrint, ButtonShare})
+        for (MenuButton *b : {m_toolbar->ButtonViewDoc, m_toolbar->ButtonEdit, m_toolbar->ButtonDelete,
+                              m_toolbar->ButtonPrint, m_toolbar->ButtonShare})
             b->setEnabled(false);
         TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
         m_docView->TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));

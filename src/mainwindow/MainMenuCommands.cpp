@@ -6,6 +6,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ToolbarPart.h"
+
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
 #include "databases/DatabasesPart.h"
@@ -85,7 +87,7 @@ bool Main::_FichierRemove_Action()
 {
     // As the delete button: the edited document on the entry page, else the
     // list's current row.
-    ButtonDelete_Action(nullptr);
+    m_toolbar->ButtonDelete_Action(nullptr);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ToolbarPart.h"
+
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "controls/MenuButton.h"
@@ -25,9 +27,9 @@ void Main::Event_EnableMenuItems()
     state.mainPage = MainPage->currentIndex();
     QWidget *focus = focusWidget();
     state.listHasFocus = focus && (focus == KtListItems || KtListItems->isAncestorOf(focus));
-    state.addEnabled = ButtonAdd->isEnabled();
-    state.editEnabled = ButtonEdit->isEnabled();
-    state.deleteEnabled = ButtonDelete->isEnabled();
+    state.addEnabled = m_toolbar->ButtonAdd->isEnabled();
+    state.editEnabled = m_toolbar->ButtonEdit->isEnabled();
+    state.deleteEnabled = m_toolbar->ButtonDelete->isEnabled();
     menu->applyEnabled(MenuRules::mainWindowEnabling(state));
 
     MenuRules::ListSelection list;

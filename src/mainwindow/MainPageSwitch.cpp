@@ -13,6 +13,7 @@
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/PageSwitch.h"
+#include "mainwindow/ToolbarPart.h"
 #include "platform/ModeTimer.h"
 #include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
@@ -63,14 +64,14 @@ void Main::MainPage_Change(QStackedWidget *panel)
     setEnabledIf(KtListItems, s.listEnabled);
     viewer()->SubPreviewForPage(s.previewEnabled, s.previewPicture);
     if (s.selectView)
-        SubSelectView(*s.selectView);
+        m_toolbar->SubSelectView(*s.selectView);
     setShownIf(SliderSizeM1, s.slider1Shown);
     setShownIf(SliderSizeM2, s.slider2Shown);
-    setEnabledIf(ButtonAdd, s.add);
-    setEnabledIf(ButtonViewDoc, s.viewDoc);
-    setEnabledIf(ButtonEdit, s.edit);
-    setEnabledIf(ButtonDelete, s.remove);
-    setEnabledIf(ButtonPrint, s.print);
+    setEnabledIf(m_toolbar->ButtonAdd, s.add);
+    setEnabledIf(m_toolbar->ButtonViewDoc, s.viewDoc);
+    setEnabledIf(m_toolbar->ButtonEdit, s.edit);
+    setEnabledIf(m_toolbar->ButtonDelete, s.remove);
+    setEnabledIf(m_toolbar->ButtonPrint, s.print);
     if (s.readPreview)
         viewer()->SubReadPreview();
     if (s.renewFieldMemo)
@@ -93,7 +94,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
         m_pageList->TimerScan->setRunMode(ModeTimer::Multiple);
     if (s.focusList)
         KtListItems->SetFocus();
-    setEnabledIf(ButtonDBOption, s.dbOption);
+    setEnabledIf(m_toolbar->ButtonDBOption, s.dbOption);
     if (s.parkWebView)
         viewer()->SubParkWebView();
     m_docView->TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);

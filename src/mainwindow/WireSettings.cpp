@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "filing/EntryFormPart.h"
+#include "mainwindow/ToolbarPart.h"
 #include "viewer/ViewerPart.h"
 
 #include "settings/SettingsPart.h"
@@ -26,7 +27,7 @@ void Main::makeSettingsPart()
     links.setSeparator = [this](int left) { SubSetSeparator(left); };
     links.applyPreviewSettings = [this]() { m_viewer->SubApplyPreviewSettings(); };
     links.syncPreview = [this]() { m_viewer->SubSyncPreview(); };
-    links.selectView = [this](int view) { SubSelectView(view); };
+    links.selectView = [this](int view) { m_toolbar->SubSelectView(view); };
     links.folderMissing = [this]() {
         m_databases->SubDBpathError();
         return QuitAtStartUp;

@@ -12,6 +12,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
+#include "mainwindow/ToolbarPart.h"
 #include "output/OutputOpen.h"
 #include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
@@ -179,8 +180,8 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
         main->docView()->TextPageView->setText("kept");
         selectRows(c.rows);
         emit main->KtListItems->Change();
-        const MenuButton *buttons[] = {main->ButtonViewDoc, main->ButtonEdit, main->ButtonDelete,
-                                       main->ButtonPrint, main->ButtonShare};
+        const MenuButton *buttons[] = {main->toolbar()->ButtonViewDoc, main->toolbar()->ButtonEdit, main->toolbar()->ButtonDelete,
+                                       main->toolbar()->ButtonPrint, main->toolbar()->ButtonShare};
         for (size_t b = 0; b < 5; ++b)
             EXPECT_EQ(buttons[b]->isEnabled(), c.buttons[b]) << "button " << b;
         EXPECT_EQ(main->CurrencySel, c.sums);

@@ -6,6 +6,7 @@
 #include "MainCommandsFixture.h"
 
 #include "controls/MenuButton.h"
+#include "mainwindow/ToolbarPart.h"
 #include "texts/MainMenu.h"
 #include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
@@ -16,7 +17,7 @@ TEST_F(MainCommandsTest, ToolbarAddClearsTheSelectionAndTheMenuKeepsIt)
 {
     const QList<qint64> docs = open(QStringLiteral("Add"), {{}, {}, {}});
     select({docs[0], docs[2]});
-    main->ButtonAdd_Action(main->ButtonAdd);
+    main->toolbar()->ButtonAdd_Action(main->toolbar()->ButtonAdd);
     EXPECT_EQ(main->KtListItems->SelCount(), 0);
     EXPECT_EQ(main->KtListItems->ListIndex(), -1);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
@@ -32,7 +33,7 @@ TEST_F(MainCommandsTest, EditOpensTheCurrentRowOnlyAndNothingWithoutOne)
 {
     const QList<qint64> docs = open(QStringLiteral("Edit"), {{}, {}});
     const QList<std::function<void()>> commands = {
-        [&]() { main->ButtonEdit_Action(main->ButtonEdit); },
+        [&]() { main->toolbar()->ButtonEdit_Action(main->toolbar()->ButtonEdit); },
         [&]() { MainMenu::instance()->trigger(QStringLiteral("FichierEdit"), main.get()); },
     };
     for (const auto &command : commands) {
@@ -104,7 +105,7 @@ TEST_F(MainCommandsTest, DeleteOnTheEntryPageActsOnTheEditedDocumentAlone)
         if (c.byMenu)
             EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierRemove"), main.get()));
         else
-            main->ButtonDelete_Action(main->ButtonDelete);
+            main->toolbar()->ButtonDelete_Action(main->toolbar()->ButtonDelete);
         EXPECT_EQ(dialogs(), *c.question ? QStringList{QString::fromUtf8(c.question)} : QStringList());
         EXPECT_EQ(main->MainPage->currentIndex(), c.pageAfter);
         EXPECT_EQ(rows(main->db, "SELECT ID, ToDel FROM Item ORDER BY ID"), positions(c.toDelAfter));

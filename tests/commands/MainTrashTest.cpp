@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include "databases/DatabasesPart.h"
+#include "mainwindow/ToolbarPart.h"
 #include "store/StoreText.h"
 #include "tags/TagsPart.h"
 #include "texts/MainMenu.h"
@@ -179,7 +180,7 @@ TEST_F(MainCommandsTest, TheDeleteKeyButtonAndEntryPickTheCommandByTheCurrentRow
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer ce fichier de la corbeille?");
     EXPECT_EQ(main->RecordID, QString::number(docs[1]));
     main->KtListItems->ListIndex(rowOf(docs[0]));
-    main->ButtonDelete_Action(main->ButtonDelete);
+    main->toolbar()->ButtonDelete_Action(main->toolbar()->ButtonDelete);
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
 
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierEmptyTrash"), main.get()));

@@ -12,6 +12,7 @@
 #include "databases/DatabasesPart.h"
 #include "databases/WinAddDB.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "texts/Languages.h"
@@ -64,7 +65,7 @@ protected:
     }
 
     QString dbFile(const QString &name) const { return QDir(folder).filePath(name); }
-    void click() { main->ButtonDBOption_Action(main->ButtonDBOption); }
+    void click() { main->toolbar()->ButtonDBOption_Action(main->toolbar()->ButtonDBOption); }
     // The folder's files, without the journal SQLite keeps beside an archive
     // while a transaction runs (the list's indexes are made in the
     // background after an opening).
@@ -160,7 +161,7 @@ TEST_F(MainDatabaseMenuTest, NewCancelledChangesNothingAndADisabledButtonShowsNo
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Maison.vellumrydb"));
 
     shown.clear();
-    main->ButtonDBOption->setEnabled(false);
+    main->toolbar()->ButtonDBOption->setEnabled(false);
     click();
     EXPECT_TRUE(shown.isEmpty());
 }

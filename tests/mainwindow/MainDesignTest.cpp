@@ -25,6 +25,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 #include "filing/PageListPart.h"
 #include "mainwindow/MainDesign.h"
 #include "platform/AppFolders.h"
@@ -75,12 +76,12 @@ namespace {
     P(entryForm, CanvasFondAdd) P(entryForm, ButtonAddClose) P(docView, CanvasBottomView) P(docView, TextPageView) P(docView, ButtonPLeft) P(docView, ButtonPRight)              \
     X(CanvasSaveInfo) X(Label1) X(LabelCheckCompagny) X(LabelCheckReference) X(LabelCheckDate) X(Label5)               \
     X(CanvasSaveInfo1) X(CanvasSaveInfo2) X(CanvasSaveInfo3) X(CanvasSaveInfo4) X(KtListItems) P(pageList, TimerScan)  \
-    P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) X(LabelAction) X(LabelPrint) X(TextPage) X(LabelInfo)            \
-    X(Splitter1) X(LabelDBOption) X(TimerUpdateSearch) X(ButtonAdd) X(ButtonDBOption) X(ButtonDelete) X(ButtonEdit)    \
-    X(ButtonPrint) X(ButtonViewDoc) X(ButtonViewlist) X(ButtonViewTable) X(ButtonViewGrid) X(BouttonPrevious)          \
-    X(BouttonNext) P(viewer, KtPreview1) X(MenuSplitter2) X(MenuSplitter1) X(SepListV) X(ButtonShare) X(LabelShare)            \
+    P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) P(toolbar, LabelAction) P(toolbar, LabelPrint) X(TextPage) X(LabelInfo)            \
+    X(Splitter1) P(toolbar, LabelDBOption) X(TimerUpdateSearch) P(toolbar, ButtonAdd) P(toolbar, ButtonDBOption) P(toolbar, ButtonDelete) P(toolbar, ButtonEdit)    \
+    P(toolbar, ButtonPrint) P(toolbar, ButtonViewDoc) P(toolbar, ButtonViewlist) P(toolbar, ButtonViewTable) P(toolbar, ButtonViewGrid) X(BouttonPrevious)          \
+    X(BouttonNext) P(viewer, KtPreview1) P(toolbar, MenuSplitter2) P(toolbar, MenuSplitter1) X(SepListV) P(toolbar, ButtonShare) P(toolbar, LabelShare)            \
     X(KtSearchField1) P(docView, TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo)  \
-    X(TimerSpace) X(SliderSizeM2) X(SliderSizeM1) X(LabelList) X(KtExtractOCR1) X(TimerStartIndex)                     \
+    X(TimerSpace) X(SliderSizeM2) X(SliderSizeM1) P(toolbar, LabelList) X(KtExtractOCR1) X(TimerStartIndex)                     \
     X(TimerAutoComplete) X(TimerThreadEnd) X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1)        \
     X(KtRename1) X(KtInfoList1)
 
@@ -223,8 +224,8 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.KtListItems, {329, 89, 1003, 826}},
         {window.sourceList()->ListDB, {0, 75, 279, 357}},
         {window.KtSearchField1, {1086, 25, 240, 28}},
-        {window.ButtonShare, {672, 23, 41, 32}},
-        {window.LabelList, {254, 55, 132, 16}},
+        {window.toolbar()->ButtonShare, {672, 23, 41, 32}},
+        {window.toolbar()->LabelList, {254, 55, 132, 16}},
         {window.docView()->TextPageView, {1150, 924, 182, 18}},
         {window.docView()->ButtonPRight, {650, 917, 32, 32}},
         {window.viewer()->HTMLScan, {-46, 186, 34, 44}},
@@ -250,7 +251,7 @@ TEST_F(MainDesignTest, AnchoredControlsFollowTheWindowsSize)
     EXPECT_EQ(placeOf(window, window.KtSearchField1), QRect(1186, 25, 240, 28));     // right
     // The layout pass places the toolbar after the list's left edge, the page
     // area right of the separator and the status line centred under it.
-    EXPECT_EQ(placeOf(window, window.ButtonAdd), QRect(517, 23, 32, 32));
+    EXPECT_EQ(placeOf(window, window.toolbar()->ButtonAdd), QRect(517, 23, 32, 32));
     const QRect status = placeOf(window, window.LabelInfo);
     EXPECT_EQ(status.top(), 1007);                                                   // bottom
     EXPECT_LE(std::abs(status.center().x() - placeOf(window, window.MainPage).center().x()), 1);
@@ -285,27 +286,27 @@ TEST_F(MainDesignTest, LaterControlsLieAboveEarlierOnes)
 
 TEST_F(MainDesignTest, ToolbarHasFourButtonsEnabledAndNoneSelected)
 {
-    const QList<MenuButton *> buttons = {window.ButtonAdd,     window.ButtonDBOption,  window.ButtonDelete,
-                                         window.ButtonEdit,    window.ButtonPrint,     window.ButtonViewDoc,
-                                         window.ButtonViewlist, window.ButtonViewTable, window.ButtonViewGrid,
-                                         window.ButtonShare};
+    const QList<MenuButton *> buttons = {window.toolbar()->ButtonAdd,     window.toolbar()->ButtonDBOption,  window.toolbar()->ButtonDelete,
+                                         window.toolbar()->ButtonEdit,    window.toolbar()->ButtonPrint,     window.toolbar()->ButtonViewDoc,
+                                         window.toolbar()->ButtonViewlist, window.toolbar()->ButtonViewTable, window.toolbar()->ButtonViewGrid,
+                                         window.toolbar()->ButtonShare};
     QStringList enabled;
     for (MenuButton *b : buttons) {
         if (b->isEnabled())
             enabled << b->objectName();
         EXPECT_FALSE(b->Selected()) << b->objectName().toStdString();
         // Only the four view switches answer for their colour.
-        const bool view = b == window.ButtonViewDoc || b == window.ButtonViewlist || b == window.ButtonViewTable
-                          || b == window.ButtonViewGrid;
+        const bool view = b == window.toolbar()->ButtonViewDoc || b == window.toolbar()->ButtonViewlist || b == window.toolbar()->ButtonViewTable
+                          || b == window.toolbar()->ButtonViewGrid;
         EXPECT_EQ(b->isSwitch(), view) << b->objectName().toStdString();
         EXPECT_EQ(bool(b->ButtonColor), view) << b->objectName().toStdString();
     }
     EXPECT_EQ(enabled, (QStringList{"ButtonDBOption", "ButtonViewlist", "ButtonViewTable", "ButtonViewGrid"}));
     // The captions in French.
-    EXPECT_EQ(window.LabelDBOption->text(), QStringLiteral("Base de données"));
-    EXPECT_EQ(window.LabelList->text(), QStringLiteral("Présentation"));
-    EXPECT_EQ(window.LabelAction->text(), QStringLiteral("Action"));
-    EXPECT_EQ(window.LabelShare->text(), QStringLiteral("Partager"));
+    EXPECT_EQ(window.toolbar()->LabelDBOption->text(), QStringLiteral("Base de données"));
+    EXPECT_EQ(window.toolbar()->LabelList->text(), QStringLiteral("Présentation"));
+    EXPECT_EQ(window.toolbar()->LabelAction->text(), QStringLiteral("Action"));
+    EXPECT_EQ(window.toolbar()->LabelShare->text(), QStringLiteral("Partager"));
 }
 
 TEST_F(MainDesignTest, BottomBarAndSlidersAsDesigned)
@@ -593,13 +594,13 @@ TEST_F(MainDesignTest, MissingPicturesAndTextsLeaveTheWindowWhole)
         Main bare;
         bare.show();
         EXPECT_EQ(bare.controlNames().size(), 125);
-        EXPECT_TRUE(bare.ButtonAdd->myPic().isNull());
+        EXPECT_TRUE(bare.toolbar()->ButtonAdd->myPic().isNull());
         EXPECT_TRUE(bare.docView()->ButtonPLeft->myPic().isNull());
-        EXPECT_EQ(bare.LabelDBOption->text(), QStringLiteral("Base de données"));
+        EXPECT_EQ(bare.toolbar()->LabelDBOption->text(), QStringLiteral("Base de données"));
         EXPECT_EQ(bare.ButtonSave->text(), QStringLiteral("Sauvegarder"));
     }
     Languages::setLanguage(QString());
     Pictures::setFolder(pictures);
     window.show();
-    EXPECT_FALSE(window.ButtonAdd->myPic().isNull());
+    EXPECT_FALSE(window.toolbar()->ButtonAdd->myPic().isNull());
 }

@@ -15,6 +15,7 @@
 #include "controls/MenuButton.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 #include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -93,7 +94,7 @@ TEST_F(MainLifeCycleTest, StartUpTickRunsTheMaintenancePassOnlyWithoutARecordedD
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervox Vellumry: Archive"));
         EXPECT_TRUE(KtModule::AppActive);
         EXPECT_TRUE(KtModule::AppStarted);
-        EXPECT_TRUE(window.ButtonDBOption->isEnabled());
+        EXPECT_TRUE(window.toolbar()->ButtonDBOption->isEnabled());
         EXPECT_FALSE(window.TimerOpen->isActive());
         EXPECT_TRUE(window.TimerStartIndex->isActive());
         QWidget *focus = window.focusWidget();
@@ -425,15 +426,15 @@ using MainViewsTest = MainLifeCycleTest;
 TEST_F(MainViewsTest, EachSwitchMarksItselfSetsTheRowHeightAndShowsItsSlider)
 {
     struct Case {
-        MenuButton *Main::*button;
+        MenuButton *ToolbarPart::*button;
         int mode;
         int rowHeight;   // from the slider values below
         bool m1Shown, m2Shown;
     } cases[] = {
-        {&Main::ButtonViewTable, 1, 300, true, false},
-        {&Main::ButtonViewlist, 0, 20, false, false},
-        {&Main::ButtonViewGrid, 2, 400, false, true},
-        {&Main::ButtonViewTable, 1, 300, true, false}, // back: the table's height again
+        {&ToolbarPart::ButtonViewTable, 1, 300, true, false},
+        {&ToolbarPart::ButtonViewlist, 0, 20, false, false},
+        {&ToolbarPart::ButtonViewGrid, 2, 400, false, true},
+        {&ToolbarPart::ButtonViewTable, 1, 300, true, false}, // back: the table's height again
     };
     Main window;
     window.show();
@@ -443,22 +444,22 @@ TEST_F(MainViewsTest, EachSwitchMarksItselfSetsTheRowHeightAndShowsItsSlider)
         SCOPED_TRACE(c.mode);
         // A switch clicked on the document view page returns to the list.
         window.MainPage->setCurrentIndex(1);
-        MenuButton *b = window.*c.button;
+        MenuButton *b = window.toolbar()->*c.button;
         emit b->Action(b);
         EXPECT_EQ(window.MainPage->currentIndex(), 0);
         EXPECT_EQ(window.KtListItems->DisplayMode, c.mode);
         EXPECT_EQ(window.KtListItems->RowHeight, c.rowHeight);
         EXPECT_EQ(window.SliderSizeM1->isVisible(), c.m1Shown);
         EXPECT_EQ(window.SliderSizeM2->isVisible(), c.m2Shown);
-        for (MenuButton *other : {window.ButtonViewlist, window.ButtonViewTable, window.ButtonViewGrid,
-                                  window.ButtonViewDoc})
+        for (MenuButton *other : {window.toolbar()->ButtonViewlist, window.toolbar()->ButtonViewTable, window.toolbar()->ButtonViewGrid,
+                                  window.toolbar()->ButtonViewDoc})
             EXPECT_EQ(other->Selected(), other == b);
     }
     // Outside -1..3 nothing changes; -1 unmarks all four.
-    window.SubSelectView(4);
-    EXPECT_TRUE(window.ButtonViewTable->Selected());
-    window.SubSelectView(-1);
-    for (MenuButton *b : {window.ButtonViewlist, window.ButtonViewTable, window.ButtonViewGrid, window.ButtonViewDoc})
+    window.toolbar()->SubSelectView(4);
+    EXPECT_TRUE(window.toolbar()->ButtonViewTable->Selected());
+    window.toolbar()->SubSelectView(-1);
+    for (MenuButton *b : {window.toolbar()->ButtonViewlist, window.toolbar()->ButtonViewTable, window.toolbar()->ButtonViewGrid, window.toolbar()->ButtonViewDoc})
         EXPECT_FALSE(b->Selected());
 }
 
@@ -466,20 +467,20 @@ TEST_F(MainViewsTest, MarkedSwitchTakesTheAccentOnlyWhileTheApplicationIsInFront
 {
     Main window;
     window.myAccentColor = QColor(10, 120, 250);
-    window.SubSelectView(2);
+    window.toolbar()->SubSelectView(2);
     const QColor proposed(90, 90, 90);
     struct Case {
-        MenuButton *Main::*button;
+        MenuButton *ToolbarPart::*button;
         bool active;
         QColor expected;
     } cases[] = {
-        {&Main::ButtonViewGrid, true, QColor(10, 120, 250)},
-        {&Main::ButtonViewGrid, false, proposed},
-        {&Main::ButtonViewlist, true, proposed},
+        {&ToolbarPart::ButtonViewGrid, true, QColor(10, 120, 250)},
+        {&ToolbarPart::ButtonViewGrid, false, proposed},
+        {&ToolbarPart::ButtonViewlist, true, proposed},
     };
     for (const Case &c : cases) {
         KtModule::AppActive = c.active;
-        MenuButton *b = window.*c.button;
+        MenuButton *b = window.toolbar()->*c.button;
         QColor colour = proposed;
         b->ButtonColor(b, colour);
         EXPECT_EQ(colour, c.expected);
@@ -500,18 +501,18 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     window.RecordEdit = true;
     window.DataNotSaved = true;
     window.MainPage->setCurrentIndex(2);
-    EXPECT_TRUE(window.ButtonDelete->isEnabled());
-    EXPECT_FALSE(window.ButtonDBOption->isEnabled());
-    EXPECT_FALSE(window.ButtonAdd->isEnabled());
+    EXPECT_TRUE(window.toolbar()->ButtonDelete->isEnabled());
+    EXPECT_FALSE(window.toolbar()->ButtonDBOption->isEnabled());
+    EXPECT_FALSE(window.toolbar()->ButtonAdd->isEnabled());
     EXPECT_TRUE(window.pageList()->TimerScan->isActive());
     EXPECT_TRUE(window.SpaceKeyUsed);
 
     window.MainPage->setCurrentIndex(0);
     EXPECT_FALSE(window.RecordEdit);
     EXPECT_FALSE(window.DataNotSaved);
-    EXPECT_TRUE(window.ButtonAdd->isEnabled());
-    EXPECT_TRUE(window.ButtonDBOption->isEnabled());
-    EXPECT_FALSE(window.ButtonDelete->isEnabled()); // nothing selected
+    EXPECT_TRUE(window.toolbar()->ButtonAdd->isEnabled());
+    EXPECT_TRUE(window.toolbar()->ButtonDBOption->isEnabled());
+    EXPECT_FALSE(window.toolbar()->ButtonDelete->isEnabled()); // nothing selected
     EXPECT_FALSE(window.pageList()->TimerScan->isActive());
     EXPECT_FALSE(window.docView()->TimerViewKeyDown->isActive());
     window.TimerSpace->setRunMode(ModeTimer::Off);
@@ -563,7 +564,7 @@ TEST_F(MainToolbarModeTest, ContextClickInTheBandSwitchesCaptionsAndTheBandHeigh
     Main window;
     window.show();
     window.state.IconAndText = true;
-    window.SubIconAndText();
+    window.toolbar()->SubIconAndText();
     const int bottomGap = window.centralWidget()->height() - 24;
     struct Case {
         int y;
@@ -582,13 +583,13 @@ TEST_F(MainToolbarModeTest, ContextClickInTheBandSwitchesCaptionsAndTheBandHeigh
     for (const Case &c : cases) {
         SCOPED_TRACE(c.y * 10 + c.choice);
         bool offered = false;
-        window.chooseToolbarMode = [&](QMenu *menu) -> QAction * {
+        window.toolbar()->chooseToolbarMode = [&](QMenu *menu) -> QAction * {
             offered = true;
             return c.choice ? menu->actions().value(c.choice - 1) : nullptr;
         };
-        EXPECT_FALSE(window.Event_MouseDown(400, c.y, c.contextual, QPoint()));
+        EXPECT_FALSE(window.toolbar()->Event_MouseDown(400, c.y, c.contextual, QPoint()));
         EXPECT_EQ(offered, c.offered);
-        EXPECT_EQ(window.LabelList->isVisible(), c.captions);
+        EXPECT_EQ(window.toolbar()->LabelList->isVisible(), c.captions);
         EXPECT_EQ(window.LabelSearch->isVisible(), c.captions);
         EXPECT_EQ(window.sourceList()->ListDB->y(), c.top);
         EXPECT_EQ(window.MainPage->y(), c.top);

@@ -24,6 +24,7 @@
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 #include "mainwindow/StatusMeasure.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -786,8 +787,8 @@ TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwh
     EXPECT_EQ(main->KtListItems->ListIndex(), -1);
     main->TimerUpdateSearch_Action();
     // The lone row made current: the toolbar follows the selection.
-    EXPECT_TRUE(main->ButtonEdit->isEnabled());
-    EXPECT_TRUE(main->ButtonShare->isEnabled());
+    EXPECT_TRUE(main->toolbar()->ButtonEdit->isEnabled());
+    EXPECT_TRUE(main->toolbar()->ButtonShare->isEnabled());
     EXPECT_FALSE(main->TimerUpdateSearch->isActive());
     EXPECT_EQ(main->KtListItems->ListIndex(), 0);
     EXPECT_EQ(changes.count(), 1);
@@ -800,14 +801,14 @@ TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwh
     // On another page loading ends without choosing a row.
     main->MainPage->setCurrentIndex(2);
     main->KtListItems->ListIndex(-1);
-    main->ButtonEdit->setEnabled(true);
-    main->ButtonShare->setEnabled(true);
+    main->toolbar()->ButtonEdit->setEnabled(true);
+    main->toolbar()->ButtonShare->setEnabled(true);
     main->SubReadItem();
     finishLoading();
     EXPECT_EQ(main->KtListItems->ListIndex(), -1);
     // No current row while loading: the buttons are off.
-    EXPECT_FALSE(main->ButtonEdit->isEnabled());
-    EXPECT_FALSE(main->ButtonShare->isEnabled());
+    EXPECT_FALSE(main->toolbar()->ButtonEdit->isEnabled());
+    EXPECT_FALSE(main->toolbar()->ButtonShare->isEnabled());
     EXPECT_EQ(main->SearchOffset, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
@@ -76,7 +77,7 @@ TEST_F(MainSurfaceTest, BandAndFrameLinesFollowTheToolbarModeAndTheApplicationSt
         for (bool active : {true, false}) {
             SCOPED_TRACE(testing::Message() << "captions " << captions << " active " << active);
             window.state.IconAndText = captions;
-            window.SubIconAndText();
+            window.toolbar()->SubIconAndText();
             KtModule::AppActive = active;
             const QImage shot = content->grab().toImage();
             const int band = captions ? 75 : 60;
@@ -122,7 +123,7 @@ TEST_F(MainSurfaceTest, PointerOverTheBandMakesTheWindowMovableUntilTheNextLayou
     Main window;
     window.show();
     window.state.IconAndText = false;
-    window.SubIconAndText();
+    window.toolbar()->SubIconAndText();
     QWidget *content = window.centralWidget();
     auto moveTo = [&](int y) {
         QMouseEvent e(QEvent::MouseMove, QPointF(700, y), content->mapToGlobal(QPointF(700, y)), Qt::NoButton,
@@ -377,7 +378,7 @@ TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooksAndAllowsNewDocuments)
     ASSERT_TRUE(window.db.isOpen());
     EXPECT_EQ(books.count(), 1);
     EXPECT_TRUE(window.sourceList()->Var_Book.contains(QStringLiteral("IN")));
-    EXPECT_TRUE(window.ButtonAdd->isEnabled());
+    EXPECT_TRUE(window.toolbar()->ButtonAdd->isEnabled());
 
     // An archive that does not open leaves no books and no Add.
     ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
@@ -385,7 +386,7 @@ TEST_F(MainSurfaceTest, OpeningAnArchiveReadsItsBooksAndAllowsNewDocuments)
     EXPECT_FALSE(window.db.isOpen());
     EXPECT_EQ(books.count(), 2);
     EXPECT_TRUE(window.sourceList()->Var_Book.isEmpty());
-    EXPECT_FALSE(window.ButtonAdd->isEnabled());
+    EXPECT_FALSE(window.toolbar()->ButtonAdd->isEnabled());
 }
 
 } // namespace

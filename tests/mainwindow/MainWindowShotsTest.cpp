@@ -11,6 +11,7 @@
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
@@ -124,26 +125,26 @@ TEST_F(MainWindowShotsTest, WritesTheWindowInEachViewAndAppearance)
             EXPECT_FALSE(shot.isNull());
             EXPECT_TRUE(shot.save(folder + QStringLiteral("/%1-%2.png").arg(name, appearance))) << name.toStdString();
         };
-        window.ButtonViewlist_Action(nullptr);
+        window.toolbar()->ButtonViewlist_Action(nullptr);
         shoot(QStringLiteral("list"));
-        window.ButtonViewTable_Action(nullptr);
+        window.toolbar()->ButtonViewTable_Action(nullptr);
         shoot(QStringLiteral("table"));
-        window.ButtonViewGrid_Action(nullptr);
+        window.toolbar()->ButtonViewGrid_Action(nullptr);
         shoot(QStringLiteral("grid"));
-        window.ButtonViewDoc_Action(nullptr);
+        window.toolbar()->ButtonViewDoc_Action(nullptr);
         shoot(QStringLiteral("view"));
         window.MainPage->setCurrentIndex(0);
         window.SubAdd(true);
         shoot(QStringLiteral("entry"));
         window.MainPage->setCurrentIndex(0);
-        window.ButtonViewlist_Action(nullptr);
+        window.toolbar()->ButtonViewlist_Action(nullptr);
         window.SubHideMe(true);
         while (window.TimerHide->isActive())
             window.TimerHide_Action();
         shoot(QStringLiteral("covered"));
         window.SubHideMe(false);
         window.state.IconAndText = false;
-        window.SubIconAndText();
+        window.toolbar()->SubIconAndText();
         shoot(QStringLiteral("icons-only"));
         window.TimerUpdateSearch->stop();
     }

@@ -2,6 +2,7 @@
 
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 
 #include "../mainwindow/ListTestSupport.h"
 #include "ArchiveFixture.h"
@@ -282,20 +283,20 @@ TEST_F(MainOutputTest, ShareButtonOffersItsMenuAndSharesTheSelectedRows)
         return chosen;
     };
     // The button raises its action also while disabled: nothing happens then.
-    window->ButtonShare->setEnabled(false);
-    emit window->ButtonShare->Action(window->ButtonShare);
+    window->toolbar()->ButtonShare->setEnabled(false);
+    emit window->toolbar()->ButtonShare->Action(window->toolbar()->ButtonShare);
     EXPECT_EQ(menus, 0);
 
-    window->ButtonShare->setEnabled(true);
+    window->toolbar()->ButtonShare->setEnabled(true);
     window->state.UseSystemShare = false;
     window->state.MailClient = -1;
-    emit window->ButtonShare->Action(window->ButtonShare); // dismissed
+    emit window->toolbar()->ButtonShare->Action(window->toolbar()->ButtonShare); // dismissed
     EXPECT_EQ(offered, (QStringList{QStringLiteral("ShowDoc"), QStringLiteral("ShowZip")}));
     EXPECT_EQ(entries(share), QStringList{QStringLiteral("last.pdf")});
 
     window->state.MailClient = 1;
     choose = QStringLiteral("ShowDoc");
-    emit window->ButtonShare->Action(window->ButtonShare);
+    emit window->toolbar()->ButtonShare->Action(window->toolbar()->ButtonShare);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Email"), QStringLiteral("-"), QStringLiteral("ShowDoc"),
                                     QStringLiteral("ShowZip")}));
     EXPECT_EQ(entries(share), (QStringList{QStringLiteral("one.pdf"), QStringLiteral("three.pdf")}));
@@ -320,12 +321,12 @@ TEST_F(MainOutputTest, PrintButtonAndMenuOpenThePrintWindowOnTheSelection)
         });
     };
     window->show();
-    window->ButtonPrint->setEnabled(false);
-    emit window->ButtonPrint->Action(window->ButtonPrint); // nothing while disabled
+    window->toolbar()->ButtonPrint->setEnabled(false);
+    emit window->toolbar()->ButtonPrint->Action(window->toolbar()->ButtonPrint); // nothing while disabled
     EXPECT_TRUE(messages.isEmpty());
-    window->ButtonPrint->setEnabled(true);
+    window->toolbar()->ButtonPrint->setEnabled(true);
     closeWhenShown();
-    emit window->ButtonPrint->Action(window->ButtonPrint);
+    emit window->toolbar()->ButtonPrint->Action(window->toolbar()->ButtonPrint);
     closeWhenShown();
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierPrint"), window.get()));
     ASSERT_EQ(messages.size(), 2);

@@ -2,13 +2,12 @@
 // at every click, from which the user creates an archive, opens another,
 // renames the open one or shows the folder in the file manager.
 
-#include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 
 #include "app/KtMsgDialog.h"
+#include "app/WindowState.h"
 #include "controls/MenuButton.h"
-#include "databases/DatabasesPart.h"
 #include "mainwindow/DatabaseMenu.h"
-#include "output/OutputPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -16,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QStackedWidget>
 
 namespace {
 
@@ -40,18 +38,18 @@ QString folderGone()
 
 } // namespace
 
-void Main::ButtonDBOption_Action(MenuButton *button)
+void ToolbarPart::ButtonDBOption_Action(MenuButton *button)
 {
     // The button raises its action also while disabled.
     if (!button || !button->isEnabled())
         return;
-    const QString folder = m_databases->storeFolder();
+    const QString folder = m_links.storeFolder();
     const QStringList names = folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files);
     const QList<DatabaseMenu::Row> rows =
-        DatabaseMenu::rows(names, LastOpenDB, Languages::Cons_CreateNewDB(), Languages::Cons_RenameDB(),
+        DatabaseMenu::rows(names, m_state.LastOpenDB, Languages::Cons_CreateNewDB(), Languages::Cons_RenameDB(),
                            Languages::Cons_ShowInFinder());
 
-    QMenu menu(this);
+    QMenu menu(m_links.window);
     QHash<QAction *, int> rowOf;
     for (int i = 0; i < rows.size(); ++i) {
         const DatabaseMenu::Row &row = rows[i];
@@ -67,27 +65,28 @@ void Main::ButtonDBOption_Action(MenuButton *button)
         }
         rowOf.insert(entry, i);
     }
-    const QPoint at = mapToGlobal(button->mapTo(this, QPoint(-10, 40)));
-    QAction *chosen = popUpMenu ? popUpMenu(menu, at) : menu.exec(at);
+    QWidget *window = m_links.window;
+    const QPoint at = window->mapToGlobal(button->mapTo(window, QPoint(-10, 40)));
+    QAction *chosen = m_links.popUp(menu, at);
     if (!chosen || !rowOf.contains(chosen))
         return;
     const DatabaseMenu::Row row = rows[rowOf.value(chosen)];
 
-    const QString openBefore = LastOpenDB;
-    const bool wasOpen = db.isOpen();
+    const QString openBefore = m_state.LastOpenDB;
+    const bool wasOpen = m_state.db.isOpen();
     bool switched = false;
     if (row.tag == QLatin1String("Show")) {
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             KtMsgDialog::Error(folderGone(), folder);
         } else {
-            m_output->SubShowFolder(folder);
+            m_links.showFolder(folder);
         }
         return;
     }
     if (row.tag == QLatin1String("New")) {
-        m_databases->OpenWinAddDB(0);
+        m_links.addArchive(0);
     } else if (row.tag == QLatin1String("Rename")) {
-        m_databases->OpenWinAddDB(1);
+        m_links.addArchive(1);
     } else if (row.tag == QLatin1String("File")) {
         // The very file listed, and only while it is still there: opening
         // never creates an archive from a menu row.
@@ -96,12 +95,12 @@ void Main::ButtonDBOption_Action(MenuButton *button)
             KtMsgDialog::Error(fileGone(), fileGoneMsg());
             return;
         }
-        m_databases->SubDBOpen(row.fileName);
+        m_links.openArchive(row.fileName);
         switched = true;
     }
-    switched = switched || LastOpenDB != openBefore || db.isOpen() != wasOpen;
+    switched = switched || m_state.LastOpenDB != openBefore || m_state.db.isOpen() != wasOpen;
     // A new entry being filed starts over in the archive open now; a
     // cancelled window changed nothing, so what was typed stays.
-    if (switched && MainPage->currentIndex() == 2)
-        SubAdd(true);
+    if (switched && m_links.page() == 2)
+        m_links.newEntry(true);
 }
