@@ -26,6 +26,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
@@ -228,7 +229,7 @@ int programRun(int &argc, char **argv, const QString &pdf)
         }
     });
     clock.start();
-    window._FichierDisplay_Action();
+    window.toolbar()->_FichierDisplay_Action();
     // The request shows at once that a page is on its way.
     const bool busy = window.viewer()->HTMLScan->busyShown() || loadEnded >= 0;
     signWatch.start();

@@ -34,7 +34,9 @@ declare -A layer=(
   [controls]=4
   # The document list and the date picker are controls the window places.
   [doclist]=5 [datepicker]=5
-  # The document list's query, search and totals without the window.
+  # The document list's query, search and totals without the window, and
+  # the toolbar and menu part, which reaches the feature folders through
+  # its links.
   [mainwindow]=6
   # Output: printing, sharing, exporting and dragging out the documents.
   # The source list: the books and the list of books, tags and dates that

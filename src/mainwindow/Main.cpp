@@ -50,7 +50,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         DataNotSaved = true;
     };
     MainWindowLink::link(this, std::move(hooks));
-    SubMenuEnablingOpen();
+    m_toolbar->SubMenuEnablingOpen();
     SubBackgroundOpen(); // the band, moving by it, the accent colour
     SubDropsOpen();      // files and text dropped on the window
     // A new document needs an open archive; it is started from the list page.
@@ -80,7 +80,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
             SubInit();
     });
     // The 25 menu commands of the window, bound last by entry name.
-    AddMenuHandlers();
+    m_toolbar->AddMenuHandlers();
     m_docView->SubViewPageOpen();
 }
 

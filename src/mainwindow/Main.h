@@ -50,7 +50,6 @@ class KtSpinner;
 class KtSwitch;
 class ListBox;
 class MenuButton;
-class MenuSplitter;
 class KtSlider;
 class OutputPart;
 class EntryFormPart;
@@ -194,10 +193,6 @@ public:
     bool Event_KeyDown(const QString &key);
     void Event_Activate();
     void Event_Deactivate();
-    // The menu update (enabled entries and the generated submenus), made the
-    // window's update step by SubMenuEnablingOpen.
-    void Event_EnableMenuItems();
-    void SubMenuEnablingOpen();
     // Places every control for the window size, the toolbar mode and the page.
     void SubResize();
 
@@ -255,83 +250,6 @@ public:
     ControlCanvas *CanvasSaveInfo3 = nullptr;
     ControlCanvas *CanvasSaveInfo4 = nullptr;
 
-
-    // The named entries of the window's menu bar, one accessor each: the four
-    // menus (their title entries, whose menu() is the menu), the items and
-    // the separators; the about, preferences and quit items and the two
-    // application-menu entries carry their menu roles.
-    QAction *HelpMenu() const;
-    QAction *HelpUserGuide() const;
-    QAction *HelpOnWeb() const;
-    QAction *HelpSep() const;
-    QAction *HelpResetMSG() const;
-    QAction *HelpAbout() const;
-    QAction *WindowMenu() const;
-    QAction *WindowMain() const;
-    QAction *UntitledSeparator3() const;
-    QAction *WindowFullScreen() const;
-    QAction *UntitledSeparator2() const;
-    QAction *WindowZoom() const;
-    QAction *WindowDock() const;
-    QAction *EditMenu() const;
-    QAction *EditPrefs() const;
-    QAction *EditSelectAll() const;
-    QAction *UntitledMenu0() const;
-    QAction *EditClear() const;
-    QAction *EditPaste() const;
-    QAction *EditCopy() const;
-    QAction *EditCut() const;
-    QAction *FileMenu() const;
-    QAction *FileQuit() const;
-    QAction *WindowClose() const;
-    QAction *FichierPrintList() const;
-    QAction *FichierPrint() const;
-    QAction *UntitledSeparator1() const;
-    QAction *FichierEmptyTrash() const;
-    QAction *FichierExport() const;
-    QAction *FichierSync() const;
-    QAction *FichierRestore() const;
-    QAction *FichierBackup() const;
-    QAction *UntitledSeparator0() const;
-    QAction *FichierGroup() const;
-    QAction *FichierTags() const;
-    QAction *FichierCategory() const;
-    QAction *FichierTypeDoc() const;
-    QAction *FichierRemove() const;
-    QAction *FichierEdit() const;
-    QAction *FichierDisplay() const;
-    QAction *UntitledSeparator() const;
-    QAction *FichierAdd() const;
-
-    // The menu commands the main window answers, bound by entry name once
-    // when the window is built (AddMenuHandlers). Each returns true
-    // (handled); those that act on the document list's current row do
-    // nothing without one. Window commands act on this window.
-    void AddMenuHandlers();
-    bool _FichierAdd_Action();
-    bool _FichierDisplay_Action();
-    bool _FichierEdit_Action();
-    bool _FichierPrint_Action();
-    bool _FichierRemove_Action();
-    bool _FileQuit_Action();
-    bool _HelpAbout_Action();
-    bool _FichierBackup_Action();
-    bool _FichierRestore_Action();
-    bool _HelpOnWeb_Action();
-    bool _HelpUserGuide_Action();
-    bool _FichierEmptyTrash_Action();
-    bool _WindowZoom_Action();
-    bool _WindowMain_Action();
-    bool _WindowDock_Action();
-    bool _WindowFullScreen_Action();
-    bool _HelpResetMSG_Action();
-    bool _FichierGroup_Action();
-    bool _FichierTags_Action();
-    bool _WindowClose_Action();
-    bool _FichierPrintList_Action();
-    // Opens a web address (the maker's site); unset: the desktop's browser.
-    // Tests set it.
-    std::function<void(const QUrl &address)> openUrl;
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is

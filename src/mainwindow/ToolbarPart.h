@@ -1,17 +1,23 @@
 #pragma once
-// The main window's toolbar: the database button with its menu of archive
-// files, the four view switches, the add, edit and delete buttons, the
-// print and share buttons (whose handlers are the output part's), the two
-// separators and the captions under the groups, in either label mode
-// (captions or icons only, chosen from a context menu on the band). The
-// window places its controls in design order and links the part to the
-// document list, the entry form, the viewer and the archive (Links).
+// The main window's toolbar and menu bar. The toolbar: the database button
+// with its menu of archive files, the four view switches, the add, edit and
+// delete buttons, the print and share buttons (whose handlers are the output
+// part's), the two separators and the captions under the groups, in either
+// label mode (captions or icons only, chosen from a context menu on the
+// band). The menu bar: its named entries, the commands the window answers
+// and the entries' enabled states. The window places the controls in design
+// order and links the part to the document list, the entry form, the
+// viewer, the commands and the archive (Links).
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class KtListBox;
 class KtSlider;
@@ -21,6 +27,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPoint;
+class QUrl;
 class QWidget;
 struct WindowState;
 
@@ -28,6 +35,14 @@ class ToolbarPart : public QObject
 {
     Q_OBJECT
 public:
+    // The books of the open archive for the generated book submenu: code and
+    // name in the source list's order, and their icons by code.
+    struct Books
+    {
+        QList<std::pair<QString, QString>> names;
+        QHash<QString, QImage> icons, iconsDark;
+    };
+
     // What the part reads of the rest of the window and asks of it, each
     // answered by the part that owns it. The controls are null before they
     // are made.
@@ -72,6 +87,27 @@ public:
         std::function<QLabel *()> searchCaption;
         // Every control placed again for the window's size, then repainted.
         std::function<void()> relayout;
+        // The books of the open archive (the source list's).
+        std::function<Books()> books;
+        // The commands: the selected documents merged into one, and the
+        // Trash emptied after asking.
+        std::function<void()> groupDocuments;
+        std::function<void()> emptyTrash;
+        // The tag window of the selected documents.
+        std::function<void()> tagsWindow;
+        // The archive backed up, and restored from a backup.
+        std::function<void()> backup;
+        std::function<void()> restore;
+        // The print window of the selected documents, and the list printed.
+        std::function<void()> printDocuments;
+        std::function<void()> printList;
+        // The menu commands of other parts, answered by them: the export,
+        // the preferences, the preferences window in front, the
+        // synchronisation.
+        std::function<bool()> exportDocuments;
+        std::function<bool()> preferences;
+        std::function<bool()> preferencesWindow;
+        std::function<bool()> synchronise;
     };
 
     ToolbarPart(WindowState &state, Links links, QObject *parent = nullptr);
@@ -122,6 +158,89 @@ public:
     // Shows the label-mode menu and answers the chosen entry (null: none);
     // unset, the menu pops up at the pointer. Tests set it.
     std::function<QAction *(QMenu *menu)> chooseToolbarMode;
+
+    // ---- the menu bar
+    // The named entries of the window's menu bar, one accessor each: the four
+    // menus (their title entries, whose menu() is the menu), the items and
+    // the separators; the about, preferences and quit items and the two
+    // application-menu entries carry their menu roles.
+    QAction *HelpMenu() const;
+    QAction *HelpUserGuide() const;
+    QAction *HelpOnWeb() const;
+    QAction *HelpSep() const;
+    QAction *HelpResetMSG() const;
+    QAction *HelpAbout() const;
+    QAction *WindowMenu() const;
+    QAction *WindowMain() const;
+    QAction *UntitledSeparator3() const;
+    QAction *WindowFullScreen() const;
+    QAction *UntitledSeparator2() const;
+    QAction *WindowZoom() const;
+    QAction *WindowDock() const;
+    QAction *EditMenu() const;
+    QAction *EditPrefs() const;
+    QAction *EditSelectAll() const;
+    QAction *UntitledMenu0() const;
+    QAction *EditClear() const;
+    QAction *EditPaste() const;
+    QAction *EditCopy() const;
+    QAction *EditCut() const;
+    QAction *FileMenu() const;
+    QAction *FileQuit() const;
+    QAction *WindowClose() const;
+    QAction *FichierPrintList() const;
+    QAction *FichierPrint() const;
+    QAction *UntitledSeparator1() const;
+    QAction *FichierEmptyTrash() const;
+    QAction *FichierExport() const;
+    QAction *FichierSync() const;
+    QAction *FichierRestore() const;
+    QAction *FichierBackup() const;
+    QAction *UntitledSeparator0() const;
+    QAction *FichierGroup() const;
+    QAction *FichierTags() const;
+    QAction *FichierCategory() const;
+    QAction *FichierTypeDoc() const;
+    QAction *FichierRemove() const;
+    QAction *FichierEdit() const;
+    QAction *FichierDisplay() const;
+    QAction *UntitledSeparator() const;
+    QAction *FichierAdd() const;
+
+    // The menu commands the main window answers, bound by entry name once
+    // when the window is built (AddMenuHandlers). Each returns true
+    // (handled); those that act on the document list's current row do
+    // nothing without one. Window commands act on the window.
+    void AddMenuHandlers();
+    bool _FichierAdd_Action();
+    bool _FichierDisplay_Action();
+    bool _FichierEdit_Action();
+    bool _FichierPrint_Action();
+    bool _FichierRemove_Action();
+    bool _FileQuit_Action();
+    bool _HelpAbout_Action();
+    bool _FichierBackup_Action();
+    bool _FichierRestore_Action();
+    bool _HelpOnWeb_Action();
+    bool _HelpUserGuide_Action();
+    bool _FichierEmptyTrash_Action();
+    bool _WindowZoom_Action();
+    bool _WindowMain_Action();
+    bool _WindowDock_Action();
+    bool _WindowFullScreen_Action();
+    bool _HelpResetMSG_Action();
+    bool _FichierGroup_Action();
+    bool _FichierTags_Action();
+    bool _WindowClose_Action();
+    bool _FichierPrintList_Action();
+    // Opens a web address (the maker's site); unset: the desktop's browser.
+    // Tests set it.
+    std::function<void(const QUrl &address)> openUrl;
+
+    // The menu update (enabled entries and the generated submenus), made the
+    // window's update step by SubMenuEnablingOpen.
+    void Event_EnableMenuItems();
+    void SubMenuEnablingOpen();
 
 private:
     WindowState &m_state;

@@ -1,5 +1,6 @@
-// Makes the toolbar part and links it to the document list, the entry form,
-// the viewer, the commands, the archives and the window's layout.
+// Makes the toolbar and menu part and links it to the document list, the
+// entry form, the viewer, the commands, the tags, the output, the
+// preferences, the archives and the window's layout.
 
 #include "mainwindow/Main.h"
 
@@ -8,7 +9,9 @@
 #include "databases/DatabasesPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "output/OutputPart.h"
+#include "prefs/PrefsPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 #include "viewer/ViewerPart.h"
 
 #include <QLabel>
@@ -49,5 +52,27 @@ void Main::makeToolbarPart()
         SubResize();
         update();
     };
+    links.books = [this]() {
+        ToolbarPart::Books books;
+        for (const QString &code : m_sourceList->Var_Book.keys()) {
+            books.names.append({code, m_sourceList->Var_Book.value(code)});
+            if (m_sourceList->Var_Icon.contains(code))
+                books.icons.insert(code, m_sourceList->Var_Icon.value(code));
+            if (m_sourceList->Var_IconDark.contains(code))
+                books.iconsDark.insert(code, m_sourceList->Var_IconDark.value(code));
+        }
+        return books;
+    };
+    links.groupDocuments = [this]() { m_commands->SubGroupItems(); };
+    links.emptyTrash = [this]() { m_commands->SubConfirmEmptyTrash(); };
+    links.tagsWindow = [this]() { m_tags->FichierTags_Action(); };
+    links.backup = [this]() { m_databases->SubBackupDB(); };
+    links.restore = [this]() { m_databases->SubRestore(); };
+    links.printDocuments = [this]() { m_output->ButtonPrint_Action(nullptr); };
+    links.printList = [this]() { m_output->SubPrintList(); };
+    links.exportDocuments = [this]() { return m_output->_FichierExport_Action(); };
+    links.preferences = [this]() { return m_prefs->_EditPrefs_Action(); };
+    links.preferencesWindow = [this]() { return m_prefs->_WindowPrefs_Action(); };
+    links.synchronise = [this]() { return m_databases->_FichierSync_Action(); };
     m_toolbar = new ToolbarPart(state, std::move(links), this);
 }

@@ -539,27 +539,27 @@ TEST_F(MainDesignTest, WebViewWaitsHiddenWithoutAPageAndServesTheEditEntries)
 TEST_F(MainDesignTest, MenuAccessorsAnswerTheEntriesOfTheirNamesWithTheirRoles)
 {
     const QList<std::pair<QAction *, QString>> entries = {
-        {window.FileMenu(), "FileMenu"},           {window.FichierAdd(), "FichierAdd"},
-        {window.UntitledSeparator(), "UntitledSeparator"}, {window.FichierDisplay(), "FichierDisplay"},
-        {window.FichierEdit(), "FichierEdit"},     {window.FichierRemove(), "FichierRemove"},
-        {window.FichierTypeDoc(), "FichierTypeDoc"}, {window.FichierCategory(), "FichierCategory"},
-        {window.FichierTags(), "FichierTags"},     {window.FichierGroup(), "FichierGroup"},
-        {window.UntitledSeparator0(), "UntitledSeparator0"}, {window.FichierBackup(), "FichierBackup"},
-        {window.FichierRestore(), "FichierRestore"}, {window.FichierSync(), "FichierSync"},
-        {window.FichierExport(), "FichierExport"}, {window.FichierEmptyTrash(), "FichierEmptyTrash"},
-        {window.UntitledSeparator1(), "UntitledSeparator1"}, {window.FichierPrint(), "FichierPrint"},
-        {window.FichierPrintList(), "FichierPrintList"}, {window.WindowClose(), "WindowClose"},
-        {window.FileQuit(), "FileQuit"},           {window.EditMenu(), "EditMenu"},
-        {window.EditCut(), "EditCut"},             {window.EditCopy(), "EditCopy"},
-        {window.EditPaste(), "EditPaste"},         {window.EditClear(), "EditClear"},
-        {window.UntitledMenu0(), "UntitledMenu0"}, {window.EditSelectAll(), "EditSelectAll"},
-        {window.EditPrefs(), "EditPrefs"},         {window.WindowMenu(), "WindowMenu"},
-        {window.WindowDock(), "WindowDock"},       {window.WindowZoom(), "WindowZoom"},
-        {window.UntitledSeparator2(), "UntitledSeparator2"}, {window.WindowFullScreen(), "WindowFullScreen"},
-        {window.UntitledSeparator3(), "UntitledSeparator3"}, {window.WindowMain(), "WindowMain"},
-        {window.HelpMenu(), "HelpMenu"},           {window.HelpAbout(), "HelpAbout"},
-        {window.HelpResetMSG(), "HelpResetMSG"},   {window.HelpSep(), "HelpSep"},
-        {window.HelpOnWeb(), "HelpOnWeb"},         {window.HelpUserGuide(), "HelpUserGuide"}};
+        {window.toolbar()->FileMenu(), "FileMenu"},           {window.toolbar()->FichierAdd(), "FichierAdd"},
+        {window.toolbar()->UntitledSeparator(), "UntitledSeparator"}, {window.toolbar()->FichierDisplay(), "FichierDisplay"},
+        {window.toolbar()->FichierEdit(), "FichierEdit"},     {window.toolbar()->FichierRemove(), "FichierRemove"},
+        {window.toolbar()->FichierTypeDoc(), "FichierTypeDoc"}, {window.toolbar()->FichierCategory(), "FichierCategory"},
+        {window.toolbar()->FichierTags(), "FichierTags"},     {window.toolbar()->FichierGroup(), "FichierGroup"},
+        {window.toolbar()->UntitledSeparator0(), "UntitledSeparator0"}, {window.toolbar()->FichierBackup(), "FichierBackup"},
+        {window.toolbar()->FichierRestore(), "FichierRestore"}, {window.toolbar()->FichierSync(), "FichierSync"},
+        {window.toolbar()->FichierExport(), "FichierExport"}, {window.toolbar()->FichierEmptyTrash(), "FichierEmptyTrash"},
+        {window.toolbar()->UntitledSeparator1(), "UntitledSeparator1"}, {window.toolbar()->FichierPrint(), "FichierPrint"},
+        {window.toolbar()->FichierPrintList(), "FichierPrintList"}, {window.toolbar()->WindowClose(), "WindowClose"},
+        {window.toolbar()->FileQuit(), "FileQuit"},           {window.toolbar()->EditMenu(), "EditMenu"},
+        {window.toolbar()->EditCut(), "EditCut"},             {window.toolbar()->EditCopy(), "EditCopy"},
+        {window.toolbar()->EditPaste(), "EditPaste"},         {window.toolbar()->EditClear(), "EditClear"},
+        {window.toolbar()->UntitledMenu0(), "UntitledMenu0"}, {window.toolbar()->EditSelectAll(), "EditSelectAll"},
+        {window.toolbar()->EditPrefs(), "EditPrefs"},         {window.toolbar()->WindowMenu(), "WindowMenu"},
+        {window.toolbar()->WindowDock(), "WindowDock"},       {window.toolbar()->WindowZoom(), "WindowZoom"},
+        {window.toolbar()->UntitledSeparator2(), "UntitledSeparator2"}, {window.toolbar()->WindowFullScreen(), "WindowFullScreen"},
+        {window.toolbar()->UntitledSeparator3(), "UntitledSeparator3"}, {window.toolbar()->WindowMain(), "WindowMain"},
+        {window.toolbar()->HelpMenu(), "HelpMenu"},           {window.toolbar()->HelpAbout(), "HelpAbout"},
+        {window.toolbar()->HelpResetMSG(), "HelpResetMSG"},   {window.toolbar()->HelpSep(), "HelpSep"},
+        {window.toolbar()->HelpOnWeb(), "HelpOnWeb"},         {window.toolbar()->HelpUserGuide(), "HelpUserGuide"}};
     ASSERT_EQ(entries.size(), 42);
     for (const auto &[entry, name] : entries) {
         ASSERT_NE(entry, nullptr) << name.toStdString();
@@ -570,17 +570,17 @@ TEST_F(MainDesignTest, MenuAccessorsAnswerTheEntriesOfTheirNamesWithTheirRoles)
         EXPECT_EQ(entry->menu() != nullptr, holdsMenu) << name.toStdString();
     }
     const QList<std::pair<QAction *, QAction::MenuRole>> roles = {
-        {window.HelpAbout(), QAction::AboutRole},
-        {window.HelpResetMSG(), QAction::ApplicationSpecificRole},
-        {window.HelpSep(), QAction::ApplicationSpecificRole},
-        {window.EditPrefs(), QAction::PreferencesRole},
-        {window.FileQuit(), QAction::QuitRole},
-        {window.FichierAdd(), QAction::NoRole}};
+        {window.toolbar()->HelpAbout(), QAction::AboutRole},
+        {window.toolbar()->HelpResetMSG(), QAction::ApplicationSpecificRole},
+        {window.toolbar()->HelpSep(), QAction::ApplicationSpecificRole},
+        {window.toolbar()->EditPrefs(), QAction::PreferencesRole},
+        {window.toolbar()->FileQuit(), QAction::QuitRole},
+        {window.toolbar()->FichierAdd(), QAction::NoRole}};
     for (const auto &[entry, role] : roles)
         EXPECT_EQ(entry->menuRole(), role) << entry->objectName().toStdString();
     // The entries are the shared menu bar's: a caption set through one is
     // the caption every window shows.
-    EXPECT_EQ(window.FichierTags(), MainMenu::instance()->entry(QStringLiteral("FichierTags")));
+    EXPECT_EQ(window.toolbar()->FichierTags(), MainMenu::instance()->entry(QStringLiteral("FichierTags")));
 }
 
 // Pictures that cannot be had and a language without its texts leave

@@ -7,6 +7,7 @@
 #include "app/WinAbout.h"
 #include "databases/DatabasesPart.h"
 #include "filing/EntryFormPart.h"
+#include "mainwindow/ToolbarPart.h"
 #include "texts/SharedTexts.h"
 #include "mainwindow/Main.h"
 #include "platform/AppFolders.h"
@@ -77,7 +78,7 @@ TEST_F(MainMenuCommandsTest, WindowCommandsToggleZoomAndFullScreenAndMinimise)
 TEST_F(MainMenuCommandsTest, HelpEntriesOpenTheSiteAndClearTheSilencedFlag)
 {
     QList<QUrl> opened;
-    window->openUrl = [&](const QUrl &url) { opened << url; };
+    window->toolbar()->openUrl = [&](const QUrl &url) { opened << url; };
     EXPECT_TRUE(trigger("HelpOnWeb"));
     ASSERT_EQ(opened.size(), 1);
     // No placeholder address: the web address the build sets, else the

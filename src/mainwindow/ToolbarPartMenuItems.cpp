@@ -1,7 +1,7 @@
 // The accessors of the named entries of the main window's menu bar: each
 // returns the entry of its own name that the window's menu bar holds now.
 
-#include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 
 #include "texts/MainMenu.h"
 
@@ -17,7 +17,7 @@ QAction *menuEntry(const char *name)
 } // namespace
 
 #define VELLUMRY_MENU_ENTRY(name)                                                                                     \
-    QAction *Main::name() const                                                                                       \
+    QAction *ToolbarPart::name() const                                                                                \
     {                                                                                                                 \
         return menuEntry(#name);                                                                                      \
     }

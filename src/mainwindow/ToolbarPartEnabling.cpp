@@ -1,0 +1,47 @@
+// The main window's menu update: the entries' enabled states from the page,
+// the selection and the toolbar buttons, and the generated book and category
+// submenus. The menu bar runs it when a menu opens and before a key
+// equivalent is matched.
+
+#include "mainwindow/ToolbarPart.h"
+
+#include "app/KtColor.h"
+#include "app/KtModule.h"
+#include "app/WindowState.h"
+#include "controls/MenuButton.h"
+#include "doclist/KtListBox.h"
+#include "texts/MainMenu.h"
+#include "texts/MenuRules.h"
+
+void ToolbarPart::Event_EnableMenuItems()
+{
+    MainMenu *menu = MainMenu::instance();
+    KtListBox *documents = m_links.documentList();
+    MenuRules::MainWindowState state;
+    state.dontDisplayMsg = m_state.DontDisplayMSG;
+    state.selCount = documents->SelCount();
+    state.listIndex = documents->ListIndex();
+    state.mainPage = m_links.page();
+    QWidget *focus = m_links.window->focusWidget();
+    state.listHasFocus = focus && (focus == documents || documents->isAncestorOf(focus));
+    state.addEnabled = ButtonAdd->isEnabled();
+    state.editEnabled = ButtonEdit->isEnabled();
+    state.deleteEnabled = ButtonDelete->isEnabled();
+    menu->applyEnabled(MenuRules::mainWindowEnabling(state));
+
+    MenuRules::ListSelection list;
+    list.selCount = state.selCount;
+    list.listIndex = state.listIndex;
+    if (list.listIndex >= 0) {
+        list.currentBook = documents->Cell(list.listIndex, 0);
+        list.currentCategory = documents->Cell(list.listIndex, 3);
+    }
+    const Books books = m_links.books();
+    menu->rebuildGeneratedItems(books.names, &books.icons, &books.iconsDark, KtColor::KtdarkMode(),
+                                m_state.db.isOpen() ? &m_state.db : nullptr, list, KtModule::IcBookmark);
+}
+
+void ToolbarPart::SubMenuEnablingOpen()
+{
+    MainMenu::instance()->setUpdateStep(m_links.window, [this]() { Event_EnableMenuItems(); });
+}
