@@ -164,7 +164,7 @@ int run(const QString &name)
         while (main.listReadWaiting(ListReader::Suggestions))
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        if (!focused || main.FieldType != field) {
+        if (!focused || main.state.FieldType != field) {
             std::fprintf(stderr, "%s: the field did not take the focus\n", t.field);
             return 1;
         }
@@ -198,7 +198,7 @@ int run(const QString &name)
     // Taking a company. Prints per company
     // "take <index> <window ms> <filled ms> <ok> <behind>".
     // Taking a company fills the form with the data analysis on.
-    main.SwitchDataAnalysis->setValue(true);
+    main.entryForm()->SwitchDataAnalysis->setValue(true);
     for (int i = 0; i < int(std::size(Takings)); ++i) {
         const Taking &t = Takings[i];
         const QString company = QString::fromUtf8(t.company);
@@ -207,8 +207,8 @@ int run(const QString &name)
         main.entryForm()->FieldCompany->clear();
         // A fresh form: nothing in it changed by hand yet (the category
         // typed above counts as such and would keep the fill away).
-        main.DataManuelChanged = false;
-        main.DataManuelTypedOnly = false;
+        main.state.DataManuelChanged = false;
+        main.state.DataManuelTypedOnly = false;
         main.activateWindow();
         main.entryForm()->FieldCompany->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(main.entryForm()->FieldCompany, QString::fromUtf8(t.typed));

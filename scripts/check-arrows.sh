@@ -66,7 +66,7 @@ declare -A layer=(
 wiring=13
 # Folders whose Main:: methods still extend the main window, through Main.h:
 # their part is still to be made. A folder leaves the list when its part is.
-still_to_move=(filing textindex)
+still_to_move=(textindex)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)
@@ -97,6 +97,7 @@ declare -A exception=(
   [textindex/MainSuggestionForm.cpp]='filing/EntryFormPart.h'
   [textindex/MainSuggestionPopup.cpp]='filing/EntryFormPart.h'
   [textindex/MainSuggestions.cpp]='filing/EntryFormPart.h'
+  [textindex/MainTextIndex.cpp]='filing/EntryFormPart.h'
 )
 
 # The files a folder adds to the window library.

@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 
+#include <QColor>
 #include <QHash>
 #include <QString>
 
@@ -79,4 +80,10 @@ struct WindowState
     bool AutoCompleteInUse = false;     // the company suggestion fills the form
     bool DataManuelTypedOnly = false;   // only company, reference, dates or amount were typed
     QString FieldType;                  // the suggesting field that had the focus last
+    QString DocType;                    // its book code
+    QColor DocColor;                    // that book's colour
+    bool RecordEdit = false;            // a stored document is edited
+    QString RecordID;                   // the document a command works on
+    bool RecordGroup = false;           // documents were merged into this one
+    bool ChangeRecordScan = false;      // the edited document's pages changed
 };

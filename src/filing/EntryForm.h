@@ -140,7 +140,7 @@ bool memoWorthStoring(const QString &category, const QString &tags, const QStrin
                       const QString &reference, const QString &date, const QString &amount);
 
 // The fields of the entry form that the user changes. Every change made by
-// hand to any of them goes through one step (Main::SubChangedByHand),
+// hand to any of them goes through one step (EntryFormPart::SubChangedByHand),
 // which marks the form unsaved and changed by hand.
 enum class Field {
     Book,           // PopupType

@@ -5,6 +5,8 @@
 
 #include "filing/EntryFormPart.h"
 
+#include "controls/KtSwitch.h"
+
 #include "controls/KeyCodes.h"
 #include "controls/KtSearchResult.h"
 #include "controls/SuggestionKeys.h"
@@ -65,8 +67,8 @@ bool typedInto(const QWidget *field)
 
 } // namespace
 
-EntryFormPart::EntryFormPart(WindowState &state, Links links, QObject *parent)
-    : QObject(parent), m_state(state), m_links(std::move(links))
+EntryFormPart::EntryFormPart(WindowState &state, Links links, Parts parts, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links)), m_parts(parts)
 {
 }
 
@@ -81,7 +83,7 @@ void EntryFormPart::takePopup(QWidget *field, const QString &type)
     m_state.FieldType = type;
     if (m_state.DisplaySearchList)
         m_links.searchField(false);
-    m_links.scrollIntoView(field);
+    SubScrollIntoView(field);
 }
 
 // Every change of a suggesting field's text (line breaks already gone):
@@ -94,10 +96,10 @@ void EntryFormPart::suggestingTextChanged(QWidget *field, const QString &text, b
         m_links.searchField(false);
     else if (m_state.DisplaySearchList)
         m_links.searchField(true);
-    m_links.saveCheckEnable();
+    SubSaveCheckEnable();
     m_state.DataNotSaved = true;
     if (category || typedInto(field))
-        m_links.changedByHand(field);
+        SubChangedByHand(field);
 }
 
 // Leaving a suggesting field: a popup with rows stays (a click into its
@@ -158,7 +160,7 @@ bool EntryFormPart::SubFillFromCompanyAllowed() const
 {
     // A company typed by hand is what the filling starts from: only hand
     // changes of the fields it fills stop it.
-    return m_links.dataAnalysisOn() && (!m_state.DataManuelChanged || m_state.DataManuelTypedOnly);
+    return (SwitchDataAnalysis && SwitchDataAnalysis->Value()) && (!m_state.DataManuelChanged || m_state.DataManuelTypedOnly);
 }
 
 bool EntryFormPart::SubFillFromCompany()
@@ -220,7 +222,7 @@ void EntryFormPart::FieldCompany_GotFocus(TextField *field)
         // Back from the popup itself: it stays as it is when shown.
         m_links.searchField(true);
     }
-    m_links.scrollIntoView(field);
+    SubScrollIntoView(field);
 }
 
 void EntryFormPart::FieldCompany_TextChange(TextField *field)
@@ -317,7 +319,7 @@ bool EntryFormPart::FieldCategory_MouseDown(ComboBox *field, int x, int)
         else
             field->setText(text);
         FieldCompany->setFocus(Qt::OtherFocusReason);
-        m_links.changedByHand(field);
+        SubChangedByHand(field);
     } else {
         field->setFocus(Qt::OtherFocusReason);
     }

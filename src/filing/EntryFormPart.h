@@ -7,12 +7,34 @@
 // controls, places the controls in design order and links it to the parts
 // it reads and drives (Links).
 
+#include "filing/EntryForm.h"
+
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class ComboBox;
+class DatabasesPart;
+class KtCalender;
+class KtExtractOCR;
+class KtListBox;
+class PageListPart;
+class QStackedWidget;
+class SourceListPart;
+class TagsPart;
+class ViewerPart;
+struct SqlFilter;
+class KtSpinner;
+class KtSwitch;
+class PushButton;
+class QColor;
+class QPainter;
+struct KtFieldMemo;
 class ControlCanvas;
 class KtButton;
 class KtEditLabel;
@@ -47,21 +69,51 @@ public:
         std::function<void(bool show)> searchField;
         // Fills reference, book, tags, category and warranty from the company's documents.
         std::function<void(const QString &id)> autoCompleteCategory;
-        // Whether the pages panel's data analysis switch is on.
-        std::function<bool()> dataAnalysisOn;
-        // Scrolls the form so that a field that gains the focus shows.
-        std::function<void(QWidget *field)> scrollIntoView;
-        // Enables Save exactly when the form can be filed.
-        std::function<void()> saveCheckEnable;
-        // A change the user made to a field's control.
-        std::function<void(const QWidget *control)> changedByHand;
         // Writes the archive's field captions.
         std::function<void()> saveCaptions;
         // Hides the document list's rename bubble.
         std::function<void()> hideListRename;
+        // The window's stacked pages (the list 0, the document 1, the entry 2).
+        std::function<QStackedWidget *()> mainPage;
+        // The document list.
+        std::function<KtListBox *()> listItems;
+        // The entry form's date picker.
+        std::function<KtCalender *()> calendar;
+        // The list read again (after a filing) or read with a condition.
+        std::function<void()> readList;
+        // The list shows the possible duplicates the condition finds.
+        std::function<void(const SqlFilter &condition)> readDuplicates;
+        // The currency totals of the list computed again.
+        std::function<void()> currencyTotal;
+        // The window's controls placed again for its size.
+        std::function<void()> resizeWindow;
+        // Opens the preferences on a page.
+        std::function<void(int page)> openPrefs;
+        // Registers a page file for text extraction.
+        std::function<void(const QString &path)> registerScanText;
+        // The window's text extractor (none before it is made).
+        std::function<KtExtractOCR *()> extractor;
     };
 
-    EntryFormPart(WindowState &state, Links links, QObject *parent = nullptr);
+    // The other parts of the window the form reads and drives, made before it.
+    struct Parts
+    {
+        PageListPart *pageList = nullptr;
+        TagsPart *tags = nullptr;
+        ViewerPart *viewer = nullptr;
+        SourceListPart *sourceList = nullptr;
+        DatabasesPart *databases = nullptr;
+    };
+
+    EntryFormPart(WindowState &state, Links links, Parts parts, QObject *parent = nullptr);
+    const Links &links() const { return m_links; }
+    PageListPart *pageList() const { return m_parts.pageList; }
+    TagsPart *tags() const { return m_parts.tags; }
+    ViewerPart *viewer() const { return m_parts.viewer; }
+    SourceListPart *sourceList() const { return m_parts.sourceList; }
+    DatabasesPart *databases() const { return m_parts.databases; }
+    // The window's shared state, as the form's own helpers read it.
+    WindowState &state() const { return m_state; }
 
     // ---- the controls, made by the window's design in design order: the
     // form panel, the canvas that carries its rows and scrolls them
@@ -184,9 +236,178 @@ public:
     void LabelDetail_Action(KtEditLabel *label);
     void LabelDetail_Edit(KtEditLabel *label);
 
+    // ---- the entry page's pages panel, save panel and save-check panel
+    ControlCanvas *RoundRectangleScanFiles = nullptr;
+    PushButton *ButtonOpenScan = nullptr;
+    QLabel *TextAddScan = nullptr;
+    QLabel *LabelSearchFor = nullptr;
+    KtSwitch *SwitchDataAnalysis = nullptr;
+    KtSpinner *ProgressOCR = nullptr;
+    ControlCanvas *RoundRectangleSave = nullptr;
+    ControlCanvas *CanvasFloppy = nullptr;
+    QLabel *TextAddScan1 = nullptr;
+    PushButton *ButtonSave = nullptr;     // the entry page's default button (Return)
+    PushButton *ButtonCancel = nullptr;   // … and its cancel button (Escape)
+    ControlCanvas *CanvasSaveInfo = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *LabelCheckCompagny = nullptr;
+    QLabel *LabelCheckReference = nullptr;
+    QLabel *LabelCheckDate = nullptr;
+    QLabel *Label5 = nullptr;
+    ControlCanvas *CanvasSaveInfo1 = nullptr;
+    ControlCanvas *CanvasSaveInfo2 = nullptr;
+    ControlCanvas *CanvasSaveInfo3 = nullptr;
+    ControlCanvas *CanvasSaveInfo4 = nullptr;
+
+    // ---- filing: the document in the form, its checks, filing and saving
+    // What the application object and the hand-over of documents call: a
+    // new entry (src/filing/MainFilingForm.cpp). The main window links it to
+    // the shared services through MainWindowLink.
+    void SubAdd(bool selectFirst);              // start a new entry
+    QByteArray SubOpenScanPreview(const QString &path, bool warn);
+    QByteArray SubOpenScan(const QString &path);
+    // Scrolls the entry form so that a field that gains the focus shows.
+    void SubScrollIntoView(QWidget *field);
+    // The focus step of the amount, warranty and detail fields: ends tag
+    // typing, hides the suggestions, brings the field into view.
+    void SubEntryFieldFocus(QWidget *field);
+    // Spells the warranty duration out in LabelMonth; sets DataNotSaved.
+    void SubLabelMonth();
+    // Tests choose a row of the warranty menu here instead of a user (null:
+    // the menu pops up).
+    std::function<QAction *(QMenu *)> WarrantyMenuChooser;
+    // Opens the preferences on their currency page (set by the preferences).
+    std::function<void()> OpenCurrencyPrefs;
+    // The one step of every change the user makes to a field of the entry
+    // form, given its control, whatever that is (typed, pasted, ticked,
+    // chosen with keys or the mouse): SubMarkHandEdit, typed-only unless the
+    // field is one that choosing a company fills (src/filing/MainEntryHand.cpp).
+    void SubChangedByHand(const QWidget *control);
+    // The control of a field, and the field a control is (none: no field).
+    QWidget *SubEntryFieldWidget(EntryForm::Field field) const;
+    std::optional<EntryForm::Field> SubEntryFieldOf(const QWidget *control) const;
+    // Connects the user's own changes of every field's control (never the
+    // program's) to SubChangedByHand.
+    void SubHandChangesOpen();
+    // The form as a memo of the page file at path (empty: of the selected
+    // page row, or "NoFile"), and back.
+    void SubUpdateFieldMemo(const QString &path = QString());
+    // Puts the memo of a page file back into the form (false, changing
+    // nothing, when there is none).
+    bool SubRestoreFieldMemo(const QString &path);
+    // One of category, tags, company, reference, first date and amount is
+    // filled: page list clicks, added files and the duplicates store a memo.
+    bool SubFieldMemoWanted() const;
+    // Moves the "NoFile" memo to the only page row, when the setting keeps
+    // typed values (after files were added).
+    void SubMoveNoFileMemo();
+    // Marks web and mail addresses in the detail text; a Ctrl+click opens
+    // them (http, https and mailto only).
+    void SubCheckDetailURL();
+    // Enables Save exactly when the form can be filed; redraws the save picture.
+    void SubSaveCheckEnable();
+    // Filing as Save and Cancel use it: the duplicate check (true: file),
+    // filing the new document and saving the edited one (true when it
+    // worked), emptying the form for the next document and leaving it.
+    bool SubCheckBeforeAdd();
+    bool SubAddToDB();
+    bool SubSaveToDB();
+    void SubClearInputFields(bool keepPage);
+    void SubAddCancel();
+    // Whether the entry form may be left with what it holds: nothing unsaved,
+    // or the user answered "no" to the question whether to save it ("yes"
+    // and "cancel" stay, Save at hand). Leaving the page and quitting ask it.
+    bool SubMayLeaveEntry();
+    // Rebuilds the entry form's book pop-up from Var_Book: one row per book
+    // (tag "SelFolder|" and its code), a separator and the add-book row (tag
+    // "AddNew"); the book chosen before stays chosen, else the book of the
+    // source list's filter row (src/filing/MainBookPopup.cpp).
+    void SubPopupType();
+    // Prepares the entry form for the archive just opened: preview pane,
+    // built-in currencies when the currency pop-up has none, book pop-up,
+    // list headings, and no memos of the previous archive.
+    void SubInit();
+    // Appends the currency codes the pop-up does not hold yet (three
+    // capitals each), in their order (src/filing/MainFilingWrite.cpp).
+    void SubAddcurrency(const QStringList &codes);
+    // Loads document id into the entry form for editing: fields, its pages
+    // as ticked "CACHE" rows (copies in the caches folder), then the import
+    // folder's files (src/filing/MainRecordEdit.cpp).
+    void SubRecordEdit(const QString &id);
+    // Runs in place of the microsecond counter that names cached pages (tests).
+    std::function<qint64()> CacheCounter;
+
+    // The document in the entry form.
+    std::optional<QDateTime> InvoiceDate, InvoiceDate2, ContractDate; // the dates as read
+    int ScrollPos = 0;                  // scroll offset of the form, in pixels
+    bool TextAreaDetailHasFocus = false;
+    QHash<QString, std::shared_ptr<KtFieldMemo>> DicFieldAdd; // typed values by page file ("NoFile")
+    // Handlers of the form's controls (the control first, then the event's
+    // arguments; a Boolean result true takes the event).
+    void RoundRectangleAdd_Paint(ControlCanvas *canvas, QPainter &g);
+    bool RoundRectangleAdd_MouseDown(ControlCanvas *canvas, int x, int y);
+    bool CanvasScroll_MouseWheel(ControlCanvas *canvas, int x, int y, int deltaX, int deltaY);
+    void CanvasAddTitle_Paint(ControlCanvas *canvas, QPainter &g);
+    void PopupCurrency_Change(PopupMenu *menu);
+    void FieldAmount_GotFocus(TextField *field);
+    bool FieldAmount_KeyDown(TextField *field, const QString &key);
+    void FieldAmount_TextChange(TextField *field);
+    void FieldDate_LostFocus(ComboBox *field);
+    void FieldDate_GotFocus(ComboBox *field);
+    bool FieldDate_KeyDown(ComboBox *field, const QString &key);
+    void FieldDate_TextChanged(ComboBox *field);
+    bool FieldDate_MouseDown(ComboBox *field, int x, int y);
+    void PopupType_Change(PopupMenu *menu);
+    void FieldWarranty_GotFocus(ComboBox *field);
+    bool FieldWarranty_MouseDown(ComboBox *field, int x, int y);
+    void FieldWarranty_TextChanged(ComboBox *field);
+    void CheckWarranty_Action(QCheckBox *box);
+    void FieldDateContract_LostFocus(ComboBox *field);
+    void FieldDateContract_GotFocus(ComboBox *field);
+    bool FieldDateContract_KeyDown(ComboBox *field, const QString &key);
+    void FieldDateContract_TextChanged(ComboBox *field);
+    bool FieldDateContract_MouseDown(ComboBox *field, int x, int y);
+    void PopupContract_Change(PopupMenu *menu);
+    void PopupContract_Open(PopupMenu *menu);
+    void TextAreaDetail_TextChange(TextArea *area);
+    bool TextAreaDetail_MouseWheel(TextArea *area, int x, int y, int deltaX, int deltaY);
+    void TextAreaDetail_GotFocus(TextArea *area);
+    void TextAreaDetail_LostFocus(TextArea *area);
+    bool TextAreaDetail_KeyDown(TextArea *area, const QString &key);
+    void DateContractOK_Paint(ControlCanvas *canvas, QPainter &g);
+    void DateInvoiceOK_Paint(ControlCanvas *canvas, QPainter &g);
+    void DateInvoiceOK2_Paint(ControlCanvas *canvas, QPainter &g);
+    void FieldDate2_GotFocus(ComboBox *field);
+    bool FieldDate2_KeyDown(ComboBox *field, const QString &key);
+    void FieldDate2_TextChanged(ComboBox *field);
+    bool FieldDate2_MouseDown(ComboBox *field, int x, int y);
+    void FieldDate2_LostFocus(ComboBox *field);
+    void ScrollAdd_ValueChanged(QScrollBar *bar);
+    void CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonAddClose_Paint(KtButton *button, QPainter &g);
+    void ButtonAddClose_Action(KtButton *button);
+    // Handlers of the pages panel and the save area.
+    void RoundRectangleScanFiles_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonOpenScan_Action(PushButton *button);
+    void RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasFloppy_MouseEnter(ControlCanvas *canvas);
+    void CanvasFloppy_MouseExit(ControlCanvas *canvas);
+    void CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g);
+    void ButtonSave_Action(PushButton *button);
+    void ButtonCancel_Action(PushButton *button);
+    bool ButtonCancel_MouseDown(PushButton *button, int x, int y);
+    void CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo1_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo2_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo3_Paint(ControlCanvas *canvas, QPainter &g);
+    void CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g);
+    QString LastSelectedScan;           // page whose text the suggestion used last
+
 private:
     WindowState &m_state;
     Links m_links;
+    Parts m_parts;
     // A field takes the popup over: it hangs under the field, empty and
     // hidden, and offers the field's values at once when the setting says so.
     void takePopup(QWidget *field, const QString &type);

@@ -45,9 +45,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     hooks.hideMe = [this](bool show) { SubHideMe(show); };
     hooks.addDocuments = [this](const QStringList &files) {
         if (MainPage->currentIndex() != 2)
-            SubAdd(false);
+            m_entryForm->SubAdd(false);
         SubAddScanFile(files);
-        DataNotSaved = true;
+        state.DataNotSaved = true;
     };
     MainWindowLink::link(this, std::move(hooks));
     m_toolbar->SubMenuEnablingOpen();
@@ -73,11 +73,11 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // The tag match condition and the tag list follow every archive opened.
     connect(this, &Main::databaseOpened, m_tags, &TagsPart::archiveOpened);
     connect(this, &Main::databaseClosed, m_tags, &TagsPart::archiveClosed);
-    SubHandChangesOpen(); // every field's hand changes (filing/MainEntryHand.cpp)
+    m_entryForm->SubHandChangesOpen(); // every field's hand changes (filing/MainEntryHand.cpp)
     // The entry form follows each archive opened (after its books and tags).
     connect(this, &Main::databaseOpened, this, [this](bool ok) {
         if (ok)
-            SubInit();
+            m_entryForm->SubInit();
     });
     // The 25 menu commands of the window, bound last by entry name.
     m_toolbar->AddMenuHandlers();
@@ -114,7 +114,7 @@ void Main::makeParts()
     sources.page = [this]() { return MainPage->currentIndex(); };
     sources.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     sources.readPreview = [this]() { m_viewer->SubReadPreview(); };
-    sources.refreshBookPopup = [this]() { SubPopupType(); };
+    sources.refreshBookPopup = [this]() { m_entryForm->SubPopupType(); };
     sources.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     sources.clearSearch = [this]() {
         if (KtSearchField1)
@@ -179,9 +179,9 @@ void Main::SubShowCaptions()
     m_entryForm->LabelCategory->setValue(Var_Category);
     m_entryForm->LabelDate->setValue(Var_Date);
     m_entryForm->LabelDate2->setValue(Var_Date2);
-    LabelCheckCompagny->setText(Var_Company);
-    LabelCheckReference->setText(Var_Reference);
-    LabelCheckDate->setText(Var_Date);
+    m_entryForm->LabelCheckCompagny->setText(Var_Company);
+    m_entryForm->LabelCheckReference->setText(Var_Reference);
+    m_entryForm->LabelCheckDate->setText(Var_Date);
 }
 
 Main *Main::instance()

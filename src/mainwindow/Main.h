@@ -227,29 +227,6 @@ public:
     void SliderSizeM1_ValueChanged(KtSlider *slider, qint64 value);
     void SliderSizeM1_ActiveColor(KtSlider *slider, QColor &colour);
 
-    // The entry page's pages panel, save panel and save-check panel.
-    ControlCanvas *RoundRectangleScanFiles = nullptr;
-    PushButton *ButtonOpenScan = nullptr;
-    QLabel *TextAddScan = nullptr;
-    QLabel *LabelSearchFor = nullptr;
-    KtSwitch *SwitchDataAnalysis = nullptr;
-    KtSpinner *ProgressOCR = nullptr;
-    ControlCanvas *RoundRectangleSave = nullptr;
-    ControlCanvas *CanvasFloppy = nullptr;
-    QLabel *TextAddScan1 = nullptr;
-    PushButton *ButtonSave = nullptr;     // the entry page's default button (Return)
-    PushButton *ButtonCancel = nullptr;   // … and its cancel button (Escape)
-    ControlCanvas *CanvasSaveInfo = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *LabelCheckCompagny = nullptr;
-    QLabel *LabelCheckReference = nullptr;
-    QLabel *LabelCheckDate = nullptr;
-    QLabel *Label5 = nullptr;
-    ControlCanvas *CanvasSaveInfo1 = nullptr;
-    ControlCanvas *CanvasSaveInfo2 = nullptr;
-    ControlCanvas *CanvasSaveInfo3 = nullptr;
-    ControlCanvas *CanvasSaveInfo4 = nullptr;
-
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
@@ -464,172 +441,13 @@ public:
     void SubSuggestionIndexReady();
     // Shows and turns the busy wheel of the pages panel, or hides it.
     void SubTextBusy(bool busy);
-
-    // ---- filing/ (entry form, filing, pages and files)
-    QByteArray SubOpenScanPreview(const QString &path, bool warn);
-    QByteArray SubOpenScan(const QString &path);
-    // Scrolls the entry form so that a field that gains the focus shows.
-    void SubScrollIntoView(QWidget *field);
-    // The focus step of the amount, warranty and detail fields: ends tag
-    // typing, hides the suggestions, brings the field into view.
-    void SubEntryFieldFocus(QWidget *field);
-    // Spells the warranty duration out in LabelMonth; sets DataNotSaved.
-    void SubLabelMonth();
-    // Tests choose a row of the warranty menu here instead of a user (null:
-    // the menu pops up).
-    std::function<QAction *(QMenu *)> WarrantyMenuChooser;
-    // Opens the preferences on their currency page (set by the preferences).
-    std::function<void()> OpenCurrencyPrefs;
-    // The one step of every change the user makes to a field of the entry
-    // form, given its control, whatever that is (typed, pasted, ticked,
-    // chosen with keys or the mouse): SubMarkHandEdit, typed-only unless the
-    // field is one that choosing a company fills (src/filing/MainEntryHand.cpp).
-    void SubChangedByHand(const QWidget *control);
-    // The control of a field, and the field a control is (none: no field).
-    QWidget *SubEntryFieldWidget(EntryForm::Field field) const;
-    std::optional<EntryForm::Field> SubEntryFieldOf(const QWidget *control) const;
-    // Connects the user's own changes of every field's control (never the
-    // program's) to SubChangedByHand.
-    void SubHandChangesOpen();
-    // The form as a memo of the page file at path (empty: of the selected
-    // page row, or "NoFile"), and back.
-    void SubUpdateFieldMemo(const QString &path = QString());
-    // Puts the memo of a page file back into the form (false, changing
-    // nothing, when there is none).
-    bool SubRestoreFieldMemo(const QString &path);
-    // One of category, tags, company, reference, first date and amount is
-    // filled: page list clicks, added files and the duplicates store a memo.
-    bool SubFieldMemoWanted() const;
-    // Moves the "NoFile" memo to the only page row, when the setting keeps
-    // typed values (after files were added).
-    void SubMoveNoFileMemo();
-    // Marks web and mail addresses in the detail text; a Ctrl+click opens
-    // them (http, https and mailto only).
-    void SubCheckDetailURL();
-    // Enables Save exactly when the form can be filed; redraws the save picture.
-    void SubSaveCheckEnable();
-    // Filing as Save and Cancel use it: the duplicate check (true: file),
-    // filing the new document and saving the edited one (true when it
-    // worked), emptying the form for the next document and leaving it.
-    bool SubCheckBeforeAdd();
-    bool SubAddToDB();
-    bool SubSaveToDB();
-    void SubClearInputFields(bool keepPage);
-    void SubAddCancel();
-    // Whether the entry form may be left with what it holds: nothing unsaved,
-    // or the user answered "no" to the question whether to save it ("yes"
-    // and "cancel" stay, Save at hand). Leaving the page and quitting ask it.
-    bool SubMayLeaveEntry();
-    // Rebuilds the entry form's book pop-up from Var_Book: one row per book
-    // (tag "SelFolder|" and its code), a separator and the add-book row (tag
-    // "AddNew"); the book chosen before stays chosen, else the book of the
-    // source list's filter row (src/filing/MainBookPopup.cpp).
-    void SubPopupType();
-    // Prepares the entry form for the archive just opened: preview pane,
-    // built-in currencies when the currency pop-up has none, book pop-up,
-    // list headings, and no memos of the previous archive.
-    void SubInit();
-    // Appends the currency codes the pop-up does not hold yet (three
-    // capitals each), in their order (src/filing/MainFilingWrite.cpp).
-    void SubAddcurrency(const QStringList &codes);
-    // Loads document id into the entry form for editing: fields, its pages
-    // as ticked "CACHE" rows (copies in the caches folder), then the import
-    // folder's files (src/filing/MainRecordEdit.cpp).
-    void SubRecordEdit(const QString &id);
-    // Runs in place of the microsecond counter that names cached pages (tests).
-    std::function<qint64()> CacheCounter;
-
-    // The document in the entry form.
-    QString DocType;                    // its book code
-    QColor DocColor;                    // that book's colour
-    bool RecordEdit = false;            // a stored document is edited
-    QString RecordID;                   // the document a command works on
-    bool RecordGroup = false;           // documents were merged into this one
-    bool ChangeRecordScan = false;      // the edited document's pages changed
-    bool &DataNotSaved = state.DataNotSaved;               // the entry form holds unsaved changes
-    bool &DataManuelChanged = state.DataManuelChanged;     // category, book or tags changed by hand
-    bool &AutoCompleteInUse = state.AutoCompleteInUse;     // the company suggestion fills the form
-    bool &DataManuelTypedOnly = state.DataManuelTypedOnly; // only company, reference, dates or amount were typed
-    QString &FieldType = state.FieldType;                  // the suggesting field that had the focus last
-    std::optional<QDateTime> InvoiceDate, InvoiceDate2, ContractDate; // the dates as read
-    int ScrollPos = 0;                  // scroll offset of the form, in pixels
-    bool TextAreaDetailHasFocus = false;
-    QHash<QString, std::shared_ptr<KtFieldMemo>> DicFieldAdd; // typed values by page file ("NoFile")
-    // Handlers of the form's controls (the control first, then the event's
-    // arguments; a Boolean result true takes the event).
-    void RoundRectangleAdd_Paint(ControlCanvas *canvas, QPainter &g);
-    bool RoundRectangleAdd_MouseDown(ControlCanvas *canvas, int x, int y);
-    bool CanvasScroll_MouseWheel(ControlCanvas *canvas, int x, int y, int deltaX, int deltaY);
-    void CanvasAddTitle_Paint(ControlCanvas *canvas, QPainter &g);
-    void PopupCurrency_Change(PopupMenu *menu);
-    void FieldAmount_GotFocus(TextField *field);
-    bool FieldAmount_KeyDown(TextField *field, const QString &key);
-    void FieldAmount_TextChange(TextField *field);
-    void FieldDate_LostFocus(ComboBox *field);
-    void FieldDate_GotFocus(ComboBox *field);
-    bool FieldDate_KeyDown(ComboBox *field, const QString &key);
-    void FieldDate_TextChanged(ComboBox *field);
-    bool FieldDate_MouseDown(ComboBox *field, int x, int y);
-    void PopupType_Change(PopupMenu *menu);
-    void FieldWarranty_GotFocus(ComboBox *field);
-    bool FieldWarranty_MouseDown(ComboBox *field, int x, int y);
-    void FieldWarranty_TextChanged(ComboBox *field);
-    void CheckWarranty_Action(QCheckBox *box);
-    void FieldDateContract_LostFocus(ComboBox *field);
-    void FieldDateContract_GotFocus(ComboBox *field);
-    bool FieldDateContract_KeyDown(ComboBox *field, const QString &key);
-    void FieldDateContract_TextChanged(ComboBox *field);
-    bool FieldDateContract_MouseDown(ComboBox *field, int x, int y);
-    void PopupContract_Change(PopupMenu *menu);
-    void PopupContract_Open(PopupMenu *menu);
-    void TextAreaDetail_TextChange(TextArea *area);
-    bool TextAreaDetail_MouseWheel(TextArea *area, int x, int y, int deltaX, int deltaY);
-    void TextAreaDetail_GotFocus(TextArea *area);
-    void TextAreaDetail_LostFocus(TextArea *area);
-    bool TextAreaDetail_KeyDown(TextArea *area, const QString &key);
-    void DateContractOK_Paint(ControlCanvas *canvas, QPainter &g);
-    void DateInvoiceOK_Paint(ControlCanvas *canvas, QPainter &g);
-    void DateInvoiceOK2_Paint(ControlCanvas *canvas, QPainter &g);
-    void FieldDate2_GotFocus(ComboBox *field);
-    bool FieldDate2_KeyDown(ComboBox *field, const QString &key);
-    void FieldDate2_TextChanged(ComboBox *field);
-    bool FieldDate2_MouseDown(ComboBox *field, int x, int y);
-    void FieldDate2_LostFocus(ComboBox *field);
+    void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
     void KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed);
     void KtSearchResult1_Tab(KtSearchResult *popup);
     void KtSearchResult1_LostFocus(KtSearchResult *popup);
     bool KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key);
-    void ScrollAdd_ValueChanged(QScrollBar *bar);
-    void CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g);
-    void CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g);
-    void ButtonAddClose_Paint(KtButton *button, QPainter &g);
-    void ButtonAddClose_Action(KtButton *button);
-    QHash<QString, QString> &DicScanPath = state.DicScanPath; // extracted text by page file
-    // Handlers of the pages panel and the save area.
-    void RoundRectangleScanFiles_Paint(ControlCanvas *canvas, QPainter &g);
-    void ButtonOpenScan_Action(PushButton *button);
-    void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
-    void RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g);
-    void CanvasFloppy_MouseEnter(ControlCanvas *canvas);
-    void CanvasFloppy_MouseExit(ControlCanvas *canvas);
-    void CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g);
-    void ButtonSave_Action(PushButton *button);
-    void ButtonCancel_Action(PushButton *button);
-    bool ButtonCancel_MouseDown(PushButton *button, int x, int y);
-    void CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g);
-    void CanvasSaveInfo1_Paint(ControlCanvas *canvas, QPainter &g);
-    void CanvasSaveInfo2_Paint(ControlCanvas *canvas, QPainter &g);
-    void CanvasSaveInfo3_Paint(ControlCanvas *canvas, QPainter &g);
-    void CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g);
-    int &MouseOverListScan = state.MouseOverListScan; // row whose page the preview shows, -1 none
-    QString LastSelectedScan;           // page whose text the suggestion used last
-    bool &FileNameEdit = state.FileNameEdit; // a page's file name is edited in place
 
     // ---- app/ (application object, shared services)
-    // What the application object and the hand-over of documents call: a
-    // new entry (src/filing/MainFilingForm.cpp). The main window links it to
-    // the shared services through MainWindowLink.
-    void SubAdd(bool selectFirst);              // start a new entry
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
     KtRename *KtRename1 = nullptr;

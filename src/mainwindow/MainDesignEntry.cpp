@@ -43,8 +43,9 @@ Main::Makers Main::entryFormMakers()
         slot = designed(new ControlCanvas);
         return slot;
     };
-    const auto paintBy = [this](ControlCanvas *c, void (Main::*handler)(ControlCanvas *, QPainter &)) {
-        c->onPaint = [this, c, handler](QPainter &g) { (this->*handler)(c, g); };
+    const auto paintBy = [this](ControlCanvas *c, void (EntryFormPart::*handler)(ControlCanvas *, QPainter &)) {
+        EntryFormPart *form = m_entryForm;
+        c->onPaint = [form, c, handler](QPainter &g) { (form->*handler)(c, g); };
     };
     // A text field of the form with its three or four handlers.
     const auto textField = [this](TextField *&slot, int maxLength) {
@@ -79,16 +80,16 @@ Main::Makers Main::entryFormMakers()
         {QStringLiteral("RoundRectangleAdd"), [=, this]() {
              ControlCanvas *c = canvas(m_entryForm->RoundRectangleAdd);
              c->setAutoFillBackground(false);
-             paintBy(c, &Main::RoundRectangleAdd_Paint);
-             c->onPress = [this, c](QPointF at) { return RoundRectangleAdd_MouseDown(c, int(at.x()), int(at.y())); };
+             paintBy(c, &EntryFormPart::RoundRectangleAdd_Paint);
+             c->onPress = [this, c](QPointF at) { return m_entryForm->RoundRectangleAdd_MouseDown(c, int(at.x()), int(at.y())); };
          }},
         {QStringLiteral("CanvasScroll"), [=, this]() {
              ControlCanvas *c = canvas(m_entryForm->CanvasScroll);
              c->onWheel = [this, c](QPoint at, int dx, int dy) {
-                 return CanvasScroll_MouseWheel(c, at.x(), at.y(), dx, dy);
+                 return m_entryForm->CanvasScroll_MouseWheel(c, at.x(), at.y(), dx, dy);
              };
          }},
-        {QStringLiteral("CanvasAddTitle"), [=, this]() { paintBy(canvas(m_entryForm->CanvasAddTitle), &Main::CanvasAddTitle_Paint); }},
+        {QStringLiteral("CanvasAddTitle"), [=, this]() { paintBy(canvas(m_entryForm->CanvasAddTitle), &EntryFormPart::CanvasAddTitle_Paint); }},
         {QStringLiteral("TextTitle"), [this]() {
              m_entryForm->TextTitle = designed(label(Languages::Cons_AddInvoice(), DesignFonts::system(18, true), true));
          }},
@@ -97,22 +98,22 @@ Main::Makers Main::entryFormMakers()
          }},
         {QStringLiteral("PopupCurrency"), [=, this]() {
              PopupMenu *p = popupMenu(m_entryForm->PopupCurrency);
-             connect(p, &PopupMenu::Change, this, [this, p]() { PopupCurrency_Change(p); });
+             connect(p, &PopupMenu::Change, this, [this, p]() { m_entryForm->PopupCurrency_Change(p); });
          }},
         {QStringLiteral("FieldAmount"), [=, this]() {
              TextField *f = textField(m_entryForm->FieldAmount, 0);
              f->setAlignment(Qt::AlignLeft);
-             connect(f, &TextField::GotFocus, this, [this, f]() { FieldAmount_GotFocus(f); });
-             f->KeyDown = [this, f](const QString &key) { return FieldAmount_KeyDown(f, key); };
-             connect(f, &TextField::TextChange, this, [this, f]() { FieldAmount_TextChange(f); });
+             connect(f, &TextField::GotFocus, this, [this, f]() { m_entryForm->FieldAmount_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return m_entryForm->FieldAmount_KeyDown(f, key); };
+             connect(f, &TextField::TextChange, this, [this, f]() { m_entryForm->FieldAmount_TextChange(f); });
          }},
         {QStringLiteral("FieldDate"), [=, this]() {
              ComboBox *f = comboBox(m_entryForm->FieldDate);
-             connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDate_LostFocus(f); });
-             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDate_GotFocus(f); });
-             f->KeyDown = [this, f](const QString &key) { return FieldDate_KeyDown(f, key); };
-             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldDate_TextChanged(f); });
-             f->MouseDown = [this, f](int x, int y) { return FieldDate_MouseDown(f, x, y); };
+             connect(f, &ComboBox::LostFocus, this, [this, f]() { m_entryForm->FieldDate_LostFocus(f); });
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { m_entryForm->FieldDate_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return m_entryForm->FieldDate_KeyDown(f, key); };
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { m_entryForm->FieldDate_TextChanged(f); });
+             f->MouseDown = [this, f](int x, int y) { return m_entryForm->FieldDate_MouseDown(f, x, y); };
          }},
         {QStringLiteral("FieldReference"), [=, this]() {
              EntryFormPart *p = m_entryForm;
@@ -141,7 +142,7 @@ Main::Makers Main::entryFormMakers()
          }},
         {QStringLiteral("PopupType"), [=, this]() {
              PopupMenu *p = popupMenu(m_entryForm->PopupType);
-             connect(p, &PopupMenu::Change, this, [this, p]() { PopupType_Change(p); });
+             connect(p, &PopupMenu::Change, this, [this, p]() { m_entryForm->PopupType_Change(p); });
          }},
         {QStringLiteral("LabelMonth"), [this]() {
              m_entryForm->LabelMonth = designed(label(Languages::Cons_Month(), DesignFonts::smallSystem(), true));
@@ -150,9 +151,9 @@ Main::Makers Main::entryFormMakers()
              ComboBox *f = comboBox(m_entryForm->FieldWarranty);
              f->AddRow(QStringLiteral("0"));
              f->setCurrentIndex(0);
-             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldWarranty_GotFocus(f); });
-             f->MouseDown = [this, f](int x, int y) { return FieldWarranty_MouseDown(f, x, y); };
-             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldWarranty_TextChanged(f); });
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { m_entryForm->FieldWarranty_GotFocus(f); });
+             f->MouseDown = [this, f](int x, int y) { return m_entryForm->FieldWarranty_MouseDown(f, x, y); };
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { m_entryForm->FieldWarranty_TextChanged(f); });
          }},
         {QStringLiteral("TextIsWarranty1"), [this]() {
              m_entryForm->TextIsWarranty1 = designed(label(Languages::Cons_WarrantyTime(), DesignFonts::system(12), true, Qt::AlignRight));
@@ -160,21 +161,21 @@ Main::Makers Main::entryFormMakers()
         {QStringLiteral("CheckWarranty"), [this]() {
              QCheckBox *c = m_entryForm->CheckWarranty = designed(new QCheckBox(Languages::Cons_Yes()));
              c->setChecked(false);
-             connect(c, &QCheckBox::toggled, this, [this, c]() { CheckWarranty_Action(c); });
+             connect(c, &QCheckBox::toggled, this, [this, c]() { m_entryForm->CheckWarranty_Action(c); });
          }},
         {QStringLiteral("FieldDateContract"), [=, this]() {
              ComboBox *f = comboBox(m_entryForm->FieldDateContract);
-             connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDateContract_LostFocus(f); });
-             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDateContract_GotFocus(f); });
-             f->KeyDown = [this, f](const QString &key) { return FieldDateContract_KeyDown(f, key); };
-             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldDateContract_TextChanged(f); });
-             f->MouseDown = [this, f](int x, int y) { return FieldDateContract_MouseDown(f, x, y); };
+             connect(f, &ComboBox::LostFocus, this, [this, f]() { m_entryForm->FieldDateContract_LostFocus(f); });
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { m_entryForm->FieldDateContract_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return m_entryForm->FieldDateContract_KeyDown(f, key); };
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { m_entryForm->FieldDateContract_TextChanged(f); });
+             f->MouseDown = [this, f](int x, int y) { return m_entryForm->FieldDateContract_MouseDown(f, x, y); };
          }},
         {QStringLiteral("PopupContract"), [=, this]() {
              // Its five rows come with its Open event, once the window is built.
              PopupMenu *p = popupMenu(m_entryForm->PopupContract);
-             connect(p, &PopupMenu::Change, this, [this, p]() { PopupContract_Change(p); });
-             connect(p, &PopupMenu::Open, this, [this, p]() { PopupContract_Open(p); });
+             connect(p, &PopupMenu::Change, this, [this, p]() { m_entryForm->PopupContract_Change(p); });
+             connect(p, &PopupMenu::Open, this, [this, p]() { m_entryForm->PopupContract_Open(p); });
          }},
         {QStringLiteral("TextAreaDetail"), [this]() {
              // Plain text; Tab moves on. Spell checking is not offered by
@@ -183,23 +184,23 @@ Main::Makers Main::entryFormMakers()
              a->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
              a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
              a->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-             connect(a, &TextArea::TextChange, this, [this, a]() { TextAreaDetail_TextChange(a); });
-             a->MouseWheel = [this, a](int x, int y, int dx, int dy) { return TextAreaDetail_MouseWheel(a, x, y, dx, dy); };
-             connect(a, &TextArea::GotFocus, this, [this, a]() { TextAreaDetail_GotFocus(a); });
-             connect(a, &TextArea::LostFocus, this, [this, a]() { TextAreaDetail_LostFocus(a); });
-             a->KeyDown = [this, a](const QString &key) { return TextAreaDetail_KeyDown(a, key); };
+             connect(a, &TextArea::TextChange, this, [this, a]() { m_entryForm->TextAreaDetail_TextChange(a); });
+             a->MouseWheel = [this, a](int x, int y, int dx, int dy) { return m_entryForm->TextAreaDetail_MouseWheel(a, x, y, dx, dy); };
+             connect(a, &TextArea::GotFocus, this, [this, a]() { m_entryForm->TextAreaDetail_GotFocus(a); });
+             connect(a, &TextArea::LostFocus, this, [this, a]() { m_entryForm->TextAreaDetail_LostFocus(a); });
+             a->KeyDown = [this, a](const QString &key) { return m_entryForm->TextAreaDetail_KeyDown(a, key); };
          }},
-        {QStringLiteral("DateContractOK"), [=, this]() { paintBy(canvas(m_entryForm->DateContractOK), &Main::DateContractOK_Paint); }},
-        {QStringLiteral("DateInvoiceOK"), [=, this]() { paintBy(canvas(m_entryForm->DateInvoiceOK), &Main::DateInvoiceOK_Paint); }},
+        {QStringLiteral("DateContractOK"), [=, this]() { paintBy(canvas(m_entryForm->DateContractOK), &EntryFormPart::DateContractOK_Paint); }},
+        {QStringLiteral("DateInvoiceOK"), [=, this]() { paintBy(canvas(m_entryForm->DateInvoiceOK), &EntryFormPart::DateInvoiceOK_Paint); }},
         {QStringLiteral("KtTags1"), [this]() { designed(m_tags->makeKtTags1()); }},
-        {QStringLiteral("DateInvoiceOK2"), [=, this]() { paintBy(canvas(m_entryForm->DateInvoiceOK2), &Main::DateInvoiceOK2_Paint); }},
+        {QStringLiteral("DateInvoiceOK2"), [=, this]() { paintBy(canvas(m_entryForm->DateInvoiceOK2), &EntryFormPart::DateInvoiceOK2_Paint); }},
         {QStringLiteral("FieldDate2"), [=, this]() {
              ComboBox *f = comboBox(m_entryForm->FieldDate2);
-             connect(f, &ComboBox::GotFocus, this, [this, f]() { FieldDate2_GotFocus(f); });
-             f->KeyDown = [this, f](const QString &key) { return FieldDate2_KeyDown(f, key); };
-             connect(f, &ComboBox::TextChanged, this, [this, f]() { FieldDate2_TextChanged(f); });
-             f->MouseDown = [this, f](int x, int y) { return FieldDate2_MouseDown(f, x, y); };
-             connect(f, &ComboBox::LostFocus, this, [this, f]() { FieldDate2_LostFocus(f); });
+             connect(f, &ComboBox::GotFocus, this, [this, f]() { m_entryForm->FieldDate2_GotFocus(f); });
+             f->KeyDown = [this, f](const QString &key) { return m_entryForm->FieldDate2_KeyDown(f, key); };
+             connect(f, &ComboBox::TextChanged, this, [this, f]() { m_entryForm->FieldDate2_TextChanged(f); });
+             f->MouseDown = [this, f](int x, int y) { return m_entryForm->FieldDate2_MouseDown(f, x, y); };
+             connect(f, &ComboBox::LostFocus, this, [this, f]() { m_entryForm->FieldDate2_LostFocus(f); });
          }},
         {QStringLiteral("LabelDate2"), [=, this]() {
              caption(m_entryForm->LabelDate2, QString(), true, &EntryFormPart::LabelDate2_Action, &EntryFormPart::LabelDate2_Edit);
@@ -258,19 +259,19 @@ Main::Makers Main::entryFormMakers()
              b->setPageStep(20);
              b->setTracking(true);
              b->setFocusPolicy(Qt::StrongFocus);
-             connect(b, &QScrollBar::valueChanged, this, [this, b]() { ScrollAdd_ValueChanged(b); });
+             connect(b, &QScrollBar::valueChanged, this, [this, b]() { m_entryForm->ScrollAdd_ValueChanged(b); });
          }},
         {QStringLiteral("CanvasLineDetail"), [=, this]() {
-             paintBy(canvas(m_entryForm->CanvasLineDetail), &Main::CanvasLineDetail_Paint);
+             paintBy(canvas(m_entryForm->CanvasLineDetail), &EntryFormPart::CanvasLineDetail_Paint);
          }},
-        {QStringLiteral("CanvasFondAdd"), [=, this]() { paintBy(canvas(m_entryForm->CanvasFondAdd), &Main::CanvasFondAdd_Paint); }},
+        {QStringLiteral("CanvasFondAdd"), [=, this]() { paintBy(canvas(m_entryForm->CanvasFondAdd), &EntryFormPart::CanvasFondAdd_Paint); }},
         {QStringLiteral("ButtonAddClose"), [this]() {
              KtButton *b = m_entryForm->ButtonAddClose = designed(new KtButton);
              b->setToolTip(Languages::Cons_Cancel());
              b->setPressed(false);
              b->setWinActive(false);
-             b->Paint = [this](KtButton *button, QPainter &g) { ButtonAddClose_Paint(button, g); };
-             connect(b, &KtButton::Action, this, [this](KtButton *button) { ButtonAddClose_Action(button); });
+             b->Paint = [this](KtButton *button, QPainter &g) { m_entryForm->ButtonAddClose_Paint(button, g); };
+             connect(b, &KtButton::Action, this, [this](KtButton *button) { m_entryForm->ButtonAddClose_Action(button); });
          }},
     };
 }

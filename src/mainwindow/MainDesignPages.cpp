@@ -5,6 +5,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/KtSpinner.h"
@@ -54,9 +56,9 @@ protected:
             return false;
         PushButton *button = nullptr;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            button = m_window->ButtonSave;
+            button = m_window->entryForm()->ButtonSave;
         else if (key->key() == Qt::Key_Escape)
-            button = m_window->ButtonCancel;
+            button = m_window->entryForm()->ButtonCancel;
         if (!button || !button->isEnabled() || !button->isVisible())
             return false;
         button->click();
@@ -86,9 +88,10 @@ void designMenuButton(MenuButton *b, const QImage &picture, const QString &toolt
 
 Main::Makers Main::entryPagesMakers()
 {
-    const auto canvas = [this](ControlCanvas *&slot, void (Main::*paint)(ControlCanvas *, QPainter &)) {
+    const auto canvas = [this](ControlCanvas *&slot, void (EntryFormPart::*paint)(ControlCanvas *, QPainter &)) {
         ControlCanvas *c = slot = designed(new ControlCanvas);
-        c->onPaint = [this, c, paint](QPainter &g) { (this->*paint)(c, g); };
+        EntryFormPart *form = m_entryForm;
+        c->onPaint = [form, c, paint](QPainter &g) { (form->*paint)(c, g); };
         return c;
     };
     const auto pushButton = [this](PushButton *&slot, const QString &caption) {
@@ -98,7 +101,7 @@ Main::Makers Main::entryPagesMakers()
     };
     return {
         {QStringLiteral("RoundRectangleScanFiles"), [=, this]() {
-             canvas(RoundRectangleScanFiles, &Main::RoundRectangleScanFiles_Paint);
+             canvas(m_entryForm->RoundRectangleScanFiles, &EntryFormPart::RoundRectangleScanFiles_Paint);
          }},
         {QStringLiteral("ListScan"), [this]() {
              PageListPart *p = m_pageList;
@@ -145,11 +148,11 @@ Main::Makers Main::entryPagesMakers()
              connect(b, &PushButton::Action, p, [p, b]() { p->ButtonAddScan_Action(b); });
          }},
         {QStringLiteral("ButtonOpenScan"), [=, this]() {
-             PushButton *b = pushButton(ButtonOpenScan, Languages::Cons_OpenScan());
-             connect(b, &PushButton::Action, this, [this, b]() { ButtonOpenScan_Action(b); });
+             PushButton *b = pushButton(m_entryForm->ButtonOpenScan, Languages::Cons_OpenScan());
+             connect(b, &PushButton::Action, this, [this, b]() { m_entryForm->ButtonOpenScan_Action(b); });
          }},
         {QStringLiteral("TextAddScan"), [this]() {
-             TextAddScan = designed(label(Languages::Cons_AddScanFile(), DesignFonts::system(18, true), true, false));
+             m_entryForm->TextAddScan = designed(label(Languages::Cons_AddScanFile(), DesignFonts::system(18, true), true, false));
          }},
         {QStringLiteral("CanvasPicImport"), [this]() {
              PageListPart *p = m_pageList;
@@ -157,16 +160,16 @@ Main::Makers Main::entryPagesMakers()
              c->onPaint = [p, c](QPainter &g) { p->CanvasPicImport_Paint(c, g); };
          }},
         {QStringLiteral("LabelSearchFor"), [this]() {
-             LabelSearchFor = designed(label(Languages::Cons_DataAnalysis(), DesignFonts::smallSystem(), true, true));
+             m_entryForm->LabelSearchFor = designed(label(Languages::Cons_DataAnalysis(), DesignFonts::smallSystem(), true, true));
          }},
         {QStringLiteral("SwitchDataAnalysis"), [this]() {
-             KtSwitch *s = SwitchDataAnalysis = designed(new KtSwitch);
+             KtSwitch *s = m_entryForm->SwitchDataAnalysis = designed(new KtSwitch);
              s->setIsON(false);
              s->setPosX(0);
              s->setFocusPolicy(Qt::NoFocus);
              s->ActiveColor = [this, s](QColor &colour) { SwitchDataAnalysis_ActiveColor(s, colour); };
          }},
-        {QStringLiteral("ProgressOCR"), [this]() { ProgressOCR = designed(new KtSpinner); }},
+        {QStringLiteral("ProgressOCR"), [this]() { m_entryForm->ProgressOCR = designed(new KtSpinner); }},
         {QStringLiteral("ButtonDataInfo"), [this]() {
              PageListPart *p = m_pageList;
              MenuButton *b = p->ButtonDataInfo = designed(new MenuButton);
@@ -178,26 +181,26 @@ Main::Makers Main::entryPagesMakers()
              designMenuButton(b, Pictures::PicButFolder(), Languages::Cons_ShowScanPath());
              connect(b, &MenuButton::Action, this, [this](MenuButton *button) { m_output->ButtonScanFolder_Action(button); });
          }},
-        {QStringLiteral("RoundRectangleSave"), [=, this]() { canvas(RoundRectangleSave, &Main::RoundRectangleSave_Paint); }},
+        {QStringLiteral("RoundRectangleSave"), [=, this]() { canvas(m_entryForm->RoundRectangleSave, &EntryFormPart::RoundRectangleSave_Paint); }},
         {QStringLiteral("CanvasFloppy"), [=, this]() {
-             ControlCanvas *c = canvas(CanvasFloppy, &Main::CanvasFloppy_Paint);
-             c->onEnter = [this, c]() { CanvasFloppy_MouseEnter(c); };
-             c->onLeave = [this, c]() { CanvasFloppy_MouseExit(c); };
+             ControlCanvas *c = canvas(m_entryForm->CanvasFloppy, &EntryFormPart::CanvasFloppy_Paint);
+             c->onEnter = [this, c]() { m_entryForm->CanvasFloppy_MouseEnter(c); };
+             c->onLeave = [this, c]() { m_entryForm->CanvasFloppy_MouseExit(c); };
          }},
         {QStringLiteral("TextAddScan1"), [this]() {
-             TextAddScan1 = designed(label(Languages::Cons_Save(), DesignFonts::system(18, true), true, true));
+             m_entryForm->TextAddScan1 = designed(label(Languages::Cons_Save(), DesignFonts::system(18, true), true, true));
          }},
         {QStringLiteral("ButtonSave"), [=, this]() {
-             PushButton *b = pushButton(ButtonSave, Languages::Cons_Save());
+             PushButton *b = pushButton(m_entryForm->ButtonSave, Languages::Cons_Save());
              b->setDefault(true);
              // Return and Escape on the entry page press the two buttons.
              new EntryKeys(MainPage->widget(2), this);
-             connect(b, &PushButton::Action, this, [this, b]() { ButtonSave_Action(b); });
+             connect(b, &PushButton::Action, this, [this, b]() { m_entryForm->ButtonSave_Action(b); });
          }},
         {QStringLiteral("ButtonCancel"), [=, this]() {
-             PushButton *b = pushButton(ButtonCancel, Languages::Cons_Cancel());
-             connect(b, &PushButton::Action, this, [this, b]() { ButtonCancel_Action(b); });
-             b->MouseDown = [this, b](int x, int y) { return ButtonCancel_MouseDown(b, x, y); };
+             PushButton *b = pushButton(m_entryForm->ButtonCancel, Languages::Cons_Cancel());
+             connect(b, &PushButton::Action, this, [this, b]() { m_entryForm->ButtonCancel_Action(b); });
+             b->MouseDown = [this, b](int x, int y) { return m_entryForm->ButtonCancel_MouseDown(b, x, y); };
          }},
         {QStringLiteral("KtCheckNoFile"), [this]() {
              PageListPart *p = m_pageList;
@@ -207,26 +210,26 @@ Main::Makers Main::entryPagesMakers()
              c->setFocusPolicy(Qt::NoFocus);
              connect(c, &KtCheckBox::Action, p, [p, c]() { p->KtCheckNoFile_Action(c); });
          }},
-        {QStringLiteral("CanvasSaveInfo"), [=, this]() { canvas(CanvasSaveInfo, &Main::CanvasSaveInfo_Paint); }},
+        {QStringLiteral("CanvasSaveInfo"), [=, this]() { canvas(m_entryForm->CanvasSaveInfo, &EntryFormPart::CanvasSaveInfo_Paint); }},
         // The bubble's lines are drawn on the bubble itself.
         {QStringLiteral("Label1"), [this]() {
-             Label1 = designed(label(Languages::Cons_SaveInfo(), DesignFonts::system(0, true), true, false));
+             m_entryForm->Label1 = designed(label(Languages::Cons_SaveInfo(), DesignFonts::system(0, true), true, false));
          }},
         {QStringLiteral("LabelCheckCompagny"), [this]() {
-             LabelCheckCompagny = designed(label(Languages::Cons_Company(), DesignFonts::smallSystem(true), true, false));
+             m_entryForm->LabelCheckCompagny = designed(label(Languages::Cons_Company(), DesignFonts::smallSystem(true), true, false));
          }},
         {QStringLiteral("LabelCheckReference"), [this]() {
-             LabelCheckReference = designed(label(Languages::Cons_Reference(), DesignFonts::smallSystem(true), true, false));
+             m_entryForm->LabelCheckReference = designed(label(Languages::Cons_Reference(), DesignFonts::smallSystem(true), true, false));
          }},
         {QStringLiteral("LabelCheckDate"), [this]() {
-             LabelCheckDate = designed(label(Languages::Cons_Date(), DesignFonts::smallSystem(true), true, false));
+             m_entryForm->LabelCheckDate = designed(label(Languages::Cons_Date(), DesignFonts::smallSystem(true), true, false));
          }},
         {QStringLiteral("Label5"), [this]() {
-             Label5 = designed(label(Languages::Cons_AddScanFile(), DesignFonts::smallSystem(true), true, false));
+             m_entryForm->Label5 = designed(label(Languages::Cons_AddScanFile(), DesignFonts::smallSystem(true), true, false));
          }},
-        {QStringLiteral("CanvasSaveInfo1"), [=, this]() { canvas(CanvasSaveInfo1, &Main::CanvasSaveInfo1_Paint); }},
-        {QStringLiteral("CanvasSaveInfo2"), [=, this]() { canvas(CanvasSaveInfo2, &Main::CanvasSaveInfo2_Paint); }},
-        {QStringLiteral("CanvasSaveInfo3"), [=, this]() { canvas(CanvasSaveInfo3, &Main::CanvasSaveInfo3_Paint); }},
-        {QStringLiteral("CanvasSaveInfo4"), [=, this]() { canvas(CanvasSaveInfo4, &Main::CanvasSaveInfo4_Paint); }},
+        {QStringLiteral("CanvasSaveInfo1"), [=, this]() { canvas(m_entryForm->CanvasSaveInfo1, &EntryFormPart::CanvasSaveInfo1_Paint); }},
+        {QStringLiteral("CanvasSaveInfo2"), [=, this]() { canvas(m_entryForm->CanvasSaveInfo2, &EntryFormPart::CanvasSaveInfo2_Paint); }},
+        {QStringLiteral("CanvasSaveInfo3"), [=, this]() { canvas(m_entryForm->CanvasSaveInfo3, &EntryFormPart::CanvasSaveInfo3_Paint); }},
+        {QStringLiteral("CanvasSaveInfo4"), [=, this]() { canvas(m_entryForm->CanvasSaveInfo4, &EntryFormPart::CanvasSaveInfo4_Paint); }},
     };
 }

@@ -6,6 +6,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/PageListPart.h"
@@ -108,11 +110,11 @@ void Main::Event_DropObject(const QMimeData *data)
         // A new document of the dropped files only: the import folder's
         // files are listed but not ticked.
         MainPage->setCurrentIndex(2);
-        SubAdd(true);
+        m_entryForm->SubAdd(true);
         for (int row = 0; row < m_pageList->ListScan->ListCount(); ++row)
             m_pageList->ListScan->setCellCheck(row, 0, false);
     }
-    DataNotSaved = true;
+    state.DataNotSaved = true;
     SubAddScanFile(files);
 }
 

@@ -34,7 +34,7 @@ void Main::SubResize()
     MoveByBackground(false);
     QWidget *content = centralWidget();
     // Nothing to place while the window is still being built.
-    if (!content || !MainPage || !sourceList()->ListDB || !m_entryForm->ScrollAdd || !RoundRectangleSave || !m_docView->CanvasBottomView || !LabelInfo)
+    if (!content || !MainPage || !sourceList()->ListDB || !m_entryForm->ScrollAdd || !m_entryForm->RoundRectangleSave || !m_docView->CanvasBottomView || !LabelInfo)
         return;
     auto widget = [this](const char *name) { return control<QWidget>(QString::fromLatin1(name)); };
     QWidget *preview = widget("KtPreview1");
@@ -69,7 +69,7 @@ void Main::SubResize()
     in.tagsHeight = tags ? tags->height() : 29;
     in.detailHeight = widget("TextAreaDetail") ? widget("TextAreaDetail")->height() : 22;
     in.formPanelTop = m_entryForm->RoundRectangleAdd->y();
-    in.savePanelTop = RoundRectangleSave->y();
+    in.savePanelTop = m_entryForm->RoundRectangleSave->y();
     in.scrollValue = m_entryForm->ScrollAdd->value();
     const WindowLayout::Outputs o = WindowLayout::layout(in);
 
@@ -114,8 +114,8 @@ void Main::SubResize()
             w->move(w->x(), r.second);
     m_entryForm->CanvasScroll->resize(m_entryForm->CanvasScroll->width(), o.contentHeight);
     m_entryForm->RoundRectangleAdd->resize(m_entryForm->RoundRectangleAdd->width(), o.formPanelHeight);
-    RoundRectangleScanFiles->setGeometry(RoundRectangleScanFiles->x(), o.filesPanelTop,
-                                         RoundRectangleScanFiles->width(), std::max(0, o.filesPanelHeight));
+    m_entryForm->RoundRectangleScanFiles->setGeometry(m_entryForm->RoundRectangleScanFiles->x(), o.filesPanelTop,
+                                         m_entryForm->RoundRectangleScanFiles->width(), std::max(0, o.filesPanelHeight));
     if (o.scrollShown) {
         m_entryForm->ScrollAdd->setMaximum(o.scrollMaximum);
         m_entryForm->ScrollAdd->setValue(o.scrollValue);

@@ -56,8 +56,8 @@ void Main::Event_Open()
     MoveByBackground(false);
     setWindowTitle(kTitle);
     SubAccentColor();
-    DicScanPath.clear();
-    DicFieldAdd.clear();
+    state.DicScanPath.clear();
+    m_entryForm->DicFieldAdd.clear();
     sourceList()->Var_Book = {};
     sourceList()->Var_Option.clear();
     sourceList()->Var_Total.clear();
@@ -67,7 +67,7 @@ void Main::Event_Open()
     const QString noPage = Languages::Cons_Page() + QStringLiteral(" 0/0");
     TextPage->setText(noPage);
     m_docView->TextPageView->setText(noPage);
-    DocType = QStringLiteral("IN");
+    state.DocType = QStringLiteral("IN");
     // Files and text may be dropped on the window.
     setAcceptDrops(true);
     m_settings->SubConfigRead();
@@ -82,7 +82,7 @@ void Main::Event_Open()
 void Main::TimerOpen_Action()
 {
     m_toolbar->SubIconAndText();
-    SubCheckDetailURL();
+    m_entryForm->SubCheckDetailURL();
     // The first start whose settings hold no date runs the maintenance pass
     // before any archive is open; the pass records today's date.
     if (state.LastIndexUpdate.trimmed().isEmpty())
@@ -206,7 +206,7 @@ void Main::closeEvent(QCloseEvent *event)
     // Typing on the entry page is not thrown away without a word: quitting
     // asks as leaving the page does. A quit that nobody can answer (asked
     // by a signal) files nothing half-typed: the entry is dropped unsaved.
-    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended() && !SubMayLeaveEntry()) {
+    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended() && !m_entryForm->SubMayLeaveEntry()) {
         event->ignore();
         return;
     }
@@ -253,6 +253,6 @@ void Main::Event_Deactivate()
         return;
     // The entry form closes its suggestions and drops an unconfirmed tag.
     m_entryForm->KtSearchResult1->Hide();
-    if (FieldType == QLatin1String("Tags"))
+    if (state.FieldType == QLatin1String("Tags"))
         QMetaObject::invokeMethod(control(QStringLiteral("KtTags1")), "ClearFocus");
 }

@@ -54,7 +54,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     in.listIndex = KtListItems->ListIndex();
     in.selCount = KtListItems->SelCount();
     in.rowInTrash = in.listIndex >= 0 && KtListItems->Cell(in.listIndex, 13) == QLatin1String("X");
-    in.recordEdit = RecordEdit;
+    in.recordEdit = state.RecordEdit;
     for (size_t i = 0; i < 4; ++i)
         in.previewModes[i] = state.PreviewMode[i];
     const PageSwitch::States s = PageSwitch::states(in);
@@ -75,15 +75,15 @@ void Main::MainPage_Change(QStackedWidget *panel)
     if (s.readPreview)
         viewer()->SubReadPreview();
     if (s.renewFieldMemo)
-        DicFieldAdd.clear();
+        m_entryForm->DicFieldAdd.clear();
     if (s.leaveEntry) {
-        RecordEdit = false;
-        LastSelectedScan.clear();
+        state.RecordEdit = false;
+        m_entryForm->LastSelectedScan.clear();
         viewer()->LastSelectedView.clear();
     }
-    setEnabledIf(SwitchDataAnalysis, s.dataAnalysis);
+    setEnabledIf(m_entryForm->SwitchDataAnalysis, s.dataAnalysis);
     if (s.leaveEntry)
-        DataNotSaved = false;
+        state.DataNotSaved = false;
     setShownIf(LabelInfo, s.statusShown);
     setShownIf(PopupCurrencyInfo, s.statusShown);
     if (s.showTotals)

@@ -4,6 +4,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "controls/KtSlider.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/MainDesign.h"

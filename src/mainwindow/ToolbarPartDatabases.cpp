@@ -4,6 +4,8 @@
 
 #include "mainwindow/ToolbarPart.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "controls/MenuButton.h"

@@ -3,6 +3,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "app/KtRename.h"
 #include "commands/CommandsPart.h"
 #include "controls/KtSearchField.h"
@@ -36,10 +38,10 @@ void Main::makeCommandsPart()
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     links.readDocuments = [this]() { SubReadItem(); };
     links.readTags = [this](bool shown) { m_tags->readTagsBehind(shown); };
-    links.recordId = [this]() { return RecordID; };
-    links.setRecordId = [this](const QString &id) { RecordID = id; };
-    links.setRecordGroup = [this](bool merged) { RecordGroup = merged; };
-    links.editDocument = [this](const QString &id) { SubRecordEdit(id); };
+    links.recordId = [this]() { return state.RecordID; };
+    links.setRecordId = [this](const QString &id) { state.RecordID = id; };
+    links.setRecordGroup = [this](bool merged) { state.RecordGroup = merged; };
+    links.editDocument = [this](const QString &id) { m_entryForm->SubRecordEdit(id); };
     links.viewDocument = [this](const QString &id) { m_viewer->SubReadView(id); };
     links.readPreview = [this]() { m_viewer->SubReadPreview(); };
     links.previewModes = [this]() { return state.PreviewMode; };

@@ -2,6 +2,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "controls/KtSearchField.h"
 #include "databases/DatabasesPart.h"
 #include "textindex/KtExtractOCR.h"
@@ -24,11 +26,11 @@ void Main::makeDatabasesPart()
     links.listLarge = [this]() { return listLarge(); };
     links.stopDocIndex = [this]() { return SubStopDocIndex(); };
     links.startDocIndex = [this]() { SubStartDocIndex(); };
-    links.pagePreview = [this](const QString &path, bool warn) { return SubOpenScanPreview(path, warn); };
-    links.pagePicture = [this](const QString &path) { return SubOpenScan(path); };
+    links.pagePreview = [this](const QString &path, bool warn) { return m_entryForm->SubOpenScanPreview(path, warn); };
+    links.pagePicture = [this](const QString &path) { return m_entryForm->SubOpenScan(path); };
     links.pageText = [this](const QString &path) { return KtExtractOCR1->FileData(path); };
-    links.editingOnEntryPage = [this]() { return RecordEdit && MainPage->currentIndex() == 2; };
-    links.newEntry = [this]() { SubAdd(true); };
+    links.editingOnEntryPage = [this]() { return state.RecordEdit && MainPage->currentIndex() == 2; };
+    links.newEntry = [this]() { m_entryForm->SubAdd(true); };
     m_databases = new DatabasesPart(state, std::move(links), this);
     // The window passes the part's news on under the same names: the other
     // parts listen to the window.

@@ -19,14 +19,29 @@ void Main::makeEntryFormPart()
     };
     links.searchField = [this](bool show) { SubSearchField(show); };
     links.autoCompleteCategory = [this](const QString &id) { SubAutoCompleteCategory(id); };
-    links.dataAnalysisOn = [this]() { return SwitchDataAnalysis && SwitchDataAnalysis->Value(); };
-    links.scrollIntoView = [this](QWidget *field) { SubScrollIntoView(field); };
-    links.saveCheckEnable = [this]() { SubSaveCheckEnable(); };
-    links.changedByHand = [this](const QWidget *control) { SubChangedByHand(control); };
     links.saveCaptions = [this]() { databases()->SubDBSaveLabel(); };
     links.hideListRename = [this]() {
         if (KtRename1)
             KtRename1->setVisible(false);
     };
-    m_entryForm = new EntryFormPart(state, std::move(links), this);
+    links.mainPage = [this]() { return MainPage; };
+    links.listItems = [this]() { return KtListItems; };
+    links.calendar = [this]() { return KtCalender1; };
+    links.readList = [this]() { SubReadItem(); };
+    links.readDuplicates = [this](const SqlFilter &condition) {
+        SubReadItem(condition);
+        duplicateData = true;
+    };
+    links.currencyTotal = [this]() { SubCurrencyTotal(); };
+    links.resizeWindow = [this]() { SubResize(); };
+    links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
+    links.registerScanText = [this](const QString &path) { SubRegisterScanText(path); };
+    links.extractor = [this]() { return KtExtractOCR1; };
+    EntryFormPart::Parts parts;
+    parts.pageList = m_pageList;
+    parts.tags = m_tags;
+    parts.viewer = m_viewer;
+    parts.sourceList = m_sourceList;
+    parts.databases = m_databases;
+    m_entryForm = new EntryFormPart(state, std::move(links), parts, this);
 }

@@ -18,28 +18,28 @@ void Main::makePageListPart()
     links.registerPageText = [this](const QString &path) { SubRegisterScanText(path); };
     links.setPreview = [this]() { m_viewer->SubSetPreview(); };
     links.previewPicture = [this](const QByteArray &picture, bool clear) { m_viewer->SubPreviewScan(picture, clear); };
-    links.pageThumbnail = [this](const QString &path) { return SubOpenScanPreview(path, false); };
+    links.pageThumbnail = [this](const QString &path) { return m_entryForm->SubOpenScanPreview(path, false); };
     links.clearPageView = [this]() { m_viewer->SubClearScanView(); };
     links.readPageView = [this]() { m_viewer->SubReadScanView(); };
     links.shownPage = [this]() { return m_viewer->LastSelectedView; };
-    links.editing = [this]() { return RecordEdit; };
+    links.editing = [this]() { return state.RecordEdit; };
     links.pagesChanged = [this]() {
-        ChangeRecordScan = true;
-        DataNotSaved = true;
+        state.ChangeRecordScan = true;
+        state.DataNotSaved = true;
     };
-    links.saveCheckEnable = [this]() { SubSaveCheckEnable(); };
-    links.bookColour = [this]() { return DocColor; };
-    links.memoWanted = [this]() { return SubFieldMemoWanted(); };
-    links.keepMemo = [this](const QString &path) { SubUpdateFieldMemo(path); };
-    links.forgetMemo = [this](const QString &path) { DicFieldAdd.remove(path); };
-    links.moveNoFileMemo = [this]() { SubMoveNoFileMemo(); };
+    links.saveCheckEnable = [this]() { m_entryForm->SubSaveCheckEnable(); };
+    links.bookColour = [this]() { return state.DocColor; };
+    links.memoWanted = [this]() { return m_entryForm->SubFieldMemoWanted(); };
+    links.keepMemo = [this](const QString &path) { m_entryForm->SubUpdateFieldMemo(path); };
+    links.forgetMemo = [this](const QString &path) { m_entryForm->DicFieldAdd.remove(path); };
+    links.moveNoFileMemo = [this]() { m_entryForm->SubMoveNoFileMemo(); };
     links.startSuggestion = [this]() { TimerAutoComplete->setRunMode(ModeTimer::Single); };
     links.hideSuggestions = [this]() {
         if (m_entryForm->KtSearchResult1)
             m_entryForm->KtSearchResult1->Hide();
     };
-    links.forgetSuggestion = [this]() { LastSelectedScan.clear(); };
-    links.forgetHandChanges = [this]() { DataManuelChanged = false; };
+    links.forgetSuggestion = [this]() { m_entryForm->LastSelectedScan.clear(); };
+    links.forgetHandChanges = [this]() { state.DataManuelChanged = false; };
     links.accentColor = [this]() { return myAccentColor; };
     m_pageList = new PageListPart(state, std::move(links), this);
 }

@@ -44,7 +44,7 @@ void Main::makePrefsPart()
         m_pageList->ListScan->setCellCheck(0, 0, true);
         m_viewer->SubSetPreview();
     };
-    l.rebuildBookPopup = [this]() { SubPopupType(); };
+    l.rebuildBookPopup = [this]() { m_entryForm->SubPopupType(); };
     l.currencyRows = [this]() { return m_entryForm->PopupCurrency ? m_entryForm->PopupCurrency->rows() : QList<PopupRow>(); };
     l.currencyIndex = [this]() { return m_entryForm->PopupCurrency ? m_entryForm->PopupCurrency->ListIndex() : -1; };
     l.setCurrencyPopup = [this](const QList<PopupRow> &rows, int index) {
@@ -75,7 +75,7 @@ void Main::makePrefsPart()
     l.hideMe = [this](bool show) { SubHideMe(show); };
     l.writeSettings = [this]() { m_settings->SubConfigWrite(); };
     l.currencyTotal = [this]() { SubCurrencyTotal(); };
-    l.markEntryChanged = [this]() { DataNotSaved = true; };
+    l.markEntryChanged = [this]() { state.DataNotSaved = true; };
     l.openDatabaseFolder = [this]() { m_databases->OpenWinDBPath(); };
     l.openConsole = [this]() { m_databases->OpenWinSQL(); };
     l.openArchive = [this](const QString &name) { m_databases->SubDBOpen(name); };

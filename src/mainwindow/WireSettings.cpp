@@ -18,7 +18,7 @@ void Main::makeSettingsPart()
     links.documentList = [this]() { return KtListItems; };
     links.rowHeightSlider = [this]() { return SliderSizeM1; };
     links.tileSizeSlider = [this]() { return SliderSizeM2; };
-    links.dataAnalysis = [this]() { return SwitchDataAnalysis; };
+    links.dataAnalysis = [this]() { return m_entryForm->SwitchDataAnalysis; };
     links.currencyPopup = [this]() { return m_entryForm->PopupCurrency; };
     links.searchField = [this]() { return KtSearchField1; };
     links.datePicker = [this]() { return KtCalender1; };

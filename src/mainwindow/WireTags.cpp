@@ -32,16 +32,16 @@ void Main::makeTagsPart()
     links.hideMe = [this](bool show) { SubHideMe(show); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     links.bookPopup = [this]() { return m_entryForm->PopupType; };
-    links.refreshBookPopup = [this]() { SubPopupType(); };
-    links.fieldType = [this]() { return FieldType; };
-    links.setFieldType = [this](const QString &field) { FieldType = field; };
+    links.refreshBookPopup = [this]() { m_entryForm->SubPopupType(); };
+    links.fieldType = [this]() { return state.FieldType; };
+    links.setFieldType = [this](const QString &field) { state.FieldType = field; };
     links.suggestionPopup = [this]() { return m_entryForm->KtSearchResult1; };
     links.placePopup = [this](QWidget *field) { m_entryForm->SubPlacePopup(field); };
     links.searchField = [this](bool show) { SubSearchField(show); };
     links.resizeForm = [this]() { SubResize(); };
     links.focusCompany = [this](Qt::FocusReason reason) { m_entryForm->FieldCompany->setFocus(reason); };
     links.shiftHeld = [this]() { return m_entryForm->SubShiftHeld(); };
-    links.changedByHand = [this](const QWidget *control) { SubChangedByHand(control); };
+    links.changedByHand = [this](const QWidget *control) { m_entryForm->SubChangedByHand(control); };
     links.accentColor = [this]() { return myAccentColor; };
     m_tags = new TagsPart(state, std::move(links), this);
 }

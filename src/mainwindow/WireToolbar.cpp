@@ -4,6 +4,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "commands/CommandsPart.h"
 #include "controls/ListBox.h"
 #include "databases/DatabasesPart.h"
@@ -28,10 +30,10 @@ void Main::makeToolbarPart()
     links.page = [this]() { return MainPage->currentIndex(); };
     links.accentColor = [this]() { return myAccentColor; };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
-    links.newEntry = [this](bool selectFirst) { SubAdd(selectFirst); };
-    links.editDocument = [this](const QString &id) { SubRecordEdit(id); };
-    links.editing = [this]() { return RecordEdit; };
-    links.cancelEntry = [this]() { SubAddCancel(); };
+    links.newEntry = [this](bool selectFirst) { m_entryForm->SubAdd(selectFirst); };
+    links.editDocument = [this](const QString &id) { m_entryForm->SubRecordEdit(id); };
+    links.editing = [this]() { return state.RecordEdit; };
+    links.cancelEntry = [this]() { m_entryForm->SubAddCancel(); };
     links.viewDocument = [this](const QString &id) { m_viewer->SubReadView(id); };
     links.deleteEdited = [this]() { m_commands->SubConfirmDelRecord(); };
     links.removeCurrent = [this]() { m_commands->SubRemoveCurrent(); };

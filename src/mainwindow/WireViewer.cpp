@@ -33,14 +33,14 @@ void Main::makeViewerPart()
     viewer.pageList = [this]() { return m_pageList->ListScan; };
     viewer.noFile = [this]() { return pageNoFile(); };
     viewer.pageThumbnail = [this](int row) { return SubScanThumbnail(row); };
-    viewer.pointedPage = [this]() { return MouseOverListScan; };
+    viewer.pointedPage = [this]() { return state.MouseOverListScan; };
     viewer.pointPage = [this](int row) {
-        MouseOverListScan = row;
+        state.MouseOverListScan = row;
         if (ListBox *rows = m_pageList->ListScan)
             rows->viewport()->update();
     };
     viewer.addPages = [this](const QStringList &files) { SubAddScanFile(files); };
-    viewer.clearUnsaved = [this]() { DataNotSaved = false; };
+    viewer.clearUnsaved = [this]() { state.DataNotSaved = false; };
     viewer.documentsDragged = [this]() { return m_output->SelfDraged; };
     viewer.bookIcon = [this](const QString &code, bool dark) {
         return (dark ? m_sourceList->Var_IconDark : m_sourceList->Var_Icon).value(code);

@@ -23,13 +23,13 @@ public:
     QString selectedPagePath() const override { return cell(1); }
     QString selectedPageSource() const override { return cell(2); }
 
-    bool restoreMemo(const QString &path) override { return m->SubRestoreFieldMemo(path); }
-    void storeMemo() override { m->SubUpdateFieldMemo(); }
+    bool restoreMemo(const QString &path) override { return m->entryForm()->SubRestoreFieldMemo(path); }
+    void storeMemo() override { m->entryForm()->SubUpdateFieldMemo(); }
 
     QStringList tags() const override { return m->tags()->SubTagsItems(); }
     void setTags(const QStringList &tags) override { m->tags()->SubTagsReplace(tags); }
 
-    void clearInputFields() override { m->SubClearInputFields(false); }
+    void clearInputFields() override { m->entryForm()->SubClearInputFields(false); }
 
     QString text(Field field) const override
     {

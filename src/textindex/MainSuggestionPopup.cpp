@@ -31,32 +31,32 @@ void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &te
         // keeps what was typed in it.
         if (!text.isEmpty())
             return;
-        if (FieldType == kTags)
+        if (state.FieldType == kTags)
             tags()->SubTagsFocus();
-        else if (FieldType == kCategory)
+        else if (state.FieldType == kCategory)
             m_entryForm->FieldCategory->setFocus();
-        else if (FieldType == kCompany)
+        else if (state.FieldType == kCompany)
             m_entryForm->FieldCompany->setFocus();
-        else if (FieldType == kReference)
+        else if (state.FieldType == kReference)
             m_entryForm->FieldReference->setFocus();
         return;
     }
 
-    if (FieldType == kTags) {
+    if (state.FieldType == kTags) {
         // The tag field goes on taking tags: the popup stays.
         tags()->SubTagsAddTag(text);
         return;
     }
-    if (FieldType == kCategory) {
+    if (state.FieldType == kCategory) {
         m_entryForm->FieldCategory->setText(text);
         m_entryForm->FieldCompany->setFocus();
-    } else if (FieldType == kCompany) {
+    } else if (state.FieldType == kCompany) {
         // Filled from the company's documents as when it is taken with
         // the keyboard; the focus goes to the reference in either case.
         m_entryForm->FieldCompany->setText(text);
         if (!m_entryForm->SubFillFromCompany())
             m_entryForm->FieldReference->setFocus();
-    } else if (FieldType == kReference) {
+    } else if (state.FieldType == kReference) {
         m_entryForm->FieldReference->setText(text);
         m_entryForm->FieldDate->setFocus();
     }
@@ -68,7 +68,7 @@ void Main::KtSearchResult1_Tab(KtSearchResult *popup)
     Q_UNUSED(popup);
     // Tab in the list leaves the tag field for the company; elsewhere the
     // popup keeps the key and the focus.
-    if (FieldType != kTags)
+    if (state.FieldType != kTags)
         return;
     tags()->SubTagsClearFocus();
     m_entryForm->FieldCompany->setFocus();
@@ -79,7 +79,7 @@ bool Main::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
     Q_UNUSED(popup);
     // Typing goes on in the tag field while its popup has the focus; the
     // popup still handles the key itself (Space, Return, Enter, Escape, Tab).
-    if (FieldType == kTags && !key.isEmpty() && key.at(0).unicode() > 31)
+    if (state.FieldType == kTags && !key.isEmpty() && key.at(0).unicode() > 31)
         tags()->SubTagsAddKey(key);
     return false;
 }
@@ -90,7 +90,7 @@ void Main::KtSearchResult1_LostFocus(KtSearchResult *popup)
     // A closed popup takes no suggestions that were still being read.
     listReadCancel(ListReader::Suggestions);
     // While the tag field owns the popup, its closing leaves the typed tag.
-    if (FieldType != kTags)
+    if (state.FieldType != kTags)
         tags()->SubTagsClearFocus();
 }
 

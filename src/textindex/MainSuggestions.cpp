@@ -56,7 +56,7 @@ void Main::SubSuggestionIndexReady()
     SuggestionWaiting = false;
     SubTextBusy(!KtExtractOCR1->queuedPaths().isEmpty());
     // What the user typed meanwhile wins over the late suggestion.
-    if (DataNotSaved || MainPage->currentIndex() != 2)
+    if (state.DataNotSaved || MainPage->currentIndex() != 2)
         return;
     TimerAutoComplete->setRunMode(ModeTimer::Single);
 }
@@ -65,7 +65,7 @@ void Main::TimerAutoComplete_Action()
 {
     // Unsaved typing survives a run that left the form alone.
     if (SubAutoCompleteSupplier())
-        DataNotSaved = false;
+        state.DataNotSaved = false;
     TimerAutoComplete->setRunMode(ModeTimer::Off);
 }
 
@@ -73,7 +73,7 @@ bool Main::SubAutoCompleteSupplier()
 {
     SuggestionForm *form = suggestionForm();
     const QString path = form->selectedPagePath();
-    if (path.isEmpty() || RecordEdit || FileNameEdit || DataManuelChanged)
+    if (path.isEmpty() || state.RecordEdit || state.FileNameEdit || state.DataManuelChanged)
         return false;
     form->clearInputFields();
     // The form emptied for this page takes no fill still asked for another.
@@ -85,9 +85,9 @@ bool Main::SubAutoCompleteSupplier()
         form->focus(form->text(Field::Reference).isEmpty() ? Field::Company : Field::Reference);
         return true;
     }
-    if (form->selectedPageSource() == QLatin1String("CACHE") || !SwitchDataAnalysis->Value())
+    if (form->selectedPageSource() == QLatin1String("CACHE") || !m_entryForm->SwitchDataAnalysis->Value())
         return true;
-    if (LastSelectedScan == path)
+    if (m_entryForm->LastSelectedScan == path)
         return true;
     // The indexes are built in the background after the archive changed:
     // the suggestion waits for them, with the form emptied, and runs again
@@ -97,19 +97,19 @@ bool Main::SubAutoCompleteSupplier()
         SubTextBusy(true);
         return true;
     }
-    LastSelectedScan = path;
+    m_entryForm->LastSelectedScan = path;
 
-    QString text = DicScanPath.value(path);
+    QString text = state.DicScanPath.value(path);
     if (text.isEmpty()) {
         text = KtModule::SubClearString(KtExtractOCR1->FileData(path), true);
-        DicScanPath.insert(path, text);
+        state.DicScanPath.insert(path, text);
     }
     const CompanySuggestion::Outcome out = companySuggester()->suggest(db, text);
 
     // The candidates serve the company field: it is made the current field
     // before the popup shows, so its focus handler keeps the popup.
     auto showUnderCompany = [&](const QStringList &rows) {
-        FieldType = kCompany;
+        state.FieldType = kCompany;
         const QRect field = form->geometry(Field::Company);
         m_entryForm->KtSearchResult1->DeleteAllRows();
         for (const QString &row : rows)
@@ -131,7 +131,7 @@ bool Main::SubAutoCompleteSupplier()
         break;
     case CompanySuggestion::Outcome::Kind::Company:
         form->setText(Field::Company, out.company);
-        DataManuelChanged = false;
+        state.DataManuelChanged = false;
         SubAutoCompleteCategory(out.documentId > 0 ? QString::number(out.documentId) : QString());
         m_entryForm->KtSearchResult1->Hide();
         form->focus(Field::Reference);
@@ -141,7 +141,7 @@ bool Main::SubAutoCompleteSupplier()
         form->focus(Field::Company);
         break;
     }
-    DataManuelChanged = false;
+    state.DataManuelChanged = false;
     return true;
 }
 
@@ -209,7 +209,7 @@ bool fillFromCompanyBehind(Main &m)
         },
         [&m, latest, company, reference, asked, path = m.db.path()](bool ok) {
             SuggestionForm *form = m.suggestionForm();
-            if (!m.db.isOpen() || m.db.path() != path || m.AutoCompleteInUse
+            if (!m.db.isOpen() || m.db.path() != path || m.state.AutoCompleteInUse
                 || form->text(Field::Company).trimmed() != company)
                 return;
             if (!ok)
@@ -217,16 +217,16 @@ bool fillFromCompanyBehind(Main &m)
             // Written as the fill written at once is: no change by hand, and
             // the form no more unsaved than before. Where the user changed
             // a field it fills meanwhile, those changes keep their marks.
-            const bool notSaved = m.DataNotSaved, changed = m.DataManuelChanged, typedOnly = m.DataManuelTypedOnly;
+            const bool notSaved = m.state.DataNotSaved, changed = m.state.DataManuelChanged, typedOnly = m.state.DataManuelTypedOnly;
             const bool typedMeanwhile = !(FilledFields::of(*form) == asked);
-            m.AutoCompleteInUse = true;
+            m.state.AutoCompleteInUse = true;
             fillFromLatest(*form, *latest, !reference.isEmpty(), &asked);
             form->storeMemo();
-            m.AutoCompleteInUse = false;
-            m.DataNotSaved = notSaved;
+            m.state.AutoCompleteInUse = false;
+            m.state.DataNotSaved = notSaved;
             if (typedMeanwhile) {
-                m.DataManuelChanged = changed;
-                m.DataManuelTypedOnly = typedOnly;
+                m.state.DataManuelChanged = changed;
+                m.state.DataManuelTypedOnly = typedOnly;
             }
             // The reference written now is selected, as when the field
             // takes the focus with it.
@@ -243,9 +243,9 @@ void Main::SubAutoCompleteCategory(const QString &id)
     SuggestionForm *form = suggestionForm();
     // A fill asked before and not yet answered is older than this one.
     listReadCancel(ListReader::CompanyFill);
-    const bool fill = db.isOpen() && !AutoCompleteInUse && !form->text(Field::Company).isEmpty();
+    const bool fill = db.isOpen() && !state.AutoCompleteInUse && !form->text(Field::Company).isEmpty();
     if (fill) {
-        AutoCompleteInUse = true;
+        state.AutoCompleteInUse = true;
         std::optional<CompanyFill::Document> doc;
         if (const std::optional<qint64> number = DocumentId::read(id))
             doc = CompanyFill::document(db, *number);
@@ -266,7 +266,7 @@ void Main::SubAutoCompleteCategory(const QString &id)
     form->storeMemo();
     // Only the call that raised the flag lowers it.
     if (fill)
-        AutoCompleteInUse = false;
+        state.AutoCompleteInUse = false;
 }
 
 namespace {
@@ -283,7 +283,7 @@ void offerRows(Main &m, const QStringList *rows, bool show)
         popup->setScrollPosition(0);
     }
 
-    if (popup->ListCount() == 0 && m.FieldType != kTags && !show) {
+    if (popup->ListCount() == 0 && m.state.FieldType != kTags && !show) {
         popup->Hide();
         return;
     }
@@ -293,13 +293,13 @@ void offerRows(Main &m, const QStringList *rows, bool show)
         popup->show();
         popup->raise();
     };
-    if (m.FieldType == kTags) {
+    if (m.state.FieldType == kTags) {
         placeUnder(Field::Tags);
         return;
     }
-    const Field field = m.FieldType == kCompany     ? Field::Company
-                        : m.FieldType == kReference ? Field::Reference
-                        : m.FieldType == kCategory  ? Field::Category
+    const Field field = m.state.FieldType == kCompany     ? Field::Company
+                        : m.state.FieldType == kReference ? Field::Reference
+                        : m.state.FieldType == kCategory  ? Field::Category
                                                     : Field::Tags;
     if (field == Field::Tags) {
         popup->show();
@@ -332,22 +332,22 @@ std::optional<TypingSuggestions::Query> storedValuesQuery(const QString &type, S
 void Main::SubSearchField(bool show)
 {
     SuggestionForm *form = suggestionForm();
-    if (show && !m_entryForm->KtSearchResult1->isHidden() && FieldType != kTags) {
+    if (show && !m_entryForm->KtSearchResult1->isHidden() && state.FieldType != kTags) {
         offerRows(*this, nullptr, show);
         return;
     }
     QStringList rows;
     if (db.isOpen()) {
-        if (FieldType == kTags) {
+        if (state.FieldType == kTags) {
             rows = TypingSuggestions::tags(form->knownTags(), form->tags(), form->text(Field::Tags));
-        } else if (const auto query = storedValuesQuery(FieldType, form)) {
+        } else if (const auto query = storedValuesQuery(state.FieldType, form)) {
             // A pass over every document: on a large archive the list's
             // reader reads the values while the window takes the next key.
             // They are offered when they come, unless a newer key asked
             // again (the reader drops the older answer), the popup was
             // closed or another field took it meanwhile.
             auto found = std::make_shared<QStringList>();
-            const QString type = FieldType;
+            const QString type = state.FieldType;
             if (listReadBehind(
                     ListReader::Suggestions,
                     [q = *query, found](Database &reader) {
@@ -355,7 +355,7 @@ void Main::SubSearchField(bool show)
                         return true;
                     },
                     [this, q = *query, found, type, show](bool ok) {
-                        if (FieldType != type || !db.isOpen())
+                        if (state.FieldType != type || !db.isOpen())
                             return;
                         if (!ok)
                             *found = TypingSuggestions::run(db, q);

@@ -4,6 +4,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
+
 #include "app/KtModuleText.h"
 #include "controls/KtSpinner.h"
 #include "controls/KtSwitch.h"
@@ -30,13 +32,13 @@ KtExtractOCR *Main::makeKtExtractOCR1()
 
 void Main::SubRegisterScanText(const QString &path)
 {
-    if (path.isEmpty() || DicScanPath.contains(path))
+    if (path.isEmpty() || state.DicScanPath.contains(path))
         return;
-    DicScanPath.insert(path, QString());
+    state.DicScanPath.insert(path, QString());
     KtExtractOCR1->AddFile(path);
     // A suggestion for the page will be asked soon: its indexes are
     // brought up to date in the background meanwhile.
-    if (db.isOpen() && SwitchDataAnalysis->Value())
+    if (db.isOpen() && m_entryForm->SwitchDataAnalysis->Value())
         companySuggester()->ready(db);
 }
 
@@ -44,8 +46,8 @@ void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, co
 {
     Q_UNUSED(extractor);
     // A file that has left the page list meanwhile stays forgotten.
-    auto it = DicScanPath.find(path);
-    if (it == DicScanPath.end())
+    auto it = state.DicScanPath.find(path);
+    if (it == state.DicScanPath.end())
         return;
     *it = KtModule::SubClearString(text, true);
     // Only the selected page's text wakes the suggestion.
@@ -64,11 +66,11 @@ void Main::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
 
 void Main::SubTextBusy(bool busy)
 {
-    ProgressOCR->setVisible(busy);
+    m_entryForm->ProgressOCR->setVisible(busy);
     if (busy)
-        ProgressOCR->ON();
+        m_entryForm->ProgressOCR->ON();
     else
-        ProgressOCR->OFF();
+        m_entryForm->ProgressOCR->OFF();
 }
 
 void Main::TimerStartIndex_Action()

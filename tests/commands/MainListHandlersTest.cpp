@@ -224,7 +224,7 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         main->state.DoubleClickOption = c.option;
         main->commands()->KtListItems_DoubleClick(main->KtListItems, 0);
         EXPECT_EQ(main->MainPage->currentIndex(), c.page);
-        EXPECT_EQ(main->RecordEdit ? QStringList{"SubRecordEdit(" + main->RecordID + ")"} : QStringList(), c.reached);
+        EXPECT_EQ(main->state.RecordEdit ? QStringList{"SubRecordEdit(" + main->state.RecordID + ")"} : QStringList(), c.reached);
         EXPECT_EQ(opened.size(), c.opened);
     }
 
@@ -390,8 +390,8 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
     // Edit and Open act on the current document.
     select({docs[0]});
     contextClick(0, "Edit");
-    EXPECT_TRUE(main->RecordEdit);
-    EXPECT_EQ(main->RecordID, a);
+    EXPECT_TRUE(main->state.RecordEdit);
+    EXPECT_EQ(main->state.RecordID, a);
     contextClick(0, "Open");
     EXPECT_EQ(opened.size(), 1);
     // The tag window, not modal.
@@ -442,7 +442,7 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
     KtMsgDialog::queueAnswers({"cancel"});
     dialogs();
     contextClick(rowOf(docs[1]), "Remove");
-    EXPECT_EQ(main->RecordID, b);
+    EXPECT_EQ(main->state.RecordID, b);
     EXPECT_EQ(dialogs().size(), 1);
 
     // A document of the trash: the trash menu.

@@ -40,14 +40,14 @@ TEST_F(MainCommandsTest, EditOpensTheCurrentRowOnlyAndNothingWithoutOne)
         main->MainPage->setCurrentIndex(0);
         main->KtListItems->ListIndex(-1);
         command();
-        EXPECT_FALSE(main->RecordEdit);
+        EXPECT_FALSE(main->state.RecordEdit);
         EXPECT_EQ(main->MainPage->currentIndex(), 0);
 
         // Several selected: the current (first selected) row alone.
         select({docs[1], docs[0]});
         command();
-        EXPECT_TRUE(main->RecordEdit);
-        EXPECT_EQ(main->RecordID, QString::number(docs[0]));
+        EXPECT_TRUE(main->state.RecordEdit);
+        EXPECT_EQ(main->state.RecordID, QString::number(docs[0]));
     }
     // The menu's display entry without a current row: no page change.
     main->MainPage->setCurrentIndex(0);
@@ -95,10 +95,10 @@ TEST_F(MainCommandsTest, DeleteOnTheEntryPageActsOnTheEditedDocumentAlone)
                       + row.section(QLatin1Char(','), 1);
             return byPosition;
         };
-        main->RecordEdit = c.edited >= 0;
-        main->RecordID = c.edited >= 0 ? QString::number(docs[c.edited]) : QString();
+        main->state.RecordEdit = c.edited >= 0;
+        main->state.RecordID = c.edited >= 0 ? QString::number(docs[c.edited]) : QString();
         main->MainPage->setCurrentIndex(2);
-        main->RecordEdit = c.edited >= 0;
+        main->state.RecordEdit = c.edited >= 0;
         main->KtListItems->ListIndex(c.listRow >= 0 ? rowOf(docs[c.listRow]) : -1);
         dialogs();
         KtMsgDialog::queueAnswers({c.answer});

@@ -99,7 +99,7 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
         for (const int i : c.selected)
             selected << docs[i];
         select(selected);
-        main->RecordID = c.designated >= 0 ? QString::number(docs[c.designated]) : QString();
+        main->state.RecordID = c.designated >= 0 ? QString::number(docs[c.designated]) : QString();
         main->MainPage->setCurrentIndex(1);
         clearStamp();
         markList();
@@ -163,22 +163,22 @@ TEST_F(MainCommandsTest, TheDeleteKeyButtonAndEntryPickTheCommandByTheCurrentRow
     };
     // No current row: nothing asked, RecordID untouched.
     main->KtListItems->ListIndex(-1);
-    main->RecordID = "keep";
+    main->state.RecordID = "keep";
     dialogs();
     EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, QString(QChar(8))));
     EXPECT_EQ(asked(), QString());
-    EXPECT_EQ(main->RecordID, "keep");
+    EXPECT_EQ(main->state.RecordID, "keep");
 
     KtMsgDialog::queueAnswers({"cancel", "cancel", "cancel", "cancel"});
     main->KtListItems->ListIndex(rowOf(docs[0]));
     EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, QString(QChar(127))));
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
-    EXPECT_EQ(main->RecordID, QString::number(docs[0]));
+    EXPECT_EQ(main->state.RecordID, QString::number(docs[0]));
 
     main->KtListItems->ListIndex(rowOf(docs[1]));
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierRemove"), main.get()));
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer ce fichier de la corbeille?");
-    EXPECT_EQ(main->RecordID, QString::number(docs[1]));
+    EXPECT_EQ(main->state.RecordID, QString::number(docs[1]));
     main->KtListItems->ListIndex(rowOf(docs[0]));
     main->toolbar()->ButtonDelete_Action(main->toolbar()->ButtonDelete);
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
@@ -240,24 +240,24 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
     select({a, b});
     KtMsgDialog::queueAnswers({"cancel"});
     main->commands()->SubGroupItems();
-    EXPECT_FALSE(main->RecordGroup);
+    EXPECT_FALSE(main->state.RecordGroup);
     EXPECT_EQ(dialogs(), QStringList{"Ask2: Voulez-vous réellement regrouper les 2 enregistrements sélectionnés ? / "
                                      "Les documents seront joints au premier enregistrement de la sélection."});
     // One document: nothing to merge, the mark cleared again.
     select({a});
     KtMsgDialog::queueAnswers({"yes"});
-    main->RecordGroup = true;
+    main->state.RecordGroup = true;
     main->commands()->SubGroupItems();
-    EXPECT_FALSE(main->RecordGroup);
+    EXPECT_FALSE(main->state.RecordGroup);
     // A failing statement: the error, the mark cleared, no entry page.
     failOn(main->db, a);
     select({a, b});
     clearStamp();
     KtMsgDialog::queueAnswers({"yes"});
     main->commands()->SubGroupItems();
-    EXPECT_FALSE(main->RecordGroup);
+    EXPECT_FALSE(main->state.RecordGroup);
     EXPECT_FALSE(stamped());
-    EXPECT_FALSE(main->RecordEdit);
+    EXPECT_FALSE(main->state.RecordEdit);
     stopFailing(main->db);
 
     // Merged: stamped at once, the list read again, the survivor opened.
@@ -266,11 +266,11 @@ TEST_F(MainCommandsTest, MergingOpensTheSurvivorStampedAndClearsTheMarkOnEveryEa
     markList();
     KtMsgDialog::queueAnswers({"yes"});
     main->commands()->SubGroupItems();
-    EXPECT_TRUE(main->RecordGroup);
+    EXPECT_TRUE(main->state.RecordGroup);
     EXPECT_TRUE(stamped());
     EXPECT_TRUE(reloaded());
-    EXPECT_TRUE(main->RecordEdit);
-    EXPECT_EQ(main->RecordID, QString::number(b));
+    EXPECT_TRUE(main->state.RecordEdit);
+    EXPECT_EQ(main->state.RecordID, QString::number(b));
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(rowOf(a), -1);
     EXPECT_EQ(rows(main->db, "SELECT Preview FROM Scan WHERE ItemID=? ORDER BY Page", {b}),
@@ -323,7 +323,7 @@ TEST_F(MainCommandsTest, TrashCommandsOnAReadOnlyArchiveAreToldAndWriteNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         select({docs[c.selected]});
-        main->RecordID = QString::number(docs[c.selected]);
+        main->state.RecordID = QString::number(docs[c.selected]);
         dialogs();
         if (*c.answer)
             KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});

@@ -823,17 +823,17 @@ TEST_F(MainStoreTest, RestoreVoidsAnEditOfTheReplacedArchiveBackupKeepsIt)
     main->databases()->chooseRestoreFile = [&](const QString &) { return backup; };
     const QString id = main->db.scalar(QStringLiteral("SELECT min(ID) FROM Item")).toString();
 
-    main->SubRecordEdit(id);
-    ASSERT_TRUE(main->RecordEdit);
+    main->entryForm()->SubRecordEdit(id);
+    ASSERT_TRUE(main->state.RecordEdit);
     main->entryForm()->FieldCompany->setText(QStringLiteral("Typed before the backup"));
     main->databases()->SubBackupDB();
-    EXPECT_TRUE(main->RecordEdit);
-    EXPECT_EQ(main->RecordID, id);
+    EXPECT_TRUE(main->state.RecordEdit);
+    EXPECT_EQ(main->state.RecordID, id);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Typed before the backup"));
 
     main->databases()->SubRestore();
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
-    EXPECT_FALSE(main->RecordEdit);
+    EXPECT_FALSE(main->state.RecordEdit);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QString());
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
 }

@@ -86,15 +86,15 @@ protected:
         window.entryForm()->PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
         window.entryForm()->PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));
         window.entryForm()->PopupType->setListIndex(0);
-        window.SwitchDataAnalysis->setValue(true);
+        window.entryForm()->SwitchDataAnalysis->setValue(true);
         window.entryForm()->KeyboardNow = [this]() { return modifiers; };
         window.entryForm()->MouseButtonsNow = [this]() { return buttons; };
         window.show();
         window.MainPage->setCurrentIndex(2);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        window.DataNotSaved = false;
-        window.DataManuelChanged = false;
+        window.state.DataNotSaved = false;
+        window.state.DataManuelChanged = false;
     }
     void TearDown() override
     {
@@ -140,7 +140,7 @@ const QString kEscape = QString(QChar(27));
 TEST_F(MainEntryFieldsTest, ACompanyChosenByKeyFillsTheFormFromItsLatestDocument)
 {
     focus(window.entryForm()->FieldCompany);
-    EXPECT_EQ(window.FieldType, QStringLiteral("Company"));
+    EXPECT_EQ(window.state.FieldType, QStringLiteral("Company"));
     QTest::keyClicks(window.entryForm()->FieldCompany, QStringLiteral("ac"));
     ASSERT_FALSE(window.entryForm()->KtSearchResult1->isHidden());
     EXPECT_EQ(rows(), QStringList({"Acme", "Acorn 50%"}));
@@ -150,8 +150,8 @@ TEST_F(MainEntryFieldsTest, ACompanyChosenByKeyFillsTheFormFromItsLatestDocument
     EXPECT_EQ(window.entryForm()->KtSearchResult1->pos(), under);
     EXPECT_EQ(window.entryForm()->KtSearchResult1->width(), window.entryForm()->FieldCompany->width() + 36);
     // Typing a company counts as typed by hand, yet the filling runs.
-    EXPECT_TRUE(window.DataManuelChanged);
-    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.state.DataManuelChanged);
+    EXPECT_TRUE(window.state.DataNotSaved);
 
     EXPECT_TRUE(key(window.entryForm()->FieldCompany, kUp));
     EXPECT_EQ(window.entryForm()->KtSearchResult1->ListIndex(), 0);
@@ -166,14 +166,14 @@ TEST_F(MainEntryFieldsTest, ACompanyChosenByKeyFillsTheFormFromItsLatestDocument
     EXPECT_EQ(window.entryForm()->FieldReference->selectedText(), QStringLiteral("Invoice 7"));
     EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
     // The filled form still lets a later company fill it again.
-    EXPECT_FALSE(window.DataManuelChanged);
+    EXPECT_FALSE(window.state.DataManuelChanged);
 
     // A category changed by hand stops the filling: Tab with the only
     // suggestion takes it and moves on, the rest stays.
     focus(window.entryForm()->FieldCategory);
     window.entryForm()->FieldCategory->lineEdit()->selectAll();
     QTest::keyClicks(window.entryForm()->FieldCategory->lineEdit(), QStringLiteral("Mine"));
-    EXPECT_TRUE(window.DataManuelChanged);
+    EXPECT_TRUE(window.state.DataManuelChanged);
     focus(window.entryForm()->FieldCompany);
     window.entryForm()->FieldCompany->clear();
     QTest::keyClicks(window.entryForm()->FieldCompany, QStringLiteral("corn"));
@@ -193,7 +193,7 @@ TEST_F(MainEntryFieldsTest, PopupKeysTakeOrKeepTheTypedText)
     EXPECT_FALSE(key(window.entryForm()->FieldCompany, kReturn));
     EXPECT_FALSE(key(window.entryForm()->FieldCompany, kTab));
 
-    window.SwitchDataAnalysis->setValue(false);
+    window.entryForm()->SwitchDataAnalysis->setValue(false);
     QTest::keyClicks(window.entryForm()->FieldCompany, QStringLiteral("Ac"));
     ASSERT_EQ(window.entryForm()->KtSearchResult1->ListCount(), 2);
     // Return with nothing highlighted keeps the text and closes.
@@ -232,7 +232,7 @@ TEST_F(MainEntryFieldsTest, PopupKeysTakeOrKeepTheTypedText)
     // The reference offers the company's references; Tab goes to the date.
     window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
     focus(window.entryForm()->FieldReference);
-    EXPECT_EQ(window.FieldType, QStringLiteral("Reference"));
+    EXPECT_EQ(window.state.FieldType, QStringLiteral("Reference"));
     QTest::keyClicks(window.entryForm()->FieldReference, QStringLiteral("inv"));
     EXPECT_EQ(rows(), QStringList({"Invoice 6", "Invoice 7"}));
     EXPECT_TRUE(key(window.entryForm()->FieldReference, kDown));
@@ -256,7 +256,7 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
 {
     ComboBox *field = window.entryForm()->FieldCategory;
     focus(field);
-    EXPECT_EQ(window.FieldType, QStringLiteral("Category"));
+    EXPECT_EQ(window.state.FieldType, QStringLiteral("Category"));
     // Hidden popup: arrows taken, Shift+Tab to the detail.
     EXPECT_TRUE(key(field, kUp));
     EXPECT_FALSE(key(field, kTab));
@@ -279,14 +279,14 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
     };
     EXPECT_FALSE(window.entryForm()->FieldCategory_MouseDown(field, field->width() - 20, 5));
     EXPECT_TRUE(offered.isEmpty());
-    window.DataNotSaved = false;
-    window.DataManuelChanged = false;
+    window.state.DataNotSaved = false;
+    window.state.DataManuelChanged = false;
     EXPECT_TRUE(window.entryForm()->FieldCategory_MouseDown(field, field->width() - 19, 5));
     QApplication::processEvents();
     EXPECT_EQ(offered, QStringList({"Energy", "Home & Garden", "Old"}));
     EXPECT_EQ(field->Text(), QStringLiteral("Home & Garden"));
-    EXPECT_TRUE(window.DataNotSaved);
-    EXPECT_TRUE(window.DataManuelChanged);
+    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataManuelChanged);
     EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
 
     // A disabled field takes no click.
@@ -310,71 +310,71 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
     EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
 
     // Written by a suggestion: not saved, but no hand change.
-    window.DataManuelChanged = true;
-    window.AutoCompleteInUse = true;
+    window.state.DataManuelChanged = true;
+    window.state.AutoCompleteInUse = true;
     field->setEditText(QStringLiteral("Old"));
-    window.AutoCompleteInUse = false;
-    EXPECT_FALSE(window.DataManuelChanged);
+    window.state.AutoCompleteInUse = false;
+    EXPECT_FALSE(window.state.DataManuelChanged);
 }
 
 TEST_F(MainEntryFieldsTest, DatesReadTypedTextsAndFillTodayOnTab)
 {
     ComboBox *date = window.entryForm()->FieldDate;
     focus(date);
-    EXPECT_EQ(window.FieldType, QStringLiteral("Date"));
+    EXPECT_EQ(window.state.FieldType, QStringLiteral("Date"));
     // Letters and the up arrow are refused; digits and separators pass.
-    EXPECT_TRUE(window.FieldDate_KeyDown(date, QStringLiteral("a")));
-    EXPECT_TRUE(window.FieldDate_KeyDown(date, kUp));
-    EXPECT_FALSE(window.FieldDate_KeyDown(date, QStringLiteral("5")));
+    EXPECT_TRUE(window.entryForm()->FieldDate_KeyDown(date, QStringLiteral("a")));
+    EXPECT_TRUE(window.entryForm()->FieldDate_KeyDown(date, kUp));
+    EXPECT_FALSE(window.entryForm()->FieldDate_KeyDown(date, QStringLiteral("5")));
     modifiers = Qt::ControlModifier; // a paste is no typing
-    EXPECT_FALSE(window.FieldDate_KeyDown(date, QStringLiteral("v")));
+    EXPECT_FALSE(window.entryForm()->FieldDate_KeyDown(date, QStringLiteral("v")));
     modifiers = Qt::NoModifier;
 
     QTest::keyClicks(date->lineEdit(), QStringLiteral("010234"));
-    ASSERT_TRUE(window.InvoiceDate.has_value());
-    EXPECT_EQ(window.InvoiceDate->date(), QDate(2034, 2, 1));
+    ASSERT_TRUE(window.entryForm()->InvoiceDate.has_value());
+    EXPECT_EQ(window.entryForm()->InvoiceDate->date(), QDate(2034, 2, 1));
     EXPECT_EQ(window.entryForm()->LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
     EXPECT_FALSE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
     EXPECT_EQ(date->Text(), QStringLiteral("010234"));
-    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved);
 
     // Leaving writes the four-digit form and hides the hint.
     focus(window.entryForm()->FieldDate2);
     EXPECT_EQ(date->Text(), QStringLiteral("01.02.2034"));
     EXPECT_TRUE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
-    EXPECT_EQ(window.FieldType, QStringLiteral("Date2"));
+    EXPECT_EQ(window.state.FieldType, QStringLiteral("Date2"));
 
     // No date: none, the text stays, the hint keeps what it showed.
     date->setEditText(QStringLiteral("010234"));
     EXPECT_FALSE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
     date->setEditText(QStringLiteral("01.02.20345"));
-    EXPECT_FALSE(window.InvoiceDate.has_value());
+    EXPECT_FALSE(window.entryForm()->InvoiceDate.has_value());
     EXPECT_EQ(date->Text(), QStringLiteral("01.02.20345"));
     EXPECT_FALSE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
     EXPECT_EQ(window.entryForm()->LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
-    window.FieldDate_LostFocus(date);
+    window.entryForm()->FieldDate_LostFocus(date);
     EXPECT_EQ(date->Text(), QStringLiteral("01.02.20345"));
 
     // Empty and left by Tab: today; left by a press elsewhere: empty.
     date->setEditText(QString());
     buttons = Qt::LeftButton;
-    window.FieldDate_LostFocus(date);
+    window.entryForm()->FieldDate_LostFocus(date);
     EXPECT_TRUE(date->Text().isEmpty());
     buttons = Qt::NoButton;
-    window.FieldDate_LostFocus(date);
+    window.entryForm()->FieldDate_LostFocus(date);
     EXPECT_EQ(date->Text(), KtDate::AutoDate(QDate::currentDate(), true));
-    ASSERT_TRUE(window.InvoiceDate.has_value());
-    EXPECT_EQ(window.InvoiceDate->date(), QDate::currentDate());
+    ASSERT_TRUE(window.entryForm()->InvoiceDate.has_value());
+    EXPECT_EQ(window.entryForm()->InvoiceDate->date(), QDate::currentDate());
     // The second date stays empty; the contract date fills as the first.
-    window.FieldDate2_LostFocus(window.entryForm()->FieldDate2);
+    window.entryForm()->FieldDate2_LostFocus(window.entryForm()->FieldDate2);
     EXPECT_TRUE(window.entryForm()->FieldDate2->Text().isEmpty());
-    window.FieldDateContract_LostFocus(window.entryForm()->FieldDateContract);
+    window.entryForm()->FieldDateContract_LostFocus(window.entryForm()->FieldDateContract);
     EXPECT_EQ(window.entryForm()->FieldDateContract->Text(), KtDate::AutoDate(QDate::currentDate(), true));
 
     // The contract mark shows OK only while its field shows.
     window.entryForm()->PopupContract->setListIndex(0);
-    window.PopupContract_Change(window.entryForm()->PopupContract);
-    EXPECT_TRUE(window.ContractDate.has_value());
+    window.entryForm()->PopupContract_Change(window.entryForm()->PopupContract);
+    EXPECT_TRUE(window.entryForm()->ContractDate.has_value());
     EXPECT_FALSE(window.entryForm()->FieldDateContract->isVisible());
 }
 
@@ -434,7 +434,7 @@ TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
     QListWidget *list = window.entryForm()->KtSearchResult1->ListSearch();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     ASSERT_TRUE(list->hasFocus());
-    window.DataNotSaved = false;
+    window.state.DataNotSaved = false;
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
@@ -451,8 +451,8 @@ TEST_F(MainEntryFieldsTest, ACalendarTakenOverByTheSecondDateGivesItsDayThereOnl
     first->setEditText(QStringLiteral("03.03.2025"));
     second->setEditText(QStringLiteral("10.09.2025"));
     // Not on the arrow: the field handles the press.
-    EXPECT_FALSE(window.FieldDate_MouseDown(first, first->width() - 20, 5));
-    EXPECT_FALSE(window.FieldDate_MouseDown(first, first->width() - 5, 0));
+    EXPECT_FALSE(window.entryForm()->FieldDate_MouseDown(first, first->width() - 20, 5));
+    EXPECT_FALSE(window.entryForm()->FieldDate_MouseDown(first, first->width() - 5, 0));
     EXPECT_FALSE(window.KtCalender1->isVisible());
 
     bool secondReturned = false;
@@ -460,23 +460,23 @@ TEST_F(MainEntryFieldsTest, ACalendarTakenOverByTheSecondDateGivesItsDayThereOnl
         EXPECT_TRUE(window.KtCalender1->isVisible());
         EXPECT_EQ(window.KtCalender1->Tag, 1);
         // The same arrow again returns at once.
-        EXPECT_TRUE(window.FieldDate_MouseDown(first, first->width() - 5, 5));
+        EXPECT_TRUE(window.entryForm()->FieldDate_MouseDown(first, first->width() - 5, 5));
         QTimer::singleShot(0, [&]() {
             EXPECT_EQ(window.KtCalender1->Tag, 2);
             QTest::qWait(30);
             QTest::mouseClick(window.KtCalender1->CanvasJour(16), Qt::LeftButton, {}, QPoint(17, 12));
         });
-        EXPECT_TRUE(window.FieldDate2_MouseDown(second, second->width() - 5, 5));
+        EXPECT_TRUE(window.entryForm()->FieldDate2_MouseDown(second, second->width() - 5, 5));
         secondReturned = true;
     });
-    EXPECT_TRUE(window.FieldDate_MouseDown(first, first->width() - 5, 5));
+    EXPECT_TRUE(window.entryForm()->FieldDate_MouseDown(first, first->width() - 5, 5));
     EXPECT_TRUE(secondReturned);
     // September 2025 starts in cell 0: cell 16 is the 17th.
     EXPECT_EQ(second->Text(), QStringLiteral("17.09.2025"));
-    ASSERT_TRUE(window.InvoiceDate2.has_value());
-    EXPECT_EQ(window.InvoiceDate2->date(), QDate(2025, 9, 17));
+    ASSERT_TRUE(window.entryForm()->InvoiceDate2.has_value());
+    EXPECT_EQ(window.entryForm()->InvoiceDate2->date(), QDate(2025, 9, 17));
     EXPECT_EQ(first->Text(), QStringLiteral("03.03.2025"));
-    EXPECT_EQ(window.InvoiceDate->date(), QDate(2025, 3, 3));
+    EXPECT_EQ(window.entryForm()->InvoiceDate->date(), QDate(2025, 3, 3));
 }
 
 TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
@@ -484,20 +484,20 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     KtTags *tags = window.tags()->KtTags1;
     window.tags()->Var_Tags = QStringList({"Invoice", "Tax"});
     focus(tags);
-    EXPECT_EQ(window.FieldType, QStringLiteral("Tags"));
+    EXPECT_EQ(window.state.FieldType, QStringLiteral("Tags"));
     EXPECT_FALSE(window.entryForm()->KtSearchResult1->isHidden());
 
     // Typed "invoice" with "Invoice" offered: Return takes its letter case.
     QTest::keyClicks(tags, QStringLiteral("invoice"));
-    EXPECT_TRUE(window.DataManuelChanged);
+    EXPECT_TRUE(window.state.DataManuelChanged);
     ASSERT_EQ(rows(), QStringList({"Invoice"}));
-    window.DataManuelChanged = false;
-    window.DataNotSaved = false;
+    window.state.DataManuelChanged = false;
+    window.state.DataNotSaved = false;
     QTest::keyClick(tags, Qt::Key_Return);
     EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Invoice"));
     EXPECT_TRUE(window.tags()->SubTagsTyped().isEmpty());
-    EXPECT_TRUE(window.DataNotSaved);
-    EXPECT_TRUE(window.DataManuelChanged);
+    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataManuelChanged);
 
     // Down highlights; Tab adds it, closes and goes to the company.
     QTest::keyClicks(tags, QStringLiteral("t"));
@@ -555,12 +555,12 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     window.tags()->KtTags1_ContextualMenu(tags);
     EXPECT_EQ(window.tags()->SubTagsTyped(), QStringLiteral("line one line two is long enough"));
     tags->model().TagsSelected[0] = true;
-    window.DataManuelChanged = false;
+    window.state.DataManuelChanged = false;
     pick = QStringLiteral("Del");
     window.tags()->KtTags1_ContextualMenu(tags);
     EXPECT_EQ(items, QStringList({"Paste", "Del"}));
     EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Tax"));
-    EXPECT_TRUE(window.DataManuelChanged);
+    EXPECT_TRUE(window.state.DataManuelChanged);
 }
 
 TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
@@ -568,32 +568,32 @@ TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
     window.sourceList()->Var_Color.insert(QStringLiteral("WA"), QColor(200, 30, 30));
     window.sourceList()->Var_Book.insert(QStringLiteral("WA"), QStringLiteral("Garanties"));
     window.entryForm()->CheckWarranty->setChecked(true);
-    window.DataNotSaved = false;
+    window.state.DataNotSaved = false;
     window.entryForm()->PopupType->setListIndex(2);
-    EXPECT_EQ(window.DocType, QStringLiteral("WA"));
-    EXPECT_EQ(window.DocColor, QColor(200, 30, 30));
+    EXPECT_EQ(window.state.DocType, QStringLiteral("WA"));
+    EXPECT_EQ(window.state.DocColor, QColor(200, 30, 30));
     EXPECT_FALSE(window.entryForm()->CheckWarranty->isChecked());
     EXPECT_FALSE(window.entryForm()->FieldWarranty->isEnabled());
     EXPECT_EQ(window.entryForm()->TextTitle->text(), Languages::Cons_AddIn() + QStringLiteral(" ") + window.sourceList()->SubFolderText("WA"));
-    EXPECT_TRUE(window.DataNotSaved);
-    EXPECT_TRUE(window.DataManuelChanged);
+    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataManuelChanged);
 
     // No colour of its own: the colour stays; editing: the title says so;
     // chosen by the suggestion: no hand change.
-    window.RecordEdit = true;
-    window.AutoCompleteInUse = true;
+    window.state.RecordEdit = true;
+    window.state.AutoCompleteInUse = true;
     window.entryForm()->PopupType->setListIndex(1);
-    window.AutoCompleteInUse = false;
-    EXPECT_EQ(window.DocType, QStringLiteral("RE"));
-    EXPECT_EQ(window.DocColor, QColor(200, 30, 30));
+    window.state.AutoCompleteInUse = false;
+    EXPECT_EQ(window.state.DocType, QStringLiteral("RE"));
+    EXPECT_EQ(window.state.DocColor, QColor(200, 30, 30));
     EXPECT_EQ(window.entryForm()->TextTitle->text(), Languages::Cons_Edit());
-    EXPECT_FALSE(window.DataManuelChanged);
+    EXPECT_FALSE(window.state.DataManuelChanged);
 
     // The add-book row opens the sheet later and keeps the book.
     window.entryForm()->PopupType->AddSeparator();
     window.entryForm()->PopupType->AddRow(Languages::Cons_AddFolder(), QStringLiteral("AddNew"));
     window.entryForm()->PopupType->setListIndex(window.entryForm()->PopupType->ListCount() - 1);
-    EXPECT_EQ(window.DocType, QStringLiteral("RE"));
+    EXPECT_EQ(window.state.DocType, QStringLiteral("RE"));
     EXPECT_TRUE(window.tags()->TimerOpenWinAddFolder->isActive());
     window.tags()->TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
 }
@@ -602,11 +602,11 @@ TEST_F(MainEntryFieldsTest, DetailTabAndLinks)
 {
     TextArea *detail = window.entryForm()->TextAreaDetail;
     focus(detail);
-    EXPECT_TRUE(window.TextAreaDetailHasFocus);
+    EXPECT_TRUE(window.entryForm()->TextAreaDetailHasFocus);
     QTest::keyClick(detail, Qt::Key_Tab);
     EXPECT_TRUE(window.entryForm()->FieldCategory->isAncestorOf(QApplication::focusWidget())
                 || QApplication::focusWidget() == window.entryForm()->FieldCategory);
-    EXPECT_FALSE(window.TextAreaDetailHasFocus);
+    EXPECT_FALSE(window.entryForm()->TextAreaDetailHasFocus);
     EXPECT_FALSE(detail->toPlainText().contains(QLatin1Char('\t')));
 
     detail->setText(QStringLiteral("Contract at https://acme.example/c and file:///etc/passwd"));
@@ -632,26 +632,26 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     window.entryForm()->PopupType->setListIndex(1);
     window.entryForm()->PopupContract->setListIndex(3);
     window.entryForm()->TextAreaDetail->setText(QStringLiteral("note"));
-    EXPECT_TRUE(window.SubFieldMemoWanted());
-    window.SubUpdateFieldMemo();
-    ASSERT_TRUE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
-    EXPECT_EQ(window.DicFieldAdd.value(QStringLiteral("NoFile"))->Type, QStringLiteral("Quittances"));
+    EXPECT_TRUE(window.entryForm()->SubFieldMemoWanted());
+    window.entryForm()->SubUpdateFieldMemo();
+    ASSERT_TRUE(window.entryForm()->DicFieldAdd.contains(QStringLiteral("NoFile")));
+    EXPECT_EQ(window.entryForm()->DicFieldAdd.value(QStringLiteral("NoFile"))->Type, QStringLiteral("Quittances"));
 
     // One file arrives: with the setting on, the memo moves to it.
     window.pageList()->ListScan->AddRow(QStringLiteral("a.pdf"));
     window.pageList()->ListScan->setCell(0, 1, QStringLiteral("/scan/a.pdf"));
-    window.SubMoveNoFileMemo();
-    EXPECT_TRUE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
+    window.entryForm()->SubMoveNoFileMemo();
+    EXPECT_TRUE(window.entryForm()->DicFieldAdd.contains(QStringLiteral("NoFile")));
     window.state.KeepEnteredData = true;
-    window.SubMoveNoFileMemo();
-    EXPECT_FALSE(window.DicFieldAdd.contains(QStringLiteral("NoFile")));
-    ASSERT_TRUE(window.DicFieldAdd.contains(QStringLiteral("/scan/a.pdf")));
+    window.entryForm()->SubMoveNoFileMemo();
+    EXPECT_FALSE(window.entryForm()->DicFieldAdd.contains(QStringLiteral("NoFile")));
+    ASSERT_TRUE(window.entryForm()->DicFieldAdd.contains(QStringLiteral("/scan/a.pdf")));
 
     // Stored under the selected row's path, the second time replacing.
     window.pageList()->ListScan->setListIndex(0);
     window.entryForm()->FieldCompany->setText(QStringLiteral("Acme AG"));
-    window.SubUpdateFieldMemo();
-    EXPECT_EQ(window.DicFieldAdd.size(), 1);
+    window.entryForm()->SubUpdateFieldMemo();
+    EXPECT_EQ(window.entryForm()->DicFieldAdd.size(), 1);
 
     // Emptied and put back: every field, in its own form.
     window.entryForm()->FieldCompany->clear();
@@ -660,12 +660,12 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     window.entryForm()->PopupType->setListIndex(0);
     window.entryForm()->PopupContract->setListIndex(0);
     window.entryForm()->TextAreaDetail->setText(QString());
-    EXPECT_FALSE(window.SubFieldMemoWanted());
-    EXPECT_FALSE(window.SubRestoreFieldMemo(QStringLiteral("/scan/b.pdf")));
-    EXPECT_TRUE(window.SubRestoreFieldMemo(QStringLiteral("/scan/a.pdf")));
+    EXPECT_FALSE(window.entryForm()->SubFieldMemoWanted());
+    EXPECT_FALSE(window.entryForm()->SubRestoreFieldMemo(QStringLiteral("/scan/b.pdf")));
+    EXPECT_TRUE(window.entryForm()->SubRestoreFieldMemo(QStringLiteral("/scan/a.pdf")));
     EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acme AG"));
     EXPECT_EQ(window.entryForm()->FieldDate->Text(), QStringLiteral("01.02.2034"));
-    EXPECT_EQ(window.InvoiceDate->date(), QDate(2034, 2, 1));
+    EXPECT_EQ(window.entryForm()->InvoiceDate->date(), QDate(2034, 2, 1));
     EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Power"));
     EXPECT_EQ(window.entryForm()->PopupType->ListIndex(), 1);
     EXPECT_EQ(window.entryForm()->PopupContract->ListIndex(), 3);
@@ -689,7 +689,7 @@ TEST_F(MainEntryFieldsTest, CaptionsRenamePerArchive)
     window.entryForm()->LabelCompany_Action(window.entryForm()->LabelCompany);
     EXPECT_EQ(stored(QStringLiteral("#LabelCompany")), QStringLiteral("Supplier"));
     EXPECT_EQ(window.Var_Company, QStringLiteral("Supplier"));
-    EXPECT_EQ(window.LabelCheckCompagny->text(), QStringLiteral("Supplier"));
+    EXPECT_EQ(window.entryForm()->LabelCheckCompagny->text(), QStringLiteral("Supplier"));
 
     // The default in another case leaves no row; the company keeps its own.
     window.entryForm()->LabelDate2->setValue(Languages::Cons_Date().toUpper() + QStringLiteral(" 2"));
@@ -770,7 +770,7 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
             c->setEditText(QString());
         for (TextField *f : {window.entryForm()->FieldCompany, window.entryForm()->FieldReference, window.entryForm()->FieldAmount})
             f->clear();
-        window.DataManuelChanged = false;
+        window.state.DataManuelChanged = false;
         savePicture(&window, QStringLiteral("empty"), dark);
 
         focus(window.entryForm()->FieldCompany);
@@ -794,10 +794,10 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
 
         window.entryForm()->FieldCompany->clear();
         window.entryForm()->FieldDate->setEditText(QString());
-        window.SubSaveCheckEnable();
-        window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
+        window.entryForm()->SubSaveCheckEnable();
+        window.entryForm()->CanvasFloppy_MouseEnter(window.entryForm()->CanvasFloppy);
         savePicture(&window, QStringLiteral("save-check-bubble"), dark);
-        window.CanvasFloppy_MouseExit(window.CanvasFloppy);
+        window.entryForm()->CanvasFloppy_MouseExit(window.entryForm()->CanvasFloppy);
 
         const auto shootMenu = [&](const QString &state) {
             return [&, state](QMenu *menu) -> QAction * {
@@ -811,15 +811,15 @@ TEST_F(MainEntryFieldsTest, PicturesOfTheForm)
         window.entryForm()->CategoryMenuChooser = shootMenu(QStringLiteral("category-menu"));
         window.entryForm()->FieldCategory_MouseDown(window.entryForm()->FieldCategory, window.entryForm()->FieldCategory->width() - 5, 5);
         window.entryForm()->CheckWarranty->setChecked(true);
-        window.WarrantyMenuChooser = shootMenu(QStringLiteral("warranty-menu"));
-        window.FieldWarranty_MouseDown(window.entryForm()->FieldWarranty, window.entryForm()->FieldWarranty->width() - 5, 5);
+        window.entryForm()->WarrantyMenuChooser = shootMenu(QStringLiteral("warranty-menu"));
+        window.entryForm()->FieldWarranty_MouseDown(window.entryForm()->FieldWarranty, window.entryForm()->FieldWarranty->width() - 5, 5);
 
         QTimer::singleShot(0, [&]() {
             QTest::qWait(200); // faded in
             savePicture(&window, QStringLiteral("calendar-open"), dark);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        window.FieldDate_MouseDown(window.entryForm()->FieldDate, window.entryForm()->FieldDate->width() - 5, 5);
+        window.entryForm()->FieldDate_MouseDown(window.entryForm()->FieldDate, window.entryForm()->FieldDate->width() - 5, 5);
         QTest::qWait(200);
         window.tags()->SubTagsSetValue(QString());
         window.entryForm()->TextAreaDetail->setText(QString());

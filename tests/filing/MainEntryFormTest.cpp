@@ -52,75 +52,75 @@ TEST_F(MainEntryFormTest, WheelAndFocusScrollTheFieldsInSteps)
     bar->show();
 
     // Past the maximum it stops there; every field moves up 8 pixels a step.
-    window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, 5);
+    window.entryForm()->CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, 5);
     EXPECT_EQ(bar->value(), 3);
-    EXPECT_EQ(window.ScrollPos, 24);
+    EXPECT_EQ(window.entryForm()->ScrollPos, 24);
     EXPECT_EQ(window.entryForm()->FieldCompany->y(), companyTop - 24);
 
     // The open calendar swallows the wheel.
     window.KtCalender1->show();
-    EXPECT_TRUE(window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -5));
+    EXPECT_TRUE(window.entryForm()->CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -5));
     EXPECT_EQ(bar->value(), 3);
     window.KtCalender1->hide();
 
-    window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -1);
+    window.entryForm()->CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -1);
     EXPECT_EQ(window.entryForm()->FieldCompany->y(), companyTop - 16);
-    window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -9);
+    window.entryForm()->CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, -9);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(window.entryForm()->FieldCompany->y(), companyTop);
 
     // A field high enough in a tall panel brings the form back to the top.
     bar->setValue(3);
     window.entryForm()->RoundRectangleAdd->resize(window.entryForm()->RoundRectangleAdd->width(), 537);
-    window.SubScrollIntoView(window.entryForm()->FieldCompany);
+    window.entryForm()->SubScrollIntoView(window.entryForm()->FieldCompany);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(window.entryForm()->FieldCompany->y(), companyTop);
 
     // Hidden, the bar takes no wheel.
     bar->hide();
-    EXPECT_FALSE(window.CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, 2));
+    EXPECT_FALSE(window.entryForm()->CanvasScroll_MouseWheel(window.entryForm()->CanvasScroll, 10, 10, 0, 2));
     EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(MainEntryFormTest, PressBesideTheFieldsEndsTagTypingOnly)
 {
     for (const QString &typing : {QStringLiteral("Company"), QStringLiteral("Tags")}) {
-        window.FieldType = typing;
+        window.state.FieldType = typing;
         window.entryForm()->KtSearchResult1->show();
-        EXPECT_FALSE(window.RoundRectangleAdd_MouseDown(window.entryForm()->RoundRectangleAdd, 4, 4));
+        EXPECT_FALSE(window.entryForm()->RoundRectangleAdd_MouseDown(window.entryForm()->RoundRectangleAdd, 4, 4));
         EXPECT_FALSE(window.entryForm()->KtSearchResult1->isVisible()) << typing.toStdString();
-        EXPECT_EQ(window.FieldType, typing == QLatin1String("Tags") ? QString() : typing);
+        EXPECT_EQ(window.state.FieldType, typing == QLatin1String("Tags") ? QString() : typing);
     }
 }
 
 TEST_F(MainEntryFormTest, SaveFollowsTheFormAndTheBubbleShowsOnlyWhileItIsOff)
 {
-    window.SubSaveCheckEnable();
-    EXPECT_FALSE(window.ButtonSave->isEnabled());
-    window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
-    EXPECT_TRUE(window.CanvasSaveInfo->isVisible());
-    window.CanvasFloppy_MouseExit(window.CanvasFloppy);
-    EXPECT_FALSE(window.CanvasSaveInfo->isVisible());
+    window.entryForm()->SubSaveCheckEnable();
+    EXPECT_FALSE(window.entryForm()->ButtonSave->isEnabled());
+    window.entryForm()->CanvasFloppy_MouseEnter(window.entryForm()->CanvasFloppy);
+    EXPECT_TRUE(window.entryForm()->CanvasSaveInfo->isVisible());
+    window.entryForm()->CanvasFloppy_MouseExit(window.entryForm()->CanvasFloppy);
+    EXPECT_FALSE(window.entryForm()->CanvasSaveInfo->isVisible());
 
     window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
     window.entryForm()->FieldReference->setText(QStringLiteral("Invoice"));
     window.entryForm()->FieldDate->setEditText(QStringLiteral("14/12/2026"));
-    window.InvoiceDate = QDateTime(QDate(2026, 12, 14), QTime());
+    window.entryForm()->InvoiceDate = QDateTime(QDate(2026, 12, 14), QTime());
     window.pageList()->ListScan->AddRow(QStringLiteral("scan.pdf"));
-    window.SubSaveCheckEnable();
-    EXPECT_FALSE(window.ButtonSave->isEnabled()) << "no page ticked";
+    window.entryForm()->SubSaveCheckEnable();
+    EXPECT_FALSE(window.entryForm()->ButtonSave->isEnabled()) << "no page ticked";
     window.pageList()->ListScan->setCellCheck(0, 0, true);
-    window.SubSaveCheckEnable();
-    EXPECT_TRUE(window.ButtonSave->isEnabled());
-    window.CanvasFloppy_MouseEnter(window.CanvasFloppy);
-    EXPECT_FALSE(window.CanvasSaveInfo->isVisible());
+    window.entryForm()->SubSaveCheckEnable();
+    EXPECT_TRUE(window.entryForm()->ButtonSave->isEnabled());
+    window.entryForm()->CanvasFloppy_MouseEnter(window.entryForm()->CanvasFloppy);
+    EXPECT_FALSE(window.entryForm()->CanvasSaveInfo->isVisible());
 
     window.entryForm()->PopupContract->setListIndex(2);
-    window.SubSaveCheckEnable();
-    EXPECT_FALSE(window.ButtonSave->isEnabled()) << "contract kind 2 wants its date";
+    window.entryForm()->SubSaveCheckEnable();
+    EXPECT_FALSE(window.entryForm()->ButtonSave->isEnabled()) << "contract kind 2 wants its date";
     window.entryForm()->PopupContract->setListIndex(4);
-    window.SubSaveCheckEnable();
-    EXPECT_TRUE(window.ButtonSave->isEnabled());
+    window.entryForm()->SubSaveCheckEnable();
+    EXPECT_TRUE(window.entryForm()->ButtonSave->isEnabled());
 }
 
 TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
@@ -136,24 +136,24 @@ TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
     };
     for (const Case &c : cases) {
         window.MainPage->setCurrentIndex(2);
-        window.DataNotSaved = true;
+        window.state.DataNotSaved = true;
         window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
         KtMsgDialog::resetScript();
         KtMsgDialog::queueAnswers(c.answer.isEmpty() ? QStringList() : QStringList{c.answer});
         const QString how = QLatin1String(c.how);
         if (how == QLatin1String("click")) {
-            QTest::mouseClick(window.ButtonCancel, Qt::LeftButton);
+            QTest::mouseClick(window.entryForm()->ButtonCancel, Qt::LeftButton);
         } else if (how == QLatin1String("escape")) {
             window.entryForm()->FieldCompany->setFocus();
             QTest::keyClick(window.entryForm()->FieldCompany, Qt::Key_Escape);
         } else {
-            window.ButtonAddClose_Action(nullptr);
+            window.entryForm()->ButtonAddClose_Action(nullptr);
         }
         const auto asked = KtMsgDialog::shownDialogs();
         EXPECT_EQ(asked.size(), how == QLatin1String("click") ? 0 : 1) << c.how;
         EXPECT_EQ(window.MainPage->currentIndex(), c.leaves ? 0 : 2) << c.how << " " << c.answer.toStdString();
         if (!c.leaves) {
-            EXPECT_TRUE(window.DataNotSaved);
+            EXPECT_TRUE(window.state.DataNotSaved);
             EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
         }
     }
@@ -161,11 +161,11 @@ TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
 
 TEST_F(MainEntryFormTest, AFailedSaveOfAnEditKeepsFormAndPage)
 {
-    window.RecordEdit = true;
+    window.state.RecordEdit = true;
     window.pageList()->KtCheckNoFile->setValue(true);
     window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
-    window.ButtonSave->setEnabled(true);
-    window.ButtonSave_Action(window.ButtonSave);
+    window.entryForm()->ButtonSave->setEnabled(true);
+    window.entryForm()->ButtonSave_Action(window.entryForm()->ButtonSave);
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
     EXPECT_TRUE(window.pageList()->KtCheckNoFile->Value());
     EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
@@ -177,32 +177,32 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
     ComboBox *field = window.entryForm()->FieldWarranty;
     EXPECT_FALSE(field->isEnabled());
     window.entryForm()->CheckWarranty->setChecked(true);
-    window.CheckWarranty_Action(window.entryForm()->CheckWarranty);
+    window.entryForm()->CheckWarranty_Action(window.entryForm()->CheckWarranty);
     EXPECT_TRUE(field->isEnabled());
     EXPECT_TRUE(window.entryForm()->LabelMonth->isEnabled());
-    EXPECT_FALSE(window.DataNotSaved);
+    EXPECT_FALSE(window.state.DataNotSaved);
 
     // The arrow button is the rightmost 20 pixels only.
     int menus = 0;
     QString chosenText = QStringLiteral("2 ans");
-    window.WarrantyMenuChooser = [&](QMenu *menu) -> QAction * {
+    window.entryForm()->WarrantyMenuChooser = [&](QMenu *menu) -> QAction * {
         ++menus;
         for (QAction *a : menu->actions())
             if (a->text() == chosenText)
                 return a;
         return nullptr;
     };
-    EXPECT_FALSE(window.FieldWarranty_MouseDown(field, field->width() - 20, 5));
+    EXPECT_FALSE(window.entryForm()->FieldWarranty_MouseDown(field, field->width() - 20, 5));
     EXPECT_EQ(menus, 0);
-    EXPECT_TRUE(window.FieldWarranty_MouseDown(field, field->width() - 19, 5));
+    EXPECT_TRUE(window.entryForm()->FieldWarranty_MouseDown(field, field->width() - 19, 5));
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(field->currentText(), QStringLiteral("24"));
     EXPECT_EQ(window.entryForm()->LabelMonth->text(), QStringLiteral("2 ans"));
-    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved);
 
     // Dismissed: nothing changes.
     chosenText = QStringLiteral("none");
-    EXPECT_TRUE(window.FieldWarranty_MouseDown(field, field->width() - 1, 5));
+    EXPECT_TRUE(window.entryForm()->FieldWarranty_MouseDown(field, field->width() - 1, 5));
     EXPECT_EQ(field->currentText(), QStringLiteral("24"));
 
     field->setEditText(QStringLiteral("30"));
@@ -210,12 +210,12 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
     field->setEditText(QString());
     EXPECT_EQ(window.entryForm()->LabelMonth->text(), QStringLiteral("Indéterminée"));
 
-    window.DataNotSaved = false;
+    window.state.DataNotSaved = false;
     window.entryForm()->CheckWarranty->setChecked(false);
-    window.CheckWarranty_Action(window.entryForm()->CheckWarranty);
+    window.entryForm()->CheckWarranty_Action(window.entryForm()->CheckWarranty);
     EXPECT_FALSE(field->isEnabled());
-    EXPECT_FALSE(window.DataNotSaved);
-    EXPECT_FALSE(window.FieldWarranty_MouseDown(field, field->width() - 1, 5));
+    EXPECT_FALSE(window.state.DataNotSaved);
+    EXPECT_FALSE(window.entryForm()->FieldWarranty_MouseDown(field, field->width() - 1, 5));
     Languages::setLanguage(QString());
 }
 
@@ -227,7 +227,7 @@ TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
     QTest::keyClicks(field, QStringLiteral("1234.5x"));
     EXPECT_EQ(field->text(), QStringLiteral("1234.5"));
     EXPECT_EQ(window.entryForm()->LabelAmount->text(), QStringLiteral("1234.50"));
-    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved);
     QTest::keyClick(field, Qt::Key_Minus);
     EXPECT_EQ(field->text(), QStringLiteral("-1234.5"));
     EXPECT_EQ(field->cursorPosition(), 7);
@@ -236,35 +236,35 @@ TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
 
     // The last currency row falls back to the first, opening the preferences.
     int opened = 0;
-    window.OpenCurrencyPrefs = [&]() { ++opened; };
+    window.entryForm()->OpenCurrencyPrefs = [&]() { ++opened; };
     PopupMenu *currency = window.entryForm()->PopupCurrency;
     currency->DeleteAllRows();
     currency->AddRow(QStringLiteral("EUR"));
     currency->AddRow(QStringLiteral("Autres"), QStringLiteral("WinPrefs"));
-    window.DataNotSaved = false;
+    window.state.DataNotSaved = false;
     currency->setListIndex(1);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(currency->ListIndex(), 0);
-    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved);
 }
 
 TEST_F(MainEntryFormTest, ContractKindShowsItsDateAndDetailFollowsItsText)
 {
     window.entryForm()->PopupContract->setListIndex(1);
-    window.PopupContract_Change(window.entryForm()->PopupContract);
+    window.entryForm()->PopupContract_Change(window.entryForm()->PopupContract);
     EXPECT_FALSE(window.entryForm()->FieldDateContract->isVisible());
     for (int kind : {2, 3, 4}) {
         window.entryForm()->PopupContract->setListIndex(kind);
-        window.PopupContract_Change(window.entryForm()->PopupContract);
+        window.entryForm()->PopupContract_Change(window.entryForm()->PopupContract);
         EXPECT_TRUE(window.entryForm()->FieldDateContract->isVisible()) << kind;
     }
     window.entryForm()->PopupContract->setListIndex(0);
-    window.PopupContract_Change(window.entryForm()->PopupContract);
+    window.entryForm()->PopupContract_Change(window.entryForm()->PopupContract);
     EXPECT_FALSE(window.entryForm()->FieldDateContract->isVisible());
 
     window.entryForm()->TextAreaDetail->setText(QStringLiteral("note"));
     EXPECT_EQ(window.entryForm()->TextAreaDetail->height(), 140);
-    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved);
     window.entryForm()->TextAreaDetail->setText(QStringLiteral("  \n "));
     EXPECT_EQ(window.entryForm()->TextAreaDetail->height(), 22);
 }
@@ -322,29 +322,29 @@ TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
         ASSERT_TRUE(byHand.contains(field)) << "no hand change for this field";
         if (before.contains(field))
             before[field]();
-        window.DataNotSaved = window.DataManuelChanged = window.DataManuelTypedOnly = false;
+        window.state.DataNotSaved = window.state.DataManuelChanged = window.state.DataManuelTypedOnly = false;
         byHand[field]();
-        EXPECT_TRUE(window.DataNotSaved);
-        EXPECT_TRUE(window.DataManuelChanged);
-        EXPECT_EQ(window.DataManuelTypedOnly, !EntryForm::handChangeStopsFilling(field));
+        EXPECT_TRUE(window.state.DataNotSaved);
+        EXPECT_TRUE(window.state.DataManuelChanged);
+        EXPECT_EQ(window.state.DataManuelTypedOnly, !EntryForm::handChangeStopsFilling(field));
     }
     EXPECT_TRUE(window.entryForm()->CheckWarranty->isChecked());
 
     // The program writing the same fields is no hand change.
-    window.DataManuelChanged = false;
+    window.state.DataManuelChanged = false;
     window.entryForm()->CheckWarranty->setChecked(false);
     window.entryForm()->PopupContract->setListIndex(0);
     window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
-    EXPECT_FALSE(window.DataManuelChanged);
+    EXPECT_FALSE(window.state.DataManuelChanged);
 
     // On an edited document, unticking the box or choosing "no contract"
     // by hand makes Escape ask before the change is lost.
-    window.RecordEdit = true;
+    window.state.RecordEdit = true;
     for (const Field field : {Field::WarrantyBox, Field::ContractKind}) {
         SCOPED_TRACE(EntryForm::controlName(field).toStdString());
         window.entryForm()->CheckWarranty->setChecked(true);
         window.entryForm()->PopupContract->setListIndex(1);
-        window.DataNotSaved = false;
+        window.state.DataNotSaved = false;
         byHand[field]();
         KtMsgDialog::resetScript();
         KtMsgDialog::queueAnswers({QStringLiteral("cancel")});

@@ -161,9 +161,9 @@ protected:
         main->entryForm()->FieldCompany->setText(company);
         main->entryForm()->FieldReference->setText(reference);
         main->entryForm()->FieldDate->setText(KtDate::AutoDate(date, true));
-        main->InvoiceDate = QDateTime(date, QTime(0, 0));
+        main->entryForm()->InvoiceDate = QDateTime(date, QTime(0, 0));
         main->entryForm()->FieldAmount->setText(amount);
-        main->SubSaveCheckEnable();
+        main->entryForm()->SubSaveCheckEnable();
     }
     qint64 count(const QString &sql, const QVariantList &values = {})
     {
@@ -191,49 +191,49 @@ protected:
 
 TEST_F(MainFilingTest, StartingPicksTheOnlyPageOrTheFirstWhenAsked)
 {
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(main->pageList()->ListScan->ListCount(), 0);
 
     put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
     main->pageList()->ListScanManualSelect = true;   // left over from the last document
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     EXPECT_FALSE(main->pageList()->ListScanManualSelect);
     EXPECT_EQ(main->pageList()->ListScan->ListIndex(), 0);
     EXPECT_TRUE(main->pageList()->ListScan->CellCheck(0, 0));
-    EXPECT_FALSE(main->DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved);
 
     put(QStringLiteral("a.jpg"), pictureBytes("JPEG", Qt::green));
-    main->SubAdd(false);   // handed-over files: nothing picked
+    main->entryForm()->SubAdd(false);   // handed-over files: nothing picked
     EXPECT_EQ(main->pageList()->ListScan->ListCount(), 2);
     EXPECT_EQ(main->pageList()->ListScan->ListIndex(), -1);
-    main->SubAdd(true);    // two pages and no first-page wish: nothing picked
+    main->entryForm()->SubAdd(true);    // two pages and no first-page wish: nothing picked
     EXPECT_FALSE(main->pageList()->ListScan->CellCheck(0, 0) || main->pageList()->ListScan->CellCheck(1, 0));
     main->state.SelectFirstFile = true;
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     EXPECT_TRUE(main->pageList()->ListScan->CellCheck(0, 0));
 }
 
 TEST_F(MainFilingTest, LeavingAsksOnlyWithUnsavedChangesAndOnlyNoLeaves)
 {
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     main->entryForm()->FieldWarranty->setText(QStringLiteral("24"));
     for (const char *answer : {"yes", "cancel"}) {
-        main->DataNotSaved = true;
+        main->state.DataNotSaved = true;
         KtMsgDialog::queueAnswers({QString::fromLatin1(answer)});
-        main->SubAddCancel();
+        main->entryForm()->SubAddCancel();
         EXPECT_EQ(main->MainPage->currentIndex(), 2) << answer;
-        EXPECT_TRUE(main->DataNotSaved);
+        EXPECT_TRUE(main->state.DataNotSaved);
     }
     KtMsgDialog::queueAnswers({QStringLiteral("no")});
-    main->SubAddCancel();
+    main->entryForm()->SubAddCancel();
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
-    EXPECT_FALSE(main->DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved);
 
     // Nothing unsaved: no question. A reset keeps the warranty months.
     KtMsgDialog::clearShownDialogs();
-    main->SubAdd(true);
-    main->SubAddCancel();
+    main->entryForm()->SubAdd(true);
+    main->entryForm()->SubAddCancel();
     EXPECT_TRUE(answersGiven().isEmpty());
     EXPECT_EQ(main->entryForm()->FieldWarranty->Text(), QStringLiteral("24"));
 }
@@ -247,7 +247,7 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     const QString a = put(QStringLiteral("a.pdf"), pdf);
     const QString b = put(QStringLiteral("b.jpg"), pictureBytes("JPEG", Qt::green));
     const QString c = put(QStringLiteral("c.png"), pictureBytes("PNG", Qt::blue));
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     ASSERT_EQ(main->pageList()->ListScan->ListCount(), 3);
     main->pageList()->ListScan->setCellCheck(row(QStringLiteral("a.pdf")), 0, true);
     main->pageList()->ListScan->setCellCheck(row(QStringLiteral("c.png")), 0, true);
@@ -255,8 +255,8 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     type(QStringLiteral("L'Atelier <b>&</b> 100%_"), QStringLiteral("R\r\n1"), QDate(2023, 3, 15), QStringLiteral("1234.5"));
     main->tags()->KtTags1->AddTag(QStringLiteral("Tag|one"));
 
-    ASSERT_TRUE(main->SubCheckBeforeAdd());
-    ASSERT_TRUE(main->SubAddToDB());
+    ASSERT_TRUE(main->entryForm()->SubCheckBeforeAdd());
+    ASSERT_TRUE(main->entryForm()->SubAddToDB());
     EXPECT_TRUE(answersGiven().isEmpty());
     const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name || '/' || Info || '/' || ItemDate FROM Item WHERE ID=?"), {id})
@@ -277,7 +277,7 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     EXPECT_TRUE(QFileInfo::exists(b));
     ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
     EXPECT_EQ(main->pageList()->ListScan->Cell(0, 0), QStringLiteral("b.jpg"));
-    EXPECT_FALSE(main->DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved);
 }
 
 // A page that leaves the list, filed or taken away by the list's menu,
@@ -347,7 +347,7 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(pictureBytes("JPEG", Qt::green));
         }
-        main->SubAdd(true);
+        main->entryForm()->SubAdd(true);
         if (c.way == Way::Removed)
             main->SubAddScanFile({chosen});
         ASSERT_EQ(names(), QStringList({"a-scan.png", "b-photo.jpg", "c-late.pdf"}));
@@ -361,8 +361,8 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
         case Way::Filed:
             ++n;
             type(QStringLiteral("Company %1").arg(n), QStringLiteral("Ref"), QDate(2024, 1, n), QStringLiteral("5"));
-            ASSERT_TRUE(main->ButtonSave->isEnabled());
-            main->ButtonSave_Action(main->ButtonSave);
+            ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
+            main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
             EXPECT_FALSE(QFileInfo::exists(chosen));
             break;
         case Way::MovedToTrash:
@@ -387,12 +387,12 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     const QString a = put(QStringLiteral("a.pdf"), pdfBytes({QStringLiteral("x")}));
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
     main->state.SelectFirstFile = true;
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     main->pageList()->ListScan->setCellCheck(1, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     QFile::remove(b);   // gone between listing and Save
 
-    EXPECT_FALSE(main->SubAddToDB());
+    EXPECT_FALSE(main->entryForm()->SubAddToDB());
     ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     EXPECT_TRUE(KtMsgDialog::shownDialogs().last().explanation.contains(QStringLiteral("b.png")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
@@ -405,7 +405,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     ASSERT_TRUE(main->db.exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON Scan BEGIN "
                                              "SELECT RAISE(ABORT, 'database or disk is full'); END")));
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(main->SubAddToDB());
+    EXPECT_FALSE(main->entryForm()->SubAddToDB());
     ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     EXPECT_TRUE(KtMsgDialog::shownDialogs().last().explanation.contains(QStringLiteral("disk is full")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
@@ -436,7 +436,7 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     ASSERT_TRUE(main->db.isOpen());
     const QString archive = data + QStringLiteral("/DB/Full.vellumrydb");
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
     main->pageList()->ListScan->setCellCheck(0, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
@@ -446,7 +446,7 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     main->pageList()->ListScan->setListIndex(0);
     main->viewer()->SubReadScanView();
     EXPECT_TRUE(answersGiven().isEmpty());
-    EXPECT_FALSE(main->SubAddToDB());
+    EXPECT_FALSE(main->entryForm()->SubAddToDB());
     ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     const KtMsgDialog::Shown told = KtMsgDialog::shownDialogs().last();
     EXPECT_EQ(told.message, StoreText::notFiledText());
@@ -461,7 +461,7 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
 
     ASSERT_TRUE(QFile::remove(data + QStringLiteral("/filler")));
     KtMsgDialog::clearShownDialogs();
-    EXPECT_TRUE(main->SubAddToDB());
+    EXPECT_TRUE(main->entryForm()->SubAddToDB());
     EXPECT_TRUE(answersGiven().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 1);
     main.reset();
@@ -484,7 +484,7 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     buffer.open(QIODevice::WriteOnly);
     noise.save(&buffer, "PNG");
     const QString b = put(QStringLiteral("b.png"), bytes);
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
     main->pageList()->ListScan->setCellCheck(0, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
@@ -499,7 +499,7 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     rlimit limited = saved;
     limited.rlim_cur = rlim_t(before.size());
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool filed = main->SubAddToDB();
+    const bool filed = main->entryForm()->SubAddToDB();
     const QByteArray after = readFile(archive);
     const bool journal = QFile::exists(archive + QStringLiteral("-journal"));
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -555,11 +555,11 @@ TEST_F(MainFilingTest, AReadOnlyArchiveIsToldAtOpeningAndRefusesToFile)
     EXPECT_TRUE(atOpening.explanation.startsWith(archive + QLatin1Char('\n') + why + QLatin1Char('\n')));
 
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     main->pageList()->ListScan->setCellCheck(0, 0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(main->SubAddToDB());
+    EXPECT_FALSE(main->entryForm()->SubAddToDB());
     ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().message, atOpening.message);
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().explanation, atOpening.explanation);
@@ -580,7 +580,7 @@ TEST_F(MainFilingTest, DuplicateQuestionByDataOrByText)
     const QString text = QStringLiteral("facture ") + QString(150, QLatin1Char('z'));
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR) VALUES (?,?)"), {trashed + 1, text}));
     const QString file = put(QStringLiteral("scan.png"), pictureBytes("PNG", Qt::blue));
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     ASSERT_EQ(main->pageList()->ListScan->ListIndex(), 0);
 
     // By data: an apostrophe and an amount typed with "'" and "," match; the
@@ -591,27 +591,27 @@ TEST_F(MainFilingTest, DuplicateQuestionByDataOrByText)
     for (const auto &c : answers) {
         KtMsgDialog::clearShownDialogs();
         KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
-        EXPECT_EQ(main->SubCheckBeforeAdd(), c.file) << c.answer;
+        EXPECT_EQ(main->entryForm()->SubCheckBeforeAdd(), c.file) << c.answer;
         EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("AskDuplicate")});
         EXPECT_EQ(main->MainPage->currentIndex(), 2);
     }
     // Another date does not match; a page of the same long text does.
     type(QStringLiteral("L'Atelier"), QStringLiteral("R'1"), QDate(2024, 2, 4), QStringLiteral("1'234,50"));
     KtMsgDialog::clearShownDialogs();
-    EXPECT_TRUE(main->SubCheckBeforeAdd());
+    EXPECT_TRUE(main->entryForm()->SubCheckBeforeAdd());
     EXPECT_TRUE(answersGiven().isEmpty());
-    main->DicScanPath[QDir::toNativeSeparators(file)] = QStringLiteral("Facture ") + QString(150, QLatin1Char('Z'));
+    main->state.DicScanPath[QDir::toNativeSeparators(file)] = QStringLiteral("Facture ") + QString(150, QLatin1Char('Z'));
     KtMsgDialog::queueAnswers({QStringLiteral("display")});
-    EXPECT_FALSE(main->SubCheckBeforeAdd());
+    EXPECT_FALSE(main->entryForm()->SubCheckBeforeAdd());
     EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("AskDuplicate")});
     EXPECT_TRUE(main->duplicateData);
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
 
     // A text of 128 characters or fewer is not compared.
-    main->SubAdd(true);
-    main->DicScanPath[QDir::toNativeSeparators(file)] = text.left(128);
+    main->entryForm()->SubAdd(true);
+    main->state.DicScanPath[QDir::toNativeSeparators(file)] = text.left(128);
     KtMsgDialog::clearShownDialogs();
-    EXPECT_TRUE(main->SubCheckBeforeAdd());
+    EXPECT_TRUE(main->entryForm()->SubCheckBeforeAdd());
     EXPECT_TRUE(answersGiven().isEmpty());
 }
 
@@ -619,16 +619,16 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
 {
     const qint64 id = storedDocument();
     qint64 tick = 1000;
-    main->CacheCounter = [&tick]() { return ++tick; };
+    main->entryForm()->CacheCounter = [&tick]() { return ++tick; };
     put(QStringLiteral("new.png"), pictureBytes("PNG", Qt::blue));
     main->entryForm()->PopupContract->setListIndex(3);
     const int contractBefore = main->entryForm()->PopupContract->ListIndex();
-    main->SubRecordEdit(QString::number(id));
+    main->entryForm()->SubRecordEdit(QString::number(id));
 
-    EXPECT_TRUE(main->RecordEdit);
+    EXPECT_TRUE(main->state.RecordEdit);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Stored Co"));
-    EXPECT_EQ(main->InvoiceDate->date(), QDate(2022, 6, 30));
+    EXPECT_EQ(main->entryForm()->InvoiceDate->date(), QDate(2022, 6, 30));
     EXPECT_EQ(main->tags()->KtTags1->Value(), QStringLiteral("a</tags>b"));
     EXPECT_EQ(main->entryForm()->PopupContract->ListIndex(), contractBefore);   // kind 7 is no row
     // The unknown currency sits above the separator and the other-currencies row.
@@ -651,13 +651,13 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
     EXPECT_FALSE(main->pageList()->ListScan->CellCheck(row(QStringLiteral("new.png"), QStringLiteral("SCAN")), 0));
-    EXPECT_FALSE(main->DataNotSaved || main->ChangeRecordScan || main->pageList()->KtCheckNoFile->Value());
+    EXPECT_FALSE(main->state.DataNotSaved || main->state.ChangeRecordScan || main->pageList()->KtCheckNoFile->Value());
 
     // A document that is not there: the cleared form in the edit state.
-    main->SubRecordEdit(QStringLiteral("999"));
-    EXPECT_TRUE(main->RecordEdit);
+    main->entryForm()->SubRecordEdit(QStringLiteral("999"));
+    EXPECT_TRUE(main->state.RecordEdit);
     EXPECT_TRUE(main->entryForm()->FieldCompany->text().isEmpty());
-    EXPECT_FALSE(main->InvoiceDate.has_value());
+    EXPECT_FALSE(main->entryForm()->InvoiceDate.has_value());
     EXPECT_TRUE(main->pageList()->KtCheckNoFile->Value());
 }
 
@@ -666,13 +666,13 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     const qint64 id = storedDocument();
     put(QStringLiteral("Invoice.pdf"), "taken");
     put(QStringLiteral("01_Invoice.pdf"), "taken");
-    main->SubRecordEdit(QString::number(id));
+    main->entryForm()->SubRecordEdit(QString::number(id));
     main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     // The first stored page leaves the document.
     main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
-    main->ChangeRecordScan = true;
+    main->state.ChangeRecordScan = true;
 
-    ASSERT_TRUE(main->SubSaveToDB());
+    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name || ToDel || Currency FROM Item WHERE ID=?"), {id}).toString(),
               QStringLiteral("Edited Co1XYZ"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
@@ -687,18 +687,18 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     EXPECT_EQ(main->pageList()->ListScan->ListCount(), 3);   // that page, and Invoice.pdf and 01_Invoice.pdf of the folder
 
     // Every page unticked: the document keeps no page.
-    main->SubRecordEdit(QString::number(id));
+    main->entryForm()->SubRecordEdit(QString::number(id));
     for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
         main->pageList()->ListScan->setCellCheck(r, 0, false);
-    main->ChangeRecordScan = true;
-    ASSERT_TRUE(main->SubSaveToDB());
+    main->state.ChangeRecordScan = true;
+    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=?"), {id}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=?"), {id}), 0);
 
     // The document deleted meanwhile: an error, nothing written, the form kept.
     ASSERT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Item WHERE ID=?"), {id}));
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(main->SubSaveToDB());
+    EXPECT_FALSE(main->entryForm()->SubSaveToDB());
     EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
@@ -713,7 +713,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
     App::CachesPath = AppFolders::cachesPath();
     ASSERT_TRUE(QDir().mkpath(App::CachesPath));
     const qint64 id = storedDocument();
-    main->SubRecordEdit(QString::number(id));
+    main->entryForm()->SubRecordEdit(QString::number(id));
     const int first = row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE"));
     ASSERT_GE(first, 0);
     QStringList copies;
@@ -731,8 +731,8 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
 
     main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     main->pageList()->ListScan->setCellCheck(first, 0, false);
-    main->ChangeRecordScan = true;
-    ASSERT_TRUE(main->SubSaveToDB()) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
+    main->state.ChangeRecordScan = true;
+    ASSERT_TRUE(main->entryForm()->SubSaveToDB()) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
                   .toString(),
               QStringLiteral("1image/png"));
@@ -752,10 +752,10 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
 TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
 {
     const qint64 id = storedDocument();
-    main->SubRecordEdit(QString::number(id));
+    main->entryForm()->SubRecordEdit(QString::number(id));
     main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
-    main->ChangeRecordScan = true;
+    main->state.ChangeRecordScan = true;
     const QString file = main->db.path();
     ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
     const QString told = StoreText::archiveGoneText() + QStringLiteral(" | ") + file + QLatin1Char('\n');
@@ -767,7 +767,7 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
     };
 
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(main->SubSaveToDB());
+    EXPECT_FALSE(main->entryForm()->SubSaveToDB());
     ASSERT_EQ(shown().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("Error: ") + told)) << shown().at(0).toStdString();
     EXPECT_TRUE(QDir(import).entryList(QDir::Files).isEmpty());
@@ -775,10 +775,10 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
 
     KtMsgDialog::clearShownDialogs();
     put(QStringLiteral("new.png"), pictureBytes("PNG", Qt::blue));
-    main->DataNotSaved = false;   // the edit is left as it is
-    main->SubAdd(true);
+    main->state.DataNotSaved = false;   // the edit is left as it is
+    main->entryForm()->SubAdd(true);
     type(QStringLiteral("New Co"), QStringLiteral("N-1"), QDate(2024, 1, 2), QStringLiteral("5"));
-    EXPECT_FALSE(main->SubAddToDB());
+    EXPECT_FALSE(main->entryForm()->SubAddToDB());
     ASSERT_EQ(shown().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("Error: ") + told)) << shown().at(0).toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(import).filePath(QStringLiteral("new.png"))));
@@ -793,18 +793,18 @@ TEST_F(MainFilingTest, CurrencyPopupOfAnOpenedArchive)
 
     main->entryForm()->PopupCurrency->clear();
     main->entryForm()->PopupCurrency->AddRow(QStringLiteral("CHF"));
-    main->SubAddcurrency({"JPY", "JPY", "usd", "EURO", "US", "CHF"});
+    main->entryForm()->SubAddcurrency({"JPY", "JPY", "usd", "EURO", "US", "CHF"});
     EXPECT_EQ(main->entryForm()->PopupCurrency->ListCount(), 2);
     EXPECT_EQ(main->entryForm()->PopupCurrency->itemText(1), QStringLiteral("JPY"));
 
     Languages::setLanguage(QStringLiteral("EN"));
     main->entryForm()->PopupCurrency->clear();
-    main->SubInit();
+    main->entryForm()->SubInit();
     EXPECT_EQ(main->entryForm()->PopupCurrency->itemText(0), QStringLiteral("USD"));
     EXPECT_EQ(main->entryForm()->PopupCurrency->itemText(3), QStringLiteral("CHF"));
     EXPECT_EQ(main->state.DefaultCurrency, QStringLiteral("USD"));
     // A pop-up that has rows is left alone.
-    main->SubInit();
+    main->entryForm()->SubInit();
     EXPECT_EQ(main->entryForm()->PopupCurrency->ListCount(), 6);
 }
 
@@ -820,58 +820,58 @@ TEST_F(MainFilingTest, BookPopupKeepsTheChosenBookElseTakesTheSourceListsOne)
     main->sourceList()->Var_Book = {{"IN", "Factures"}, {"WA", "Garanties"}};
     mark(QStringLiteral("WA"));
     main->entryForm()->PopupType->setListIndex(-1);
-    main->SubPopupType();
+    main->entryForm()->SubPopupType();
     ASSERT_EQ(main->entryForm()->PopupType->ListCount(), 4);
     EXPECT_EQ(main->entryForm()->PopupType->RowTag(2), QString());
     EXPECT_EQ(main->entryForm()->PopupType->RowTag(3), QStringLiteral("AddNew"));
-    EXPECT_EQ(main->DocType, QStringLiteral("WA"));
+    EXPECT_EQ(main->state.DocType, QStringLiteral("WA"));
 
     // A chosen book stays; the add-book row gives way to the source list's book.
     main->entryForm()->PopupType->setListIndex(0);
-    main->SubPopupType();
-    EXPECT_EQ(main->DocType, QStringLiteral("IN"));
+    main->entryForm()->SubPopupType();
+    EXPECT_EQ(main->state.DocType, QStringLiteral("IN"));
     {
         const QSignalBlocker quiet(main->entryForm()->PopupType);
         main->entryForm()->PopupType->setListIndex(3);
     }
-    main->SubPopupType();
-    EXPECT_EQ(main->DocType, QStringLiteral("WA"));
+    main->entryForm()->SubPopupType();
+    EXPECT_EQ(main->state.DocType, QStringLiteral("WA"));
     // New documents are added into the book; edited ones say so.
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     EXPECT_EQ(main->entryForm()->TextTitle->text(), QStringLiteral("Ajouter dans Garanties"));
-    main->SubRecordEdit(QString::number(storedDocument()));
+    main->entryForm()->SubRecordEdit(QString::number(storedDocument()));
     EXPECT_EQ(main->entryForm()->TextTitle->text(), QStringLiteral("Modifier"));
 
     // No book of that code, or no book at all: the first row.
     mark(QStringLiteral("TAG"));
     main->entryForm()->PopupType->setListIndex(-1);
-    main->SubPopupType();
+    main->entryForm()->SubPopupType();
     EXPECT_EQ(main->entryForm()->PopupType->ListIndex(), 0);
     main->sourceList()->Var_Book = {};
-    main->SubPopupType();
+    main->entryForm()->SubPopupType();
     EXPECT_EQ(main->entryForm()->PopupType->ListCount(), 2);
     EXPECT_EQ(main->entryForm()->PopupType->ListIndex(), 0);
 }
 
 TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
 {
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     main->MainPage->setCurrentIndex(1);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QStringLiteral("5"));
-    main->InvoiceDate2 = QDateTime(QDate(2024, 1, 3), QTime());
+    main->entryForm()->InvoiceDate2 = QDateTime(QDate(2024, 1, 3), QTime());
     main->entryForm()->CheckWarranty->setChecked(true);
     main->entryForm()->FieldWarranty->setText(QStringLiteral("12"));
-    main->DataNotSaved = true;
-    main->DataManuelChanged = true;
-    main->SubClearInputFields(false);
+    main->state.DataNotSaved = true;
+    main->state.DataManuelChanged = true;
+    main->entryForm()->SubClearInputFields(false);
     EXPECT_TRUE(main->entryForm()->FieldCompany->text().isEmpty() && main->entryForm()->FieldAmount->text().isEmpty());
-    EXPECT_FALSE(main->InvoiceDate || main->InvoiceDate2 || main->entryForm()->CheckWarranty->isChecked());
+    EXPECT_FALSE(main->entryForm()->InvoiceDate || main->entryForm()->InvoiceDate2 || main->entryForm()->CheckWarranty->isChecked());
     EXPECT_EQ(main->entryForm()->FieldWarranty->Text(), QStringLiteral("12"));
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
-    EXPECT_TRUE(main->DataNotSaved && main->DataManuelChanged);
-    main->SubClearInputFields(true);
+    EXPECT_TRUE(main->state.DataNotSaved && main->state.DataManuelChanged);
+    main->entryForm()->SubClearInputFields(true);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
-    EXPECT_FALSE(main->DataNotSaved || main->DataManuelChanged);
+    EXPECT_FALSE(main->state.DataNotSaved || main->state.DataManuelChanged);
 }
 
 // A tag typed and taken with Return, then one click on Save: the document
@@ -881,10 +881,10 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesRightAfterATagTakenWithReturn)
     put(QStringLiteral("a.png"), pictureBytes("PNG", Qt::blue));
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    main->SubAdd(true);
+    main->entryForm()->SubAdd(true);
     ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
     type(QStringLiteral("Garage"), QStringLiteral("Service"), QDate(2024, 2, 3), QStringLiteral("80"));
-    ASSERT_TRUE(main->ButtonSave->isEnabled());
+    ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
     const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
 
     QTest::mouseClick(main->tags()->KtTags1, Qt::LeftButton, {}, QPoint(20, main->tags()->KtTags1->height() / 2));
@@ -894,10 +894,10 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesRightAfterATagTakenWithReturn)
     ASSERT_EQ(main->tags()->KtTags1->Value(), QStringLiteral("winter"));
     // The click goes where a pointer on Save's middle lands: nothing left
     // standing over the button may take it.
-    const QPoint middle = main->ButtonSave->mapTo(main.get(), main->ButtonSave->rect().center());
+    const QPoint middle = main->entryForm()->ButtonSave->mapTo(main.get(), main->entryForm()->ButtonSave->rect().center());
     QWidget *under = main->childAt(middle);
     ASSERT_NE(under, nullptr);
-    EXPECT_TRUE(under == main->ButtonSave || main->ButtonSave->isAncestorOf(under))
+    EXPECT_TRUE(under == main->entryForm()->ButtonSave || main->entryForm()->ButtonSave->isAncestorOf(under))
         << "a " << under->metaObject()->className() << " named " << under->objectName().toStdString()
         << " covers Save";
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(main.get(), middle));
@@ -932,10 +932,10 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesAfterATagTakenWithReturnAlsoInAWindowL
     for (const bool leftBehind : {false, true}) {
         SCOPED_TRACE(leftBehind ? "window left behind by a message" : "window in front");
         const QString tag = leftBehind ? QStringLiteral("summer") : QStringLiteral("winter");
-        main->SubAdd(true);
+        main->entryForm()->SubAdd(true);
         ASSERT_GE(main->pageList()->ListScan->ListCount(), 1);
         type(QStringLiteral("Garage"), QStringLiteral("Service ") + tag, QDate(2024, 2, 3), QStringLiteral("80"));
-        ASSERT_TRUE(main->ButtonSave->isEnabled());
+        ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
         const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
 
         const QPoint inTags = main->tags()->KtTags1->mapTo(main.get(), QPoint(20, main->tags()->KtTags1->height() / 2));
@@ -956,7 +956,7 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesAfterATagTakenWithReturnAlsoInAWindowL
         QTest::keyClick(window, Qt::Key_Return);
         ASSERT_EQ(main->tags()->KtTags1->Value(), tag);
 
-        const QPoint middle = main->ButtonSave->mapTo(main.get(), main->ButtonSave->rect().center());
+        const QPoint middle = main->entryForm()->ButtonSave->mapTo(main.get(), main->entryForm()->ButtonSave->rect().center());
         QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(main->mapToGlobal(middle)));
         EXPECT_TRUE(QTest::qWaitFor([&]() { return count(QStringLiteral("SELECT count(*) FROM Item")) == before + 1; }));
         EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT Tags FROM Item WHERE ID=(SELECT max(ID) FROM Item)"))
@@ -995,14 +995,14 @@ TEST_F(MainFilingTest, PicturesOfTheEntryPage)
         const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
 
         main->entryForm()->PopupType->setListIndex(0);
-        main->SubAdd(true);
+        main->entryForm()->SubAdd(true);
         type(QStringLiteral("Menuiserie Dupont"), QStringLiteral("2024-117"), QDate(2024, 3, 15), QStringLiteral("1234.5"));
         // The page viewer draws nothing in an offscreen grab: left out of the picture.
         main->viewer()->HTMLScan->hide();
         QCoreApplication::processEvents();
         ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/new") + suffix));
 
-        main->SubRecordEdit(QString::number(id));
+        main->entryForm()->SubRecordEdit(QString::number(id));
         main->viewer()->HTMLScan->hide();
         QCoreApplication::processEvents();
         ASSERT_TRUE(main->grab().save(folder + QStringLiteral("/edit") + suffix));
@@ -1052,7 +1052,7 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         SCOPED_TRACE(c.company.left(20).toStdString());
         put(QStringLiteral("page.png"), pictureBytes("PNG", Qt::blue));
         main->state.SelectFirstFile = true;
-        main->SubAdd(true);
+        main->entryForm()->SubAdd(true);
         ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
         main->pageList()->ListScan->setCellCheck(0, 0, true);
         type(c.company, c.reference, QDate(2024, 5, 6), QStringLiteral("12.5"));
@@ -1060,8 +1060,8 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         main->entryForm()->TextAreaDetail->setText(c.detail);
         main->tags()->KtTags1->AddTag(QStringLiteral("<i>tag</i> 100%_"));
         const QString tags = main->tags()->KtTags1->Value();
-        ASSERT_TRUE(main->SubCheckBeforeAdd());
-        ASSERT_TRUE(main->SubAddToDB());
+        ASSERT_TRUE(main->entryForm()->SubCheckBeforeAdd());
+        ASSERT_TRUE(main->entryForm()->SubAddToDB());
         const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
 
         EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name FROM Item WHERE ID=?"), {id}).toString(), c.storedCompany);
@@ -1070,14 +1070,14 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Tags FROM Item WHERE ID=?"), {id}).toString(), tags);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), id);
 
-        main->SubRecordEdit(QString::number(id));
+        main->entryForm()->SubRecordEdit(QString::number(id));
         EXPECT_EQ(main->entryForm()->FieldCompany->text(), c.storedCompany);
         EXPECT_EQ(main->entryForm()->FieldReference->text(), c.storedReference);
         EXPECT_EQ(main->entryForm()->FieldCategory->Text(), c.category);
         EXPECT_EQ(main->entryForm()->TextAreaDetail->Text(), c.detail);
         EXPECT_EQ(main->tags()->KtTags1->Value(), tags);
-        main->DataNotSaved = false;
-        main->SubAddCancel();
+        main->state.DataNotSaved = false;
+        main->entryForm()->SubAddCancel();
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("pwned"))));
@@ -1124,12 +1124,12 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
         const QString path = put(name, bytes);
         KtMsgDialog::clearShownDialogs();
         main->state.SelectFirstFile = true;
-        main->SubAdd(true);
+        main->entryForm()->SubAdd(true);
         ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
         main->pageList()->ListScan->setCellCheck(0, 0, true);
         type(QStringLiteral("Co ") + name, QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
         const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
-        const bool filed = main->SubCheckBeforeAdd() && main->SubAddToDB();
+        const bool filed = main->entryForm()->SubCheckBeforeAdd() && main->entryForm()->SubAddToDB();
         if (filed) {
             const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), before + 1);
@@ -1146,8 +1146,8 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
             EXPECT_TRUE((shown.message + shown.explanation).contains(name)) << shown.explanation.toStdString();
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), before);
             EXPECT_TRUE(QFileInfo::exists(path));
-            main->DataNotSaved = false;
-            main->SubAddCancel();
+            main->state.DataNotSaved = false;
+            main->entryForm()->SubAddCancel();
             QFile::remove(path);
         }
     }

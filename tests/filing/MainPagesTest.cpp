@@ -79,7 +79,7 @@ protected:
         window->MainPage->setCurrentIndex(2);
         window->pageList()->TimerScan->setRunMode(ModeTimer::Off);
         window->pageList()->ListScan->DeleteAllRows();
-        window->DicScanPath.clear();
+        window->state.DicScanPath.clear();
         window->state.ScanPath = import;
         window->state.SelectFirstFile = true;
         window->state.KeepEnteredData = true;
@@ -142,7 +142,7 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     EXPECT_EQ(ticks(), QList<bool>({false, false}));
     EXPECT_EQ(cell(1, Type), QStringLiteral("application/pdf"));
     EXPECT_EQ(cell(0, Date).size(), 10);
-    EXPECT_TRUE(window->DicScanPath.contains(in(QStringLiteral("b.pdf"))));
+    EXPECT_TRUE(window->state.DicScanPath.contains(in(QStringLiteral("b.pdf"))));
     EXPECT_FALSE(window->pageList()->ButtonScanFolder->isHidden());
 
     // The refresh lists a new file, sorts by date and, with nothing chosen,
@@ -152,7 +152,7 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     writePicture(in(QStringLiteral("c.png")), {20, 20}, "PNG");
     QFile(in(QStringLiteral("c.png"))).setFileTime(QDateTime::currentDateTime().addDays(1),
                                                     QFileDevice::FileModificationTime);
-    window->DicScanPath.remove(in(QStringLiteral("a.jpg"))); // taken out by "Remove": comes back
+    window->state.DicScanPath.remove(in(QStringLiteral("a.jpg"))); // taken out by "Remove": comes back
     list()->RemoveRow(0);
     window->pageList()->SubUpdateScanList();
     EXPECT_EQ(list()->ListCount(), 3);
@@ -169,7 +169,7 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     EXPECT_EQ(column(Name), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.pdf"), QStringLiteral("c.png")}));
     EXPECT_EQ(cell(list()->ListIndex(), Path), selected);
     window->pageList()->ListScan_DragReorderRows(list(), 0, 2);
-    EXPECT_TRUE(window->ChangeRecordScan);
+    EXPECT_TRUE(window->state.ChangeRecordScan);
     window->state.InverseSortDirectionScan = true;
     window->pageList()->SubSortListScan();
     EXPECT_EQ(cell(0, Name), QStringLiteral("a.jpg"));
@@ -201,14 +201,14 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     EXPECT_EQ(column(Path), QStringList({pdfs.at(0), pdfs.at(2), pdfs.at(1)}));
     EXPECT_EQ(ticks(), QList<bool>({false, true, false}));
     EXPECT_EQ(cell(list()->ListIndex(), Path), pdfs.at(2));
-    EXPECT_TRUE(window->ChangeRecordScan && window->DataNotSaved);
+    EXPECT_TRUE(window->state.ChangeRecordScan && window->state.DataNotSaved);
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
     // The values typed before any file went with the first one.
-    EXPECT_FALSE(window->DicFieldAdd.contains(QStringLiteral("NoFile")));
-    ASSERT_TRUE(window->DicFieldAdd.value(pdfs.at(0)));
-    EXPECT_EQ(window->DicFieldAdd.value(pdfs.at(0))->Company, QStringLiteral("ACME"));
+    EXPECT_FALSE(window->entryForm()->DicFieldAdd.contains(QStringLiteral("NoFile")));
+    ASSERT_TRUE(window->entryForm()->DicFieldAdd.value(pdfs.at(0)));
+    EXPECT_EQ(window->entryForm()->DicFieldAdd.value(pdfs.at(0))->Company, QStringLiteral("ACME"));
     for (const QString &pdf : pdfs)
-        EXPECT_TRUE(window->DicScanPath.contains(pdf)) << qPrintable(pdf) << " " << qPrintable(window->DicScanPath.keys().join(QLatin1Char('|')));
+        EXPECT_TRUE(window->state.DicScanPath.contains(pdf)) << qPrintable(pdf) << " " << qPrintable(window->state.DicScanPath.keys().join(QLatin1Char('|')));
 
     // A listed file is not added twice.
     window->SubAddScanFile({pdfs.at(0)});
@@ -216,12 +216,12 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
 
     // Leaving the form forgets the added files, so they can come again.
     window->pageList()->SubRemoveDrag();
-    EXPECT_FALSE(window->DicScanPath.contains(pdfs.at(0)));
-    EXPECT_FALSE(window->DicFieldAdd.contains(pdfs.at(0)));
+    EXPECT_FALSE(window->state.DicScanPath.contains(pdfs.at(0)));
+    EXPECT_FALSE(window->entryForm()->DicFieldAdd.contains(pdfs.at(0)));
 
     // Editing: every added file is ticked, the stored page keeps its tick.
     list()->DeleteAllRows();
-    window->RecordEdit = true;
+    window->state.RecordEdit = true;
     window->pageList()->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("cache.pdf")), cacheSource(),
                              QString(), QStringLiteral("application/pdf"), true);
     window->SubAddScanFile(pdfs);
@@ -246,10 +246,10 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
     EXPECT_EQ(window->viewer()->LastSelectedView, in(QStringLiteral("a.pdf")));
 
     // Space toggles, and the pages count as changed.
-    window->ChangeRecordScan = window->DataNotSaved = false;
+    window->state.ChangeRecordScan = window->state.DataNotSaved = false;
     QTest::keyClick(list(), Qt::Key_Space); // taken once: the list's own toggle does not follow
     EXPECT_FALSE(list()->CellCheck(0, Name));
-    EXPECT_TRUE(window->ChangeRecordScan && window->DataNotSaved);
+    EXPECT_TRUE(window->state.ChangeRecordScan && window->state.DataNotSaved);
     EXPECT_FALSE(window->pageList()->ListScan_KeyDown(list(), QStringLiteral("a")));
 
     // The user's tick: with none left the choice is the user's; filing
@@ -269,10 +269,10 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
     // A double click only ever ticks a new document's page; editing toggles.
     window->pageList()->ListScan_DoubleClick(list());
     EXPECT_TRUE(list()->CellCheck(r, Name));
-    window->RecordEdit = true;
+    window->state.RecordEdit = true;
     window->pageList()->ListScan_DoubleClick(list());
     EXPECT_FALSE(list()->CellCheck(r, Name));
-    window->RecordEdit = false;
+    window->state.RecordEdit = false;
 
     // Renaming: the type's extension is kept; blanks or a path bring the
     // old name back.
@@ -282,7 +282,7 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
                                                    {QStringLiteral("scan.PDF.old"), QStringLiteral("scan.PDF.old")}};
     for (const auto &[typed, expected] : renames) {
         choose(QStringLiteral("Rename"));
-        EXPECT_TRUE(window->FileNameEdit);
+        EXPECT_TRUE(window->state.FileNameEdit);
         auto *editor = list()->viewport()->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         editor->setText(typed);
@@ -290,20 +290,20 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
         QCoreApplication::processEvents();
         EXPECT_EQ(cell(r, Name), expected) << qPrintable(typed);
         EXPECT_EQ(cell(r, StoreName), expected);
-        EXPECT_FALSE(window->FileNameEdit);
+        EXPECT_FALSE(window->state.FileNameEdit);
         EXPECT_TRUE(window->pageList()->FileNameValue.isEmpty());
         EXPECT_FALSE(list()->rows()->item(r, 0)->flags() & Qt::ItemIsEditable);
         QCoreApplication::processEvents(QEventLoop::AllEvents); // the closed editor goes
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_TRUE(window->ChangeRecordScan);
+    EXPECT_TRUE(window->state.ChangeRecordScan);
 }
 
 TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
 {
     window->state.ScanPath.clear();
     window->state.DelFilesInScanFolder = false;
-    window->SwitchDataAnalysis->setValue(false);
+    window->entryForm()->SwitchDataAnalysis->setValue(false);
     for (const char *name : {"a.pdf", "b.pdf"})
         window->pageList()->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
                                  QStringLiteral("application/pdf"), false);
@@ -316,20 +316,20 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     // Typed for the first page; then the arrow key in the list view.
     QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Acme"));
     QTest::keyClicks(window->entryForm()->FieldReference, QStringLiteral("R-7"));
-    EXPECT_TRUE(window->DataNotSaved);
+    EXPECT_TRUE(window->state.DataNotSaved);
     list()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(list(), Qt::Key_Down);
     ASSERT_EQ(list()->ListIndex(), 1);
     // Kept before the suggestion empties the form for the new page.
-    ASSERT_TRUE(window->DicFieldAdd.contains(in(QStringLiteral("a.pdf"))));
-    EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme"));
-    EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Reference, QStringLiteral("R-7"));
+    ASSERT_TRUE(window->entryForm()->DicFieldAdd.contains(in(QStringLiteral("a.pdf"))));
+    EXPECT_EQ(window->entryForm()->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme"));
+    EXPECT_EQ(window->entryForm()->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Reference, QStringLiteral("R-7"));
     ASSERT_TRUE(suggestionRan());
     EXPECT_TRUE(window->entryForm()->FieldCompany->text().isEmpty());
     // An empty form is no memo for the second page.
     QTest::keyClick(list(), Qt::Key_Up);
     ASSERT_EQ(list()->ListIndex(), 0);
-    EXPECT_FALSE(window->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
+    EXPECT_FALSE(window->entryForm()->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
     ASSERT_TRUE(suggestionRan());
     EXPECT_EQ(window->entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
     EXPECT_EQ(window->entryForm()->FieldReference->text(), QStringLiteral("R-7"));
@@ -338,11 +338,11 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     // taken away takes its memo along.
     QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral(" SA"));
     list()->setListIndex(1);
-    EXPECT_EQ(window->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme SA"));
+    EXPECT_EQ(window->entryForm()->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme SA"));
     ASSERT_TRUE(suggestionRan());
     QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Other"));
     window->pageList()->SubDelScan(1, false);
-    EXPECT_FALSE(window->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
+    EXPECT_FALSE(window->entryForm()->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
 }
 
 // The selected row's name is drawn white on the selection bar: every pixel
@@ -394,7 +394,7 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
     writeFile(drop, "%PDF-1.4");
     window->pageList()->SubAppendScanRow(QStringLiteral("added.pdf"), drop, dragSource(), QString(),
                              QStringLiteral("application/pdf"), false);
-    window->DicScanPath.insert(drop, QStringLiteral("rechnung betrag rechnung ") + QString(20000, QLatin1Char('x')));
+    window->state.DicScanPath.insert(drop, QStringLiteral("rechnung betrag rechnung ") + QString(20000, QLatin1Char('x')));
     QStringList titles, texts;
     KtMsgInfo::shown = [&](const QString &title, const QString &text) {
         titles.append(title);
@@ -415,19 +415,19 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
 
     // "Analyze" drops the page's memo and the no-file one, and arms the
     // suggestion again.
-    window->DicFieldAdd.insert(QStringLiteral("NoFile"), nullptr);
-    window->DicFieldAdd.insert(drop, nullptr);
-    window->LastSelectedScan = drop;
+    window->entryForm()->DicFieldAdd.insert(QStringLiteral("NoFile"), nullptr);
+    window->entryForm()->DicFieldAdd.insert(drop, nullptr);
+    window->entryForm()->LastSelectedScan = drop;
     window->TimerAutoComplete->setRunMode(ModeTimer::Off);
     choose(QStringLiteral("Analyze"));
-    EXPECT_TRUE(window->DicFieldAdd.isEmpty());
-    EXPECT_TRUE(window->LastSelectedScan.isEmpty());
+    EXPECT_TRUE(window->entryForm()->DicFieldAdd.isEmpty());
+    EXPECT_TRUE(window->entryForm()->LastSelectedScan.isEmpty());
     EXPECT_EQ(window->TimerAutoComplete->RunMode(), ModeTimer::Single);
 
     // "Remove" forgets an added file and leaves it on disk.
     choose(QStringLiteral("Remove"));
     EXPECT_EQ(list()->ListCount(), 1);
-    EXPECT_FALSE(window->DicScanPath.contains(drop));
+    EXPECT_FALSE(window->state.DicScanPath.contains(drop));
     EXPECT_TRUE(QFileInfo::exists(drop));
 
     // "Delete" moves an import file to the Trash, whatever the setting.
@@ -452,14 +452,14 @@ TEST_F(MainPagesTest, FiledRowsTakeOnlyImportFilesAway)
     window->pageList()->SubAddScanToList();
     window->pageList()->SubAppendScanRow(QStringLiteral("dropped.pdf"), drop, dragSource(), QString(),
                              QStringLiteral("application/pdf"), true);
-    window->DicFieldAdd.insert(in(QStringLiteral("filed.pdf")), nullptr);
+    window->entryForm()->DicFieldAdd.insert(in(QStringLiteral("filed.pdf")), nullptr);
 
     window->pageList()->SubDelScan(2, false);
     EXPECT_TRUE(QFileInfo::exists(drop));
     window->pageList()->SubDelScan(0, false);
     EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("filed.pdf"))));
-    EXPECT_FALSE(window->DicScanPath.contains(in(QStringLiteral("filed.pdf"))));
-    EXPECT_TRUE(window->DicFieldAdd.isEmpty());
+    EXPECT_FALSE(window->state.DicScanPath.contains(in(QStringLiteral("filed.pdf"))));
+    EXPECT_TRUE(window->entryForm()->DicFieldAdd.isEmpty());
     window->state.DelFilesInScanFolder = false;
     window->pageList()->SubDelScan(0, false);
     EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral("kept.pdf"))));
@@ -472,11 +472,11 @@ TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
 {
     writeFile(in(QStringLiteral("B.PDF")), "%PDF-1.4");
     writeFile(in(QStringLiteral("a.jpg")), "x");
-    window->DicScanPath.insert(QStringLiteral("/handed/over.pdf"), QStringLiteral("text"));
+    window->state.DicScanPath.insert(QStringLiteral("/handed/over.pdf"), QStringLiteral("text"));
     window->SubReadScanList();
-    EXPECT_EQ(window->DicScanPath.value(QStringLiteral("/handed/over.pdf")), QStringLiteral("text"));
-    EXPECT_TRUE(window->DicScanPath.contains(in(QStringLiteral("B.PDF"))));
-    EXPECT_FALSE(window->DicScanPath.contains(in(QStringLiteral("a.jpg"))));
+    EXPECT_EQ(window->state.DicScanPath.value(QStringLiteral("/handed/over.pdf")), QStringLiteral("text"));
+    EXPECT_TRUE(window->state.DicScanPath.contains(in(QStringLiteral("B.PDF"))));
+    EXPECT_FALSE(window->state.DicScanPath.contains(in(QStringLiteral("a.jpg"))));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 
     // The warning names the folder and why it cannot be read.
@@ -565,7 +565,7 @@ TEST_F(MainPagesTest, ThumbnailsOfEveryKindOfFile)
     for (const auto &[size, expected] : sizes) {
         const QString path = home.file(QStringLiteral("size.png"));
         writePicture(path, size, "PNG");
-        const QByteArray thumb = window->SubOpenScanPreview(path, true);
+        const QByteArray thumb = window->entryForm()->SubOpenScanPreview(path, true);
         EXPECT_TRUE(thumb.startsWith("\xFF\xD8")) << size.width() << "x" << size.height();
         EXPECT_EQ(QImage::fromData(thumb).size(), expected) << size.width() << "x" << size.height();
     }
@@ -588,7 +588,7 @@ TEST_F(MainPagesTest, ThumbnailsOfEveryKindOfFile)
             writeFile(path, tinyGif());
         else
             writePdf(path);
-        const QByteArray thumb = window->SubOpenScanPreview(path, true);
+        const QByteArray thumb = window->entryForm()->SubOpenScanPreview(path, true);
         EXPECT_TRUE(thumb.startsWith("\xFF\xD8")) << k.name;
         EXPECT_FALSE(QImage::fromData(thumb).isNull()) << k.name;
         EXPECT_EQ(ScanType::SubFindExtension(readFile(path).left(25)), QString::fromLatin1(k.extension)) << k.name;
@@ -603,20 +603,20 @@ TEST_F(MainPagesTest, ThumbnailsOfEveryKindOfFile)
     writeFile(home.file(QStringLiteral("broken.pdf")), "%PDF-1.4\n1 0 obj garbage");
     writeFile(home.file(QStringLiteral("old.pct")), QByteArray(512, '\0') + QByteArray("\x00\x11\x02\xFF"));
     for (const char *name : {"text.jpg", "empty.pdf", "broken.pdf", "missing.png", "old.pct"}) {
-        const QByteArray thumb = window->SubOpenScanPreview(home.file(QString::fromLatin1(name)), false);
+        const QByteArray thumb = window->entryForm()->SubOpenScanPreview(home.file(QString::fromLatin1(name)), false);
         EXPECT_EQ(thumb, ScanFiles::placeholder()) << name;
     }
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
     EXPECT_TRUE(ScanFiles::placeholder().startsWith("\x89PNG"));
     EXPECT_EQ(QImage::fromData(ScanFiles::placeholder()).size(), QSize(380, 520));
-    window->SubOpenScanPreview(home.file(QStringLiteral("text.jpg")), true);
+    window->entryForm()->SubOpenScanPreview(home.file(QStringLiteral("text.jpg")), true);
     EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
 
     // Whole files: a missing or empty one is simply empty.
     KtMsgDialog::clearShownDialogs();
-    EXPECT_TRUE(window->SubOpenScan(home.file(QStringLiteral("missing.png"))).isEmpty());
-    EXPECT_TRUE(window->SubOpenScan(home.file(QStringLiteral("empty.pdf"))).isEmpty());
-    EXPECT_EQ(window->SubOpenScan(home.file(QStringLiteral("text.jpg"))), QByteArray("just text"));
+    EXPECT_TRUE(window->entryForm()->SubOpenScan(home.file(QStringLiteral("missing.png"))).isEmpty());
+    EXPECT_TRUE(window->entryForm()->SubOpenScan(home.file(QStringLiteral("empty.pdf"))).isEmpty());
+    EXPECT_EQ(window->entryForm()->SubOpenScan(home.file(QStringLiteral("text.jpg"))), QByteArray("just text"));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 }
 
@@ -634,7 +634,7 @@ TEST_F(MainPagesTest, FilingWithoutAFileUnticksEveryPage)
     EXPECT_EQ(ticks(), QList<bool>({false, false}));
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 0);
     EXPECT_TRUE(window->pageList()->ListScanManualSelect);
-    EXPECT_TRUE(window->ChangeRecordScan);
+    EXPECT_TRUE(window->state.ChangeRecordScan);
     // The refresh leaves the user's choice alone.
     window->pageList()->SubUpdateScanList();
     EXPECT_EQ(list()->ListIndex(), -1);

@@ -15,6 +15,7 @@
 #include "filing/KtMsgInfo.h"
 #include "filing/PageList.h"
 #include "mainwindow/Main.h"
+#include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -89,7 +90,7 @@ TEST(PageListScreenshots, RowsBadgesMenusAndTheLongTextWindow)
                                     QString(), fileTypeName(names.at(i)), i == 0);
         // Selected row 0, the pointer over row 2, row 3 renamed.
         list->setListIndex(0);
-        window.MouseOverListScan = 2;
+        window.state.MouseOverListScan = 2;
         list->setCell(3, Name, QStringLiteral("Reçu pharmacie.png"));
         list->setCell(3, StoreName, QStringLiteral("Reçu pharmacie.png"));
         window.pageList()->TotalSelectedScan = 2;

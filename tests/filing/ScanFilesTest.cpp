@@ -6,6 +6,7 @@
 #include "app/KtMsgDialog.h"
 #include "filing/ScanFiles.h"
 #include "mainwindow/Main.h"
+#include "filing/EntryFormPart.h"
 #include "filing/FilingTexts.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
@@ -116,11 +117,11 @@ TEST_F(TempHomeTest, MainWarnsAboutFilesItCannotRead)
     Main main;
     const QString text = home.file(QStringLiteral("notes.txt"));
     writeFile(text, "x");
-    main.SubOpenScanPreview(text, false);
+    main.entryForm()->SubOpenScanPreview(text, false);
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
-    main.SubOpenScanPreview(text, true);
+    main.entryForm()->SubOpenScanPreview(text, true);
     // A file that is not there simply has no content.
-    EXPECT_TRUE(main.SubOpenScan(home.file(QStringLiteral("gone.pdf"))).isEmpty());
+    EXPECT_TRUE(main.entryForm()->SubOpenScan(home.file(QStringLiteral("gone.pdf"))).isEmpty());
     const auto shown = KtMsgDialog::shownDialogs();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].message, Languages::Cons_PreviewError());

@@ -69,13 +69,13 @@ namespace {
     P(entryForm, DateContractOK) P(entryForm, DateInvoiceOK) P(tags, KtTags1) P(entryForm, DateInvoiceOK2) P(entryForm, FieldDate2) P(entryForm, LabelDate2) P(entryForm, LabelDate)           \
     P(entryForm, LabelReference) P(entryForm, LabelCompany) P(entryForm, LabelCategory) P(entryForm, LabelTyp) P(entryForm, LabelTags) P(entryForm, LabelAmount2) P(entryForm, LabelIsWarranty)     \
     P(entryForm, LabelIsWarranty2) P(entryForm, LabelDetail) P(entryForm, LabelDateInvoiceWarning) P(entryForm, LabelDateInvoiceWarning2) P(entryForm, KtSearchResult1)       \
-    P(entryForm, ScrollAdd) P(entryForm, CanvasLineDetail) P(docView, CanvasFondView) P(docView, BouttonViewClose) X(RoundRectangleScanFiles)                  \
-    P(pageList, ListScan) P(pageList, ButtonAddScan) X(ButtonOpenScan) X(TextAddScan) P(pageList, CanvasPicImport)     \
-    X(LabelSearchFor) X(SwitchDataAnalysis) X(ProgressOCR) P(pageList, ButtonDataInfo) P(pageList, ButtonScanFolder)   \
-    X(RoundRectangleSave) X(CanvasFloppy) X(TextAddScan1) X(ButtonSave) X(ButtonCancel) P(pageList, KtCheckNoFile)     \
+    P(entryForm, ScrollAdd) P(entryForm, CanvasLineDetail) P(docView, CanvasFondView) P(docView, BouttonViewClose) P(entryForm, RoundRectangleScanFiles)                  \
+    P(pageList, ListScan) P(pageList, ButtonAddScan) P(entryForm, ButtonOpenScan) P(entryForm, TextAddScan) P(pageList, CanvasPicImport)     \
+    P(entryForm, LabelSearchFor) P(entryForm, SwitchDataAnalysis) P(entryForm, ProgressOCR) P(pageList, ButtonDataInfo) P(pageList, ButtonScanFolder)   \
+    P(entryForm, RoundRectangleSave) P(entryForm, CanvasFloppy) P(entryForm, TextAddScan1) P(entryForm, ButtonSave) P(entryForm, ButtonCancel) P(pageList, KtCheckNoFile)     \
     P(entryForm, CanvasFondAdd) P(entryForm, ButtonAddClose) P(docView, CanvasBottomView) P(docView, TextPageView) P(docView, ButtonPLeft) P(docView, ButtonPRight)              \
-    X(CanvasSaveInfo) X(Label1) X(LabelCheckCompagny) X(LabelCheckReference) X(LabelCheckDate) X(Label5)               \
-    X(CanvasSaveInfo1) X(CanvasSaveInfo2) X(CanvasSaveInfo3) X(CanvasSaveInfo4) X(KtListItems) P(pageList, TimerScan)  \
+    P(entryForm, CanvasSaveInfo) P(entryForm, Label1) P(entryForm, LabelCheckCompagny) P(entryForm, LabelCheckReference) P(entryForm, LabelCheckDate) P(entryForm, Label5)               \
+    P(entryForm, CanvasSaveInfo1) P(entryForm, CanvasSaveInfo2) P(entryForm, CanvasSaveInfo3) P(entryForm, CanvasSaveInfo4) X(KtListItems) P(pageList, TimerScan)  \
     P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) P(toolbar, LabelAction) P(toolbar, LabelPrint) X(TextPage) X(LabelInfo)            \
     X(Splitter1) P(toolbar, LabelDBOption) X(TimerUpdateSearch) P(toolbar, ButtonAdd) P(toolbar, ButtonDBOption) P(toolbar, ButtonDelete) P(toolbar, ButtonEdit)    \
     P(toolbar, ButtonPrint) P(toolbar, ButtonViewDoc) P(toolbar, ButtonViewlist) P(toolbar, ButtonViewTable) P(toolbar, ButtonViewGrid) X(BouttonPrevious)          \
@@ -219,8 +219,8 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.entryForm()->ScrollAdd, {791, 83, 15, 517}},
         {window.entryForm()->ButtonAddClose, {826, 72, 22, 22}},
         {window.pageList()->ListScan, {327, 697, 314, 183}},
-        {window.ButtonSave, {659, 889, 140, 20}},
-        {window.CanvasSaveInfo4, {350, 847, 16, 16}},
+        {window.entryForm()->ButtonSave, {659, 889, 140, 20}},
+        {window.entryForm()->CanvasSaveInfo4, {350, 847, 16, 16}},
         {window.KtListItems, {329, 89, 1003, 826}},
         {window.sourceList()->ListDB, {0, 75, 279, 357}},
         {window.KtSearchField1, {1086, 25, 240, 28}},
@@ -273,8 +273,8 @@ TEST_F(MainDesignTest, LaterControlsLieAboveEarlierOnes)
     };
     EXPECT_TRUE(above(window.entryForm()->KtSearchResult1, window.entryForm()->FieldCompany));
     EXPECT_TRUE(above(window.entryForm()->KtSearchResult1, window.entryForm()->FieldCategory));
-    EXPECT_TRUE(above(window.CanvasSaveInfo, window.RoundRectangleScanFiles));
-    EXPECT_TRUE(above(window.CanvasSaveInfo, window.RoundRectangleSave));
+    EXPECT_TRUE(above(window.entryForm()->CanvasSaveInfo, window.entryForm()->RoundRectangleScanFiles));
+    EXPECT_TRUE(above(window.entryForm()->CanvasSaveInfo, window.entryForm()->RoundRectangleSave));
     EXPECT_TRUE(above(window.entryForm()->CheckWarranty, window.entryForm()->TextIsWarranty1));
     // The cover and the floating controls are the last of the window.
     const QObjectList top = window.centralWidget()->children();
@@ -369,13 +369,13 @@ TEST_F(MainDesignTest, EntryFormStartsInFrenchWithItsWarrantyRowDisabled)
     EXPECT_EQ(window.entryForm()->PopupContract->Text(), QStringLiteral("Non"));
     EXPECT_EQ(window.entryForm()->PopupContract->itemText(4), QStringLiteral("Expiré le"));
     // The save area: Save disabled, the check panel, wheel and folder button hidden.
-    EXPECT_FALSE(window.ButtonSave->isEnabled());
-    EXPECT_TRUE(window.CanvasSaveInfo->isHidden());
-    EXPECT_TRUE(window.ProgressOCR->isHidden());
+    EXPECT_FALSE(window.entryForm()->ButtonSave->isEnabled());
+    EXPECT_TRUE(window.entryForm()->CanvasSaveInfo->isHidden());
+    EXPECT_TRUE(window.entryForm()->ProgressOCR->isHidden());
     EXPECT_TRUE(window.pageList()->ButtonScanFolder->isHidden());
     EXPECT_EQ(window.pageList()->KtCheckNoFile->Caption(), QStringLiteral("Sauvegarder sans fichier"));
-    EXPECT_EQ(window.LabelCheckDate->text(), QStringLiteral("Date"));
-    EXPECT_FALSE(window.SwitchDataAnalysis->isON());
+    EXPECT_EQ(window.entryForm()->LabelCheckDate->text(), QStringLiteral("Date"));
+    EXPECT_FALSE(window.entryForm()->SwitchDataAnalysis->isON());
     EXPECT_EQ(window.pageList()->ListScan->ListCount(), 0);
     EXPECT_TRUE(window.pageList()->ListScan->isHeaderHidden());
 }
@@ -408,11 +408,11 @@ TEST_F(MainDesignTest, ReturnAndEscapePressSaveAndCancelOnTheEntryPage)
 {
     window.show();
     window.MainPage->setCurrentIndex(2);
-    QSignalSpy saved(window.ButtonSave, &PushButton::Action);
-    QSignalSpy cancelled(window.ButtonCancel, &PushButton::Action);
+    QSignalSpy saved(window.entryForm()->ButtonSave, &PushButton::Action);
+    QSignalSpy cancelled(window.entryForm()->ButtonCancel, &PushButton::Action);
     QTest::keyClick(window.entryForm()->FieldCompany, Qt::Key_Return);
     EXPECT_EQ(saved.count(), 0); // Save is disabled
-    window.ButtonSave->setEnabled(true);
+    window.entryForm()->ButtonSave->setEnabled(true);
     QTest::keyClick(window.entryForm()->FieldCompany, Qt::Key_Return);
     EXPECT_EQ(saved.count(), 1);
     QTest::keyClick(window.entryForm()->TextAreaDetail, Qt::Key_Return); // a new line of the detail
@@ -431,7 +431,7 @@ TEST_F(MainDesignTest, ScrollingMovesTheRowsNotThePanel)
     window.entryForm()->ScrollAdd->setValue(5);
     EXPECT_EQ(placeOf(window, window.entryForm()->FieldCompany), company.translated(0, -40));
     EXPECT_EQ(placeOf(window, window.entryForm()->KtSearchResult1), popup.translated(0, -40));
-    EXPECT_EQ(window.ScrollPos, 40);
+    EXPECT_EQ(window.entryForm()->ScrollPos, 40);
     const QRect fixedAfter[] = {placeOf(window, window.entryForm()->RoundRectangleAdd), placeOf(window, window.entryForm()->ScrollAdd),
                                 placeOf(window, window.entryForm()->CanvasLineDetail), placeOf(window, window.entryForm()->CanvasFondAdd)};
     for (int i = 0; i < 4; ++i)
@@ -442,14 +442,14 @@ TEST_F(MainDesignTest, ScrollingMovesTheRowsNotThePanel)
 
 TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
 {
-    EXPECT_EQ(window.MouseOverListScan, -1);
+    EXPECT_EQ(window.state.MouseOverListScan, -1);
     EXPECT_EQ(window.sourceList()->DragedOnFolder, -1);
     EXPECT_TRUE(window.MovableBackground);
     EXPECT_FALSE(window.viewer()->AcrobatInstalled);
     for (bool mode : window.state.PreviewMode)
         EXPECT_FALSE(mode);
     EXPECT_EQ(window.ThreadIndexValue.load(), 0);
-    EXPECT_FALSE(window.InvoiceDate.has_value());
+    EXPECT_FALSE(window.entryForm()->InvoiceDate.has_value());
     window.MoveByBackground(true);
     EXPECT_TRUE(window.MovableBackground);
     window.MoveByBackground(false);
@@ -597,7 +597,7 @@ TEST_F(MainDesignTest, MissingPicturesAndTextsLeaveTheWindowWhole)
         EXPECT_TRUE(bare.toolbar()->ButtonAdd->myPic().isNull());
         EXPECT_TRUE(bare.docView()->ButtonPLeft->myPic().isNull());
         EXPECT_EQ(bare.toolbar()->LabelDBOption->text(), QStringLiteral("Base de données"));
-        EXPECT_EQ(bare.ButtonSave->text(), QStringLiteral("Sauvegarder"));
+        EXPECT_EQ(bare.entryForm()->ButtonSave->text(), QStringLiteral("Sauvegarder"));
     }
     Languages::setLanguage(QString());
     Pictures::setFolder(pictures);

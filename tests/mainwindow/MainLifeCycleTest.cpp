@@ -16,6 +16,7 @@
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ToolbarPart.h"
+#include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -220,7 +221,7 @@ TEST_F(MainLifeCycleTest, DocumentsHandedOverBeforeStartUpJoinTheEntryBeingEdite
         window.MainPage->setCurrentIndex(c.page);
         window.TimerOpen_Action();
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
-        EXPECT_EQ(window.DataNotSaved, c.expectedNotSaved);
+        EXPECT_EQ(window.state.DataNotSaved, c.expectedNotSaved);
         window.TimerStartIndex->setRunMode(ModeTimer::Off);
         KtModule::AppStarted = false;
     }
@@ -498,8 +499,8 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     Main window;
     window.show();
     window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
-    window.RecordEdit = true;
-    window.DataNotSaved = true;
+    window.state.RecordEdit = true;
+    window.state.DataNotSaved = true;
     window.MainPage->setCurrentIndex(2);
     EXPECT_TRUE(window.toolbar()->ButtonDelete->isEnabled());
     EXPECT_FALSE(window.toolbar()->ButtonDBOption->isEnabled());
@@ -508,8 +509,8 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     EXPECT_TRUE(window.SpaceKeyUsed);
 
     window.MainPage->setCurrentIndex(0);
-    EXPECT_FALSE(window.RecordEdit);
-    EXPECT_FALSE(window.DataNotSaved);
+    EXPECT_FALSE(window.state.RecordEdit);
+    EXPECT_FALSE(window.state.DataNotSaved);
     EXPECT_TRUE(window.toolbar()->ButtonAdd->isEnabled());
     EXPECT_TRUE(window.toolbar()->ButtonDBOption->isEnabled());
     EXPECT_FALSE(window.toolbar()->ButtonDelete->isEnabled()); // nothing selected
@@ -542,7 +543,7 @@ TEST_F(MainMenuEnablingTest, MenuUpdateFollowsThePageAndTheToolbarButtons)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page * 10 + c.recordEdit);
         window.MainPage->setCurrentIndex(1); // the page changes in every case
-        window.RecordEdit = c.recordEdit;
+        window.state.RecordEdit = c.recordEdit;
         window.MainPage->setCurrentIndex(c.page);
         menu->runUpdate(&window);
         EXPECT_EQ(menu->isEnabled(QStringLiteral("FichierAdd")), c.add);

@@ -163,12 +163,12 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
         ASSERT_TRUE(window->db.isOpen());
         const qint64 stored = window->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong();
         if (c.entryPage) {
-            window->SubAdd(true);
+            window->entryForm()->SubAdd(true);
             ASSERT_EQ(window->MainPage->currentIndex(), 2);
             QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Acme"));
-            ASSERT_TRUE(window->DataNotSaved);
+            ASSERT_TRUE(window->state.DataNotSaved);
         } else {
-            window->DataNotSaved = true; // as the preferences' currency list sets it
+            window->state.DataNotSaved = true; // as the preferences' currency list sets it
         }
 
         const QString how = QString::fromLatin1(c.how);
@@ -190,7 +190,7 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
         if (!c.closes) {
             EXPECT_EQ(window->MainPage->currentIndex(), 2);
             EXPECT_EQ(window->entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
-            EXPECT_TRUE(window->DataNotSaved);
+            EXPECT_TRUE(window->state.DataNotSaved);
             EXPECT_TRUE(window->db.isOpen());
             continue;
         }

@@ -280,15 +280,15 @@ TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
         window.state.ScanPath = import;
         window.show();
         if (c.page == 2)
-            window.SubAdd(true);
+            window.entryForm()->SubAdd(true);
         window.MainPage->setCurrentIndex(c.page);
         window.entryForm()->FieldCompany->setText(QStringLiteral("typed before"));
-        window.DataNotSaved = false;
+        window.state.DataNotSaved = false;
         window.output()->SelfDraged = c.selfDragged;
         std::unique_ptr<QMimeData> data(filesData(c.files));
         dropOn(&window, QPoint(700, 400), data.get());
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
-        EXPECT_EQ(window.DataNotSaved, c.filed);
+        EXPECT_EQ(window.state.DataNotSaved, c.filed);
         const int row = pageRow(window.pageList()->ListScan, pdf);
         EXPECT_EQ(row != -1, c.filed);
         EXPECT_EQ(pageRow(window.pageList()->ListScan, text), -1);

@@ -12,6 +12,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ToolbarPart.h"
+#include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
@@ -134,7 +135,7 @@ TEST_F(MainWindowShotsTest, WritesTheWindowInEachViewAndAppearance)
         window.toolbar()->ButtonViewDoc_Action(nullptr);
         shoot(QStringLiteral("view"));
         window.MainPage->setCurrentIndex(0);
-        window.SubAdd(true);
+        window.entryForm()->SubAdd(true);
         shoot(QStringLiteral("entry"));
         window.MainPage->setCurrentIndex(0);
         window.toolbar()->ButtonViewlist_Action(nullptr);

@@ -7,6 +7,7 @@
 #include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "texts/MainMenu.h"
 #include "TempHome.h"
@@ -70,7 +71,7 @@ TEST_F(MainWindowTest, StartUpTimerHandsOverTheDocumentsQueuedBeforeIt)
     EXPECT_TRUE(KtModule::AppStarted);
     EXPECT_TRUE(KtModule::AppActive);
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
-    EXPECT_TRUE(window.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved);
     KtModule::AppStarted = false;
     KtModule::AppActive = false;
     KtModule::StartItem.clear();
@@ -105,7 +106,7 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
         main.MainPage->setCurrentIndex(0);
         App::HandOverStartItem();
         EXPECT_EQ(main.MainPage->currentIndex(), 2); // one new entry for the three
-        EXPECT_TRUE(main.DataNotSaved);
+        EXPECT_TRUE(main.state.DataNotSaved);
     }
     EXPECT_EQ(MainWindowLink::window(), nullptr);
 
@@ -117,13 +118,13 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
     idle.MainPage->setCurrentIndex(0);
     App::HandOverStartItem();
     EXPECT_EQ(idle.MainPage->currentIndex(), 0);
-    EXPECT_FALSE(idle.DataNotSaved);
+    EXPECT_FALSE(idle.state.DataNotSaved);
     App::Event_OpenDocument(QStringLiteral("/tmp/notes.txt")); // not a document type
-    EXPECT_FALSE(idle.DataNotSaved);
+    EXPECT_FALSE(idle.state.DataNotSaved);
     App::Event_OpenDocument(QStringLiteral("/tmp/later.png"));
     EXPECT_TRUE(KtModule::StartItem.isEmpty());
     EXPECT_EQ(idle.MainPage->currentIndex(), 2);
-    EXPECT_TRUE(idle.DataNotSaved);
+    EXPECT_TRUE(idle.state.DataNotSaved);
     KtModule::AppStarted = false;
 }
 

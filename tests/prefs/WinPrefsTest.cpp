@@ -547,7 +547,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     main->entryForm()->PopupCurrency->setRows(rows);
     main->entryForm()->PopupCurrency->setListIndex(1); // the entry form shows a document in USD
     main->state.DefaultCurrency = QStringLiteral("EUR");
-    main->DataNotSaved = false;
+    main->state.DataNotSaved = false;
     int changes = 0;
     QObject::connect(main->entryForm()->PopupCurrency, &PopupMenu::Change, [&] { ++changes; });
 
@@ -571,7 +571,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     // The status line totals in the new default currency at once.
     EXPECT_TRUE(main->LabelInfo->text().endsWith(QLatin1String(" CHF"))) << main->LabelInfo->text().toStdString();
     EXPECT_EQ(main->entryForm()->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
-    EXPECT_FALSE(main->DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved);
     EXPECT_EQ(changes, 0);
     QFile file(settingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -812,7 +812,7 @@ TEST_F(WinPrefsTest, TheEntryPageOpensTheCurrencyAndScannerPages)
 {
     main->entryForm()->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
     main->entryForm()->PopupCurrency->setListIndex(0);
-    main->DataNotSaved = false;
+    main->state.DataNotSaved = false;
     main->entryForm()->PopupCurrency->setListIndex(2);
     ASSERT_TRUE(WinPrefs::exists());
     WinPrefs *w = WinPrefs::instance();
@@ -823,7 +823,7 @@ TEST_F(WinPrefsTest, TheEntryPageOpensTheCurrencyAndScannerPages)
     // No scanner application, or one that has gone: the scanner page.
     for (const QString &app : {QString(), home.file(QStringLiteral("gone"))}) {
         main->state.ScannerAppPath = app;
-        main->ButtonOpenScan_Action(nullptr);
+        main->entryForm()->ButtonOpenScan_Action(nullptr);
         ASSERT_TRUE(WinPrefs::exists());
         EXPECT_EQ(WinPrefs::instance()->MainPage->currentIndex(), 2);
         WinPrefs::instance()->close();

@@ -71,7 +71,7 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
         EXPECT_EQ(window.KtListItems->DisplayMode, 0);
         EXPECT_EQ(window.SepListV->x(), 260);
         EXPECT_EQ(window.Splitter1->x(), 254);
-        EXPECT_TRUE(window.SwitchDataAnalysis->Value());
+        EXPECT_TRUE(window.entryForm()->SwitchDataAnalysis->Value());
         EXPECT_EQ(window.KtCalender1->FirstDayOfWeek, 1);
         // The pane sizes itself: its built height stays.
         EXPECT_EQ(window.state.KtPreview1_Height, 226);
@@ -510,12 +510,12 @@ TEST_F(MainSettingsTest, ControlsTakeTheSettingsWithinTheirDesign)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(window.state.PreviewMode[size_t(i)], i < 2) << i;
     EXPECT_EQ(window.state.MailClient, 0);
-    EXPECT_FALSE(window.SwitchDataAnalysis->Value());
+    EXPECT_FALSE(window.entryForm()->SwitchDataAnalysis->Value());
     EXPECT_EQ(window.SepListV->x(), 300);
     EXPECT_EQ(window.Splitter1->x(), 294);
 
     // Written back from the controls.
-    window.SwitchDataAnalysis->setValue(true);
+    window.entryForm()->SwitchDataAnalysis->setValue(true);
     window.SliderSizeM2->setValue(400);
     ASSERT_TRUE(window.settings()->SubConfigWrite());
     const QByteArray text = readFile(settingsPath());

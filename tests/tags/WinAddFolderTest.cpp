@@ -62,7 +62,7 @@ protected:
         // No book chosen yet (opening the archive chose its first one): the
         // filter row's book is taken.
         main->entryForm()->PopupType->setListIndex(-1);
-        main->SubPopupType();
+        main->entryForm()->SubPopupType();
     }
 
     void addBook(const QString &code, const QString &name)
@@ -231,7 +231,7 @@ TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
     second.FieldName()->setText(QStringLiteral("Jardin"));
     second.ButtonOK_Action();
     EXPECT_EQ(popupShows(), QStringLiteral("Jardin"));
-    EXPECT_EQ(main->DocType, QStringLiteral("02"));
+    EXPECT_EQ(main->state.DocType, QStringLiteral("02"));
 }
 
 TEST_F(WinAddFolderTest, CancelEscapeAndADisabledOkChangeNothing)
@@ -398,5 +398,5 @@ TEST_F(WinAddFolderTest, TheBookPopupsAddRowOpensTheWindowOnce)
     EXPECT_EQ(main->tags()->TimerOpenWinAddFolder->RunMode(), ModeTimer::Off);
     // A book row makes its book the entry's book (the books come by name).
     main->entryForm()->PopupType->setListIndex(0);
-    EXPECT_EQ(main->DocType, QStringLiteral("WA"));
+    EXPECT_EQ(main->state.DocType, QStringLiteral("WA"));
 }

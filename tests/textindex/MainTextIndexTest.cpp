@@ -164,7 +164,7 @@ struct Window {
     Window()
     {
         main.setSuggestionForm(form);
-        main.SwitchDataAnalysis->setValue(true);
+        main.entryForm()->SwitchDataAnalysis->setValue(true);
         main.MainPage->setCurrentIndex(2);
     }
     // Every piece given to the list's reader before has ended and its
@@ -192,9 +192,9 @@ const QString kMigros = QStringLiteral(
 TEST_F(TempHomeTest, FinishStoresTextsOfRegisteredPagesAndWakesTheSuggestionForTheSelectedOne)
 {
     Window w;
-    w.main.DicScanPath.insert(QStringLiteral("/scan/a.pdf"), QString());
+    w.main.state.DicScanPath.insert(QStringLiteral("/scan/a.pdf"), QString());
     w.main.KtExtractOCR1_Finish(w.main.KtExtractOCR1, QStringLiteral("/scan/gone.pdf"), QStringLiteral("text"));
-    EXPECT_FALSE(w.main.DicScanPath.contains(QStringLiteral("/scan/gone.pdf")));
+    EXPECT_FALSE(w.main.state.DicScanPath.contains(QStringLiteral("/scan/gone.pdf")));
 
     struct Case {
         const char *what;
@@ -214,18 +214,18 @@ TEST_F(TempHomeTest, FinishStoresTextsOfRegisteredPagesAndWakesTheSuggestionForT
         w.main.MainPage->setCurrentIndex(c.page);
         w.form->path = c.selected;
         w.main.KtExtractOCR1_Finish(w.main.KtExtractOCR1, QStringLiteral("/scan/a.pdf"), QStringLiteral("Rechnung: SWISSCOM\n(Kopie)"));
-        EXPECT_EQ(w.main.DicScanPath.value(QStringLiteral("/scan/a.pdf")), QStringLiteral("rechnung swisscom kopie"));
+        EXPECT_EQ(w.main.state.DicScanPath.value(QStringLiteral("/scan/a.pdf")), QStringLiteral("rechnung swisscom kopie"));
         EXPECT_EQ(w.main.TimerAutoComplete->isActive(), c.armed);
     }
 
     // The busy wheel follows the extractor.
-    EXPECT_TRUE(w.main.ProgressOCR->isHidden());
+    EXPECT_TRUE(w.main.entryForm()->ProgressOCR->isHidden());
     w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
-    EXPECT_FALSE(w.main.ProgressOCR->isHidden());
-    EXPECT_TRUE(w.main.ProgressOCR->isOn());
+    EXPECT_FALSE(w.main.entryForm()->ProgressOCR->isHidden());
+    EXPECT_TRUE(w.main.entryForm()->ProgressOCR->isOn());
     w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, false);
-    EXPECT_TRUE(w.main.ProgressOCR->isHidden());
-    EXPECT_FALSE(w.main.ProgressOCR->isOn());
+    EXPECT_TRUE(w.main.entryForm()->ProgressOCR->isHidden());
+    EXPECT_FALSE(w.main.entryForm()->ProgressOCR->isOn());
 }
 
 TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
@@ -240,21 +240,21 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
     const QString a = QDir(folder).filePath(QStringLiteral("a.pdf"));
     const QString b = QDir(folder).filePath(QStringLiteral("B.PDF"));
     w.main.state.ScanPath = folder;
-    w.main.DicScanPath.insert(QStringLiteral("/dropped/x.pdf"), QStringLiteral("dropped text"));
+    w.main.state.DicScanPath.insert(QStringLiteral("/dropped/x.pdf"), QStringLiteral("dropped text"));
     // Listed before (say, as a dropped file) with its text: not read again.
     const QString c = QDir(folder).filePath(QStringLiteral("C.pdf"));
-    w.main.DicScanPath.insert(c, QStringLiteral("known text"));
+    w.main.state.DicScanPath.insert(c, QStringLiteral("known text"));
     w.main.TimerStartIndex->setRunMode(ModeTimer::Single);
     w.main.TimerStartIndex_Action();
     EXPECT_FALSE(w.main.TimerStartIndex->isActive());
     EXPECT_FALSE(w.main.KtExtractOCR1->queuedPaths().contains(c));
-    QStringList keys = w.main.DicScanPath.keys();
+    QStringList keys = w.main.state.DicScanPath.keys();
     keys.sort();
     EXPECT_EQ(keys, QStringList({QStringLiteral("/dropped/x.pdf"), b, c, a}));
-    ASSERT_TRUE(waitFor([&]() { return !w.main.DicScanPath.value(a).isEmpty() && !w.main.DicScanPath.value(b).isEmpty(); }));
-    EXPECT_EQ(w.main.DicScanPath.value(a), QStringLiteral("rechnung swisscom"));
-    EXPECT_EQ(w.main.DicScanPath.value(QStringLiteral("/dropped/x.pdf")), QStringLiteral("dropped text"));
-    EXPECT_EQ(w.main.DicScanPath.value(c), QStringLiteral("known text"));
+    ASSERT_TRUE(waitFor([&]() { return !w.main.state.DicScanPath.value(a).isEmpty() && !w.main.state.DicScanPath.value(b).isEmpty(); }));
+    EXPECT_EQ(w.main.state.DicScanPath.value(a), QStringLiteral("rechnung swisscom"));
+    EXPECT_EQ(w.main.state.DicScanPath.value(QStringLiteral("/dropped/x.pdf")), QStringLiteral("dropped text"));
+    EXPECT_EQ(w.main.state.DicScanPath.value(c), QStringLiteral("known text"));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 
     // An import folder that cannot be read is told, once.
@@ -278,28 +278,28 @@ TEST_F(TempHomeTest, SuggestionLeavesTheFormAloneOrOnlyEmptiesIt)
     const QString page = QStringLiteral("/scan/page.pdf");
     const QList<Case> cases = {
         {"no page selected", [](Window &w) { w.form->path.clear(); }, {}, false},
-        {"a stored document is edited", [](Window &w) { w.main.RecordEdit = true; }, {}, false},
-        {"a file name is edited", [](Window &w) { w.main.FileNameEdit = true; }, {}, false},
-        {"the user changed the form", [](Window &w) { w.main.DataManuelChanged = true; }, {}, false},
+        {"a stored document is edited", [](Window &w) { w.main.state.RecordEdit = true; }, {}, false},
+        {"a file name is edited", [](Window &w) { w.main.state.FileNameEdit = true; }, {}, false},
+        {"the user changed the form", [](Window &w) { w.main.state.DataManuelChanged = true; }, {}, false},
         {"a page of the edited document", [](Window &w) { w.form->source = QStringLiteral("CACHE"); }, {"clear"}, false},
-        {"suggestions switched off", [](Window &w) { w.main.SwitchDataAnalysis->setValue(false); }, {"clear"}, false},
-        {"the page analysed last", [&](Window &w) { w.main.LastSelectedScan = page; }, {"clear"}, true},
+        {"suggestions switched off", [](Window &w) { w.main.entryForm()->SwitchDataAnalysis->setValue(false); }, {"clear"}, false},
+        {"the page analysed last", [&](Window &w) { w.main.entryForm()->LastSelectedScan = page; }, {"clear"}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Window w;
         w.form->path = page;
         w.form->fields[Field::Company] = QStringLiteral("typed by hand");
-        w.main.DicScanPath.insert(page, QStringLiteral("coop kassenbon"));
-        w.main.DataNotSaved = true;
+        w.main.state.DicScanPath.insert(page, QStringLiteral("coop kassenbon"));
+        w.main.state.DataNotSaved = true;
         c.arrange(w);
         w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
         w.main.TimerAutoComplete_Action();
         EXPECT_EQ(w.form->log, c.log);
         EXPECT_FALSE(w.main.TimerAutoComplete->isActive());
         // Unsaved typing is kept unless the run wrote the form.
-        EXPECT_EQ(w.main.DataNotSaved, c.log.isEmpty());
-        EXPECT_EQ(w.main.LastSelectedScan == page, c.analysed);
+        EXPECT_EQ(w.main.state.DataNotSaved, c.log.isEmpty());
+        EXPECT_EQ(w.main.entryForm()->LastSelectedScan == page, c.analysed);
     }
 }
 
@@ -311,7 +311,7 @@ TEST_F(TempHomeTest, APageMemoComesBackFirst)
         w.form->path = QStringLiteral("/scan/page.pdf");
         w.form->memos[w.form->path] = {{Field::Company, QStringLiteral("Coop")},
                                        {Field::Reference, withReference ? QStringLiteral("Bon 12") : QString()}};
-        w.main.LastSelectedScan = QStringLiteral("/scan/other.pdf");
+        w.main.entryForm()->LastSelectedScan = QStringLiteral("/scan/other.pdf");
         w.main.entryForm()->KtSearchResult1->AddRow(QStringLiteral("stale"));
         w.main.entryForm()->KtSearchResult1->show();
         EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
@@ -320,7 +320,7 @@ TEST_F(TempHomeTest, APageMemoComesBackFirst)
         EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("Coop"));
         EXPECT_TRUE(w.main.entryForm()->KtSearchResult1->isHidden());
         EXPECT_EQ(w.main.entryForm()->KtSearchResult1->ListCount(), 0);
-        EXPECT_EQ(w.main.LastSelectedScan, QStringLiteral("/scan/other.pdf"));
+        EXPECT_EQ(w.main.entryForm()->LastSelectedScan, QStringLiteral("/scan/other.pdf"));
     }
 }
 
@@ -357,23 +357,23 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     // A new page from the same sender, still waiting for its text.
     const QString page = home.file(QStringLiteral("swisscom-feb.pdf"));
     writeFile(page, pdfBytes({kSwisscomFeb}));
-    w.main.DicScanPath.insert(page, QString());
+    w.main.state.DicScanPath.insert(page, QString());
     w.form->path = page;
-    w.main.DataManuelChanged = true; // set by typing before; a new page selection clears it
-    w.main.DataManuelChanged = false;
+    w.main.state.DataManuelChanged = true; // set by typing before; a new page selection clears it
+    w.main.state.DataManuelChanged = false;
     // The rebuild changed the archive: the suggestion waits, with the form
     // emptied, for its indexes built in the background, then runs again.
     w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
     w.main.TimerAutoComplete_Action();
     EXPECT_TRUE(w.main.SuggestionWaiting);
     EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear")}));
-    EXPECT_TRUE(w.main.LastSelectedScan.isEmpty());
-    EXPECT_TRUE(w.main.ProgressOCR->isOn()); // the busy wheel turns meanwhile
+    EXPECT_TRUE(w.main.entryForm()->LastSelectedScan.isEmpty());
+    EXPECT_TRUE(w.main.entryForm()->ProgressOCR->isOn()); // the busy wheel turns meanwhile
     ASSERT_TRUE(waitFor([&]() { return !w.form->fields.value(Field::Company).isEmpty(); }));
     EXPECT_FALSE(w.main.SuggestionWaiting);
-    EXPECT_FALSE(w.main.ProgressOCR->isOn());
+    EXPECT_FALSE(w.main.entryForm()->ProgressOCR->isOn());
 
-    EXPECT_TRUE(w.main.DicScanPath.value(page).contains(QStringLiteral("februar")));
+    EXPECT_TRUE(w.main.state.DicScanPath.value(page).contains(QStringLiteral("februar")));
     EXPECT_EQ(w.form->fields.value(Field::Company), swisscom.name);
     EXPECT_EQ(w.form->fields.value(Field::Reference), swisscom.info);
     EXPECT_EQ(w.form->bookCode, QStringLiteral("RE"));
@@ -382,8 +382,8 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     EXPECT_EQ(w.form->log.last(), QStringLiteral("focus %1").arg(int(Field::Reference)));
     EXPECT_TRUE(w.form->log.contains(QStringLiteral("store")));
     EXPECT_EQ(w.form->memos.value(page).value(Field::Company), swisscom.name);
-    EXPECT_FALSE(w.main.DataManuelChanged);
-    EXPECT_FALSE(w.main.AutoCompleteInUse);
+    EXPECT_FALSE(w.main.state.DataManuelChanged);
+    EXPECT_FALSE(w.main.state.AutoCompleteInUse);
     EXPECT_TRUE(w.main.entryForm()->KtSearchResult1->isHidden());
 
     // Without a document ID the company's latest documents fill the rest.
@@ -403,14 +403,14 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     // Typing while the suggestion waits: the user's input wins.
     w.main.db.execute(QStringLiteral("UPDATE Item SET Category = 'Mobile' WHERE ID = ?"), {swisscomId});
     const QString next = home.file(QStringLiteral("swisscom-mar.pdf"));
-    w.main.DicScanPath.insert(next, KtModule::SubClearString(kSwisscomFeb, true));
+    w.main.state.DicScanPath.insert(next, KtModule::SubClearString(kSwisscomFeb, true));
     w.form->path = next;
     w.form->log.clear();
     w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
     w.main.TimerAutoComplete_Action();
     ASSERT_TRUE(w.main.SuggestionWaiting);
     w.form->fields[Field::Company] = QStringLiteral("typed");
-    w.main.DataNotSaved = true;
+    w.main.state.DataNotSaved = true;
     ASSERT_TRUE(waitFor([&]() { return !w.main.SuggestionWaiting; }));
     QApplication::processEvents();
     EXPECT_FALSE(w.main.TimerAutoComplete->isActive());
@@ -478,14 +478,14 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     w.main.resize(700, 420);
     w.main.show();
     w.form->path = QStringLiteral("/scan/bon.pdf");
-    w.main.DicScanPath.insert(w.form->path, words + QStringLiteral(" zusatzangabe"));
-    w.main.FieldType = QStringLiteral("Reference");
+    w.main.state.DicScanPath.insert(w.form->path, words + QStringLiteral(" zusatzangabe"));
+    w.main.state.FieldType = QStringLiteral("Reference");
     w.main.companySuggester()->refresh(w.main.db);
     EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
 
     KtSearchResult *popup = w.main.entryForm()->KtSearchResult1;
     EXPECT_FALSE(popup->isHidden());
-    EXPECT_EQ(w.main.FieldType, QStringLiteral("Company")); // the popup serves the company field
+    EXPECT_EQ(w.main.state.FieldType, QStringLiteral("Company")); // the popup serves the company field
     EXPECT_EQ(popup->geometry(), QRect(282, 222, 286, 168));
     ASSERT_EQ(popup->ListCount(), 2);
     EXPECT_EQ(QStringList({popup->List(0), popup->List(1)}),
@@ -504,9 +504,9 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
     QTest::qWait(400);
     for (int i = 0; i < 3; ++i)
-        w.main.ProgressOCR->TimerAction();
+        w.main.entryForm()->ProgressOCR->TimerAction();
     for (const bool dark : {false, true})
-        savePicture(w.main.ProgressOCR->parentWidget(), QStringLiteral("busy-wheel"), themed(dark));
+        savePicture(w.main.entryForm()->ProgressOCR->parentWidget(), QStringLiteral("busy-wheel"), themed(dark));
     QApplication::setPalette(before);
     KtColor::KtdarkMode(KtColor::Refresh);
 }
@@ -525,7 +525,7 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
     ASSERT_TRUE(w.main.db.open(a.path));
     KtSearchResult *popup = w.main.entryForm()->KtSearchResult1;
 
-    w.main.FieldType = QStringLiteral("Category");
+    w.main.state.FieldType = QStringLiteral("Category");
     w.form->fields[Field::Category] = QStringLiteral("aut");
     w.main.SubSearchField(false);
     EXPECT_FALSE(popup->isHidden());
@@ -553,7 +553,7 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
 
     // The tag field's popup shows, even empty, under the tag field.
     popup->Hide();
-    w.main.FieldType = QStringLiteral("Tags");
+    w.main.state.FieldType = QStringLiteral("Tags");
     w.form->known = {QStringLiteral("Urgent")};
     w.form->fields[Field::Tags] = QStringLiteral("xyz");
     w.main.SubSearchField(false);
@@ -605,7 +605,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
         popup->Hide();
-        w.main.FieldType = QString::fromLatin1(c.field);
+        w.main.state.FieldType = QString::fromLatin1(c.field);
         const QString before = w.form->fields[c.typed];
         w.form->fields[c.typed] = QString::fromLatin1(c.text);
         w.main.SubSearchField(false);
@@ -620,7 +620,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     }
 
     // A newer key replaces the answer still owed.
-    w.main.FieldType = QStringLiteral("Category");
+    w.main.state.FieldType = QStringLiteral("Category");
     w.form->fields[Field::Category] = QStringLiteral("aut");
     w.main.SubSearchField(false);
     w.form->fields[Field::Category] = QStringLiteral("mai");
@@ -638,7 +638,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
 
     // Another field took the popup meanwhile: its own rows stay.
     w.main.SubSearchField(false);
-    w.main.FieldType = QStringLiteral("Tags");
+    w.main.state.FieldType = QStringLiteral("Tags");
     w.form->known = {QStringLiteral("Urgent")};
     w.form->fields[Field::Tags] = QString();
     w.main.SubSearchField(false);
@@ -647,7 +647,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
 
     // The same field asked again, now read by the window: the older answer
     // is dropped.
-    w.main.FieldType = QStringLiteral("Category");
+    w.main.state.FieldType = QStringLiteral("Category");
     w.main.SubSearchField(false);
     w.main.setListBackgroundFrom(1000000);
     w.form->fields[Field::Category] = QStringLiteral("mai");
@@ -695,9 +695,9 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         w.form->warrantyOn = false;
         w.form->memos.clear();
         w.form->path = QStringLiteral("/scan/page.pdf");
-        w.main.DataNotSaved = false;
-        w.main.DataManuelChanged = false;
-        w.main.DataManuelTypedOnly = false;
+        w.main.state.DataNotSaved = false;
+        w.main.state.DataManuelChanged = false;
+        w.main.state.DataManuelTypedOnly = false;
     };
     // What the window fills when it reads the company's documents itself.
     w.main.setListBackgroundFrom(1000000);
@@ -751,7 +751,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         w.main.SubAutoCompleteCategory(QString());
         EXPECT_TRUE(w.main.listReadWaiting(ListReader::CompanyFill));
         EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty()) << "not read on the window's thread";
-        EXPECT_FALSE(w.main.AutoCompleteInUse);
+        EXPECT_FALSE(w.main.state.AutoCompleteInUse);
         c.meanwhile();
         w.readerThrough();
         EXPECT_FALSE(w.main.listReadWaiting(ListReader::CompanyFill));
@@ -759,11 +759,11 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         EXPECT_EQ(w.form->fields.value(Field::Category), c.category);
         EXPECT_EQ(w.form->bookCode, c.book);
         EXPECT_EQ(w.form->tagList, c.tags);
-        EXPECT_FALSE(w.main.AutoCompleteInUse);
+        EXPECT_FALSE(w.main.state.AutoCompleteInUse);
         // The fill is no typing: the form is as unsaved as before, and a
         // change typed meanwhile keeps its mark.
-        EXPECT_EQ(w.main.DataNotSaved, c.typedMeanwhile);
-        EXPECT_EQ(w.main.DataManuelChanged, c.typedMeanwhile);
+        EXPECT_EQ(w.main.state.DataNotSaved, c.typedMeanwhile);
+        EXPECT_EQ(w.main.state.DataManuelChanged, c.typedMeanwhile);
         if (c.filled) {
             EXPECT_EQ(w.form->memos.value(w.form->path).value(Field::Reference), c.reference) << "memo stored";
         }
@@ -780,7 +780,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
     reset(QStringLiteral("garage"));
     w.main.SubAutoCompleteCategory(QString());
     w.form->memos[w.form->path][Field::Company] = QStringLiteral("garage");
-    w.main.LastSelectedScan.clear();
+    w.main.entryForm()->LastSelectedScan.clear();
     EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
     w.readerThrough();
     EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty());
@@ -813,9 +813,9 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
         main.entryForm()->CheckWarranty->setChecked(false);
         main.entryForm()->PopupType->setListIndex(0);
         main.entryForm()->FieldCompany->setText(QStringLiteral("garage"));
-        main.DataNotSaved = false;
-        main.DataManuelChanged = false;
-        main.DataManuelTypedOnly = false;
+        main.state.DataNotSaved = false;
+        main.state.DataManuelChanged = false;
+        main.state.DataManuelTypedOnly = false;
         main.SubAutoCompleteCategory(QString());
         EXPECT_TRUE(main.entryForm()->FieldReference->text().isEmpty());
     };
@@ -827,8 +827,8 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
     EXPECT_EQ(main.entryForm()->FieldCategory->Text(), d.category);
     EXPECT_TRUE(main.entryForm()->CheckWarranty->isChecked());
     EXPECT_EQ(main.entryForm()->FieldWarranty->Text(), QStringLiteral("24"));
-    EXPECT_FALSE(main.DataNotSaved) << "the fill is no typing";
-    EXPECT_FALSE(main.DataManuelChanged);
+    EXPECT_FALSE(main.state.DataNotSaved) << "the fill is no typing";
+    EXPECT_FALSE(main.state.DataManuelChanged);
 
     // A category typed while the company's documents are read stays, as
     // does its mark of a change by hand.
@@ -838,8 +838,8 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
     EXPECT_EQ(main.entryForm()->FieldCategory->Text(), QStringLiteral("Moto"));
     EXPECT_EQ(main.entryForm()->PopupType->RowTag(main.entryForm()->PopupType->ListIndex()), QStringLiteral("SelFolder|WA"));
     EXPECT_TRUE(main.entryForm()->CheckWarranty->isChecked());
-    EXPECT_TRUE(main.DataNotSaved);
-    EXPECT_TRUE(main.DataManuelChanged);
+    EXPECT_TRUE(main.state.DataNotSaved);
+    EXPECT_TRUE(main.state.DataManuelChanged);
 }
 
 TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
@@ -858,7 +858,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     Main main; // the suggestions reach the window's own controls
     ASSERT_TRUE(main.db.open(a.path));
     main.MainPage->setCurrentIndex(2);
-    main.SwitchDataAnalysis->setValue(true);
+    main.entryForm()->SwitchDataAnalysis->setValue(true);
     main.entryForm()->PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
     main.entryForm()->PopupType->AddRow(QStringLiteral("Quittances"), QStringLiteral("SelFolder|RE"));
     main.entryForm()->PopupType->setListIndex(0);
@@ -868,7 +868,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     main.pageList()->ListScan->setCell(0, 1, page);
     main.pageList()->ListScan->setCell(0, 2, QStringLiteral("DRAG"));
     main.pageList()->ListScan->setListIndex(0);
-    main.DicScanPath.insert(page, KtModule::SubClearString(kSwisscomFeb, true));
+    main.state.DicScanPath.insert(page, KtModule::SubClearString(kSwisscomFeb, true));
 
     main.companySuggester()->refresh(main.db);
     EXPECT_TRUE(main.SubAutoCompleteSupplier());
@@ -883,12 +883,12 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     // list's menu drops it, and the suggestion from the page's text fills
     // the form again.
     main.entryForm()->FieldCompany->setText(QStringLiteral("Typed by hand"));
-    main.SubUpdateFieldMemo();
-    ASSERT_TRUE(main.DicFieldAdd.contains(page));
+    main.entryForm()->SubUpdateFieldMemo();
+    ASSERT_TRUE(main.entryForm()->DicFieldAdd.contains(page));
     QAction analyze;
     analyze.setData(QStringLiteral("Analyze"));
     main.pageList()->ListScan_ContextualMenuAction(main.pageList()->ListScan, &analyze);
-    EXPECT_FALSE(main.DicFieldAdd.contains(page));
+    EXPECT_FALSE(main.entryForm()->DicFieldAdd.contains(page));
     ASSERT_TRUE(waitFor([&]() { return main.entryForm()->FieldCompany->text() == swisscom.name; }));
     EXPECT_EQ(main.entryForm()->FieldReference->text(), swisscom.info);
 
@@ -945,14 +945,14 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        main.SwitchDataAnalysis->setValue(c.analysis);
+        main.entryForm()->SwitchDataAnalysis->setValue(c.analysis);
         main.entryForm()->FieldCompany->setText(typed);
         main.entryForm()->FieldReference->setText(typed);
         main.entryForm()->FieldCategory->setText(typed);
-        main.DataManuelChanged = false; // as typed before a new page was chosen
-        main.DataManuelTypedOnly = false;
+        main.state.DataManuelChanged = false; // as typed before a new page was chosen
+        main.state.DataManuelTypedOnly = false;
         main.entryForm()->FieldReference->setFocus();
-        main.FieldType = c.owner;
+        main.state.FieldType = c.owner;
         popup->AddRow(QStringLiteral("row"));
         popup->show();
         main.KtSearchResult1_ItemSelected(popup, c.text, c.confirmed);
@@ -971,7 +971,7 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     // The tag field: a chosen tag is added and the popup stays; keys typed
     // in the list go on in the field; Tab leaves it for the company field;
     // the popup closing leaves its typed text only while it owns the popup.
-    main.FieldType = QStringLiteral("Tags");
+    main.state.FieldType = QStringLiteral("Tags");
     popup->AddRow(QStringLiteral("Abo"));
     popup->show();
     main.KtSearchResult1_ItemSelected(popup, QStringLiteral("Abo"), true);
@@ -985,21 +985,21 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     main.KtSearchResult1_Tab(popup);
     EXPECT_EQ(QApplication::focusWidget(), main.entryForm()->FieldCompany);
     EXPECT_FALSE(tags->model().isFocused);
-    main.FieldType = QStringLiteral("Company");
+    main.state.FieldType = QStringLiteral("Company");
     main.KtSearchResult1_Tab(popup); // the popup keeps the key
     EXPECT_EQ(QApplication::focusWidget(), main.entryForm()->FieldCompany);
-    main.FieldType = QStringLiteral("Tags");
+    main.state.FieldType = QStringLiteral("Tags");
     main.KtSearchResult1_KeyDown(popup, QStringLiteral("x"));
-    main.FieldType = QStringLiteral("Company");
+    main.state.FieldType = QStringLiteral("Company");
     popup->Hide();
     EXPECT_TRUE(tags->model().newItem.isEmpty());
 
     // The data-analysis switch takes the accent colour while enabled.
     main.myAccentColor = QColor(10, 20, 30);
     QColor colour(48, 13, 251);
-    main.SwitchDataAnalysis_ActiveColor(main.SwitchDataAnalysis, colour);
+    main.SwitchDataAnalysis_ActiveColor(main.entryForm()->SwitchDataAnalysis, colour);
     EXPECT_EQ(colour, QColor(10, 20, 30));
-    main.SwitchDataAnalysis->setEnabled(false);
-    main.SwitchDataAnalysis_ActiveColor(main.SwitchDataAnalysis, colour);
+    main.entryForm()->SwitchDataAnalysis->setEnabled(false);
+    main.SwitchDataAnalysis_ActiveColor(main.entryForm()->SwitchDataAnalysis, colour);
     EXPECT_EQ(colour, KtColor::KtdisabledControlColor());
 }

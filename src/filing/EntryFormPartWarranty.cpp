@@ -1,38 +1,39 @@
 // Main window methods of the entry form's warranty row and the focus step
 // shared by the amount, warranty and detail fields.
 
-#include "mainwindow/Main.h"
 
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
 #include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 
-void Main::SubEntryFieldFocus(QWidget *field)
+void EntryFormPart::SubEntryFieldFocus(QWidget *field)
 {
-    if (FieldType == QLatin1String("Tags"))
+    if (m_state.FieldType == QLatin1String("Tags"))
         tags()->SubTagsClearFocus();
-    if (m_entryForm->KtSearchResult1)
-        m_entryForm->KtSearchResult1->Hide();
+    if (KtSearchResult1)
+        KtSearchResult1->Hide();
     SubScrollIntoView(field);
 }
 
-void Main::CheckWarranty_Action(QCheckBox *box)
+void EntryFormPart::CheckWarranty_Action(QCheckBox *box)
 {
     const bool on = box->isChecked();
-    m_entryForm->FieldWarranty->setEnabled(on);
-    m_entryForm->LabelMonth->setEnabled(on);
+    FieldWarranty->setEnabled(on);
+    LabelMonth->setEnabled(on);
     if (on)
-        m_entryForm->FieldWarranty->setFocus();
+        FieldWarranty->setFocus();
 }
 
-bool Main::FieldWarranty_MouseDown(ComboBox *field, int x, int)
+bool EntryFormPart::FieldWarranty_MouseDown(ComboBox *field, int x, int)
 {
     // Only the arrow button, the rightmost 20 pixels, opens the menu.
     if (!field->isEnabled() || x <= field->width() - 20)
@@ -67,34 +68,34 @@ bool Main::FieldWarranty_MouseDown(ComboBox *field, int x, int)
     return true;
 }
 
-void Main::FieldWarranty_TextChanged(ComboBox *)
+void EntryFormPart::FieldWarranty_TextChanged(ComboBox *)
 {
     SubLabelMonth();
 }
 
-void Main::FieldAmount_GotFocus(TextField *field)
+void EntryFormPart::FieldAmount_GotFocus(TextField *field)
 {
     SubEntryFieldFocus(field);
 }
 
-void Main::FieldWarranty_GotFocus(ComboBox *field)
+void EntryFormPart::FieldWarranty_GotFocus(ComboBox *field)
 {
     SubEntryFieldFocus(field);
 }
 
-void Main::SubLabelMonth()
+void EntryFormPart::SubLabelMonth()
 {
-    const EntryForm::WarrantySpan span = EntryForm::warrantySpan(m_entryForm->FieldWarranty->currentText());
+    const EntryForm::WarrantySpan span = EntryForm::warrantySpan(FieldWarranty->currentText());
     switch (span.unit) {
     case EntryForm::WarrantySpan::Undetermined:
-        m_entryForm->LabelMonth->setText(Languages::Cons_Undetermined());
+        LabelMonth->setText(Languages::Cons_Undetermined());
         break;
     case EntryForm::WarrantySpan::Years:
-        m_entryForm->LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Years());
+        LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Years());
         break;
     case EntryForm::WarrantySpan::Months:
-        m_entryForm->LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Month());
+        LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Month());
         break;
     }
-    DataNotSaved = true;
+    m_state.DataNotSaved = true;
 }

@@ -1,7 +1,6 @@
 // Main window methods of the entry form's save area: the Save rule, the
 // save picture and its bubble, Save, Cancel and the close button.
 
-#include "mainwindow/Main.h"
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
@@ -15,6 +14,8 @@
 #include "filing/EntryForm.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
@@ -25,19 +26,19 @@
 namespace {
 
 // What the form holds now, for the Save rule and the bubble's marks.
-EntryForm::SaveState formState(const Main &m)
+EntryForm::SaveState formState(const EntryFormPart &m)
 {
     EntryForm::SaveState s;
     if (m.pageList()->ListScan)
         for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row)
             s.pageTicked = s.pageTicked || m.pageList()->ListScan->CellCheck(row, 0);
     s.noFile = m.pageList()->KtCheckNoFile && m.pageList()->KtCheckNoFile->Value();
-    s.company = m.entryForm()->FieldCompany ? m.entryForm()->FieldCompany->text() : QString();
-    s.reference = m.entryForm()->FieldReference ? m.entryForm()->FieldReference->text() : QString();
-    s.dateText = m.entryForm()->FieldDate ? m.entryForm()->FieldDate->currentText() : QString();
+    s.company = m.FieldCompany ? m.FieldCompany->text() : QString();
+    s.reference = m.FieldReference ? m.FieldReference->text() : QString();
+    s.dateText = m.FieldDate ? m.FieldDate->currentText() : QString();
     s.invoiceDate = m.InvoiceDate.has_value();
-    s.contractKind = m.entryForm()->PopupContract ? m.entryForm()->PopupContract->ListIndex() : 0;
-    s.contractDateText = m.entryForm()->FieldDateContract ? m.entryForm()->FieldDateContract->currentText() : QString();
+    s.contractKind = m.PopupContract ? m.PopupContract->ListIndex() : 0;
+    s.contractDateText = m.FieldDateContract ? m.FieldDateContract->currentText() : QString();
     s.contractDate = m.ContractDate.has_value();
     return s;
 }
@@ -50,7 +51,7 @@ void paintMark(ControlCanvas *canvas, QPainter &g, bool met)
 
 } // namespace
 
-void Main::SubSaveCheckEnable()
+void EntryFormPart::SubSaveCheckEnable()
 {
     if (ButtonSave)
         ButtonSave->setEnabled(EntryForm::canSave(formState(*this)));
@@ -58,14 +59,14 @@ void Main::SubSaveCheckEnable()
         CanvasFloppy->update();
 }
 
-void Main::CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g)
 {
     KtModule::DrawRetina(&g, Pictures::PicSave(), 0, 0);
     if (ButtonSave && !ButtonSave->isEnabled())
         g.drawImage(QRect(canvas->width() - 32, canvas->height() - 32, 32, 32), KtModule::IcWarning);
 }
 
-void Main::CanvasFloppy_MouseEnter(ControlCanvas *)
+void EntryFormPart::CanvasFloppy_MouseEnter(ControlCanvas *)
 {
     if (ButtonSave && !ButtonSave->isEnabled() && CanvasSaveInfo) {
         CanvasSaveInfo->raise();
@@ -73,13 +74,13 @@ void Main::CanvasFloppy_MouseEnter(ControlCanvas *)
     }
 }
 
-void Main::CanvasFloppy_MouseExit(ControlCanvas *)
+void EntryFormPart::CanvasFloppy_MouseExit(ControlCanvas *)
 {
     if (CanvasSaveInfo)
         CanvasSaveInfo->hide();
 }
 
-void Main::CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g)
 {
     const QPolygon outline(EntryForm::bubblePolygon(canvas->width(), canvas->height()));
     const bool dark = KtColor::KtdarkMode();
@@ -103,69 +104,69 @@ void Main::CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g)
     g.drawPolygon(outline);
 }
 
-void Main::CanvasSaveInfo1_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::CanvasSaveInfo1_Paint(ControlCanvas *canvas, QPainter &g)
 {
     paintMark(canvas, g, EntryForm::saveMarks(formState(*this)).company);
 }
 
-void Main::CanvasSaveInfo2_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::CanvasSaveInfo2_Paint(ControlCanvas *canvas, QPainter &g)
 {
     paintMark(canvas, g, EntryForm::saveMarks(formState(*this)).reference);
 }
 
-void Main::CanvasSaveInfo3_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::CanvasSaveInfo3_Paint(ControlCanvas *canvas, QPainter &g)
 {
     paintMark(canvas, g, EntryForm::saveMarks(formState(*this)).date);
 }
 
-void Main::CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g)
 {
     paintMark(canvas, g, EntryForm::saveMarks(formState(*this)).file);
 }
 
-void Main::ButtonSave_Action(PushButton *)
+void EntryFormPart::ButtonSave_Action(PushButton *)
 {
     if (ButtonSave && !ButtonSave->isEnabled())
         return;
-    if (RecordEdit) {
+    if (m_state.RecordEdit) {
         // A failed save keeps the form and the page for another try.
         if (SubSaveToDB()) {
-            m_pageList->KtCheckNoFile->setValue(false);
-            MainPage->setCurrentIndex(0);
+            pageList()->KtCheckNoFile->setValue(false);
+            m_links.mainPage()->setCurrentIndex(0);
         }
     } else if (SubCheckBeforeAdd() && SubAddToDB()) {
         SubClearInputFields(true);
-        if (m_pageList->ListScan->ListCount() == 0 && !m_pageList->KtCheckNoFile->Value()) {
+        if (pageList()->ListScan->ListCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
             // The last page of the import is filed: every memo goes.
             DicFieldAdd.clear();
-            MainPage->setCurrentIndex(0);
-            if (KtListItems)
-                KtListItems->setFocus();
-        } else if (m_entryForm->FieldCompany->text().isEmpty()) {
-            m_entryForm->FieldCompany->setFocus();
+            m_links.mainPage()->setCurrentIndex(0);
+            if (m_links.listItems())
+                m_links.listItems()->setFocus();
+        } else if (FieldCompany->text().isEmpty()) {
+            FieldCompany->setFocus();
         } else {
-            m_entryForm->FieldReference->setFocus();
+            FieldReference->setFocus();
         }
     }
     // Lay the fields out and draw them anew.
-    m_entryForm->CanvasScroll->resize(m_entryForm->CanvasScroll->width() + 1, m_entryForm->CanvasScroll->height());
-    m_entryForm->CanvasScroll->resize(m_entryForm->CanvasScroll->width() - 1, m_entryForm->CanvasScroll->height());
+    CanvasScroll->resize(CanvasScroll->width() + 1, CanvasScroll->height());
+    CanvasScroll->resize(CanvasScroll->width() - 1, CanvasScroll->height());
 }
 
-bool Main::ButtonCancel_MouseDown(PushButton *, int, int)
+bool EntryFormPart::ButtonCancel_MouseDown(PushButton *, int, int)
 {
     // A click on Cancel leaves without asking; Escape presses the button
     // without this, so the question comes.
-    DataNotSaved = false;
+    m_state.DataNotSaved = false;
     return false;
 }
 
-void Main::ButtonCancel_Action(PushButton *)
+void EntryFormPart::ButtonCancel_Action(PushButton *)
 {
     SubAddCancel();
 }
 
-void Main::ButtonAddClose_Action(KtButton *)
+void EntryFormPart::ButtonAddClose_Action(KtButton *)
 {
     SubAddCancel();
 }

@@ -4,7 +4,6 @@
 // the OK or warning mark, today's date on leaving an empty field by the
 // keyboard, and the calendar from the field's arrow button.
 
-#include "mainwindow/Main.h"
 
 #include "app/KtDate.h"
 #include "app/KtModule.h"
@@ -15,6 +14,8 @@
 #include "filing/EntryForm.h"
 #include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,18 +32,18 @@ struct DateSlot {
     ControlCanvas *mark = nullptr;
     int tag = 0;                     // the calendar's tag
     int arrowPos = 35;
-    QString fieldType;               // what the field makes FieldType, or none
+    QString fieldType;               // what the field makes m_state.FieldType, or none
     bool todayWhenLeftEmpty = true;
 };
 
-DateSlot slotOf(Main &m, ComboBox *field)
+DateSlot slotOf(EntryFormPart &m, ComboBox *field)
 {
-    if (field == m.entryForm()->FieldDate2)
-        return {m.entryForm()->FieldDate2, &m.InvoiceDate2, m.entryForm()->LabelDateInvoiceWarning2, m.entryForm()->DateInvoiceOK2, 2, 35,
+    if (field == m.FieldDate2)
+        return {m.FieldDate2, &m.InvoiceDate2, m.LabelDateInvoiceWarning2, m.DateInvoiceOK2, 2, 35,
                 QStringLiteral("Date2"), false};
-    if (field == m.entryForm()->FieldDateContract)
-        return {m.entryForm()->FieldDateContract, &m.ContractDate, nullptr, m.entryForm()->DateContractOK, 3, 75, QString(), true};
-    return {m.entryForm()->FieldDate, &m.InvoiceDate, m.entryForm()->LabelDateInvoiceWarning, m.entryForm()->DateInvoiceOK, 1, 35, QStringLiteral("Date"),
+    if (field == m.FieldDateContract)
+        return {m.FieldDateContract, &m.ContractDate, nullptr, m.DateContractOK, 3, 75, QString(), true};
+    return {m.FieldDate, &m.InvoiceDate, m.LabelDateInvoiceWarning, m.DateInvoiceOK, 1, 35, QStringLiteral("Date"),
             true};
 }
 
@@ -54,7 +55,7 @@ bool typedInto(const QWidget *field)
 
 // Writes the date into the field as the entry form shows dates; a text that
 // stays the same is read again all the same.
-void writeDate(Main &m, const DateSlot &s, const QDate &date, bool fourDigits)
+void writeDate(EntryFormPart &m, const DateSlot &s, const QDate &date, bool fourDigits)
 {
     const QString text = KtDate::AutoDate(date, fourDigits);
     if (s.field->Text() == text)
@@ -67,16 +68,16 @@ void writeDate(Main &m, const DateSlot &s, const QDate &date, bool fourDigits)
 
 // ---- one handler for the three fields
 
-bool Main::FieldDate_KeyDown(ComboBox *, const QString &key)
+bool EntryFormPart::FieldDate_KeyDown(ComboBox *, const QString &key)
 {
     // Shortcuts (copy, paste, select all) are no typing.
-    if (m_entryForm->SubCommandHeld() || EntryForm::dateKeyPasses(key))
+    if (SubCommandHeld() || EntryForm::dateKeyPasses(key))
         return false;
     QApplication::beep();
     return true;
 }
 
-void Main::FieldDate_TextChanged(ComboBox *field)
+void EntryFormPart::FieldDate_TextChanged(ComboBox *field)
 {
     const DateSlot s = slotOf(*this, field);
     const QString text = field->Text();
@@ -95,30 +96,30 @@ void Main::FieldDate_TextChanged(ComboBox *field)
     if (s.mark)
         s.mark->update();
     SubSaveCheckEnable();
-    DataNotSaved = true;
+    m_state.DataNotSaved = true;
     if (typedInto(field))
         SubChangedByHand(field);
 }
 
-void Main::FieldDate_GotFocus(ComboBox *field)
+void EntryFormPart::FieldDate_GotFocus(ComboBox *field)
 {
     const DateSlot s = slotOf(*this, field);
-    if (FieldType == QLatin1String("Tags"))
+    if (m_state.FieldType == QLatin1String("Tags"))
         tags()->SubTagsClearFocus();
     if (!s.fieldType.isEmpty())
-        m_entryForm->SubPlacePopup(field);
-    m_entryForm->KtSearchResult1->Hide();
+        SubPlacePopup(field);
+    KtSearchResult1->Hide();
     if (!s.fieldType.isEmpty())
-        FieldType = s.fieldType;
+        m_state.FieldType = s.fieldType;
     SubScrollIntoView(field);
 }
 
-void Main::FieldDate_LostFocus(ComboBox *field)
+void EntryFormPart::FieldDate_LostFocus(ComboBox *field)
 {
     const DateSlot s = slotOf(*this, field);
     // Left by the keyboard, an empty field takes today; a press elsewhere
     // (the calendar's own, too) leaves it empty.
-    if (s.todayWhenLeftEmpty && field->Text().isEmpty() && !m_entryForm->SubMouseHeld()) {
+    if (s.todayWhenLeftEmpty && field->Text().isEmpty() && !SubMouseHeld()) {
         *s.date = QDateTime::currentDateTime();
         writeDate(*this, s, (*s.date)->date(), false);
     }
@@ -126,24 +127,24 @@ void Main::FieldDate_LostFocus(ComboBox *field)
         writeDate(*this, s, (*s.date)->date(), true);
 }
 
-bool Main::FieldDate_MouseDown(ComboBox *field, int x, int y)
+bool EntryFormPart::FieldDate_MouseDown(ComboBox *field, int x, int y)
 {
     const DateSlot s = slotOf(*this, field);
-    if (FieldType == QLatin1String("Tags"))
+    if (m_state.FieldType == QLatin1String("Tags"))
         tags()->SubTagsClearFocus();
-    m_entryForm->KtSearchResult1->Hide();
+    KtSearchResult1->Hide();
     if (!EntryForm::onDateArrow(x, y, field->width(), field->height()))
         return false;
     // A second press on the arrow closes the calendar (its own rule).
-    if (KtCalender1->isVisible() && KtCalender1->Tag == s.tag)
+    if (m_links.calendar()->isVisible() && m_links.calendar()->Tag == s.tag)
         return true;
-    QWidget *owner = KtCalender1->parentWidget() ? KtCalender1->parentWidget() : this;
+    QWidget *owner = m_links.calendar()->parentWidget() ? m_links.calendar()->parentWidget() : field->window();
     const QPoint at = owner->mapFromGlobal(field->mapToGlobal(QPoint(field->width() - 10, field->height())));
     const QDateTime start = s.date->has_value() ? **s.date : QDateTime();
     // The calendar waits while the window goes on; another date field may
     // take it over meanwhile, and this one then gets none.
     QPointer<ComboBox> alive(field);
-    const std::optional<QDateTime> chosen = KtCalender1->PopUp(start, at.x(), at.y(), s.arrowPos, s.tag);
+    const std::optional<QDateTime> chosen = m_links.calendar()->PopUp(start, at.x(), at.y(), s.arrowPos, s.tag);
     if (!alive || !chosen)
         return true;
     *s.date = *chosen;
@@ -151,79 +152,79 @@ bool Main::FieldDate_MouseDown(ComboBox *field, int x, int y)
     return true;
 }
 
-void Main::DateInvoiceOK_Paint(ControlCanvas *, QPainter &g)
+void EntryFormPart::DateInvoiceOK_Paint(ControlCanvas *, QPainter &g)
 {
     if (InvoiceDate)
         KtModule::DrawRetina(&g, KtModule::IcOk, 0, 0);
-    else if (!m_entryForm->FieldDate->Text().isEmpty())
+    else if (!FieldDate->Text().isEmpty())
         KtModule::DrawRetina(&g, KtModule::IcWarning, 0, 0);
 }
 
 // ---- the second date and the contract date go the same way
 
-void Main::FieldDate2_GotFocus(ComboBox *field)
+void EntryFormPart::FieldDate2_GotFocus(ComboBox *field)
 {
     FieldDate_GotFocus(field);
 }
 
-bool Main::FieldDate2_KeyDown(ComboBox *field, const QString &key)
+bool EntryFormPart::FieldDate2_KeyDown(ComboBox *field, const QString &key)
 {
     return FieldDate_KeyDown(field, key);
 }
 
-void Main::FieldDate2_TextChanged(ComboBox *field)
+void EntryFormPart::FieldDate2_TextChanged(ComboBox *field)
 {
     FieldDate_TextChanged(field);
 }
 
-bool Main::FieldDate2_MouseDown(ComboBox *field, int x, int y)
+bool EntryFormPart::FieldDate2_MouseDown(ComboBox *field, int x, int y)
 {
     return FieldDate_MouseDown(field, x, y);
 }
 
-void Main::FieldDate2_LostFocus(ComboBox *field)
+void EntryFormPart::FieldDate2_LostFocus(ComboBox *field)
 {
     FieldDate_LostFocus(field);
 }
 
-void Main::DateInvoiceOK2_Paint(ControlCanvas *, QPainter &g)
+void EntryFormPart::DateInvoiceOK2_Paint(ControlCanvas *, QPainter &g)
 {
     if (InvoiceDate2)
         KtModule::DrawRetina(&g, KtModule::IcOk, 0, 0);
-    else if (!m_entryForm->FieldDate2->Text().isEmpty())
+    else if (!FieldDate2->Text().isEmpty())
         KtModule::DrawRetina(&g, KtModule::IcWarning, 0, 0);
 }
 
-void Main::FieldDateContract_GotFocus(ComboBox *field)
+void EntryFormPart::FieldDateContract_GotFocus(ComboBox *field)
 {
     FieldDate_GotFocus(field);
 }
 
-bool Main::FieldDateContract_KeyDown(ComboBox *field, const QString &key)
+bool EntryFormPart::FieldDateContract_KeyDown(ComboBox *field, const QString &key)
 {
     return FieldDate_KeyDown(field, key);
 }
 
-void Main::FieldDateContract_TextChanged(ComboBox *field)
+void EntryFormPart::FieldDateContract_TextChanged(ComboBox *field)
 {
     FieldDate_TextChanged(field);
 }
 
-bool Main::FieldDateContract_MouseDown(ComboBox *field, int x, int y)
+bool EntryFormPart::FieldDateContract_MouseDown(ComboBox *field, int x, int y)
 {
     return FieldDate_MouseDown(field, x, y);
 }
 
-void Main::FieldDateContract_LostFocus(ComboBox *field)
+void EntryFormPart::FieldDateContract_LostFocus(ComboBox *field)
 {
     FieldDate_LostFocus(field);
 }
 
-void Main::DateContractOK_Paint(ControlCanvas *, QPainter &g)
+void EntryFormPart::DateContractOK_Paint(ControlCanvas *, QPainter &g)
 {
     // The OK mark needs the field shown; its text alone gives the warning.
-    if (ContractDate && m_entryForm->FieldDateContract->isVisible())
+    if (ContractDate && FieldDateContract->isVisible())
         KtModule::DrawRetina(&g, KtModule::IcOk, 0, 0);
-    else if (!m_entryForm->FieldDateContract->Text().isEmpty())
+    else if (!FieldDateContract->Text().isEmpty())
         KtModule::DrawRetina(&g, KtModule::IcWarning, 0, 0);
 }

@@ -1,7 +1,6 @@
 // The entry page's panels and bands as they are drawn, the close button of
 // its title band, the scrolling of the form and the contract kinds.
 
-#include "mainwindow/Main.h"
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
@@ -12,6 +11,8 @@
 #include "doclist/DocListTexts.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 #include "texts/SharedTexts.h"
 
 #include <QFontMetrics>
@@ -36,12 +37,12 @@ void paintPanel(QPainter &g, const QRect &area, const QColor &fill)
 
 } // namespace
 
-void Main::RoundRectangleAdd_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::RoundRectangleAdd_Paint(ControlCanvas *canvas, QPainter &g)
 {
     paintPanel(g, canvas->rect(), KtColor::KtpanelBackColor());
 }
 
-void Main::CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g)
 {
     // The fill hides the fields scrolled under the band.
     g.fillRect(canvas->rect(), KtColor::KtpanelBackColor());
@@ -49,7 +50,7 @@ void Main::CanvasLineDetail_Paint(ControlCanvas *canvas, QPainter &g)
     g.drawLine(0, 6, canvas->width(), 6);
 }
 
-void Main::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
 {
     // The band, the same in both appearances, and the name of the file
     // chosen in the page list, embossed: black one pixel under white.
@@ -61,10 +62,10 @@ void Main::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
     g.setPen(KtColor::grey(32));
     g.drawLine(0, 0, w, 0);
     g.drawLine(0, h - 1, w, h - 1);
-    const int row = m_pageList->ListScan ? m_pageList->ListScan->ListIndex() : -1;
+    const int row = pageList()->ListScan ? pageList()->ListScan->ListIndex() : -1;
     if (row < 0)
         return;
-    const QString name = m_pageList->ListScan->Cell(row, 0);
+    const QString name = pageList()->ListScan->Cell(row, 0);
     QFont font = g.font();
     font.setPointSize(14);
     font.setBold(true);
@@ -79,7 +80,7 @@ void Main::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
     g.drawText(x, 17, shown);
 }
 
-void Main::ButtonAddClose_Paint(KtButton *button, QPainter &g)
+void EntryFormPart::ButtonAddClose_Paint(KtButton *button, QPainter &g)
 {
     g.setRenderHint(QPainter::Antialiasing);
     KtModule::DrawRetina(&g, KtModule::IcClose, 0, 0);
@@ -90,17 +91,17 @@ void Main::ButtonAddClose_Paint(KtButton *button, QPainter &g)
     }
 }
 
-void Main::ScrollAdd_ValueChanged(QScrollBar *bar)
+void EntryFormPart::ScrollAdd_ValueChanged(QScrollBar *bar)
 {
     // The rows move with their canvas, 8 points per step of the bar; the
     // panel, the bar and the foot line stay.
     const int offset = bar->value() * 8;
-    m_entryForm->CanvasScroll->scrollContents(ScrollPos - offset);
+    CanvasScroll->scrollContents(ScrollPos - offset);
     ScrollPos = offset;
-    m_entryForm->CanvasScroll->update();
+    CanvasScroll->update();
 }
 
-void Main::PopupContract_Open(PopupMenu *menu)
+void EntryFormPart::PopupContract_Open(PopupMenu *menu)
 {
     // The row index is the stored contract kind, 0 to 4.
     menu->DeleteAllRows();
@@ -110,12 +111,12 @@ void Main::PopupContract_Open(PopupMenu *menu)
     menu->setListIndex(0);
 }
 
-void Main::RoundRectangleScanFiles_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::RoundRectangleScanFiles_Paint(ControlCanvas *canvas, QPainter &g)
 {
     paintPanel(g, canvas->rect(), KtColor::KtpanelBackColor());
 }
 
-void Main::RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g)
+void EntryFormPart::RoundRectangleSave_Paint(ControlCanvas *canvas, QPainter &g)
 {
     paintPanel(g, canvas->rect(), KtColor::KtsecondarypanelBackColor());
 }

@@ -1,6 +1,8 @@
 // Main window methods of the filing folder: reading stored page files.
 
-#include "mainwindow/Main.h"
+#include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 
 #include "app/KtMsgDialog.h"
 #include "filing/ScanFiles.h"
@@ -9,7 +11,7 @@
 
 #include <QFileInfo>
 
-QByteArray Main::SubOpenScanPreview(const QString &path, bool warn)
+QByteArray EntryFormPart::SubOpenScanPreview(const QString &path, bool warn)
 {
     bool ok = false;
     QByteArray data = ScanFiles::preview(path, &ok);
@@ -18,7 +20,7 @@ QByteArray Main::SubOpenScanPreview(const QString &path, bool warn)
     return data;
 }
 
-QByteArray Main::SubOpenScan(const QString &path)
+QByteArray EntryFormPart::SubOpenScan(const QString &path)
 {
     // A file that is not there simply gives no content.
     if (path.isEmpty() || !QFileInfo(path).isFile())

@@ -3,40 +3,41 @@
 // leaving an edited form asks before the change is lost and a suggestion
 // that comes later leaves the field alone.
 
-#include "mainwindow/Main.h"
 
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
 #include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
 
+#include "app/WindowState.h"
+
 #include <QApplication>
 #include <QCheckBox>
 
 using EntryForm::Field;
 
-QWidget *Main::SubEntryFieldWidget(Field field) const
+QWidget *EntryFormPart::SubEntryFieldWidget(Field field) const
 {
     switch (field) {
-    case Field::Book: return m_entryForm->PopupType;
-    case Field::Category: return m_entryForm->FieldCategory;
+    case Field::Book: return PopupType;
+    case Field::Category: return FieldCategory;
     case Field::Tags: return tags()->SubTagsWidget();
-    case Field::Company: return m_entryForm->FieldCompany;
-    case Field::Reference: return m_entryForm->FieldReference;
-    case Field::Date1: return m_entryForm->FieldDate;
-    case Field::Date2: return m_entryForm->FieldDate2;
-    case Field::Amount: return m_entryForm->FieldAmount;
-    case Field::Currency: return m_entryForm->PopupCurrency;
-    case Field::WarrantyBox: return m_entryForm->CheckWarranty;
-    case Field::WarrantyMonths: return m_entryForm->FieldWarranty;
-    case Field::ContractKind: return m_entryForm->PopupContract;
-    case Field::ContractDate: return m_entryForm->FieldDateContract;
-    case Field::Detail: return m_entryForm->TextAreaDetail;
+    case Field::Company: return FieldCompany;
+    case Field::Reference: return FieldReference;
+    case Field::Date1: return FieldDate;
+    case Field::Date2: return FieldDate2;
+    case Field::Amount: return FieldAmount;
+    case Field::Currency: return PopupCurrency;
+    case Field::WarrantyBox: return CheckWarranty;
+    case Field::WarrantyMonths: return FieldWarranty;
+    case Field::ContractKind: return PopupContract;
+    case Field::ContractDate: return FieldDateContract;
+    case Field::Detail: return TextAreaDetail;
     }
     return nullptr;
 }
 
-std::optional<Field> Main::SubEntryFieldOf(const QWidget *control) const
+std::optional<Field> EntryFormPart::SubEntryFieldOf(const QWidget *control) const
 {
     for (const Field field : EntryForm::fields()) {
         if (control && SubEntryFieldWidget(field) == control)
@@ -45,14 +46,14 @@ std::optional<Field> Main::SubEntryFieldOf(const QWidget *control) const
     return std::nullopt;
 }
 
-void Main::SubChangedByHand(const QWidget *control)
+void EntryFormPart::SubChangedByHand(const QWidget *control)
 {
     // A control that is no field of the form still leaves it unsaved.
     const std::optional<Field> field = SubEntryFieldOf(control);
-    m_entryForm->SubMarkHandEdit(!field || !EntryForm::handChangeStopsFilling(*field));
+    SubMarkHandEdit(!field || !EntryForm::handChangeStopsFilling(*field));
 }
 
-void Main::SubHandChangesOpen()
+void EntryFormPart::SubHandChangesOpen()
 {
     // Each kind of control by the signal Qt raises for the user's changes
     // only; the program writing a field raises none of them.

@@ -2,7 +2,6 @@
 // stored documents that seem to be the same one: same company, reference,
 // date and amount, or a page of the same extracted text.
 
-#include "mainwindow/Main.h"
 
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
@@ -10,6 +9,8 @@
 #include "controls/SourceRow.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 #include "filing/FilingRecord.h"
 #include "filing/PageListPart.h"
 #include "store/StoreText.h"
@@ -19,23 +20,23 @@
 
 #include <QStackedWidget>
 
-bool Main::SubCheckBeforeAdd()
+bool EntryFormPart::SubCheckBeforeAdd()
 {
-    if (!db.isOpen())
+    if (!m_state.db.isOpen())
         return true;
     // Made once, when the first document is filed: the check stays quick on large archives.
-    FilingRecord::ensureDuplicateIndexes(db);
+    FilingRecord::ensureDuplicateIndexes(m_state.db);
     std::optional<QDate> date;
     if (InvoiceDate && InvoiceDate->isValid())
         date = InvoiceDate->date();
-    QList<qint64> found = FilingRecord::sameData(db, m_entryForm->FieldCompany->text(), m_entryForm->FieldReference->text(), date,
-                                                 KtFormat::KtFormat(m_entryForm->FieldAmount->text()).toDouble());
+    QList<qint64> found = FilingRecord::sameData(m_state.db, FieldCompany->text(), FieldReference->text(), date,
+                                                 KtFormat::KtFormat(FieldAmount->text()).toDouble());
     // The selected page's text, when it says enough to tell documents apart.
-    const int selected = m_pageList->ListScan->ListIndex();
-    const QString path = selected >= 0 ? m_pageList->ListScan->Cell(selected, 1) : QString();
-    const QString text = DicScanPath.value(path);
+    const int selected = pageList()->ListScan->ListIndex();
+    const QString path = selected >= 0 ? pageList()->ListScan->Cell(selected, 1) : QString();
+    const QString text = m_state.DicScanPath.value(path);
     if (selected >= 0 && text.size() > 128) {
-        for (const qint64 id : FilingRecord::sameText(db, StoreText::clear(text, true)))
+        for (const qint64 id : FilingRecord::sameText(m_state.db, StoreText::clear(text, true)))
             if (!found.contains(id))
                 found << id;
     }
@@ -44,9 +45,9 @@ bool Main::SubCheckBeforeAdd()
 
     const QString answer = KtMsgDialog::AskDuplicate(Languages::Cons_Duplicate(), Languages::Cons_DuplicateInfo());
     if (answer == QLatin1String("display")) {
-        const bool typed = !m_entryForm->FieldCategory->Text().isEmpty() || !tags()->KtTags1->Value().isEmpty()
-                           || !m_entryForm->FieldCompany->text().isEmpty() || !m_entryForm->FieldReference->text().isEmpty()
-                           || !m_entryForm->FieldDate->Text().isEmpty() || !m_entryForm->FieldAmount->text().isEmpty();
+        const bool typed = !FieldCategory->Text().isEmpty() || !tags()->KtTags1->Value().isEmpty()
+                           || !FieldCompany->text().isEmpty() || !FieldReference->text().isEmpty()
+                           || !FieldDate->Text().isEmpty() || !FieldAmount->text().isEmpty();
         if (selected >= 0 && typed)
             SubUpdateFieldMemo();
         SqlFilter condition;
@@ -56,10 +57,9 @@ bool Main::SubCheckBeforeAdd()
             condition.values << id;
         }
         condition.sql = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
-        SubReadItem(condition);
-        m_pageList->SubRemoveDrag();
-        duplicateData = true;
-        MainPage->setCurrentIndex(0);
+        m_links.readDuplicates(condition);
+        pageList()->SubRemoveDrag();
+        m_links.mainPage()->setCurrentIndex(0);
         return false;
     }
     // Only Yes files; a box closed without an answer files nothing.

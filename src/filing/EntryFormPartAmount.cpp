@@ -1,20 +1,21 @@
 // Main window methods of the entry form's amount and currency.
 
-#include "mainwindow/Main.h"
 
 #include "app/KtFormat.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
 #include "filing/EntryFormPart.h"
 
+#include "app/WindowState.h"
+
 #include <QApplication>
 #include <QLabel>
 
-bool Main::FieldAmount_KeyDown(TextField *field, const QString &key)
+bool EntryFormPart::FieldAmount_KeyDown(TextField *field, const QString &key)
 {
     // Shortcuts (select all, copy, paste, undo) are no typing: the field
     // acts on them as usual.
-    if (m_entryForm->SubCommandHeld())
+    if (SubCommandHeld())
         return false;
     const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     const int length = field->hasSelectedText() ? int(field->selectedText().size()) : 0;
@@ -31,20 +32,20 @@ bool Main::FieldAmount_KeyDown(TextField *field, const QString &key)
     return true;
 }
 
-void Main::FieldAmount_TextChange(TextField *field)
+void EntryFormPart::FieldAmount_TextChange(TextField *field)
 {
     // The amount as it will be stored.
-    m_entryForm->LabelAmount->setText(KtFormat::KtFormat(KtFormat::KtFormat(field->text()), false));
-    DataNotSaved = true;
+    LabelAmount->setText(KtFormat::KtFormat(KtFormat::KtFormat(field->text()), false));
+    m_state.DataNotSaved = true;
     // Typed by the user: a later suggestion leaves the form alone.
     if (field->hasFocus())
         SubChangedByHand(field);
 }
 
-void Main::PopupCurrency_Change(PopupMenu *menu)
+void EntryFormPart::PopupCurrency_Change(PopupMenu *menu)
 {
     if (menu->currentText().size() == 3) {
-        DataNotSaved = true;
+        m_state.DataNotSaved = true;
         return;
     }
     // The last row opens the currency preferences; the document's currency
@@ -53,9 +54,9 @@ void Main::PopupCurrency_Change(PopupMenu *menu)
         if (OpenCurrencyPrefs)
             OpenCurrencyPrefs();
         else
-            WinPrefsMenuAction(1);
+            m_links.openPrefs(1);
     }
     if (menu->ListIndex() != 0 && menu->count() > 0)
         menu->setListIndex(0);
-    DataNotSaved = true;
+    m_state.DataNotSaved = true;
 }

@@ -3,7 +3,6 @@
 // the caches folder and listed as a ticked "CACHE" row, the import folder's
 // files behind them.
 
-#include "mainwindow/Main.h"
 
 #include "app/App.h"
 #include "app/DocumentId.h"
@@ -18,6 +17,8 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 #include "filing/FilingRecord.h"
 #include "filing/FilingTexts.h"
 #include "filing/PageListPart.h"
@@ -60,108 +61,108 @@ void showDate(ComboBox *field, const std::optional<QDateTime> &date)
         field->setText(KtDate::AutoDate(date->date(), true));
 }
 
-void fillForm(Main &m, const FilingRecord::StoredItem &s)
+void fillForm(EntryFormPart &m, const FilingRecord::StoredItem &s)
 {
     // The book: the row that carries the stored code; else the pop-up's own choice.
     const QString bookTag = QStringLiteral("SelFolder|");
-    for (int row = 0; !s.typ.isEmpty() && row < m.entryForm()->PopupType->ListCount(); ++row) {
-        const QString tag = m.entryForm()->PopupType->RowTag(row);
+    for (int row = 0; !s.typ.isEmpty() && row < m.PopupType->ListCount(); ++row) {
+        const QString tag = m.PopupType->RowTag(row);
         if (tag.startsWith(bookTag) && tag.mid(bookTag.size()).compare(s.typ, Qt::CaseInsensitive) == 0) {
-            m.entryForm()->PopupType->setListIndex(row);
+            m.PopupType->setListIndex(row);
             break;
         }
     }
     if (!s.tags.isEmpty())
         for (const QString &tag : s.tags.split(QStringLiteral("</tags>")))
             m.tags()->KtTags1->AddTag(tag);
-    m.entryForm()->FieldCategory->setText(s.category);
-    m.entryForm()->FieldCompany->setText(s.name);
-    m.entryForm()->FieldReference->setText(s.info);
+    m.FieldCategory->setText(s.category);
+    m.FieldCompany->setText(s.name);
+    m.FieldReference->setText(s.info);
     if (const auto d = storedDate(s.itemDate))
         m.InvoiceDate = d;
-    showDate(m.entryForm()->FieldDate, m.InvoiceDate);
+    showDate(m.FieldDate, m.InvoiceDate);
     if (const auto d = storedDate(s.itemDate2))
         m.InvoiceDate2 = d;
-    showDate(m.entryForm()->FieldDate2, m.InvoiceDate2);
-    m.entryForm()->FieldAmount->setText(KtFormat::KtFormat(KtAmount::fromDouble(s.amount), true));
-    m.entryForm()->CheckWarranty->setChecked(s.warranty);
-    m.entryForm()->FieldWarranty->setText(s.warrantyTime);
+    showDate(m.FieldDate2, m.InvoiceDate2);
+    m.FieldAmount->setText(KtFormat::KtFormat(KtAmount::fromDouble(s.amount), true));
+    m.CheckWarranty->setChecked(s.warranty);
+    m.FieldWarranty->setText(s.warrantyTime);
     m.SubLabelMonth();
     // The stored currency, put in above the separator and the other-currencies
     // row when the pop-up does not list it.
     {
-        const QSignalBlocker quiet(m.entryForm()->PopupCurrency);
+        const QSignalBlocker quiet(m.PopupCurrency);
         int found = -1;
-        for (int row = 0; row < m.entryForm()->PopupCurrency->ListCount() && found < 0; ++row)
-            if (m.entryForm()->PopupCurrency->itemText(row).compare(s.currency, Qt::CaseInsensitive) == 0)
+        for (int row = 0; row < m.PopupCurrency->ListCount() && found < 0; ++row)
+            if (m.PopupCurrency->itemText(row).compare(s.currency, Qt::CaseInsensitive) == 0)
                 found = row;
         if (found < 0) {
-            found = std::max(0, m.entryForm()->PopupCurrency->ListCount() - 2);
-            m.entryForm()->PopupCurrency->insertItem(found, s.currency);
+            found = std::max(0, m.PopupCurrency->ListCount() - 2);
+            m.PopupCurrency->insertItem(found, s.currency);
         }
-        m.entryForm()->PopupCurrency->setListIndex(found);
+        m.PopupCurrency->setListIndex(found);
     }
-    if (s.contractTyp >= 0 && s.contractTyp < m.entryForm()->PopupContract->ListCount())
-        m.entryForm()->PopupContract->setListIndex(int(s.contractTyp));
+    if (s.contractTyp >= 0 && s.contractTyp < m.PopupContract->ListCount())
+        m.PopupContract->setListIndex(int(s.contractTyp));
     if (s.contractTyp > 1)
         if (const auto d = storedDate(s.contractDate))
             m.ContractDate = d;
-    showDate(m.entryForm()->FieldDateContract, m.ContractDate);
-    m.entryForm()->TextAreaDetail->setText(s.detail);
+    showDate(m.FieldDateContract, m.ContractDate);
+    m.TextAreaDetail->setText(s.detail);
 }
 
 // A load that could not copy the pages ends the edit: a document edited
 // without all its pages would lose the others when saved.
-void abandon(Main &m, const QString &message, const QString &explanation)
+void abandon(EntryFormPart &m, const QString &message, const QString &explanation)
 {
     KtMsgDialog::Error(message, explanation);
-    m.RecordEdit = false;
-    m.DataNotSaved = false;
+    m.state().RecordEdit = false;
+    m.state().DataNotSaved = false;
     m.pageList()->ListScan->DeleteAllRows();
-    m.MainPage->setCurrentIndex(0);
+    m.links().mainPage()->setCurrentIndex(0);
 }
 
 } // namespace
 
-void Main::SubRecordEdit(const QString &id)
+void EntryFormPart::SubRecordEdit(const QString &id)
 {
-    RecordID = id;
-    RecordEdit = true;
-    DataNotSaved = false;
-    if (m_entryForm->CanvasAddTitle)
-        m_entryForm->CanvasAddTitle->update();
+    m_state.RecordID = id;
+    m_state.RecordEdit = true;
+    m_state.DataNotSaved = false;
+    if (CanvasAddTitle)
+        CanvasAddTitle->update();
     SubPopupType();
 
     // The fields emptied (a document without a date loads without one, not
     // with today's); the contract kind and the currency keep their choice
     // until the document gives its own.
-    const int contract = m_entryForm->PopupContract->ListIndex();
-    const int currency = m_entryForm->PopupCurrency->ListIndex();
+    const int contract = PopupContract->ListIndex();
+    const int currency = PopupCurrency->ListIndex();
     SubClearInputFields(false);
     {
-        const QSignalBlocker quietContract(m_entryForm->PopupContract);
-        const QSignalBlocker quietCurrency(m_entryForm->PopupCurrency);
-        m_entryForm->PopupContract->setListIndex(contract);
-        m_entryForm->PopupCurrency->setListIndex(currency);
+        const QSignalBlocker quietContract(PopupContract);
+        const QSignalBlocker quietCurrency(PopupCurrency);
+        PopupContract->setListIndex(contract);
+        PopupCurrency->setListIndex(currency);
     }
-    m_pageList->ListScan->DeleteAllRows();
+    pageList()->ListScan->DeleteAllRows();
     if (SwitchDataAnalysis)
         SwitchDataAnalysis->setEnabled(false);
-    MainPage->setCurrentIndex(2);
+    m_links.mainPage()->setCurrentIndex(2);
 
     const std::optional<qint64> number = DocumentId::read(id);
-    if (number && db.isOpen())
-        if (const auto stored = FilingRecord::loadItem(db, *number))
+    if (number && m_state.db.isOpen())
+        if (const auto stored = FilingRecord::loadItem(m_state.db, *number))
             fillForm(*this, *stored);
 
     QList<FilingRecord::StoredPage> pages;
-    if (number && db.isOpen() && !FilingRecord::loadPages(db, *number, &pages)) {
-        abandon(*this, Languages::Cons_Error(), db.errorMessage());
+    if (number && m_state.db.isOpen() && !FilingRecord::loadPages(m_state.db, *number, &pages)) {
+        abandon(*this, Languages::Cons_Error(), m_state.db.errorMessage());
         return;
     }
     if (pages.isEmpty()) {
-        m_pageList->ListScanManualSelect = true;
-        m_pageList->KtCheckNoFile->setValue(true);
+        pageList()->ListScanManualSelect = true;
+        pageList()->KtCheckNoFile->setValue(true);
     } else {
         const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
         for (const FilingRecord::StoredPage &page : std::as_const(pages)) {
@@ -178,31 +179,31 @@ void Main::SubRecordEdit(const QString &id)
             const QString path = QDir::toNativeSeparators(file);
             viewer()->ViewName = path;
             const QString name = page.fileName.trimmed();
-            m_pageList->ListScan->AddRow(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName);
-            const int row = m_pageList->ListScan->ListCount() - 1;
-            m_pageList->ListScan->setCell(row, 1, path);
-            m_pageList->ListScan->setCell(row, 2, QStringLiteral("CACHE"));
-            m_pageList->ListScan->setCell(row, 3, QString());
-            m_pageList->ListScan->setCell(row, 4, page.typ.trimmed().isEmpty() ? fileTypeName(file) : page.typ);
-            m_pageList->ListScan->setCell(row, 5, name);
-            m_pageList->ListScan->setCellCheck(row, 0, true);
-            SubRegisterScanText(path);
+            pageList()->ListScan->AddRow(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName);
+            const int row = pageList()->ListScan->ListCount() - 1;
+            pageList()->ListScan->setCell(row, 1, path);
+            pageList()->ListScan->setCell(row, 2, QStringLiteral("CACHE"));
+            pageList()->ListScan->setCell(row, 3, QString());
+            pageList()->ListScan->setCell(row, 4, page.typ.trimmed().isEmpty() ? fileTypeName(file) : page.typ);
+            pageList()->ListScan->setCell(row, 5, name);
+            pageList()->ListScan->setCellCheck(row, 0, true);
+            m_links.registerScanText(path);
         }
-        m_pageList->ListScan->setListIndex(0);
-        m_pageList->ListScanManualSelect = false;
-        m_pageList->KtCheckNoFile->setValue(false);
+        pageList()->ListScan->setListIndex(0);
+        pageList()->ListScanManualSelect = false;
+        pageList()->KtCheckNoFile->setValue(false);
     }
     // Files already listed (by the switch's handler) are not listed twice.
-    m_pageList->SubAddScanToList();
-    if (!RecordGroup)
-        m_pageList->SubUpdateScanList();
-    if (m_pageList->ListScan->ListIndex() < 0)
+    pageList()->SubAddScanToList();
+    if (!m_state.RecordGroup)
+        pageList()->SubUpdateScanList();
+    if (pageList()->ListScan->ListIndex() < 0)
         viewer()->SubClearScanView();
     SubSaveCheckEnable();
     SubUpdateFieldMemo();
-    DataManuelChanged = false;
-    DataNotSaved = false;
-    ChangeRecordScan = false;
-    m_entryForm->FieldReference->setFocus();
-    m_entryForm->FieldCompany->setFocus();
+    m_state.DataManuelChanged = false;
+    m_state.DataNotSaved = false;
+    m_state.ChangeRecordScan = false;
+    FieldReference->setFocus();
+    FieldCompany->setFocus();
 }

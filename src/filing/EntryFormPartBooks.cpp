@@ -2,13 +2,14 @@
 // choosing a row does (a book becomes the entry's book; the add-book row
 // opens the add-book window once the pop-up has closed).
 
-#include "mainwindow/Main.h"
 
 #include "controls/ControlCanvas.h"
 #include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
@@ -23,7 +24,7 @@ const QString kBookTag = QStringLiteral("SelFolder|");
 const QString kAddNew = QStringLiteral("AddNew");
 
 // The book code of the source list's row marked "1", empty when none is.
-QString markedCode(const Main &m)
+QString markedCode(const EntryFormPart &m)
 {
     if (!m.sourceList()->ListDBRows)
         return QString();
@@ -36,37 +37,37 @@ QString markedCode(const Main &m)
 
 } // namespace
 
-void Main::SubPopupType()
+void EntryFormPart::SubPopupType()
 {
-    if (!m_entryForm->PopupType)
+    if (!PopupType)
         return;
-    const int was = m_entryForm->PopupType->ListIndex();
-    const QString chosenTag = was >= 0 ? m_entryForm->PopupType->RowTag(was) : QString();
+    const int was = PopupType->ListIndex();
+    const QString chosenTag = was >= 0 ? PopupType->RowTag(was) : QString();
     QList<PopupRow> rows;
     for (const QString &code : sourceList()->Var_Book.keys())
         rows << PopupRow{sourceList()->SubFolderText(code), kBookTag + code, false};
     rows << PopupRow{QStringLiteral("-"), QString(), true};
     rows << PopupRow{Languages::Cons_AddFolder(), kAddNew, false};
-    m_entryForm->PopupType->setRows(rows);
+    PopupType->setRows(rows);
     {
         // Nothing chosen yet, so that choosing below always runs the pop-up's handling.
-        const QSignalBlocker quiet(m_entryForm->PopupType);
-        m_entryForm->PopupType->setListIndex(-1);
+        const QSignalBlocker quiet(PopupType);
+        PopupType->setListIndex(-1);
     }
     // The book chosen before, else (none, or the add-book row) the book of
     // the filter row.
     const QString wanted = chosenTag.startsWith(kBookTag) ? chosenTag : kBookTag + markedCode(*this);
-    for (int i = 0; i < m_entryForm->PopupType->ListCount(); ++i) {
-        if (m_entryForm->PopupType->RowTag(i).compare(wanted, Qt::CaseInsensitive) == 0) {
-            m_entryForm->PopupType->setListIndex(i);
+    for (int i = 0; i < PopupType->ListCount(); ++i) {
+        if (PopupType->RowTag(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            PopupType->setListIndex(i);
             return;
         }
     }
     // Neither: the first row.
-    m_entryForm->PopupType->setListIndex(0);
+    PopupType->setListIndex(0);
 }
 
-void Main::PopupType_Change(PopupMenu *menu)
+void EntryFormPart::PopupType_Change(PopupMenu *menu)
 {
     const int row = menu ? menu->ListIndex() : -1;
     if (row < 0)
@@ -74,29 +75,29 @@ void Main::PopupType_Change(PopupMenu *menu)
     const QString tag = menu->RowTag(row);
     const QString command = tag.section(QLatin1Char('|'), 0, 0);
     if (command == QLatin1String("SelFolder")) {
-        DocType = tag.section(QLatin1Char('|'), 1, 1);
+        m_state.DocType = tag.section(QLatin1Char('|'), 1, 1);
         // A book without a colour of its own keeps the colour shown.
-        if (sourceList()->Var_Color.contains(DocType))
-            DocColor = sourceList()->Var_Color.value(DocType);
-        if (m_entryForm->CanvasAddTitle)
-            m_entryForm->CanvasAddTitle->update();
-        if (m_pageList->CanvasPicImport)
-            m_pageList->CanvasPicImport->update();
+        if (sourceList()->Var_Color.contains(m_state.DocType))
+            m_state.DocColor = sourceList()->Var_Color.value(m_state.DocType);
+        if (CanvasAddTitle)
+            CanvasAddTitle->update();
+        if (pageList()->CanvasPicImport)
+            pageList()->CanvasPicImport->update();
         // Every book starts without warranty; the box's handler disables
         // the duration also when the box was already off.
-        if (m_entryForm->CheckWarranty) {
-            if (m_entryForm->CheckWarranty->isChecked())
-                m_entryForm->CheckWarranty->setChecked(false);
+        if (CheckWarranty) {
+            if (CheckWarranty->isChecked())
+                CheckWarranty->setChecked(false);
             else
-                CheckWarranty_Action(m_entryForm->CheckWarranty);
+                CheckWarranty_Action(CheckWarranty);
         }
     } else if (command == kAddNew) {
         // The window opens once the pop-up has closed; the book stays.
         if (tags()->TimerOpenWinAddFolder)
             tags()->TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
     }
-    if (m_entryForm->TextTitle)
-        m_entryForm->TextTitle->setText(RecordEdit ? Languages::Cons_Edit()
-                                      : Languages::Cons_AddIn() + QLatin1Char(' ') + sourceList()->SubFolderText(DocType));
+    if (TextTitle)
+        TextTitle->setText(m_state.RecordEdit ? Languages::Cons_Edit()
+                                      : Languages::Cons_AddIn() + QLatin1Char(' ') + sourceList()->SubFolderText(m_state.DocType));
     SubChangedByHand(menu);
 }

@@ -1,7 +1,6 @@
 // Main window methods that start a new document on the entry page, empty
 // the form after filing, and leave the page again.
 
-#include "mainwindow/Main.h"
 
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
@@ -11,6 +10,8 @@
 #include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
@@ -25,10 +26,10 @@ namespace {
 // The first page is chosen and ticked when the list holds one page, or
 // several and the user wants the first, unless the user's own action left
 // none chosen.
-void pickFirstPage(Main &m)
+void pickFirstPage(EntryFormPart &m)
 {
     const int rows = m.pageList()->ListScan ? m.pageList()->ListScan->ListCount() : 0;
-    if (rows == 0 || m.pageList()->ListScanManualSelect || !(m.state.SelectFirstFile || rows == 1))
+    if (rows == 0 || m.pageList()->ListScanManualSelect || !(m.state().SelectFirstFile || rows == 1))
         return;
     m.pageList()->ListScan->setListIndex(0);
     m.pageList()->ListScan->setCellCheck(0, 0, true);
@@ -36,13 +37,13 @@ void pickFirstPage(Main &m)
 }
 
 // The company field takes the focus while it is empty.
-void focusCompany(Main &m)
+void focusCompany(EntryFormPart &m)
 {
-    if (m.entryForm()->FieldCompany && m.entryForm()->FieldCompany->text().isEmpty())
-        m.entryForm()->FieldCompany->setFocus();
+    if (m.FieldCompany && m.FieldCompany->text().isEmpty())
+        m.FieldCompany->setFocus();
 }
 
-void redrawPreview(Main &m)
+void redrawPreview(EntryFormPart &m)
 {
     if (m.viewer()->KtPreview1)
         m.viewer()->KtPreview1->update();
@@ -50,88 +51,88 @@ void redrawPreview(Main &m)
 
 } // namespace
 
-void Main::SubAdd(bool selectFirst)
+void EntryFormPart::SubAdd(bool selectFirst)
 {
     // A new document: whatever was edited before is no longer.
-    RecordEdit = false;
-    ChangeRecordScan = false;
+    m_state.RecordEdit = false;
+    m_state.ChangeRecordScan = false;
     SubClearInputFields(true);
-    m_pageList->ListScanManualSort = false;
-    m_pageList->ListScanManualSelect = false;
-    m_pageList->ListScan->DeleteAllRows();
+    pageList()->ListScanManualSort = false;
+    pageList()->ListScanManualSelect = false;
+    pageList()->ListScan->DeleteAllRows();
     // The pane shows nothing of the document selected before; a page
     // chosen below shows its own picture.
     if (viewer()->KtPreview1)
         viewer()->KtPreview1->Reset();
-    m_pageList->SubAddScanToList();
-    m_pageList->SubSortListScan();
+    pageList()->SubAddScanToList();
+    pageList()->SubSortListScan();
     if (selectFirst)
         pickFirstPage(*this);
-    DataNotSaved = false;
-    m_pageList->SubCountSelectedScan();
+    m_state.DataNotSaved = false;
+    pageList()->SubCountSelectedScan();
     redrawPreview(*this);
     focusCompany(*this);
 }
 
-void Main::SubClearInputFields(bool keepPage)
+void EntryFormPart::SubClearInputFields(bool keepPage)
 {
     tags()->KtTags1->DeleteAllTag();
-    m_entryForm->FieldCategory->setText(QString());
-    m_entryForm->FieldCompany->setText(QString());
-    m_entryForm->FieldReference->setText(QString());
+    FieldCategory->setText(QString());
+    FieldCompany->setText(QString());
+    FieldReference->setText(QString());
     InvoiceDate.reset();
-    m_entryForm->FieldDate->setText(QString());
+    FieldDate->setText(QString());
     // An emptied second date reads as none, also when its text was empty already.
     InvoiceDate2.reset();
-    m_entryForm->FieldDate2->setText(QString());
-    m_entryForm->FieldAmount->setText(QString());
-    m_entryForm->CheckWarranty->setChecked(false);
+    FieldDate2->setText(QString());
+    FieldAmount->setText(QString());
+    CheckWarranty->setChecked(false);
     ContractDate.reset();
-    if (m_entryForm->PopupContract->ListCount() > 0)
-        m_entryForm->PopupContract->setListIndex(0);
-    m_entryForm->FieldDateContract->setText(QString());
-    m_entryForm->TextAreaDetail->setText(QString());
-    if (m_entryForm->PopupCurrency->ListCount() > 0)
-        m_entryForm->PopupCurrency->setListIndex(0);
+    if (PopupContract->ListCount() > 0)
+        PopupContract->setListIndex(0);
+    FieldDateContract->setText(QString());
+    TextAreaDetail->setText(QString());
+    if (PopupCurrency->ListCount() > 0)
+        PopupCurrency->setListIndex(0);
     if (!keepPage)
         return;
-    if (m_entryForm->CanvasAddTitle)
-        m_entryForm->CanvasAddTitle->update();
+    if (CanvasAddTitle)
+        CanvasAddTitle->update();
     SubPopupType();
-    if (MainPage->currentIndex() != 2) {
-        MainPage->setCurrentIndex(2);
-        SubResize();
+    if (m_links.mainPage()->currentIndex() != 2) {
+        m_links.mainPage()->setCurrentIndex(2);
+        m_links.resizeWindow();
         viewer()->SubReadScanView();
     }
     pickFirstPage(*this);
-    m_pageList->SubCountSelectedScan();
+    pageList()->SubCountSelectedScan();
     redrawPreview(*this);
     focusCompany(*this);
-    DataManuelChanged = false;
-    DataNotSaved = false;
+    m_state.DataManuelChanged = false;
+    m_state.DataNotSaved = false;
 }
 
-bool Main::SubMayLeaveEntry()
+bool EntryFormPart::SubMayLeaveEntry()
 {
     // Only "no" (do not save) leaves; "yes" and "cancel" stay on the page,
     // where Save is at hand.
-    return !DataNotSaved
+    return !m_state.DataNotSaved
            || KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) == QLatin1String("no");
 }
 
-void Main::SubAddCancel()
+void EntryFormPart::SubAddCancel()
 {
     if (!SubMayLeaveEntry())
         return;
-    if (RecordGroup && db.isOpen() && db.inTransaction())
-        db.exec(QStringLiteral("ROLLBACK"));
-    RecordGroup = false;
-    DataNotSaved = false;
-    if (m_pageList->KtCheckNoFile)
-        m_pageList->KtCheckNoFile->setValue(false);
-    MainPage->setCurrentIndex(0);
+    if (m_state.RecordGroup && m_state.db.isOpen() && m_state.db.inTransaction())
+        m_state.db.exec(QStringLiteral("ROLLBACK"));
+    m_state.RecordGroup = false;
+    m_state.DataNotSaved = false;
+    if (pageList()->KtCheckNoFile)
+        pageList()->KtCheckNoFile->setValue(false);
+    m_links.mainPage()->setCurrentIndex(0);
     viewer()->SubReadPreview();
-    if (KtListItems)
-        KtListItems->SetFocus();
-    m_pageList->SubRemoveDrag();
+    if (m_links.listItems())
+        m_links.listItems()->SetFocus();
+    pageList()->SubRemoveDrag();
 }

@@ -7,7 +7,6 @@
 // shows the database's own message and leaves the form, the page list and
 // the import folder as they were.
 
-#include "mainwindow/Main.h"
 
 #include "app/DocumentId.h"
 #include "app/KtFormat.h"
@@ -19,6 +18,8 @@
 #include "doclist/KtListBox.h"
 #include "filing/DocumentRows.h"
 #include "filing/EntryFormPart.h"
+
+#include "app/WindowState.h"
 #include "filing/FilingRecord.h"
 #include "filing/FilingTexts.h"
 #include "filing/PageListPart.h"
@@ -51,29 +52,29 @@ std::optional<QDate> dateOf(const std::optional<QDateTime> &when)
 }
 
 // The entry form as filing reads it.
-FilingRecord::Form formValues(const Main &m)
+FilingRecord::Form formValues(const EntryFormPart &m)
 {
     FilingRecord::Form f;
-    f.docType = m.DocType;
+    f.docType = m.state().DocType;
     f.tags = m.tags()->KtTags1->Value();
-    f.category = m.entryForm()->FieldCategory->Text();
-    f.company = m.entryForm()->FieldCompany->text();
-    f.reference = m.entryForm()->FieldReference->text();
+    f.category = m.FieldCategory->Text();
+    f.company = m.FieldCompany->text();
+    f.reference = m.FieldReference->text();
     f.invoiceDate = dateOf(m.InvoiceDate);
     f.invoiceDate2 = dateOf(m.InvoiceDate2);
-    f.amount = KtFormat::KtFormat(m.entryForm()->FieldAmount->text()).toDouble();
-    f.currency = m.entryForm()->PopupCurrency->Text();
-    f.warranty = m.entryForm()->CheckWarranty->isChecked();
-    f.warrantyText = m.entryForm()->FieldWarranty->Text();
-    f.contractKind = std::max(0, m.entryForm()->PopupContract->ListIndex());
+    f.amount = KtFormat::KtFormat(m.FieldAmount->text()).toDouble();
+    f.currency = m.PopupCurrency->Text();
+    f.warranty = m.CheckWarranty->isChecked();
+    f.warrantyText = m.FieldWarranty->Text();
+    f.contractKind = std::max(0, m.PopupContract->ListIndex());
     f.contractDate = dateOf(m.ContractDate);
-    f.detail = m.entryForm()->TextAreaDetail->Text();
+    f.detail = m.TextAreaDetail->Text();
     return f;
 }
 
 // Reads every ticked page whole, with its thumbnail and text. False, after
 // naming the file that could not be read, when one fails: nothing is written then.
-bool readTickedPages(Main &m, QList<DocumentRows::Page> *pages, QList<int> *rows)
+bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QList<int> *rows)
 {
     for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row) {
         if (!m.pageList()->ListScan->CellCheck(row, 0))
@@ -98,9 +99,9 @@ bool readTickedPages(Main &m, QList<DocumentRows::Page> *pages, QList<int> *rows
         page.preview = ScanFiles::preview(path, &shown, &pdf);
         if (!shown)
             KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
-        page.text = m.DicScanPath.value(path);
-        if (page.text.isEmpty() && m.KtExtractOCR1)
-            page.text = m.KtExtractOCR1->FileData(path, pdf);
+        page.text = m.state().DicScanPath.value(path);
+        if (page.text.isEmpty() && m.links().extractor())
+            page.text = m.links().extractor()->FileData(path, pdf);
         page.typ = m.pageList()->ListScan->Cell(row, 4);
         page.fileName = FilingRecord::storedFileName(m.pageList()->ListScan->Cell(row, 5), m.pageList()->ListScan->Cell(row, 0));
         pages->append(page);
@@ -111,7 +112,7 @@ bool readTickedPages(Main &m, QList<DocumentRows::Page> *pages, QList<int> *rows
 
 // The filed rows leave the page list from the bottom up (a filed file of
 // the import folder with them, when the settings say so).
-void removeFiledRows(Main &m, const QList<int> &rows)
+void removeFiledRows(EntryFormPart &m, const QList<int> &rows)
 {
     m.pageList()->ListScan->setListIndex(-1);
     for (auto row = rows.crbegin(); row != rows.crend(); ++row)
@@ -119,9 +120,9 @@ void removeFiledRows(Main &m, const QList<int> &rows)
 }
 
 // After a write of one document whose tags went from oldTags to newTags.
-void refreshAfterWrite(Main &m, const std::optional<QString> &oldTags, const QString &newTags)
+void refreshAfterWrite(EntryFormPart &m, const std::optional<QString> &oldTags, const QString &newTags)
 {
-    m.RecordGroup = false;
+    m.state().RecordGroup = false;
     m.tags()->SubDBKeepTags(oldTags, newTags);
     m.tags()->SubRefreshTAG(false);
     m.databases()->SubDBChanged();
@@ -130,10 +131,10 @@ void refreshAfterWrite(Main &m, const std::optional<QString> &oldTags, const QSt
 // A save into an archive whose file or folder may not be written to is
 // refused before anything is read or written, with the reason the opening
 // gave. True when refused.
-bool refusedReadOnly(const Main &m)
+bool refusedReadOnly(const EntryFormPart &m)
 {
     const QString why =
-        StoreText::readOnlyExplanationFor(ArchiveFiles::pathIn(m.databases()->storeFolder(), m.LastOpenDB));
+        StoreText::readOnlyExplanationFor(ArchiveFiles::pathIn(m.databases()->storeFolder(), m.state().LastOpenDB));
     if (why.isEmpty())
         return false;
     KtMsgDialog::Error(StoreText::readOnlyText(), why);
@@ -141,56 +142,56 @@ bool refusedReadOnly(const Main &m)
 }
 
 // The archive's path, for the message of a failed write.
-QString archivePath(const Main &m)
+QString archivePath(const EntryFormPart &m)
 {
-    return ArchiveFiles::pathIn(m.databases()->storeFolder(), m.LastOpenDB);
+    return ArchiveFiles::pathIn(m.databases()->storeFolder(), m.state().LastOpenDB);
 }
 
 } // namespace
 
-bool Main::SubAddToDB()
+bool EntryFormPart::SubAddToDB()
 {
     const QDateTime now = QDateTime::currentDateTime();
     viewer()->SubClearScanView();
-    if (!db.isOpen()) {
+    if (!m_state.db.isOpen()) {
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
     }
     if (databases()->SubArchiveGone() || refusedReadOnly(*this))
         return false;
-    const bool noFile = m_pageList->KtCheckNoFile && m_pageList->KtCheckNoFile->Value();
+    const bool noFile = pageList()->KtCheckNoFile && pageList()->KtCheckNoFile->Value();
     QList<DocumentRows::Page> pages;
     QList<int> rows;
     if (!noFile && !readTickedPages(*this, &pages, &rows))
         return false;
     QString error;
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, false);
-    if (DocumentRows::insert(db, row, pages, &error) == 0) {
+    if (DocumentRows::insert(m_state.db, row, pages, &error) == 0) {
         KtMsgDialog::Error(StoreText::notFiledText(),
-                           StoreText::writeFailureExplanation(archivePath(*this), db.errorCode(), error,
-                                                                 db.systemErrorCode()));
+                           StoreText::writeFailureExplanation(archivePath(*this), m_state.db.errorCode(), error,
+                                                                 m_state.db.systemErrorCode()));
         return false;
     }
     removeFiledRows(*this, rows);
     refreshAfterWrite(*this, QString(), row.tags);
-    DataNotSaved = false;
-    KtListItems->ListIndex(-1);
-    SubReadItem();
+    m_state.DataNotSaved = false;
+    m_links.listItems()->ListIndex(-1);
+    m_links.readList();
     return true;
 }
 
-bool Main::SubSaveToDB()
+bool EntryFormPart::SubSaveToDB()
 {
     const QDateTime now = QDateTime::currentDateTime();
     viewer()->SubClearScanView();
-    if (!db.isOpen()) {
+    if (!m_state.db.isOpen()) {
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
     }
     // Nothing is copied back into the import folder for a save that cannot be.
     if (databases()->SubArchiveGone())
         return false;
-    const std::optional<qint64> id = DocumentId::read(RecordID);
+    const std::optional<qint64> id = DocumentId::read(m_state.RecordID);
     if (!id) {
         KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
         return false;
@@ -199,24 +200,24 @@ bool Main::SubSaveToDB()
         return false;
     QList<DocumentRows::Page> pages;
     QList<int> rows;
-    if (ChangeRecordScan && !readTickedPages(*this, &pages, &rows))
+    if (m_state.ChangeRecordScan && !readTickedPages(*this, &pages, &rows))
         return false;
     // Stored pages the user unticked go back into the import folder, under a
     // free name; should the save fail, the copies go again.
     QStringList copies;
-    if (ChangeRecordScan && !state.ScanPath.isEmpty() && QFileInfo(state.ScanPath).isDir()) {
-        for (int r = 0; r < m_pageList->ListScan->ListCount(); ++r) {
-            if (m_pageList->ListScan->CellCheck(r, 0) || m_pageList->ListScan->Cell(r, 2) != QLatin1String("CACHE"))
+    if (m_state.ChangeRecordScan && !m_state.ScanPath.isEmpty() && QFileInfo(m_state.ScanPath).isDir()) {
+        for (int r = 0; r < pageList()->ListScan->ListCount(); ++r) {
+            if (pageList()->ListScan->CellCheck(r, 0) || pageList()->ListScan->Cell(r, 2) != QLatin1String("CACHE"))
                 continue;
-            const QString copy = FilingRecord::copyBack(m_pageList->ListScan->Cell(r, 1), state.ScanPath, m_pageList->ListScan->Cell(r, 0));
+            const QString copy = FilingRecord::copyBack(pageList()->ListScan->Cell(r, 1), m_state.ScanPath, pageList()->ListScan->Cell(r, 0));
             if (!copy.isEmpty())
                 copies << copy;
         }
     }
     QString error;
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, true);
-    const std::optional<QString> oldTags = TagStore::tagTextOf(db, *id);
-    const DocumentRows::Saved saved = DocumentRows::update(db, *id, row, ChangeRecordScan ? &pages : nullptr, &error);
+    const std::optional<QString> oldTags = TagStore::tagTextOf(m_state.db, *id);
+    const DocumentRows::Saved saved = DocumentRows::update(m_state.db, *id, row, m_state.ChangeRecordScan ? &pages : nullptr, &error);
     if (saved != DocumentRows::Saved::Done) {
         for (const QString &copy : std::as_const(copies))
             QFile::remove(copy);
@@ -224,39 +225,39 @@ bool Main::SubSaveToDB()
             KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
         else
             KtMsgDialog::Error(StoreText::notSavedText(),
-                               StoreText::writeFailureExplanation(archivePath(*this), db.errorCode(), error,
-                                                                 db.systemErrorCode()));
+                               StoreText::writeFailureExplanation(archivePath(*this), m_state.db.errorCode(), error,
+                                                                 m_state.db.systemErrorCode()));
         return false;
     }
-    if (ChangeRecordScan)
+    if (m_state.ChangeRecordScan)
         removeFiledRows(*this, rows);
-    KtListItems->removePicID(QString::number(*id));
+    m_links.listItems()->removePicID(QString::number(*id));
     refreshAfterWrite(*this, oldTags, row.tags);
-    SubReadItem();
+    m_links.readList();
     return true;
 }
 
-void Main::SubInit()
+void EntryFormPart::SubInit()
 {
     if (viewer()->KtPreview1)
         viewer()->KtPreview1->Reset();
-    if (m_entryForm->PopupCurrency->ListCount() == 0) {
+    if (PopupCurrency->ListCount() == 0) {
         const bool english = Languages::Cons_Lang().compare(QLatin1String("EN"), Qt::CaseInsensitive) == 0;
         SubAddcurrency(english ? QStringList{QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP"),
                                              QStringLiteral("CHF")}
                                : QStringList{QStringLiteral("EUR"), QStringLiteral("CHF"), QStringLiteral("USD"),
                                              QStringLiteral("GBP")});
-        m_entryForm->PopupCurrency->AddSeparator();
-        m_entryForm->PopupCurrency->AddRow(Languages::Cons_Other(), QStringLiteral("WinPrefs"));
+        PopupCurrency->AddSeparator();
+        PopupCurrency->AddRow(Languages::Cons_Other(), QStringLiteral("WinPrefs"));
         {
             // Putting the codes in is no change the user made.
-            const QSignalBlocker quiet(m_entryForm->PopupCurrency);
-            m_entryForm->PopupCurrency->setListIndex(0);
+            const QSignalBlocker quiet(PopupCurrency);
+            PopupCurrency->setListIndex(0);
         }
-        state.DefaultCurrency = m_entryForm->PopupCurrency->Text();
+        m_state.DefaultCurrency = PopupCurrency->Text();
         // The list was read before the archive's currency was known: its
         // status line names the default currency now.
-        SubCurrencyTotal();
+        m_links.currencyTotal();
     }
     SubPopupType();
     // The headings follow the archive's captions, its hidden columns too.
@@ -265,11 +266,11 @@ void Main::SubInit()
     DicFieldAdd.clear();
 }
 
-void Main::SubAddcurrency(const QStringList &codes)
+void EntryFormPart::SubAddcurrency(const QStringList &codes)
 {
-    QList<PopupRow> rows = m_entryForm->PopupCurrency->rows();
+    QList<PopupRow> rows = PopupCurrency->rows();
     const qsizetype before = rows.size();
     settingsAddCurrencyCodes(rows, codes);
     for (qsizetype i = before; i < rows.size(); ++i)
-        m_entryForm->PopupCurrency->AddRow(rows.at(i).text);
+        PopupCurrency->AddRow(rows.at(i).text);
 }
