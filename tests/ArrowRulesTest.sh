@@ -58,11 +58,11 @@ run_case "a part declares a pointer to a Main:: method" 0 "" \
 run_case "a part includes a folder above it" 1 "output (layer 7) includes filing/EntryForm.h" \
   'output/OutputPart.cpp|#include "filing/EntryForm.h"\n' \
   'filing/EntryForm.h|#pragma once\n' \
-  'filing/MainFiling.cpp|#include "mainwindow/Main.h"\nvoid Main::SubSaveToDB()\n{\n}\n' \
-  'filing/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainFiling.cpp)\n'
+  'filing/EntryFormPart.cpp|#include "filing/EntryForm.h"\n' \
+  'filing/CMakeLists.txt|target_sources(vellumry_window PRIVATE EntryFormPart.cpp)\n'
 run_case "a folder still to move extends Main" 0 "" \
-  'filing/MainFiling.cpp|#include "mainwindow/Main.h"\n#include "output/OutputPart.h"\nvoid Main::SubSaveToDB()\n{\n}\n' \
-  'filing/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainFiling.cpp)\n'
+  'textindex/MainTextIndex.cpp|#include "mainwindow/Main.h"\n#include "output/OutputPart.h"\nvoid Main::SubStartDocIndex()\n{\n}\n' \
+  'textindex/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainTextIndex.cpp)\n'
 run_case "a folder still listed after its part was made" 1 "src/textindex: no longer extends Main" \
   'textindex/TextIndexPart.cpp|#include "output/OutputPart.h"\nvoid TextIndexPart::SubStartDocIndex()\n{\n}\n'
 
