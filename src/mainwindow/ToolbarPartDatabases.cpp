@@ -4,7 +4,6 @@
 
 #include "mainwindow/ToolbarPart.h"
 
-
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "controls/MenuButton.h"
