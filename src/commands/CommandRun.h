@@ -6,6 +6,7 @@
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "commands/CommandsPart.h"
+#include "store/ChangeStamp.h"
 #include "store/StoreText.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
@@ -32,20 +33,29 @@ inline QList<qint64> selected(const CommandsPart &m)
 
 // Runs a command of DocumentCommands (given the connection it writes
 // through) under the busy cursor, aside from the window's thread on a large
-// archive (the writeAside link); when it did not commit, shows the one error
+// archive (the writeAside link). Once it has committed, the same connection
+// writes the archive's change stamp (*stamped true when it did; see
+// changed): written on the window's thread, the stamp's commit would wait
+// there until a pass of the list's reader over every document lets go of
+// the file. When it did not commit, shows the one error
 // dialog of the command: that the archive's file is gone, or that it may
 // not be written to, as filing tells them; a write the disk refused with
 // its cause in the system's words, the path and that nothing was lost;
 // else the database's message.
 template <typename Command>
-auto reported(CommandsPart &m, Command &&command)
+auto reported(CommandsPart &m, Command &&command, bool *stamped)
 {
     Database &db = m.state().db;
     decltype(command(db)) outcome;
     CommandsPart::WriteCodes codes;
+    *stamped = false;
     {
         BusyCursor busy;
-        codes = m.links().writeAside([&](Database &to) { outcome = command(to); });
+        codes = m.links().writeAside([&](Database &to) {
+            outcome = command(to);
+            if (outcome.committed)
+                *stamped = ChangeStamp::write(to, ChangeStamp::now());
+        });
     }
     if (outcome.committed)
         return outcome;
@@ -60,6 +70,16 @@ auto reported(CommandsPart &m, Command &&command)
     else
         KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
     return outcome;
+}
+
+// What follows a committed command: the change stamp written when reported
+// did not write it, and the steps that follow the stamp.
+inline void changed(CommandsPart &m, bool stamped)
+{
+    if (stamped)
+        m.links().archiveStamped();
+    else
+        m.links().archiveChanged();
 }
 
 // The page the main page panel shows: 0 the list, 1 the document view, 2

@@ -66,6 +66,9 @@ public:
         std::function<bool()> archiveGone;
         // The archive changed: its change stamp is written.
         std::function<void()> archiveChanged;
+        // The archive changed and the write that changed it wrote the
+        // change stamp too: what follows the stamp.
+        std::function<void()> archiveStamped;
         // Reads the document list again.
         std::function<void()> readDocuments;
         // Reads the tag list again (behind on a large archive); shown: the

@@ -13,8 +13,9 @@ void CommandsPart::SubUpdateTypeAll(const QString &code)
     if (m_state.db.isOpen()) {
         const QList<qint64> ids = CommandRun::selected(*this);
         const auto move = [&](Database &to) { return DocumentCommands::moveToBook(to, ids, code); };
-        if (CommandRun::reported(*this, move).committed)
-            m_links.archiveChanged();
+        bool stamped = false;
+        if (CommandRun::reported(*this, move, &stamped).committed)
+            CommandRun::changed(*this, stamped);
     }
     m_links.readDocuments();
 }
@@ -24,8 +25,9 @@ void CommandsPart::SubUpdateCategory(const QString &category)
     if (m_state.db.isOpen()) {
         const QList<qint64> ids = CommandRun::selected(*this);
         const auto set = [&](Database &to) { return DocumentCommands::setCategory(to, ids, category); };
-        if (CommandRun::reported(*this, set).committed)
-            m_links.archiveChanged();
+        bool stamped = false;
+        if (CommandRun::reported(*this, set, &stamped).committed)
+            CommandRun::changed(*this, stamped);
     }
     m_links.readDocuments();
 }
@@ -44,15 +46,16 @@ void CommandsPart::SubGroupItems()
         m_links.setRecordGroup(false);
         return;
     }
+    bool stamped = false;
     const DocumentCommands::Merged merged =
-        CommandRun::reported(*this, [&](Database &to) { return DocumentCommands::merge(to, ids); });
+        CommandRun::reported(*this, [&](Database &to) { return DocumentCommands::merge(to, ids); }, &stamped);
     if (!merged.committed) {
         m_links.setRecordGroup(false);
         return;
     }
     // The merge is stored whatever the entry page does next: other copies of
     // the archive learn of it, and the list drops the merged-away documents.
-    m_links.archiveChanged();
+    CommandRun::changed(*this, stamped);
     m_links.readDocuments();
     if (merged.survivor == 0) {
         m_links.setRecordGroup(false);

@@ -20,16 +20,18 @@ using ListCommandRules::TrashCommand;
 
 const QString kYes = QStringLiteral("yes");
 
-// Runs the command when the archive is open; its outcome.
+// Runs the command when the archive is open; its outcome, and in *stamped
+// whether the command's write wrote the change stamp too.
 template <typename Command>
-Outcome outcomeOf(CommandsPart &m, Command &&command)
+Outcome outcomeOf(CommandsPart &m, Command &&command, bool *stamped)
 {
+    *stamped = false;
     if (!m.state().db.isOpen())
         return Outcome::NotConnected;
-    return CommandRun::reported(m, command).committed ? Outcome::Committed : Outcome::RolledBack;
+    return CommandRun::reported(m, command, stamped).committed ? Outcome::Committed : Outcome::RolledBack;
 }
 
-void followUp(CommandsPart &m, TrashCommand command, Outcome outcome)
+void followUp(CommandsPart &m, TrashCommand command, Outcome outcome, bool stamped = false)
 {
     for (const Step step : ListCommandRules::followUp(command, outcome)) {
         switch (step) {
@@ -39,7 +41,7 @@ void followUp(CommandsPart &m, TrashCommand command, Outcome outcome)
             m.links().readTags(true);
             break;
         case Step::Stamp:
-            m.links().archiveChanged();
+            CommandRun::changed(m, stamped);
             break;
         case Step::Reload:
             m.links().readDocuments();
@@ -75,8 +77,10 @@ void CommandsPart::SubConfirmDel()
     if (KtMsgDialog::Delete(question, explanation) != kYes)
         return;
     const QList<qint64> ids = several ? CommandRun::selected(*this) : designated(*this);
-    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); });
-    followUp(*this, several ? TrashCommand::TrashSeveral : TrashCommand::TrashOne, outcome);
+    bool stamped = false;
+    const Outcome outcome =
+        outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); }, &stamped);
+    followUp(*this, several ? TrashCommand::TrashSeveral : TrashCommand::TrashOne, outcome, stamped);
 }
 
 void CommandsPart::SubRecoverTrash()
@@ -87,16 +91,19 @@ void CommandsPart::SubRecoverTrash()
         return;
     }
     const QList<qint64> ids = CommandRun::selected(*this);
+    bool stamped = false;
     const Outcome outcome =
-        outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, false); });
-    followUp(*this, TrashCommand::Recover, outcome);
+        outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, false); }, &stamped);
+    followUp(*this, TrashCommand::Recover, outcome, stamped);
 }
 
 void CommandsPart::SubDeleteSelection()
 {
     const QList<qint64> ids = CommandRun::selected(*this);
-    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); });
-    followUp(*this, TrashCommand::TrashSelection, outcome);
+    bool stamped = false;
+    const Outcome outcome =
+        outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); }, &stamped);
+    followUp(*this, TrashCommand::TrashSelection, outcome, stamped);
 }
 
 void CommandsPart::SubConfirmDelFromTrash()
@@ -106,16 +113,19 @@ void CommandsPart::SubConfirmDelFromTrash()
     if (KtMsgDialog::Delete(question, Languages::Cons_Caution()) != kYes)
         return;
     const QList<qint64> ids = CommandRun::selected(*this);
-    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::deleteForGood(to, ids); });
-    followUp(*this, TrashCommand::DeleteForGood, outcome);
+    bool stamped = false;
+    const Outcome outcome =
+        outcomeOf(*this, [&](Database &to) { return DocumentCommands::deleteForGood(to, ids); }, &stamped);
+    followUp(*this, TrashCommand::DeleteForGood, outcome, stamped);
 }
 
 void CommandsPart::SubConfirmEmptyTrash()
 {
     if (KtMsgDialog::Delete(Languages::Cons_ConfirmDelTrash(), Languages::Cons_Caution()) != kYes)
         return;
-    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::emptyTrash(to); });
-    followUp(*this, TrashCommand::EmptyTrash, outcome);
+    bool stamped = false;
+    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::emptyTrash(to); }, &stamped);
+    followUp(*this, TrashCommand::EmptyTrash, outcome, stamped);
 }
 
 void CommandsPart::SubRemoveCurrent()
@@ -150,10 +160,14 @@ void CommandsPart::SubConfirmDelRecord()
         return;
     const QList<qint64> ids{*id};
     const TrashCommand command = inTrash ? TrashCommand::DeleteForGood : TrashCommand::TrashOne;
-    const Outcome outcome = outcomeOf(*this, [&](Database &to) {
-        return inTrash ? DocumentCommands::deleteForGood(to, ids) : DocumentCommands::setTrashed(to, ids, true);
-    });
-    followUp(*this, command, outcome);
+    bool stamped = false;
+    const Outcome outcome = outcomeOf(
+        *this,
+        [&](Database &to) {
+            return inTrash ? DocumentCommands::deleteForGood(to, ids) : DocumentCommands::setTrashed(to, ids, true);
+        },
+        &stamped);
+    followUp(*this, command, outcome, stamped);
     // The form edited a document that is now deleted or in the trash.
     if (outcome == Outcome::Committed)
         CommandRun::showListPage(*this);

@@ -84,6 +84,10 @@ public:
 
     bool SubDBCheckVersion(const QString &path);
     void SubDBChanged();
+    // What follows a change whose stamp the write that made it has written
+    // already (through its own connection, after its commit): SubDBChanged
+    // but the stamp.
+    void archiveStamped();
     void SubUpdateDBSearch(Database &connection);
     void SubUpdateKeyWords(Database &connection);
     void SubUpdateOCRdata(Database &connection);

@@ -272,6 +272,11 @@ void DatabasesPart::SubDBChanged()
 {
     if (m_state.db.isOpen())
         ChangeStamp::write(m_state.db, ChangeStamp::now());
+    archiveStamped();
+}
+
+void DatabasesPart::archiveStamped()
+{
     // The source list's opened folders follow the documents.
     m_links.sourceList->SubRefreshFolders();
 }

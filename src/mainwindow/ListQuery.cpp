@@ -43,17 +43,30 @@ QString clause(const QString &key, bool descending)
     return QStringLiteral(" order by ") + key + (descending ? QStringLiteral(" DESC") : QString());
 }
 
-// The first key of an order that is one of indexedKeys (and its direction),
-// else the empty text.
+// The key of the order by document ID alone (no default order chosen):
+// the table itself keeps its rows in that order, in every archive.
+const QString &idKey()
+{
+    static const QString key = QStringLiteral("Item.ID");
+    return key;
+}
+
+// The first key of an order that is one of indexedKeys, or the ID of an
+// order by the ID alone (and its direction), else the empty text.
 QString indexedKey(const QString &orderBy, bool *descending)
 {
-    for (const QString &k : indexedKeys()) {
-        for (const bool desc : {false, true}) {
+    for (const bool desc : {false, true}) {
+        for (const QString &k : indexedKeys()) {
             if (orderBy.startsWith(clause(k, desc) + QStringLiteral(", "))) {
                 if (descending)
                     *descending = desc;
                 return k;
             }
+        }
+        if (orderBy == clause(idKey(), desc)) {
+            if (descending)
+                *descending = desc;
+            return idKey();
         }
     }
     return QString();
@@ -291,6 +304,9 @@ std::optional<Sql> orderIndexStatement(const QString &orderBy)
     const QString key = indexedKey(orderBy, nullptr);
     if (key.isEmpty())
         return std::nullopt;
+    // The table's own order needs no index.
+    if (key == idKey())
+        return Sql{QStringLiteral("SELECT 1"), {}};
     return Sql{QStringLiteral("SELECT 1 FROM pragma_index_list('Item') AS l JOIN pragma_index_info(l.name) AS i "
                               "WHERE NOT l.partial AND i.seqno=0 AND i.name=? LIMIT 1"),
                {key}};

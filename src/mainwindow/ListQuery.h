@@ -90,8 +90,9 @@ std::optional<Sql> where(const Selection &selection);
 // index of the order (see offIndex).
 std::optional<Sql> firstRowsStatement(const Selection &selection, const QString &orderBy, int limit);
 // The same rows read along the index of the order (SaveDate, ItemDate; see
-// StoreSchema::listIndexes), looking only at the first `window` documents
-// of the order. When it gives limit rows they are the list's first rows;
+// StoreSchema::listIndexes), or along the table itself for the order by
+// document ID alone, looking only at the first `window` documents of the
+// order. When it gives limit rows they are the list's first rows;
 // fewer (the selected documents are rare among the newest, or a NULL date
 // comes first) say nothing, and firstRowsStatement gives them. Nothing for
 // an order without an index.
@@ -104,7 +105,8 @@ std::optional<Sql> firstRowsByIndex(const Selection &selection, const QString &o
 std::optional<Sql> firstRowsByIndexComplete(const QString &orderBy, int window);
 // One row when an index of the archive leads with the first key of the
 // order (firstRowsByIndex needs it: without one it reads every document
-// twice); nothing for an order firstRowsByIndex does not serve.
+// twice), always one for the order by document ID; nothing for an order
+// firstRowsByIndex does not serve.
 std::optional<Sql> orderIndexStatement(const QString &orderBy);
 // The IDs of all listed documents in list order, each with the lengths of
 // RowLength (from column 1 on). Never walks an index of the order.

@@ -36,6 +36,7 @@ void Main::makeCommandsPart()
     };
     links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
+    links.archiveStamped = [this]() { m_databases->archiveStamped(); };
     links.readDocuments = [this]() { SubReadItem(); };
     links.readTags = [this](bool shown) { m_tags->readTagsBehind(shown); };
     links.recordId = [this]() { return state.RecordID; };

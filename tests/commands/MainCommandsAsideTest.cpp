@@ -16,6 +16,8 @@
 
 #include <QtTest/QTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 class MainCommandsAsideTest : public MainCommandsTest
@@ -98,17 +100,21 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         QList<int> selected;   // by position
         std::function<void()> run;
         QStringList answers;
+        // The change stamp is written by the command's own write, aside:
+        // the window's connection commits nothing (its commit would wait
+        // for the reader's passes over every document).
+        bool stampAside;
     };
     const QList<Case> cases = {
-        {"to the trash", {1, 4, 7}, [&] { main->commands()->SubConfirmDel(); }, {"yes"}},
-        {"out of the trash", {16, 17}, [&] { main->commands()->SubRecoverTrash(); }, {}},
-        {"delete for good", {18, 19, 2}, [&] { main->commands()->SubConfirmDelFromTrash(); }, {"yes"}},
-        {"empty the trash", {}, [&] { main->commands()->SubConfirmEmptyTrash(); }, {"yes"}},
-        {"to another book", {3, 5}, [&] { main->commands()->SubUpdateTypeAll(QStringLiteral("WA")); }, {}},
-        {"a category", {5, 6}, [&] { main->commands()->SubUpdateCategory(QStringLiteral("Taxes")); }, {}},
-        {"apply tags", {0, 8}, [&] { main->tags()->SubUpdateTag(QStringLiteral("Famille</tags>2024")); }, {}},
-        {"rename a tag", {}, [&] { main->tags()->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}},
-        {"delete a tag", {}, [&] { main->tags()->SubDeleteTAG(QStringLiteral("Urgent")); }, {"yes"}},
+        {"to the trash", {1, 4, 7}, [&] { main->commands()->SubConfirmDel(); }, {"yes"}, true},
+        {"out of the trash", {16, 17}, [&] { main->commands()->SubRecoverTrash(); }, {}, true},
+        {"delete for good", {18, 19, 2}, [&] { main->commands()->SubConfirmDelFromTrash(); }, {"yes"}, true},
+        {"empty the trash", {}, [&] { main->commands()->SubConfirmEmptyTrash(); }, {"yes"}, true},
+        {"to another book", {3, 5}, [&] { main->commands()->SubUpdateTypeAll(QStringLiteral("WA")); }, {}, true},
+        {"a category", {5, 6}, [&] { main->commands()->SubUpdateCategory(QStringLiteral("Taxes")); }, {}, true},
+        {"apply tags", {0, 8}, [&] { main->tags()->SubUpdateTag(QStringLiteral("Famille</tags>2024")); }, {}, false},
+        {"rename a tag", {}, [&] { main->tags()->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); }, {}, false},
+        {"delete a tag", {}, [&] { main->tags()->SubDeleteTAG(QStringLiteral("Urgent")); }, {"yes"}, false},
     };
     const QList<qint64> ids = openLarge();
     for (const Case &c : cases) {
@@ -117,6 +123,15 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         selectAt(ids, c.selected);
         KtMsgDialog::queueAnswers(c.answers);
         KtMsgDialog::clearShownDialogs();
+        clearStamp();
+        int windowCommits = 0;
+        sqlite3_commit_hook(
+            main->db.handle(),
+            [](void *count) {
+                ++*static_cast<int *>(count);
+                return 0;
+            },
+            &windowCommits);
 
         // Another connection holds the write lock, so the command's write
         // waits until the window has been looked at and given a key.
@@ -133,7 +148,12 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
             other.exec(QStringLiteral("ROLLBACK"));
         });
         c.run();
+        sqlite3_commit_hook(main->db.handle(), nullptr, nullptr);
         other.close();
+        EXPECT_TRUE(stamped());
+        if (c.stampAside) {
+            EXPECT_EQ(windowCommits, 0);
+        }
         EXPECT_TRUE(aside);
         EXPECT_TRUE(signShown);
         EXPECT_FALSE(keyActed) << "the key acted during the write";

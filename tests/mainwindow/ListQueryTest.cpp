@@ -205,7 +205,8 @@ TEST(ListQueryByIndex, FirstRowsAlongTheIndexAreTheListsFirstRowsOrSayNothing)
         marked(""), marked("foo"), marked("rare"), marked("foo doc1"),
         ListQuery::fromSourceRows({sourceRow("TR", "1", "ToDel")}, QString(), false)};
     int taken = 0;
-    for (int key : {0, 1}) {
+    // The two dates, and no default order: by ID, along the table itself.
+    for (int key : {0, 1, -1}) {
         for (bool descending : {false, true}) {
             const QString order = ListQuery::orderBy({}, key, descending);
             ASSERT_TRUE(ListQuery::orderIndexStatement(order)) << order.toStdString();
@@ -282,16 +283,16 @@ TEST(ListQueryByIndex, FirstRowsAlongTheIndexAreTheListsFirstRowsOrSayNothing)
 
     // The walk along the index needs no sorting; the whole list and the
     // fallback read every document and sort, never walking the index.
+    auto explain = [&](const ListQuery::Sql &sql) {
+        Statement st = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.text);
+        st.bindAll(sql.values);
+        QStringList details;
+        while (st.next())
+            details << st.text(3);
+        return details.join(QStringLiteral(" / "));
+    };
     for (bool descending : {false, true}) {
         const QString order = ListQuery::orderBy({}, 0, descending);
-        auto explain = [&](const ListQuery::Sql &sql) {
-            Statement st = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.text);
-            st.bindAll(sql.values);
-            QStringList details;
-            while (st.next())
-                details << st.text(3);
-            return details.join(QStringLiteral(" / "));
-        };
         const QString along = explain(*ListQuery::firstRowsByIndex(marked("foo"), order, 100, 4000));
         EXPECT_TRUE(along.contains(QStringLiteral("USING INDEX idx_ItemSaveDate"))) << along.toStdString();
         EXPECT_FALSE(along.contains(QStringLiteral("TEMP B-TREE"))) << along.toStdString();
@@ -299,6 +300,10 @@ TEST(ListQueryByIndex, FirstRowsAlongTheIndexAreTheListsFirstRowsOrSayNothing)
                                     explain(*ListQuery::idsStatement(marked("foo"), order))})
             EXPECT_FALSE(scan.contains(QStringLiteral("idx_ItemSaveDate"))) << scan.toStdString();
     }
+    // By ID alone the walk goes along the table's own order.
+    const QString along = explain(*ListQuery::firstRowsByIndex(marked("foo"), ListQuery::orderBy({}, -1, false), 100, 4000));
+    EXPECT_TRUE(along.contains(QStringLiteral("USING INTEGER PRIMARY KEY"))) << along.toStdString();
+    EXPECT_FALSE(along.contains(QStringLiteral("TEMP B-TREE"))) << along.toStdString();
     // An order without an index, and an archive without one.
     EXPECT_FALSE(ListQuery::orderIndexStatement(ListQuery::orderBy({}, 2, false)));
     EXPECT_FALSE(ListQuery::firstRowsByIndex(marked(""), ListQuery::orderBy({5, false}, 0, false), 100, 4000));

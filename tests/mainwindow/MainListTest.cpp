@@ -659,80 +659,95 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
 // over every document: the reader runs it. Meanwhile the window lists
 // nothing under the busy sign and does not say that nothing was found; the
 // rows that come are those of the load in place, and a newer reload drops
-// the answer of the older one.
+// the answer of the older one. The same holds in the order by ID alone (no
+// default order), walked along the table itself; there the walk looks at
+// the first 4,000 documents, which would be every document of a smaller
+// archive.
 TEST_F(MainListTest, AListTheWalkDoesNotFillReadsItsFirstRowsBehindTheWindow)
 {
-    archive("Sparse.vellumrydb", 1800, {"UPDATE Item SET ToDel=(ID % 300 = 0)", "UPDATE Item SET ItemDate=NULL WHERE ID=5"});
-    const SourceRow trash = sourceRow("TR", "1", "ToDel");
-    const SourceRow all = sourceRow("DB", "1", "Not ToDel");
-    open("Sparse.vellumrydb", {trash});
-    auto show = [&](const SourceRow &row) {
-        main->sourceList()->ListDBRows->clear();
-        main->sourceList()->ListDBRows->appendRow(row);
-        main->SubReadItem();
-    };
-    auto sign = [&] { return main->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign")); };
-    auto settled = [&] {
-        return waitForReader([&] {
-            return !main->listFirstRowsWaiting() && !main->listCountsWaiting() && main->SearchOffset == 0
-                   && !main->TimerUpdateSearch->isActive();
-        });
-    };
-    auto inPlace = [&](const SourceRow &row) {
-        main->setListBackgroundFrom(1000000);
-        show(row);
-        EXPECT_FALSE(main->listFirstRowsWaiting());
-        finishLoading();
-        main->setListBackgroundFrom(1000);
-        return listed();
-    };
-
-    struct Case
+    struct Order
     {
         const char *name;
-        const char *write;   // by another connection before the reload, "" none
-        int rows;
+        int defaultSort;
+        int documents;
     };
-    const Case cases[] = {
-        {"six in the trash", "", 6},
-        {"the trash emptied", "UPDATE Item SET ToDel=0", 0},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (*c.write) {
-            Database other;
-            ASSERT_TRUE(other.open(main->db.path()));
-            ASSERT_TRUE(other.exec(QString::fromLatin1(c.write)));
+    for (const Order &order : {Order{"by date", 1, 1800}, Order{"by ID", -1, 4200}}) {
+        SCOPED_TRACE(order.name);
+        main->state.DefaultSort = order.defaultSort;
+        const QString file = QStringLiteral("Sparse%1.vellumrydb").arg(order.documents);
+        archive(file, order.documents,
+                {"UPDATE Item SET ToDel=(ID % 300 = 0)", "UPDATE Item SET ItemDate=NULL WHERE ID=5"});
+        const SourceRow trash = sourceRow("TR", "1", "ToDel");
+        const SourceRow all = sourceRow("DB", "1", "Not ToDel");
+        open(file, {trash});
+        auto show = [&](const SourceRow &row) {
+            main->sourceList()->ListDBRows->clear();
+            main->sourceList()->ListDBRows->appendRow(row);
+            main->SubReadItem();
+        };
+        auto sign = [&] { return main->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign")); };
+        auto settled = [&] {
+            return waitForReader([&] {
+                return !main->listFirstRowsWaiting() && !main->listCountsWaiting() && main->SearchOffset == 0
+                       && !main->TimerUpdateSearch->isActive();
+            });
+        };
+        auto inPlace = [&](const SourceRow &row) {
+            main->setListBackgroundFrom(1000000);
+            show(row);
+            EXPECT_FALSE(main->listFirstRowsWaiting());
+            finishLoading();
+            main->setListBackgroundFrom(1000);
+            return listed();
+        };
+
+        struct Case
+        {
+            const char *name;
+            const char *write;   // by another connection before the reload, "" none
+            int rows;
+        };
+        const Case cases[] = {
+            {"a few in the trash", "", order.documents / 300},
+            {"the trash emptied", "UPDATE Item SET ToDel=0", 0},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            if (*c.write) {
+                Database other;
+                ASSERT_TRUE(other.open(main->db.path()));
+                ASSERT_TRUE(other.exec(QString::fromLatin1(c.write)));
+            }
+            const QStringList expected = inPlace(trash);
+            ASSERT_EQ(expected.size(), c.rows);
+            show(trash);
+            ASSERT_TRUE(main->listFirstRowsWaiting());
+            EXPECT_EQ(main->KtListItems->ListCount(), 0);
+            ASSERT_TRUE(sign());
+            EXPECT_TRUE(sign()->isOn());
+            EXPECT_TRUE(sign()->isVisibleTo(main.get()));
+            EXPECT_EQ(main->LabelInfo->text(), QString());
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(listed(), expected);
+            EXPECT_FALSE(sign()->isOn());
+            EXPECT_TRUE(main->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(c.rows)))
+                << main->LabelInfo->text().toStdString();
         }
-        const QStringList expected = inPlace(trash);
-        ASSERT_EQ(expected.size(), c.rows);
+
+        // The whole list, whose first rows the walk gives, replaces the trash
+        // asked of the reader: the trash's answer never comes.
+        ASSERT_TRUE(main->db.exec("UPDATE Item SET ToDel=(ID % 300 = 0)"));
+        const QStringList everything = inPlace(all);
         show(trash);
         ASSERT_TRUE(main->listFirstRowsWaiting());
-        EXPECT_EQ(main->KtListItems->ListCount(), 0);
-        ASSERT_TRUE(sign());
-        EXPECT_TRUE(sign()->isOn());
-        EXPECT_TRUE(sign()->isVisibleTo(main.get()));
-        EXPECT_EQ(main->LabelInfo->text(), QString());
-        ASSERT_TRUE(settled());
-        EXPECT_EQ(listed(), expected);
+        show(all);
+        EXPECT_FALSE(main->listFirstRowsWaiting());
         EXPECT_FALSE(sign()->isOn());
-        EXPECT_TRUE(main->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(c.rows)))
-            << main->LabelInfo->text().toStdString();
+        EXPECT_EQ(listed(), everything.mid(0, 100));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(listed(), everything);
+        EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
     }
-
-    // The whole list, whose first rows the walk gives, replaces the trash
-    // asked of the reader: the trash's answer never comes.
-    ASSERT_TRUE(main->db.exec("UPDATE Item SET ToDel=(ID % 300 = 0)"));
-    const QStringList everything = inPlace(all);
-    show(trash);
-    ASSERT_TRUE(main->listFirstRowsWaiting());
-    show(all);
-    EXPECT_FALSE(main->listFirstRowsWaiting());
-    EXPECT_FALSE(sign()->isOn());
-    EXPECT_EQ(listed(), everything.mid(0, 100));
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(listed(), everything);
-    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 
 TEST_F(MainListTest, SelectionComesBackAcrossAResortAndLaterSlices)
