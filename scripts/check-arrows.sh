@@ -10,13 +10,10 @@
 #
 # A part is a class of its folder that owns its state and reaches the other
 # parts through their headers; its folder neither includes Main.h nor
-# defines Main:: methods. The folders still to move keep both until their
-# part is made; the list below names exactly those folders, so it only
-# shrinks.
+# defines Main:: methods.
 #
 # Prints every include that points up or sideways, every Main.h include or
-# Main:: definition outside mainwindow and the folders still to move, every
-# listed folder that no longer needs to be listed, every file of the main
+# Main:: definition outside mainwindow, every file of the main
 # window built outside its library, and every window file of a window-free
 # folder, and fails when there is one.
 #
@@ -52,11 +49,14 @@ declare -A layer=(
   # The tags: the tag list, the tag changes, the tag window and the entry
   # form's tag field, which the folders above reach through its part.
   [tags]=8
-  [settings]=9 [textindex]=9
+  [settings]=9
   [commands]=9
   # Filing writes a document with its tags, extracted text and pages
   # through the store.
   [filing]=10
+  # The text index and the suggestions read the entry form and the page
+  # list through their parts.
+  [textindex]=11
   # The preferences edit the main window's settings and show the open
   # archive's facts and its database folder.
   [prefs]=12
@@ -64,9 +64,6 @@ declare -A layer=(
 # The wiring: Main.h and the files of mainwindow that join the window
 # library, above every folder.
 wiring=13
-# Folders whose Main:: methods still extend the main window, through Main.h:
-# their part is still to be made. A folder leaves the list when its part is.
-still_to_move=(textindex)
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
 window_free=(store)
@@ -92,12 +89,6 @@ declare -A exception=(
   # it from one small header of paths, which holds no window state.
   [databases/DatabasesPartStore.cpp]='settings/SettingsAppPaths.h'
   [databases/WinDBPath.cpp]='settings/SettingsAppPaths.h'
-  # The window methods of the folders still to move that work on the entry
-  # form reach its controls through its part's header.
-  [textindex/MainSuggestionForm.cpp]='filing/EntryFormPart.h'
-  [textindex/MainSuggestionPopup.cpp]='filing/EntryFormPart.h'
-  [textindex/MainSuggestions.cpp]='filing/EntryFormPart.h'
-  [textindex/MainTextIndex.cpp]='filing/EntryFormPart.h'
 )
 
 # The files a folder adds to the window library.
@@ -113,11 +104,6 @@ if [ -f "$src/mainwindow/CMakeLists.txt" ]; then
     [[ "$name" == *.cpp ]] && wiring_file[mainwindow/$name]=1
   done < <(window_sources "$src/mainwindow/CMakeLists.txt")
 fi
-listed() {
-  local folder
-  for folder in "${still_to_move[@]}"; do [ "$folder" = "$1" ] && return 0; done
-  return 1
-}
 
 status=0
 for dir in "$src"/*/; do
@@ -144,7 +130,6 @@ while IFS=: read -r file line text; do
   [ -n "${wiring_file[$header]+set}" ] && to_layer="$wiring"
   [ "$to_layer" -lt "$from_layer" ] && continue
   # A folder still to move reaches the window through Main.h.
-  [ "$header" = mainwindow/Main.h ] && listed "$from" && continue
   allowed="${exception[$rel]:-}"
   if [ "$allowed" = '*' ] || [[ " $allowed " == *" $to "* ]] \
      || { [ -n "$header" ] && [[ " $allowed " == *" $header "* ]]; }; then
@@ -154,26 +139,16 @@ while IFS=: read -r file line text; do
   status=1
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$src" --include='*.h' --include='*.cpp' || true)
 
-# Main:: methods are defined by the wiring and by the folders still to move
-# only; a listed folder that defines none and includes no Main.h is listed
-# for nothing.
+# Main:: methods are defined by the wiring only.
 definition_re='^[A-Za-z_].*([[:space:]*&]|^)Main::[A-Za-z_~][A-Za-z0-9_]*[[:space:]]*\('
 while IFS=: read -r file line text; do
   rel="${file#"$src"/}"
   folder="${rel%%/*}"
-  [ "$folder" = mainwindow ] || listed "$folder" && continue
+  [ "$folder" = mainwindow ] && continue
   [[ "$text" =~ \;[[:space:]]*$ ]] && continue
   echo "src/$rel:$line: defines a Main:: method outside the window's wiring: ${text}"
   status=1
 done < <(grep -rnE "$definition_re" "$src" --include='*.cpp' || true)
-for folder in "${still_to_move[@]}"; do
-  [ -d "$src/$folder" ] || continue
-  if ! grep -rqE "$main_h_re" "$src/$folder" --include='*.h' --include='*.cpp' \
-     && ! grep -rqE "$definition_re" "$src/$folder" --include='*.cpp'; then
-    echo "src/$folder: no longer extends Main: take it off the folders still to move in $(basename "$0")"
-    status=1
-  fi
-done
 
 # Files that include Main.h extend the main window: they belong to the window
 # library, which only the program and the window's tests link.

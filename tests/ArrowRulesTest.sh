@@ -60,10 +60,8 @@ run_case "a part includes a folder above it" 1 "output (layer 7) includes filing
   'filing/EntryForm.h|#pragma once\n' \
   'filing/EntryFormPart.cpp|#include "filing/EntryForm.h"\n' \
   'filing/CMakeLists.txt|target_sources(vellumry_window PRIVATE EntryFormPart.cpp)\n'
-run_case "a folder still to move extends Main" 0 "" \
+run_case "a feature folder extends Main again" 1 "src/textindex/MainTextIndex.cpp:3: defines a Main:: method" \
   'textindex/MainTextIndex.cpp|#include "mainwindow/Main.h"\n#include "output/OutputPart.h"\nvoid Main::SubStartDocIndex()\n{\n}\n' \
   'textindex/CMakeLists.txt|target_sources(vellumry_window PRIVATE MainTextIndex.cpp)\n'
-run_case "a folder still listed after its part was made" 1 "src/textindex: no longer extends Main" \
-  'textindex/TextIndexPart.cpp|#include "output/OutputPart.h"\nvoid TextIndexPart::SubStartDocIndex()\n{\n}\n'
 
 [ "$failures" -eq 0 ]

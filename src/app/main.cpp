@@ -4,6 +4,7 @@
 #include "databases/KtUpdateDB.h"
 #include "databases/WinDBpathError.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
 #include "platform/InstanceLock.h"
@@ -237,9 +238,9 @@ int main(int argc, char *argv[])
             KtMsgDialog::setUnattended(true);
             // A running index rebuild is asked to stop and waited for, so
             // the window may close.
-            if (w->ThreadDocIndex && w->ThreadDocIndex->isRunning()) {
-                w->ThreadDocIndex->Stop();
-                w->ThreadDocIndex->wait();
+            if (w->textIndex()->ThreadDocIndex && w->textIndex()->ThreadDocIndex->isRunning()) {
+                w->textIndex()->ThreadDocIndex->Stop();
+                w->textIndex()->ThreadDocIndex->wait();
             }
             QCoreApplication::exit(0);
         });

@@ -21,9 +21,9 @@
 class ComboBox;
 class DatabasesPart;
 class KtCalender;
-class KtExtractOCR;
 class KtListBox;
 class PageListPart;
+class QPdfDocument;
 class QStackedWidget;
 class SourceListPart;
 class TagsPart;
@@ -91,8 +91,8 @@ public:
         std::function<void(int page)> openPrefs;
         // Registers a page file for text extraction.
         std::function<void(const QString &path)> registerScanText;
-        // The window's text extractor (none before it is made).
-        std::function<KtExtractOCR *()> extractor;
+        // The text of a page file read at once (its PDF loaded already).
+        std::function<QString(const QString &path, QPdfDocument &pdf)> extractText;
     };
 
     // The other parts of the window the form reads and drives, made before it.

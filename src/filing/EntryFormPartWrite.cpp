@@ -30,7 +30,6 @@
 #include "tags/KtTags.h"
 #include "tags/TagStore.h"
 #include "tags/TagsPart.h"
-#include "textindex/KtExtractOCR.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
 #include "viewer/ViewerPart.h"
@@ -100,8 +99,8 @@ bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QList<i
         if (!shown)
             KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
         page.text = m.state().DicScanPath.value(path);
-        if (page.text.isEmpty() && m.links().extractor())
-            page.text = m.links().extractor()->FileData(path, pdf);
+        if (page.text.isEmpty())
+            page.text = m.links().extractText(path, pdf);
         page.typ = m.pageList()->ListScan->Cell(row, 4);
         page.fileName = FilingRecord::storedFileName(m.pageList()->ListScan->Cell(row, 5), m.pageList()->ListScan->Cell(row, 0));
         pages->append(page);

@@ -1,4 +1,6 @@
 #include "mainwindow/Main.h"
+
+#include "textindex/TextIndexPart.h"
 #include "app/App.h"
 #include "app/KtModuleServices.h"
 #include "app/MainWindowLink.h"
@@ -148,14 +150,15 @@ void Main::makeParts()
 
     makeEntryFormPart();
     makeToolbarPart();
+    makeTextIndexPart();
 }
 
 Main::~Main()
 {
     // The index rebuild writes into the window: it ends before the window goes.
-    if (ThreadDocIndex) {
-        ThreadDocIndex->Stop();
-        ThreadDocIndex->wait();
+    if (m_textIndex && m_textIndex->ThreadDocIndex) {
+        m_textIndex->ThreadDocIndex->Stop();
+        m_textIndex->ThreadDocIndex->wait();
     }
     MainWindowLink::unlink(this);
     if (s_instance == this)

@@ -100,6 +100,7 @@ class PrefsPart;
 class ViewerPart;
 class TagsPart;
 class PageListPart;
+class TextIndexPart;
 class DocViewPart;
 class ToolbarPart;
 struct SqlFilter;
@@ -131,6 +132,7 @@ public:
     CommandsPart *commands() const { return m_commands; }
     TagsPart *tags() const { return m_tags; }
     PageListPart *pageList() const { return m_pageList; }
+    TextIndexPart *textIndex() const { return m_textIndex; }
     DocViewPart *docView() const { return m_docView; }
     ToolbarPart *toolbar() const { return m_toolbar; }
     // The page list's rows and no-file switch, and its calls that the
@@ -389,64 +391,6 @@ public:
     // database), made when none is open.
     void WinPrefsMenuAction(int page);
 
-    // ---- textindex/ (text extraction, suggestions)
-    // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
-    KtExtractOCR *KtExtractOCR1 = nullptr;
-    KtExtractOCR *makeKtExtractOCR1();
-    void KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text);
-    void KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy);
-    // The index rebuild thread. Its run works on a connection of its own to
-    // the archive file named by DocIndexArchive (set by SubStartDocIndex on
-    // the main thread, read by the run), publishes its progress in
-    // ThreadIndexValue, stops at its stop flag and ends by raising
-    // docIndexEnded, which arms TimerThreadEnd on the main thread.
-    WorkerThread *ThreadDocIndex = nullptr;
-    std::atomic<int> ThreadIndexValue{0};
-    QString DocIndexArchive;
-    bool SubStartDocIndex();
-    // Stops a running rebuild and waits for it, before the archive file is
-    // copied, replaced or renamed (the old index stays whole); true when one
-    // was running.
-    bool SubStopDocIndex();
-    void ThreadDocIndex_Run(WorkerThread *thread);
-    Q_SIGNAL void docIndexEnded();
-    ModeTimer *TimerStartIndex = nullptr;   // 750 ms: queues the import folder's files
-    ModeTimer *TimerAutoComplete = nullptr; // 20 ms: the company suggestion
-    ModeTimer *TimerThreadEnd = nullptr;    // 50 ms: after the index rebuild
-    void TimerStartIndex_Action();
-    void TimerAutoComplete_Action();
-    void TimerThreadEnd_Action();
-    // Registers a page file in DicScanPath and queues it for extraction; a
-    // file already registered keeps its entry and is not read again. The
-    // extractor's Finish updates registered files only.
-    void SubRegisterScanText(const QString &path);
-    // The company suggestion for the selected page: the page's memo, or the
-    // company found from its text (src/textindex/MainSuggestions.cpp). True
-    // when it wrote the form (emptied, restored or filled it).
-    bool SubAutoCompleteSupplier();
-    // Fills reference, book, tags, category and warranty from a stored
-    // document (its ID as text) or from the company's documents ("").
-    void SubAutoCompleteCategory(const QString &id);
-    // Rebuilds the suggestion popup for the field FieldType names.
-    void SubSearchField(bool show);
-    // The entry form as the suggestions reach it (by default the window's
-    // own controls; tests put a recording one in place).
-    SuggestionForm *suggestionForm();
-    void setSuggestionForm(std::shared_ptr<SuggestionForm> form);
-    // The suggestion's in-memory indexes of the open archive.
-    CompanySuggester *companySuggester();
-    // A suggestion waits for the indexes being built in the background;
-    // their hand-over runs it again unless the form was typed in meanwhile.
-    bool SuggestionWaiting = false;
-    void SubSuggestionIndexReady();
-    // Shows and turns the busy wheel of the pages panel, or hides it.
-    void SubTextBusy(bool busy);
-    void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
-    void KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed);
-    void KtSearchResult1_Tab(KtSearchResult *popup);
-    void KtSearchResult1_LostFocus(KtSearchResult *popup);
-    bool KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key);
-
     // ---- app/ (application object, shared services)
     // The rename bubble of the document list's header menu: hidden at 144, 71
     // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
@@ -486,6 +430,7 @@ private:
     CommandsPart *m_commands = nullptr;
     TagsPart *m_tags = nullptr;
     PageListPart *m_pageList = nullptr;
+    TextIndexPart *m_textIndex = nullptr;
     EntryFormPart *m_entryForm = nullptr;
     DocViewPart *m_docView = nullptr;
     ToolbarPart *m_toolbar = nullptr;
@@ -508,6 +453,7 @@ private:
     void makeTagsPart();
     void makePageListPart();
     void makeEntryFormPart();
+    void makeTextIndexPart();
     void makeDocViewPart();
     void makeToolbarPart();
     // The makers of the controls by name, one group per part of the design.
@@ -534,7 +480,4 @@ private:
     std::shared_ptr<ListState> m_list;   // made by SubListOpen
     bool m_writingAside = false;
     void listReport(const QString &message);
-    // textindex/
-    std::shared_ptr<SuggestionForm> m_suggestionForm;
-    std::shared_ptr<CompanySuggester> m_companySuggester;
 };

@@ -6,6 +6,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "textindex/TextIndexPart.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
 #include "controls/KtEditLabel.h"
@@ -246,10 +247,10 @@ Main::Makers Main::entryFormMakers()
         {QStringLiteral("KtSearchResult1"), [this]() {
              KtSearchResult *r = m_entryForm->KtSearchResult1 = designed(new KtSearchResult);
              connect(r, &KtSearchResult::ItemSelected, this,
-                     [this, r](const QString &text, bool confirmed) { KtSearchResult1_ItemSelected(r, text, confirmed); });
-             connect(r, &KtSearchResult::Tab, this, [this, r]() { KtSearchResult1_Tab(r); });
-             connect(r, &KtSearchResult::LostFocus, this, [this, r]() { KtSearchResult1_LostFocus(r); });
-             r->KeyDown = [this, r](const QString &key) { return KtSearchResult1_KeyDown(r, key); };
+                     [this, r](const QString &text, bool confirmed) { m_textIndex->KtSearchResult1_ItemSelected(r, text, confirmed); });
+             connect(r, &KtSearchResult::Tab, this, [this, r]() { m_textIndex->KtSearchResult1_Tab(r); });
+             connect(r, &KtSearchResult::LostFocus, this, [this, r]() { m_textIndex->KtSearchResult1_LostFocus(r); });
+             r->KeyDown = [this, r](const QString &key) { return m_textIndex->KtSearchResult1_KeyDown(r, key); };
          }},
         {QStringLiteral("ScrollAdd"), [this]() {
              QScrollBar *b = m_entryForm->ScrollAdd = designed(new QScrollBar(Qt::Vertical));

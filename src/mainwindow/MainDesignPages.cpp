@@ -5,6 +5,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "controls/ControlCanvas.h"
@@ -167,7 +168,7 @@ Main::Makers Main::entryPagesMakers()
              s->setIsON(false);
              s->setPosX(0);
              s->setFocusPolicy(Qt::NoFocus);
-             s->ActiveColor = [this, s](QColor &colour) { SwitchDataAnalysis_ActiveColor(s, colour); };
+             s->ActiveColor = [this, s](QColor &colour) { m_textIndex->SwitchDataAnalysis_ActiveColor(s, colour); };
          }},
         {QStringLiteral("ProgressOCR"), [this]() { m_entryForm->ProgressOCR = designed(new KtSpinner); }},
         {QStringLiteral("ButtonDataInfo"), [this]() {

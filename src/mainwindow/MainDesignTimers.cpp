@@ -10,6 +10,7 @@
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
+#include "textindex/TextIndexPart.h"
 #include "viewer/DocViewPart.h"
 
 Main::Makers Main::floatingMakers()
@@ -23,6 +24,14 @@ Main::Makers Main::floatingMakers()
             connect(slot, &ModeTimer::Action, this, [this, handler]() { (this->*handler)(); });
         };
     };
+    // … and one of the text index's, off until it is started.
+    const auto indexTimer = [this](ModeTimer *&slot, int period, void (TextIndexPart::*handler)()) {
+        return [this, &slot, period, handler]() {
+            TextIndexPart *t = m_textIndex;
+            slot = designed(new ModeTimer(period, ModeTimer::Off, this));
+            connect(slot, &ModeTimer::Action, t, [t, handler]() { (t->*handler)(); });
+        };
+    };
     return {
         {QStringLiteral("TimerScan"), [this]() {
              PageListPart *p = m_pageList;
@@ -33,23 +42,24 @@ Main::Makers Main::floatingMakers()
         {QStringLiteral("TimerViewKeyDown"), [this]() { m_docView->makeTimerViewKeyDown(); }},
         {QStringLiteral("TimerOpenWinAddFolder"), [this]() { designed(m_tags->makeTimerOpenWinAddFolder()); }},
         {QStringLiteral("ThreadDocIndex"), [this]() {
-             ThreadDocIndex = designed(new WorkerThread(this));
-             ThreadDocIndex->Priority = 5;
-             ThreadDocIndex->StackSize = 0;
-             ThreadDocIndex->DebugIdentifier.clear();
-             ThreadDocIndex->Run = [this](WorkerThread *thread) { ThreadDocIndex_Run(thread); };
+             TextIndexPart *t = m_textIndex;
+             WorkerThread *thread = t->ThreadDocIndex = designed(new WorkerThread(this));
+             thread->Priority = 5;
+             thread->StackSize = 0;
+             thread->DebugIdentifier.clear();
+             thread->Run = [t](WorkerThread *running) { t->ThreadDocIndex_Run(running); };
              // The run's end reaches the window through the event loop.
-             connect(this, &Main::docIndexEnded, this, [this]() { TimerThreadEnd->setRunMode(ModeTimer::Single); },
+             connect(t, &TextIndexPart::docIndexEnded, t, [t]() { t->TimerThreadEnd->setRunMode(ModeTimer::Single); },
                      Qt::QueuedConnection);
          }},
         // Designed running: it ticks once, 200 ms after the window is built.
         {QStringLiteral("TimerSpace"), timer(TimerSpace, 200, ModeTimer::Single, &Main::TimerSpace_Action)},
-        {QStringLiteral("KtExtractOCR1"), [this]() { KtExtractOCR1 = makeKtExtractOCR1(); }},
+        {QStringLiteral("KtExtractOCR1"), [this]() { m_textIndex->KtExtractOCR1 = m_textIndex->makeKtExtractOCR1(); }},
         {QStringLiteral("TimerStartIndex"),
-         timer(TimerStartIndex, 750, ModeTimer::Off, &Main::TimerStartIndex_Action)},
+         indexTimer(m_textIndex->TimerStartIndex, 750, &TextIndexPart::TimerStartIndex_Action)},
         {QStringLiteral("TimerAutoComplete"),
-         timer(TimerAutoComplete, 20, ModeTimer::Off, &Main::TimerAutoComplete_Action)},
-        {QStringLiteral("TimerThreadEnd"), timer(TimerThreadEnd, 50, ModeTimer::Off, &Main::TimerThreadEnd_Action)},
+         indexTimer(m_textIndex->TimerAutoComplete, 20, &TextIndexPart::TimerAutoComplete_Action)},
+        {QStringLiteral("TimerThreadEnd"), indexTimer(m_textIndex->TimerThreadEnd, 50, &TextIndexPart::TimerThreadEnd_Action)},
         {QStringLiteral("TimerHide"), timer(TimerHide, 20, ModeTimer::Off, &Main::TimerHide_Action)},
         {QStringLiteral("CanvasHide"), [this]() {
              CanvasHide = designed(new ControlCanvas);

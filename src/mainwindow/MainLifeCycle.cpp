@@ -4,6 +4,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "textindex/TextIndexPart.h"
 #include "app/App.h"
 #include "app/KtColor.h"
 #include "app/KtModuleServices.h"
@@ -104,7 +105,7 @@ void Main::TimerOpen_Action()
     KtModule::AppStarted = true;
     KtSearchField1->setFocus();
     TimerOpen->setRunMode(ModeTimer::Off);
-    TimerStartIndex->setRunMode(ModeTimer::Single);
+    m_textIndex->TimerStartIndex->setRunMode(ModeTimer::Single);
     // Whether the web view can show PDF files; asked once the first rows
     // are shown and the list is at rest, the answer comes later.
     QTimer::singleShot(0, this, &Main::SubCheckAcrobatReaderAtRest);
@@ -154,7 +155,7 @@ bool Main::Event_CancelClose(bool appQuitting)
     Q_UNUSED(appQuitting);
     // The index rebuild writes into the open archive: the window stays
     // until it has ended. Nothing is shown.
-    return ThreadDocIndex && ThreadDocIndex->ThreadState() != WorkerThread::NotRunning;
+    return m_textIndex->ThreadDocIndex && m_textIndex->ThreadDocIndex->ThreadState() != WorkerThread::NotRunning;
 }
 
 void Main::Event_Close()

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "controls/KtSearchField.h"
@@ -24,11 +25,11 @@ void Main::makeDatabasesPart()
     };
     links.listReading = [this]() { return listReading(); };
     links.listLarge = [this]() { return listLarge(); };
-    links.stopDocIndex = [this]() { return SubStopDocIndex(); };
-    links.startDocIndex = [this]() { SubStartDocIndex(); };
+    links.stopDocIndex = [this]() { return m_textIndex->SubStopDocIndex(); };
+    links.startDocIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     links.pagePreview = [this](const QString &path, bool warn) { return m_entryForm->SubOpenScanPreview(path, warn); };
     links.pagePicture = [this](const QString &path) { return m_entryForm->SubOpenScan(path); };
-    links.pageText = [this](const QString &path) { return KtExtractOCR1->FileData(path); };
+    links.pageText = [this](const QString &path) { return m_textIndex->KtExtractOCR1->FileData(path); };
     links.editingOnEntryPage = [this]() { return state.RecordEdit && MainPage->currentIndex() == 2; };
     links.newEntry = [this]() { m_entryForm->SubAdd(true); };
     m_databases = new DatabasesPart(state, std::move(links), this);

@@ -2,11 +2,13 @@
 
 #include "mainwindow/Main.h"
 
+#include "textindex/TextIndexPart.h"
 #include "app/KtRename.h"
 #include "controls/KtSwitch.h"
 #include "databases/DatabasesPart.h"
 #include "filing/EntryFormPart.h"
 #include "tags/TagsPart.h"
+#include "textindex/KtExtractOCR.h"
 #include "tags/KtTags.h"
 
 void Main::makeEntryFormPart()
@@ -17,8 +19,8 @@ void Main::makeEntryFormPart()
         if (tags()->KtTags1)
             tags()->KtTags1->AddTag(tag);
     };
-    links.searchField = [this](bool show) { SubSearchField(show); };
-    links.autoCompleteCategory = [this](const QString &id) { SubAutoCompleteCategory(id); };
+    links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
+    links.autoCompleteCategory = [this](const QString &id) { m_textIndex->SubAutoCompleteCategory(id); };
     links.saveCaptions = [this]() { databases()->SubDBSaveLabel(); };
     links.hideListRename = [this]() {
         if (KtRename1)
@@ -35,8 +37,10 @@ void Main::makeEntryFormPart()
     links.currencyTotal = [this]() { SubCurrencyTotal(); };
     links.resizeWindow = [this]() { SubResize(); };
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
-    links.registerScanText = [this](const QString &path) { SubRegisterScanText(path); };
-    links.extractor = [this]() { return KtExtractOCR1; };
+    links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
+    links.extractText = [this](const QString &path, QPdfDocument &pdf) {
+        return m_textIndex && m_textIndex->KtExtractOCR1 ? m_textIndex->KtExtractOCR1->FileData(path, pdf) : QString();
+    };
     EntryFormPart::Parts parts;
     parts.pageList = m_pageList;
     parts.tags = m_tags;

@@ -3,6 +3,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "controls/KtCheckBox.h"
@@ -15,7 +16,7 @@ void Main::makePageListPart()
 {
     PageListPart::Links links;
     links.window = this;
-    links.registerPageText = [this](const QString &path) { SubRegisterScanText(path); };
+    links.registerPageText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
     links.setPreview = [this]() { m_viewer->SubSetPreview(); };
     links.previewPicture = [this](const QByteArray &picture, bool clear) { m_viewer->SubPreviewScan(picture, clear); };
     links.pageThumbnail = [this](const QString &path) { return m_entryForm->SubOpenScanPreview(path, false); };
@@ -33,7 +34,7 @@ void Main::makePageListPart()
     links.keepMemo = [this](const QString &path) { m_entryForm->SubUpdateFieldMemo(path); };
     links.forgetMemo = [this](const QString &path) { m_entryForm->DicFieldAdd.remove(path); };
     links.moveNoFileMemo = [this]() { m_entryForm->SubMoveNoFileMemo(); };
-    links.startSuggestion = [this]() { TimerAutoComplete->setRunMode(ModeTimer::Single); };
+    links.startSuggestion = [this]() { m_textIndex->TimerAutoComplete->setRunMode(ModeTimer::Single); };
     links.hideSuggestions = [this]() {
         if (m_entryForm->KtSearchResult1)
             m_entryForm->KtSearchResult1->Hide();

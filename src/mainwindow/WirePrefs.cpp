@@ -4,6 +4,7 @@
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 
+#include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
 #include "viewer/ViewerPart.h"
@@ -54,17 +55,17 @@ void Main::makePrefsPart()
         m_entryForm->PopupCurrency->setRows(rows);
         m_entryForm->PopupCurrency->setListIndex(index);
     };
-    l.indexBusy = [this]() { return ThreadDocIndex && ThreadDocIndex->ThreadState() != WorkerThread::NotRunning; };
+    l.indexBusy = [this]() { return m_textIndex->ThreadDocIndex && m_textIndex->ThreadDocIndex->ThreadState() != WorkerThread::NotRunning; };
     // Never killed: asked to stop, then waited for.
     l.stopIndex = [this]() {
-        if (!ThreadDocIndex)
+        if (!m_textIndex->ThreadDocIndex)
             return;
-        ThreadDocIndex->Stop();
-        ThreadDocIndex->wait();
+        m_textIndex->ThreadDocIndex->Stop();
+        m_textIndex->ThreadDocIndex->wait();
     };
-    l.startIndex = [this]() { SubStartDocIndex(); };
-    l.indexProgress = [this]() { return ThreadIndexValue.load(); };
-    l.setIndexProgress = [this](int percent) { ThreadIndexValue = percent; };
+    l.startIndex = [this]() { m_textIndex->SubStartDocIndex(); };
+    l.indexProgress = [this]() { return m_textIndex->ThreadIndexValue.load(); };
+    l.setIndexProgress = [this](int percent) { m_textIndex->ThreadIndexValue = percent; };
     l.updateIndex = [this]() -> std::optional<QString> {
         db.clearError();
         m_databases->SubUpdateDBIndex(true);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "databases/DatabasesPart.h"
@@ -37,7 +38,7 @@ void Main::makeTagsPart()
     links.setFieldType = [this](const QString &field) { state.FieldType = field; };
     links.suggestionPopup = [this]() { return m_entryForm->KtSearchResult1; };
     links.placePopup = [this](QWidget *field) { m_entryForm->SubPlacePopup(field); };
-    links.searchField = [this](bool show) { SubSearchField(show); };
+    links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
     links.resizeForm = [this]() { SubResize(); };
     links.focusCompany = [this](Qt::FocusReason reason) { m_entryForm->FieldCompany->setFocus(reason); };
     links.shiftHeld = [this]() { return m_entryForm->SubShiftHeld(); };

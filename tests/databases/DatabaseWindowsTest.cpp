@@ -21,6 +21,7 @@
 #include "controls/KtSearchField.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
 #include "sourcelist/SourceListPart.h"
@@ -258,15 +259,15 @@ TEST_F(DatabaseWindowsTest, RenameStopsTheIndexRebuildWhileTheFileMoves)
 {
     openMaison();
     std::atomic<int> runs{0};
-    main->ThreadDocIndex->Run = [&](WorkerThread *thread) {
+    main->textIndex()->ThreadDocIndex->Run = [&](WorkerThread *thread) {
         ++runs;
         while (!thread->stopRequested())
             QThread::msleep(2);
     };
-    ASSERT_TRUE(main->SubStartDocIndex());
+    ASSERT_TRUE(main->textIndex()->SubStartDocIndex());
     QList<bool> rebuilding;
     WinAddDB::renameFile = [&](const QString &from, const QString &to, int *error) {
-        rebuilding << main->ThreadDocIndex->isRunning();
+        rebuilding << main->textIndex()->ThreadDocIndex->isRunning();
         return ArchiveFiles::renameNoReplace(from, to, error);
     };
     WinAddDB *dialog = WinAddDB::instance();
@@ -275,10 +276,10 @@ TEST_F(DatabaseWindowsTest, RenameStopsTheIndexRebuildWhileTheFileMoves)
     dialog->ButtonOK_Action();
     EXPECT_EQ(rebuilding, QList<bool>{false});
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Haus.vellumrydb"));
-    EXPECT_TRUE(main->ThreadDocIndex->isRunning());
+    EXPECT_TRUE(main->textIndex()->ThreadDocIndex->isRunning());
     EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 2; }, 5000));
-    EXPECT_EQ(QFileInfo(main->DocIndexArchive).fileName(), QStringLiteral("Haus.vellumrydb"));
-    main->SubStopDocIndex();
+    EXPECT_EQ(QFileInfo(main->textIndex()->DocIndexArchive).fileName(), QStringLiteral("Haus.vellumrydb"));
+    main->textIndex()->SubStopDocIndex();
     flushDeletes();
 }
 

@@ -19,6 +19,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
 #include "store/ArchiveFiles.h"
@@ -768,42 +769,42 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
     main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
-    ASSERT_NE(main->ThreadDocIndex, nullptr);
+    ASSERT_NE(main->textIndex()->ThreadDocIndex, nullptr);
     std::atomic<int> runs{0};
-    main->ThreadDocIndex->Run = [&](WorkerThread *thread) {
+    main->textIndex()->ThreadDocIndex->Run = [&](WorkerThread *thread) {
         ++runs;
         while (!thread->stopRequested())
             QThread::msleep(2);
     };
-    ASSERT_TRUE(main->SubStartDocIndex());
+    ASSERT_TRUE(main->textIndex()->SubStartDocIndex());
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
     QList<bool> rebuilding;   // whether the rebuild ran at each copy or swap
     ArchiveFiles::copyFault = [&](const QString &) {
-        rebuilding << main->ThreadDocIndex->isRunning();
+        rebuilding << main->textIndex()->ThreadDocIndex->isRunning();
         return 0;
     };
     main->databases()->chooseBackupFile = [&](const QString &) { return backup; };
     main->databases()->SubBackupDB();
     EXPECT_EQ(ui->infos.size(), 1) << qPrintable(ui->errors.join('\n'));
-    EXPECT_TRUE(main->ThreadDocIndex->isRunning());
+    EXPECT_TRUE(main->textIndex()->ThreadDocIndex->isRunning());
     EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 2; }, 5000));
 
     ArchiveFiles::copyFault = nullptr;
-    ArchiveFiles::swapStep = [&]() { rebuilding << main->ThreadDocIndex->isRunning(); };
+    ArchiveFiles::swapStep = [&]() { rebuilding << main->textIndex()->ThreadDocIndex->isRunning(); };
     main->databases()->chooseRestoreFile = [&](const QString &) { return backup; };
     main->databases()->SubRestore();
     ArchiveFiles::swapStep = nullptr;
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
     EXPECT_EQ(rebuilding, QList<bool>({false, false}));
-    EXPECT_TRUE(main->ThreadDocIndex->isRunning());
+    EXPECT_TRUE(main->textIndex()->ThreadDocIndex->isRunning());
     EXPECT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 3; }, 5000));
-    EXPECT_EQ(main->DocIndexArchive, dbFile(QStringLiteral("VellumryDB.vellumrydb")));
+    EXPECT_EQ(main->textIndex()->DocIndexArchive, dbFile(QStringLiteral("VellumryDB.vellumrydb")));
 
     // Without a rebuild running, none is started.
-    main->ThreadDocIndex->Stop();
-    main->ThreadDocIndex->wait();
+    main->textIndex()->ThreadDocIndex->Stop();
+    main->textIndex()->ThreadDocIndex->wait();
     main->databases()->SubBackupDB();
-    EXPECT_FALSE(main->ThreadDocIndex->isRunning());
+    EXPECT_FALSE(main->textIndex()->ThreadDocIndex->isRunning());
     EXPECT_EQ(runs.load(), 3);
 }
 

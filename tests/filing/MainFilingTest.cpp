@@ -19,6 +19,7 @@
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
@@ -724,7 +725,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
     QFile(leftOver).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFileInfo::exists(leftOver));
 
-    main->TimerThreadEnd_Action();
+    main->textIndex()->TimerThreadEnd_Action();
     EXPECT_FALSE(QFileInfo::exists(leftOver));
     for (const QString &copy : std::as_const(copies))
         EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();

@@ -19,6 +19,7 @@
 #include "filing/PageList.h"
 #include "filing/ScanFiles.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
@@ -308,7 +309,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
         window->pageList()->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(), QString(),
                                  QStringLiteral("application/pdf"), false);
     const auto suggestionRan = [this]() {
-        return QTest::qWaitFor([this]() { return window->TimerAutoComplete->RunMode() == ModeTimer::Off; }, 10000);
+        return QTest::qWaitFor([this]() { return window->textIndex()->TimerAutoComplete->RunMode() == ModeTimer::Off; }, 10000);
     };
     list()->setListIndex(0);
     ASSERT_TRUE(suggestionRan());
@@ -418,11 +419,11 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
     window->entryForm()->DicFieldAdd.insert(QStringLiteral("NoFile"), nullptr);
     window->entryForm()->DicFieldAdd.insert(drop, nullptr);
     window->entryForm()->LastSelectedScan = drop;
-    window->TimerAutoComplete->setRunMode(ModeTimer::Off);
+    window->textIndex()->TimerAutoComplete->setRunMode(ModeTimer::Off);
     choose(QStringLiteral("Analyze"));
     EXPECT_TRUE(window->entryForm()->DicFieldAdd.isEmpty());
     EXPECT_TRUE(window->entryForm()->LastSelectedScan.isEmpty());
-    EXPECT_EQ(window->TimerAutoComplete->RunMode(), ModeTimer::Single);
+    EXPECT_EQ(window->textIndex()->TimerAutoComplete->RunMode(), ModeTimer::Single);
 
     // "Remove" forgets an added file and leaves it on disk.
     choose(QStringLiteral("Remove"));

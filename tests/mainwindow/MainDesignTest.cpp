@@ -25,6 +25,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "filing/PageListPart.h"
 #include "mainwindow/MainDesign.h"
@@ -80,9 +81,9 @@ namespace {
     X(Splitter1) P(toolbar, LabelDBOption) X(TimerUpdateSearch) P(toolbar, ButtonAdd) P(toolbar, ButtonDBOption) P(toolbar, ButtonDelete) P(toolbar, ButtonEdit)    \
     P(toolbar, ButtonPrint) P(toolbar, ButtonViewDoc) P(toolbar, ButtonViewlist) P(toolbar, ButtonViewTable) P(toolbar, ButtonViewGrid) X(BouttonPrevious)          \
     X(BouttonNext) P(viewer, KtPreview1) P(toolbar, MenuSplitter2) P(toolbar, MenuSplitter1) X(SepListV) P(toolbar, ButtonShare) P(toolbar, LabelShare)            \
-    X(KtSearchField1) P(docView, TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) X(ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo)  \
-    X(TimerSpace) X(SliderSizeM2) X(SliderSizeM1) P(toolbar, LabelList) X(KtExtractOCR1) X(TimerStartIndex)                     \
-    X(TimerAutoComplete) X(TimerThreadEnd) X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1)        \
+    X(KtSearchField1) P(docView, TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) P(textIndex, ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo)  \
+    X(TimerSpace) X(SliderSizeM2) X(SliderSizeM1) P(toolbar, LabelList) P(textIndex, KtExtractOCR1) P(textIndex, TimerStartIndex)                     \
+    P(textIndex, TimerAutoComplete) P(textIndex, TimerThreadEnd) X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1)        \
     X(KtRename1) X(KtInfoList1)
 
 // The class a design kind is built as.
@@ -448,7 +449,7 @@ TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
     EXPECT_FALSE(window.viewer()->AcrobatInstalled);
     for (bool mode : window.state.PreviewMode)
         EXPECT_FALSE(mode);
-    EXPECT_EQ(window.ThreadIndexValue.load(), 0);
+    EXPECT_EQ(window.textIndex()->ThreadIndexValue.load(), 0);
     EXPECT_FALSE(window.entryForm()->InvoiceDate.has_value());
     window.MoveByBackground(true);
     EXPECT_TRUE(window.MovableBackground);
@@ -461,7 +462,7 @@ TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
     const QList<std::pair<ModeTimer *, int>> periods = {
         {window.pageList()->TimerScan, 5000},         {window.TimerOpen, 200},        {window.TimerUpdateSearch, 5},
         {window.docView()->TimerViewKeyDown, 100},   {window.tags()->TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
-        {window.TimerStartIndex, 750},    {window.TimerAutoComplete, 20}, {window.TimerThreadEnd, 50},
+        {window.textIndex()->TimerStartIndex, 750},    {window.textIndex()->TimerAutoComplete, 20}, {window.textIndex()->TimerThreadEnd, 50},
         {window.TimerHide, 20}};
     QList<std::shared_ptr<QSignalSpy>> spies;
     for (const auto &[timer, period] : periods) {
@@ -479,9 +480,9 @@ TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
         EXPECT_EQ(spies[i]->count(), periods[i].first == window.TimerSpace ? 1 : 0)
             << periods[i].first->objectName().toStdString();
     EXPECT_FALSE(window.SpaceKeyUsed);
-    EXPECT_EQ(window.ThreadDocIndex->Priority, 5);
-    EXPECT_EQ(window.ThreadDocIndex->StackSize, 0);
-    EXPECT_TRUE(window.ThreadDocIndex->DebugIdentifier.isEmpty());
+    EXPECT_EQ(window.textIndex()->ThreadDocIndex->Priority, 5);
+    EXPECT_EQ(window.textIndex()->ThreadDocIndex->StackSize, 0);
+    EXPECT_TRUE(window.textIndex()->ThreadDocIndex->DebugIdentifier.isEmpty());
 }
 
 TEST_F(MainDesignTest, CoverDarkensToTheFloorOfTheAppearanceAndSwallowsInput)
@@ -510,12 +511,12 @@ TEST_F(MainDesignTest, IndexRebuildRunsOnItsOwnConnectionAndEndsThroughTheTimer)
     ASSERT_TRUE(AppFolders::ensure());
     window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
-    QSignalSpy ended(window.TimerThreadEnd, &ModeTimer::Action);
-    ASSERT_TRUE(window.SubStartDocIndex());
+    QSignalSpy ended(window.textIndex()->TimerThreadEnd, &ModeTimer::Action);
+    ASSERT_TRUE(window.textIndex()->SubStartDocIndex());
     EXPECT_TRUE(ended.wait(3000));
-    EXPECT_EQ(window.ThreadIndexValue.load(), 100);
-    EXPECT_TRUE(window.ThreadDocIndex->wait(1000));
-    EXPECT_EQ(window.ThreadDocIndex->ThreadState(), WorkerThread::NotRunning);
+    EXPECT_EQ(window.textIndex()->ThreadIndexValue.load(), 100);
+    EXPECT_TRUE(window.textIndex()->ThreadDocIndex->wait(1000));
+    EXPECT_EQ(window.textIndex()->ThreadDocIndex->ThreadState(), WorkerThread::NotRunning);
     // The window's connection was not used by the run.
     EXPECT_TRUE(window.db.isOpen());
     EXPECT_FALSE(window.db.inTransaction());

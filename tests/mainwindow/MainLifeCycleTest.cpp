@@ -15,6 +15,7 @@
 #include "controls/MenuButton.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
@@ -97,10 +98,10 @@ TEST_F(MainLifeCycleTest, StartUpTickRunsTheMaintenancePassOnlyWithoutARecordedD
         EXPECT_TRUE(KtModule::AppStarted);
         EXPECT_TRUE(window.toolbar()->ButtonDBOption->isEnabled());
         EXPECT_FALSE(window.TimerOpen->isActive());
-        EXPECT_TRUE(window.TimerStartIndex->isActive());
+        EXPECT_TRUE(window.textIndex()->TimerStartIndex->isActive());
         QWidget *focus = window.focusWidget();
         EXPECT_TRUE(focus == window.KtSearchField1 || window.KtSearchField1->isAncestorOf(focus));
-        window.TimerStartIndex->setRunMode(ModeTimer::Off);
+        window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
         KtModule::AppStarted = false;
     }
 }
@@ -144,14 +145,14 @@ TEST_F(MainLifeCycleTest, AShownWindowRunsItsPendingStartUpTickRightAfterItsFirs
             EXPECT_TRUE(window.db.isOpen());
             EXPECT_TRUE(paintedBeforeOpen);
             EXPECT_FALSE(window.TimerOpen->isActive());
-            EXPECT_TRUE(window.TimerStartIndex->isActive());
+            EXPECT_TRUE(window.textIndex()->TimerStartIndex->isActive());
         } else {
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             EXPECT_FALSE(KtModule::AppStarted);
             EXPECT_FALSE(window.db.isOpen());
         }
-        window.TimerStartIndex->setRunMode(ModeTimer::Off);
+        window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
         window.removeEventFilter(&seen);
         KtModule::AppStarted = false;
     }
@@ -170,7 +171,7 @@ TEST_F(MainLifeCycleTest, ThePdfCheckWaitsUntilTheListIsAtRest)
     window.LastOpenDB = QStringLiteral("Archive.vellumrydb");
     window.TimerOpen_Action();
     ASSERT_TRUE(window.db.isOpen());
-    window.TimerStartIndex->setRunMode(ModeTimer::Off);
+    window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
     // The list's load goes on at the next turns: the check has not run.
     EXPECT_NE(window.SearchOffset, 0);
     EXPECT_FALSE(QFile::exists(probe));
@@ -195,10 +196,10 @@ TEST_F(MainLifeCycleTest, StartUpTickWithAMissingDatabaseFolderLeavesAWorkingEmp
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervox Vellumry"));
     // The rest of start-up ran all the same.
     EXPECT_TRUE(KtModule::AppStarted);
-    EXPECT_TRUE(window.TimerStartIndex->isActive());
+    EXPECT_TRUE(window.textIndex()->TimerStartIndex->isActive());
     ASSERT_FALSE(KtMsgDialog::shownDialogs().isEmpty());
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().form, QStringLiteral("Error"));
-    window.TimerStartIndex->setRunMode(ModeTimer::Off);
+    window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
 }
 
 TEST_F(MainLifeCycleTest, DocumentsHandedOverBeforeStartUpJoinTheEntryBeingEditedOrANewOne)
@@ -222,7 +223,7 @@ TEST_F(MainLifeCycleTest, DocumentsHandedOverBeforeStartUpJoinTheEntryBeingEdite
         window.TimerOpen_Action();
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
         EXPECT_EQ(window.state.DataNotSaved, c.expectedNotSaved);
-        window.TimerStartIndex->setRunMode(ModeTimer::Off);
+        window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
         KtModule::AppStarted = false;
     }
 }
@@ -237,12 +238,12 @@ TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettin
     other.show();
 
     std::atomic<bool> started{false};
-    window.ThreadDocIndex->Run = [&started](WorkerThread *thread) {
+    window.textIndex()->ThreadDocIndex->Run = [&started](WorkerThread *thread) {
         started = true;
         while (!thread->stopRequested())
             QThread::msleep(5);
     };
-    ASSERT_TRUE(window.ThreadDocIndex->Start());
+    ASSERT_TRUE(window.textIndex()->ThreadDocIndex->Start());
     while (!started)
         QThread::msleep(1);
     const QString settings = QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist"));
@@ -256,8 +257,8 @@ TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettin
     EXPECT_FALSE(QFileInfo::exists(settings));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 
-    window.ThreadDocIndex->Stop();
-    window.ThreadDocIndex->wait();
+    window.textIndex()->ThreadDocIndex->Stop();
+    window.textIndex()->ThreadDocIndex->wait();
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(window.Closed);
     EXPECT_TRUE(QFileInfo::exists(settings));

@@ -10,6 +10,7 @@
 #include "mainwindow/ToolbarPart.h"
 #include "texts/SharedTexts.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "controls/WindowControls.h"
@@ -113,7 +114,7 @@ TEST_F(MainMenuCommandsTest, QuitAndCloseCloseTheWindowUnlessTheIndexIsRebuilt)
         window = std::make_unique<Main>();
         window->show();
         // Refused, without a word, while the index rebuild runs.
-        WorkerThread *rebuild = window->ThreadDocIndex;
+        WorkerThread *rebuild = window->textIndex()->ThreadDocIndex;
         rebuild->Run = [](WorkerThread *thread) {
             while (!thread->stopRequested())
                 QThread::msleep(2);

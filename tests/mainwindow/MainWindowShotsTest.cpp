@@ -11,6 +11,7 @@
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
@@ -109,7 +110,7 @@ TEST_F(MainWindowShotsTest, WritesTheWindowInEachViewAndAppearance)
         window.show();
         window.SubAccentColor();
         window.TimerOpen_Action();
-        window.TimerStartIndex->setRunMode(ModeTimer::Off);
+        window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
         ASSERT_TRUE(window.db.isOpen());
         // Until the source list builds its rows, all documents are listed.
         if (!hasFilterRow(window)) {

@@ -19,6 +19,7 @@
 #include "databases/WinSQL.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -842,8 +843,8 @@ TEST_F(WinPrefsTest, TheRunStartsTheMainWindowsOwnIndexThread)
         w->TimerUpdate_Action();
     EXPECT_EQ(w->myIndexCount(), 100);
     // The thread works on its own connection and ends at 100.
-    ASSERT_TRUE(main->ThreadDocIndex->wait(10000));
-    EXPECT_EQ(main->ThreadIndexValue.load(), 100);
+    ASSERT_TRUE(main->textIndex()->ThreadDocIndex->wait(10000));
+    EXPECT_EQ(main->textIndex()->ThreadIndexValue.load(), 100);
     w->TimerUpdate_Action();
     w->TimerUpdate_Action();
     EXPECT_FALSE(w->run().running());

@@ -19,6 +19,7 @@
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
@@ -1088,7 +1089,7 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     started.LastOpenDB = QStringLiteral("Books.vellumrydb");
     started.show();
     started.TimerOpen_Action();
-    started.TimerStartIndex->setRunMode(ModeTimer::Off);
+    started.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
     KtModule::AppStarted = false;
     ASSERT_TRUE(started.db.isOpen());
     SourceListModel &list = *started.sourceList()->ListDBRows;

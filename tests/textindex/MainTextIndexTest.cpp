@@ -18,6 +18,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
 #include "tags/KtTags.h"
@@ -163,7 +164,7 @@ struct Window {
     std::shared_ptr<FakeForm> form = std::make_shared<FakeForm>();
     Window()
     {
-        main.setSuggestionForm(form);
+        main.textIndex()->setSuggestionForm(form);
         main.entryForm()->SwitchDataAnalysis->setValue(true);
         main.MainPage->setCurrentIndex(2);
     }
@@ -193,7 +194,7 @@ TEST_F(TempHomeTest, FinishStoresTextsOfRegisteredPagesAndWakesTheSuggestionForT
 {
     Window w;
     w.main.state.DicScanPath.insert(QStringLiteral("/scan/a.pdf"), QString());
-    w.main.KtExtractOCR1_Finish(w.main.KtExtractOCR1, QStringLiteral("/scan/gone.pdf"), QStringLiteral("text"));
+    w.main.textIndex()->KtExtractOCR1_Finish(w.main.textIndex()->KtExtractOCR1, QStringLiteral("/scan/gone.pdf"), QStringLiteral("text"));
     EXPECT_FALSE(w.main.state.DicScanPath.contains(QStringLiteral("/scan/gone.pdf")));
 
     struct Case {
@@ -210,20 +211,20 @@ TEST_F(TempHomeTest, FinishStoresTextsOfRegisteredPagesAndWakesTheSuggestionForT
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        w.main.TimerAutoComplete->setRunMode(ModeTimer::Off);
+        w.main.textIndex()->TimerAutoComplete->setRunMode(ModeTimer::Off);
         w.main.MainPage->setCurrentIndex(c.page);
         w.form->path = c.selected;
-        w.main.KtExtractOCR1_Finish(w.main.KtExtractOCR1, QStringLiteral("/scan/a.pdf"), QStringLiteral("Rechnung: SWISSCOM\n(Kopie)"));
+        w.main.textIndex()->KtExtractOCR1_Finish(w.main.textIndex()->KtExtractOCR1, QStringLiteral("/scan/a.pdf"), QStringLiteral("Rechnung: SWISSCOM\n(Kopie)"));
         EXPECT_EQ(w.main.state.DicScanPath.value(QStringLiteral("/scan/a.pdf")), QStringLiteral("rechnung swisscom kopie"));
-        EXPECT_EQ(w.main.TimerAutoComplete->isActive(), c.armed);
+        EXPECT_EQ(w.main.textIndex()->TimerAutoComplete->isActive(), c.armed);
     }
 
     // The busy wheel follows the extractor.
     EXPECT_TRUE(w.main.entryForm()->ProgressOCR->isHidden());
-    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
+    w.main.textIndex()->KtExtractOCR1_StatusChanged(w.main.textIndex()->KtExtractOCR1, true);
     EXPECT_FALSE(w.main.entryForm()->ProgressOCR->isHidden());
     EXPECT_TRUE(w.main.entryForm()->ProgressOCR->isOn());
-    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, false);
+    w.main.textIndex()->KtExtractOCR1_StatusChanged(w.main.textIndex()->KtExtractOCR1, false);
     EXPECT_TRUE(w.main.entryForm()->ProgressOCR->isHidden());
     EXPECT_FALSE(w.main.entryForm()->ProgressOCR->isOn());
 }
@@ -244,10 +245,10 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
     // Listed before (say, as a dropped file) with its text: not read again.
     const QString c = QDir(folder).filePath(QStringLiteral("C.pdf"));
     w.main.state.DicScanPath.insert(c, QStringLiteral("known text"));
-    w.main.TimerStartIndex->setRunMode(ModeTimer::Single);
-    w.main.TimerStartIndex_Action();
-    EXPECT_FALSE(w.main.TimerStartIndex->isActive());
-    EXPECT_FALSE(w.main.KtExtractOCR1->queuedPaths().contains(c));
+    w.main.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Single);
+    w.main.textIndex()->TimerStartIndex_Action();
+    EXPECT_FALSE(w.main.textIndex()->TimerStartIndex->isActive());
+    EXPECT_FALSE(w.main.textIndex()->KtExtractOCR1->queuedPaths().contains(c));
     QStringList keys = w.main.state.DicScanPath.keys();
     keys.sort();
     EXPECT_EQ(keys, QStringList({QStringLiteral("/dropped/x.pdf"), b, c, a}));
@@ -293,10 +294,10 @@ TEST_F(TempHomeTest, SuggestionLeavesTheFormAloneOrOnlyEmptiesIt)
         w.main.state.DicScanPath.insert(page, QStringLiteral("coop kassenbon"));
         w.main.state.DataNotSaved = true;
         c.arrange(w);
-        w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
-        w.main.TimerAutoComplete_Action();
+        w.main.textIndex()->TimerAutoComplete->setRunMode(ModeTimer::Single);
+        w.main.textIndex()->TimerAutoComplete_Action();
         EXPECT_EQ(w.form->log, c.log);
-        EXPECT_FALSE(w.main.TimerAutoComplete->isActive());
+        EXPECT_FALSE(w.main.textIndex()->TimerAutoComplete->isActive());
         // Unsaved typing is kept unless the run wrote the form.
         EXPECT_EQ(w.main.state.DataNotSaved, c.log.isEmpty());
         EXPECT_EQ(w.main.entryForm()->LastSelectedScan == page, c.analysed);
@@ -314,7 +315,7 @@ TEST_F(TempHomeTest, APageMemoComesBackFirst)
         w.main.entryForm()->LastSelectedScan = QStringLiteral("/scan/other.pdf");
         w.main.entryForm()->KtSearchResult1->AddRow(QStringLiteral("stale"));
         w.main.entryForm()->KtSearchResult1->show();
-        EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
+        EXPECT_TRUE(w.main.textIndex()->SubAutoCompleteSupplier());
         EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear"), QStringLiteral("memo"),
                                             QStringLiteral("focus %1").arg(int(withReference ? Field::Reference : Field::Company))}));
         EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("Coop"));
@@ -348,9 +349,9 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
     QSignalSpy reloads(&w.main, &Main::documentsReloadRequested);
-    ASSERT_TRUE(w.main.SubStartDocIndex());
-    EXPECT_FALSE(w.main.SubStartDocIndex()); // one rebuild at a time
-    ASSERT_TRUE(waitFor([&]() { return w.main.ThreadIndexValue == 100 && reloads.size() == 1; }));
+    ASSERT_TRUE(w.main.textIndex()->SubStartDocIndex());
+    EXPECT_FALSE(w.main.textIndex()->SubStartDocIndex()); // one rebuild at a time
+    ASSERT_TRUE(waitFor([&]() { return w.main.textIndex()->ThreadIndexValue == 100 && reloads.size() == 1; }));
     EXPECT_EQ(w.main.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocIndex")).toInt(), 2);
     EXPECT_EQ(w.main.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocIndex WHERE KeyWords LIKE '%outdated%'")).toInt(), 0);
 
@@ -363,14 +364,14 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     w.main.state.DataManuelChanged = false;
     // The rebuild changed the archive: the suggestion waits, with the form
     // emptied, for its indexes built in the background, then runs again.
-    w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
-    w.main.TimerAutoComplete_Action();
-    EXPECT_TRUE(w.main.SuggestionWaiting);
+    w.main.textIndex()->TimerAutoComplete->setRunMode(ModeTimer::Single);
+    w.main.textIndex()->TimerAutoComplete_Action();
+    EXPECT_TRUE(w.main.textIndex()->SuggestionWaiting);
     EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear")}));
     EXPECT_TRUE(w.main.entryForm()->LastSelectedScan.isEmpty());
     EXPECT_TRUE(w.main.entryForm()->ProgressOCR->isOn()); // the busy wheel turns meanwhile
     ASSERT_TRUE(waitFor([&]() { return !w.form->fields.value(Field::Company).isEmpty(); }));
-    EXPECT_FALSE(w.main.SuggestionWaiting);
+    EXPECT_FALSE(w.main.textIndex()->SuggestionWaiting);
     EXPECT_FALSE(w.main.entryForm()->ProgressOCR->isOn());
 
     EXPECT_TRUE(w.main.state.DicScanPath.value(page).contains(QStringLiteral("februar")));
@@ -390,14 +391,14 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     w.form->fields.clear();
     w.form->bookCode.clear();
     w.form->fields[Field::Company] = QStringLiteral("swisscom");
-    w.main.SubAutoCompleteCategory(QString());
+    w.main.textIndex()->SubAutoCompleteCategory(QString());
     EXPECT_EQ(w.form->fields.value(Field::Reference), swisscom.info);
     EXPECT_EQ(w.form->bookCode, QStringLiteral("RE"));
     EXPECT_EQ(w.form->fields.value(Field::Category), swisscom.category);
     // An empty company field fills nothing; the memo is still stored.
     w.form->log.clear();
     w.form->fields.clear();
-    w.main.SubAutoCompleteCategory(QStringLiteral("1"));
+    w.main.textIndex()->SubAutoCompleteCategory(QStringLiteral("1"));
     EXPECT_EQ(w.form->log, QStringList({QStringLiteral("store")}));
 
     // Typing while the suggestion waits: the user's input wins.
@@ -406,14 +407,14 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     w.main.state.DicScanPath.insert(next, KtModule::SubClearString(kSwisscomFeb, true));
     w.form->path = next;
     w.form->log.clear();
-    w.main.TimerAutoComplete->setRunMode(ModeTimer::Single);
-    w.main.TimerAutoComplete_Action();
-    ASSERT_TRUE(w.main.SuggestionWaiting);
+    w.main.textIndex()->TimerAutoComplete->setRunMode(ModeTimer::Single);
+    w.main.textIndex()->TimerAutoComplete_Action();
+    ASSERT_TRUE(w.main.textIndex()->SuggestionWaiting);
     w.form->fields[Field::Company] = QStringLiteral("typed");
     w.main.state.DataNotSaved = true;
-    ASSERT_TRUE(waitFor([&]() { return !w.main.SuggestionWaiting; }));
+    ASSERT_TRUE(waitFor([&]() { return !w.main.textIndex()->SuggestionWaiting; }));
     QApplication::processEvents();
-    EXPECT_FALSE(w.main.TimerAutoComplete->isActive());
+    EXPECT_FALSE(w.main.textIndex()->TimerAutoComplete->isActive());
     EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear")}));
     EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("typed"));
 }
@@ -422,9 +423,9 @@ TEST_F(TempHomeTest, RebuildWithoutAnOpenArchiveEndsAtOnce)
 {
     Window w;
     QSignalSpy reloads(&w.main, &Main::documentsReloadRequested);
-    w.main.ThreadIndexValue = 0;
-    EXPECT_TRUE(w.main.SubStartDocIndex());
-    ASSERT_TRUE(waitFor([&]() { return w.main.ThreadIndexValue == 100 && reloads.size() == 1; }));
+    w.main.textIndex()->ThreadIndexValue = 0;
+    EXPECT_TRUE(w.main.textIndex()->SubStartDocIndex());
+    ASSERT_TRUE(waitFor([&]() { return w.main.textIndex()->ThreadIndexValue == 100 && reloads.size() == 1; }));
 }
 
 namespace {
@@ -480,8 +481,8 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     w.form->path = QStringLiteral("/scan/bon.pdf");
     w.main.state.DicScanPath.insert(w.form->path, words + QStringLiteral(" zusatzangabe"));
     w.main.state.FieldType = QStringLiteral("Reference");
-    w.main.companySuggester()->refresh(w.main.db);
-    EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
+    w.main.textIndex()->companySuggester()->refresh(w.main.db);
+    EXPECT_TRUE(w.main.textIndex()->SubAutoCompleteSupplier());
 
     KtSearchResult *popup = w.main.entryForm()->KtSearchResult1;
     EXPECT_FALSE(popup->isHidden());
@@ -501,7 +502,7 @@ TEST_F(TempHomeTest, CloseCandidatesAreOfferedUnderTheCompanyField)
     // switch in the window's accent colour.
     w.main.myAccentColor = KtColor::KtaccentColor();
     w.main.resize(1346, 997); // room for the pages panel
-    w.main.KtExtractOCR1_StatusChanged(w.main.KtExtractOCR1, true);
+    w.main.textIndex()->KtExtractOCR1_StatusChanged(w.main.textIndex()->KtExtractOCR1, true);
     QTest::qWait(400);
     for (int i = 0; i < 3; ++i)
         w.main.entryForm()->ProgressOCR->TimerAction();
@@ -527,7 +528,7 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
 
     w.main.state.FieldType = QStringLiteral("Category");
     w.form->fields[Field::Category] = QStringLiteral("aut");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     EXPECT_FALSE(popup->isHidden());
     EXPECT_EQ(popup->ListCount(), 2);
     EXPECT_EQ(popup->y(), 302);
@@ -535,19 +536,19 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
     // True while it shows: the list stands, whatever was typed.
     popup->setListIndex(1);
     w.form->fields[Field::Category] = QStringLiteral("mai");
-    w.main.SubSearchField(true);
+    w.main.textIndex()->SubSearchField(true);
     EXPECT_EQ(popup->ListCount(), 2);
     EXPECT_EQ(popup->ListIndex(), 1);
 
     // The only entry is what the field holds: nothing left to offer.
     w.form->fields[Field::Category] = QStringLiteral("MAISON");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     EXPECT_TRUE(popup->isHidden());
     // Nothing found: hidden, unless asked to show.
     w.form->fields[Field::Category] = QStringLiteral("zzz");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     EXPECT_TRUE(popup->isHidden());
-    w.main.SubSearchField(true);
+    w.main.textIndex()->SubSearchField(true);
     EXPECT_FALSE(popup->isHidden());
     EXPECT_EQ(popup->ListCount(), 0);
 
@@ -556,7 +557,7 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
     w.main.state.FieldType = QStringLiteral("Tags");
     w.form->known = {QStringLiteral("Urgent")};
     w.form->fields[Field::Tags] = QStringLiteral("xyz");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     EXPECT_FALSE(popup->isHidden());
     EXPECT_EQ(popup->ListCount(), 0);
     EXPECT_EQ(popup->y(), 360);
@@ -608,12 +609,12 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
         w.main.state.FieldType = QString::fromLatin1(c.field);
         const QString before = w.form->fields[c.typed];
         w.form->fields[c.typed] = QString::fromLatin1(c.text);
-        w.main.SubSearchField(false);
+        w.main.textIndex()->SubSearchField(false);
         EXPECT_TRUE(w.main.listReadWaiting(ListReader::Suggestions));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isHidden(); }));
         EXPECT_EQ(shown(), c.expected);
         w.main.setListBackgroundFrom(1000000);
-        w.main.SubSearchField(false);
+        w.main.textIndex()->SubSearchField(false);
         EXPECT_EQ(shown(), c.expected) << "read by the window";
         w.main.setListBackgroundFrom(1);
         w.form->fields[c.typed] = before;
@@ -622,36 +623,36 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     // A newer key replaces the answer still owed.
     w.main.state.FieldType = QStringLiteral("Category");
     w.form->fields[Field::Category] = QStringLiteral("aut");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     w.form->fields[Field::Category] = QStringLiteral("mai");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     w.readerThrough();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
 
     // The popup closed while the values were read stays closed.
     w.form->fields[Field::Category] = QStringLiteral("aut");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     popup->Hide();
     w.readerThrough();
     EXPECT_TRUE(popup->isHidden());
     EXPECT_EQ(popup->ListCount(), 0);
 
     // Another field took the popup meanwhile: its own rows stay.
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     w.main.state.FieldType = QStringLiteral("Tags");
     w.form->known = {QStringLiteral("Urgent")};
     w.form->fields[Field::Tags] = QString();
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     w.readerThrough();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Urgent")});
 
     // The same field asked again, now read by the window: the older answer
     // is dropped.
     w.main.state.FieldType = QStringLiteral("Category");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     w.main.setListBackgroundFrom(1000000);
     w.form->fields[Field::Category] = QStringLiteral("mai");
-    w.main.SubSearchField(false);
+    w.main.textIndex()->SubSearchField(false);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
     w.main.setListBackgroundFrom(1);
     w.readerThrough();
@@ -702,7 +703,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
     // What the window fills when it reads the company's documents itself.
     w.main.setListBackgroundFrom(1000000);
     reset(QStringLiteral("garage"));
-    w.main.SubAutoCompleteCategory(QString());
+    w.main.textIndex()->SubAutoCompleteCategory(QString());
     EXPECT_FALSE(w.main.listReadWaiting(ListReader::CompanyFill));
     const QMap<Field, QString> filled = w.form->fields;
     EXPECT_EQ(filled.value(Field::Reference), latest.info);
@@ -738,17 +739,17 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         {"a newer company asked replaces the fill",
          [&] {
              w.form->fields[Field::Company] = QStringLiteral("Migros");
-             w.main.SubAutoCompleteCategory(QString());
+             w.main.textIndex()->SubAutoCompleteCategory(QString());
          },
          other.info, other.category, QStringLiteral("IN"), {}, true},
         {"a document's own values asked meanwhile replace the fill",
-         [&] { w.main.SubAutoCompleteCategory(QString::number(olderId)); }, older.info, older.category,
+         [&] { w.main.textIndex()->SubAutoCompleteCategory(QString::number(olderId)); }, older.info, older.category,
          QStringLiteral("RE"), {}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         reset(QStringLiteral("garage"));
-        w.main.SubAutoCompleteCategory(QString());
+        w.main.textIndex()->SubAutoCompleteCategory(QString());
         EXPECT_TRUE(w.main.listReadWaiting(ListReader::CompanyFill));
         EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty()) << "not read on the window's thread";
         EXPECT_FALSE(w.main.state.AutoCompleteInUse);
@@ -770,7 +771,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
     }
     // The whole answer as the window's own read gives it.
     reset(QStringLiteral("garage"));
-    w.main.SubAutoCompleteCategory(QString());
+    w.main.textIndex()->SubAutoCompleteCategory(QString());
     w.readerThrough();
     EXPECT_EQ(w.form->fields, filled);
     EXPECT_TRUE(w.form->warrantyOn);
@@ -778,10 +779,10 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
 
     // A page selected meanwhile empties the form and takes no fill.
     reset(QStringLiteral("garage"));
-    w.main.SubAutoCompleteCategory(QString());
+    w.main.textIndex()->SubAutoCompleteCategory(QString());
     w.form->memos[w.form->path][Field::Company] = QStringLiteral("garage");
     w.main.entryForm()->LastSelectedScan.clear();
-    EXPECT_TRUE(w.main.SubAutoCompleteSupplier());
+    EXPECT_TRUE(w.main.textIndex()->SubAutoCompleteSupplier());
     w.readerThrough();
     EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty());
     EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("garage"));
@@ -816,7 +817,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
         main.state.DataNotSaved = false;
         main.state.DataManuelChanged = false;
         main.state.DataManuelTypedOnly = false;
-        main.SubAutoCompleteCategory(QString());
+        main.textIndex()->SubAutoCompleteCategory(QString());
         EXPECT_TRUE(main.entryForm()->FieldReference->text().isEmpty());
     };
     auto answered = [&] { return QTest::qWaitFor([&] { return main.entryForm()->FieldReference->text() == d.info; }); };
@@ -870,8 +871,8 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     main.pageList()->ListScan->setListIndex(0);
     main.state.DicScanPath.insert(page, KtModule::SubClearString(kSwisscomFeb, true));
 
-    main.companySuggester()->refresh(main.db);
-    EXPECT_TRUE(main.SubAutoCompleteSupplier());
+    main.textIndex()->companySuggester()->refresh(main.db);
+    EXPECT_TRUE(main.textIndex()->SubAutoCompleteSupplier());
     EXPECT_EQ(main.entryForm()->FieldCompany->text(), swisscom.name);
     EXPECT_EQ(main.entryForm()->FieldReference->text(), swisscom.info);
     EXPECT_EQ(main.entryForm()->FieldCategory->Text(), swisscom.category);
@@ -896,11 +897,11 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     // settled, and the busy wheel turning while other files wait.
     main.myAccentColor = KtColor::KtaccentColor();
     main.show();
-    main.KtExtractOCR1_StatusChanged(main.KtExtractOCR1, true);
+    main.textIndex()->KtExtractOCR1_StatusChanged(main.textIndex()->KtExtractOCR1, true);
     QTest::qWait(400);
     for (const bool dark : {false, true})
         savePicture(&main, QStringLiteral("form-after-suggestion"), themed(dark));
-    main.KtExtractOCR1_StatusChanged(main.KtExtractOCR1, false);
+    main.textIndex()->KtExtractOCR1_StatusChanged(main.textIndex()->KtExtractOCR1, false);
     QApplication::setPalette(before);
     KtColor::KtdarkMode(KtColor::Refresh);
 }
@@ -955,7 +956,7 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
         main.state.FieldType = c.owner;
         popup->AddRow(QStringLiteral("row"));
         popup->show();
-        main.KtSearchResult1_ItemSelected(popup, c.text, c.confirmed);
+        main.textIndex()->KtSearchResult1_ItemSelected(popup, c.text, c.confirmed);
         EXPECT_EQ(QApplication::focusWidget(), c.focus);
         EXPECT_EQ(popup->isVisible(), c.popupStays);
         EXPECT_EQ(main.entryForm()->FieldCompany->text(), c.company);
@@ -974,22 +975,22 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     main.state.FieldType = QStringLiteral("Tags");
     popup->AddRow(QStringLiteral("Abo"));
     popup->show();
-    main.KtSearchResult1_ItemSelected(popup, QStringLiteral("Abo"), true);
+    main.textIndex()->KtSearchResult1_ItemSelected(popup, QStringLiteral("Abo"), true);
     EXPECT_EQ(tags->model().TagsItems, QStringList({QStringLiteral("Abo")}));
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_FALSE(main.KtSearchResult1_KeyDown(popup, QStringLiteral("m")));
-    EXPECT_FALSE(main.KtSearchResult1_KeyDown(popup, QString(QChar(13))));
+    EXPECT_FALSE(main.textIndex()->KtSearchResult1_KeyDown(popup, QStringLiteral("m")));
+    EXPECT_FALSE(main.textIndex()->KtSearchResult1_KeyDown(popup, QString(QChar(13))));
     EXPECT_EQ(tags->model().newItem, QStringLiteral("m"));
     popup->Hide();
     EXPECT_EQ(tags->model().newItem, QStringLiteral("m"));
-    main.KtSearchResult1_Tab(popup);
+    main.textIndex()->KtSearchResult1_Tab(popup);
     EXPECT_EQ(QApplication::focusWidget(), main.entryForm()->FieldCompany);
     EXPECT_FALSE(tags->model().isFocused);
     main.state.FieldType = QStringLiteral("Company");
-    main.KtSearchResult1_Tab(popup); // the popup keeps the key
+    main.textIndex()->KtSearchResult1_Tab(popup); // the popup keeps the key
     EXPECT_EQ(QApplication::focusWidget(), main.entryForm()->FieldCompany);
     main.state.FieldType = QStringLiteral("Tags");
-    main.KtSearchResult1_KeyDown(popup, QStringLiteral("x"));
+    main.textIndex()->KtSearchResult1_KeyDown(popup, QStringLiteral("x"));
     main.state.FieldType = QStringLiteral("Company");
     popup->Hide();
     EXPECT_TRUE(tags->model().newItem.isEmpty());
@@ -997,9 +998,9 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     // The data-analysis switch takes the accent colour while enabled.
     main.myAccentColor = QColor(10, 20, 30);
     QColor colour(48, 13, 251);
-    main.SwitchDataAnalysis_ActiveColor(main.entryForm()->SwitchDataAnalysis, colour);
+    main.textIndex()->SwitchDataAnalysis_ActiveColor(main.entryForm()->SwitchDataAnalysis, colour);
     EXPECT_EQ(colour, QColor(10, 20, 30));
     main.entryForm()->SwitchDataAnalysis->setEnabled(false);
-    main.SwitchDataAnalysis_ActiveColor(main.entryForm()->SwitchDataAnalysis, colour);
+    main.textIndex()->SwitchDataAnalysis_ActiveColor(main.entryForm()->SwitchDataAnalysis, colour);
     EXPECT_EQ(colour, KtColor::KtdisabledControlColor());
 }

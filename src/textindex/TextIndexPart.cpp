@@ -2,7 +2,10 @@
 // registry of page texts, the busy wheel, the start-up queueing of the
 // import folder, and the rebuild of the text index on its own thread.
 
-#include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
+
+#include "app/WindowState.h"
+#include "filing/PageListPart.h"
 
 #include "filing/EntryFormPart.h"
 
@@ -19,9 +22,17 @@
 
 #include <QStackedWidget>
 
-KtExtractOCR *Main::makeKtExtractOCR1()
+TextIndexPart::TextIndexPart(WindowState &state, Links links, Parts parts, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links)), m_parts(parts)
 {
-    auto *extractor = designed(new KtExtractOCR(this));
+}
+
+TextIndexPart::~TextIndexPart() = default;
+
+KtExtractOCR *TextIndexPart::makeKtExtractOCR1()
+{
+    auto *extractor = new KtExtractOCR(this);
+    m_links.design(extractor);
     connect(extractor, &KtExtractOCR::Finish, this, [this, extractor](const QString &path, const QString &text) {
         KtExtractOCR1_Finish(extractor, path, text);
     });
@@ -30,33 +41,33 @@ KtExtractOCR *Main::makeKtExtractOCR1()
     return extractor;
 }
 
-void Main::SubRegisterScanText(const QString &path)
+void TextIndexPart::SubRegisterScanText(const QString &path)
 {
-    if (path.isEmpty() || state.DicScanPath.contains(path))
+    if (path.isEmpty() || m_state.DicScanPath.contains(path))
         return;
-    state.DicScanPath.insert(path, QString());
+    m_state.DicScanPath.insert(path, QString());
     KtExtractOCR1->AddFile(path);
     // A suggestion for the page will be asked soon: its indexes are
     // brought up to date in the background meanwhile.
-    if (db.isOpen() && m_entryForm->SwitchDataAnalysis->Value())
-        companySuggester()->ready(db);
+    if (m_state.db.isOpen() && entryForm()->SwitchDataAnalysis->Value())
+        companySuggester()->ready(m_state.db);
 }
 
-void Main::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text)
+void TextIndexPart::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text)
 {
     Q_UNUSED(extractor);
     // A file that has left the page list meanwhile stays forgotten.
-    auto it = state.DicScanPath.find(path);
-    if (it == state.DicScanPath.end())
+    auto it = m_state.DicScanPath.find(path);
+    if (it == m_state.DicScanPath.end())
         return;
     *it = KtModule::SubClearString(text, true);
     // Only the selected page's text wakes the suggestion.
-    if (MainPage->currentIndex() == 2 && !path.isEmpty()
+    if (m_links.currentPage() == 2 && !path.isEmpty()
         && suggestionForm()->selectedPagePath().compare(path, Qt::CaseInsensitive) == 0)
         TimerAutoComplete->setRunMode(ModeTimer::Single);
 }
 
-void Main::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
+void TextIndexPart::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
 {
     // The busy wheel of the pages panel turns while files wait, and while
     // a suggestion waits for its indexes.
@@ -64,32 +75,32 @@ void Main::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy)
     SubTextBusy(busy || SuggestionWaiting);
 }
 
-void Main::SubTextBusy(bool busy)
+void TextIndexPart::SubTextBusy(bool busy)
 {
-    m_entryForm->ProgressOCR->setVisible(busy);
+    entryForm()->ProgressOCR->setVisible(busy);
     if (busy)
-        m_entryForm->ProgressOCR->ON();
+        entryForm()->ProgressOCR->ON();
     else
-        m_entryForm->ProgressOCR->OFF();
+        entryForm()->ProgressOCR->OFF();
 }
 
-void Main::TimerStartIndex_Action()
+void TextIndexPart::TimerStartIndex_Action()
 {
-    SubReadScanList();
+    pageList()->SubReadScanList();
     TimerStartIndex->setRunMode(ModeTimer::Off);
 }
 
-bool Main::SubStartDocIndex()
+bool TextIndexPart::SubStartDocIndex()
 {
     if (ThreadDocIndex->isRunning())
         return false;
     // Without an open archive the run ends at once, at 100.
-    DocIndexArchive = db.isOpen() ? db.path() : QString();
+    DocIndexArchive = m_state.db.isOpen() ? m_state.db.path() : QString();
     ThreadIndexValue = 10;
     return ThreadDocIndex->Start();
 }
 
-bool Main::SubStopDocIndex()
+bool TextIndexPart::SubStopDocIndex()
 {
     if (!ThreadDocIndex || !ThreadDocIndex->isRunning())
         return false;
@@ -98,7 +109,7 @@ bool Main::SubStopDocIndex()
     return true;
 }
 
-void Main::ThreadDocIndex_Run(WorkerThread *thread)
+void TextIndexPart::ThreadDocIndex_Run(WorkerThread *thread)
 {
     // Its own connection and its own PDF reader (from memory): nothing here
     // touches the window's connection or its controls. A stop keeps the old
@@ -109,11 +120,11 @@ void Main::ThreadDocIndex_Run(WorkerThread *thread)
     emit docIndexEnded();
 }
 
-void Main::TimerThreadEnd_Action()
+void TextIndexPart::TimerThreadEnd_Action()
 {
     // The preferences window, which starts the rebuild, leaves the entry
     // page usable meanwhile: the files of an edit in progress stay.
-    output()->SubDelCaches(true);
-    emit documentsReloadRequested();
+    m_links.deleteCaches(true);
+    m_links.reloadDocuments();
     TimerThreadEnd->setRunMode(ModeTimer::Off);
 }

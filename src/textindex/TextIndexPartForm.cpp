@@ -1,7 +1,10 @@
 // The entry form as the suggestions reach it: the window's own page list,
 // fields, book popup and warranty box.
 
-#include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
+
+#include "app/WindowState.h"
+#include "filing/PageListPart.h"
 
 #include "controls/KtSearchResult.h"
 #include "controls/ListBox.h"
@@ -18,7 +21,7 @@ namespace {
 class WindowForm : public SuggestionForm
 {
 public:
-    explicit WindowForm(Main *main) : m(main) {}
+    explicit WindowForm(TextIndexPart *part) : m(part) {}
 
     QString selectedPagePath() const override { return cell(1); }
     QString selectedPageSource() const override { return cell(2); }
@@ -119,8 +122,8 @@ public:
 private:
     QString cell(int column) const
     {
-        const int row = m->pageRows()->ListIndex();
-        return row < 0 ? QString() : m->pageRows()->Cell(row, column);
+        const int row = m->pageList()->ListScan->ListIndex();
+        return row < 0 ? QString() : m->pageList()->ListScan->Cell(row, column);
     }
     const QWidget *widget(Field field) const
     {
@@ -134,19 +137,19 @@ private:
         return nullptr;
     }
 
-    Main *m;
+    TextIndexPart *m;
 };
 
 } // namespace
 
-SuggestionForm *Main::suggestionForm()
+SuggestionForm *TextIndexPart::suggestionForm()
 {
     if (!m_suggestionForm)
         m_suggestionForm = std::make_shared<WindowForm>(this);
     return m_suggestionForm.get();
 }
 
-void Main::setSuggestionForm(std::shared_ptr<SuggestionForm> form)
+void TextIndexPart::setSuggestionForm(std::shared_ptr<SuggestionForm> form)
 {
     m_suggestionForm = std::move(form);
 }

@@ -3,7 +3,9 @@
 // other keys typed in its list, and its closing; and the colour of the
 // data-analysis switch beside the page list.
 
-#include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
+
+#include "app/WindowState.h"
 
 #include "app/KtColor.h"
 #include "controls/KtSearchResult.h"
@@ -23,7 +25,7 @@ const QString kTags = QStringLiteral("Tags");
 
 } // namespace
 
-void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed)
+void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed)
 {
     if (!confirmed) {
         // A single click only highlights; Escape in the list (an empty
@@ -31,70 +33,70 @@ void Main::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &te
         // keeps what was typed in it.
         if (!text.isEmpty())
             return;
-        if (state.FieldType == kTags)
+        if (m_state.FieldType == kTags)
             tags()->SubTagsFocus();
-        else if (state.FieldType == kCategory)
-            m_entryForm->FieldCategory->setFocus();
-        else if (state.FieldType == kCompany)
-            m_entryForm->FieldCompany->setFocus();
-        else if (state.FieldType == kReference)
-            m_entryForm->FieldReference->setFocus();
+        else if (m_state.FieldType == kCategory)
+            entryForm()->FieldCategory->setFocus();
+        else if (m_state.FieldType == kCompany)
+            entryForm()->FieldCompany->setFocus();
+        else if (m_state.FieldType == kReference)
+            entryForm()->FieldReference->setFocus();
         return;
     }
 
-    if (state.FieldType == kTags) {
+    if (m_state.FieldType == kTags) {
         // The tag field goes on taking tags: the popup stays.
         tags()->SubTagsAddTag(text);
         return;
     }
-    if (state.FieldType == kCategory) {
-        m_entryForm->FieldCategory->setText(text);
-        m_entryForm->FieldCompany->setFocus();
-    } else if (state.FieldType == kCompany) {
+    if (m_state.FieldType == kCategory) {
+        entryForm()->FieldCategory->setText(text);
+        entryForm()->FieldCompany->setFocus();
+    } else if (m_state.FieldType == kCompany) {
         // Filled from the company's documents as when it is taken with
         // the keyboard; the focus goes to the reference in either case.
-        m_entryForm->FieldCompany->setText(text);
-        if (!m_entryForm->SubFillFromCompany())
-            m_entryForm->FieldReference->setFocus();
-    } else if (state.FieldType == kReference) {
-        m_entryForm->FieldReference->setText(text);
-        m_entryForm->FieldDate->setFocus();
+        entryForm()->FieldCompany->setText(text);
+        if (!entryForm()->SubFillFromCompany())
+            entryForm()->FieldReference->setFocus();
+    } else if (m_state.FieldType == kReference) {
+        entryForm()->FieldReference->setText(text);
+        entryForm()->FieldDate->setFocus();
     }
     popup->Hide();
 }
 
-void Main::KtSearchResult1_Tab(KtSearchResult *popup)
+void TextIndexPart::KtSearchResult1_Tab(KtSearchResult *popup)
 {
     Q_UNUSED(popup);
     // Tab in the list leaves the tag field for the company; elsewhere the
     // popup keeps the key and the focus.
-    if (state.FieldType != kTags)
+    if (m_state.FieldType != kTags)
         return;
     tags()->SubTagsClearFocus();
-    m_entryForm->FieldCompany->setFocus();
+    entryForm()->FieldCompany->setFocus();
 }
 
-bool Main::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
+bool TextIndexPart::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
 {
     Q_UNUSED(popup);
     // Typing goes on in the tag field while its popup has the focus; the
     // popup still handles the key itself (Space, Return, Enter, Escape, Tab).
-    if (state.FieldType == kTags && !key.isEmpty() && key.at(0).unicode() > 31)
+    if (m_state.FieldType == kTags && !key.isEmpty() && key.at(0).unicode() > 31)
         tags()->SubTagsAddKey(key);
     return false;
 }
 
-void Main::KtSearchResult1_LostFocus(KtSearchResult *popup)
+void TextIndexPart::KtSearchResult1_LostFocus(KtSearchResult *popup)
 {
     Q_UNUSED(popup);
     // A closed popup takes no suggestions that were still being read.
-    listReadCancel(ListReader::Suggestions);
+    m_links.listReadCancel(ListReader::Suggestions);
     // While the tag field owns the popup, its closing leaves the typed tag.
-    if (state.FieldType != kTags)
+    if (m_state.FieldType != kTags)
         tags()->SubTagsClearFocus();
 }
 
-void Main::SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour)
+void TextIndexPart::SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour)
 {
-    colour = control->isEnabled() ? myAccentColor : KtColor::KtdisabledControlColor();
+    colour = control->isEnabled() ? m_links.accentColor() : KtColor::KtdisabledControlColor();
 }

@@ -3,7 +3,9 @@
 // documents, and the popup of values filed before while the user types.
 // The entry form's controls are reached through SuggestionForm.
 
-#include "mainwindow/Main.h"
+#include "textindex/TextIndexPart.h"
+
+#include "app/WindowState.h"
 
 #include "app/DocumentId.h"
 #include "app/KtModuleText.h"
@@ -36,92 +38,94 @@ const QString kTags = QStringLiteral("Tags");
 
 } // namespace
 
-CompanySuggester *Main::companySuggester()
+void TextIndexPart::SubArchiveChanged()
+{
+    if (m_companySuggester)
+        m_companySuggester->invalidate();
+}
+
+CompanySuggester *TextIndexPart::companySuggester()
 {
     if (!m_companySuggester) {
         m_companySuggester = std::make_shared<CompanySuggester>();
-        // Another archive, or the same file replaced by a restore: its
-        // change counters start afresh, so the indexes are dropped.
-        connect(this, &Main::databaseOpened, this, [this]() { m_companySuggester->invalidate(); });
-        connect(this, &Main::databaseClosed, this, [this]() { m_companySuggester->invalidate(); });
         m_companySuggester->wake = [this]() { SubSuggestionIndexReady(); };
     }
     return m_companySuggester.get();
 }
 
-void Main::SubSuggestionIndexReady()
+void TextIndexPart::SubSuggestionIndexReady()
 {
     if (!SuggestionWaiting)
         return;
     SuggestionWaiting = false;
     SubTextBusy(!KtExtractOCR1->queuedPaths().isEmpty());
     // What the user typed meanwhile wins over the late suggestion.
-    if (state.DataNotSaved || MainPage->currentIndex() != 2)
+    if (m_state.DataNotSaved || m_links.currentPage() != 2)
         return;
     TimerAutoComplete->setRunMode(ModeTimer::Single);
 }
 
-void Main::TimerAutoComplete_Action()
+void TextIndexPart::TimerAutoComplete_Action()
 {
     // Unsaved typing survives a run that left the form alone.
     if (SubAutoCompleteSupplier())
-        state.DataNotSaved = false;
+        m_state.DataNotSaved = false;
     TimerAutoComplete->setRunMode(ModeTimer::Off);
 }
 
-bool Main::SubAutoCompleteSupplier()
+bool TextIndexPart::SubAutoCompleteSupplier()
 {
     SuggestionForm *form = suggestionForm();
     const QString path = form->selectedPagePath();
-    if (path.isEmpty() || state.RecordEdit || state.FileNameEdit || state.DataManuelChanged)
+    if (path.isEmpty() || m_state.RecordEdit || m_state.FileNameEdit || m_state.DataManuelChanged)
         return false;
     form->clearInputFields();
     // The form emptied for this page takes no fill still asked for another.
-    listReadCancel(ListReader::CompanyFill);
+    m_links.listReadCancel(ListReader::CompanyFill);
 
     // What was typed for this page before comes back first.
     if (form->restoreMemo(path)) {
-        m_entryForm->KtSearchResult1->Hide();
+        entryForm()->KtSearchResult1->Hide();
         form->focus(form->text(Field::Reference).isEmpty() ? Field::Company : Field::Reference);
         return true;
     }
-    if (form->selectedPageSource() == QLatin1String("CACHE") || !m_entryForm->SwitchDataAnalysis->Value())
+    if (form->selectedPageSource() == QLatin1String("CACHE") || !entryForm()->SwitchDataAnalysis->Value())
         return true;
-    if (m_entryForm->LastSelectedScan == path)
+    if (entryForm()->LastSelectedScan == path)
         return true;
     // The indexes are built in the background after the archive changed:
     // the suggestion waits for them, with the form emptied, and runs again
     // when they are handed over.
-    SuggestionWaiting = db.isOpen() && !companySuggester()->ready(db);
+    SuggestionWaiting = m_state.db.isOpen() && !companySuggester()->ready(m_state.db);
     if (SuggestionWaiting) {
         SubTextBusy(true);
         return true;
     }
-    m_entryForm->LastSelectedScan = path;
+    entryForm()->LastSelectedScan = path;
 
-    QString text = state.DicScanPath.value(path);
+    QString text = m_state.DicScanPath.value(path);
     if (text.isEmpty()) {
         text = KtModule::SubClearString(KtExtractOCR1->FileData(path), true);
-        state.DicScanPath.insert(path, text);
+        m_state.DicScanPath.insert(path, text);
     }
-    const CompanySuggestion::Outcome out = companySuggester()->suggest(db, text);
+    const CompanySuggestion::Outcome out = companySuggester()->suggest(m_state.db, text);
 
     // The candidates serve the company field: it is made the current field
     // before the popup shows, so its focus handler keeps the popup.
     auto showUnderCompany = [&](const QStringList &rows) {
-        state.FieldType = kCompany;
+        m_state.FieldType = kCompany;
         const QRect field = form->geometry(Field::Company);
-        m_entryForm->KtSearchResult1->DeleteAllRows();
+        entryForm()->KtSearchResult1->DeleteAllRows();
         for (const QString &row : rows)
-            m_entryForm->KtSearchResult1->AddRow(row);
-        m_entryForm->KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(field, m_entryForm->KtSearchResult1->height()));
-        m_entryForm->KtSearchResult1->show();
-        m_entryForm->KtSearchResult1->raise();
+            entryForm()->KtSearchResult1->AddRow(row);
+        entryForm()->KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(field, entryForm()->KtSearchResult1->height()));
+        entryForm()->KtSearchResult1->show();
+        entryForm()->KtSearchResult1->raise();
     };
     switch (out.kind) {
     case CompanySuggestion::Outcome::Kind::Popup:
         if (out.popup.isEmpty())
-            m_entryForm->KtSearchResult1->Hide();
+            entryForm()->KtSearchResult1->Hide();
         else
             showUnderCompany(out.popup);
         break;
@@ -131,9 +135,9 @@ bool Main::SubAutoCompleteSupplier()
         break;
     case CompanySuggestion::Outcome::Kind::Company:
         form->setText(Field::Company, out.company);
-        state.DataManuelChanged = false;
+        m_state.DataManuelChanged = false;
         SubAutoCompleteCategory(out.documentId > 0 ? QString::number(out.documentId) : QString());
-        m_entryForm->KtSearchResult1->Hide();
+        entryForm()->KtSearchResult1->Hide();
         form->focus(Field::Reference);
         break;
     case CompanySuggestion::Outcome::Kind::Nothing:
@@ -141,7 +145,7 @@ bool Main::SubAutoCompleteSupplier()
         form->focus(Field::Company);
         break;
     }
-    state.DataManuelChanged = false;
+    m_state.DataManuelChanged = false;
     return true;
 }
 
@@ -194,39 +198,39 @@ void fillFromLatest(SuggestionForm &form, const CompanyFill::Latest &latest, boo
 // the company changed meanwhile (a newer fill replaces this one on the
 // reader); a field changed meanwhile keeps what it holds. False (nothing
 // asked) where the window reads them itself.
-bool fillFromCompanyBehind(Main &m)
+bool fillFromCompanyBehind(TextIndexPart &m)
 {
     SuggestionForm *form = m.suggestionForm();
     const QString company = form->text(Field::Company).trimmed();
     const QString reference = form->text(Field::Reference).trimmed();
     const FilledFields asked = FilledFields::of(*form);
     auto latest = std::make_shared<CompanyFill::Latest>();
-    return m.listReadBehind(
+    return m.links().listReadBehind(
         ListReader::CompanyFill,
         [latest, company, reference](Database &reader) {
             *latest = CompanyFill::latest(reader, company, reference);
             return true;
         },
-        [&m, latest, company, reference, asked, path = m.db.path()](bool ok) {
+        [&m, latest, company, reference, asked, path = m.state().db.path()](bool ok) {
             SuggestionForm *form = m.suggestionForm();
-            if (!m.db.isOpen() || m.db.path() != path || m.state.AutoCompleteInUse
+            if (!m.state().db.isOpen() || m.state().db.path() != path || m.state().AutoCompleteInUse
                 || form->text(Field::Company).trimmed() != company)
                 return;
             if (!ok)
-                *latest = CompanyFill::latest(m.db, company, reference);
+                *latest = CompanyFill::latest(m.state().db, company, reference);
             // Written as the fill written at once is: no change by hand, and
             // the form no more unsaved than before. Where the user changed
             // a field it fills meanwhile, those changes keep their marks.
-            const bool notSaved = m.state.DataNotSaved, changed = m.state.DataManuelChanged, typedOnly = m.state.DataManuelTypedOnly;
+            const bool notSaved = m.state().DataNotSaved, changed = m.state().DataManuelChanged, typedOnly = m.state().DataManuelTypedOnly;
             const bool typedMeanwhile = !(FilledFields::of(*form) == asked);
-            m.state.AutoCompleteInUse = true;
+            m.state().AutoCompleteInUse = true;
             fillFromLatest(*form, *latest, !reference.isEmpty(), &asked);
             form->storeMemo();
-            m.state.AutoCompleteInUse = false;
-            m.state.DataNotSaved = notSaved;
+            m.state().AutoCompleteInUse = false;
+            m.state().DataNotSaved = notSaved;
             if (typedMeanwhile) {
-                m.state.DataManuelChanged = changed;
-                m.state.DataManuelTypedOnly = typedOnly;
+                m.state().DataManuelChanged = changed;
+                m.state().DataManuelTypedOnly = typedOnly;
             }
             // The reference written now is selected, as when the field
             // takes the focus with it.
@@ -238,17 +242,17 @@ bool fillFromCompanyBehind(Main &m)
 
 } // namespace
 
-void Main::SubAutoCompleteCategory(const QString &id)
+void TextIndexPart::SubAutoCompleteCategory(const QString &id)
 {
     SuggestionForm *form = suggestionForm();
     // A fill asked before and not yet answered is older than this one.
-    listReadCancel(ListReader::CompanyFill);
-    const bool fill = db.isOpen() && !state.AutoCompleteInUse && !form->text(Field::Company).isEmpty();
+    m_links.listReadCancel(ListReader::CompanyFill);
+    const bool fill = m_state.db.isOpen() && !m_state.AutoCompleteInUse && !form->text(Field::Company).isEmpty();
     if (fill) {
-        state.AutoCompleteInUse = true;
+        m_state.AutoCompleteInUse = true;
         std::optional<CompanyFill::Document> doc;
         if (const std::optional<qint64> number = DocumentId::read(id))
-            doc = CompanyFill::document(db, *number);
+            doc = CompanyFill::document(m_state.db, *number);
         if (doc) {
             form->setText(Field::Reference, doc->reference);
             form->selectBook(doc->book);
@@ -260,20 +264,20 @@ void Main::SubAutoCompleteCategory(const QString &id)
         } else if (!fillFromCompanyBehind(*this)) {
             const QString company = form->text(Field::Company).trimmed();
             const QString reference = form->text(Field::Reference).trimmed();
-            fillFromLatest(*form, CompanyFill::latest(db, company, reference), !reference.isEmpty(), nullptr);
+            fillFromLatest(*form, CompanyFill::latest(m_state.db, company, reference), !reference.isEmpty(), nullptr);
         }
     }
     form->storeMemo();
     // Only the call that raised the flag lowers it.
     if (fill)
-        state.AutoCompleteInUse = false;
+        m_state.AutoCompleteInUse = false;
 }
 
 namespace {
 
 // The rows the popup offers, as they are placed: nullptr keeps those it
 // shows.
-void offerRows(Main &m, const QStringList *rows, bool show)
+void offerRows(TextIndexPart &m, const QStringList *rows, bool show)
 {
     SuggestionForm *form = m.suggestionForm();
     KtSearchResult *popup = m.entryForm()->KtSearchResult1;
@@ -283,7 +287,7 @@ void offerRows(Main &m, const QStringList *rows, bool show)
         popup->setScrollPosition(0);
     }
 
-    if (popup->ListCount() == 0 && m.state.FieldType != kTags && !show) {
+    if (popup->ListCount() == 0 && m.state().FieldType != kTags && !show) {
         popup->Hide();
         return;
     }
@@ -293,13 +297,13 @@ void offerRows(Main &m, const QStringList *rows, bool show)
         popup->show();
         popup->raise();
     };
-    if (m.state.FieldType == kTags) {
+    if (m.state().FieldType == kTags) {
         placeUnder(Field::Tags);
         return;
     }
-    const Field field = m.state.FieldType == kCompany     ? Field::Company
-                        : m.state.FieldType == kReference ? Field::Reference
-                        : m.state.FieldType == kCategory  ? Field::Category
+    const Field field = m.state().FieldType == kCompany     ? Field::Company
+                        : m.state().FieldType == kReference ? Field::Reference
+                        : m.state().FieldType == kCategory  ? Field::Category
                                                     : Field::Tags;
     if (field == Field::Tags) {
         popup->show();
@@ -329,43 +333,43 @@ std::optional<TypingSuggestions::Query> storedValuesQuery(const QString &type, S
 
 } // namespace
 
-void Main::SubSearchField(bool show)
+void TextIndexPart::SubSearchField(bool show)
 {
     SuggestionForm *form = suggestionForm();
-    if (show && !m_entryForm->KtSearchResult1->isHidden() && state.FieldType != kTags) {
+    if (show && !entryForm()->KtSearchResult1->isHidden() && m_state.FieldType != kTags) {
         offerRows(*this, nullptr, show);
         return;
     }
     QStringList rows;
-    if (db.isOpen()) {
-        if (state.FieldType == kTags) {
+    if (m_state.db.isOpen()) {
+        if (m_state.FieldType == kTags) {
             rows = TypingSuggestions::tags(form->knownTags(), form->tags(), form->text(Field::Tags));
-        } else if (const auto query = storedValuesQuery(state.FieldType, form)) {
+        } else if (const auto query = storedValuesQuery(m_state.FieldType, form)) {
             // A pass over every document: on a large archive the list's
             // reader reads the values while the window takes the next key.
             // They are offered when they come, unless a newer key asked
             // again (the reader drops the older answer), the popup was
             // closed or another field took it meanwhile.
             auto found = std::make_shared<QStringList>();
-            const QString type = state.FieldType;
-            if (listReadBehind(
+            const QString type = m_state.FieldType;
+            if (m_links.listReadBehind(
                     ListReader::Suggestions,
                     [q = *query, found](Database &reader) {
                         *found = TypingSuggestions::run(reader, q);
                         return true;
                     },
                     [this, q = *query, found, type, show](bool ok) {
-                        if (state.FieldType != type || !db.isOpen())
+                        if (m_state.FieldType != type || !m_state.db.isOpen())
                             return;
                         if (!ok)
-                            *found = TypingSuggestions::run(db, q);
+                            *found = TypingSuggestions::run(m_state.db, q);
                         offerRows(*this, found.get(), show);
                     }))
                 return;
-            rows = TypingSuggestions::run(db, *query);
+            rows = TypingSuggestions::run(m_state.db, *query);
         }
     }
     // An answer the reader still owes is older than these rows.
-    listReadCancel(ListReader::Suggestions);
+    m_links.listReadCancel(ListReader::Suggestions);
     offerRows(*this, &rows, show);
 }
