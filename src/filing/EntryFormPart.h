@@ -7,8 +7,6 @@
 // controls, places the controls in design order and links it to the parts
 // it reads and drives (Links).
 
-#include "filing/EntryForm.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -49,6 +47,9 @@ class QWidget;
 class TextArea;
 class TextField;
 struct WindowState;
+namespace EntryForm {
+enum class Field;
+}
 namespace SourceTargets {
 struct EntryFill;
 }
