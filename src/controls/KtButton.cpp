@@ -1,5 +1,7 @@
 #include "controls/KtButton.h"
 
+#include "app/KtColor.h"
+#include "app/KtModule.h"
 #include "controls/ControlMath.h"
 
 #include <QMouseEvent>
@@ -58,4 +60,15 @@ void KtButton::leaveEvent(QEvent *)
 {
     m_pressed = false;
     update();
+}
+
+void KtButton::paintClose(QPainter &g) const
+{
+    g.setRenderHint(QPainter::Antialiasing);
+    KtModule::DrawRetina(&g, KtModule::IcClose, 0, 0);
+    if (isEnabled() && WinActive() && Pressed()) {
+        g.setPen(Qt::NoPen);
+        g.setBrush(KtColor::rgbt(32, 32, 32, 172));
+        g.drawEllipse(rect());
+    }
 }

@@ -21,6 +21,9 @@ public:
     void setWinActive(bool active) { m_winActive = active; }
 
     std::function<void(KtButton *, QPainter &)> Paint;
+    // Paints the round close icon of a title band, with a dark disc about
+    // a third opaque over it while held down in an active window.
+    void paintClose(QPainter &g) const;
 
 signals:
     void Action(KtButton *sender);

@@ -82,13 +82,7 @@ void EntryFormPart::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
 
 void EntryFormPart::ButtonAddClose_Paint(KtButton *button, QPainter &g)
 {
-    g.setRenderHint(QPainter::Antialiasing);
-    KtModule::DrawRetina(&g, KtModule::IcClose, 0, 0);
-    if (button->isEnabled() && button->WinActive() && button->Pressed()) {
-        g.setPen(Qt::NoPen);
-        g.setBrush(KtColor::rgbt(32, 32, 32, 172));
-        g.drawEllipse(button->rect());
-    }
+    button->paintClose(g);
 }
 
 void EntryFormPart::ScrollAdd_ValueChanged(QScrollBar *bar)

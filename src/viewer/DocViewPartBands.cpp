@@ -42,14 +42,7 @@ void DocViewPart::CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g)
 
 void DocViewPart::BouttonViewClose_Paint(KtButton *button, QPainter &g)
 {
-    g.setRenderHint(QPainter::Antialiasing);
-    KtModule::DrawRetina(&g, KtModule::IcClose, 0, 0);
-    // A dark disc, about a third opaque, while held down in an active window.
-    if (button->isEnabled() && button->WinActive() && button->Pressed()) {
-        g.setPen(Qt::NoPen);
-        g.setBrush(KtColor::rgbt(32, 32, 32, 172));
-        g.drawEllipse(button->rect());
-    }
+    button->paintClose(g);
 }
 
 void DocViewPart::BouttonViewClose_Action(KtButton *)
