@@ -623,13 +623,14 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
             EXPECT_TRUE(sign->isOn());
             EXPECT_TRUE(main->LabelInfo->text().startsWith("Trouvé 100 entrées")) << main->LabelInfo->text().toStdString();
         }
-        ASSERT_TRUE(waitForReader([&] { return !main->listFirstRowsWaiting() && main->SearchOffset == 0; }));
+        // The search has ended when its last slice has come and the sign is off.
+        ASSERT_TRUE(waitForReader(
+            [&] { return !main->listFirstRowsWaiting() && main->SearchOffset == 0 && !sign->isOn(); }));
         const int rows = main->KtListItems->ListCount();
         if (c.rows >= 0)
             EXPECT_EQ(rows, c.rows);
         else
             EXPECT_GT(rows, 150);
-        EXPECT_FALSE(sign->isOn());
         EXPECT_FALSE(sign->isVisibleTo(main.get()));
         // (A single row found is selected: "Sélectionné 1 entrée ...".)
         EXPECT_TRUE(main->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(rows)))
