@@ -39,6 +39,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "platform/Database.h"
@@ -344,10 +345,10 @@ const WindowCommand *windowCommand(const QString &name)
 // The window at rest: the list read to its end, nothing waiting on its reader.
 bool atRest(Main &main)
 {
-    if (main.TimerUpdateSearch->isActive())
+    if (main.listPage()->TimerUpdateSearch->isActive())
         return false;
     for (int channel = 0; channel < ListReader::ChannelCount; ++channel)
-        if (main.listReadWaiting(channel))
+        if (main.listPage()->listReadWaiting(channel))
             return false;
     return true;
 }
@@ -424,7 +425,7 @@ QString wrongResult(Main &main, const WindowCommand &command, const QList<qint64
     if (read.hasError())
         return QStringLiteral("the node's documents cannot be read: ") + main.db.errorMessage();
     QSet<QString> shown;
-    KtListBox *list = main.KtListItems;
+    KtListBox *list = main.listPage()->KtListItems;
     for (int r = 0; r < list->ListCount(); ++r)
         shown.insert(list->Cell(r, ListRow::KeyColumn));
     if (shown != full || list->ListCount() != full.size())
@@ -477,11 +478,11 @@ int window(const QString &name, const QString &file)
     }
     if (!found)
         return 1;
-    main.SubReadItem();
-    main.SubListWhole();
+    main.listPage()->SubReadItem();
+    main.listPage()->SubListWhole();
     settleDown();
     const QList<qint64> ids = spread(command->selected, documentsIn(main.db.path()));
-    KtListBox *list = main.KtListItems;
+    KtListBox *list = main.listPage()->KtListItems;
     for (const qint64 id : ids)
         list->Selected(list->Items.RowOfKey(QString::number(id)), true);
     if (list->SelCount() != ids.size()) {

@@ -40,6 +40,7 @@
 #include "mainwindow/ListLoader.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
@@ -231,7 +232,7 @@ int runAll(const QString &name)
 
     Statements trace;
     bool recording = false;
-    main.setListTrace([&](const QString &sql, const QVariantList &values) {
+    main.listPage()->setListTrace([&](const QString &sql, const QVariantList &values) {
         if (recording)
             trace.sql << BenchProcess::forShell(sql, values);
     });
@@ -245,10 +246,10 @@ int runAll(const QString &name)
     auto settle = [&] {
         QElapsedTimer limit;
         limit.start();
-        while ((main.SearchOffset != 0 || main.listCountsWaiting() || main.listFirstRowsWaiting())
+        while ((main.listPage()->SearchOffset != 0 || main.listPage()->listCountsWaiting() || main.listPage()->listFirstRowsWaiting())
                && limit.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (main.SearchOffset != 0 || main.listCountsWaiting() || main.listFirstRowsWaiting())
+        if (main.listPage()->SearchOffset != 0 || main.listPage()->listCountsWaiting() || main.listPage()->listFirstRowsWaiting())
             check(QStringLiteral("the list never came to its end"), false, &wrong);
     };
 
@@ -281,7 +282,7 @@ int runAll(const QString &name)
     auto selectionOf = [&](const QString &searchText) {
         return ListQuery::fromSourceRows(main.sourceList()->ListDBRows->sourceRows(), searchText, main.state.SearchAll);
     };
-    auto order = [&] { return ListQuery::orderBy(main.UserItemsSort, main.state.DefaultSort, main.state.InverseSortDirection); };
+    auto order = [&] { return ListQuery::orderBy(main.listPage()->UserItemsSort, main.state.DefaultSort, main.state.InverseSortDirection); };
 
     // The first-rows statements of a step (its trace) as the window's
     // loader runs them on its connection, their rows read, against one
@@ -321,7 +322,7 @@ int runAll(const QString &name)
     // cleared, the statements, the rows made and shown, the status line),
     // then its statements alone as the window's loader runs them.
     const double firstFloor = rowsFloor(file, selectionOf(QString()), order(), 100);
-    const double first = measure({}, [&] { main.SubReadItem(); });
+    const double first = measure({}, [&] { main.listPage()->SubReadItem(); });
     figure("first_rows", first, firstFloor);
     statements("first_rows_statements", QString(), trace.sql, firstFloor);
     // The counts are kept while the archive does not change: recounted after
@@ -329,8 +330,8 @@ int runAll(const QString &name)
     // answer. Their floor: the counting statement the window ran.
     const double counts = measure([&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); },
                                   [&] {
-                                      main.SubListTotalItems();
-                                      waitUntil([&] { return !main.listCountsWaiting(); });
+                                      main.listPage()->SubListTotalItems();
+                                      waitUntil([&] { return !main.listPage()->listCountsWaiting(); });
                                   });
     figure("counts_recounted", counts, shellMs(file, trace.sql));
 
@@ -351,8 +352,8 @@ int runAll(const QString &name)
             return false;
         }
     } ticks;
-    main.TimerUpdateSearch->installEventFilter(&ticks);
-    QObject::connect(main.TimerUpdateSearch, &ModeTimer::Action, &ticks, [&ticks] {
+    main.listPage()->TimerUpdateSearch->installEventFilter(&ticks);
+    QObject::connect(main.listPage()->TimerUpdateSearch, &ModeTimer::Action, &ticks, [&ticks] {
         if (ticks.since.isValid())
             ticks.longest = std::max(ticks.longest, ticks.since.nsecsElapsed() / 1e6);
         ticks.since.invalidate();
@@ -362,7 +363,7 @@ int runAll(const QString &name)
         double longest = 0;
         ticks.longest = 0;
         QElapsedTimer pass;
-        while (main.SearchOffset != 0) {
+        while (main.listPage()->SearchOffset != 0) {
             pass.start();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             longest = std::max(longest, pass.nsecsElapsed() / 1e6);
@@ -372,20 +373,20 @@ int runAll(const QString &name)
     };
     const double wholeFloor = rowsFloor(file, selectionOf(QString()), order(), 0);
     const double all = measure({}, [&] {
-        main.SubReadItem();
+        main.listPage()->SubReadItem();
         toEnd();
     });
     figure("whole_list", all, wholeFloor);
-    const int listed = main.KtListItems->ListCount();
+    const int listed = main.listPage()->KtListItems->ListCount();
     QSet<QString> ids;
     for (int i = 0; i < listed; ++i)
-        ids.insert(main.KtListItems->Cell(i, 20));
+        ids.insert(main.listPage()->KtListItems->Cell(i, 20));
     const double work = measure({}, [&] {
-        main.SubReadItem();
-        main.SubListWhole();
+        main.listPage()->SubReadItem();
+        main.listPage()->SubListWhole();
     });
     figure("whole_list_at_once", work, wholeFloor);
-    const int listedWhole = main.KtListItems->ListCount();
+    const int listedWhole = main.listPage()->KtListItems->ListCount();
 
     // After a write through the window's connection (a document's values
     // changed, as a save leaves them): the first rows back, then the whole
@@ -395,14 +396,14 @@ int runAll(const QString &name)
         main.db.execute(QStringLiteral("UPDATE Item SET Info=? WHERE ID=(SELECT MAX(ID) FROM Item)"),
                         {QStringLiteral("edited %1").arg(++edits)});
     };
-    const double afterFirst = measure(write, [&] { main.SubReadItem(); });
+    const double afterFirst = measure(write, [&] { main.listPage()->SubReadItem(); });
     figure("after_write_first_rows", afterFirst, firstFloor);
     const double afterAll = measure(write, [&] {
-        main.SubReadItem();
+        main.listPage()->SubReadItem();
         toEnd();
     });
     figure("after_write_whole_list", afterAll, wholeFloor);
-    main.TimerUpdateSearch->removeEventFilter(&ticks);
+    main.listPage()->TimerUpdateSearch->removeEventFilter(&ticks);
     figure("longest_slice_tick",
            longestTick.isEmpty() ? -1 : *std::max_element(longestTick.begin(), longestTick.end()));
     figure("longest_event_loop_pass",
@@ -428,50 +429,50 @@ int runAll(const QString &name)
     const QString sums = shellText(file, QStringLiteral("SELECT Currency, printf('%.2f', SUM(Amount)) FROM Item "
                                                         "WHERE Not ToDel AND Typ IN ('IN','RE') GROUP BY Currency"));
     QStringList ours;
-    for (auto it = main.CurrencyTotal.cbegin(); it != main.CurrencyTotal.cend(); ++it)
+    for (auto it = main.listPage()->CurrencyTotal.cbegin(); it != main.listPage()->CurrencyTotal.cend(); ++it)
         ours << it.key() + QLatin1Char('|') + QString::number(double(qRound64(it.value().units() / 100.0)) / 100.0, 'f', 2);
     check(QStringLiteral("CurrencyTotal %1 = shell SUM %2")
               .arg(ours.join(QStringLiteral(", ")), QString(sums).replace(QLatin1Char('\n'), QStringLiteral(", "))),
           ours.join(QLatin1Char('\n')) == sums, &wrong);
 
     // Totals of every row selected.
-    main.KtListItems->Items.SelectAll();
+    main.listPage()->KtListItems->Items.SelectAll();
     const double selectAll = measure({}, [&] { main.commands()->KtListItems_Change(); });
     figure("select_all_totals", selectAll,
            shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")}));
-    main.KtListItems->Items.DeselectAll();
+    main.listPage()->KtListItems->Items.DeselectAll();
 
     // Searches: the first rows after typing (on the reader when the
     // extracted texts are searched too), then their number checked against
     // the shell's once the list has loaded.
     auto search = [&](const char *key, const QString &text) {
         const double firstRows = rowsFloor(file, selectionOf(text), order(), 100);
-        const double ms = measure([&] { main.KtSearchField1->setText(QString()); }, [&] {
-            main.KtSearchField1->setText(text);
-            waitUntil([&] { return !main.listFirstRowsWaiting(); });
+        const double ms = measure([&] { main.listPage()->KtSearchField1->setText(QString()); }, [&] {
+            main.listPage()->KtSearchField1->setText(text);
+            waitUntil([&] { return !main.listPage()->listFirstRowsWaiting(); });
         });
         const QStringList stepSql = trace.sql;
         figure(key, ms, firstRows);
         if (main.state.SearchAll) {
             // Every row of the search, from the text set to the list whole.
-            const double rows = measure([&] { main.KtSearchField1->setText(QString()); }, [&] {
-                main.KtSearchField1->setText(text);
-                waitUntil([&] { return !main.listFirstRowsWaiting() && main.SearchOffset == 0; });
+            const double rows = measure([&] { main.listPage()->KtSearchField1->setText(QString()); }, [&] {
+                main.listPage()->KtSearchField1->setText(text);
+                waitUntil([&] { return !main.listPage()->listFirstRowsWaiting() && main.listPage()->SearchOffset == 0; });
             });
             figure((QByteArray(key) + "_rows").constData(), rows, rowsFloor(file, selectionOf(text), order(), 0));
         } else {
             statements((QByteArray(key) + "_statements").constData(), text, stepSql, firstRows);
         }
-        const auto sql = ListQuery::idsStatement(selectionOf(text), main.SubDefaultSort());
+        const auto sql = ListQuery::idsStatement(selectionOf(text), main.listPage()->SubDefaultSort());
         const QString count = sql ? shellText(file, QStringLiteral("SELECT COUNT(*) FROM (")
                                                         + BenchProcess::forShell(sql->text, sql->values)
                                                         + QLatin1Char(')'))
                                   : QString();
         check(QStringLiteral("%1: %2 rows listed (shell %3)")
                   .arg(QLatin1String(key))
-                  .arg(main.KtListItems->ListCount())
+                  .arg(main.listPage()->KtListItems->ListCount())
                   .arg(count),
-              count.toInt() == main.KtListItems->ListCount() && main.KtListItems->ListCount() > 0, &wrong);
+              count.toInt() == main.listPage()->KtListItems->ListCount() && main.listPage()->KtListItems->ListCount() > 0, &wrong);
     };
     search("search_facture", QStringLiteral("facture"));
     search("search_facture_chf", QStringLiteral("facture chf"));

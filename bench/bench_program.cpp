@@ -56,6 +56,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "prefs/WinPrefs.h"
@@ -333,7 +334,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
         stall.report = [](double from, double to) {
             std::fprintf(stderr, "%9.1f ms  event loop stalled %.1f ms from %.1f ms\n", to, to - from, from);
         };
-    window.setListTrace([&](const QString &sql, const QVariantList &values) {
+    window.listPage()->setListTrace([&](const QString &sql, const QVariantList &values) {
         if (tracing && !(startingUp && startRows && startRows->painted))
             traced << BenchProcess::forShell(sql, values);
         if (trace)
@@ -345,7 +346,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
         if (status.startsWith(QLatin1String("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive))
             checkAnswered = true;
     });
-    PaintWatch firstRows(window.KtListItems, [&] { return window.KtListItems->ListCount() > 0; });
+    PaintWatch firstRows(window.listPage()->KtListItems, [&] { return window.listPage()->KtListItems->ListCount() > 0; });
     firstRows.arm();
     const double armed = clock.nsecsElapsed() / 1e6;   // the paint watch's clock starts here
     startRows = &firstRows;
@@ -371,7 +372,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     auto settle = [&] {
         QElapsedTimer t;
         t.start();
-        while ((window.SearchOffset != 0 || window.listCountsWaiting()) && t.elapsed() < 120000)
+        while ((window.listPage()->SearchOffset != 0 || window.listPage()->listCountsWaiting()) && t.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // A few more turns: timers the load started.
         for (int i = 0; i < 20; ++i)
@@ -414,7 +415,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     out("startup_opened", opened, -1);
     out("startup_load_stall", -1, loadStall);
     out("startup_at_rest", atRest, restStall);
-    out("rows_listed", window.KtListItems->ListCount(), -1);
+    out("rows_listed", window.listPage()->KtListItems->ListCount(), -1);
     if (startupOnly)
         return 0;
 
@@ -424,15 +425,15 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     // their first rows come from the list's reader, so a key that is not
     // the last waits for nothing (the next key replaces its search); only
     // the window's gaps count.
-    QLineEdit *field = window.KtSearchField1->findChild<QLineEdit *>();
-    PaintWatch listPaint(window.KtListItems, [&] { return !window.listFirstRowsWaiting(); });
+    QLineEdit *field = window.listPage()->KtSearchField1->findChild<QLineEdit *>();
+    PaintWatch listPaint(window.listPage()->KtListItems, [&] { return !window.listPage()->listFirstRowsWaiting(); });
     auto typeWord = [&](const QString &word, bool searchAll, const char *prefix) {
         window.state.SearchAll = searchAll;
         double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1, bestRows = -1;
         QStringList wordSql;
         int textPasses = -1;
         for (int rep = 0; rep < Repeats && field; ++rep) {
-            window.KtSearchField1->setText(QString());
+            window.listPage()->KtSearchField1->setText(QString());
             settle();
             field->setFocus();
             double slowestKey = 0, lastKey = -1, stalled = 0;
@@ -457,7 +458,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
                 if (searchAll && last) {
                     QElapsedTimer whole;
                     whole.start();
-                    while ((window.listFirstRowsWaiting() || window.SearchOffset != 0) && whole.elapsed() < 120000)
+                    while ((window.listPage()->listFirstRowsWaiting() || window.listPage()->SearchOffset != 0) && whole.elapsed() < 120000)
                         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
                     const double ms = lastKey + whole.nsecsElapsed() / 1e6;
                     bestRows = bestRows < 0 ? ms : std::min(bestRows, ms);
@@ -490,8 +491,8 @@ int runSteps(int &argc, char **argv, bool startupOnly)
             keyStall = keyStall < 0 ? stalled : std::min(keyStall, stalled);
             wordLoadStall = wordLoadStall < 0 ? after : std::min(wordLoadStall, after);
         }
-        if (field && window.KtSearchField1->Text() != word)
-            std::fprintf(stderr, "the search field holds \"%s\"\n", qPrintable(window.KtSearchField1->Text()));
+        if (field && window.listPage()->KtSearchField1->Text() != word)
+            std::fprintf(stderr, "the search field holds \"%s\"\n", qPrintable(window.listPage()->KtSearchField1->Text()));
         const QByteArray p(prefix);
         out(p + "_last_key", bestWord, keyStall, shellMs(file, wordSql));
         out(p + "_slowest_key", bestKey, -1);
@@ -502,7 +503,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
         if (searchAll) {
             const auto statement = ListQuery::firstRowsStatement(
                 ListQuery::fromSourceRows(window.sourceList()->ListDBRows->sourceRows(), word, true),
-                ListQuery::orderBy(window.UserItemsSort, window.state.DefaultSort, window.state.InverseSortDirection), 100);
+                ListQuery::orderBy(window.listPage()->UserItemsSort, window.state.DefaultSort, window.state.InverseSortDirection), 100);
             const QString whole =
                 statement ? withoutLimit(BenchProcess::forShell(statement->text, statement->values)) : QString();
             if (whole.isEmpty())
@@ -512,8 +513,8 @@ int runSteps(int &argc, char **argv, bool startupOnly)
             out(p + "_text_passes", textPasses, -1);
         }
         out(p + "_load_stall", -1, wordLoadStall);
-        out(p + "_rows", window.KtListItems->ListCount(), -1);
-        window.KtSearchField1->setText(QString());
+        out(p + "_rows", window.listPage()->KtListItems->ListCount(), -1);
+        window.listPage()->KtSearchField1->setText(QString());
         settle();
     };
     typeWord(Word, false, "search");

@@ -29,6 +29,7 @@
 #include "mainwindow/ListCounts.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "sourcelist/SourceListPart.h"
@@ -125,7 +126,7 @@ int runAll(const QString &name)
     main.databases()->SubDBOpen(name);
     if (!main.db.isOpen())
         return 1;
-    while (main.listCountsWaiting())
+    while (main.listPage()->listCountsWaiting())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double opened = t.nsecsElapsed() / 1e6;
     SourceListModel &rows = *main.sourceList()->ListDBRows;
@@ -150,14 +151,14 @@ int runAll(const QString &name)
     QStringList counts;
     bool recording = false;
     bool wrong = false;
-    main.setListTrace([&](const QString &sql, const QVariantList &values) {
+    main.listPage()->setListTrace([&](const QString &sql, const QVariantList &values) {
         if (recording && !sql.contains(QLatin1String(" LIMIT ")))
             counts << BenchProcess::forShell(sql, values);
     });
     // On a large archive the reader counts: an action ends when its counts
     // have come (the statements' trace comes with them).
     auto countsCome = [&] {
-        while (main.listCountsWaiting())
+        while (main.listPage()->listCountsWaiting())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     };
     // One measured action, runs times after a warm-up, up to the counts it
@@ -217,7 +218,7 @@ int runAll(const QString &name)
     line("every folder opened", all, 0);
     std::printf("%-40s %9d rows\n", "  rows then", rows.ListCount());
 
-    const double recount = measure(changed, [&] { main.SubListTotalItems(); });
+    const double recount = measure(changed, [&] { main.listPage()->SubListTotalItems(); });
     // The floor: every row's own COUNT query (a hundred to a statement, as
     // one pass each), values written in, tags as a delimited instr().
     QStringList perRow;
@@ -299,7 +300,7 @@ int runAll(const QString &name)
             [&] {
                 main.sourceList()->ListDB_SetExpanded(largest, false);
                 changed();
-                main.SubListTotalItems();
+                main.listPage()->SubListTotalItems();
             },
             [&] { main.sourceList()->ListDB_SetExpanded(largest, true); }, 3);
         std::printf("%-40s %9.1f ms   (%s: %d sub-folders read and counted)\n", "largest opening", open,

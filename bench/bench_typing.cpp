@@ -28,6 +28,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "textindex/CompanyFill.h"
@@ -114,9 +115,9 @@ KeyTimes timeKey(Main &main, ListReader::Channel channel, const std::function<vo
     clock.start();
     press();
     t.window = clock.nsecsElapsed() / 1e6;
-    t.behind = main.listReadWaiting(channel);
+    t.behind = main.listPage()->listReadWaiting(channel);
     double longest = 0;
-    while (main.listReadWaiting(channel)) {
+    while (main.listPage()->listReadWaiting(channel)) {
         QElapsedTimer pass;
         pass.start();
         QCoreApplication::processEvents();
@@ -161,7 +162,7 @@ int run(const QString &name)
             const QWidget *focus = QApplication::focusWidget();
             return focus && (focus == control || control->isAncestorOf(focus));
         });
-        while (main.listReadWaiting(ListReader::Suggestions))
+        while (main.listPage()->listReadWaiting(ListReader::Suggestions))
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         if (!focused || main.state.FieldType != field) {
@@ -213,7 +214,7 @@ int run(const QString &name)
         main.entryForm()->FieldCompany->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(main.entryForm()->FieldCompany, QString::fromUtf8(t.typed));
         const bool offered = QTest::qWaitFor([&] {
-            return !main.listReadWaiting(ListReader::Suggestions) && !popup->isHidden();
+            return !main.listPage()->listReadWaiting(ListReader::Suggestions) && !popup->isHidden();
         });
         int row = -1;
         for (int r = 0; offered && r < popup->ListCount(); ++r)

@@ -26,6 +26,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -195,9 +196,9 @@ int programRun(int &argc, char **argv, const QString &pdf)
     window.move(20, 20);
     window.show();
     // The list shows its rows: a person opens the first document at once.
-    if (!QTest::qWaitFor([&] { return window.KtListItems->ListCount() > 0 && !window.TimerOpen->isActive(); }, LimitMs))
+    if (!QTest::qWaitFor([&] { return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive(); }, LimitMs))
         return 1;
-    window.KtListItems->ListIndex(0);
+    window.listPage()->KtListItems->ListIndex(0);
     QElapsedTimer clock;
     double loadEnded = -1;
     QObject::connect(window.viewer()->HTMLScan, &WebView::LoadingChanged, window.viewer()->HTMLScan, [&](bool loading) {

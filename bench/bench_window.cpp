@@ -15,6 +15,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "sourcelist/SourceListPart.h"
@@ -114,9 +115,9 @@ int main(int argc, char *argv[])
         all.cells[SourceRow::FilterMark] = QStringLiteral("1");
         all.setCondition({QStringLiteral("Not ToDel"), {}});
         window.sourceList()->ListDBRows->appendRow(all);
-        window.SubReadItem();
+        window.listPage()->SubReadItem();
     });
-    FirstRows first(window.KtListItems, clock);
+    FirstRows first(window.listPage()->KtListItems, clock);
     window.Event_Open();
     const qint64 opened = clock.elapsed();
     // The offscreen screen is smaller than the window's minimum, so the
@@ -137,9 +138,9 @@ int main(int argc, char *argv[])
     // Let the list load wholly, so that both measures see the same rows.
     QElapsedTimer settle;
     settle.start();
-    while (window.SearchOffset != 0 && settle.elapsed() < 120000)
+    while (window.listPage()->SearchOffset != 0 && settle.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    std::printf("list loaded: %d rows\n\n", window.KtListItems->ListCount());
+    std::printf("list loaded: %d rows\n\n", window.listPage()->KtListItems->ListCount());
 
     constexpr int Steps = 201;
     QList<double> resize, listPaint;
@@ -161,7 +162,7 @@ int main(int argc, char *argv[])
         repainted += first.paints != paintsBefore;
 
         step.start();
-        window.KtListItems->repaint();
+        window.listPage()->KtListItems->repaint();
         listPaint << step.nsecsElapsed() / 1e6;
     }
     // Where a step's time goes: the layout pass alone, the window's repaint

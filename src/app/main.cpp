@@ -4,6 +4,7 @@
 #include "databases/KtUpdateDB.h"
 #include "databases/WinDBpathError.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
@@ -97,11 +98,11 @@ protected:
             else if (qobject_cast<KtUpdateDB *>(watched))
                 m_panelPaintSeen = true;
         }
-        const KtListBox *list = m_window->KtListItems;
+        const KtListBox *list = m_window->listPage()->KtListItems;
         if (!m_firstRows && event->type() == QEvent::Paint && list->ListCount() > 0
             && (watched == list || list->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
             m_firstRows = true;
-            write("first_rows %lld %d\n", monotonicNs(), m_window->KtListItems->ListCount());
+            write("first_rows %lld %d\n", monotonicNs(), m_window->listPage()->KtListItems->ListCount());
         }
         return false;
     }
@@ -116,7 +117,7 @@ private:
     bool atRest() const
     {
         const WebView *web = m_window->viewer()->HTMLScan;
-        return m_window->SearchOffset == 0 && !m_window->listCountsWaiting() && web && web->hasPage()
+        return m_window->listPage()->SearchOffset == 0 && !m_window->listPage()->listCountsWaiting() && web && web->hasPage()
                && !web->isLoading() && web->loadedBase().fileName() == QLatin1String("getplugins.html");
     }
     template <typename... Args>

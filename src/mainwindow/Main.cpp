@@ -6,6 +6,7 @@
 #include "app/MainWindowLink.h"
 #include "commands/CommandsPart.h"
 #include "filing/EntryFormPart.h"
+#include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "texts/SharedTexts.h"
 #include "texts/MainMenu.h"
@@ -38,7 +39,10 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     makeParts();
     Layout();
     CreateControls();
-    SubListOpen();   // the document list's state (mainwindow/MainList.cpp)
+    // The document list follows the open archive and reloads when asked.
+    connect(this, &Main::documentsReloadRequested, m_listPage, qOverload<>(&ListPagePart::SubReadItem));
+    connect(this, &Main::databaseOpened, m_listPage, &ListPagePart::archiveOpened);
+    connect(this, &Main::databaseClosed, m_listPage, &ListPagePart::archiveClosed);
     m_commands->SubCommandsOpen(); // the commands on documents (commands/CommandsPart.cpp)
 
     // The shared services (message dialogs, floating windows, documents
@@ -90,10 +94,10 @@ void Main::makeParts()
 {
     OutputPart::Links output;
     output.window = this;
-    output.documentList = [this]() { return KtListItems; };
-    output.readWholeList = [this]() { SubListWhole(); };
+    output.documentList = [this]() { return m_listPage->KtListItems; };
+    output.readWholeList = [this]() { m_listPage->SubListWhole(); };
     output.sourceList = [this]() { return m_sourceList->ListDBRows; };
-    output.searchText = [this]() { return KtSearchField1 ? KtSearchField1->Text() : QString(); };
+    output.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
     output.folderText = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
     output.hideMe = [this](bool show) { SubHideMe(show); };
     output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
@@ -110,17 +114,17 @@ void Main::makeParts()
     SourceListPart::Links sources;
     sources.window = this;
     sources.storeUi = [this]() { return m_databases->storeUi(); };
-    sources.documentList = [this]() { return KtListItems; };
-    sources.readDocuments = [this]() { SubReadItem(); };
-    sources.countDocuments = [this]() { SubListTotalItems(); };
+    sources.documentList = [this]() { return m_listPage->KtListItems; };
+    sources.readDocuments = [this]() { m_listPage->SubReadItem(); };
+    sources.countDocuments = [this]() { m_listPage->SubListTotalItems(); };
     sources.page = [this]() { return MainPage->currentIndex(); };
     sources.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     sources.readPreview = [this]() { m_viewer->SubReadPreview(); };
     sources.refreshBookPopup = [this]() { m_entryForm->SubPopupType(); };
     sources.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     sources.clearSearch = [this]() {
-        if (KtSearchField1)
-            KtSearchField1->setText(QString());
+        if (m_listPage->KtSearchField1)
+            m_listPage->KtSearchField1->setText(QString());
     };
     sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { m_entryForm->SubFillEntryForm(fill); };
     sources.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
@@ -150,6 +154,7 @@ void Main::makeParts()
 
     makeEntryFormPart();
     makeToolbarPart();
+    makeListPagePart();
     makeTextIndexPart();
 }
 
@@ -171,12 +176,12 @@ void Main::SubShowCaptions()
     // end and contracts; the amount right-aligned.
     const QStringList headings = {QStringLiteral(" "), Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2,
                                   Languages::Cons_Amount(), Languages::Cons_WarrantyEnd(), Languages::Cons_Contracts()};
-    KtListItems->ColumnCount(int(headings.size()));
+    m_listPage->KtListItems->ColumnCount(int(headings.size()));
     for (int c = 0; c < headings.size(); ++c)
-        KtListItems->SetHeading(c, headings[c]);
-    KtListItems->ColumnAlignment(6, 3);
-    KtListItems->NewWidth = true;
-    KtListItems->update();
+        m_listPage->KtListItems->SetHeading(c, headings[c]);
+    m_listPage->KtListItems->ColumnAlignment(6, 3);
+    m_listPage->KtListItems->NewWidth = true;
+    m_listPage->KtListItems->update();
     m_entryForm->LabelCompany->setValue(Var_Company);
     m_entryForm->LabelReference->setValue(Var_Reference);
     m_entryForm->LabelCategory->setValue(Var_Category);

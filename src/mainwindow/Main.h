@@ -103,6 +103,7 @@ class PageListPart;
 class TextIndexPart;
 class DocViewPart;
 class ToolbarPart;
+class ListPagePart;
 struct SqlFilter;
 namespace SourceTargets {
 struct EntryFill;
@@ -135,6 +136,7 @@ public:
     TextIndexPart *textIndex() const { return m_textIndex; }
     DocViewPart *docView() const { return m_docView; }
     ToolbarPart *toolbar() const { return m_toolbar; }
+    ListPagePart *listPage() const { return m_listPage; }
     // The page list's rows and no-file switch, and its calls that the
     // window's folders below the page list's make (answered by its part,
     // src/mainwindow/WirePageList.cpp).
@@ -198,36 +200,6 @@ public:
     // Places every control for the window size, the toolbar mode and the page.
     void SubResize();
 
-    // The list page, the left column, the search field and the bottom bar:
-    // the document list (the source list's ListDB is its part's), the
-    // separator and its grip, the page arrows and counter of the preview,
-    // the status text with the currency icon and its bubble, and the two
-    // size sliders (the preview pane is the viewer's).
-    KtListBox *KtListItems = nullptr;
-    QLabel *LabelSearch = nullptr;
-    QLabel *TextPage = nullptr;
-    QLabel *LabelInfo = nullptr;
-    Splitter *Splitter1 = nullptr;
-    ModeTimer *TimerUpdateSearch = nullptr;     // 5 ms: the next slice of the list
-    MenuButton *BouttonPrevious = nullptr;
-    MenuButton *BouttonNext = nullptr;
-    VSplit *SepListV = nullptr;
-    KtSearchField *KtSearchField1 = nullptr;
-    ControlCanvas *PopupCurrencyInfo = nullptr;
-    KtSlider *SliderSizeM2 = nullptr;           // tile size of the grid view
-    KtSlider *SliderSizeM1 = nullptr;           // row height of the table view
-    KtInfoList *KtInfoList1 = nullptr;          // the currency totals bubble
-    void Splitter1_Open(Splitter *grip);
-    void Splitter1_Moved(Splitter *grip);
-    void Splitter1_Finisch(Splitter *grip);
-    void SepListV_Moved(VSplit *separator);
-    void SepListV_Open(VSplit *separator);
-    void SepListV_Finisch(VSplit *separator);
-    void SliderSizeM2_ValueChanged(KtSlider *slider, qint64 value);
-    void SliderSizeM2_Open(KtSlider *slider);
-    void SliderSizeM2_ActiveColor(KtSlider *slider, QColor &colour);
-    void SliderSizeM1_ValueChanged(KtSlider *slider, qint64 value);
-    void SliderSizeM1_ActiveColor(KtSlider *slider, QColor &colour);
 
 
     // Timers, the index rebuild thread and the cover (the floating controls
@@ -281,9 +253,6 @@ public:
     // memo (mainwindow/MainSplitters.cpp).
     void SubWinReadFrame();
     void SubResizeToMemo();
-    // Puts the separator at a stored position (held where it leaves both
-    // the left column and the page area) and its grip 6 to its left.
-    void SubSetSeparator(int left);
 
     // ---- document database (the databases part's; src/databases/DatabasesPart.h)
     Database &db = state.db;        // the open archive; closed while none is open
@@ -299,90 +268,9 @@ public:
     Q_SIGNAL void hiddenColumnsChanged();
     Q_SIGNAL void documentsReloadRequested();
 
-    // ---- mainwindow/MainList*.cpp (document list query, search and totals)
-    // The list's controls are the window's (the list page and the status
-    // bar); the source list's rows are the source list part's ListDBRows.
-    // SubListOpen makes the list's state.
-    void SubListOpen();
-
-    ListSort UserItemsSort;                     // a column header's order; empty: the default order
-    CurrencyTotals CurrencyTotal;               // totals of the listed documents of counting books
-    CurrencyTotals CurrencySel;                 // totals of the selected documents
-    QString myItemIndex;                        // ID of the current row before a reload
-    QSet<QString> myItemSelected;               // IDs of the selected rows, when several were
-    int SearchOffset = 0;                       // position of the next slice; 0 once loaded
-    bool duplicateData = false;                 // the list shows possible duplicates
-
-    // Reloads the list from the source list, the search words and the sort;
-    // with a condition, lists the first 100 documents it selects instead.
-    void SubReadItem();
-    void SubReadItem(const SqlFilter &condition);
-    void TimerUpdateSearch_Action();
-    QString SubDefaultSort() const;
-    void SubCurrencyTotal();
-    void SubListTotalItems();
-    void KtSearchField1_Search();
-    void KtSearchField1_Delete();
-    void KtSearchField1_Menu();
-    void PopupCurrencyInfo_MouseEnter();
-    void PopupCurrencyInfo_MouseExit();
-    void PopupCurrencyInfo_Paint(QPainter &g);
     // Shows a pop-up menu at a screen position and returns the chosen entry
     // (none when dismissed). Unset: QMenu::exec. Tests choose by script.
     std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
-    // Sees the statements of the list and of the counts (text and values)
-    // before they run.
-    void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
-    // From how many documents (the highest ID) the IDs of a whole list and
-    // the source list's counts are read on the list's reader thread.
-    void setListBackgroundFrom(qint64 documents);
-    // The reader counts the source list: its counts come by a queued call.
-    bool listCountsWaiting() const;
-    // The reader reads the list's first rows (a search of the extracted
-    // texts of a large archive): they come by a queued call.
-    bool listFirstRowsWaiting() const;
-    // About how long (ms) a tick of the slice timer reads rows; 0: every
-    // tick reads 1,500 rows, however long that takes.
-    void setListSliceTime(int ms);
-    // The first rows of a load are listed: their lengths, the slices
-    // started, the rows shown.
-    void listFirstShown(bool restored);
-    // On a large archive (see setListBackgroundFrom) runs work on the list's
-    // reader thread, on the channel (ListReader::Channel) with a read-only
-    // connection of its own, then done(ok) here unless replaced or
-    // cancelled meanwhile; false (nothing run) on a small archive.
-    bool listReadBehind(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done);
-    void listReadCancel(int channel);
-    // Work given on the channel whose done call has not come yet.
-    bool listReadWaiting(int channel) const;
-    // Runs a write on the archive. On a large archive (as the list reads
-    // behind) it runs on a thread of its own through a connection of its
-    // own, while the window goes on painting under the list's busy sign and
-    // user input waits for its end; the list reads nothing meanwhile (its
-    // slices pause). Otherwise, and while the window's connection holds a
-    // transaction, it runs here on the window's connection. Returns the
-    // error codes of the connection it ran on, read after the work.
-    struct WriteCodes
-    {
-        int error = 0;
-        int system = 0;
-    };
-    WriteCodes writeAside(const std::function<void(Database &db)> &work);
-    // A write runs aside (writeAside) and has not ended.
-    bool writingAside() const { return m_writingAside; }
-    // The list still reads: the rest of its rows still comes, or work given
-    // to its reader has not come back.
-    bool listReading() const;
-    // The archive is large enough for the list to read it behind the window.
-    bool listLarge();
-    // Reads the rest of the list now, in place (a listing of every row).
-    void SubListWhole();
-    // The totals of the selected rows, by currency, into CurrencySel.
-    void SubCurrencySel();
-
-    // ---- commands/ (the commands part answers; the tags read it here)
-    // The IDs of the documents selected in the document list, in list order.
-    QList<qint64> SubSelectedIDs() const;
 
     bool &QuitAtStartUp = state.QuitAtStartUp; // Quit chosen in the missing-folder dialog
 
@@ -434,6 +322,7 @@ private:
     EntryFormPart *m_entryForm = nullptr;
     DocViewPart *m_docView = nullptr;
     ToolbarPart *m_toolbar = nullptr;
+    ListPagePart *m_listPage = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
@@ -456,6 +345,7 @@ private:
     void makeTextIndexPart();
     void makeDocViewPart();
     void makeToolbarPart();
+    void makeListPagePart();
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();
@@ -475,9 +365,4 @@ private:
     QWidget *designParent(const QString &parentName, int page) const;
     void designTabOrder();
     void designOpen();
-    // mainwindow/MainList*.cpp
-    struct ListState;
-    std::shared_ptr<ListState> m_list;   // made by SubListOpen
-    bool m_writingAside = false;
-    void listReport(const QString &message);
 };

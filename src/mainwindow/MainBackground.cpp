@@ -5,6 +5,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtModuleServices.h"
@@ -85,7 +87,7 @@ void Main::SubBackgroundOpen()
 
 void Main::Event_Paint(QPainter &g, int width)
 {
-    const int band = SepListV->y();
+    const int band = m_listPage->SepListV->y();
     // The band, in the header colours, or before the newer look the band
     // picture while in front and a flat grey behind.
     const QRect area(0, 0, width, band);
@@ -101,7 +103,7 @@ void Main::Event_Paint(QPainter &g, int width)
     // The last row of the band and the first row of the bottom bar.
     g.setPen(KtColor::KtpanelFrameColor());
     g.drawLine(0, band - 1, width, band - 1);
-    const int bottom = SepListV->y() + SepListV->height();
+    const int bottom = m_listPage->SepListV->y() + m_listPage->SepListV->height();
     g.drawLine(0, bottom, width, bottom);
 }
 
@@ -109,7 +111,7 @@ void Main::Event_MouseMove(int x, int y)
 {
     Q_UNUSED(x);
     // Over a toolbar button or the search field the window does not move.
-    MoveByBackground(KtModule::enableMove && y < SepListV->y());
+    MoveByBackground(KtModule::enableMove && y < m_listPage->SepListV->y());
 }
 
 // A press on the background: a context click in the band offers the

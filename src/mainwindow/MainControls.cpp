@@ -5,6 +5,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "mainwindow/MainDesign.h"
 #include "texts/MainMenu.h"
 
@@ -246,8 +248,8 @@ void Main::designOpen()
 {
     // The open events of the controls whose kind raises one once the window
     // is built (the controls of their own class open by themselves).
-    Splitter1_Open(Splitter1);
-    SepListV_Open(SepListV);
+    m_listPage->Splitter1_Open(m_listPage->Splitter1);
+    m_listPage->SepListV_Open(m_listPage->SepListV);
     for (const QString &name : std::as_const(m_controlNames)) {
         QObject *made = m_controls.value(name);
         if (made->inherits("PopupMenu") || made->inherits("ListBox") || made->inherits("WebView"))

@@ -5,6 +5,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "commands/CommandsPart.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
@@ -51,7 +53,7 @@ Main::Makers Main::listPageMakers()
     };
     return {
         {QStringLiteral("KtListItems"), [this]() {
-             KtListBox *l = KtListItems = designed(new KtListBox);
+             KtListBox *l = m_listPage->KtListItems = designed(new KtListBox);
              l->DisplayMode = KtListBox::ViewModeList;
              l->ShowScroll = true;
              l->SortedColumn = 0;
@@ -126,26 +128,26 @@ Main::Makers Main::listPageMakers()
                      [p, l](const QMimeData *data, int action) { p->ListDB_DragExit(l, data, action); });
              connect(l, &ListBox::MouseDrag, p, [p, l](int x, int y) { p->ListDB_MouseDrag(l, x, y); });
          }},
-        {QStringLiteral("LabelSearch"), [=, this]() { smallLabel(LabelSearch, Languages::Cons_Search(), Qt::AlignHCenter); }},
-        {QStringLiteral("TextPage"), [=, this]() { smallLabel(TextPage, Languages::Cons_Page(), Qt::AlignLeft); }},
-        {QStringLiteral("LabelInfo"), [=, this]() { smallLabel(LabelInfo, QString(), Qt::AlignHCenter); }},
+        {QStringLiteral("LabelSearch"), [=, this]() { smallLabel(m_listPage->LabelSearch, Languages::Cons_Search(), Qt::AlignHCenter); }},
+        {QStringLiteral("TextPage"), [=, this]() { smallLabel(m_listPage->TextPage, Languages::Cons_Page(), Qt::AlignLeft); }},
+        {QStringLiteral("LabelInfo"), [=, this]() { smallLabel(m_listPage->LabelInfo, QString(), Qt::AlignHCenter); }},
         {QStringLiteral("Splitter1"), [this]() {
-             Splitter *s = Splitter1 = designed(new Splitter);
+             Splitter *s = m_listPage->Splitter1 = designed(new Splitter);
              s->setPosMin(0);
              s->setPosMax(0);
              s->setFocusPolicy(Qt::NoFocus);
-             connect(s, &SplitterBase::Moved, this, [this, s]() { Splitter1_Moved(s); });
-             connect(s, &SplitterBase::Finisch, this, [this, s]() { Splitter1_Finisch(s); });
+             connect(s, &SplitterBase::Moved, this, [this, s]() { m_listPage->Splitter1_Moved(s); });
+             connect(s, &SplitterBase::Finisch, this, [this, s]() { m_listPage->Splitter1_Finisch(s); });
          }},
         {QStringLiteral("TimerUpdateSearch"), [this]() {
-             TimerUpdateSearch = designed(new ModeTimer(5, ModeTimer::Off, this));
-             connect(TimerUpdateSearch, &ModeTimer::Action, this, [this]() { TimerUpdateSearch_Action(); });
+             m_listPage->TimerUpdateSearch = designed(new ModeTimer(5, ModeTimer::Off, this));
+             connect(m_listPage->TimerUpdateSearch, &ModeTimer::Action, this, [this]() { m_listPage->TimerUpdateSearch_Action(); });
          }},
         {QStringLiteral("BouttonPrevious"), [=, this]() {
-             pageArrow(BouttonPrevious, Pictures::PicButLeft(), &ViewerPart::BouttonPrevious_Action);
+             pageArrow(m_listPage->BouttonPrevious, Pictures::PicButLeft(), &ViewerPart::BouttonPrevious_Action);
          }},
         {QStringLiteral("BouttonNext"), [=, this]() {
-             pageArrow(BouttonNext, Pictures::PicButRight(), &ViewerPart::BouttonNext_Action);
+             pageArrow(m_listPage->BouttonNext, Pictures::PicButRight(), &ViewerPart::BouttonNext_Action);
          }},
         {QStringLiteral("KtPreview1"), [this]() {
              KtPreview *pane = m_viewer->makeKtPreview1();
@@ -153,47 +155,47 @@ Main::Makers Main::listPageMakers()
              output()->previewPicture = [pane]() { return pane->picture(); };
          }},
         {QStringLiteral("SepListV"), [this]() {
-             VSplit *s = SepListV = designed(new VSplit);
+             VSplit *s = m_listPage->SepListV = designed(new VSplit);
              s->setPosMin(0);
              s->setPosMax(0);
-             connect(s, &SplitterBase::Moved, this, [this, s]() { SepListV_Moved(s); });
-             connect(s, &SplitterBase::Finisch, this, [this, s]() { SepListV_Finisch(s); });
+             connect(s, &SplitterBase::Moved, this, [this, s]() { m_listPage->SepListV_Moved(s); });
+             connect(s, &SplitterBase::Finisch, this, [this, s]() { m_listPage->SepListV_Finisch(s); });
          }},
         {QStringLiteral("KtSearchField1"), [this]() {
-             KtSearchField *f = KtSearchField1 = designed(new KtSearchField);
+             KtSearchField *f = m_listPage->KtSearchField1 = designed(new KtSearchField);
              f->setUseMenu(true);
              f->setUseSearchPlus(false);
-             connect(f, &KtSearchField::Search, this, [this]() { KtSearchField1_Search(); });
-             connect(f, &KtSearchField::Menu, this, [this]() { KtSearchField1_Menu(); });
-             connect(f, &KtSearchField::Delete, this, [this]() { KtSearchField1_Delete(); });
+             connect(f, &KtSearchField::Search, this, [this]() { m_listPage->KtSearchField1_Search(); });
+             connect(f, &KtSearchField::Menu, this, [this]() { m_listPage->KtSearchField1_Menu(); });
+             connect(f, &KtSearchField::Delete, this, [this]() { m_listPage->KtSearchField1_Delete(); });
          }},
         {QStringLiteral("PopupCurrencyInfo"), [this]() {
-             ControlCanvas *c = PopupCurrencyInfo = designed(new ControlCanvas);
-             c->onEnter = [this]() { PopupCurrencyInfo_MouseEnter(); };
-             c->onLeave = [this]() { PopupCurrencyInfo_MouseExit(); };
-             c->onPaint = [this](QPainter &g) { PopupCurrencyInfo_Paint(g); };
+             ControlCanvas *c = m_listPage->PopupCurrencyInfo = designed(new ControlCanvas);
+             c->onEnter = [this]() { m_listPage->PopupCurrencyInfo_MouseEnter(); };
+             c->onLeave = [this]() { m_listPage->PopupCurrencyInfo_MouseExit(); };
+             c->onPaint = [this](QPainter &g) { m_listPage->PopupCurrencyInfo_Paint(g); };
          }},
         {QStringLiteral("SliderSizeM2"), [this]() {
              // Made with its design; it opens as it is made, which moves it
              // onto the place of SliderSizeM1.
              new KtSlider({QSize(128, 18), 212, 536, 256}, nullptr, [this](KtSlider &s) {
-                 SliderSizeM2 = designed(&s);
+                 m_listPage->SliderSizeM2 = designed(&s);
                  s.setFocusPolicy(Qt::NoFocus);
-                 connect(&s, &KtSlider::ValueChanged, this, [this, &s](qint64 value) { SliderSizeM2_ValueChanged(&s, value); });
-                 connect(&s, &KtSlider::Open, this, [this, &s]() { SliderSizeM2_Open(&s); });
-                 s.ActiveColor = [this, &s](QColor &colour) { SliderSizeM2_ActiveColor(&s, colour); };
+                 connect(&s, &KtSlider::ValueChanged, this, [this, &s](qint64 value) { m_listPage->SliderSizeM2_ValueChanged(&s, value); });
+                 connect(&s, &KtSlider::Open, this, [this, &s]() { m_listPage->SliderSizeM2_Open(&s); });
+                 s.ActiveColor = [this, &s](QColor &colour) { m_listPage->SliderSizeM2_ActiveColor(&s, colour); };
              });
          }},
         {QStringLiteral("SliderSizeM1"), [this]() {
              new KtSlider({QSize(128, 18), 128, 512, 128}, nullptr, [this](KtSlider &s) {
-                 SliderSizeM1 = designed(&s);
+                 m_listPage->SliderSizeM1 = designed(&s);
                  s.setFocusPolicy(Qt::NoFocus);
-                 connect(&s, &KtSlider::ValueChanged, this, [this, &s](qint64 value) { SliderSizeM1_ValueChanged(&s, value); });
-                 s.ActiveColor = [this, &s](QColor &colour) { SliderSizeM1_ActiveColor(&s, colour); };
+                 connect(&s, &KtSlider::ValueChanged, this, [this, &s](qint64 value) { m_listPage->SliderSizeM1_ValueChanged(&s, value); });
+                 s.ActiveColor = [this, &s](QColor &colour) { m_listPage->SliderSizeM1_ActiveColor(&s, colour); };
              });
          }},
         {QStringLiteral("KtInfoList1"), [this]() {
-             KtInfoList *bubble = KtInfoList1 = designed(new KtInfoList);
+             KtInfoList *bubble = m_listPage->KtInfoList1 = designed(new KtInfoList);
              bubble->arrowPos = 0;
              bubble->myInfo.clear();
              bubble->myTitle.clear();

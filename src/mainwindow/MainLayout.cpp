@@ -4,6 +4,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "controls/ControlCanvas.h"
 #include "controls/ListBox.h"
 #include "filing/EntryFormPart.h"
@@ -34,7 +36,7 @@ void Main::SubResize()
     MoveByBackground(false);
     QWidget *content = centralWidget();
     // Nothing to place while the window is still being built.
-    if (!content || !MainPage || !sourceList()->ListDB || !m_entryForm->ScrollAdd || !m_entryForm->RoundRectangleSave || !m_docView->CanvasBottomView || !LabelInfo)
+    if (!content || !MainPage || !sourceList()->ListDB || !m_entryForm->ScrollAdd || !m_entryForm->RoundRectangleSave || !m_docView->CanvasBottomView || !m_listPage->LabelInfo)
         return;
     auto widget = [this](const char *name) { return control<QWidget>(QString::fromLatin1(name)); };
     QWidget *preview = widget("KtPreview1");
@@ -56,11 +58,11 @@ void Main::SubResize()
     in.previewAuto = state.KtPreview1_isAutoResizing;
     in.previewHeight = preview ? preview->height() : state.KtPreview1_Height;
     in.splitterLeft = splitter ? splitter->x() : 0;
-    in.textPageLeft = TextPage->x();
+    in.textPageLeft = m_listPage->TextPage->x();
     in.searchLeft = widget("KtSearchField1") ? widget("KtSearchField1")->x() : in.W - 260;
     in.shareWidth = share ? share->width() : 41;
     in.pLeftWidth = pLeft ? pLeft->width() : 32;
-    in.statusTextWidth = StatusMeasure::textWidth(LabelInfo->text());
+    in.statusTextWidth = StatusMeasure::textWidth(m_listPage->LabelInfo->text());
     in.totalPage = viewer()->TotalPage;
     in.viewHeader = m_docView->CanvasFondView->geometry();
     in.viewBottom = m_docView->CanvasBottomView->geometry();
@@ -87,15 +89,15 @@ void Main::SubResize()
     if (QWidget *listPage = MainPage->widget(0))
         if (QWidget *list = widget("KtListItems"); list && list->parentWidget() == listPage)
             list->setGeometry(QRect(QPoint(0, 0), o.page.size()));
-    TextPage->resize(std::max(0, o.textPageWidth), TextPage->height());
+    m_listPage->TextPage->resize(std::max(0, o.textPageWidth), m_listPage->TextPage->height());
 
     // Toolbar groups.
     for (const auto &c : o.toolbar)
         placeLeft(content, control<QWidget>(c.first), c.second.left(), c.second.width());
 
     // Status line centred under the page area.
-    placeLeft(content, LabelInfo, o.statusLeft, o.statusWidth);
-    placeLeft(content, PopupCurrencyInfo, o.currencyLeft, -1);
+    placeLeft(content, m_listPage->LabelInfo, o.statusLeft, o.statusWidth);
+    placeLeft(content, m_listPage->PopupCurrencyInfo, o.currencyLeft, -1);
 
     // The view page's arrows sit in its bottom band.
     const int bandLeft = in.viewBottom.left();

@@ -4,6 +4,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "textindex/TextIndexPart.h"
 #include "app/App.h"
 #include "app/KtColor.h"
@@ -63,10 +65,10 @@ void Main::Event_Open()
     sourceList()->Var_Option.clear();
     sourceList()->Var_Total.clear();
     m_tags->Var_Tags.clear();
-    CurrencyTotal.clear();
-    CurrencySel.clear();
+    m_listPage->CurrencyTotal.clear();
+    m_listPage->CurrencySel.clear();
     const QString noPage = Languages::Cons_Page() + QStringLiteral(" 0/0");
-    TextPage->setText(noPage);
+    m_listPage->TextPage->setText(noPage);
     m_docView->TextPageView->setText(noPage);
     state.DocType = QStringLiteral("IN");
     // Files and text may be dropped on the window.
@@ -93,8 +95,8 @@ void Main::TimerOpen_Action()
     KtModule::AppActive = true;
     SubResize();
     // The list takes its own view mode again, after the layout.
-    KtListItems->ViewMode(KtListItems->DisplayMode);
-    KtListItems->setFocus();
+    m_listPage->KtListItems->ViewMode(m_listPage->KtListItems->DisplayMode);
+    m_listPage->KtListItems->setFocus();
     m_toolbar->ButtonDBOption->setEnabled(true);
     // Documents handed over while the program was starting join one entry;
     // from now on they go straight to the entry form.
@@ -103,7 +105,7 @@ void Main::TimerOpen_Action()
                           m_toolbar->ButtonViewGrid})
         b->update();
     KtModule::AppStarted = true;
-    KtSearchField1->setFocus();
+    m_listPage->KtSearchField1->setFocus();
     TimerOpen->setRunMode(ModeTimer::Off);
     m_textIndex->TimerStartIndex->setRunMode(ModeTimer::Single);
     // Whether the web view can show PDF files; asked once the first rows
@@ -115,7 +117,7 @@ void Main::SubCheckAcrobatReaderAtRest()
 {
     if (Closed)
         return;
-    if (SearchOffset != 0 || listCountsWaiting()) {
+    if (m_listPage->SearchOffset != 0 || m_listPage->listCountsWaiting()) {
         QTimer::singleShot(50, this, &Main::SubCheckAcrobatReaderAtRest);
         return;
     }

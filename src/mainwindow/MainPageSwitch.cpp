@@ -4,6 +4,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
@@ -48,12 +50,12 @@ void Main::MainPage_Change(QStackedWidget *panel)
 
     PageSwitch::Inputs in;
     in.page = panel->currentIndex();
-    in.displayMode = KtListItems->DisplayMode;
+    in.displayMode = m_listPage->KtListItems->DisplayMode;
     // The open connection is asked, never reopened: a merge's transaction survives.
     in.dbOpen = db.isOpen();
-    in.listIndex = KtListItems->ListIndex();
-    in.selCount = KtListItems->SelCount();
-    in.rowInTrash = in.listIndex >= 0 && KtListItems->Cell(in.listIndex, 13) == QLatin1String("X");
+    in.listIndex = m_listPage->KtListItems->ListIndex();
+    in.selCount = m_listPage->KtListItems->SelCount();
+    in.rowInTrash = in.listIndex >= 0 && m_listPage->KtListItems->Cell(in.listIndex, 13) == QLatin1String("X");
     in.recordEdit = state.RecordEdit;
     for (size_t i = 0; i < 4; ++i)
         in.previewModes[i] = state.PreviewMode[i];
@@ -61,12 +63,12 @@ void Main::MainPage_Change(QStackedWidget *panel)
 
     if (s.scrollEntryTop)
         m_entryForm->ScrollAdd->setValue(0);
-    setEnabledIf(KtListItems, s.listEnabled);
+    setEnabledIf(m_listPage->KtListItems, s.listEnabled);
     viewer()->SubPreviewForPage(s.previewEnabled, s.previewPicture);
     if (s.selectView)
         m_toolbar->SubSelectView(*s.selectView);
-    setShownIf(SliderSizeM1, s.slider1Shown);
-    setShownIf(SliderSizeM2, s.slider2Shown);
+    setShownIf(m_listPage->SliderSizeM1, s.slider1Shown);
+    setShownIf(m_listPage->SliderSizeM2, s.slider2Shown);
     setEnabledIf(m_toolbar->ButtonAdd, s.add);
     setEnabledIf(m_toolbar->ButtonViewDoc, s.viewDoc);
     setEnabledIf(m_toolbar->ButtonEdit, s.edit);
@@ -84,16 +86,16 @@ void Main::MainPage_Change(QStackedWidget *panel)
     setEnabledIf(m_entryForm->SwitchDataAnalysis, s.dataAnalysis);
     if (s.leaveEntry)
         state.DataNotSaved = false;
-    setShownIf(LabelInfo, s.statusShown);
-    setShownIf(PopupCurrencyInfo, s.statusShown);
+    setShownIf(m_listPage->LabelInfo, s.statusShown);
+    setShownIf(m_listPage->PopupCurrencyInfo, s.statusShown);
     if (s.showTotals)
-        SubCurrencyTotal();
+        m_listPage->SubCurrencyTotal();
     if (s.scanTimer == PageSwitch::Timer::Off)
         m_pageList->TimerScan->setRunMode(ModeTimer::Off);
     else if (s.scanTimer == PageSwitch::Timer::Repeating)
         m_pageList->TimerScan->setRunMode(ModeTimer::Multiple);
     if (s.focusList)
-        KtListItems->SetFocus();
+        m_listPage->KtListItems->SetFocus();
     setEnabledIf(m_toolbar->ButtonDBOption, s.dbOption);
     if (s.parkWebView)
         viewer()->SubParkWebView();

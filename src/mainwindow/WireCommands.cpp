@@ -3,6 +3,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "filing/EntryFormPart.h"
 
 #include "app/KtRename.h"
@@ -22,7 +24,7 @@ void Main::makeCommandsPart()
     CommandsPart::Links links;
     links.window = this;
     links.control = [this](const QString &name) { return control(name); };
-    links.documentList = [this]() { return KtListItems; };
+    links.documentList = [this]() { return m_listPage->KtListItems; };
     links.output = [this]() { return m_output; };
     links.sourceList = [this]() { return m_sourceList; };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
@@ -31,13 +33,13 @@ void Main::makeCommandsPart()
             MainPage->setCurrentIndex(page);
     };
     links.writeAside = [this](const std::function<void(Database &db)> &work) {
-        const WriteCodes codes = writeAside(work);
+        const ListPagePart::WriteCodes codes = m_listPage->writeAside(work);
         return CommandsPart::WriteCodes{codes.error, codes.system};
     };
     links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     links.archiveStamped = [this]() { m_databases->archiveStamped(); };
-    links.readDocuments = [this]() { SubReadItem(); };
+    links.readDocuments = [this]() { m_listPage->SubReadItem(); };
     links.readTags = [this](bool shown) { m_tags->readTagsBehind(shown); };
     links.recordId = [this]() { return state.RecordID; };
     links.setRecordId = [this](const QString &id) { state.RecordID = id; };
@@ -50,22 +52,22 @@ void Main::makeCommandsPart()
     links.clearPages = [this]() {
         m_viewer->ActualPage = 0;
         m_viewer->TotalPage = 0;
-        for (MenuButton *b : {BouttonPrevious, BouttonNext}) {
+        for (MenuButton *b : {m_listPage->BouttonPrevious, m_listPage->BouttonNext}) {
             if (b)
                 b->setEnabled(false);
         }
     };
-    links.totalSelection = [this]() { SubCurrencySel(); };
-    links.totalList = [this]() { SubCurrencyTotal(); };
+    links.totalSelection = [this]() { m_listPage->SubCurrencySel(); };
+    links.totalList = [this]() { m_listPage->SubCurrencyTotal(); };
     links.refreshTagWindow = [this]() { emit m_tags->tagWindowRefreshRequested(); };
     links.editTags = [this]() { m_tags->FichierTags_Action(); };
     links.doubleClickOption = [this]() { return state.DoubleClickOption; };
-    links.clearSearch = [this]() { KtSearchField1->setText(QString()); };
-    links.typeIntoSearch = [this](const QString &key) { KtSearchField1->AddText(key); };
+    links.clearSearch = [this]() { m_listPage->KtSearchField1->setText(QString()); };
+    links.typeIntoSearch = [this](const QString &key) { m_listPage->KtSearchField1->AddText(key); };
     links.accentColor = [this]() { return myAccentColor; };
     links.setSort = [this](const ListSort &sort) {
-        UserItemsSort = sort;
-        SubReadItem();
+        m_listPage->UserItemsSort = sort;
+        m_listPage->SubReadItem();
     };
     links.rename = [this]() { return KtRename1; };
     links.hiddenColumns = [this]() -> std::array<bool, 13> & { return ListHideColumn; };
@@ -76,9 +78,4 @@ void Main::makeCommandsPart()
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     m_commands = new CommandsPart(state, std::move(links), this);
     connect(this, &Main::hiddenColumnsChanged, m_commands, &CommandsPart::SubListHiddenColumns);
-}
-
-QList<qint64> Main::SubSelectedIDs() const
-{
-    return m_commands->SubSelectedIDs();
 }

@@ -2,6 +2,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 
@@ -16,15 +18,15 @@ void Main::makeDatabasesPart()
     DatabasesPart::Links links;
     links.window = this;
     links.sourceList = m_sourceList;
-    links.documentList = [this]() { return KtListItems; };
-    links.searchText = [this]() { return KtSearchField1 ? KtSearchField1->Text() : QString(); };
+    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
     links.searchAll = [this]() { return state.SearchAll; };
     links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
                                   std::function<void(bool ok)> done) {
-        return listReadBehind(channel, std::move(work), std::move(done));
+        return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
     };
-    links.listReading = [this]() { return listReading(); };
-    links.listLarge = [this]() { return listLarge(); };
+    links.listReading = [this]() { return m_listPage->listReading(); };
+    links.listLarge = [this]() { return m_listPage->listLarge(); };
     links.stopDocIndex = [this]() { return m_textIndex->SubStopDocIndex(); };
     links.startDocIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     links.pagePreview = [this](const QString &path, bool warn) { return m_entryForm->SubOpenScanPreview(path, warn); };

@@ -3,6 +3,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "viewer/DocViewPart.h"
 
 #include <QStackedWidget>
@@ -13,7 +15,7 @@ void Main::makeDocViewPart()
     links.window = this;
     links.design = [this](QObject *control) { designControl(control); };
     links.viewer = m_viewer;
-    links.documentList = [this]() { return KtListItems; };
+    links.documentList = [this]() { return m_listPage->KtListItems; };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
     links.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     links.keysHeldOff = [this]() { return SpaceKeyUsed; };

@@ -2,6 +2,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "textindex/TextIndexPart.h"
 #include "app/KtRename.h"
 #include "controls/KtSwitch.h"
@@ -27,14 +29,14 @@ void Main::makeEntryFormPart()
             KtRename1->setVisible(false);
     };
     links.mainPage = [this]() { return MainPage; };
-    links.listItems = [this]() { return KtListItems; };
+    links.listItems = [this]() { return m_listPage->KtListItems; };
     links.calendar = [this]() { return KtCalender1; };
-    links.readList = [this]() { SubReadItem(); };
+    links.readList = [this]() { m_listPage->SubReadItem(); };
     links.readDuplicates = [this](const SqlFilter &condition) {
-        SubReadItem(condition);
-        duplicateData = true;
+        m_listPage->SubReadItem(condition);
+        m_listPage->duplicateData = true;
     };
-    links.currencyTotal = [this]() { SubCurrencyTotal(); };
+    links.currencyTotal = [this]() { m_listPage->SubCurrencyTotal(); };
     links.resizeWindow = [this]() { SubResize(); };
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
     links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };

@@ -4,6 +4,8 @@
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
@@ -24,8 +26,8 @@ void Main::makePrefsPart()
 {
     PrefsPart::Links l;
     l.window = this;
-    l.reloadList = [this]() { SubReadItem(); };
-    l.recountSources = [this]() { SubListTotalItems(); };
+    l.reloadList = [this]() { m_listPage->SubReadItem(); };
+    l.recountSources = [this]() { m_listPage->SubListTotalItems(); };
     l.redrawSources = [this]() {
         if (m_sourceList->ListDB)
             m_sourceList->ListDB->viewport()->update();
@@ -75,7 +77,7 @@ void Main::makePrefsPart()
     };
     l.hideMe = [this](bool show) { SubHideMe(show); };
     l.writeSettings = [this]() { m_settings->SubConfigWrite(); };
-    l.currencyTotal = [this]() { SubCurrencyTotal(); };
+    l.currencyTotal = [this]() { m_listPage->SubCurrencyTotal(); };
     l.markEntryChanged = [this]() { state.DataNotSaved = true; };
     l.openDatabaseFolder = [this]() { m_databases->OpenWinDBPath(); };
     l.openConsole = [this]() { m_databases->OpenWinSQL(); };

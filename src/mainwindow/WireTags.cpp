@@ -2,9 +2,12 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 
+#include "commands/CommandsPart.h"
 #include "databases/DatabasesPart.h"
 
 #include "controls/KtSearchResult.h"
@@ -19,16 +22,16 @@ void Main::makeTagsPart()
     TagsPart::Links links;
     links.window = this;
     links.sourceList = m_sourceList;
-    links.selectedIDs = [this]() { return SubSelectedIDs(); };
-    links.readDocuments = [this]() { SubReadItem(); };
+    links.selectedIDs = [this]() { return m_commands->SubSelectedIDs(); };
+    links.readDocuments = [this]() { m_listPage->SubReadItem(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) { writeAside(work); };
+    links.writeAside = [this](const std::function<void(Database &db)> &work) { m_listPage->writeAside(work); };
     links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
                                   std::function<void(bool ok)> done) {
-        return listReadBehind(channel, std::move(work), std::move(done));
+        return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
     };
-    links.listReadWaiting = [this](int channel) { return listReadWaiting(channel); };
-    links.listReadCancel = [this](int channel) { listReadCancel(channel); };
+    links.listReadWaiting = [this](int channel) { return m_listPage->listReadWaiting(channel); };
+    links.listReadCancel = [this](int channel) { m_listPage->listReadCancel(channel); };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     links.hideMe = [this](bool show) { SubHideMe(show); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };

@@ -2,6 +2,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "output/OutputPart.h"
 #include "textindex/TextIndexPart.h"
 
@@ -17,9 +19,9 @@ void Main::makeTextIndexPart()
     links.reloadDocuments = [this]() { emit documentsReloadRequested(); };
     links.accentColor = [this]() { return myAccentColor; };
     links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done) {
-        return listReadBehind(channel, std::move(work), std::move(done));
+        return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
     };
-    links.listReadCancel = [this](int channel) { listReadCancel(channel); };
+    links.listReadCancel = [this](int channel) { m_listPage->listReadCancel(channel); };
     TextIndexPart::Parts parts;
     parts.entryForm = m_entryForm;
     parts.pageList = m_pageList;

@@ -4,6 +4,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "filing/EntryFormPart.h"
 
 #include "commands/CommandsPart.h"
@@ -24,9 +26,9 @@ void Main::makeToolbarPart()
 {
     ToolbarPart::Links links;
     links.window = this;
-    links.documentList = [this]() { return KtListItems; };
-    links.rowHeightSlider = [this]() { return SliderSizeM1; };
-    links.tileSizeSlider = [this]() { return SliderSizeM2; };
+    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
+    links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
     links.page = [this]() { return MainPage->currentIndex(); };
     links.accentColor = [this]() { return myAccentColor; };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
@@ -49,7 +51,7 @@ void Main::makeToolbarPart()
             sep->setGeometry(sep->x(), top, sep->width(), content->height() - 24 - top);
         MainPage->move(MainPage->x(), top);
     };
-    links.searchCaption = [this]() { return LabelSearch; };
+    links.searchCaption = [this]() { return m_listPage->LabelSearch; };
     links.relayout = [this]() {
         SubResize();
         update();

@@ -3,6 +3,8 @@
 
 #include "mainwindow/Main.h"
 
+#include "mainwindow/ListPagePart.h"
+
 #include "filing/EntryFormPart.h"
 
 #include "filing/PageListPart.h"
@@ -20,10 +22,10 @@ void Main::makeViewerPart()
     viewer.window = this;
     viewer.design = [this](QObject *control) { designControl(control); };
     viewer.pages = [this]() { return MainPage; };
-    viewer.documentList = [this]() { return KtListItems; };
-    viewer.previousButton = [this]() { return BouttonPrevious; };
-    viewer.nextButton = [this]() { return BouttonNext; };
-    viewer.pageCounter = [this]() { return TextPage; };
+    viewer.documentList = [this]() { return m_listPage->KtListItems; };
+    viewer.previousButton = [this]() { return m_listPage->BouttonPrevious; };
+    viewer.nextButton = [this]() { return m_listPage->BouttonNext; };
+    viewer.pageCounter = [this]() { return m_listPage->TextPage; };
     viewer.viewBand = [this]() { return m_docView->CanvasFondView; };
     viewer.viewBottomBand = [this]() { return m_docView->CanvasBottomView; };
     viewer.viewPrevious = [this]() { return m_docView->ButtonPLeft; };

@@ -42,7 +42,7 @@ protected:
         }
         main->tags()->SubDBReadTags();
         reload();
-        main->setListBackgroundFrom(1);
+        main->listPage()->setListBackgroundFrom(1);
         return ids;
     }
 
@@ -59,7 +59,7 @@ protected:
     QStringList listRows() const
     {
         QStringList out;
-        KtListBox *list = main->KtListItems;
+        KtListBox *list = main->listPage()->KtListItems;
         for (int r = 0; r < list->ListCount(); ++r) {
             QStringList cells;
             for (int c = 0; c <= 13; ++c)
@@ -73,10 +73,10 @@ protected:
     // waits on the reader.
     bool settled() const
     {
-        if (main->TimerUpdateSearch->isActive())
+        if (main->listPage()->TimerUpdateSearch->isActive())
             return false;
         for (int channel = 0; channel < ListReader::ChannelCount; ++channel)
-            if (main->listReadWaiting(channel))
+            if (main->listPage()->listReadWaiting(channel))
                 return false;
         return true;
     }
@@ -87,7 +87,7 @@ protected:
         return rows.isEmpty() ? QString() : main->sourceList()->ListDBRows->row(rows.first()).cells[SourceRow::NodeCount];
     }
 
-    BusySign *writeSign() const { return main->KtListItems->findChild<BusySign *>(QStringLiteral("WriteAsideSign")); }
+    BusySign *writeSign() const { return main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("WriteAsideSign")); }
 };
 
 } // namespace
@@ -140,11 +140,11 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
         bool aside = false, signShown = false, keyActed = true;
         QTimer::singleShot(0, main.get(), [&] {
-            aside = main->writingAside();
+            aside = main->listPage()->writingAside();
             signShown = writeSign() && !writeSign()->isHidden() && writeSign()->isOn();
-            const int before = main->KtListItems->ListIndex();
-            QTest::keyClick(main->KtListItems->CanvasList, Qt::Key_Down);
-            keyActed = main->KtListItems->ListIndex() != before;
+            const int before = main->listPage()->KtListItems->ListIndex();
+            QTest::keyClick(main->listPage()->KtListItems->CanvasList, Qt::Key_Down);
+            keyActed = main->listPage()->KtListItems->ListIndex() != before;
             other.exec(QStringLiteral("ROLLBACK"));
         });
         c.run();
@@ -157,7 +157,7 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         EXPECT_TRUE(aside);
         EXPECT_TRUE(signShown);
         EXPECT_FALSE(keyActed) << "the key acted during the write";
-        EXPECT_FALSE(main->writingAside());
+        EXPECT_FALSE(main->listPage()->writingAside());
         EXPECT_EQ(writeSign(), nullptr);
         EXPECT_EQ(dialogs().filter(QStringLiteral("Error")), QStringList());
 
@@ -165,7 +165,7 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         // selected again what its rules select: it leaves the row below the
         // current one selected alone.
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
-        KtListBox *list = main->KtListItems;
+        KtListBox *list = main->listPage()->KtListItems;
         if (list->ListCount() > 1) {
             EXPECT_EQ(list->SelCount(), 1);
             EXPECT_TRUE(list->ListIndex() >= 0 && list->Selected(list->ListIndex()));
@@ -175,10 +175,10 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         const QStringList shown = listRows();
         EXPECT_EQ(countShown(), main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item")).toString());
         EXPECT_EQ(main->tags()->Var_Tags, TagStore::readTagList(main->db));
-        main->setListBackgroundFrom(1000000);
+        main->listPage()->setListBackgroundFrom(1000000);
         reload();
         EXPECT_EQ(shown, listRows());
-        main->setListBackgroundFrom(1);
+        main->listPage()->setListBackgroundFrom(1);
     }
     EXPECT_EQ(main->tags()->Var_Tags, QStringList({"2024", "Famille", "Maison", "Travaux"}));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt(), 0);

@@ -17,6 +17,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
@@ -88,17 +89,17 @@ protected:
     // Reads the list again, to its end.
     void reload()
     {
-        main->SubReadItem();
-        for (int ticks = 0; main->TimerUpdateSearch->isActive() && ticks < 1000; ++ticks)
-            main->TimerUpdateSearch_Action();
+        main->listPage()->SubReadItem();
+        for (int ticks = 0; main->listPage()->TimerUpdateSearch->isActive() && ticks < 1000; ++ticks)
+            main->listPage()->TimerUpdateSearch_Action();
     }
 
-    int rowOf(qint64 id) const { return main->KtListItems->Items.RowOfKey(QString::number(id)); }
+    int rowOf(qint64 id) const { return main->listPage()->KtListItems->Items.RowOfKey(QString::number(id)); }
 
     // Exactly these documents selected, the first one current.
     void select(const QList<qint64> &ids)
     {
-        KtListBox *list = main->KtListItems;
+        KtListBox *list = main->listPage()->KtListItems;
         list->Items.DeselectAll();
         for (const qint64 id : ids)
             list->Selected(rowOf(id), true);
@@ -107,8 +108,8 @@ protected:
     QStringList listed() const
     {
         QStringList out;
-        for (int r = 0; r < main->KtListItems->ListCount(); ++r)
-            out << main->KtListItems->Cell(r, ListRow::KeyColumn);
+        for (int r = 0; r < main->listPage()->KtListItems->ListCount(); ++r)
+            out << main->listPage()->KtListItems->Cell(r, ListRow::KeyColumn);
         return out;
     }
 
@@ -123,10 +124,10 @@ protected:
     // A row no document has: gone once the list was read again.
     void markList()
     {
-        main->KtListItems->AddRow(QStringLiteral("IN"));
-        main->KtListItems->Cell(main->KtListItems->LastIndex(), ListRow::KeyColumn, QStringLiteral("marker"));
+        main->listPage()->KtListItems->AddRow(QStringLiteral("IN"));
+        main->listPage()->KtListItems->Cell(main->listPage()->KtListItems->LastIndex(), ListRow::KeyColumn, QStringLiteral("marker"));
     }
-    bool reloaded() const { return main->KtListItems->Items.RowOfKey(QStringLiteral("marker")) < 0; }
+    bool reloaded() const { return main->listPage()->KtListItems->Items.RowOfKey(QStringLiteral("marker")) < 0; }
 
     // The dialogs since the last call, as "<form>: <message> / <explanation>".
     QStringList dialogs()

@@ -106,14 +106,14 @@ protected:
     {
         choice = tag;
         choiceCaption = caption;
-        main->KtListItems->ContextualPress = true;
-        main->commands()->KtListItems_CellClick(main->KtListItems, row);
+        main->listPage()->KtListItems->ContextualPress = true;
+        main->commands()->KtListItems_CellClick(main->listPage()->KtListItems, row);
     }
 
     // Adds a row by hand: amount and currency as shown, trash mark, ID.
     void addRow(const QString &amount, const QString &currency, bool trash, const QString &id)
     {
-        KtListBox *list = main->KtListItems;
+        KtListBox *list = main->listPage()->KtListItems;
         list->AddRow(QStringLiteral("IN"));
         const int r = list->LastIndex();
         list->Cell(r, 6, amount);
@@ -124,9 +124,9 @@ protected:
 
     void selectRows(const QList<int> &rows)
     {
-        main->KtListItems->Items.DeselectAll();
+        main->listPage()->KtListItems->Items.DeselectAll();
         for (const int r : rows)
-            main->KtListItems->Selected(r, true);
+            main->listPage()->KtListItems->Selected(r, true);
     }
 
     void showWindow()
@@ -176,16 +176,16 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
         SCOPED_TRACE(testing::Message() << c.rows.size() << " rows from " << c.rows.value(0));
         main->viewer()->ActualPage = 3;
         main->viewer()->TotalPage = 5;
-        main->TextPage->setText("kept");
+        main->listPage()->TextPage->setText("kept");
         main->docView()->TextPageView->setText("kept");
         selectRows(c.rows);
-        emit main->KtListItems->Change();
+        emit main->listPage()->KtListItems->Change();
         const MenuButton *buttons[] = {main->toolbar()->ButtonViewDoc, main->toolbar()->ButtonEdit, main->toolbar()->ButtonDelete,
                                        main->toolbar()->ButtonPrint, main->toolbar()->ButtonShare};
         for (size_t b = 0; b < 5; ++b)
             EXPECT_EQ(buttons[b]->isEnabled(), c.buttons[b]) << "button " << b;
-        EXPECT_EQ(main->CurrencySel, c.sums);
-        EXPECT_EQ(main->TextPage->text(), c.pageLabel);
+        EXPECT_EQ(main->listPage()->CurrencySel, c.sums);
+        EXPECT_EQ(main->listPage()->TextPage->text(), c.pageLabel);
         EXPECT_EQ(main->docView()->TextPageView->text(), c.pageLabel);
         EXPECT_EQ(main->viewer()->ActualPage, 0);
         EXPECT_EQ(main->viewer()->TotalPage, 0);
@@ -222,7 +222,7 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         main->MainPage->setCurrentIndex(0);
         opened.clear();
         main->state.DoubleClickOption = c.option;
-        main->commands()->KtListItems_DoubleClick(main->KtListItems, 0);
+        main->commands()->KtListItems_DoubleClick(main->listPage()->KtListItems, 0);
         EXPECT_EQ(main->MainPage->currentIndex(), c.page);
         EXPECT_EQ(main->state.RecordEdit ? QStringList{"SubRecordEdit(" + main->state.RecordID + ")"} : QStringList(), c.reached);
         EXPECT_EQ(opened.size(), c.opened);
@@ -246,7 +246,7 @@ TEST_F(MainListHandlersTest, DoubleClickAndFileMenuFollowTheSelection)
         for (const int i : m.selected)
             ids << docs[i];
         select(ids);
-        main->commands()->KtListItems_EnableMenuItems(main->KtListItems);
+        main->commands()->KtListItems_EnableMenuItems(main->listPage()->KtListItems);
         for (size_t n = 0; n < 5; ++n)
             EXPECT_EQ(MainMenu::instance()->isEnabled(names[n]), m.on[n]) << names[n];
     }
@@ -256,29 +256,29 @@ TEST_F(MainListHandlersTest, KeysSearchViewOrMoveTheFocus)
 {
     const QList<qint64> docs = open("Keys", {{}, {}});
     showWindow();
-    KtSearchField *search = main->KtSearchField1;
+    KtSearchField *search = main->listPage()->KtSearchField1;
 
     select({docs[0]});
-    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(32)));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, key(32)));
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     main->MainPage->setCurrentIndex(0);
 
     // Space with two rows: not used, and nothing typed.
     select(docs);
-    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(32)));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, key(32)));
     EXPECT_EQ(search->Text(), QString());
 
-    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, "a"));
-    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, "b"));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, "a"));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, "b"));
     EXPECT_EQ(search->Text(), "ab");
-    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(27)));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, key(27)));
     EXPECT_EQ(search->Text(), QString());
 
-    main->KtListItems->SetFocus();
-    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(28)));
+    main->listPage()->KtListItems->SetFocus();
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, key(28)));
     EXPECT_TRUE(main->sourceList()->ListDB->hasFocus());
-    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(30)));
-    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, key(13)));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, key(30)));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, key(13)));
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
 }
 
@@ -289,7 +289,7 @@ TEST_F(MainListHandlersTest, OnlyPlainTypingReachesTheSearchField)
 {
     open("Typing", {{}, {}});
     showWindow();
-    KtSearchField *search = main->KtSearchField1;
+    KtSearchField *search = main->listPage()->KtSearchField1;
     const struct
     {
         char key;
@@ -309,9 +309,9 @@ TEST_F(MainListHandlersTest, OnlyPlainTypingReachesTheSearchField)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " with " << c.modifiers.toInt());
         search->setText(QString());
-        main->KtListItems->SetFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return main->KtListItems->CanvasList->hasFocus(); }));
-        QTest::keyClick(main->KtListItems->CanvasList, c.key, c.modifiers);
+        main->listPage()->KtListItems->SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return main->listPage()->KtListItems->CanvasList->hasFocus(); }));
+        QTest::keyClick(main->listPage()->KtListItems->CanvasList, c.key, c.modifiers);
         EXPECT_EQ(search->Text(), QString::fromLatin1(c.searched));
         // A menu the key opened closes again.
         while (QWidget *popup = QApplication::activePopupWidget())
@@ -326,32 +326,32 @@ TEST_F(MainListHandlersTest, RequestsViewModeAndColours)
                      {docs[0], docs[0], jpeg(), docs[0]});
     const QString a = QString::number(docs[0]);
     const QString b = QString::number(docs[1]);
-    EXPECT_EQ(main->commands()->KtListItems_GetRowDetail(main->KtListItems, a), "Line 1\nLine 2");
-    EXPECT_EQ(main->commands()->KtListItems_GetRowPicture(main->KtListItems, a).size(), QSize(8, 8));
-    EXPECT_EQ(main->commands()->KtListItems_GetRowDoc(main->KtListItems, a), 3);
+    EXPECT_EQ(main->commands()->KtListItems_GetRowDetail(main->listPage()->KtListItems, a), "Line 1\nLine 2");
+    EXPECT_EQ(main->commands()->KtListItems_GetRowPicture(main->listPage()->KtListItems, a).size(), QSize(8, 8));
+    EXPECT_EQ(main->commands()->KtListItems_GetRowDoc(main->listPage()->KtListItems, a), 3);
     for (const QString &none : {b, QString("x"), QString()}) {
-        EXPECT_EQ(main->commands()->KtListItems_GetRowDetail(main->KtListItems, none), QString());
-        EXPECT_TRUE(main->commands()->KtListItems_GetRowPicture(main->KtListItems, none).isNull());
-        EXPECT_EQ(main->commands()->KtListItems_GetRowDoc(main->KtListItems, none), 0);
+        EXPECT_EQ(main->commands()->KtListItems_GetRowDetail(main->listPage()->KtListItems, none), QString());
+        EXPECT_TRUE(main->commands()->KtListItems_GetRowPicture(main->listPage()->KtListItems, none).isNull());
+        EXPECT_EQ(main->commands()->KtListItems_GetRowDoc(main->listPage()->KtListItems, none), 0);
     }
     // The list asks through its hooks.
-    EXPECT_EQ(main->KtListItems->raiseGetRowDoc(a), 3);
+    EXPECT_EQ(main->listPage()->KtListItems->raiseGetRowDoc(a), 3);
 
     main->state.PreviewMode = {false, true, false, true};
     for (const int mode : {1, 2, 0, 1}) {
-        main->KtListItems->ViewMode(mode);
+        main->listPage()->KtListItems->ViewMode(mode);
         EXPECT_EQ(main->viewer()->KtPreview1->isPreviewMode, main->state.PreviewMode[size_t(mode)]) << mode;
     }
 
     // Selected rows: the accent colour at a quarter of transparency,
     // whatever the list proposed.
     main->myAccentColor = QColor(10, 120, 230);
-    EXPECT_EQ(main->KtListItems->raiseAccentColor(QColor(140, 168, 200)), KtColor::rgbt(10, 120, 230, 64));
+    EXPECT_EQ(main->listPage()->KtListItems->raiseAccentColor(QColor(140, 168, 200)), KtColor::rgbt(10, 120, 230, 64));
 
     main->sourceList()->Var_Color = {{"IN", QColor(Qt::red)}};
-    EXPECT_EQ(main->KtListItems->raiseTypeColor("IN"), QColor(Qt::red));
-    EXPECT_EQ(main->KtListItems->raiseTypeColor("in"), QColor(Qt::red));
-    EXPECT_EQ(main->KtListItems->raiseTypeColor(""), KtColor::KtframeColor());
+    EXPECT_EQ(main->listPage()->KtListItems->raiseTypeColor("IN"), QColor(Qt::red));
+    EXPECT_EQ(main->listPage()->KtListItems->raiseTypeColor("in"), QColor(Qt::red));
+    EXPECT_EQ(main->listPage()->KtListItems->raiseTypeColor(""), KtColor::KtframeColor());
 }
 
 TEST_F(MainListHandlersTest, ContextMenuAppearsOnContextualClicksOnly)
@@ -359,11 +359,11 @@ TEST_F(MainListHandlersTest, ContextMenuAppearsOnContextualClicksOnly)
     const QList<qint64> docs = open("Menu", {{.typ = "RE", .name = "ACME", .category = "Taxes"}, {.name = "Beta"}});
     main->sourceList()->Var_Book = {{"IN", "Factures"}, {"RE", "Quittances"}};
     select({docs[0]});
-    main->KtListItems->ContextualPress = false;
-    main->commands()->KtListItems_CellClick(main->KtListItems, 0);
+    main->listPage()->KtListItems->ContextualPress = false;
+    main->commands()->KtListItems_CellClick(main->listPage()->KtListItems, 0);
     EXPECT_EQ(menus, 0);
     // No current row: no menu either.
-    main->KtListItems->ListIndex(-1);
+    main->listPage()->KtListItems->ListIndex(-1);
     contextClick(0, QString());
     EXPECT_EQ(menus, 0);
 
@@ -437,7 +437,7 @@ TEST_F(MainListHandlersTest, ContextMenuCommandsActOnTheRightRows)
     select({docs[0]});
     main->MainPage->setCurrentIndex(0);
     contextClick(rowOf(docs[1]), "Display");
-    EXPECT_EQ(main->KtListItems->ListIndex(), rowOf(docs[1]));
+    EXPECT_EQ(main->listPage()->KtListItems->ListIndex(), rowOf(docs[1]));
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     KtMsgDialog::queueAnswers({"cancel"});
     dialogs();
@@ -509,10 +509,10 @@ TEST_F(MainListHandlersTest, HeaderClicksSortTheListWithTheIdAsTiebreak)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.order);
-        main->commands()->KtListItems_HeaderPressed(main->KtListItems, c.column, c.descending);
-        EXPECT_EQ(main->UserItemsSort, c.sort);
-        for (int t = 0; main->TimerUpdateSearch->isActive() && t < 100; ++t)
-            main->TimerUpdateSearch_Action();
+        main->commands()->KtListItems_HeaderPressed(main->listPage()->KtListItems, c.column, c.descending);
+        EXPECT_EQ(main->listPage()->UserItemsSort, c.sort);
+        for (int t = 0; main->listPage()->TimerUpdateSearch->isActive() && t < 100; ++t)
+            main->listPage()->TimerUpdateSearch_Action();
         EXPECT_EQ(listed(), rows(main->db, QStringLiteral("SELECT ID FROM Item ORDER BY ") + c.order));
     }
 }
@@ -521,21 +521,21 @@ TEST_F(MainListHandlersTest, HeaderMenuHidesColumnsAndRenamesCaptions)
 {
     open("Header", {{}});
     for (const int column : {0, 6, 7, 8, 9}) {
-        main->commands()->KtListItems_HeaderMenu(main->KtListItems, column, 10, 10);
+        main->commands()->KtListItems_HeaderMenu(main->listPage()->KtListItems, column, 10, 10);
         EXPECT_EQ(menus, 0) << column;
     }
     choice = "Hide5";
-    main->commands()->KtListItems_HeaderMenu(main->KtListItems, 3, 10, 10);
+    main->commands()->KtListItems_HeaderMenu(main->listPage()->KtListItems, 3, 10, 10);
     EXPECT_EQ(shown, (QStringList{"Renommer ce champ=Rename", "-", "Masquer la colonne Catégorie=Hide3",
                                   "Masquer la colonne Date 2=Hide5", "Masquer la colonne Fin de garantie=Hide7",
                                   "Masquer la colonne Contrats=Hide8"}));
-    EXPECT_TRUE(main->KtListItems->HideColumn[5]);
+    EXPECT_TRUE(main->listPage()->KtListItems->HideColumn[5]);
     EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#HideColumn'").toString(),
               "false,true,false,false");
     // Again, from another heading: shown again.
-    main->commands()->KtListItems_HeaderMenu(main->KtListItems, 1, 10, 10);
+    main->commands()->KtListItems_HeaderMenu(main->listPage()->KtListItems, 1, 10, 10);
     EXPECT_TRUE(shown.contains("Masquer la colonne Date 2=Hide5*"));
-    EXPECT_FALSE(main->KtListItems->HideColumn[5]);
+    EXPECT_FALSE(main->listPage()->KtListItems->HideColumn[5]);
     EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#HideColumn'").toString(),
               "false,false,false,false");
 
@@ -555,9 +555,9 @@ TEST_F(MainListHandlersTest, HeaderMenuHidesColumnsAndRenamesCaptions)
             main->KtRename1->FieldName->setText(QString::fromUtf8(r.typed));
             QTest::keyClick(main->KtRename1->FieldName, Qt::Key_Return);
         });
-        main->commands()->KtListItems_HeaderMenu(main->KtListItems, 2, 200, 10);
+        main->commands()->KtListItems_HeaderMenu(main->listPage()->KtListItems, 2, 200, 10);
         EXPECT_EQ(main->Var_Reference, QString::fromUtf8(r.caption));
-        EXPECT_EQ(main->KtListItems->Heading[2], QString::fromUtf8(r.caption));
+        EXPECT_EQ(main->listPage()->KtListItems->Heading[2], QString::fromUtf8(r.caption));
         EXPECT_EQ(main->db.scalar("SELECT Value FROM Config WHERE Name='#LabelReference'"), r.stored);
     }
 }

@@ -18,14 +18,14 @@ TEST_F(MainCommandsTest, ToolbarAddClearsTheSelectionAndTheMenuKeepsIt)
     const QList<qint64> docs = open(QStringLiteral("Add"), {{}, {}, {}});
     select({docs[0], docs[2]});
     main->toolbar()->ButtonAdd_Action(main->toolbar()->ButtonAdd);
-    EXPECT_EQ(main->KtListItems->SelCount(), 0);
-    EXPECT_EQ(main->KtListItems->ListIndex(), -1);
+    EXPECT_EQ(main->listPage()->KtListItems->SelCount(), 0);
+    EXPECT_EQ(main->listPage()->KtListItems->ListIndex(), -1);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
 
     main->MainPage->setCurrentIndex(0);
     select({docs[0], docs[2]});
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierAdd"), main.get()));
-    EXPECT_EQ(main->KtListItems->SelCount(), 2);
+    EXPECT_EQ(main->listPage()->KtListItems->SelCount(), 2);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
 }
 
@@ -38,7 +38,7 @@ TEST_F(MainCommandsTest, EditOpensTheCurrentRowOnlyAndNothingWithoutOne)
     };
     for (const auto &command : commands) {
         main->MainPage->setCurrentIndex(0);
-        main->KtListItems->ListIndex(-1);
+        main->listPage()->KtListItems->ListIndex(-1);
         command();
         EXPECT_FALSE(main->state.RecordEdit);
         EXPECT_EQ(main->MainPage->currentIndex(), 0);
@@ -51,7 +51,7 @@ TEST_F(MainCommandsTest, EditOpensTheCurrentRowOnlyAndNothingWithoutOne)
     }
     // The menu's display entry without a current row: no page change.
     main->MainPage->setCurrentIndex(0);
-    main->KtListItems->ListIndex(-1);
+    main->listPage()->KtListItems->ListIndex(-1);
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierDisplay"), main.get()));
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
 }
@@ -99,7 +99,7 @@ TEST_F(MainCommandsTest, DeleteOnTheEntryPageActsOnTheEditedDocumentAlone)
         main->state.RecordID = c.edited >= 0 ? QString::number(docs[c.edited]) : QString();
         main->MainPage->setCurrentIndex(2);
         main->state.RecordEdit = c.edited >= 0;
-        main->KtListItems->ListIndex(c.listRow >= 0 ? rowOf(docs[c.listRow]) : -1);
+        main->listPage()->KtListItems->ListIndex(c.listRow >= 0 ? rowOf(docs[c.listRow]) : -1);
         dialogs();
         KtMsgDialog::queueAnswers({c.answer});
         if (c.byMenu)
@@ -128,7 +128,7 @@ TEST_F(MainCommandsTest, PageArrowsStepWithinTheDocumentsPages)
     main->docView()->ButtonPRight_Action(main->docView()->ButtonPRight);
     main->docView()->ButtonPRight_Action(main->docView()->ButtonPRight);
     EXPECT_EQ(main->viewer()->ActualPage, 3);
-    EXPECT_TRUE(main->TextPage->text().endsWith(QStringLiteral(" 3/3")));
+    EXPECT_TRUE(main->listPage()->TextPage->text().endsWith(QStringLiteral(" 3/3")));
     // At the last page the next arrow does nothing.
     main->docView()->ButtonPRight_Action(main->docView()->ButtonPRight);
     EXPECT_EQ(main->viewer()->ActualPage, 3);

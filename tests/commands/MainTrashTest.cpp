@@ -162,24 +162,24 @@ TEST_F(MainCommandsTest, TheDeleteKeyButtonAndEntryPickTheCommandByTheCurrentRow
         return d.isEmpty() ? QString() : d.first().section(QLatin1Char('/'), 0, 0).trimmed();
     };
     // No current row: nothing asked, RecordID untouched.
-    main->KtListItems->ListIndex(-1);
+    main->listPage()->KtListItems->ListIndex(-1);
     main->state.RecordID = "keep";
     dialogs();
-    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->KtListItems, QString(QChar(8))));
+    EXPECT_FALSE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, QString(QChar(8))));
     EXPECT_EQ(asked(), QString());
     EXPECT_EQ(main->state.RecordID, "keep");
 
     KtMsgDialog::queueAnswers({"cancel", "cancel", "cancel", "cancel"});
-    main->KtListItems->ListIndex(rowOf(docs[0]));
-    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->KtListItems, QString(QChar(127))));
+    main->listPage()->KtListItems->ListIndex(rowOf(docs[0]));
+    EXPECT_TRUE(main->commands()->KtListItems_KeyDown(main->listPage()->KtListItems, QString(QChar(127))));
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
     EXPECT_EQ(main->state.RecordID, QString::number(docs[0]));
 
-    main->KtListItems->ListIndex(rowOf(docs[1]));
+    main->listPage()->KtListItems->ListIndex(rowOf(docs[1]));
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierRemove"), main.get()));
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer ce fichier de la corbeille?");
     EXPECT_EQ(main->state.RecordID, QString::number(docs[1]));
-    main->KtListItems->ListIndex(rowOf(docs[0]));
+    main->listPage()->KtListItems->ListIndex(rowOf(docs[0]));
     main->toolbar()->ButtonDelete_Action(main->toolbar()->ButtonDelete);
     EXPECT_EQ(asked(), "Delete: Voulez-vous réellement supprimer cet enregistrement?");
 

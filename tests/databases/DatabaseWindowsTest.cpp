@@ -21,6 +21,7 @@
 #include "controls/KtSearchField.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
@@ -112,7 +113,7 @@ TEST_F(DatabaseWindowsTest, CopiesTheSelectedRowsInListOrderAndReports)
 {
     openMaison();
     archive(QStringLiteral("Budget.vellumrydb"));
-    KtListBox &list = *main->KtListItems;
+    KtListBox &list = *main->listPage()->KtListItems;
     list.DeleteAllRows();
     for (int id : {3, 2, 1}) {
         list.AddRow(QString());
@@ -146,7 +147,7 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
         notes.write("not an archive");
     }
     archive(QStringLiteral("Budget.vellumrydb"));
-    KtListBox &list = *main->KtListItems;
+    KtListBox &list = *main->listPage()->KtListItems;
     list.DeleteAllRows();
     list.AddRow(QString());
     list.Cell(0, 0, QStringLiteral("IN"));
@@ -193,15 +194,15 @@ TEST_F(DatabaseWindowsTest, OtherArchivesWithHitsForTheSearchText)
     openMaison();
     EXPECT_EQ(main->databases()->SubOtherDBFiles(), (QStringList{QStringLiteral("Alpha.VELLUMRYDB"), QStringLiteral("Budget.vellumrydb")}));
     // The search field's text, normalised as the stored search text is.
-    main->KtSearchField1->setText(QStringLiteral("  ÉLECTRICITÉ de Genève "));
+    main->listPage()->KtSearchField1->setText(QStringLiteral("  ÉLECTRICITÉ de Genève "));
     EXPECT_TRUE(main->databases()->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
-    main->KtSearchField1->setText(QStringLiteral("Rossi"));
+    main->listPage()->KtSearchField1->setText(QStringLiteral("Rossi"));
     EXPECT_FALSE(main->databases()->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
     // A text that normalises to nothing finds any document.
-    main->KtSearchField1->setText(QStringLiteral("%?"));
+    main->listPage()->KtSearchField1->setText(QStringLiteral("%?"));
     EXPECT_TRUE(main->databases()->SubReadOtherDB(QStringLiteral("Budget.vellumrydb")));
     // The name is used as given.
-    main->KtSearchField1->setText(QStringLiteral("electricite"));
+    main->listPage()->KtSearchField1->setText(QStringLiteral("electricite"));
     EXPECT_FALSE(main->databases()->SubReadOtherDB(QStringLiteral("Budget")));
     EXPECT_FALSE(main->databases()->SubReadOtherDB(QStringLiteral("../DB/Budget.vellumrydb")));
 }

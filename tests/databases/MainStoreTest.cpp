@@ -19,6 +19,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/WorkerThread.h"
@@ -323,7 +324,7 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
     for (const auto &l : layouts) {
         SCOPED_TRACE(l.name);
         SCOPED_TRACE(large ? "large" : "small");
-        main->setListBackgroundFrom(large ? 1 : 1000000);
+        main->listPage()->setListBackgroundFrom(large ? 1 : 1000000);
         // The layout's tables, as an empty file of that version holds them.
         const QString name = QString::fromLatin1(l.name) + (large ? QStringLiteral("-large") : QString());
         const QString empty = QDir(work.path()).filePath(name + QStringLiteral(".empty"));
@@ -367,10 +368,10 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         // At rest the list holds the four documents of "All data".
         QElapsedTimer rest;
         rest.start();
-        while ((unflagged() != 0 || main->SearchOffset != 0 || main->KtListItems->ListCount() != 4)
+        while ((unflagged() != 0 || main->listPage()->SearchOffset != 0 || main->listPage()->KtListItems->ListCount() != 4)
                && rest.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_EQ(main->KtListItems->ListCount(), 4);
+        EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 4);
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         // The shell below has no busy timeout: the indexes' commit is over.
         ASSERT_TRUE(listIndexesMade(db));
@@ -439,7 +440,7 @@ TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirComm
         ASSERT_TRUE(plain.open(file, Database::Mode::ReadOnly));
         ASSERT_FALSE(StoreSchema::hasIndex(plain, QStringLiteral("idx_ItemItemDate")));
     }
-    main->setListBackgroundFrom(1);
+    main->listPage()->setListBackgroundFrom(1);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
 
@@ -505,12 +506,12 @@ TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirComm
     }
     auto listed = [&] {
         QStringList ids;
-        for (int i = 0; i < main->KtListItems->ListCount(); ++i)
-            ids << main->KtListItems->Cell(i, ListRow::KeyColumn);
+        for (int i = 0; i < main->listPage()->KtListItems->ListCount(); ++i)
+            ids << main->listPage()->KtListItems->Cell(i, ListRow::KeyColumn);
         return ids;
     };
     const QStringList rowsAtCommit = listed();
-    const bool readingAtCommit = main->listReading();
+    const bool readingAtCommit = main->listPage()->listReading();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 20; }, 60000));
     const qint64 gapWhileHeld = longestGap;
     release();
@@ -527,12 +528,12 @@ TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirComm
     const QStringList expected = column(
         main->db,
         QStringLiteral("SELECT ID FROM Item WHERE ") + all.sql + QLatin1Char(' ')
-            + ListQuery::orderBy(main->UserItemsSort, main->state.DefaultSort, main->state.InverseSortDirection),
+            + ListQuery::orderBy(main->listPage()->UserItemsSort, main->state.DefaultSort, main->state.InverseSortDirection),
         all.values);
     ASSERT_GT(expected.size(), 200);
     EXPECT_EQ(rowsAtCommit.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
-    main->SubReadItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->listReading(); }, 60000));
+    main->listPage()->SubReadItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->listPage()->listReading(); }, 60000));
     EXPECT_EQ(listed().join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
     EXPECT_EQ(main->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
@@ -1379,9 +1380,9 @@ TEST_F(MainStoreTest, AReadOnlyArchiveIsNeverWrittenAndListsEveryDocument)
             EXPECT_EQ(ui->infos, QStringList{told});
             QElapsedTimer rest;
             rest.start();
-            while ((main->SearchOffset != 0 || main->KtListItems->ListCount() != 4) && rest.elapsed() < 10000)
+            while ((main->listPage()->SearchOffset != 0 || main->listPage()->KtListItems->ListCount() != 4) && rest.elapsed() < 10000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            EXPECT_EQ(main->KtListItems->ListCount(), 4);
+            EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 4);
             EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ")
                                       + SourceNodes::allDataCondition().sql)
                           .toInt(),

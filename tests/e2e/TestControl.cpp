@@ -104,6 +104,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "sourcelist/SourceListPart.h"
 #include "viewer/KtPreview.h"
 #include "viewer/ViewerPart.h"
@@ -335,7 +336,7 @@ QString answerMore(const QString &line)
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("selectedrows")) {
-        KtListBox *list = main->KtListItems;
+        KtListBox *list = main->listPage()->KtListItems;
         if (!list)
             return QStringLiteral("err no list");
         QStringList ids;
@@ -345,7 +346,7 @@ QString answerMore(const QString &line)
         return QStringLiteral("ok ") + ids.join(QLatin1Char(','));
     }
     if (command == QLatin1String("ctrlclickrow")) {
-        KtListBox *list = main->KtListItems;
+        KtListBox *list = main->listPage()->KtListItems;
         if (!list)
             return QStringLiteral("err no list");
         QWidget *canvas = list->CanvasList;
@@ -410,7 +411,7 @@ QString answerMore(const QString &line)
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("bubble")) {
-        const KtInfoList *bubble = main->KtInfoList1;
+        const KtInfoList *bubble = main->listPage()->KtInfoList1;
         if (!bubble || !bubble->isVisible())
             return QStringLiteral("ok ");
         return QStringLiteral("ok ") + bubble->myTitle + QLatin1Char('|')
@@ -722,21 +723,21 @@ QString answer(const QString &line)
     if (command == QLatin1String("page"))
         return QStringLiteral("ok %1").arg(main->MainPage ? main->MainPage->currentIndex() : -1);
     if (command == QLatin1String("rows"))
-        return QStringLiteral("ok %1").arg(main->KtListItems ? main->KtListItems->ListCount() : -1);
+        return QStringLiteral("ok %1").arg(main->listPage()->KtListItems ? main->listPage()->KtListItems->ListCount() : -1);
     if (command == QLatin1String("cell")) {
         const int row = rest.section(QLatin1Char(' '), 0, 0).toInt();
         const int column = rest.section(QLatin1Char(' '), 1, 1).toInt();
-        if (!main->KtListItems || row < 0 || row >= main->KtListItems->ListCount())
+        if (!main->listPage()->KtListItems || row < 0 || row >= main->listPage()->KtListItems->ListCount())
             return QStringLiteral("err no such row");
-        return QStringLiteral("ok ") + main->KtListItems->Cell(row, column);
+        return QStringLiteral("ok ") + main->listPage()->KtListItems->Cell(row, column);
     }
     if (command == QLatin1String("clickrow")) {
-        if (!main->KtListItems)
+        if (!main->listPage()->KtListItems)
             return QStringLiteral("err no list");
-        return clickRow(main->KtListItems, rest.toInt()) ? QStringLiteral("ok") : QStringLiteral("err row not shown");
+        return clickRow(main->listPage()->KtListItems, rest.toInt()) ? QStringLiteral("ok") : QStringLiteral("err row not shown");
     }
     if (command == QLatin1String("rclickrow")) {
-        KtListBox *list = main->KtListItems;
+        KtListBox *list = main->listPage()->KtListItems;
         const int row = rest.toInt();
         if (!list)
             return QStringLiteral("err no list");

@@ -19,6 +19,7 @@
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
@@ -605,7 +606,7 @@ TEST_F(MainFilingTest, DuplicateQuestionByDataOrByText)
     KtMsgDialog::queueAnswers({QStringLiteral("display")});
     EXPECT_FALSE(main->entryForm()->SubCheckBeforeAdd());
     EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("AskDuplicate")});
-    EXPECT_TRUE(main->duplicateData);
+    EXPECT_TRUE(main->listPage()->duplicateData);
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
 
     // A text of 128 characters or fewer is not compared.

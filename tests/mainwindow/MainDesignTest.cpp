@@ -25,6 +25,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "filing/PageListPart.h"
@@ -76,15 +77,15 @@ namespace {
     P(entryForm, RoundRectangleSave) P(entryForm, CanvasFloppy) P(entryForm, TextAddScan1) P(entryForm, ButtonSave) P(entryForm, ButtonCancel) P(pageList, KtCheckNoFile)     \
     P(entryForm, CanvasFondAdd) P(entryForm, ButtonAddClose) P(docView, CanvasBottomView) P(docView, TextPageView) P(docView, ButtonPLeft) P(docView, ButtonPRight)              \
     P(entryForm, CanvasSaveInfo) P(entryForm, Label1) P(entryForm, LabelCheckCompagny) P(entryForm, LabelCheckReference) P(entryForm, LabelCheckDate) P(entryForm, Label5)               \
-    P(entryForm, CanvasSaveInfo1) P(entryForm, CanvasSaveInfo2) P(entryForm, CanvasSaveInfo3) P(entryForm, CanvasSaveInfo4) X(KtListItems) P(pageList, TimerScan)  \
-    P(sourceList, ListDB) X(TimerOpen) X(LabelSearch) P(toolbar, LabelAction) P(toolbar, LabelPrint) X(TextPage) X(LabelInfo)            \
-    X(Splitter1) P(toolbar, LabelDBOption) X(TimerUpdateSearch) P(toolbar, ButtonAdd) P(toolbar, ButtonDBOption) P(toolbar, ButtonDelete) P(toolbar, ButtonEdit)    \
-    P(toolbar, ButtonPrint) P(toolbar, ButtonViewDoc) P(toolbar, ButtonViewlist) P(toolbar, ButtonViewTable) P(toolbar, ButtonViewGrid) X(BouttonPrevious)          \
-    X(BouttonNext) P(viewer, KtPreview1) P(toolbar, MenuSplitter2) P(toolbar, MenuSplitter1) X(SepListV) P(toolbar, ButtonShare) P(toolbar, LabelShare)            \
-    X(KtSearchField1) P(docView, TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) P(textIndex, ThreadDocIndex) P(viewer, HTMLScan) X(PopupCurrencyInfo)  \
-    X(TimerSpace) X(SliderSizeM2) X(SliderSizeM1) P(toolbar, LabelList) P(textIndex, KtExtractOCR1) P(textIndex, TimerStartIndex)                     \
+    P(entryForm, CanvasSaveInfo1) P(entryForm, CanvasSaveInfo2) P(entryForm, CanvasSaveInfo3) P(entryForm, CanvasSaveInfo4) P(listPage, KtListItems) P(pageList, TimerScan)  \
+    P(sourceList, ListDB) X(TimerOpen) P(listPage, LabelSearch) P(toolbar, LabelAction) P(toolbar, LabelPrint) P(listPage, TextPage) P(listPage, LabelInfo)            \
+    P(listPage, Splitter1) P(toolbar, LabelDBOption) P(listPage, TimerUpdateSearch) P(toolbar, ButtonAdd) P(toolbar, ButtonDBOption) P(toolbar, ButtonDelete) P(toolbar, ButtonEdit)    \
+    P(toolbar, ButtonPrint) P(toolbar, ButtonViewDoc) P(toolbar, ButtonViewlist) P(toolbar, ButtonViewTable) P(toolbar, ButtonViewGrid) P(listPage, BouttonPrevious)          \
+    P(listPage, BouttonNext) P(viewer, KtPreview1) P(toolbar, MenuSplitter2) P(toolbar, MenuSplitter1) P(listPage, SepListV) P(toolbar, ButtonShare) P(toolbar, LabelShare)            \
+    P(listPage, KtSearchField1) P(docView, TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) P(textIndex, ThreadDocIndex) P(viewer, HTMLScan) P(listPage, PopupCurrencyInfo)  \
+    X(TimerSpace) P(listPage, SliderSizeM2) P(listPage, SliderSizeM1) P(toolbar, LabelList) P(textIndex, KtExtractOCR1) P(textIndex, TimerStartIndex)                     \
     P(textIndex, TimerAutoComplete) P(textIndex, TimerThreadEnd) X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1)        \
-    X(KtRename1) X(KtInfoList1)
+    X(KtRename1) P(listPage, KtInfoList1)
 
 // The class a design kind is built as.
 QString classOfKind(const QString &kind)
@@ -200,10 +201,10 @@ TEST_F(MainDesignTest, OpensOnTheListPageWithItsDesignedControlsShown)
 
     // Another page hides the list with its page, and nothing of the window.
     window.MainPage->setCurrentIndex(2);
-    EXPECT_FALSE(window.KtListItems->isVisible());
+    EXPECT_FALSE(window.listPage()->KtListItems->isVisible());
     EXPECT_TRUE(window.entryForm()->FieldCompany->isVisible());
     EXPECT_TRUE(window.sourceList()->ListDB->isVisible());
-    EXPECT_TRUE(window.KtSearchField1->isVisible());
+    EXPECT_TRUE(window.listPage()->KtSearchField1->isVisible());
 }
 
 TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
@@ -222,22 +223,22 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.pageList()->ListScan, {327, 697, 314, 183}},
         {window.entryForm()->ButtonSave, {659, 889, 140, 20}},
         {window.entryForm()->CanvasSaveInfo4, {350, 847, 16, 16}},
-        {window.KtListItems, {329, 89, 1003, 826}},
+        {window.listPage()->KtListItems, {329, 89, 1003, 826}},
         {window.sourceList()->ListDB, {0, 75, 279, 357}},
-        {window.KtSearchField1, {1086, 25, 240, 28}},
+        {window.listPage()->KtSearchField1, {1086, 25, 240, 28}},
         {window.toolbar()->ButtonShare, {672, 23, 41, 32}},
         {window.toolbar()->LabelList, {254, 55, 132, 16}},
         {window.docView()->TextPageView, {1150, 924, 182, 18}},
         {window.docView()->ButtonPRight, {650, 917, 32, 32}},
         {window.viewer()->HTMLScan, {-46, 186, 34, 44}},
         {window.CanvasHide, {-44, 20, 34, 29}},
-        {window.KtInfoList1, {-94, 701, 300, 160}},
+        {window.listPage()->KtInfoList1, {-94, 701, 300, 160}},
     };
     for (const Place &p : places)
         EXPECT_EQ(placeOf(window, p.control), p.rect) << p.control->objectName().toStdString();
     // The grid slider takes the place of the table slider when it opens.
-    EXPECT_EQ(placeOf(window, window.SliderSizeM2), QRect(1180, 958, 128, 18));
-    EXPECT_EQ(placeOf(window, window.SliderSizeM1), QRect(1180, 958, 128, 18));
+    EXPECT_EQ(placeOf(window, window.listPage()->SliderSizeM2), QRect(1180, 958, 128, 18));
+    EXPECT_EQ(placeOf(window, window.listPage()->SliderSizeM1), QRect(1180, 958, 128, 18));
 }
 
 TEST_F(MainDesignTest, AnchoredControlsFollowTheWindowsSize)
@@ -249,21 +250,21 @@ TEST_F(MainDesignTest, AnchoredControlsFollowTheWindowsSize)
     ASSERT_EQ(window.centralWidget()->size(), before + QSize(100, 50));
     window.MainPage->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(placeOf(window, window.KtSearchField1), QRect(1186, 25, 240, 28));     // right
+    EXPECT_EQ(placeOf(window, window.listPage()->KtSearchField1), QRect(1186, 25, 240, 28));     // right
     // The layout pass places the toolbar after the list's left edge, the page
     // area right of the separator and the status line centred under it.
     EXPECT_EQ(placeOf(window, window.toolbar()->ButtonAdd), QRect(517, 23, 32, 32));
-    const QRect status = placeOf(window, window.LabelInfo);
+    const QRect status = placeOf(window, window.listPage()->LabelInfo);
     EXPECT_EQ(status.top(), 1007);                                                   // bottom
     EXPECT_LE(std::abs(status.center().x() - placeOf(window, window.MainPage).center().x()), 1);
-    EXPECT_EQ(placeOf(window, window.SepListV), QRect(290, 75, 3, 929));             // top and bottom
+    EXPECT_EQ(placeOf(window, window.listPage()->SepListV), QRect(290, 75, 3, 929));             // top and bottom
     EXPECT_EQ(placeOf(window, window.docView()->CanvasFondView), QRect(293, 75, 1153, 24));     // across
     EXPECT_EQ(placeOf(window, window.docView()->CanvasBottomView), QRect(293, 962, 1153, 42));  // across, at the foot
     EXPECT_EQ(placeOf(window, window.docView()->TextPageView), QRect(1244, 974, 182, 18));      // its right end
     EXPECT_EQ(placeOf(window, window.docView()->ButtonPLeft), QRect(822, 967, 32, 32));         // left of the band's centre
     window.MainPage->setCurrentIndex(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(placeOf(window, window.KtListItems), QRect(293, 75, 1153, 929));       // the whole page area
+    EXPECT_EQ(placeOf(window, window.listPage()->KtListItems), QRect(293, 75, 1153, 929));       // the whole page area
 }
 
 TEST_F(MainDesignTest, LaterControlsLieAboveEarlierOnes)
@@ -312,28 +313,28 @@ TEST_F(MainDesignTest, ToolbarHasFourButtonsEnabledAndNoneSelected)
 
 TEST_F(MainDesignTest, BottomBarAndSlidersAsDesigned)
 {
-    EXPECT_EQ(window.SliderSizeM1->Minimum(), 128);
-    EXPECT_EQ(window.SliderSizeM1->Maximum(), 512);
-    EXPECT_EQ(window.SliderSizeM2->Minimum(), 212);
-    EXPECT_EQ(window.SliderSizeM2->Maximum(), 536);
+    EXPECT_EQ(window.listPage()->SliderSizeM1->Minimum(), 128);
+    EXPECT_EQ(window.listPage()->SliderSizeM1->Maximum(), 512);
+    EXPECT_EQ(window.listPage()->SliderSizeM2->Minimum(), 212);
+    EXPECT_EQ(window.listPage()->SliderSizeM2->Maximum(), 536);
     // Opening returns each slider to its minimum, within its range.
-    EXPECT_EQ(window.SliderSizeM1->Value(), 128);
-    EXPECT_EQ(window.SliderSizeM2->Value(), 212);
-    EXPECT_TRUE(window.SliderSizeM1->isHidden());
-    EXPECT_TRUE(window.SliderSizeM2->isHidden());
-    EXPECT_FALSE(window.TextPage->isEnabled());
-    EXPECT_FALSE(window.BouttonPrevious->isEnabled());
-    EXPECT_FALSE(window.BouttonNext->isEnabled());
-    EXPECT_EQ(window.LabelSearch->text(), QStringLiteral("Recherche"));
-    EXPECT_TRUE(window.KtSearchField1->UseMenu());
-    EXPECT_FALSE(window.KtSearchField1->UseSearchPlus());
-    EXPECT_EQ(window.KtListItems->DisplayMode, KtListBox::ViewModeList);
+    EXPECT_EQ(window.listPage()->SliderSizeM1->Value(), 128);
+    EXPECT_EQ(window.listPage()->SliderSizeM2->Value(), 212);
+    EXPECT_TRUE(window.listPage()->SliderSizeM1->isHidden());
+    EXPECT_TRUE(window.listPage()->SliderSizeM2->isHidden());
+    EXPECT_FALSE(window.listPage()->TextPage->isEnabled());
+    EXPECT_FALSE(window.listPage()->BouttonPrevious->isEnabled());
+    EXPECT_FALSE(window.listPage()->BouttonNext->isEnabled());
+    EXPECT_EQ(window.listPage()->LabelSearch->text(), QStringLiteral("Recherche"));
+    EXPECT_TRUE(window.listPage()->KtSearchField1->UseMenu());
+    EXPECT_FALSE(window.listPage()->KtSearchField1->UseSearchPlus());
+    EXPECT_EQ(window.listPage()->KtListItems->DisplayMode, KtListBox::ViewModeList);
     // One column of the source list is shown and no header.
     EXPECT_TRUE(window.sourceList()->ListDB->isHeaderHidden());
     for (int c = 1; c < window.sourceList()->ListDB->model()->columnCount(); ++c)
         EXPECT_TRUE(window.sourceList()->ListDB->isColumnHidden(c)) << c;
-    EXPECT_EQ(window.Splitter1->PosMin(), 180);
-    EXPECT_EQ(window.SepListV->PosMax(), 420);
+    EXPECT_EQ(window.listPage()->Splitter1->PosMin(), 180);
+    EXPECT_EQ(window.listPage()->SepListV->PosMax(), 420);
 }
 
 TEST_F(MainDesignTest, EntryFormStartsInFrenchWithItsWarrantyRowDisabled)
@@ -460,7 +461,7 @@ TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
 TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
 {
     const QList<std::pair<ModeTimer *, int>> periods = {
-        {window.pageList()->TimerScan, 5000},         {window.TimerOpen, 200},        {window.TimerUpdateSearch, 5},
+        {window.pageList()->TimerScan, 5000},         {window.TimerOpen, 200},        {window.listPage()->TimerUpdateSearch, 5},
         {window.docView()->TimerViewKeyDown, 100},   {window.tags()->TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
         {window.textIndex()->TimerStartIndex, 750},    {window.textIndex()->TimerAutoComplete, 20}, {window.textIndex()->TimerThreadEnd, 50},
         {window.TimerHide, 20}};

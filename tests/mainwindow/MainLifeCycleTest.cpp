@@ -15,6 +15,7 @@
 #include "controls/MenuButton.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "filing/EntryFormPart.h"
@@ -100,7 +101,7 @@ TEST_F(MainLifeCycleTest, StartUpTickRunsTheMaintenancePassOnlyWithoutARecordedD
         EXPECT_FALSE(window.TimerOpen->isActive());
         EXPECT_TRUE(window.textIndex()->TimerStartIndex->isActive());
         QWidget *focus = window.focusWidget();
-        EXPECT_TRUE(focus == window.KtSearchField1 || window.KtSearchField1->isAncestorOf(focus));
+        EXPECT_TRUE(focus == window.listPage()->KtSearchField1 || window.listPage()->KtSearchField1->isAncestorOf(focus));
         window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
         KtModule::AppStarted = false;
     }
@@ -173,14 +174,14 @@ TEST_F(MainLifeCycleTest, ThePdfCheckWaitsUntilTheListIsAtRest)
     ASSERT_TRUE(window.db.isOpen());
     window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
     // The list's load goes on at the next turns: the check has not run.
-    EXPECT_NE(window.SearchOffset, 0);
+    EXPECT_NE(window.listPage()->SearchOffset, 0);
     EXPECT_FALSE(QFile::exists(probe));
     QElapsedTimer t;
     t.start();
     while (!QFile::exists(probe) && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(QFile::exists(probe));
-    EXPECT_EQ(window.SearchOffset, 0);
+    EXPECT_EQ(window.listPage()->SearchOffset, 0);
     App::CachesPath.clear();
 }
 
@@ -440,8 +441,8 @@ TEST_F(MainViewsTest, EachSwitchMarksItselfSetsTheRowHeightAndShowsItsSlider)
     };
     Main window;
     window.show();
-    window.SliderSizeM1->setValue(300);
-    window.SliderSizeM2->setValue(400);
+    window.listPage()->SliderSizeM1->setValue(300);
+    window.listPage()->SliderSizeM2->setValue(400);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         // A switch clicked on the document view page returns to the list.
@@ -449,10 +450,10 @@ TEST_F(MainViewsTest, EachSwitchMarksItselfSetsTheRowHeightAndShowsItsSlider)
         MenuButton *b = window.toolbar()->*c.button;
         emit b->Action(b);
         EXPECT_EQ(window.MainPage->currentIndex(), 0);
-        EXPECT_EQ(window.KtListItems->DisplayMode, c.mode);
-        EXPECT_EQ(window.KtListItems->RowHeight, c.rowHeight);
-        EXPECT_EQ(window.SliderSizeM1->isVisible(), c.m1Shown);
-        EXPECT_EQ(window.SliderSizeM2->isVisible(), c.m2Shown);
+        EXPECT_EQ(window.listPage()->KtListItems->DisplayMode, c.mode);
+        EXPECT_EQ(window.listPage()->KtListItems->RowHeight, c.rowHeight);
+        EXPECT_EQ(window.listPage()->SliderSizeM1->isVisible(), c.m1Shown);
+        EXPECT_EQ(window.listPage()->SliderSizeM2->isVisible(), c.m2Shown);
         for (MenuButton *other : {window.toolbar()->ButtonViewlist, window.toolbar()->ButtonViewTable, window.toolbar()->ButtonViewGrid,
                                   window.toolbar()->ButtonViewDoc})
             EXPECT_EQ(other->Selected(), other == b);
@@ -592,10 +593,10 @@ TEST_F(MainToolbarModeTest, ContextClickInTheBandSwitchesCaptionsAndTheBandHeigh
         EXPECT_FALSE(window.toolbar()->Event_MouseDown(400, c.y, c.contextual, QPoint()));
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(window.toolbar()->LabelList->isVisible(), c.captions);
-        EXPECT_EQ(window.LabelSearch->isVisible(), c.captions);
+        EXPECT_EQ(window.listPage()->LabelSearch->isVisible(), c.captions);
         EXPECT_EQ(window.sourceList()->ListDB->y(), c.top);
         EXPECT_EQ(window.MainPage->y(), c.top);
-        EXPECT_EQ(window.SepListV->y() + window.SepListV->height(), bottomGap);
+        EXPECT_EQ(window.listPage()->SepListV->y() + window.listPage()->SepListV->height(), bottomGap);
     }
 }
 

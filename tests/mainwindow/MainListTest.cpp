@@ -24,6 +24,7 @@
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "mainwindow/StatusMeasure.h"
 #include "platform/AppFolders.h"
@@ -133,10 +134,10 @@ protected:
         QElapsedTimer t;
         t.start();
         while (ticks < 1000 && t.elapsed() < 30000) {
-            if (main->TimerUpdateSearch->isActive()) {
-                main->TimerUpdateSearch_Action();
+            if (main->listPage()->TimerUpdateSearch->isActive()) {
+                main->listPage()->TimerUpdateSearch_Action();
                 ++ticks;
-            } else if (main->SearchOffset != 0 && main->listReadWaiting(ListReader::Ids)) {
+            } else if (main->listPage()->SearchOffset != 0 && main->listPage()->listReadWaiting(ListReader::Ids)) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             } else {
                 break;
@@ -148,8 +149,8 @@ protected:
     QStringList listed() const
     {
         QStringList ids;
-        for (int i = 0; i < main->KtListItems->ListCount(); ++i)
-            ids << main->KtListItems->Cell(i, ListRow::KeyColumn);
+        for (int i = 0; i < main->listPage()->KtListItems->ListCount(); ++i)
+            ids << main->listPage()->KtListItems->Cell(i, ListRow::KeyColumn);
         return ids;
     }
 
@@ -213,25 +214,25 @@ TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
                                     "ORDER BY ItemDate, ID LIMIT 1)"});
         open(name);
         // Slices of a fixed size, whose ends can be checked.
-        main->setListSliceTime(0);
-        main->SubReadItem();
-        EXPECT_EQ(main->KtListItems->ListCount(), 100);
-        EXPECT_EQ(main->SearchOffset, 100);
-        EXPECT_TRUE(main->TimerUpdateSearch->isActive());
-        EXPECT_EQ(main->TimerUpdateSearch->interval(), 5);
-        EXPECT_TRUE(main->KtListItems->NewWidth);
-        EXPECT_EQ(main->KtListItems->TextLen[4], 8);  // "15.06.24"
-        EXPECT_EQ(main->KtListItems->TextLen[1] == 60, c.documents == 100);
+        main->listPage()->setListSliceTime(0);
+        main->listPage()->SubReadItem();
+        EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 100);
+        EXPECT_EQ(main->listPage()->SearchOffset, 100);
+        EXPECT_TRUE(main->listPage()->TimerUpdateSearch->isActive());
+        EXPECT_EQ(main->listPage()->TimerUpdateSearch->interval(), 5);
+        EXPECT_TRUE(main->listPage()->KtListItems->NewWidth);
+        EXPECT_EQ(main->listPage()->KtListItems->TextLen[4], 8);  // "15.06.24"
+        EXPECT_EQ(main->listPage()->KtListItems->TextLen[1] == 60, c.documents == 100);
         for (const Tick &t : c.ticks) {
-            main->KtListItems->NewWidth = false;
-            main->TimerUpdateSearch_Action();
-            EXPECT_EQ(main->KtListItems->ListCount(), t.rows);
-            EXPECT_EQ(main->SearchOffset, t.offset);
-            EXPECT_EQ(main->KtListItems->NewWidth, t.newWidth);
-            EXPECT_EQ(main->TimerUpdateSearch->isActive(), t.running);
+            main->listPage()->KtListItems->NewWidth = false;
+            main->listPage()->TimerUpdateSearch_Action();
+            EXPECT_EQ(main->listPage()->KtListItems->ListCount(), t.rows);
+            EXPECT_EQ(main->listPage()->SearchOffset, t.offset);
+            EXPECT_EQ(main->listPage()->KtListItems->NewWidth, t.newWidth);
+            EXPECT_EQ(main->listPage()->TimerUpdateSearch->isActive(), t.running);
             // From the first slice on: the lengths of the whole result.
-            EXPECT_EQ(main->KtListItems->TextLen[1], 60);
-            EXPECT_EQ(main->KtListItems->TextLen[6],
+            EXPECT_EQ(main->listPage()->KtListItems->TextLen[1], 60);
+            EXPECT_EQ(main->listPage()->KtListItems->TextLen[6],
                       sql("SELECT MAX(LENGTH(Amount)) FROM Item").value(0).toInt() + 1);
         }
         EXPECT_EQ(listed(), sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC"));
@@ -247,13 +248,13 @@ TEST_F(MainListTest, EqualKeysListEveryDocumentOnceWithTotalsToTheCent)
     QStringList down = up;
     std::reverse(down.begin(), down.end());
 
-    main->SubReadItem();
+    main->listPage()->SubReadItem();
     finishLoading();
     EXPECT_EQ(listed(), down);   // the default order, newest date first, ties by ID
-    EXPECT_EQ(main->CurrencyTotal, sums("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel AND Typ IN "
+    EXPECT_EQ(main->listPage()->CurrencyTotal, sums("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel AND Typ IN "
                                         "('IN','RE') GROUP BY Currency"));
-    main->UserItemsSort = {1, false};
-    main->SubReadItem();
+    main->listPage()->UserItemsSort = {1, false};
+    main->listPage()->SubReadItem();
     finishLoading();
     EXPECT_EQ(listed(), up);
 }
@@ -262,8 +263,8 @@ TEST_F(MainListTest, WritesBetweenSlicesNeitherRepeatNorSkipDocuments)
 {
     archive("Busy.vellumrydb", 3000, {"UPDATE Item SET ToDel=0"});
     open("Busy.vellumrydb");
-    main->SubReadItem();
-    main->TimerUpdateSearch_Action();
+    main->listPage()->SubReadItem();
+    main->listPage()->TimerUpdateSearch_Action();
     const QStringList before = sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC");
     const QString listedGone = before.at(50), laterGone = before.at(2000), moved = before.at(2500);
     // A document already listed and one still to come are deleted, one still
@@ -289,28 +290,28 @@ TEST_F(MainListTest, TheRestReadBehindTheWindowFollowsWritesBetweenSlices)
 {
     archive("Behind.vellumrydb", 3000, {"UPDATE Item SET ToDel=0"});
     open("Behind.vellumrydb");
-    main->setListBackgroundFrom(1000);
-    main->setListSliceTime(0);
+    main->listPage()->setListBackgroundFrom(1000);
+    main->listPage()->setListSliceTime(0);
     const QStringList before = sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC");
     // Until the first slice of the rest is listed: ticks by hand, the event
     // loop only while they wait for the reader (so the timer never ticks).
     auto firstSlice = [&] {
-        main->SubReadItem();
+        main->listPage()->SubReadItem();
         QElapsedTimer t;
         t.start();
-        while (main->KtListItems->ListCount() <= 100 && t.elapsed() < 10000) {
-            if (main->TimerUpdateSearch->isActive())
-                main->TimerUpdateSearch_Action();
+        while (main->listPage()->KtListItems->ListCount() <= 100 && t.elapsed() < 10000) {
+            if (main->listPage()->TimerUpdateSearch->isActive())
+                main->listPage()->TimerUpdateSearch_Action();
             else
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
-        EXPECT_GT(main->KtListItems->ListCount(), 100);
-        EXPECT_LT(main->KtListItems->ListCount(), 2000);
+        EXPECT_GT(main->listPage()->KtListItems->ListCount(), 100);
+        EXPECT_LT(main->listPage()->KtListItems->ListCount(), 2000);
     };
     firstSlice();
     finishLoading();
     ASSERT_EQ(listed(), before);
-    EXPECT_EQ(main->KtListItems->TextLen[1], sql("SELECT MAX(LENGTH(Name)) FROM Item").value(0).toInt());
+    EXPECT_EQ(main->listPage()->KtListItems->TextLen[1], sql("SELECT MAX(LENGTH(Name)) FROM Item").value(0).toInt());
 
     enum class Writer { Window, WindowUncommitted, Other };
     for (const Writer writer : {Writer::Window, Writer::WindowUncommitted, Writer::Other}) {
@@ -337,7 +338,7 @@ TEST_F(MainListTest, TheRestReadBehindTheWindowFollowsWritesBetweenSlices)
         const QStringList after = listed();
         EXPECT_EQ(after, expected);
         const int row = int(after.indexOf(changed));
-        EXPECT_EQ(main->KtListItems->Cell(row, 1), "Changed meanwhile");
+        EXPECT_EQ(main->listPage()->KtListItems->Cell(row, 1), "Changed meanwhile");
         if (writer == Writer::WindowUncommitted) {
             ASSERT_TRUE(db.exec("ROLLBACK"));
         }
@@ -364,69 +365,69 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
     };
     const auto wait = &waitForReader;
     // The load in place, for comparison.
-    main->KtSearchField1->setText("facture");
-    main->SubReadItem();
+    main->listPage()->KtSearchField1->setText("facture");
+    main->listPage()->SubReadItem();
     finishLoading();
     const QStringList rowsInPlace = listed();
     const QStringList countsInPlace = counts();
-    const auto lengthsInPlace = main->KtListItems->TextLen;
+    const auto lengthsInPlace = main->listPage()->KtListItems->TextLen;
     ASSERT_GT(rowsInPlace.size(), 150);
 
-    main->setListBackgroundFrom(1000);
+    main->listPage()->setListBackgroundFrom(1000);
     // A write that changes no count: the counts are taken afresh.
     ASSERT_TRUE(main->db.execute("UPDATE Item SET Info=Info WHERE ID=1"));
     for (int i = 0; i < main->sourceList()->ListDBRows->ListCount(); ++i)
         main->sourceList()->ListDBRows->setCell(i, SourceRow::NodeCount, "old");
     // Asked for "rappel" first, then the same search again before anything
     // came: only the last answers are taken.
-    main->KtSearchField1->setText("rappel");
-    main->SubReadItem();
-    main->TimerUpdateSearch_Action();
-    main->KtSearchField1->setText("facture");
-    main->SubReadItem();
-    EXPECT_EQ(main->KtListItems->ListCount(), 100);
-    EXPECT_TRUE(main->listCountsWaiting());
+    main->listPage()->KtSearchField1->setText("rappel");
+    main->listPage()->SubReadItem();
+    main->listPage()->TimerUpdateSearch_Action();
+    main->listPage()->KtSearchField1->setText("facture");
+    main->listPage()->SubReadItem();
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 100);
+    EXPECT_TRUE(main->listPage()->listCountsWaiting());
     EXPECT_EQ(counts(), QStringList({"old", "old", "old"}));
     // The rest of the list is asked for with the first rows: the reader
     // reads it, then the counts.
-    EXPECT_TRUE(main->listReadWaiting(ListReader::Ids));
-    ASSERT_TRUE(wait([&] { return !main->listCountsWaiting(); }));
+    EXPECT_TRUE(main->listPage()->listReadWaiting(ListReader::Ids));
+    ASSERT_TRUE(wait([&] { return !main->listPage()->listCountsWaiting(); }));
     EXPECT_EQ(counts(), countsInPlace);
     finishLoading();
     EXPECT_EQ(listed(), rowsInPlace);
-    EXPECT_EQ(main->KtListItems->TextLen, lengthsInPlace);
-    EXPECT_EQ(main->SearchOffset, 0);
+    EXPECT_EQ(main->listPage()->KtListItems->TextLen, lengthsInPlace);
+    EXPECT_EQ(main->listPage()->SearchOffset, 0);
 
     // A listing wants every row at once: read in place, the reader's IDs
     // dropped; the current row comes back from a later slice.
-    main->KtListItems->ListIndex(120);
-    const QString current = main->KtListItems->Cell(120, ListRow::KeyColumn);
-    main->SubReadItem();
-    main->TimerUpdateSearch_Action();
-    main->SubListWhole();
+    main->listPage()->KtListItems->ListIndex(120);
+    const QString current = main->listPage()->KtListItems->Cell(120, ListRow::KeyColumn);
+    main->listPage()->SubReadItem();
+    main->listPage()->TimerUpdateSearch_Action();
+    main->listPage()->SubListWhole();
     EXPECT_EQ(listed(), rowsInPlace);
-    EXPECT_EQ(main->KtListItems->Cell(main->KtListItems->ListIndex(), ListRow::KeyColumn), current);
-    EXPECT_EQ(main->SearchOffset, 0);
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(main->listPage()->KtListItems->ListIndex(), ListRow::KeyColumn), current);
+    EXPECT_EQ(main->listPage()->SearchOffset, 0);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_FALSE(main->listPage()->TimerUpdateSearch->isActive());
     EXPECT_EQ(listed(), rowsInPlace);
 
     // A given condition replaces the load whose IDs are asked for: they
     // never come into its list.
-    main->SubReadItem();
-    main->TimerUpdateSearch_Action();
+    main->listPage()->SubReadItem();
+    main->listPage()->TimerUpdateSearch_Action();
     QThread::msleep(200);                      // the IDs are read: their answer waits in the queue
-    main->SubReadItem(SqlFilter{"Item.ID IN (?,?)", {rowsInPlace.value(0), rowsInPlace.value(1)}});
+    main->listPage()->SubReadItem(SqlFilter{"Item.ID IN (?,?)", {rowsInPlace.value(0), rowsInPlace.value(1)}});
     for (int i = 0; i < 40; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(listed(), rowsInPlace.mid(0, 2));
-    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_FALSE(main->listPage()->TimerUpdateSearch->isActive());
 
     // The archive closed while the reader counts and reads: nothing comes after.
     ASSERT_TRUE(main->db.execute("UPDATE Item SET Info=Info WHERE ID=1"));
-    main->SubReadItem();
-    main->TimerUpdateSearch_Action();
-    EXPECT_TRUE(main->listCountsWaiting());
+    main->listPage()->SubReadItem();
+    main->listPage()->TimerUpdateSearch_Action();
+    EXPECT_TRUE(main->listPage()->listCountsWaiting());
     QThread::msleep(200);
     main->sourceList()->ListDBRows->setCell(1, SourceRow::NodeCount, "closed");
     main->db.close();
@@ -434,8 +435,8 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
     for (int i = 0; i < 40; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(counts().value(1), "closed");
-    EXPECT_EQ(main->KtListItems->ListCount(), 0);
-    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+    EXPECT_FALSE(main->listPage()->TimerUpdateSearch->isActive());
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 
@@ -448,12 +449,12 @@ TEST_F(MainListTest, TheNextReloadFollowsTheArchiveGrowingLargeAndSmall)
 {
     archive("Grows.vellumrydb", 300, {"UPDATE Item SET ToDel=0"});
     open("Grows.vellumrydb");
-    main->setListBackgroundFrom(1000);
+    main->listPage()->setListBackgroundFrom(1000);
     auto idsBehind = [&] {
-        main->SubReadItem();
-        const bool behind = main->listReadWaiting(ListReader::Ids);
+        main->listPage()->SubReadItem();
+        const bool behind = main->listPage()->listReadWaiting(ListReader::Ids);
         finishLoading();
-        EXPECT_TRUE(waitForReader([&] { return !main->listCountsWaiting(); }));
+        EXPECT_TRUE(waitForReader([&] { return !main->listPage()->listCountsWaiting(); }));
         return behind;
     };
     const QString highest = sql("SELECT MAX(ID) FROM Item").value(0);
@@ -461,10 +462,10 @@ TEST_F(MainListTest, TheNextReloadFollowsTheArchiveGrowingLargeAndSmall)
     EXPECT_FALSE(idsBehind());
     ASSERT_TRUE(main->db.execute("UPDATE Item SET ID=5000 WHERE ID=?", {highest}));
     EXPECT_TRUE(idsBehind());
-    EXPECT_EQ(main->KtListItems->ListCount(), 300);
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 300);
     ASSERT_TRUE(main->db.execute("UPDATE Item SET ID=? WHERE ID=5000", {highest}));
     EXPECT_FALSE(idsBehind());
-    EXPECT_EQ(main->KtListItems->ListCount(), 300);
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 300);
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 
@@ -475,10 +476,10 @@ TEST_F(MainListTest, ALargeArchiveListsAtOnceWhatWasJustWritten)
 {
     archive("Fresh.vellumrydb", 1200, {"UPDATE Item SET ToDel=0"});
     open("Fresh.vellumrydb");
-    main->setListBackgroundFrom(1000);
+    main->listPage()->setListBackgroundFrom(1000);
     auto firstListed = [&] {
-        main->SubReadItem();
-        return main->KtListItems->Cell(0, ListRow::KeyColumn);
+        main->listPage()->SubReadItem();
+        return main->listPage()->KtListItems->Cell(0, ListRow::KeyColumn);
     };
     const QString before = firstListed();
     finishLoading();
@@ -515,61 +516,61 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsReadsItsFirstRowsBehindTheWindow)
     const auto wait = &waitForReader;
     main->state.SearchAll = true;
     // In place, for comparison.
-    main->KtSearchField1->setText("abonnement");
-    main->SubReadItem();
-    EXPECT_FALSE(main->listFirstRowsWaiting());
+    main->listPage()->KtSearchField1->setText("abonnement");
+    main->listPage()->SubReadItem();
+    EXPECT_FALSE(main->listPage()->listFirstRowsWaiting());
     finishLoading();
     const QStringList inPlace = listed();
     ASSERT_GT(inPlace.size(), 150);
     ASSERT_LT(inPlace.size(), 1800);
 
-    main->setListBackgroundFrom(1000);
-    main->KtSearchField1->setText("rechnung");
-    main->SubReadItem();
-    EXPECT_TRUE(main->listFirstRowsWaiting());
-    EXPECT_EQ(main->KtListItems->ListCount(), 0);
-    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
-    EXPECT_EQ(main->SearchOffset, 100);
-    main->KtSearchField1->setText("abonnement");
-    main->SubReadItem();
-    ASSERT_TRUE(wait([&] { return !main->listFirstRowsWaiting(); }));
+    main->listPage()->setListBackgroundFrom(1000);
+    main->listPage()->KtSearchField1->setText("rechnung");
+    main->listPage()->SubReadItem();
+    EXPECT_TRUE(main->listPage()->listFirstRowsWaiting());
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+    EXPECT_FALSE(main->listPage()->TimerUpdateSearch->isActive());
+    EXPECT_EQ(main->listPage()->SearchOffset, 100);
+    main->listPage()->KtSearchField1->setText("abonnement");
+    main->listPage()->SubReadItem();
+    ASSERT_TRUE(wait([&] { return !main->listPage()->listFirstRowsWaiting(); }));
     EXPECT_EQ(listed(), inPlace.mid(0, 100));
-    EXPECT_TRUE(main->TimerUpdateSearch->isActive());
-    ASSERT_TRUE(wait([&] { return main->SearchOffset == 0 && !main->listCountsWaiting(); }));
+    EXPECT_TRUE(main->listPage()->TimerUpdateSearch->isActive());
+    ASSERT_TRUE(wait([&] { return main->listPage()->SearchOffset == 0 && !main->listPage()->listCountsWaiting(); }));
     EXPECT_EQ(listed(), inPlace);
 
     // A listing of every row while the first rows are asked for.
-    main->SubReadItem();
-    EXPECT_TRUE(main->listFirstRowsWaiting());
-    main->SubListWhole();
-    EXPECT_FALSE(main->listFirstRowsWaiting());
+    main->listPage()->SubReadItem();
+    EXPECT_TRUE(main->listPage()->listFirstRowsWaiting());
+    main->listPage()->SubListWhole();
+    EXPECT_FALSE(main->listPage()->listFirstRowsWaiting());
     EXPECT_EQ(listed(), inPlace);
-    EXPECT_EQ(main->SearchOffset, 0);
+    EXPECT_EQ(main->listPage()->SearchOffset, 0);
     for (int i = 0; i < 40; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(listed(), inPlace);
 
     // The archive closed while the reader reads the first rows: nothing comes.
-    main->SubReadItem();
-    EXPECT_TRUE(main->listFirstRowsWaiting());
+    main->listPage()->SubReadItem();
+    EXPECT_TRUE(main->listPage()->listFirstRowsWaiting());
     main->db.close();
     emit main->databaseClosed();
     for (int i = 0; i < 40; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_FALSE(main->listFirstRowsWaiting());
-    EXPECT_EQ(main->KtListItems->ListCount(), 0);
-    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
+    EXPECT_FALSE(main->listPage()->listFirstRowsWaiting());
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+    EXPECT_FALSE(main->listPage()->TimerUpdateSearch->isActive());
 
     // Without search words, or searching the documents' own texts only, the
     // first rows are read in place.
     open("Texts.vellumrydb");
-    main->setListBackgroundFrom(1000);
+    main->listPage()->setListBackgroundFrom(1000);
     for (const auto &[text, all] : {std::pair{"", true}, std::pair{"abonnement", false}}) {
         main->state.SearchAll = all;
-        main->KtSearchField1->setText(text);
-        main->SubReadItem();
-        EXPECT_FALSE(main->listFirstRowsWaiting()) << text;
-        EXPECT_EQ(main->KtListItems->ListCount(), 100) << text;
+        main->listPage()->KtSearchField1->setText(text);
+        main->listPage()->SubReadItem();
+        EXPECT_FALSE(main->listPage()->listFirstRowsWaiting()) << text;
+        EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 100) << text;
     }
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
@@ -586,11 +587,11 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
             {"UPDATE Item SET ToDel=0", "UPDATE DocIndex SET OCR = OCR || ' oryctolagus' WHERE ItemID=77",
              "UPDATE Item SET ItemDate=NULL WHERE ID=5"});
     open("Look.vellumrydb");
-    main->setListBackgroundFrom(1000);
+    main->listPage()->setListBackgroundFrom(1000);
     main->state.SearchAll = true;
     ASSERT_EQ(sql("SELECT COUNT(DISTINCT ItemID) FROM DocIndex WHERE OCR LIKE '%oryctolagus%'"), QStringList{"1"});
     QStringList ran;
-    main->setListTrace([&](const QString &statement, const QVariantList &) { ran << statement; });
+    main->listPage()->setListTrace([&](const QString &statement, const QVariantList &) { ran << statement; });
     // Statements that look into the texts, but for the walk over the
     // newest documents along the date index.
     auto passes = [&] {
@@ -606,50 +607,50 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
     for (const Case &c : {Case{"oryctolagus", 1}, Case{"zygomorphie", 0}, Case{"abonnement", -1}}) {
         SCOPED_TRACE(c.word);
         ran.clear();
-        main->KtSearchField1->setText(QString::fromLatin1(c.word));
-        main->SubReadItem();
-        auto *sign = main->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
+        main->listPage()->KtSearchField1->setText(QString::fromLatin1(c.word));
+        main->listPage()->SubReadItem();
+        auto *sign = main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
         ASSERT_TRUE(sign);
-        ASSERT_TRUE(main->listFirstRowsWaiting());
+        ASSERT_TRUE(main->listPage()->listFirstRowsWaiting());
         EXPECT_TRUE(sign->isOn());
         EXPECT_TRUE(sign->isVisibleTo(main.get()));
-        EXPECT_LE((sign->geometry().center() - main->KtListItems->rect().center()).manhattanLength(), 2);
-        EXPECT_EQ(main->KtListItems->ListCount(), 0);
-        EXPECT_EQ(main->LabelInfo->text(), QString());
+        EXPECT_LE((sign->geometry().center() - main->listPage()->KtListItems->rect().center()).manhattanLength(), 2);
+        EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+        EXPECT_EQ(main->listPage()->LabelInfo->text(), QString());
         if (c.rows < 0) {
             // The first rows come while the rest is still looked for.
-            ASSERT_TRUE(waitForReader([&] { return !main->listFirstRowsWaiting(); }));
-            EXPECT_EQ(main->KtListItems->ListCount(), 100);
+            ASSERT_TRUE(waitForReader([&] { return !main->listPage()->listFirstRowsWaiting(); }));
+            EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 100);
             EXPECT_TRUE(sign->isOn());
-            EXPECT_TRUE(main->LabelInfo->text().startsWith("Trouvé 100 entrées")) << main->LabelInfo->text().toStdString();
+            EXPECT_TRUE(main->listPage()->LabelInfo->text().startsWith("Trouvé 100 entrées")) << main->listPage()->LabelInfo->text().toStdString();
         }
         // The search has ended when its last slice has come and the sign is off.
         ASSERT_TRUE(waitForReader(
-            [&] { return !main->listFirstRowsWaiting() && main->SearchOffset == 0 && !sign->isOn(); }));
-        const int rows = main->KtListItems->ListCount();
+            [&] { return !main->listPage()->listFirstRowsWaiting() && main->listPage()->SearchOffset == 0 && !sign->isOn(); }));
+        const int rows = main->listPage()->KtListItems->ListCount();
         if (c.rows >= 0)
             EXPECT_EQ(rows, c.rows);
         else
             EXPECT_GT(rows, 150);
         EXPECT_FALSE(sign->isVisibleTo(main.get()));
         // (A single row found is selected: "Sélectionné 1 entrée ...".)
-        EXPECT_TRUE(main->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(rows)))
-            << main->LabelInfo->text().toStdString();
+        EXPECT_TRUE(main->listPage()->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(rows)))
+            << main->listPage()->LabelInfo->text().toStdString();
         EXPECT_EQ(passes(), 1) << ran.join('\n').toStdString();
         if (c.rows == 1) {
             EXPECT_EQ(listed(), QStringList{"77"});
         }
     }
     // A search given up for the whole list: the sign goes at once.
-    main->KtSearchField1->setText("abonnement");
-    main->SubReadItem();
-    auto *sign = main->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
+    main->listPage()->KtSearchField1->setText("abonnement");
+    main->listPage()->SubReadItem();
+    auto *sign = main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
     ASSERT_TRUE(sign && sign->isOn());
-    main->KtSearchField1->setText(QString());
-    main->SubReadItem();
+    main->listPage()->KtSearchField1->setText(QString());
+    main->listPage()->SubReadItem();
     EXPECT_FALSE(sign->isOn());
     EXPECT_FALSE(sign->isVisibleTo(main.get()));
-    EXPECT_TRUE(main->LabelInfo->text().startsWith("Trouvé 100 entrées")) << main->LabelInfo->text().toStdString();
+    EXPECT_TRUE(main->listPage()->LabelInfo->text().startsWith("Trouvé 100 entrées")) << main->listPage()->LabelInfo->text().toStdString();
     finishLoading();
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
@@ -684,21 +685,21 @@ TEST_F(MainListTest, AListTheWalkDoesNotFillReadsItsFirstRowsBehindTheWindow)
         auto show = [&](const SourceRow &row) {
             main->sourceList()->ListDBRows->clear();
             main->sourceList()->ListDBRows->appendRow(row);
-            main->SubReadItem();
+            main->listPage()->SubReadItem();
         };
-        auto sign = [&] { return main->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign")); };
+        auto sign = [&] { return main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign")); };
         auto settled = [&] {
             return waitForReader([&] {
-                return !main->listFirstRowsWaiting() && !main->listCountsWaiting() && main->SearchOffset == 0
-                       && !main->TimerUpdateSearch->isActive();
+                return !main->listPage()->listFirstRowsWaiting() && !main->listPage()->listCountsWaiting() && main->listPage()->SearchOffset == 0
+                       && !main->listPage()->TimerUpdateSearch->isActive();
             });
         };
         auto inPlace = [&](const SourceRow &row) {
-            main->setListBackgroundFrom(1000000);
+            main->listPage()->setListBackgroundFrom(1000000);
             show(row);
-            EXPECT_FALSE(main->listFirstRowsWaiting());
+            EXPECT_FALSE(main->listPage()->listFirstRowsWaiting());
             finishLoading();
-            main->setListBackgroundFrom(1000);
+            main->listPage()->setListBackgroundFrom(1000);
             return listed();
         };
 
@@ -722,17 +723,17 @@ TEST_F(MainListTest, AListTheWalkDoesNotFillReadsItsFirstRowsBehindTheWindow)
             const QStringList expected = inPlace(trash);
             ASSERT_EQ(expected.size(), c.rows);
             show(trash);
-            ASSERT_TRUE(main->listFirstRowsWaiting());
-            EXPECT_EQ(main->KtListItems->ListCount(), 0);
+            ASSERT_TRUE(main->listPage()->listFirstRowsWaiting());
+            EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
             ASSERT_TRUE(sign());
             EXPECT_TRUE(sign()->isOn());
             EXPECT_TRUE(sign()->isVisibleTo(main.get()));
-            EXPECT_EQ(main->LabelInfo->text(), QString());
+            EXPECT_EQ(main->listPage()->LabelInfo->text(), QString());
             ASSERT_TRUE(settled());
             EXPECT_EQ(listed(), expected);
             EXPECT_FALSE(sign()->isOn());
-            EXPECT_TRUE(main->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(c.rows)))
-                << main->LabelInfo->text().toStdString();
+            EXPECT_TRUE(main->listPage()->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(c.rows)))
+                << main->listPage()->LabelInfo->text().toStdString();
         }
 
         // The whole list, whose first rows the walk gives, replaces the trash
@@ -740,9 +741,9 @@ TEST_F(MainListTest, AListTheWalkDoesNotFillReadsItsFirstRowsBehindTheWindow)
         ASSERT_TRUE(main->db.exec("UPDATE Item SET ToDel=(ID % 300 = 0)"));
         const QStringList everything = inPlace(all);
         show(trash);
-        ASSERT_TRUE(main->listFirstRowsWaiting());
+        ASSERT_TRUE(main->listPage()->listFirstRowsWaiting());
         show(all);
-        EXPECT_FALSE(main->listFirstRowsWaiting());
+        EXPECT_FALSE(main->listPage()->listFirstRowsWaiting());
         EXPECT_FALSE(sign()->isOn());
         EXPECT_EQ(listed(), everything.mid(0, 100));
         ASSERT_TRUE(settled());
@@ -756,10 +757,10 @@ TEST_F(MainListTest, SelectionComesBackAcrossAResortAndLaterSlices)
     archive("Select.vellumrydb", 3000, {"UPDATE Item SET ToDel=0"});
     open("Select.vellumrydb");
     // Slices of a fixed size: the slice of each row is known.
-    main->setListSliceTime(0);
-    main->SubReadItem();
+    main->listPage()->setListSliceTime(0);
+    main->listPage()->SubReadItem();
     finishLoading();
-    KtListBox *list = main->KtListItems;
+    KtListBox *list = main->listPage()->KtListItems;
     QStringList chosen;
     for (int row : {10, 1700, 2900}) {
         list->Items.Selected(row, true);
@@ -767,8 +768,8 @@ TEST_F(MainListTest, SelectionComesBackAcrossAResortAndLaterSlices)
     }
 
     QSignalSpy changes(list, &KtListBox::Change);
-    main->UserItemsSort = {6, true};
-    main->SubReadItem();
+    main->listPage()->UserItemsSort = {6, true};
+    main->listPage()->SubReadItem();
     finishLoading();
     const QStringList order = sql("SELECT ID FROM Item ORDER BY Amount DESC, ID DESC");
     ASSERT_EQ(listed(), order);
@@ -780,14 +781,14 @@ TEST_F(MainListTest, SelectionComesBackAcrossAResortAndLaterSlices)
     }
     EXPECT_EQ(list->SelCount(), 3);
     EXPECT_EQ(changes.count(), slices.size());  // once per load or slice that restored a row
-    EXPECT_EQ(main->CurrencySel, sums("SELECT Currency, SUM(Amount) FROM Item WHERE ID IN (" + chosen.join(',')
+    EXPECT_EQ(main->listPage()->CurrencySel, sums("SELECT Currency, SUM(Amount) FROM Item WHERE ID IN (" + chosen.join(',')
                                       + ") GROUP BY Currency"));
 
     // One selected row: it alone is current again.
     list->ListIndex(list->ListCount() - 1);
     const QString last = list->Cell(list->ListCount() - 1, ListRow::KeyColumn);
-    main->UserItemsSort = {1, false};
-    main->SubReadItem();
+    main->listPage()->UserItemsSort = {1, false};
+    main->listPage()->SubReadItem();
     finishLoading();
     ASSERT_NE(list->ListIndex(), -1);
     EXPECT_EQ(list->Cell(list->ListIndex(), ListRow::KeyColumn), last);
@@ -798,45 +799,45 @@ TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwh
 {
     archive("Lone.vellumrydb", 30, {"UPDATE Item SET ToDel=1 WHERE ID<>7", "UPDATE Item SET ToDel=0 WHERE ID=7"});
     open("Lone.vellumrydb");
-    QSignalSpy changes(main->KtListItems, &KtListBox::Change);
-    main->SubReadItem();
-    EXPECT_EQ(main->KtListItems->ListIndex(), -1);
-    main->TimerUpdateSearch_Action();
+    QSignalSpy changes(main->listPage()->KtListItems, &KtListBox::Change);
+    main->listPage()->SubReadItem();
+    EXPECT_EQ(main->listPage()->KtListItems->ListIndex(), -1);
+    main->listPage()->TimerUpdateSearch_Action();
     // The lone row made current: the toolbar follows the selection.
     EXPECT_TRUE(main->toolbar()->ButtonEdit->isEnabled());
     EXPECT_TRUE(main->toolbar()->ButtonShare->isEnabled());
-    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
-    EXPECT_EQ(main->KtListItems->ListIndex(), 0);
+    EXPECT_FALSE(main->listPage()->TimerUpdateSearch->isActive());
+    EXPECT_EQ(main->listPage()->KtListItems->ListIndex(), 0);
     EXPECT_EQ(changes.count(), 1);
     // The preview shows the lone document from its first page.
     const qsizetype pages = sql("SELECT Page FROM Scan WHERE ItemID=7").size();
     const QString counter = pages > 0 ? QStringLiteral("Document 1/%1").arg(pages) : QStringLiteral("Document 0/0");
-    EXPECT_EQ(main->TextPage->text(), counter);
+    EXPECT_EQ(main->listPage()->TextPage->text(), counter);
     EXPECT_EQ(main->docView()->TextPageView->text(), counter);
 
     // On another page loading ends without choosing a row.
     main->MainPage->setCurrentIndex(2);
-    main->KtListItems->ListIndex(-1);
+    main->listPage()->KtListItems->ListIndex(-1);
     main->toolbar()->ButtonEdit->setEnabled(true);
     main->toolbar()->ButtonShare->setEnabled(true);
-    main->SubReadItem();
+    main->listPage()->SubReadItem();
     finishLoading();
-    EXPECT_EQ(main->KtListItems->ListIndex(), -1);
+    EXPECT_EQ(main->listPage()->KtListItems->ListIndex(), -1);
     // No current row while loading: the buttons are off.
     EXPECT_FALSE(main->toolbar()->ButtonEdit->isEnabled());
     EXPECT_FALSE(main->toolbar()->ButtonShare->isEnabled());
-    EXPECT_EQ(main->SearchOffset, 0);
+    EXPECT_EQ(main->listPage()->SearchOffset, 0);
 }
 
 TEST_F(MainListTest, AGivenConditionListsItsFirstHundredWithoutSlices)
 {
     archive("Given.vellumrydb", 300);
     open("Given.vellumrydb", {});  // no source-list row marked: the condition stands alone
-    main->duplicateData = true;
-    main->SubReadItem(SqlFilter{"Item.ID <= ?", {250}});
-    EXPECT_EQ(main->KtListItems->ListCount(), 100);
-    EXPECT_FALSE(main->TimerUpdateSearch->isActive());
-    EXPECT_FALSE(main->duplicateData);
+    main->listPage()->duplicateData = true;
+    main->listPage()->SubReadItem(SqlFilter{"Item.ID <= ?", {250}});
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 100);
+    EXPECT_FALSE(main->listPage()->TimerUpdateSearch->isActive());
+    EXPECT_FALSE(main->listPage()->duplicateData);
     EXPECT_EQ(listed(), sql("SELECT ID FROM Item WHERE ID <= 250 ORDER BY ItemDate DESC, ID DESC LIMIT 100"));
 }
 
@@ -844,22 +845,22 @@ TEST_F(MainListTest, NoMarkedRowListsNothingAndEndsAtTheFirstTick)
 {
     archive("Unmarked.vellumrydb", 20);
     open("Unmarked.vellumrydb", {sourceRow("DB", "", "Not ToDel"), sourceRow("OT", "2", "")});
-    main->SubReadItem();
-    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    main->listPage()->SubReadItem();
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
     EXPECT_EQ(finishLoading(), 1);
     EXPECT_TRUE(errorsShown().isEmpty());
-    EXPECT_EQ(main->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 CHF");
-    EXPECT_FALSE(main->LabelInfo->isHidden());
-    EXPECT_TRUE(main->PopupCurrencyInfo->isHidden());
+    EXPECT_EQ(main->listPage()->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 CHF");
+    EXPECT_FALSE(main->listPage()->LabelInfo->isHidden());
+    EXPECT_TRUE(main->listPage()->PopupCurrencyInfo->isHidden());
 }
 
 TEST_F(MainListTest, AFailingConditionIsToldOnceAndItsCountStaysEmpty)
 {
     archive("Broken.vellumrydb", 20);
     open("Broken.vellumrydb", {sourceRow("XX", "1", "NoSuchColumn=?", {1}), sourceRow("DB", "", "Not ToDel")});
-    main->SubReadItem();
+    main->listPage()->SubReadItem();
     finishLoading();
-    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
     const QStringList errors = errorsShown();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains("no such column")) << errors.first().toStdString();
@@ -872,23 +873,23 @@ TEST_F(MainListTest, StatusLineAndCurrencyIconFollowTheListAndThePage)
 {
     archive("Status.vellumrydb", 200, {"UPDATE Item SET ToDel=0, Typ='IN'"});
     open("Status.vellumrydb");
-    main->SubReadItem();
-    EXPECT_TRUE(main->LabelInfo->text().startsWith("Trouvé 100 entrées pour un total de "));
-    main->TimerUpdateSearch_Action();
+    main->listPage()->SubReadItem();
+    EXPECT_TRUE(main->listPage()->LabelInfo->text().startsWith("Trouvé 100 entrées pour un total de "));
+    main->listPage()->TimerUpdateSearch_Action();
     const QString chf = KtFormat::KtFormat(
         sums("SELECT Currency, SUM(Amount) FROM Item GROUP BY Currency").value("CHF"), false);
-    EXPECT_EQ(main->LabelInfo->text(), "Trouvé 200 entrées pour un total de " + chf + " CHF");
-    EXPECT_FALSE(main->PopupCurrencyInfo->isHidden());  // four currencies
-    EXPECT_EQ(main->PopupCurrencyInfo->x(), main->LabelInfo->x() + main->LabelInfo->width());
+    EXPECT_EQ(main->listPage()->LabelInfo->text(), "Trouvé 200 entrées pour un total de " + chf + " CHF");
+    EXPECT_FALSE(main->listPage()->PopupCurrencyInfo->isHidden());  // four currencies
+    EXPECT_EQ(main->listPage()->PopupCurrencyInfo->x(), main->listPage()->LabelInfo->x() + main->listPage()->LabelInfo->width());
     // Over one page frame, the window's layout pass leaves the line and the
     // icon where the totals put them.
     main->SubResize();
-    main->SubCurrencyTotal();
-    const QRect line = main->LabelInfo->geometry();
-    const int icon = main->PopupCurrencyInfo->x();
+    main->listPage()->SubCurrencyTotal();
+    const QRect line = main->listPage()->LabelInfo->geometry();
+    const int icon = main->listPage()->PopupCurrencyInfo->x();
     main->SubResize();
-    EXPECT_EQ(main->LabelInfo->geometry(), line);
-    EXPECT_EQ(main->PopupCurrencyInfo->x(), icon);
+    EXPECT_EQ(main->listPage()->LabelInfo->geometry(), line);
+    EXPECT_EQ(main->listPage()->PopupCurrencyInfo->x(), icon);
 
     main->TimerOpen->start();  // start-up pending: nothing changes
     {
@@ -896,14 +897,14 @@ TEST_F(MainListTest, StatusLineAndCurrencyIconFollowTheListAndThePage)
         const QSignalBlocker pageOnly(main->MainPage);
         main->MainPage->setCurrentIndex(1);
     }
-    main->SubCurrencyTotal();
-    EXPECT_FALSE(main->LabelInfo->isHidden());
+    main->listPage()->SubCurrencyTotal();
+    EXPECT_FALSE(main->listPage()->LabelInfo->isHidden());
     main->TimerOpen->stop();
-    main->duplicateData = true;
-    main->SubCurrencyTotal();
-    EXPECT_TRUE(main->LabelInfo->isHidden());
-    EXPECT_TRUE(main->PopupCurrencyInfo->isHidden());
-    EXPECT_EQ(main->LabelInfo->text(), "Appuyez sur ESC pour revenir à la liste complète");
+    main->listPage()->duplicateData = true;
+    main->listPage()->SubCurrencyTotal();
+    EXPECT_TRUE(main->listPage()->LabelInfo->isHidden());
+    EXPECT_TRUE(main->listPage()->PopupCurrencyInfo->isHidden());
+    EXPECT_EQ(main->listPage()->LabelInfo->text(), "Appuyez sur ESC pour revenir à la liste complète");
 }
 
 // The status line's measure is that of a scratch picture's painter, and it
@@ -939,7 +940,7 @@ TEST_F(MainListTest, TheFirstArchiveOpenedBeforeAnyCurrencyIsKnownTotalsInTheDef
     main->databases()->SubDBOpen("NoCurrency.vellumrydb");
     ASSERT_TRUE(main->db.isOpen());
     EXPECT_EQ(main->state.DefaultCurrency, "EUR");
-    EXPECT_EQ(main->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 EUR");
+    EXPECT_EQ(main->listPage()->LabelInfo->text(), "Trouvé 0 entrée pour un total de .00 EUR");
 }
 
 TEST_F(MainListTest, SourceListCountsAfterEveryReload)
@@ -948,7 +949,7 @@ TEST_F(MainListTest, SourceListCountsAfterEveryReload)
     open("Counts.vellumrydb", {sourceRow("GDBT", "", ""), sourceRow("DB", "1", "Not ToDel"),
                                sourceRow("TR", "", "ToDel"), sourceRow("IN", "", "Not ToDel AND Typ=?", {"IN"})});
     main->sourceList()->ListDBRows->setCell(main->sourceList()->ListDBRows->index(0, 0), SourceRow::NodeCount, "keep");
-    main->KtSearchField1->setText("facture");   // reloads through the field's Search event
+    main->listPage()->KtSearchField1->setText("facture");   // reloads through the field's Search event
     auto counts = [&]() {
         QStringList out;
         for (const SourceRow &r : main->sourceList()->ListDBRows->sourceRows())
@@ -962,7 +963,7 @@ TEST_F(MainListTest, SourceListCountsAfterEveryReload)
     EXPECT_EQ(listed().size(), sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Search LIKE '%facture%'")
                                    .value(0).toInt());
     main->state.RadioTotalItems = 1;
-    main->SubListTotalItems();
+    main->listPage()->SubListTotalItems();
     EXPECT_EQ(counts().value(1), sql("SELECT COUNT(*) FROM Item WHERE Not ToDel AND Search LIKE '%facture%'").value(0));
 }
 
@@ -975,7 +976,7 @@ TEST_F(MainListTest, RowsOfAnOpenFolderAreRowsOfTheList)
     rows->appendRow(sourceRow("CA", "", "Not ToDel AND Category=?", {"Maison"}), folder);
     const QModelIndex autos = rows->appendRow(sourceRow("CA", "1", "Not ToDel AND Category=?", {"Auto"}), folder);
     rows->appendRow(sourceRow("TR", "1", "ToDel"));  // marked too, but after the folder's rows
-    main->SubReadItem();
+    main->listPage()->SubReadItem();
     finishLoading();
     EXPECT_EQ(listed(), sql("SELECT ID FROM Item WHERE Not ToDel AND Category='Auto' ORDER BY ItemDate DESC, ID DESC"));
     EXPECT_EQ(rows->row(autos).cells[SourceRow::NodeCount], QString::number(listed().size()));
@@ -988,25 +989,25 @@ TEST_F(MainListTest, CountsAreKeptUntilTheArchiveChanges)
     const QString path = archive("Kept.vellumrydb", 30, {"UPDATE Item SET ToDel=0"});
     open("Kept.vellumrydb", {sourceRow("DB", "1", "Not ToDel"), sourceRow("TR", "", "ToDel")});
     int counted = 0;
-    main->setListTrace([&](const QString &statement, const QVariantList &) {
+    main->listPage()->setListTrace([&](const QString &statement, const QVariantList &) {
         counted += statement.contains("FILTER") ? 1 : 0;
     });
     auto trash = [&]() { return main->sourceList()->ListDBRows->sourceRows().value(1).cells[SourceRow::NodeCount]; };
-    main->SubReadItem();
+    main->listPage()->SubReadItem();
     EXPECT_EQ(counted, 1);
-    main->KtSearchField1->setText("facture");   // every document counts: nothing to count again
-    main->UserItemsSort = {2, false};
-    main->SubReadItem();
+    main->listPage()->KtSearchField1->setText("facture");   // every document counts: nothing to count again
+    main->listPage()->UserItemsSort = {2, false};
+    main->listPage()->SubReadItem();
     EXPECT_EQ(counted, 1);
     EXPECT_EQ(trash(), "0");
 
     ASSERT_TRUE(main->db.execute("UPDATE Item SET ToDel=1 WHERE ID=3"));   // through the window
-    main->SubListTotalItems();
+    main->listPage()->SubListTotalItems();
     EXPECT_EQ(trash(), "1");
     Database other;                                                        // from elsewhere
     ASSERT_TRUE(other.open(path));
     ASSERT_TRUE(other.execute("UPDATE Item SET ToDel=1 WHERE ID IN (4,5)"));
-    main->SubListTotalItems();
+    main->listPage()->SubListTotalItems();
     EXPECT_EQ(trash(), "3");
     EXPECT_EQ(counted, 3);
 }
@@ -1021,10 +1022,10 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
 {
     archive("Behind.vellumrydb", 1800, {"UPDATE Item SET ToDel=0 WHERE ID % 5 <> 0"});
     open("Behind.vellumrydb");
-    main->setListBackgroundFrom(1000);
+    main->listPage()->setListBackgroundFrom(1000);
     main->state.SearchAll = true;
     main->show();
-    ASSERT_TRUE(waitForReader([&] { return main->SearchOffset == 0 && !main->listCountsWaiting(); }));
+    ASSERT_TRUE(waitForReader([&] { return main->listPage()->SearchOffset == 0 && !main->listPage()->listCountsWaiting(); }));
     struct WholePaints : QObject
     {
         Main *main = nullptr;
@@ -1035,7 +1036,7 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
             auto *viewport = static_cast<QWidget *>(watched);
             if (event->type() == QEvent::Paint
                 && static_cast<QPaintEvent *>(event)->rect().contains(viewport->rect()))
-                ++(main->listFirstRowsWaiting() ? whileWaiting : after);
+                ++(main->listPage()->listFirstRowsWaiting() ? whileWaiting : after);
             return false;
         }
     } paints;
@@ -1044,9 +1045,9 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
 
     for (const bool close : {false, true}) {
         paints.whileWaiting = paints.after = 0;
-        main->KtSearchField1->setText(close ? "rechnung" : "abonnement");
-        main->SubReadItem();
-        ASSERT_TRUE(main->listFirstRowsWaiting()) << close;
+        main->listPage()->KtSearchField1->setText(close ? "rechnung" : "abonnement");
+        main->listPage()->SubReadItem();
+        ASSERT_TRUE(main->listPage()->listFirstRowsWaiting()) << close;
         if (close) {
             main->db.close();
             emit main->databaseClosed();
@@ -1055,9 +1056,9 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
         EXPECT_EQ(paints.whileWaiting, 0) << close;
         // The first rows (and maybe rows of the rest that followed them).
         if (close)
-            EXPECT_EQ(main->KtListItems->ListCount(), 0);
+            EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
         else
-            EXPECT_GE(main->KtListItems->ListCount(), 100);
+            EXPECT_GE(main->listPage()->KtListItems->ListCount(), 100);
     }
     main->hide();
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
@@ -1077,17 +1078,17 @@ TEST_F(MainListTest, FirstRowsArePaintedBeforeTheSourceListIsCounted)
             return false;
         }
     } paints;
-    paints.list = main->KtListItems;
-    main->KtListItems->installEventFilter(&paints);
-    for (QWidget *w : main->KtListItems->findChildren<QWidget *>())
+    paints.list = main->listPage()->KtListItems;
+    main->listPage()->KtListItems->installEventFilter(&paints);
+    for (QWidget *w : main->listPage()->KtListItems->findChildren<QWidget *>())
         w->installEventFilter(&paints);
     QList<int> paintedAtCount;
-    main->setListTrace([&](const QString &statement, const QVariantList &) {
+    main->listPage()->setListTrace([&](const QString &statement, const QVariantList &) {
         if (statement.contains("FILTER"))
             paintedAtCount << paints.count;
     });
 
-    main->SubReadItem();                  // hidden: nothing is painted
+    main->listPage()->SubReadItem();                  // hidden: nothing is painted
     ASSERT_EQ(paintedAtCount.size(), 1);
     EXPECT_EQ(paintedAtCount[0], 0);
 
@@ -1095,7 +1096,7 @@ TEST_F(MainListTest, FirstRowsArePaintedBeforeTheSourceListIsCounted)
     QCoreApplication::processEvents();
     ASSERT_TRUE(main->db.execute("UPDATE Item SET ToDel=1 WHERE ID=2"));   // counted afresh
     const int before = paints.count;
-    main->SubReadItem();
+    main->listPage()->SubReadItem();
     ASSERT_EQ(paintedAtCount.size(), 2);
     EXPECT_GT(paintedAtCount[1], before);
     main->hide();
@@ -1128,21 +1129,21 @@ TEST_F(MainListTest, ASmallArchiveReadsItsFirstRowsOnceAlongTheIndex)
         archive(name, 40, c.sql);
         open(name);
         ASSERT_TRUE(listIndexesMade(main->db));
-        main->KtSearchField1->setText(c.search);
+        main->listPage()->KtSearchField1->setText(c.search);
         QStringList firstRows;
-        main->setListTrace([&](const QString &statement, const QVariantList &) {
+        main->listPage()->setListTrace([&](const QString &statement, const QVariantList &) {
             if (statement.contains(" LIMIT ?"))
                 firstRows << statement;
         });
-        main->SubReadItem();
+        main->listPage()->SubReadItem();
         EXPECT_EQ(firstRows.size(), c.statements);
         EXPECT_TRUE(firstRows.value(0).contains(" OFFSET ?"));   // the walk came first
         finishLoading();
         const QString where = c.search.isEmpty() ? QStringLiteral("Not ToDel")
                                                  : QStringLiteral("Not ToDel AND Search LIKE '%") + c.search + "%'";
         EXPECT_EQ(listed(), sql("SELECT ID FROM Item WHERE " + where + " ORDER BY ItemDate DESC, ID DESC"));
-        main->setListTrace({});
-        main->KtSearchField1->setText(QString());
+        main->listPage()->setListTrace({});
+        main->listPage()->KtSearchField1->setText(QString());
     }
 }
 
@@ -1155,13 +1156,13 @@ TEST_F(MainListTest, TheWalkAlongTheIndexFollowsTheIndexAsItGoesAndComes)
     open("Walk.vellumrydb");
     ASSERT_TRUE(listIndexesMade(main->db));
     QStringList firstRows;
-    main->setListTrace([&](const QString &statement, const QVariantList &) {
+    main->listPage()->setListTrace([&](const QString &statement, const QVariantList &) {
         if (statement.contains(" LIMIT ?"))
             firstRows << statement;
     });
     auto walked = [&] {
         firstRows.clear();
-        main->SubReadItem();
+        main->listPage()->SubReadItem();
         finishLoading();
         return !firstRows.isEmpty() && firstRows.first().contains(" OFFSET ?");
     };
@@ -1173,25 +1174,25 @@ TEST_F(MainListTest, TheWalkAlongTheIndexFollowsTheIndexAsItGoesAndComes)
     EXPECT_FALSE(walked());
     ASSERT_TRUE(other.exec(StoreSchema::listIndexes().at(1)));
     EXPECT_TRUE(walked());
-    main->setListTrace({});
+    main->listPage()->setListTrace({});
 }
 
 TEST_F(MainListTest, ClearingTheFieldDropsSelectionAndSortAndReloads)
 {
     archive("Clear.vellumrydb", 120, {"UPDATE Item SET ToDel=0"});
     open("Clear.vellumrydb");
-    main->KtSearchField1->setText("zzzz-no-such-word");
-    EXPECT_EQ(main->KtListItems->ListCount(), 0);
-    main->UserItemsSort = {2, true};
-    main->KtListItems->SortedColumn = 2;
-    main->KtSearchField1->setText("");
-    main->KtListItems->ListIndex(0);
-    emit main->KtSearchField1->Delete();
-    EXPECT_EQ(main->KtListItems->ListIndex(), -1);
-    EXPECT_EQ(main->KtListItems->SortedColumn, -1);
-    EXPECT_TRUE(main->UserItemsSort.isEmpty());
-    EXPECT_EQ(main->KtListItems->ListCount(), 100);
-    EXPECT_EQ(main->KtListItems->Cell(0, ListRow::KeyColumn),
+    main->listPage()->KtSearchField1->setText("zzzz-no-such-word");
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+    main->listPage()->UserItemsSort = {2, true};
+    main->listPage()->KtListItems->SortedColumn = 2;
+    main->listPage()->KtSearchField1->setText("");
+    main->listPage()->KtListItems->ListIndex(0);
+    emit main->listPage()->KtSearchField1->Delete();
+    EXPECT_EQ(main->listPage()->KtListItems->ListIndex(), -1);
+    EXPECT_EQ(main->listPage()->KtListItems->SortedColumn, -1);
+    EXPECT_TRUE(main->listPage()->UserItemsSort.isEmpty());
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 100);
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(0, ListRow::KeyColumn),
               sql("SELECT ID FROM Item ORDER BY ItemDate DESC, ID DESC LIMIT 1").value(0));
 }
 
@@ -1211,17 +1212,17 @@ TEST_F(MainListTest, BadInputStillLoadsAndWritesNothing)
     const QByteArray hash = fileHash(path);
     main->databases()->SubDBOpen("Odd.vellumrydb");
 
-    main->SubReadItem();
+    main->listPage()->SubReadItem();
     finishLoading();
-    ASSERT_EQ(main->KtListItems->ListCount(), 40);
-    const int r1 = main->KtListItems->Items.RowOfKey("1"), r2 = main->KtListItems->Items.RowOfKey("2"),
-              r3 = main->KtListItems->Items.RowOfKey("3");
-    EXPECT_EQ(main->KtListItems->Cell(r1, 6), ".00");
-    EXPECT_EQ(main->KtListItems->Cell(r2, 0), "");
-    EXPECT_EQ(main->KtListItems->Cell(r3, 4), "");
-    EXPECT_EQ(main->KtListItems->Cell(r3, 7), "");
-    EXPECT_EQ(main->KtListItems->Cell(r3, 8), " ");
-    EXPECT_EQ(main->KtListItems->Cell(r3, 11), "X");
+    ASSERT_EQ(main->listPage()->KtListItems->ListCount(), 40);
+    const int r1 = main->listPage()->KtListItems->Items.RowOfKey("1"), r2 = main->listPage()->KtListItems->Items.RowOfKey("2"),
+              r3 = main->listPage()->KtListItems->Items.RowOfKey("3");
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(r1, 6), ".00");
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(r2, 0), "");
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(r3, 4), "");
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(r3, 7), "");
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(r3, 8), " ");
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(r3, 11), "X");
 
     struct Search
     {
@@ -1231,15 +1232,15 @@ TEST_F(MainListTest, BadInputStillLoadsAndWritesNothing)
     const QList<Search> searches = {
         {"Qzx'Vwy", {"4"}}, {"9q9%", {"4"}}, {"a_b", {"4"}}, {"jk\\wq", {"4"}}, {"\"'%?", {}}, {QString(5000, 'q'), {}}};
     for (const Search &s : searches) {
-        main->KtSearchField1->setText(s.text);
+        main->listPage()->KtSearchField1->setText(s.text);
         finishLoading();
         if (!s.ids.isEmpty()) {
             EXPECT_EQ(listed(), s.ids) << s.text.left(20).toStdString();
         }
     }
-    main->KtSearchField1->setText("?%;:()");   // only punctuation: every document
+    main->listPage()->KtSearchField1->setText("?%;:()");   // only punctuation: every document
     finishLoading();
-    EXPECT_EQ(main->KtListItems->ListCount(), 40);
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 40);
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
     main->db.close();
     EXPECT_EQ(fileHash(path), hash);
@@ -1297,31 +1298,31 @@ TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
         return chosen;
     };
 
-    main->KtSearchField1->setText("  ");
-    emit main->KtSearchField1->Menu();
+    main->listPage()->KtSearchField1->setText("  ");
+    emit main->listPage()->KtSearchField1->Menu();
     EXPECT_EQ(captions, QStringList());
     EXPECT_EQ(disabled, QStringList({"Egalement trouvé dans"}));
 
-    main->KtSearchField1->setText("Facture");
-    emit main->KtSearchField1->Menu();
+    main->listPage()->KtSearchField1->setText("Facture");
+    emit main->listPage()->KtSearchField1->Menu();
     // "&&" shows one "&": a name marks no shortcut.
     EXPECT_EQ(captions, QStringList({"Family", "R&&D", "a"}));
     EXPECT_TRUE(disabled.isEmpty());
 
     // The scope: the list reloads and the magnifier shows the wider search.
     chooseCaption = "Recherche sur tout le contenu du document";
-    emit main->KtSearchField1->Menu();
+    emit main->listPage()->KtSearchField1->Menu();
     EXPECT_TRUE(main->state.SearchAll);
-    EXPECT_TRUE(main->KtSearchField1->UseSearchPlus());
+    EXPECT_TRUE(main->listPage()->KtSearchField1->UseSearchPlus());
     chooseCaption = "Recherche dans les métadonnées du document";
-    emit main->KtSearchField1->Menu();
+    emit main->listPage()->KtSearchField1->Menu();
     EXPECT_FALSE(main->state.SearchAll);
-    EXPECT_FALSE(main->KtSearchField1->UseSearchPlus());
+    EXPECT_FALSE(main->listPage()->KtSearchField1->UseSearchPlus());
 
-    main->KtSearchField1->setEnabled(false);
-    emit main->KtSearchField1->Menu();
+    main->listPage()->KtSearchField1->setEnabled(false);
+    emit main->listPage()->KtSearchField1->Menu();
     EXPECT_EQ(menus, 4);  // a disabled field opens no menu
-    main->KtSearchField1->setEnabled(true);
+    main->listPage()->KtSearchField1->setEnabled(true);
 
     holder.exec("ROLLBACK");
     holder.close();
@@ -1332,7 +1333,7 @@ TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
     }
     // The archive probed is the archive opened.
     chooseCaption = "a";
-    emit main->KtSearchField1->Menu();
+    emit main->listPage()->KtSearchField1->Menu();
     EXPECT_EQ(main->LastOpenDB, "a.vellumrydb.vellumrydb");
     // The former archive's rows are gone: the list shows what the search
     // text finds in this one.
@@ -1343,24 +1344,24 @@ TEST_F(MainListTest, SearchMenuOffersTheOtherArchivesThatFindTheText)
 
 TEST_F(MainListTest, CurrencyIconOpensTheBubbleWithTheListedOrSelectedTotals)
 {
-    main->PopupCurrencyInfo->move(788, 959);
-    main->CurrencyTotal = {{"USD", KtAmount::fromDouble(20)}, {"EUR", KtAmount::fromDouble(1234.5)}};
-    main->CurrencySel = {{"CHF", KtAmount::fromDouble(3)}};
-    main->PopupCurrencyInfo_MouseEnter();
-    EXPECT_FALSE(main->KtInfoList1->isHidden());
-    EXPECT_EQ(main->KtInfoList1->myTitle, "Valeur dans les différentes devises");
-    EXPECT_EQ(main->KtInfoList1->myInfo, "EUR|1,234.50\nUSD|20.00");
-    EXPECT_EQ(main->KtInfoList1->geometry(), QRect(646, 839, 300, 120));
-    main->PopupCurrencyInfo_MouseExit();
-    EXPECT_TRUE(main->KtInfoList1->TimerClose->isActive());
+    main->listPage()->PopupCurrencyInfo->move(788, 959);
+    main->listPage()->CurrencyTotal = {{"USD", KtAmount::fromDouble(20)}, {"EUR", KtAmount::fromDouble(1234.5)}};
+    main->listPage()->CurrencySel = {{"CHF", KtAmount::fromDouble(3)}};
+    main->listPage()->PopupCurrencyInfo_MouseEnter();
+    EXPECT_FALSE(main->listPage()->KtInfoList1->isHidden());
+    EXPECT_EQ(main->listPage()->KtInfoList1->myTitle, "Valeur dans les différentes devises");
+    EXPECT_EQ(main->listPage()->KtInfoList1->myInfo, "EUR|1,234.50\nUSD|20.00");
+    EXPECT_EQ(main->listPage()->KtInfoList1->geometry(), QRect(646, 839, 300, 120));
+    main->listPage()->PopupCurrencyInfo_MouseExit();
+    EXPECT_TRUE(main->listPage()->KtInfoList1->TimerClose->isActive());
 
     archive("Pick.vellumrydb", 3, {"UPDATE Item SET ToDel=0"});
     open("Pick.vellumrydb");
-    main->SubReadItem();
-    main->KtListItems->Items.Selected(1, true);
-    main->PopupCurrencyInfo_MouseEnter();  // rows selected: the selection's totals
-    EXPECT_EQ(main->KtInfoList1->myInfo, "CHF|3.00");
-    EXPECT_FALSE(main->KtInfoList1->TimerClose->isActive());
+    main->listPage()->SubReadItem();
+    main->listPage()->KtListItems->Items.Selected(1, true);
+    main->listPage()->PopupCurrencyInfo_MouseEnter();  // rows selected: the selection's totals
+    EXPECT_EQ(main->listPage()->KtInfoList1->myInfo, "CHF|3.00");
+    EXPECT_FALSE(main->listPage()->KtInfoList1->TimerClose->isActive());
 }
 
 // Pictures for a person to judge: the status line, its icon and the open
@@ -1388,12 +1389,12 @@ TEST_F(MainListTest, CurrencyBubblePictures)
         QCoreApplication::sendPostedEvents();  // the controls take the new palette
         KtColor::KtdarkMode(KtColor::Refresh);
         KtModule::AppIcon();
-        main->SubReadItem();
-        ASSERT_EQ(main->CurrencyTotal.size(), 3);
-        ASSERT_FALSE(main->PopupCurrencyInfo->isHidden());
-        main->PopupCurrencyInfo_MouseEnter();
+        main->listPage()->SubReadItem();
+        ASSERT_EQ(main->listPage()->CurrencyTotal.size(), 3);
+        ASSERT_FALSE(main->listPage()->PopupCurrencyInfo->isHidden());
+        main->listPage()->PopupCurrencyInfo_MouseEnter();
 
-        main->KtListItems->hide();  // the empty list's stripes would only distract
+        main->listPage()->KtListItems->hide();  // the empty list's stripes would only distract
         const QRect area(440, 790, 720, 188);
         QImage picture(area.size() * 2, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(2);
@@ -1402,7 +1403,7 @@ TEST_F(MainListTest, CurrencyBubblePictures)
         const QString file = folder + (dark ? "/dark.png" : "/light.png");
         ASSERT_TRUE(picture.save(file));
         // The bubble's body, beside its rows, is painted in the appearance's fill.
-        const QPoint body = main->KtInfoList1->geometry().topLeft() - area.topLeft() + QPoint(15, 60);
+        const QPoint body = main->listPage()->KtInfoList1->geometry().topLeft() - area.topLeft() + QPoint(15, 60);
         EXPECT_EQ(picture.pixelColor(body * 2), dark ? QColor(0x10, 0x10, 0x10) : QColor(255, 255, 255));
     }
     qApp->setPalette(original);

@@ -15,6 +15,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
@@ -106,11 +107,11 @@ TEST_F(MainPicturesTest, WritesTheThreePagesInBothAppearances)
         window.sourceList()->ListDBRows->appendRow(sourceRow("IN", "", "Typ=? and Not ToDel", {QStringLiteral("IN")},
                                                QStringLiteral("Factures")));
         window.sourceList()->ListDBRows->appendRow(sourceRow("TR", "", "ToDel", {}, QStringLiteral("Corbeille")));
-        window.SubReadItem();
-        while (window.TimerUpdateSearch->isActive())
-            window.TimerUpdateSearch_Action();
-        ASSERT_EQ(window.KtListItems->ListCount(), 24);
-        window.KtListItems->ListIndex(0);
+        window.listPage()->SubReadItem();
+        while (window.listPage()->TimerUpdateSearch->isActive())
+            window.listPage()->TimerUpdateSearch_Action();
+        ASSERT_EQ(window.listPage()->KtListItems->ListCount(), 24);
+        window.listPage()->KtListItems->ListIndex(0);
         QTest::qWait(100); // the list's own timers settle its scroll bar
 
         const char *pages[] = {"list", "view", "entry"};

@@ -12,6 +12,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
@@ -185,9 +186,9 @@ TEST_F(MainSurfaceTest, SeparatorAndGripMoveTogetherWithinTheirBounds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.grip << " " << c.dx);
-        drag(c.grip ? static_cast<QWidget *>(window.Splitter1) : window.SepListV, c.dx);
-        EXPECT_EQ(window.SepListV->x(), c.separator);
-        EXPECT_EQ(window.Splitter1->x(), c.gripLeft);
+        drag(c.grip ? static_cast<QWidget *>(window.listPage()->Splitter1) : window.listPage()->SepListV, c.dx);
+        EXPECT_EQ(window.listPage()->SepListV->x(), c.separator);
+        EXPECT_EQ(window.listPage()->Splitter1->x(), c.gripLeft);
         // The left column and the pages follow at once.
         EXPECT_EQ(window.sourceList()->ListDB->width(), c.separator);
         EXPECT_EQ(window.MainPage->x(), c.separator + 3);
@@ -212,8 +213,8 @@ TEST_F(MainSurfaceTest, StoredSeparatorIsKeptUnlessItLeavesNoPageArea)
         Main window;
         window.settings()->SettingsDBpathErrorHook = [](const QString &) {};
         window.settings()->SubConfigRead();
-        EXPECT_EQ(window.SepListV->x(), c.separator);
-        EXPECT_EQ(window.Splitter1->x(), c.separator - 6);
+        EXPECT_EQ(window.listPage()->SepListV->x(), c.separator);
+        EXPECT_EQ(window.listPage()->Splitter1->x(), c.separator - 6);
     }
 }
 
@@ -326,9 +327,9 @@ TEST_F(MainSurfaceTest, DraggedTextMovesTheFocusToTheFieldUnderThePointer)
         QApplication::sendEvent(&window, &move);
     };
     // Not on the entry page: the focus stays.
-    window.KtListItems->setFocus();
+    window.listPage()->KtListItems->setFocus();
     dragTextOver(window.entryForm()->FieldAmount, QStringLiteral("12.50"));
-    EXPECT_TRUE(window.KtListItems->hasFocus());
+    EXPECT_TRUE(window.listPage()->KtListItems->hasFocus());
 
     window.MainPage->setCurrentIndex(2);
     QApplication::processEvents();

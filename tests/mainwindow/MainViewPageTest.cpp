@@ -11,6 +11,7 @@
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "viewer/DocViewPart.h"
@@ -80,7 +81,7 @@ TEST_F(MainViewPageTest, AKeyHeldThroughTheGuardReturnsToTheListAtTheFirstTickAf
         endGuard();
         EXPECT_EQ(tick(), 0);
         EXPECT_FALSE(window->docView()->TimerViewKeyDown->isActive());
-        QTest::keyRelease(window->KtListItems, key);
+        QTest::keyRelease(window->listPage()->KtListItems, key);
     }
 }
 
@@ -149,7 +150,7 @@ TEST_F(MainViewPageTest, KeysOutsideThePageOrWhileInTheBackgroundDoNotLeave)
     EXPECT_EQ(tick(), 1);
 
     // Typed in the search field of the toolbar.
-    window->KtSearchField1->SetFocus();
+    window->listPage()->KtSearchField1->SetFocus();
     ASSERT_NE(window->focusWidget(), nullptr);
     QTest::keyClick(window->focusWidget(), Qt::Key_Space);
     QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
@@ -169,7 +170,7 @@ TEST_F(MainViewPageTest, KeysOutsideThePageOrWhileInTheBackgroundDoNotLeave)
     EXPECT_EQ(tick(), 1);
     KtModule::AppActive = true;
     EXPECT_EQ(tick(), 0);   // still held when the application comes back
-    QTest::keyRelease(window->KtListItems, Qt::Key_Escape);
+    QTest::keyRelease(window->listPage()->KtListItems, Qt::Key_Escape);
 }
 
 TEST_F(MainViewPageTest, ATickOnAnotherPageStopsTheTimerAndForgetsTheKeys)
@@ -211,7 +212,7 @@ TEST_F(MainViewPageTest, BandsAreDrawnInTheirColoursWithTheCompanyCentredAndShor
 {
     ControlCanvas *header = window->docView()->CanvasFondView;
     header->resize(400, 24);
-    KtListBox *list = window->KtListItems;
+    KtListBox *list = window->listPage()->KtListItems;
     list->AddRow(QStringLiteral("IN"));
     const QString longName = QString(200, QLatin1Char('W'));
     list->Cell(0, 1, longName);

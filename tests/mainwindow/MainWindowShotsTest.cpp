@@ -11,6 +11,7 @@
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "filing/EntryFormPart.h"
@@ -116,10 +117,10 @@ TEST_F(MainWindowShotsTest, WritesTheWindowInEachViewAndAppearance)
         if (!hasFilterRow(window)) {
             window.sourceList()->ListDBRows->appendRow(sourceRow(QStringLiteral("DB"), QStringLiteral("Shots"), QStringLiteral("1"),
                                                    QStringLiteral("Not ToDel")));
-            window.SubReadItem();
+            window.listPage()->SubReadItem();
         }
         settle();
-        window.KtListItems->ListIndex(1);
+        window.listPage()->KtListItems->ListIndex(1);
 
         auto shoot = [&](const QString &name) {
             settle();
@@ -148,7 +149,7 @@ TEST_F(MainWindowShotsTest, WritesTheWindowInEachViewAndAppearance)
         window.state.IconAndText = false;
         window.toolbar()->SubIconAndText();
         shoot(QStringLiteral("icons-only"));
-        window.TimerUpdateSearch->stop();
+        window.listPage()->TimerUpdateSearch->stop();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/KtDate.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "output/WinExport.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
@@ -32,7 +33,7 @@ TEST(MainExport, FileMenuExportsTheSelectedRows)
                {u"RE"_qs, u"Rossi"_qs, u"F 2"_qs, u"Auto"_qs, u""_qs, {{u"image/jpeg"_qs, u"b.jpg"_qs, jpegBytes()}}}});
     // The list holds the two documents behind a third row; the second alone
     // is selected.
-    ListRowStore &items = main.KtListItems->Items;
+    ListRowStore &items = main.listPage()->KtListItems->Items;
     for (const ExportRow &r : {rows[0], rows[0], rows[1]}) {
         const int at = items.AddRow(r.bookCode);
         items.Cell(at, 1, r.company);

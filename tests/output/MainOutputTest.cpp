@@ -2,6 +2,7 @@
 
 #include "databases/DatabasesPart.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 
 #include "../mainwindow/ListTestSupport.h"
@@ -261,11 +262,11 @@ TEST_F(MainOutputTest, ShareButtonOffersItsMenuAndSharesTheSelectedRows)
     addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("two.pdf"));
     addFile(3, pdf, QStringLiteral("application/pdf"), QStringLiteral("three.pdf"));
     for (const char *id : {"3", "2", "1"}) {
-        window->KtListItems->AddRow(QStringLiteral("B"));
-        window->KtListItems->Cell(window->KtListItems->LastIndex(), 20, QLatin1String(id));
+        window->listPage()->KtListItems->AddRow(QStringLiteral("B"));
+        window->listPage()->KtListItems->Cell(window->listPage()->KtListItems->LastIndex(), 20, QLatin1String(id));
     }
-    window->KtListItems->Selected(0, true);
-    window->KtListItems->Selected(2, true);
+    window->listPage()->KtListItems->Selected(0, true);
+    window->listPage()->KtListItems->Selected(2, true);
     writeFile(share + QStringLiteral("/last.pdf"), "from the last share");
 
     QStringList offered;
@@ -306,9 +307,9 @@ TEST_F(MainOutputTest, ShareButtonOffersItsMenuAndSharesTheSelectedRows)
 TEST_F(MainOutputTest, PrintButtonAndMenuOpenThePrintWindowOnTheSelection)
 {
     for (int i = 0; i < 3; ++i) {
-        window->KtListItems->AddRow(QStringLiteral("B"));
-        window->KtListItems->Cell(i, 20, QString::number(i + 1));
-        window->KtListItems->Selected(i, i != 1);
+        window->listPage()->KtListItems->AddRow(QStringLiteral("B"));
+        window->listPage()->KtListItems->Cell(i, 20, QString::number(i + 1));
+        window->listPage()->KtListItems->Selected(i, i != 1);
     }
     writeFile(caches + QStringLiteral("/Print/old.pdf"), "x");
     QStringList messages;
@@ -369,13 +370,13 @@ TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
     window->sourceList()->ListDBRows->appendRow(all);
     window->sourceList()->ListDBRows->appendRow(sourceRow(QStringLiteral("OP"), QStringLiteral("2"), QStringLiteral("ItemDate>=?"),
                                             {QStringLiteral("1900-01-01")}, QStringLiteral("Année en cours")));
-    window->SubReadItem();
-    ASSERT_EQ(window->KtListItems->ListCount(), 100); // the rest comes in slices
-    window->KtListItems->Selected(0, true);
+    window->listPage()->SubReadItem();
+    ASSERT_EQ(window->listPage()->KtListItems->ListCount(), 100); // the rest comes in slices
+    window->listPage()->KtListItems->Selected(0, true);
     {
         // The page quotes the field's text; the list stays as it was loaded.
-        const QSignalBlocker quiet(window->KtSearchField1);
-        window->KtSearchField1->setText(QStringLiteral("  <x>  "));
+        const QSignalBlocker quiet(window->listPage()->KtSearchField1);
+        window->listPage()->KtSearchField1->setText(QStringLiteral("  <x>  "));
     }
 
     opened.clear();

@@ -19,6 +19,7 @@
 #include "databases/WinSQL.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
@@ -570,7 +571,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
                                                             {"Autres", "WinPrefs", false}}));
     EXPECT_EQ(main->state.DefaultCurrency, QStringLiteral("CHF"));
     // The status line totals in the new default currency at once.
-    EXPECT_TRUE(main->LabelInfo->text().endsWith(QLatin1String(" CHF"))) << main->LabelInfo->text().toStdString();
+    EXPECT_TRUE(main->listPage()->LabelInfo->text().endsWith(QLatin1String(" CHF"))) << main->listPage()->LabelInfo->text().toStdString();
     EXPECT_EQ(main->entryForm()->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
     EXPECT_FALSE(main->state.DataNotSaved);
     EXPECT_EQ(changes, 0);

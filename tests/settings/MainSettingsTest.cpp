@@ -2,6 +2,7 @@
 // close, and the choice of the database file to open.
 
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 
 #include "app/KtFormat.h"
 #include "controls/KtSearchField.h"
@@ -68,9 +69,9 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
         EXPECT_FALSE(window.state.IconAndText);
         EXPECT_TRUE(window.state.PreviewMode[0]);
         EXPECT_EQ(window.state.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
-        EXPECT_EQ(window.KtListItems->DisplayMode, 0);
-        EXPECT_EQ(window.SepListV->x(), 260);
-        EXPECT_EQ(window.Splitter1->x(), 254);
+        EXPECT_EQ(window.listPage()->KtListItems->DisplayMode, 0);
+        EXPECT_EQ(window.listPage()->SepListV->x(), 260);
+        EXPECT_EQ(window.listPage()->Splitter1->x(), 254);
         EXPECT_TRUE(window.entryForm()->SwitchDataAnalysis->Value());
         EXPECT_EQ(window.KtCalender1->FirstDayOfWeek, 1);
         // The pane sizes itself: its built height stays.
@@ -82,8 +83,8 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
         window.state.ScannerAppPath = QStringLiteral("/opt/scan app/scan");
         window.state.SearchAll = true;
         window.state.MailClient = 2;
-        window.KtListItems->ViewMode(2);
-        window.SliderSizeM2->setValue(300);
+        window.listPage()->KtListItems->ViewMode(2);
+        window.listPage()->SliderSizeM2->setValue(300);
         window.state.KtPreview1_isAutoResizing = false;
         window.state.KtPreview1_Height = 250;
         window.entryForm()->PopupCurrency->setRows({{"CHF", {}, false}, {"EUR", {}, false}, {{}, {}, true},
@@ -108,12 +109,12 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
     EXPECT_EQ(window.state.ScanPath, QStringLiteral("/home/zoë/Numérisations"));
     EXPECT_EQ(window.state.ScannerAppPath, QStringLiteral("/opt/scan app/scan"));
     EXPECT_TRUE(window.state.SearchAll);
-    EXPECT_TRUE(window.KtSearchField1->UseSearchPlus());
+    EXPECT_TRUE(window.listPage()->KtSearchField1->UseSearchPlus());
     EXPECT_EQ(window.state.MailClient, 2);
-    EXPECT_EQ(window.KtListItems->DisplayMode, 2);
-    EXPECT_EQ(window.KtListItems->RowHeight, 300);
-    EXPECT_TRUE(window.SliderSizeM1->isHidden());
-    EXPECT_FALSE(window.SliderSizeM2->isHidden());
+    EXPECT_EQ(window.listPage()->KtListItems->DisplayMode, 2);
+    EXPECT_EQ(window.listPage()->KtListItems->RowHeight, 300);
+    EXPECT_TRUE(window.listPage()->SliderSizeM1->isHidden());
+    EXPECT_FALSE(window.listPage()->SliderSizeM2->isHidden());
     EXPECT_FALSE(window.isMaximized());
     // The stored pane height comes back, bounded by the window's height.
     EXPECT_FALSE(window.state.KtPreview1_isAutoResizing);
@@ -501,22 +502,22 @@ TEST_F(MainSettingsTest, ControlsTakeTheSettingsWithinTheirDesign)
                               "</dict></plist>");
     Main window;
     window.settings()->SubConfigRead();
-    EXPECT_EQ(window.SliderSizeM1->Value(), 512);
-    EXPECT_EQ(window.SliderSizeM2->Value(), 212);
-    EXPECT_FALSE(window.SliderSizeM1->isHidden());
-    EXPECT_TRUE(window.SliderSizeM2->isHidden());
-    EXPECT_EQ(window.KtListItems->DisplayMode, KtListBox::ViewModeTable);
-    EXPECT_EQ(window.KtListItems->RowHeight, 512);
+    EXPECT_EQ(window.listPage()->SliderSizeM1->Value(), 512);
+    EXPECT_EQ(window.listPage()->SliderSizeM2->Value(), 212);
+    EXPECT_FALSE(window.listPage()->SliderSizeM1->isHidden());
+    EXPECT_TRUE(window.listPage()->SliderSizeM2->isHidden());
+    EXPECT_EQ(window.listPage()->KtListItems->DisplayMode, KtListBox::ViewModeTable);
+    EXPECT_EQ(window.listPage()->KtListItems->RowHeight, 512);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(window.state.PreviewMode[size_t(i)], i < 2) << i;
     EXPECT_EQ(window.state.MailClient, 0);
     EXPECT_FALSE(window.entryForm()->SwitchDataAnalysis->Value());
-    EXPECT_EQ(window.SepListV->x(), 300);
-    EXPECT_EQ(window.Splitter1->x(), 294);
+    EXPECT_EQ(window.listPage()->SepListV->x(), 300);
+    EXPECT_EQ(window.listPage()->Splitter1->x(), 294);
 
     // Written back from the controls.
     window.entryForm()->SwitchDataAnalysis->setValue(true);
-    window.SliderSizeM2->setValue(400);
+    window.listPage()->SliderSizeM2->setValue(400);
     ASSERT_TRUE(window.settings()->SubConfigWrite());
     const QByteArray text = readFile(settingsPath());
     EXPECT_TRUE(text.contains("<key>SliderSizeM2</key>\n  <integer>400</integer>"));

@@ -9,6 +9,7 @@
 #include "TempHome.h"
 
 #include "app/KtColor.h"
+#include "commands/CommandsPart.h"
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSearchField.h"
@@ -19,6 +20,7 @@
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
@@ -79,7 +81,7 @@ protected:
         ASSERT_TRUE(main->db.exec(QStringLiteral("INSERT INTO Book VALUES (12, 'Voiture', '07', 3, 0, '96')")));
         main->sourceList()->ListDB->resize(279, 640);
         main->show();
-        main->setListTrace([this](const QString &sql, const QVariantList &) {
+        main->listPage()->setListTrace([this](const QString &sql, const QVariantList &) {
             // One reload reads its first rows once: along the order's index
             // (the walk), or by the whole statement, or both: the walk, the
             // look whether it covered every document, then the whole
@@ -160,8 +162,8 @@ protected:
     QStringList listed() const
     {
         QStringList ids;
-        for (int i = 0; i < main->KtListItems->ListCount(); ++i)
-            ids << main->KtListItems->Cell(i, 20);
+        for (int i = 0; i < main->listPage()->KtListItems->ListCount(); ++i)
+            ids << main->listPage()->KtListItems->Cell(i, 20);
         ids.sort();
         return ids;
     }
@@ -192,7 +194,7 @@ TEST_F(MainSourceListTest, RebuildLaysOutTheBooksAndKeepsTheFilterByItsKind)
     EXPECT_EQ(main->sourceList()->Var_Color.value("07"), BookColorMenu::colour(96));
     EXPECT_EQ(main->sourceList()->Var_Icon.size(), 6);
     EXPECT_FALSE(main->sourceList()->Var_IconDark.value("in").isNull());
-    EXPECT_TRUE(main->KtListItems->dicIcon.contains("07"));
+    EXPECT_TRUE(main->listPage()->KtListItems->dicIcon.contains("07"));
     EXPECT_EQ(listed().size(), 10);
 
     // A marked book keeps its mark; a marked sub-folder gives it to its book.
@@ -441,7 +443,7 @@ TEST_F(MainSourceListTest, BookMenuColoursRegroupsCountsAndDeletes)
     // A book whose shown count leaves out documents the search does not find
     // is still not empty: nothing is asked, nothing deleted.
     main->state.RadioTotalItems = 1;
-    main->KtSearchField1->setText("nothingmatches");
+    main->listPage()->KtSearchField1->setText("nothingmatches");
     const int car = rowOf("07");
     EXPECT_EQ(cell(car, SourceRow::NodeCount), "0");
     KtMsgDialog::clearShownDialogs();
@@ -607,10 +609,10 @@ TEST_F(MainSourceListTest, TagRowsListTheDocumentsHoldingTheWholeTag)
 
 TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
 {
-    main->KtSearchField1->setText("facture");
+    main->listPage()->KtSearchField1->setText("facture");
     main->sourceList()->ListDB->setFocus();
     EXPECT_FALSE(main->sourceList()->ListDB_KeyDown(main->sourceList()->ListDB, QString(QChar(27))));
-    EXPECT_EQ(main->KtSearchField1->Text(), "");
+    EXPECT_EQ(main->listPage()->KtSearchField1->Text(), "");
     EXPECT_FALSE(main->sourceList()->ListDB_KeyDown(main->sourceList()->ListDB, "a"));
 
     main->MainPage->setCurrentIndex(1);
@@ -669,7 +671,7 @@ TEST_F(MainSourceListTest, KeysSelectionAndDoubleClicks)
 
 TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
 {
-    ASSERT_TRUE(main->KtListItems->ListCount() >= 4);
+    ASSERT_TRUE(main->listPage()->KtListItems->ListCount() >= 4);
     main->output()->SelfDraged = true;
     int row = rowOf("RE");
     int parent = -1, location = 0;
@@ -692,10 +694,10 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
 
     // Three documents: no question; they move to the book of the row's parent.
     auto select = [this](int n) {
-        main->KtListItems->Items.DeselectAll();
+        main->listPage()->KtListItems->Items.DeselectAll();
         for (int i = 0; i < n; ++i)
-            main->KtListItems->Items.Selected(i, true);
-        return main->SubSelectedIDs();
+            main->listPage()->KtListItems->Items.Selected(i, true);
+        return main->commands()->SubSelectedIDs();
     };
     // Book, category and trash of every document, to see what a drop changed.
     auto archive = [this] {
@@ -760,8 +762,8 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     files.setUrls({QUrl::fromLocalFile("/tmp/a.pdf")});
     QMimeData picture;
     picture.setImageData(QImage(4, 4, QImage::Format_ARGB32));
-    EXPECT_TRUE(main->sourceList()->isDocumentDrag(&files, main->KtListItems));
-    EXPECT_FALSE(main->sourceList()->isDocumentDrag(&picture, main->KtListItems));
+    EXPECT_TRUE(main->sourceList()->isDocumentDrag(&files, main->listPage()->KtListItems));
+    EXPECT_FALSE(main->sourceList()->isDocumentDrag(&picture, main->listPage()->KtListItems));
     EXPECT_FALSE(main->sourceList()->isDocumentDrag(&files, main->sourceList()->ListDB));
     EXPECT_FALSE(main->sourceList()->isDocumentDrag(&files, nullptr));
     // Files dragged from another program are not taken at all.
@@ -1019,8 +1021,8 @@ TEST_F(MainSourceListTest, CaptionsAndNamesTheOtherPartsRead)
     main->databases()->SubDBOpen(QStringLiteral("Books"));
     EXPECT_EQ(cell(rowOf("CAT"), SourceRow::Caption), "Catégorie");
     // The document list names books as the books do.
-    EXPECT_EQ(ListPaintCache::of(*main->KtListItems).folderText("07"), "Voiture");
-    EXPECT_EQ(ListPaintCache::of(*main->KtListItems).folderText("in"), "Factures");
+    EXPECT_EQ(ListPaintCache::of(*main->listPage()->KtListItems).folderText("07"), "Voiture");
+    EXPECT_EQ(ListPaintCache::of(*main->listPage()->KtListItems).folderText("in"), "Factures");
 
     // An open folder without children takes them when the tag list changes.
     main->tags()->Var_Tags.clear();
@@ -1073,9 +1075,9 @@ TEST_F(MainSourceListTest, MouseOnTheList)
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(60, viewport->height() - 3));
     EXPECT_EQ(marks(), before);
     // Escape in the list empties the search field.
-    main->KtSearchField1->setText("x");
+    main->listPage()->KtSearchField1->setText("x");
     QTest::keyClick(main->sourceList()->ListDB, Qt::Key_Escape);
-    EXPECT_EQ(main->KtSearchField1->Text(), "");
+    EXPECT_EQ(main->listPage()->KtSearchField1->Text(), "");
     main->hide();
 }
 
@@ -1103,14 +1105,14 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     EXPECT_EQ(countOf("TR"), "2");
     EXPECT_EQ(list.Cell(list.firstRowWith(SourceRow::NodeKind, "07"), SourceRow::Caption), "Voiture");
     EXPECT_EQ(list.Cell(1, SourceRow::FilterMark), "1");
-    EXPECT_EQ(started.KtListItems->ListCount(), 10);
+    EXPECT_EQ(started.listPage()->KtListItems->ListCount(), 10);
     EXPECT_TRUE(started.tags()->Var_Tags.contains("cargo"));
 
     // Another archive: its own books and counts; back again: the first's.
     started.databases()->SubDBOpen(QStringLiteral("Other"));
     EXPECT_EQ(countOf("DB"), "0");
     EXPECT_EQ(countOf("07"), "none");
-    EXPECT_EQ(started.KtListItems->ListCount(), 0);
+    EXPECT_EQ(started.listPage()->KtListItems->ListCount(), 0);
     started.databases()->SubDBOpen(QStringLiteral("Books"));
     EXPECT_EQ(countOf("DB"), "10");
     EXPECT_EQ(countOf("07"), "1");
@@ -1120,6 +1122,6 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
     EXPECT_FALSE(started.db.isOpen());
     EXPECT_EQ(countOf("07"), "none");
     EXPECT_EQ(countOf("DB"), "");
-    EXPECT_EQ(started.KtListItems->ListCount(), 0);
+    EXPECT_EQ(started.listPage()->KtListItems->ListCount(), 0);
     started.hide();
 }

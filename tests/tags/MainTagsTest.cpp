@@ -104,7 +104,7 @@ TEST_F(MainTagsTest, OnALargeArchiveTheTagListComesFromTheReader)
 {
     document(QStringLiteral("Home</tags>Car"));
     document(QStringLiteral("Bank"));
-    main->setListBackgroundFrom(1);
+    main->listPage()->setListBackgroundFrom(1);
     auto settle = [](const std::function<bool()> &done) {
         QElapsedTimer t;
         t.start();
@@ -144,8 +144,8 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
     main->sourceList()->ListDBRows->clear();
     main->sourceList()->ListDB->setCurrentIndex(main->sourceList()->ListDBRows->appendRow(
         sourceRow(QStringLiteral("Tout"), QStringLiteral("DB"), "1", QStringLiteral("Item.ID>?"), {0})));
-    main->setListBackgroundFrom(1);
-    const auto readDone = [&] { return !main->listReadWaiting(ListReader::Tags); };
+    main->listPage()->setListBackgroundFrom(1);
+    const auto readDone = [&] { return !main->listPage()->listReadWaiting(ListReader::Tags); };
     ASSERT_TRUE(QTest::qWaitFor(readDone, 10000));
 
     struct Command
@@ -180,12 +180,12 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
         SCOPED_TRACE(command.what);
         if (!command.selected.isEmpty()) {
             // Selected in a list read in place.
-            main->setListBackgroundFrom(1000000);
+            main->listPage()->setListBackgroundFrom(1000000);
             select(command.selected);
-            main->setListBackgroundFrom(1);
+            main->listPage()->setListBackgroundFrom(1);
         }
         command.run();
-        EXPECT_EQ(main->listReadWaiting(ListReader::Tags), command.behind);
+        EXPECT_EQ(main->listPage()->listReadWaiting(ListReader::Tags), command.behind);
         ASSERT_TRUE(QTest::qWaitFor(readDone, 10000));
         EXPECT_EQ(main->tags()->Var_Tags, TagStore::readTagList(main->db));
     }
@@ -207,7 +207,7 @@ TEST_F(MainTagsTest, ApplyAndDropChangeTheSelectionAndStampAfterTheCommit)
     EXPECT_EQ(tagsOf(other), QStringLiteral("Home"));
     EXPECT_NE(stamp(), QStringLiteral("100"));
     // The reload kept the selection.
-    EXPECT_EQ(main->SubSelectedIDs().size(), 3);
+    EXPECT_EQ(main->commands()->SubSelectedIDs().size(), 3);
 
     ASSERT_TRUE(ChangeStamp::write(main->db, 100));
     select({home});
@@ -287,10 +287,10 @@ TEST_F(MainTagsTest, TagRowsAreRebuiltAndTheFilterFollows)
     // The rebuilt rows list their documents through the bound tag.
     const SourceRow taxe = main->sourceList()->ListDBRows->sourceRows().last();
     EXPECT_EQ(taxe.condition().values, QVariantList({QStringLiteral("Taxe")}));
-    EXPECT_EQ(main->SubSelectedIDs(), QList<qint64>());
-    main->SubReadItem();
-    ASSERT_EQ(main->KtListItems->ListCount(), 1);
-    EXPECT_EQ(main->KtListItems->Cell(0, ListRow::KeyColumn).toLongLong(), a);
+    EXPECT_EQ(main->commands()->SubSelectedIDs(), QList<qint64>());
+    main->listPage()->SubReadItem();
+    ASSERT_EQ(main->listPage()->KtListItems->ListCount(), 1);
+    EXPECT_EQ(main->listPage()->KtListItems->Cell(0, ListRow::KeyColumn).toLongLong(), a);
 
     // Deleting the marked tag: the Tags folder becomes the filter.
     KtMsgDialog::queueAnswers({QStringLiteral("yes")});

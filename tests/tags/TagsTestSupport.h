@@ -13,6 +13,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
@@ -71,10 +72,10 @@ protected:
     // Lists the documents again and selects these.
     void select(const QList<qint64> &ids)
     {
-        main->SubReadItem();
-        for (int ticks = 0; main->TimerUpdateSearch->isActive() && ticks < 1000; ++ticks)
-            main->TimerUpdateSearch_Action();
-        KtListBox *list = main->KtListItems;
+        main->listPage()->SubReadItem();
+        for (int ticks = 0; main->listPage()->TimerUpdateSearch->isActive() && ticks < 1000; ++ticks)
+            main->listPage()->TimerUpdateSearch_Action();
+        KtListBox *list = main->listPage()->KtListItems;
         for (int i = 0; i < list->ListCount(); ++i) {
             const bool wanted = ids.contains(list->Cell(i, ListRow::KeyColumn).toLongLong());
             list->Selected(i, wanted);

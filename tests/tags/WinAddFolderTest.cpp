@@ -213,7 +213,7 @@ TEST_F(WinAddFolderTest, OkStoresTheBookAsChosenAndMarksItsRow)
     // The new book's row is the only filter row and the selected one; it lists no document.
     EXPECT_EQ(marked(), QStringList({"01"}));
     EXPECT_EQ(main->sourceList()->ListDB->currentIndex().data().toString(), QStringLiteral("Voiture"));
-    EXPECT_EQ(main->KtListItems->ListCount(), 0);
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
     // On the list page the book pop-up offers the new book without choosing it.
     const QList<PopupRow> rows = main->entryForm()->PopupType->rows();
     ASSERT_GE(rows.size(), 3);

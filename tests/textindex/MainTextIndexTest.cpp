@@ -18,6 +18,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
@@ -173,7 +174,7 @@ struct Window {
     void readerThrough()
     {
         bool through = false;
-        ASSERT_TRUE(main.listReadBehind(ListReader::Tags, [](Database &) { return true; },
+        ASSERT_TRUE(main.listPage()->listReadBehind(ListReader::Tags, [](Database &) { return true; },
                                         [&](bool) { through = true; }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return through; }));
     }
@@ -580,7 +581,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     a.db.close();
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
-    w.main.setListBackgroundFrom(1);
+    w.main.listPage()->setListBackgroundFrom(1);
     KtSearchResult *popup = w.main.entryForm()->KtSearchResult1;
     auto shown = [&] {
         QStringList rows;
@@ -610,13 +611,13 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
         const QString before = w.form->fields[c.typed];
         w.form->fields[c.typed] = QString::fromLatin1(c.text);
         w.main.textIndex()->SubSearchField(false);
-        EXPECT_TRUE(w.main.listReadWaiting(ListReader::Suggestions));
+        EXPECT_TRUE(w.main.listPage()->listReadWaiting(ListReader::Suggestions));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isHidden(); }));
         EXPECT_EQ(shown(), c.expected);
-        w.main.setListBackgroundFrom(1000000);
+        w.main.listPage()->setListBackgroundFrom(1000000);
         w.main.textIndex()->SubSearchField(false);
         EXPECT_EQ(shown(), c.expected) << "read by the window";
-        w.main.setListBackgroundFrom(1);
+        w.main.listPage()->setListBackgroundFrom(1);
         w.form->fields[c.typed] = before;
     }
 
@@ -650,11 +651,11 @@ TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAr
     // is dropped.
     w.main.state.FieldType = QStringLiteral("Category");
     w.main.textIndex()->SubSearchField(false);
-    w.main.setListBackgroundFrom(1000000);
+    w.main.listPage()->setListBackgroundFrom(1000000);
     w.form->fields[Field::Category] = QStringLiteral("mai");
     w.main.textIndex()->SubSearchField(false);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
-    w.main.setListBackgroundFrom(1);
+    w.main.listPage()->setListBackgroundFrom(1);
     w.readerThrough();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maison")});
 }
@@ -687,7 +688,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
 
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
-    w.main.setListBackgroundFrom(1);
+    w.main.listPage()->setListBackgroundFrom(1);
     auto reset = [&](const QString &company) {
         w.form->fields.clear();
         w.form->fields[Field::Company] = company;
@@ -701,16 +702,16 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         w.main.state.DataManuelTypedOnly = false;
     };
     // What the window fills when it reads the company's documents itself.
-    w.main.setListBackgroundFrom(1000000);
+    w.main.listPage()->setListBackgroundFrom(1000000);
     reset(QStringLiteral("garage"));
     w.main.textIndex()->SubAutoCompleteCategory(QString());
-    EXPECT_FALSE(w.main.listReadWaiting(ListReader::CompanyFill));
+    EXPECT_FALSE(w.main.listPage()->listReadWaiting(ListReader::CompanyFill));
     const QMap<Field, QString> filled = w.form->fields;
     EXPECT_EQ(filled.value(Field::Reference), latest.info);
     EXPECT_EQ(filled.value(Field::Category), latest.category);
     EXPECT_EQ(w.form->bookCode, QStringLiteral("WA"));
     EXPECT_EQ(w.form->tagList, QStringList({QStringLiteral("Voiture"), QStringLiteral("Hiver")}));
-    w.main.setListBackgroundFrom(1);
+    w.main.listPage()->setListBackgroundFrom(1);
 
     struct Case {
         const char *name;
@@ -750,12 +751,12 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         SCOPED_TRACE(c.name);
         reset(QStringLiteral("garage"));
         w.main.textIndex()->SubAutoCompleteCategory(QString());
-        EXPECT_TRUE(w.main.listReadWaiting(ListReader::CompanyFill));
+        EXPECT_TRUE(w.main.listPage()->listReadWaiting(ListReader::CompanyFill));
         EXPECT_TRUE(w.form->fields.value(Field::Reference).isEmpty()) << "not read on the window's thread";
         EXPECT_FALSE(w.main.state.AutoCompleteInUse);
         c.meanwhile();
         w.readerThrough();
-        EXPECT_FALSE(w.main.listReadWaiting(ListReader::CompanyFill));
+        EXPECT_FALSE(w.main.listPage()->listReadWaiting(ListReader::CompanyFill));
         EXPECT_EQ(w.form->fields.value(Field::Reference), c.reference);
         EXPECT_EQ(w.form->fields.value(Field::Category), c.category);
         EXPECT_EQ(w.form->bookCode, c.book);
@@ -803,7 +804,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
 
     Main main;
     ASSERT_TRUE(main.db.open(a.path));
-    main.setListBackgroundFrom(1);
+    main.listPage()->setListBackgroundFrom(1);
     main.MainPage->setCurrentIndex(2);
     main.entryForm()->PopupType->AddRow(QStringLiteral("Factures"), QStringLiteral("SelFolder|IN"));
     main.entryForm()->PopupType->AddRow(QStringLiteral("Garanties"), QStringLiteral("SelFolder|WA"));

@@ -12,6 +12,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
@@ -49,8 +50,8 @@ inline void openListedArchive(std::unique_ptr<Main> &main, const QString &file, 
     ASSERT_TRUE(main->db.isOpen());
     main->sourceList()->ListDBRows->clear();
     main->sourceList()->ListDBRows->appendRow(sourceRow("DB", "1", "Not ToDel"));
-    main->SubReadItem();
-    for (int ticks = 0; main->TimerUpdateSearch->isActive() && ticks < 100; ++ticks)
-        main->TimerUpdateSearch_Action();
-    ASSERT_GE(main->KtListItems->ListCount(), documents);
+    main->listPage()->SubReadItem();
+    for (int ticks = 0; main->listPage()->TimerUpdateSearch->isActive() && ticks < 100; ++ticks)
+        main->listPage()->TimerUpdateSearch_Action();
+    ASSERT_GE(main->listPage()->KtListItems->ListCount(), documents);
 }

@@ -16,6 +16,7 @@
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "filing/PageListPart.h"
 #include "output/OutputOpen.h"
 #include "output/OutputPart.h"
@@ -63,7 +64,7 @@ protected:
     // Gives row's document these pages (file names; each with a thumbnail).
     QString setPages(int row, const QStringList &names)
     {
-        const QString id = main->KtListItems->Cell(row, 20);
+        const QString id = main->listPage()->KtListItems->Cell(row, 20);
         EXPECT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=?"), {id}));
         for (int page = 0; page < names.size(); ++page)
             EXPECT_TRUE(main->db.execute(
@@ -74,7 +75,7 @@ protected:
 
     void select(int row)
     {
-        main->KtListItems->ListIndex(row);
+        main->listPage()->KtListItems->ListIndex(row);
         main->viewer()->ActualPage = 0;
         main->viewer()->TotalPage = 0;
         main->viewer()->SubReadPreview();
@@ -102,30 +103,30 @@ TEST_F(MainPreviewTest, PagesCountedOnceAndButtonsFollow)
 {
     setPages(0, {QStringLiteral("a.pdf"), QString(), QStringLiteral("c.jpg")});
     select(0);
-    EXPECT_EQ(main->TextPage->text(), counter(1, 3));
+    EXPECT_EQ(main->listPage()->TextPage->text(), counter(1, 3));
     EXPECT_EQ(main->docView()->TextPageView->text(), counter(1, 3));
-    EXPECT_FALSE(main->BouttonPrevious->isEnabled());
-    EXPECT_TRUE(main->BouttonNext->isEnabled());
+    EXPECT_FALSE(main->listPage()->BouttonPrevious->isEnabled());
+    EXPECT_TRUE(main->listPage()->BouttonNext->isEnabled());
     EXPECT_FALSE(main->viewer()->KtPreview1->picture().isNull());
-    EXPECT_EQ(main->viewer()->KtPreview1->myTitle, main->KtListItems->Cell(0, 1));
+    EXPECT_EQ(main->viewer()->KtPreview1->myTitle, main->listPage()->KtListItems->Cell(0, 1));
     EXPECT_EQ(fileRow(), QStringLiteral("a.pdf\n\nc.jpg")); // storage order
 
     // Another page of the same document is not counted again.
     main->viewer()->ActualPage = 3;
-    main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=? AND Page=1"), {main->KtListItems->Cell(0, 20)});
+    main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=? AND Page=1"), {main->listPage()->KtListItems->Cell(0, 20)});
     main->viewer()->SubReadPreview();
-    EXPECT_EQ(main->TextPage->text(), counter(3, 3));
-    EXPECT_TRUE(main->BouttonPrevious->isEnabled());
-    EXPECT_FALSE(main->BouttonNext->isEnabled());
+    EXPECT_EQ(main->listPage()->TextPage->text(), counter(3, 3));
+    EXPECT_TRUE(main->listPage()->BouttonPrevious->isEnabled());
+    EXPECT_FALSE(main->listPage()->BouttonNext->isEnabled());
 }
 
 TEST_F(MainPreviewTest, DocumentsWithoutPagesOrNamesAndNoSelection)
 {
     setPages(1, {});
     select(1);
-    EXPECT_EQ(main->TextPage->text(), counter(0, 0));
-    EXPECT_FALSE(main->BouttonPrevious->isEnabled());
-    EXPECT_FALSE(main->BouttonNext->isEnabled());
+    EXPECT_EQ(main->listPage()->TextPage->text(), counter(0, 0));
+    EXPECT_FALSE(main->listPage()->BouttonPrevious->isEnabled());
+    EXPECT_FALSE(main->listPage()->BouttonNext->isEnabled());
     EXPECT_TRUE(main->viewer()->KtPreview1->picture().isNull());
     EXPECT_EQ(fileRow(), QLatin1Char('<') + Languages::Cons_NoFile() + QLatin1Char('>'));
 
@@ -137,18 +138,18 @@ TEST_F(MainPreviewTest, DocumentsWithoutPagesOrNamesAndNoSelection)
     // page numbers stay as they were.
     for (const QString &badId : {QString(), QStringLiteral("1 OR 1=1")}) {
         if (badId.isEmpty()) {
-            main->KtListItems->ListIndex(-1);
+            main->listPage()->KtListItems->ListIndex(-1);
         } else {
-            main->KtListItems->ListIndex(2);
-            main->KtListItems->Cell(2, 20, badId);
+            main->listPage()->KtListItems->ListIndex(2);
+            main->listPage()->KtListItems->Cell(2, 20, badId);
         }
         main->viewer()->ActualPage = 2;
         main->viewer()->TotalPage = 5;
-        main->BouttonNext->setEnabled(true);
+        main->listPage()->BouttonNext->setEnabled(true);
         main->viewer()->SubReadPreview();
-        EXPECT_EQ(main->TextPage->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        EXPECT_EQ(main->listPage()->TextPage->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
         EXPECT_EQ(main->docView()->TextPageView->text(), Languages::Cons_Page() + QStringLiteral(" 0/0"));
-        EXPECT_FALSE(main->BouttonNext->isEnabled());
+        EXPECT_FALSE(main->listPage()->BouttonNext->isEnabled());
         EXPECT_EQ(main->viewer()->ActualPage, 2);
         EXPECT_EQ(main->viewer()->TotalPage, 5);
         EXPECT_TRUE(main->viewer()->KtPreview1->detail.isEmpty());
@@ -157,7 +158,7 @@ TEST_F(MainPreviewTest, DocumentsWithoutPagesOrNamesAndNoSelection)
 
 TEST_F(MainPreviewTest, IconComesFromTheCurrentAppearanceOnly)
 {
-    const QString book = main->KtListItems->Cell(0, 0);
+    const QString book = main->listPage()->KtListItems->Cell(0, 0);
     QImage light(8, 8, QImage::Format_ARGB32);
     light.fill(Qt::red);
     main->sourceList()->Var_Icon[book] = light;
@@ -180,7 +181,7 @@ TEST_F(MainPreviewTest, PaneEventsReachTheWindow)
     for (const Case &c : cases) {
         main->state.PreviewMode.fill(true);
         main->MainPage->setCurrentIndex(c.page);
-        main->KtListItems->DisplayMode = c.displayMode;
+        main->listPage()->KtListItems->DisplayMode = c.displayMode;
         emit main->viewer()->KtPreview1->NewPreviewMode(false);
         for (size_t i = 0; i < main->state.PreviewMode.size(); ++i)
             EXPECT_EQ(main->state.PreviewMode[i], i != c.flag) << c.page << " " << c.displayMode << " " << i;
@@ -188,22 +189,22 @@ TEST_F(MainPreviewTest, PaneEventsReachTheWindow)
 
     // Sliding out hides the pane's page buttons and counter, keeping their
     // state; the document view page's counter stays.
-    main->BouttonNext->setEnabled(true);
-    main->TextPage->setText(QStringLiteral("x"));
+    main->listPage()->BouttonNext->setEnabled(true);
+    main->listPage()->TextPage->setText(QStringLiteral("x"));
     emit main->viewer()->KtPreview1->DisplayAction(false);
-    EXPECT_TRUE(main->BouttonPrevious->isHidden());
-    EXPECT_TRUE(main->BouttonNext->isHidden());
-    EXPECT_TRUE(main->TextPage->isHidden());
-    EXPECT_TRUE(main->BouttonNext->isEnabled());
-    EXPECT_EQ(main->TextPage->text(), QStringLiteral("x"));
+    EXPECT_TRUE(main->listPage()->BouttonPrevious->isHidden());
+    EXPECT_TRUE(main->listPage()->BouttonNext->isHidden());
+    EXPECT_TRUE(main->listPage()->TextPage->isHidden());
+    EXPECT_TRUE(main->listPage()->BouttonNext->isEnabled());
+    EXPECT_EQ(main->listPage()->TextPage->text(), QStringLiteral("x"));
     emit main->viewer()->KtPreview1->DisplayAction(true);
-    EXPECT_FALSE(main->TextPage->isHidden());
-    EXPECT_FALSE(main->BouttonNext->isHidden());
+    EXPECT_FALSE(main->listPage()->TextPage->isHidden());
+    EXPECT_FALSE(main->listPage()->BouttonNext->isHidden());
 }
 
 TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
 {
-    const QString id = main->KtListItems->Cell(0, 20);
+    const QString id = main->listPage()->KtListItems->Cell(0, 20);
     ASSERT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=?"), {id}));
     struct Page {
         QByteArray bytes;
@@ -227,7 +228,7 @@ TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
 
     // The pane's arrow turns the page here too; each showing has its own copy.
     const QString first = main->viewer()->ViewName;
-    main->viewer()->BouttonNext_Action(main->BouttonNext);
+    main->viewer()->BouttonNext_Action(main->listPage()->BouttonNext);
     EXPECT_EQ(main->viewer()->ActualPage, 2);
     EXPECT_EQ(main->docView()->TextPageView->text(), counter(2, 3));
     EXPECT_TRUE(main->viewer()->ViewName.endsWith(QStringLiteral(".pdf"))); // found from its header

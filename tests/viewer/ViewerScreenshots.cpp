@@ -46,7 +46,7 @@ TEST_F(MainWebViewTest, Screenshots)
                    {ArchiveFixture::smallJpeg(), QStringLiteral("image/jpeg")}});
     ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Item SET Detail=?, Tags=? WHERE ID=?"),
                                  {QStringLiteral("Contrat annuel, résiliable\nchaque 31 décembre"),
-                                  QStringLiteral("maison</tags>énergie"), main->KtListItems->Cell(0, 20)}));
+                                  QStringLiteral("maison</tags>énergie"), main->listPage()->KtListItems->Cell(0, 20)}));
     KtPreview *p = main->viewer()->KtPreview1;
     for (const bool dark : {false, true}) {
         // A desktop palette names its link colour.
@@ -54,7 +54,7 @@ TEST_F(MainWebViewTest, Screenshots)
         colours.setColor(QPalette::Link, dark ? QColor(52, 134, 254) : QColor(8, 79, 209));
         const ControlsTest::ScopedPalette palette(colours);
         main->MainPage->setCurrentIndex(0);
-        main->KtListItems->ListIndex(0);
+        main->listPage()->KtListItems->ListIndex(0);
         main->viewer()->ActualPage = 0;
         main->viewer()->TotalPage = 0;
         main->viewer()->SubReadPreview();

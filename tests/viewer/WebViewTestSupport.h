@@ -13,6 +13,7 @@
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
 #include "store/SearchText.h"
@@ -115,7 +116,7 @@ protected:
     // Gives row's document these pages, without file names.
     QString storePages(int row, const QList<StoredPage> &pages)
     {
-        const QString id = main->KtListItems->Cell(row, 20);
+        const QString id = main->listPage()->KtListItems->Cell(row, 20);
         EXPECT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=?"), {id}));
         for (int i = 0; i < pages.size(); ++i)
             EXPECT_TRUE(main->db.execute(
@@ -127,7 +128,7 @@ protected:
     // Selects row and shows its document on the document view page.
     void showDocument(int row)
     {
-        main->KtListItems->ListIndex(row);
+        main->listPage()->KtListItems->ListIndex(row);
         main->viewer()->ActualPage = 0;
         main->viewer()->TotalPage = 0;
         main->viewer()->SubReadPreview();

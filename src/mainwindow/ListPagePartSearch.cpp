@@ -1,7 +1,9 @@
-// Main window handlers of the search field (its text, clear icon and menu)
+// The list page's handlers of the search field (its text, clear icon and menu)
 // and of the currency icon beside the status line.
 
-#include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
+
+#include "app/WindowState.h"
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
@@ -30,12 +32,12 @@ const QString kFile = QStringLiteral("File");
 
 } // namespace
 
-void Main::KtSearchField1_Search()
+void ListPagePart::KtSearchField1_Search()
 {
     SubReadItem();
 }
 
-void Main::KtSearchField1_Delete()
+void ListPagePart::KtSearchField1_Delete()
 {
     KtListItems->ListIndex(-1);
     KtListItems->SortReset();
@@ -44,11 +46,11 @@ void Main::KtSearchField1_Delete()
         SubReadItem();
 }
 
-void Main::KtSearchField1_Menu()
+void ListPagePart::KtSearchField1_Menu()
 {
     if (!KtSearchField1->isEnabled())
         return;
-    QMenu menu(this);
+    QMenu menu(m_links.window);
     QAction *meta = menu.addAction(Languages::Cons_SearchMetaData());
     meta->setData(kMeta);
     meta->setCheckable(true);
@@ -60,11 +62,11 @@ void Main::KtSearchField1_Menu()
     menu.addSeparator();
     QMenu *also = menu.addMenu(Languages::Cons_SearchAlsoFindIn());
 
-    const QString folder = m_databases->storeFolder();
+    const QString folder = m_parts.databases->storeFolder();
     if (!KtSearchField1->Text().trimmed().isEmpty() && !folder.isEmpty() && QFileInfo(folder).isDir()) {
         const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
         const auto entries = ListSearchMenu::otherArchives(
-            names, LastOpenDB, [this](const QString &name) { return m_databases->SubReadOtherDB(name); });
+            names, state.LastOpenDB, [this](const QString &name) { return m_parts.databases->SubReadOtherDB(name); });
         for (const ListSearchMenu::Entry &e : entries) {
             // An archive's name is shown as it is ("R&D" marks no shortcut).
             QAction *a = also->addAction(MenuRules::escapedCaption(e.caption));
@@ -75,7 +77,7 @@ void Main::KtSearchField1_Menu()
     also->menuAction()->setEnabled(!also->actions().isEmpty());
 
     const QPoint at = KtSearchField1->mapToGlobal(QPoint(0, 32));
-    QAction *chosen = popUpMenu ? popUpMenu(menu, at) : menu.exec(at);
+    QAction *chosen = m_links.popUp(menu, at);
     if (!chosen)
         return;
     const QVariant tag = chosen->data();
@@ -84,23 +86,23 @@ void Main::KtSearchField1_Menu()
         SubReadItem();
         KtSearchField1->setUseSearchPlus(state.SearchAll);
     } else if (tag.toStringList().value(0) == kFile) {
-        m_databases->SubDBOpen(tag.toStringList().value(1));
+        m_parts.databases->SubDBOpen(tag.toStringList().value(1));
     }
 }
 
-void Main::PopupCurrencyInfo_MouseEnter()
+void ListPagePart::PopupCurrencyInfo_MouseEnter()
 {
     const CurrencyTotals &totals = KtListItems->SelCount() == 0 ? CurrencyTotal : CurrencySel;
     const int x = PopupCurrencyInfo->x() + PopupCurrencyInfo->width() / 2;
     KtInfoList1->PopUp(Languages::Cons_CurrenciesValue(), InfoBubble::infoText(totals), x, PopupCurrencyInfo->y(), 0);
 }
 
-void Main::PopupCurrencyInfo_MouseExit()
+void ListPagePart::PopupCurrencyInfo_MouseExit()
 {
     KtInfoList1->Hide();
 }
 
-void Main::PopupCurrencyInfo_Paint(QPainter &g)
+void ListPagePart::PopupCurrencyInfo_Paint(QPainter &g)
 {
     KtModule::KtDrawWithColor(&g, KtModule::IcInfo, KtColor::KttextColor(), 0);
 }

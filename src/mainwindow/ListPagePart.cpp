@@ -1,10 +1,12 @@
-// Main window methods of the document list: its query and first load, the
-// slices that follow, the default order, the status line and the source
-// list's document counts. The work is done by the GUI-free classes of this
-// folder (ListQuery, ListLoader, ListStatus, ListCounts); these methods hold
-// the window's state and controls.
+// The list page's document list: its query and first load, the slices that
+// follow, the default order, the status line and the source list's document
+// counts. The work is done by the GUI-free classes of this folder
+// (ListQuery, ListLoader, ListStatus, ListCounts); the part holds the
+// list's state and controls.
 
-#include "mainwindow/Main.h"
+#include "mainwindow/ListPagePart.h"
+
+#include "app/WindowState.h"
 
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
@@ -72,7 +74,7 @@ bool sameCondition(const std::optional<SqlFilter> &a, const std::optional<SqlFil
 
 } // namespace
 
-struct Main::ListState
+struct ListPagePart::ListState
 {
     enum class Slice { Read, Waiting, End };
 
@@ -91,7 +93,7 @@ struct Main::ListState
     bool reported = false;         // the load's failure was told already
     bool failed = false;           // the load cannot go on
 
-    ListAppender appender(Main &m, const QDateTime &now)
+    ListAppender appender(ListPagePart &m, const QDateTime &now)
     {
         ListAppender a;
         a.now = now;
@@ -113,7 +115,7 @@ struct Main::ListState
     // archive whose indexes are being made), on a large archive. It runs on
     // the reader, where the window need not wait for it and a newer load
     // interrupts it.
-    bool firstBehind(Main &m)
+    bool firstBehind(ListPagePart &m)
     {
         return !inPlace && selection.given.isEmpty() && large(m) && (searchesTexts() || lacksOrderIndex(m));
     }
@@ -126,7 +128,7 @@ struct Main::ListState
 
     // The order has an index in archives that hold the list's indexes, and
     // this one lacks it.
-    bool lacksOrderIndex(Main &m)
+    bool lacksOrderIndex(ListPagePart &m)
     {
         return ListQuery::orderIndexStatement(orderBy) && !firstByIndex(m);
     }
@@ -136,7 +138,7 @@ struct Main::ListState
     // Whether the list still looks for its rows: the reader reads its first
     // rows, or a search of the extracted texts has not ended (its IDs are
     // still read, or the rest of its rows still comes).
-    bool searching(const Main &m) const
+    bool searching(const ListPagePart &m) const
     {
         if (!m.db.isOpen())
             return false;
@@ -149,7 +151,7 @@ struct Main::ListState
     // found nothing; the status line follows it.
     QPointer<BusySign> sign;
 
-    void showSearching(Main &m)
+    void showSearching(ListPagePart &m)
     {
         const bool on = searching(m);
         if (!sign) {
@@ -176,7 +178,7 @@ struct Main::ListState
 
     // Asks the reader for the first rows of the load when they are read
     // behind the window (firstBehind); false when they are read in place.
-    bool askFirstBehind(Main &m)
+    bool askFirstBehind(ListPagePart &m)
     {
         if (!firstBehind(m))
             return false;
@@ -201,7 +203,7 @@ struct Main::ListState
     // selected again. false when they come later from the reader (then
     // shown by listFirstShown); mayAskBehind false when the reader was
     // considered already (askFirstBehind).
-    bool first(Main &m, const QDateTime &now, bool *restored, bool mayAskBehind = true)
+    bool first(ListPagePart &m, const QDateTime &now, bool *restored, bool mayAskBehind = true)
     {
         if (mayAskBehind && askFirstBehind(m))
             return false;
@@ -249,7 +251,7 @@ struct Main::ListState
     Database firstDb;
     quint64 firstSetups = 0;
 
-    Database &firstConnection(Main &m)
+    Database &firstConnection(ListPagePart &m)
     {
         if (!large(m))
             return m.db;
@@ -279,7 +281,7 @@ struct Main::ListState
     } orderIndex;
 
     // The first rows along the order's index, when the archive has one.
-    std::optional<ListQuery::Sql> firstByIndex(Main &m)
+    std::optional<ListQuery::Sql> firstByIndex(ListPagePart &m)
     {
         const auto hasIndex = ListQuery::orderIndexStatement(orderBy);
         if (!hasIndex || !m.db.isOpen())
@@ -296,7 +298,7 @@ struct Main::ListState
         return ListQuery::firstRowsByIndex(selection, orderBy, FirstRows, IndexWindow);
     }
 
-    void readFirstBehind(Main &m, const std::optional<ListQuery::Sql> &byIndex,
+    void readFirstBehind(ListPagePart &m, const std::optional<ListQuery::Sql> &byIndex,
                          const std::optional<ListQuery::Sql> &complete, const ListQuery::Sql &sql,
                          const std::optional<ListQuery::Sql> &ids)
     {
@@ -343,7 +345,7 @@ struct Main::ListState
     // Whether the passes over every document run on the reader: a large
     // archive in a file, with nothing of this connection left uncommitted
     // (the reader would not see it).
-    bool large(Main &m) const
+    bool large(ListPagePart &m) const
     {
         if (!m.db.isOpen() || m.db.inTransaction() || m.db.path().isEmpty()
             || m.db.path() == QLatin1String(":memory:"))
@@ -367,7 +369,7 @@ struct Main::ListState
     };
     mutable Highest highest;
 
-    qint64 highestId(Main &m) const
+    qint64 highestId(ListPagePart &m) const
     {
         unsigned version = 0;
         if (sqlite3_file_control(m.db.handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
@@ -404,7 +406,7 @@ struct Main::ListState
     // Waiting until the reader brings rows (the caller stops its ticks;
     // they start again with the rows). End when there is nothing more to
     // read.
-    Slice slice(Main &m, int from, int count, const QDateTime &now, bool *restored, int *taken)
+    Slice slice(ListPagePart &m, int from, int count, const QDateTime &now, bool *restored, int *taken)
     {
         *taken = count;
         if (failed)
@@ -447,7 +449,7 @@ struct Main::ListState
     }
 
     // Asks the reader for the rest of the list now, when it reads it.
-    void askRestBehind(Main &m)
+    void askRestBehind(ListPagePart &m)
     {
         if (!inPlace && !restHere && !failed && !loader.hasRest() && !loader.isStarted() && large(m))
             readRestBehind(m);
@@ -455,7 +457,7 @@ struct Main::ListState
 
     // The rest of the list is read behind the window (true): the reader
     // puts its rows in list order in a ListRest, which the slices take.
-    bool readRestBehind(Main &m)
+    bool readRestBehind(ListPagePart &m)
     {
         const auto rows = ListQuery::rowsStatement(selection, orderBy);
         const auto version = dataVersion(m);
@@ -498,7 +500,7 @@ struct Main::ListState
 
     // The rows of the rest the reader has brought; read again by ID once
     // anything was written since they were asked for.
-    Slice takeRest(Main &m, int count, const QDateTime &now, bool *restored, int *taken)
+    Slice takeRest(ListPagePart &m, int count, const QDateTime &now, bool *restored, int *taken)
     {
         if (!loader.restById()) {
             const auto version = dataVersion(m);
@@ -540,7 +542,7 @@ struct Main::ListState
 
     // The data version of the window's connection: it moves with each
     // commit, its own or another connection's (read from the file first).
-    static std::optional<unsigned> dataVersion(Main &m)
+    static std::optional<unsigned> dataVersion(ListPagePart &m)
     {
         if (!m.db.isOpen())
             return std::nullopt;
@@ -554,69 +556,71 @@ struct Main::ListState
     unsigned restVersion = 0;
     bool restHere = false;         // the rest of this load is read in place
 
-    void fail(Main &m, const QString &error)
+    void fail(ListPagePart &m, const QString &error)
     {
         failed = true;
         m.listReport(error);
     }
 };
 
-void Main::SubListOpen()
+ListPagePart::ListPagePart(WindowState &state, Links links, Parts parts, QObject *parent)
+    : QObject(parent), state(state), db(state.db), m_links(std::move(links)), m_parts(parts),
+      m_list(std::make_unique<ListState>())
 {
-    if (m_list)
-        return;
-    m_list = std::make_shared<ListState>();
-    connect(this, &Main::documentsReloadRequested, this, qOverload<>(&Main::SubReadItem));
-    // Counts kept for one connection only.
-    connect(this, &Main::databaseOpened, this, [this]() {
-        m_list->counts.clear();
-        m_list->orderIndex = {};
-        m_list->highest = {};
-        m_list->firstDb.close();
-    });
-    // The archive behind the list was closed: nothing of it stays listed.
-    connect(this, &Main::databaseClosed, this, [this]() {
-        TimerUpdateSearch->stop();
-        if (m_list->reader) {
-            for (int c = 0; c < ListReader::ChannelCount; ++c)
-                m_list->reader->cancel(ListReader::Channel(c));
-            // Its kept connection lets go of the file.
-            m_list->reader->release();
-        }
-        m_list->counts.clear();
-        m_list->orderIndex = {};
-        m_list->highest = {};
-        m_list->firstDb.close();
-        m_list->loader.clear();
-        m_list->amounts.clear();
-        KtListItems->DeleteAllRows();
-        if (std::exchange(m_list->sourceListPaint, false))
-            sourceList()->ListDB->viewport()->update();
-        CurrencyTotal.clear();
-        CurrencySel.clear();
-        SearchOffset = 0;
-        m_list->showSearching(*this);
-    });
 }
 
-void Main::setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace)
+ListPagePart::~ListPagePart() = default;
+
+void ListPagePart::archiveOpened()
+{
+    m_list->counts.clear();
+    m_list->orderIndex = {};
+    m_list->highest = {};
+    m_list->firstDb.close();
+}
+
+void ListPagePart::archiveClosed()
+{
+    TimerUpdateSearch->stop();
+    if (m_list->reader) {
+        for (int c = 0; c < ListReader::ChannelCount; ++c)
+            m_list->reader->cancel(ListReader::Channel(c));
+        // Its kept connection lets go of the file.
+        m_list->reader->release();
+    }
+    m_list->counts.clear();
+    m_list->orderIndex = {};
+    m_list->highest = {};
+    m_list->firstDb.close();
+    m_list->loader.clear();
+    m_list->amounts.clear();
+    KtListItems->DeleteAllRows();
+    if (std::exchange(m_list->sourceListPaint, false))
+        sourceList()->ListDB->viewport()->update();
+    CurrencyTotal.clear();
+    CurrencySel.clear();
+    SearchOffset = 0;
+    m_list->showSearching(*this);
+}
+
+void ListPagePart::setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace)
 {
     if (m_list)
         m_list->loader.trace = std::move(trace);
 }
 
-void Main::setListBackgroundFrom(qint64 documents)
+void ListPagePart::setListBackgroundFrom(qint64 documents)
 {
     if (m_list)
         m_list->backgroundFrom = documents;
 }
 
-bool Main::listCountsWaiting() const
+bool ListPagePart::listCountsWaiting() const
 {
     return m_list && m_list->reader && m_list->reader->isWaiting(ListReader::Counts);
 }
 
-bool Main::listReadBehind(int channel, std::function<bool(Database &)> work, std::function<void(bool)> done)
+bool ListPagePart::listReadBehind(int channel, std::function<bool(Database &)> work, std::function<void(bool)> done)
 {
     if (!m_list || channel < 0 || channel >= ListReader::ChannelCount || !m_list->large(*this))
         return false;
@@ -624,18 +628,18 @@ bool Main::listReadBehind(int channel, std::function<bool(Database &)> work, std
     return true;
 }
 
-void Main::listReadCancel(int channel)
+void ListPagePart::listReadCancel(int channel)
 {
     if (m_list && m_list->reader && channel >= 0 && channel < ListReader::ChannelCount)
         m_list->reader->cancel(ListReader::Channel(channel));
 }
 
-bool Main::listLarge()
+bool ListPagePart::listLarge()
 {
     return m_list && m_list->large(*this);
 }
 
-bool Main::listReading() const
+bool ListPagePart::listReading() const
 {
     if (SearchOffset != 0)
         return true;
@@ -646,7 +650,7 @@ bool Main::listReading() const
     return false;
 }
 
-bool Main::listReadWaiting(int channel) const
+bool ListPagePart::listReadWaiting(int channel) const
 {
     return m_list && m_list->reader && channel >= 0 && channel < ListReader::ChannelCount
            && m_list->reader->isWaiting(ListReader::Channel(channel));
@@ -707,7 +711,7 @@ private:
 
 } // namespace
 
-Main::WriteCodes Main::writeAside(const std::function<void(Database &)> &work)
+ListPagePart::WriteCodes ListPagePart::writeAside(const std::function<void(Database &)> &work)
 {
     WriteCodes codes;
     if (m_writingAside || !m_list || !m_list->large(*this)) {
@@ -747,7 +751,7 @@ Main::WriteCodes Main::writeAside(const std::function<void(Database &)> &work)
     return codes;
 }
 
-void Main::SubListWhole()
+void ListPagePart::SubListWhole()
 {
     if (!m_list || !TimerUpdateSearch)
         return;
@@ -771,7 +775,7 @@ void Main::SubListWhole()
     m_list->showSearching(*this);
 }
 
-void Main::listReport(const QString &message)
+void ListPagePart::listReport(const QString &message)
 {
     if (!m_list || m_list->reported)
         return;
@@ -779,17 +783,17 @@ void Main::listReport(const QString &message)
     KtMsgDialog::Error(Languages::Cons_Error(), message);
 }
 
-QString Main::SubDefaultSort() const
+QString ListPagePart::SubDefaultSort() const
 {
     return ListQuery::defaultSortClause(state.DefaultSort, state.InverseSortDirection);
 }
 
-void Main::SubReadItem()
+void ListPagePart::SubReadItem()
 {
     SubReadItem(SqlFilter());
 }
 
-void Main::SubReadItem(const SqlFilter &condition)
+void ListPagePart::SubReadItem(const SqlFilter &condition)
 {
     if (!m_list)
         return;
@@ -861,11 +865,11 @@ void Main::SubReadItem(const SqlFilter &condition)
     SubCurrencyTotal();
     SubListTotalItems();
     if (KtModule::WinTagsOpen)
-        emit m_tags->tagWindowRefreshRequested();
+        emit m_parts.tags->tagWindowRefreshRequested();
     m_list->showSearching(*this);
 }
 
-void Main::listFirstShown(bool restored)
+void ListPagePart::listFirstShown(bool restored)
 {
     if (db.isOpen()) {
         // The lengths of the rows read so far.
@@ -892,18 +896,18 @@ void Main::listFirstShown(bool restored)
         sourceList()->ListDB->viewport()->update();
 }
 
-bool Main::listFirstRowsWaiting() const
+bool ListPagePart::listFirstRowsWaiting() const
 {
     return m_list && m_list->firstWaiting();
 }
 
-void Main::setListSliceTime(int ms)
+void ListPagePart::setListSliceTime(int ms)
 {
     if (m_list)
         m_list->slices = ListSlices(qint64(std::max(ms, 0)) * 1000000);
 }
 
-void Main::TimerUpdateSearch_Action()
+void ListPagePart::TimerUpdateSearch_Action()
 {
     // A write that runs aside reads nothing here until it has ended: the
     // timer goes on ticking and the slices go on after it.
@@ -946,11 +950,11 @@ void Main::TimerUpdateSearch_Action()
         emit KtListItems->Change();
 
     if (KtListItems->ListCount() == 0 || KtListItems->ListIndex() == -1) {
-        for (MenuButton *b : {m_toolbar->ButtonViewDoc, m_toolbar->ButtonEdit, m_toolbar->ButtonDelete,
-                              m_toolbar->ButtonPrint, m_toolbar->ButtonShare})
+        for (MenuButton *b : {m_parts.toolbar->ButtonViewDoc, m_parts.toolbar->ButtonEdit, m_parts.toolbar->ButtonDelete,
+                              m_parts.toolbar->ButtonPrint, m_parts.toolbar->ButtonShare})
             b->setEnabled(false);
         TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
-        m_docView->TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        m_parts.docView->TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
     }
     SubCurrencyTotal();
     if (KtListItems->ListCount() < SearchOffset) {
@@ -964,7 +968,7 @@ void Main::TimerUpdateSearch_Action()
         return;
 
     // End of loading.
-    if (MainPage->currentIndex() == 0) {
+    if (mainPage()->currentIndex() == 0) {
         if (KtListItems->ListIndex() == -1 && KtListItems->ListCount() == 1)
             KtListItems->ListIndex(0);
         viewer()->SubReadPreview();
@@ -976,13 +980,13 @@ void Main::TimerUpdateSearch_Action()
     m_list->showSearching(*this);
 }
 
-void Main::SubCurrencyTotal()
+void ListPagePart::SubCurrencyTotal()
 {
-    if (TimerOpen && TimerOpen->isActive())
+    if (m_links.startingUp())
         return;
     if (!m_list)
         return;
-    if (MainPage->currentIndex() != 0 || !KtListItems) {
+    if (mainPage()->currentIndex() != 0 || !KtListItems) {
         LabelInfo->hide();
         PopupCurrencyInfo->hide();
     } else {
@@ -1001,7 +1005,7 @@ void Main::SubCurrencyTotal()
         LabelInfo->setText(line.text);
         const double textWidth = StatusMeasure::textWidth(line.text);
         // Centred under the page panel.
-        const QRect panel = MainPage->geometry();
+        const QRect panel = mainPage()->geometry();
         const ListStatus::Placement p = ListStatus::place(textWidth, panel.left(), panel.width());
         LabelInfo->setGeometry(p.labelLeft, LabelInfo->y(), p.labelWidth, LabelInfo->height());
         PopupCurrencyInfo->move(p.iconLeft, PopupCurrencyInfo->y());
@@ -1012,7 +1016,7 @@ void Main::SubCurrencyTotal()
         LabelInfo->setText(Languages::Cons_PressESC());
 }
 
-void Main::SubListTotalItems()
+void ListPagePart::SubListTotalItems()
 {
     if (!m_list)
         return;
@@ -1084,7 +1088,7 @@ void Main::SubListTotalItems()
 
 // The totals of the selected rows, from the amounts the rows were made from
 // (to the ten-thousandth, as stored), else from the amounts they show.
-void Main::SubCurrencySel()
+void ListPagePart::SubCurrencySel()
 {
     CurrencySel = m_list ? m_list->amounts.selected(KtListItems->Items) : CurrencyTotals();
 }

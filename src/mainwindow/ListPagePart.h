@@ -1,0 +1,212 @@
+#pragma once
+// The list page: the document list with its query, slices, order and
+// totals, the search field, the status line with the currency icon and
+// its bubble, the preview's page arrows and counter, the separator between
+// the left column and the pages with its grip, and the two size sliders.
+// The window makes it before its controls, places the controls in design
+// order and links it to the parts it reads and drives (Links, Parts).
+
+#include "mainwindow/ListTypes.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class CommandsPart;
+class ControlCanvas;
+class Database;
+class DatabasesPart;
+class DocViewPart;
+class KtInfoList;
+class KtListBox;
+class KtSearchField;
+class KtSlider;
+class MenuButton;
+class ModeTimer;
+class QAction;
+class QColor;
+class QLabel;
+class QMenu;
+class QPainter;
+class QPoint;
+class QStackedWidget;
+class QWidget;
+class SourceListPart;
+class Splitter;
+class TagsPart;
+class ToolbarPart;
+class ViewerPart;
+class VSplit;
+struct SqlFilter;
+struct WindowState;
+
+class ListPagePart : public QObject
+{
+    Q_OBJECT
+public:
+    // What the part asks of the rest of the window.
+    struct Links
+    {
+        // The window: the parent of the search field's menu.
+        QWidget *window = nullptr;
+        // The window's stacked pages (the list 0, the document 1, the entry 2).
+        std::function<QStackedWidget *()> mainPage;
+        // The window's controls placed again for its size.
+        std::function<void()> resizeWindow;
+        // Shows a pop-up menu at a screen position; the entry chosen or none.
+        std::function<QAction *(QMenu &menu, const QPoint &at)> popUp;
+        // The accent colour of the window.
+        std::function<QColor()> accentColor;
+        // Start-up is pending: the totals wait for it.
+        std::function<bool()> startingUp;
+    };
+
+    // The other parts of the window the list reads and drives, made before it.
+    struct Parts
+    {
+        SourceListPart *sourceList = nullptr;
+        ViewerPart *viewer = nullptr;
+        DocViewPart *docView = nullptr;
+        ToolbarPart *toolbar = nullptr;
+        TagsPart *tags = nullptr;
+        DatabasesPart *databases = nullptr;
+    };
+
+    ListPagePart(WindowState &state, Links links, Parts parts, QObject *parent = nullptr);
+    ~ListPagePart() override;
+    const Links &links() const { return m_links; }
+
+    // The window's shared state; the open archive is its db.
+    WindowState &state;
+    Database &db;
+
+    // ---- the controls, made by the window's design in design order: the
+    // document list (the source list's ListDB is its part's), the separator
+    // and its grip, the page arrows and counter of the preview, the status
+    // text with the currency icon and its bubble, and the two size sliders
+    // (the preview pane is the viewer's).
+    KtListBox *KtListItems = nullptr;
+    QLabel *LabelSearch = nullptr;
+    QLabel *TextPage = nullptr;
+    QLabel *LabelInfo = nullptr;
+    Splitter *Splitter1 = nullptr;
+    ModeTimer *TimerUpdateSearch = nullptr;     // 5 ms: the next slice of the list
+    MenuButton *BouttonPrevious = nullptr;
+    MenuButton *BouttonNext = nullptr;
+    VSplit *SepListV = nullptr;
+    KtSearchField *KtSearchField1 = nullptr;
+    ControlCanvas *PopupCurrencyInfo = nullptr;
+    KtSlider *SliderSizeM2 = nullptr;           // tile size of the grid view
+    KtSlider *SliderSizeM1 = nullptr;           // row height of the table view
+    KtInfoList *KtInfoList1 = nullptr;          // the currency totals bubble
+
+    // The border between the left column and the pages, dragged on the
+    // separator or on its grip in the bottom bar.
+    void Splitter1_Open(Splitter *grip);
+    void Splitter1_Moved(Splitter *grip);
+    void Splitter1_Finisch(Splitter *grip);
+    void SepListV_Moved(VSplit *separator);
+    void SepListV_Open(VSplit *separator);
+    void SepListV_Finisch(VSplit *separator);
+    // Puts the separator at a stored position (held where it leaves both
+    // the left column and the page area) and its grip 6 to its left.
+    void SubSetSeparator(int left);
+    void SliderSizeM2_ValueChanged(KtSlider *slider, qint64 value);
+    void SliderSizeM2_Open(KtSlider *slider);
+    void SliderSizeM2_ActiveColor(KtSlider *slider, QColor &colour);
+    void SliderSizeM1_ValueChanged(KtSlider *slider, qint64 value);
+    void SliderSizeM1_ActiveColor(KtSlider *slider, QColor &colour);
+
+    // ---- the list's query, search and totals
+    ListSort UserItemsSort;                     // a column header's order; empty: the default order
+    CurrencyTotals CurrencyTotal;               // totals of the listed documents of counting books
+    CurrencyTotals CurrencySel;                 // totals of the selected documents
+    QString myItemIndex;                        // ID of the current row before a reload
+    QSet<QString> myItemSelected;               // IDs of the selected rows, when several were
+    int SearchOffset = 0;                       // position of the next slice; 0 once loaded
+    bool duplicateData = false;                 // the list shows possible duplicates
+
+    // Reloads the list from the source list, the search words and the sort;
+    // with a condition, lists the first 100 documents it selects instead.
+    void SubReadItem();
+    void SubReadItem(const SqlFilter &condition);
+    void TimerUpdateSearch_Action();
+    QString SubDefaultSort() const;
+    void SubCurrencyTotal();
+    void SubListTotalItems();
+    void KtSearchField1_Search();
+    void KtSearchField1_Delete();
+    void KtSearchField1_Menu();
+    void PopupCurrencyInfo_MouseEnter();
+    void PopupCurrencyInfo_MouseExit();
+    void PopupCurrencyInfo_Paint(QPainter &g);
+    // The archive behind the list was opened (the counts kept are for one
+    // connection only) or closed (nothing of it stays listed).
+    void archiveOpened();
+    void archiveClosed();
+    // Sees the statements of the list and of the counts (text and values)
+    // before they run.
+    void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
+    // From how many documents (the highest ID) the IDs of a whole list and
+    // the source list's counts are read on the list's reader thread.
+    void setListBackgroundFrom(qint64 documents);
+    // The reader counts the source list: its counts come by a queued call.
+    bool listCountsWaiting() const;
+    // The reader reads the list's first rows (a search of the extracted
+    // texts of a large archive): they come by a queued call.
+    bool listFirstRowsWaiting() const;
+    // About how long (ms) a tick of the slice timer reads rows; 0: every
+    // tick reads 1,500 rows, however long that takes.
+    void setListSliceTime(int ms);
+    // The first rows of a load are listed: their lengths, the slices
+    // started, the rows shown.
+    void listFirstShown(bool restored);
+    // On a large archive (see setListBackgroundFrom) runs work on the list's
+    // reader thread, on the channel (ListReader::Channel) with a read-only
+    // connection of its own, then done(ok) here unless replaced or
+    // cancelled meanwhile; false (nothing run) on a small archive.
+    bool listReadBehind(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done);
+    void listReadCancel(int channel);
+    // Work given on the channel whose done call has not come yet.
+    bool listReadWaiting(int channel) const;
+    // Runs a write on the archive. On a large archive (as the list reads
+    // behind) it runs on a thread of its own through a connection of its
+    // own, while the window goes on painting under the list's busy sign and
+    // user input waits for its end; the list reads nothing meanwhile (its
+    // slices pause). Otherwise, and while the window's connection holds a
+    // transaction, it runs here on the window's connection. Returns the
+    // error codes of the connection it ran on, read after the work.
+    struct WriteCodes
+    {
+        int error = 0;
+        int system = 0;
+    };
+    WriteCodes writeAside(const std::function<void(Database &db)> &work);
+    // A write runs aside (writeAside) and has not ended.
+    bool writingAside() const { return m_writingAside; }
+    // The list still reads: the rest of its rows still comes, or work given
+    // to its reader has not come back.
+    bool listReading() const;
+    // The archive is large enough for the list to read it behind the window.
+    bool listLarge();
+    // Reads the rest of the list now, in place (a listing of every row).
+    void SubListWhole();
+    // The totals of the selected rows, by currency, into CurrencySel.
+    void SubCurrencySel();
+
+private:
+    Links m_links;
+    Parts m_parts;
+    struct ListState;
+    std::unique_ptr<ListState> m_list;
+    bool m_writingAside = false;
+    void listReport(const QString &message);
+    SourceListPart *sourceList() const { return m_parts.sourceList; }
+    ViewerPart *viewer() const { return m_parts.viewer; }
+    TagsPart *tags() const { return m_parts.tags; }
+    QStackedWidget *mainPage() const { return m_links.mainPage(); }
+};
