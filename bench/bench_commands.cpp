@@ -38,7 +38,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListReader.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -250,7 +250,7 @@ struct WindowCommand
     int selected;      // documents selected, spread over the archive
     bool inTrash;      // the selected documents lie in the trash (else it is empty)
     int answers;       // questions it asks (answered yes)
-    std::function<void(Main &)> run;
+    std::function<void(MainWindow &)> run;
     std::function<bool(Database &, const QList<qint64> &)> work;
     // Whether the archive holds what the command was to write.
     std::function<bool(Database &, const QList<qint64> &)> written;
@@ -279,30 +279,30 @@ const QList<WindowCommand> &windowCommands()
 {
     namespace DC = DocumentCommands;
     static const QList<WindowCommand> commands{
-        {"delete for good", 5000, true, 1, [](Main &m) { m.commands()->SubConfirmDelFromTrash(); },
+        {"delete for good", 5000, true, 1, [](MainWindow &m) { m.commands()->SubConfirmDelFromTrash(); },
          [](Database &db, const QList<qint64> &ids) { return DC::deleteForGood(db, ids).committed; },
          [](Database &db, const QList<qint64> &ids) { return countOf(db, QStringLiteral("1"), ids) == 0; }},
-        {"empty the trash", 10000, true, 1, [](Main &m) { m.commands()->SubConfirmEmptyTrash(); },
+        {"empty the trash", 10000, true, 1, [](MainWindow &m) { m.commands()->SubConfirmEmptyTrash(); },
          [](Database &db, const QList<qint64> &) { return DC::emptyTrash(db).committed; },
          [](Database &db, const QList<qint64> &) {
              return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt() == 0;
          }},
-        {"to the trash", 20000, false, 1, [](Main &m) { m.commands()->SubConfirmDel(); },
+        {"to the trash", 20000, false, 1, [](MainWindow &m) { m.commands()->SubConfirmDel(); },
          [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, true).committed; },
          [](Database &db, const QList<qint64> &ids) {
              return countOf(db, QStringLiteral("ToDel"), ids) == ids.size();
          }},
-        {"out of the trash", 20000, true, 0, [](Main &m) { m.commands()->SubRecoverTrash(); },
+        {"out of the trash", 20000, true, 0, [](MainWindow &m) { m.commands()->SubRecoverTrash(); },
          [](Database &db, const QList<qint64> &ids) { return DC::setTrashed(db, ids, false).committed; },
          [](Database &db, const QList<qint64> &ids) {
              return countOf(db, QStringLiteral("NOT ToDel"), ids) == ids.size();
          }},
-        {"to another book", 20000, false, 0, [](Main &m) { m.commands()->SubUpdateTypeAll(QStringLiteral("WA")); },
+        {"to another book", 20000, false, 0, [](MainWindow &m) { m.commands()->SubUpdateTypeAll(QStringLiteral("WA")); },
          [](Database &db, const QList<qint64> &ids) { return DC::moveToBook(db, ids, QStringLiteral("WA")).committed; },
          [](Database &db, const QList<qint64> &ids) {
              return countOf(db, QStringLiteral("Typ='WA' AND Warranty"), ids) == ids.size();
          }},
-        {"a category", 20000, false, 0, [](Main &m) { m.commands()->SubUpdateCategory(QStringLiteral("Taxes")); },
+        {"a category", 20000, false, 0, [](MainWindow &m) { m.commands()->SubUpdateCategory(QStringLiteral("Taxes")); },
          [](Database &db, const QList<qint64> &ids) {
              return DC::setCategory(db, ids, QStringLiteral("Taxes")).committed;
          },
@@ -310,18 +310,18 @@ const QList<WindowCommand> &windowCommands()
              return countOf(db, QStringLiteral("Category='Taxes'"), ids) == ids.size();
          }},
         {"rename a tag", 0, false, 0,
-         [](Main &m) { m.tags()->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); },
+         [](MainWindow &m) { m.tags()->SubDBTagRename(QStringLiteral("Travaux"), QStringLiteral("Travail")); },
          [](Database &db, const QList<qint64> &) {
              return TagStore::renameTag(db, QStringLiteral("Travaux"), QStringLiteral("Travail")).ok;
          },
          [](Database &db, const QList<qint64> &) {
              return !tagListHolds(db, QStringLiteral("Travail")) && tagListHolds(db, QStringLiteral("Travaux"));
          }},
-        {"delete a tag", 0, false, 1, [](Main &m) { m.tags()->SubDeleteTAG(QStringLiteral("Urgent")); },
+        {"delete a tag", 0, false, 1, [](MainWindow &m) { m.tags()->SubDeleteTAG(QStringLiteral("Urgent")); },
          [](Database &db, const QList<qint64> &) { return TagStore::deleteTag(db, QStringLiteral("Urgent")).ok; },
          [](Database &db, const QList<qint64> &) { return !tagListHolds(db, QStringLiteral("Urgent")); }},
         {"apply tags (tag window)", 20000, false, 0,
-         [](Main &m) { m.tags()->SubUpdateTag(QStringLiteral("Famille</tags>2024")); },
+         [](MainWindow &m) { m.tags()->SubUpdateTag(QStringLiteral("Famille</tags>2024")); },
          [](Database &db, const QList<qint64> &ids) {
              return TagStore::setTags(db, ids, QStringLiteral("Famille</tags>2024")).ok;
          },
@@ -343,7 +343,7 @@ const WindowCommand *windowCommand(const QString &name)
 }
 
 // The window at rest: the list read to its end, nothing waiting on its reader.
-bool atRest(Main &main)
+bool atRest(MainWindow &main)
 {
     if (main.listPage()->TimerUpdateSearch->isActive())
         return false;
@@ -363,7 +363,7 @@ struct Freeze
 
 // Runs the command from the event loop, as a click would, and probes the
 // loop every millisecond until the window is at rest.
-Freeze freezeOf(Main &main, const std::function<void()> &command)
+Freeze freezeOf(MainWindow &main, const std::function<void()> &command)
 {
     Freeze f;
     QElapsedTimer clock;
@@ -409,7 +409,7 @@ Freeze freezeOf(Main &main, const std::function<void()> &command)
 // rest; empty when nothing is: the archive holds what the command wrote,
 // the list shows exactly the documents of its node a full read gives, the
 // node's count and the tag list are those a full read gives.
-QString wrongResult(Main &main, const WindowCommand &command, const QList<qint64> &ids)
+QString wrongResult(MainWindow &main, const WindowCommand &command, const QList<qint64> &ids)
 {
     if (!command.written(main.db, ids))
         return QStringLiteral("the archive does not hold what the command wrote");
@@ -447,7 +447,8 @@ int window(const QString &name, const QString &file)
         return 1;
     AppFolders::ensure();
     KtMsgDialog::setUnattended(true);
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     main.databases()->setStoreUi(std::make_shared<StoreUi>());
     main.state.DefaultSort = -1;
     main.databases()->SubDBOpen(QFileInfo(file).fileName());

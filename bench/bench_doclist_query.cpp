@@ -39,7 +39,7 @@
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListLoader.h"
 #include "mainwindow/ListQuery.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -218,7 +218,8 @@ int runAll(const QString &name)
     AppFolders::ensure();
     KtMsgDialog::setUnattended(true);  // a failure is told on the way, never waited for
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     main.databases()->setStoreUi(std::make_shared<StoreUi>());
     main.state.DefaultSort = 1;
     main.state.InverseSortDirection = true;

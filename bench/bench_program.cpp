@@ -55,7 +55,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListQuery.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -320,7 +320,8 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     clock.start();
     if (!App::Event_Open())
         return 1;
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.databases()->setStoreUi(std::make_shared<StoreUi>());
     QStringList traced;
     bool tracing = true;

@@ -28,7 +28,7 @@
 #include "databases/DatabasesPart.h"
 #include "mainwindow/ListCounts.h"
 #include "mainwindow/ListQuery.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -117,7 +117,8 @@ int runAll(const QString &name)
     AppFolders::ensure();
     KtMsgDialog::setUnattended(true);
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     main.databases()->setStoreUi(std::make_shared<StoreUi>());
     main.sourceList()->Today = [] { return QDate(2024, 6, 15); };
     main.sourceList()->ListDB->resize(279, 800);

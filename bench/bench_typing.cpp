@@ -27,7 +27,7 @@
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -108,7 +108,7 @@ struct KeyTimes
     bool behind = false;
 };
 
-KeyTimes timeKey(Main &main, ListReader::Channel channel, const std::function<void()> &press)
+KeyTimes timeKey(MainWindow &main, ListReader::Channel channel, const std::function<void()> &press)
 {
     KeyTimes t;
     QElapsedTimer clock;
@@ -135,7 +135,8 @@ int run(const QString &name)
 {
     KtMsgDialog::setUnattended(true);
     const QString file = QDir(AppFolders::dbPath()).filePath(name);
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     main.resize(1346, 997);
     main.show();
     if (!main.db.open(file))

@@ -25,7 +25,7 @@
 #include "app/KtMsgDialog.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "platform/AppFolders.h"
@@ -188,7 +188,8 @@ int programRun(int &argc, char **argv, const QString &pdf)
     KtMsgDialog::setUnattended(true);
     if (!buildArchive(pdf) || !App::Event_Open())
         return 1;
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.databases()->setStoreUi(std::make_shared<StoreUi>());
     window.Event_Open();
     window.setWindowState(Qt::WindowNoState);

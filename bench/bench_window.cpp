@@ -14,7 +14,7 @@
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -103,10 +103,11 @@ int main(int argc, char *argv[])
     // later opens the archive; then the list's first paint with rows.
     QElapsedTimer clock;
     clock.start();
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.databases()->setStoreUi(std::make_shared<StoreUi>());
     // Until the source list builds its rows, every document is listed.
-    QObject::connect(&window, &Main::databaseOpened, &window, [&window]() {
+    QObject::connect(&window, &MainWindow::databaseOpened, &window, [&window]() {
         for (const SourceRow &r : window.sourceList()->ListDBRows->sourceRows())
             if (r.cells[SourceRow::FilterMark] == QLatin1String("1"))
                 return;

@@ -5,12 +5,13 @@
 # app, the archive's window-free core (store), the controls, the document
 # list and the date picker, the main window's list core, the feature
 # folders with the window's parts, and on top the wiring: the main window
-# `Main` (mainwindow/Main.h and the window library's files of mainwindow),
-# which makes the parts and links them.
+# `Main` (mainwindow/Main.h, the window's face mainwindow/MainWindow.h, and
+# the window library's files and headers of mainwindow), which makes the
+# parts and links them.
 #
 # A part is a class of its folder that owns its state and reaches the other
-# parts through their headers; its folder neither includes Main.h nor
-# defines Main:: methods.
+# parts through their headers; its folder neither includes Main.h (nor any
+# other header of the wiring) nor defines Main:: methods.
 #
 # Prints every include that points up or sideways, every Main.h include or
 # Main:: definition outside mainwindow, every file of the main
@@ -61,8 +62,8 @@ declare -A layer=(
   # archive's facts and its database folder.
   [prefs]=12
 )
-# The wiring: Main.h and the files of mainwindow that join the window
-# library, above every folder.
+# The wiring: Main.h and the files and headers of mainwindow that join the
+# window library, above every folder.
 wiring=13
 # Folders whose files join no window library (vellumry_widgets or
 # vellumry_window).
@@ -101,7 +102,7 @@ window_sources() {
 declare -A wiring_file=([mainwindow/Main.h]=1)
 if [ -f "$src/mainwindow/CMakeLists.txt" ]; then
   while read -r name; do
-    [[ "$name" == *.cpp ]] && wiring_file[mainwindow/$name]=1
+    [[ "$name" == *.cpp || "$name" == *.h ]] && wiring_file[mainwindow/$name]=1
   done < <(window_sources "$src/mainwindow/CMakeLists.txt")
 fi
 

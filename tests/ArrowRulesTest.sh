@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The folder check on small source trees: the wiring may reach the parts,
-# a part neither includes Main.h nor defines Main:: methods, a folder still
+# a part neither includes Main.h (or the window's face) nor defines Main:: methods, a folder still
 # to move may, and a folder listed as still to move that no longer needs it
 # is refused.
 #
@@ -11,7 +11,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# A tree with the window (Main.h, its wiring file) and an output part, then
+# A tree with the window (its face MainWindow.h, Main.h, its wiring file)
+# and an output part, then
 # the case's files as "path|text" pairs.
 make_tree() {
   local tree="$1"; shift
@@ -19,7 +20,8 @@ make_tree() {
   printf '#pragma once\nclass Main {};\n' > "$tree/mainwindow/Main.h"
   printf '#include "mainwindow/Main.h"\n#include "output/OutputPart.h"\nvoid Main::makeParts()\n{\n}\n' \
     > "$tree/mainwindow/Main.cpp"
-  printf 'target_sources(vellumry_window PRIVATE\n  Main.h Main.cpp)\n' > "$tree/mainwindow/CMakeLists.txt"
+  printf '#pragma once\nclass MainWindow {};\n' > "$tree/mainwindow/MainWindow.h"
+  printf 'target_sources(vellumry_window PRIVATE\n  MainWindow.h Main.h Main.cpp)\n' > "$tree/mainwindow/CMakeLists.txt"
   printf '#pragma once\nclass OutputPart {};\n' > "$tree/output/OutputPart.h"
   local pair
   for pair in "$@"; do
@@ -51,6 +53,8 @@ run_case "the list core includes a part" 1 "src/mainwindow/ListQuery.cpp:1: main
 run_case "a part includes Main.h" 1 "src/output/OutputPart.cpp:1: output (layer 7) includes mainwindow/Main.h" \
   'output/OutputPart.cpp|#include "mainwindow/Main.h"\n' \
   'output/CMakeLists.txt|target_sources(vellumry_window PRIVATE OutputPart.cpp)\n'
+run_case "a part includes the window's face" 1 "src/output/OutputPart.cpp:1: output (layer 7) includes mainwindow/MainWindow.h" \
+  'output/OutputPart.cpp|#include "mainwindow/MainWindow.h"\n'
 run_case "a part defines a Main:: method" 1 "src/output/OutputStray.cpp:2: defines a Main:: method" \
   'output/OutputStray.cpp|#include "output/OutputPart.h"\nvoid Main::SubShare(const QString &tag)\n{\n}\n'
 run_case "a part declares a pointer to a Main:: method" 0 "" \

@@ -3,7 +3,7 @@
 #include "databases/DatabasesPart.h"
 #include "databases/KtUpdateDB.h"
 #include "databases/WinDBpathError.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
@@ -47,7 +47,7 @@ namespace {
 class StartupReport : public QObject
 {
 public:
-    StartupReport(Main *window, const QString &file) : QObject(window), m_window(window), m_out(file)
+    StartupReport(MainWindow *window, const QString &file) : QObject(window), m_window(window), m_out(file)
     {
         if (!m_out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
@@ -127,7 +127,7 @@ private:
         m_out.flush();
     }
 
-    Main *m_window;
+    MainWindow *m_window;
     QFile m_out;
     QTimer m_tick;
     qint64 m_last = 0;
@@ -206,7 +206,7 @@ int main(int argc, char *argv[])
     QObject::connect(&channel, &DocumentChannel::documentsReceived, [](const QStringList &files) {
         for (const QString &file : files)
             App::Event_OpenDocument(file);
-        if (Main *main = Main::instance()) {
+        if (MainWindow *main = MainWindow::instance()) {
             main->show();
             main->raise();
             main->activateWindow();
@@ -214,13 +214,13 @@ int main(int argc, char *argv[])
     });
     channel.listen();
 
-    std::unique_ptr<Main> window;
+    std::unique_ptr<MainWindow> window;
     try {
         if (!App::Event_Open())
             return 0; // the folder error has been shown
 
-        window = std::make_unique<Main>();
-        Main *w = window.get();
+        window = MainWindow::make();
+        MainWindow *w = window.get();
         // A quit asked by a signal (log-out, a service stopping the program)
         // may have nobody at the screen: it never waits on a dialog, what
         // would be shown goes to standard error. While start-up waits in the

@@ -31,11 +31,31 @@
 #include <QMenu>
 #include <QStackedWidget>
 
-Main *Main::s_instance = nullptr;
+MainWindow *MainWindow::s_instance = nullptr;
 
-Main::Main(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     s_instance = this;
+}
+
+MainWindow::~MainWindow()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+MainWindow *MainWindow::instance()
+{
+    return s_instance;
+}
+
+std::unique_ptr<MainWindow> MainWindow::make(QWidget *parent)
+{
+    return std::make_unique<Main>(parent);
+}
+
+Main::Main(QWidget *parent) : MainWindow(parent)
+{
     makeParts();
     Layout();
     CreateControls();
@@ -52,7 +72,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     hooks.addDocuments = [this](const QStringList &files) {
         if (MainPage->currentIndex() != 2)
             m_entryForm->SubAdd(false);
-        SubAddScanFile(files);
+        m_pageList->SubAddScanFile(files);
         state.DataNotSaved = true;
     };
     MainWindowLink::link(this, std::move(hooks));
@@ -90,74 +110,6 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     m_docView->SubViewPageOpen();
 }
 
-void Main::makeParts()
-{
-    OutputPart::Links output;
-    output.window = this;
-    output.documentList = [this]() { return m_listPage->KtListItems; };
-    output.readWholeList = [this]() { m_listPage->SubListWhole(); };
-    output.sourceList = [this]() { return m_sourceList->ListDBRows; };
-    output.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
-    output.folderText = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
-    output.hideMe = [this](bool show) { SubHideMe(show); };
-    output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
-    output.pagesInUse = [this]() {
-        QStringList pages{m_viewer->ViewName};
-        if (m_pageList->ListScan)
-            for (int row = 0; row < m_pageList->ListScan->ListCount(); ++row)
-                pages << m_pageList->ListScan->Cell(row, 1);
-        return pages;
-    };
-    output.entryViewerPage = [this]() { return m_viewer->LastSelectedView; };
-    m_output = new OutputPart(state, std::move(output), this);
-
-    SourceListPart::Links sources;
-    sources.window = this;
-    sources.storeUi = [this]() { return m_databases->storeUi(); };
-    sources.documentList = [this]() { return m_listPage->KtListItems; };
-    sources.readDocuments = [this]() { m_listPage->SubReadItem(); };
-    sources.countDocuments = [this]() { m_listPage->SubListTotalItems(); };
-    sources.page = [this]() { return MainPage->currentIndex(); };
-    sources.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
-    sources.readPreview = [this]() { m_viewer->SubReadPreview(); };
-    sources.refreshBookPopup = [this]() { m_entryForm->SubPopupType(); };
-    sources.archiveChanged = [this]() { m_databases->SubDBChanged(); };
-    sources.clearSearch = [this]() {
-        if (m_listPage->KtSearchField1)
-            m_listPage->KtSearchField1->setText(QString());
-    };
-    sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { m_entryForm->SubFillEntryForm(fill); };
-    sources.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
-    sources.addBook = [this]() { WinAddFolder::AddFolder(m_tags); };
-    sources.tags = [this]() { return m_tags->Var_Tags; };
-    sources.renameTag = [this](const QString &newName, const QString &oldName) {
-        return m_tags->SubDBTagRename(newName, oldName);
-    };
-    sources.deleteTag = [this](const QString &tag) { m_tags->SubDeleteTAG(tag); };
-    sources.emptyTrash = [this]() { m_commands->SubConfirmEmptyTrash(); };
-    sources.showDBName = [this]() { return state.ShowDBName; };
-    sources.documentsDragged = [this]() { return m_output->SelfDraged; };
-    sources.moveToBook = [this](const QString &code) { m_commands->SubUpdateTypeAll(code); };
-    sources.setCategory = [this](const QString &category) { m_commands->SubUpdateCategory(category); };
-    sources.addTag = [this](const QString &tag) { m_tags->SubAddTag(tag); };
-    sources.moveToTrash = [this]() { m_commands->SubDeleteSelection(); };
-    m_sourceList = new SourceListPart(state, std::move(sources), this);
-    makeTagsPart();
-    makeViewerPart();
-    makeDocViewPart();
-
-    makeSettingsPart();
-    makePrefsPart();
-    makeDatabasesPart();
-    makeCommandsPart();
-    makePageListPart();
-
-    makeEntryFormPart();
-    makeToolbarPart();
-    makeListPagePart();
-    makeTextIndexPart();
-}
-
 Main::~Main()
 {
     // The index rebuild writes into the window: it ends before the window goes.
@@ -166,8 +118,6 @@ Main::~Main()
         m_textIndex->ThreadDocIndex->wait();
     }
     MainWindowLink::unlink(this);
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void Main::SubShowCaptions()
@@ -190,9 +140,4 @@ void Main::SubShowCaptions()
     m_entryForm->LabelCheckCompagny->setText(Var_Company);
     m_entryForm->LabelCheckReference->setText(Var_Reference);
     m_entryForm->LabelCheckDate->setText(Var_Date);
-}
-
-Main *Main::instance()
-{
-    return s_instance;
 }

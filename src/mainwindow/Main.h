@@ -1,151 +1,38 @@
 #pragma once
-// The main window: owner of the open database and of the shared state that
-// every other window and module reads and writes. Its methods live in the
-// folder of the part of the program they belong to; each section below is
-// kept by that folder.
+// The main window's wiring: it makes the window's parts, then its controls
+// in design order, and links the parts to each other; it keeps the window's
+// own life cycle, its surface, the cover and the drops on it. The program,
+// the tests and the benchmarks reach the window through MainWindow
+// (MainWindow.h); the files of this folder that build and wire it include
+// this header.
 //
-// Many files include this header, so it stays light: controls, threads and
-// helpers are held by pointer to a class declared here only by name, each
-// made in design order by Main::CreateControls (a control whose class lives
-// in a folder above this one by a make… method that its folder defines);
-// the folders' headers are included by the files that use them, never here.
-// Folders include this header; it includes none of theirs (the shared
-// window state, the database layer, the pop-up row and the ordered map are
-// small, lower-level types held by value). The window's parts are objects
-// of their folders, made by makeParts and reached through their accessors.
+// It stays light: controls, threads and helpers are held by pointer to a
+// class declared here only by name, each made in design order by
+// Main::CreateControls; the folders' headers are included by the files
+// that use them, never here.
 
-#include "app/WindowState.h"
-#include "controls/PopupRow.h"
-#include "mainwindow/ListTypes.h"
-#include "platform/Database.h"
-#include "platform/OrderedMap.h"
+#include "mainwindow/MainWindow.h"
 
-#include <QColor>
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
-#include <QImage>
-#include <QList>
-#include <QMainWindow>
-#include <QMap>
-#include <QSet>
 #include <QStringList>
-#include <QVariant>
 
-#include <array>
-#include <atomic>
 #include <functional>
-#include <memory>
-#include <optional>
 
 class AnchorKeeper;
-class QUrl;
-class ComboBox;
 class ControlCanvas;
-class KtButton;
-class KtEditLabel;
-class KtSearchResult;
-class KtCheckBox;
-class KtSpinner;
-class KtSwitch;
-class ListBox;
-class MenuButton;
-class KtSlider;
-class OutputPart;
-class EntryFormPart;
-class PopupMenu;
-class PushButton;
-class QAction;
-class QMenu;
-class QMimeData;
-class QCheckBox;
 class QCloseEvent;
 class QKeyEvent;
-class QResizeEvent;
+class QMimeData;
 class QMouseEvent;
-class QLabel;
-class QScrollBar;
-class TextArea;
-class TextField;
-class Splitter;
-class VSplit;
-class WebView;
-class CommandsPart;
-class CompanySuggester;
-class DatabasesPart;
-class KtCalender;
-class KtExtractOCR;
-class KtListBox;
-class KtRename;
-class QUrl;
-namespace EntryForm {
-enum class Field;
-}
-class MenuButton;
-class ModeTimer;
-class QDrag;
 class QPainter;
-class QRect;
-class QStackedWidget;
-class WorkerThread;
-class QTimer;
-class SuggestionForm;
-struct KtFieldMemo;
-// document list query, search and totals
-class KtInfoList;
-class KtSearchField;
-class SourceListPart;
-class SettingsPart;
-class PrefsPart;
-class ViewerPart;
-class TagsPart;
-class PageListPart;
-class TextIndexPart;
-class DocViewPart;
-class ToolbarPart;
-class ListPagePart;
-struct SqlFilter;
-namespace SourceTargets {
-struct EntryFill;
-}
+class QResizeEvent;
 
-class Main : public QMainWindow
+class Main : public MainWindow
 {
     Q_OBJECT
 public:
     explicit Main(QWidget *parent = nullptr);
     ~Main() override;
-
-    // The one main window of the running application (null before it is built).
-    static Main *instance();
-
-    // What the window's parts share (the open archive, its captions, the
-    // settings values they read); each part gets it by reference. Members
-    // below of the same names refer into it.
-    WindowState state;
-    // The window's parts, made before the controls.
-    OutputPart *output() const { return m_output; }
-    SourceListPart *sourceList() const { return m_sourceList; }
-    SettingsPart *settings() const { return m_settings; }
-    PrefsPart *prefs() const { return m_prefs; }
-    ViewerPart *viewer() const { return m_viewer; }
-    DatabasesPart *databases() const { return m_databases; }
-    CommandsPart *commands() const { return m_commands; }
-    TagsPart *tags() const { return m_tags; }
-    PageListPart *pageList() const { return m_pageList; }
-    TextIndexPart *textIndex() const { return m_textIndex; }
-    DocViewPart *docView() const { return m_docView; }
-    ToolbarPart *toolbar() const { return m_toolbar; }
-    ListPagePart *listPage() const { return m_listPage; }
-    // The page list's rows and no-file switch, and its calls that the
-    // window's folders below the page list's make (answered by its part,
-    // src/mainwindow/WirePageList.cpp).
-    ListBox *pageRows() const;
-    bool pageNoFile() const;
-    void SubReadScanList();
-    QByteArray SubScanThumbnail(int row);
-    void SubAddScanFile(const QStringList &files);
-    EntryFormPart *entryForm() const { return m_entryForm; }
 
     // ---- mainwindow/ (window design, pages, life cycle)
     // Construction, run once by the constructor: the menu bar and the frame
@@ -156,58 +43,32 @@ public:
     void Layout();
     void CreateControls();
 
-    // The control registry, filled once in design order and never changed:
-    // every control under its name. The typed accessors are the pointers
-    // below, each named like its control.
-    QObject *control(const QString &name) const;
-    template <class T>
-    T *control(const QString &name) const
-    {
-        return qobject_cast<T *>(control(name));
-    }
-    const QStringList &controlNames() const { return m_controlNames; }
-
-    // The page panel: 0 the list page, 1 the document view page, 2 the entry
-    // page (the page number of a control is the panel value + 1).
-    QStackedWidget *MainPage = nullptr;
+    // The page panel changed page.
     void MainPage_Change(QStackedWidget *panel);
 
-    // Finishes start-up 200 ms after the window opens, or at the turn of
-    // the event loop after the window's first paint when that comes sooner:
-    // the maintenance pass when none was ever recorded, then the last
-    // database. While it is armed (its mode is not 0) start-up is
-    // pending. Timer handlers are reached with no argument: the timer is
-    // its accessor.
-    ModeTimer *TimerOpen = nullptr;
-    void TimerOpen_Action();
-
-    // Life cycle. Event_Open: title, empty dictionaries, drops, settings,
-    // then TimerOpen armed. Event_CancelClose: true (stay open) while the
-    // index rebuild runs, also when quitting. Closing with typing on the
-    // entry page asks first (SubMayLeaveEntry), unless nobody can answer (a
-    // quit by signal): then the typing is dropped. Event_Close: the preferences
-    // and tag windows, settings, the archive, then every other window.
-    // Closed: the close step has run. Event_KeyDown takes every key that
-    // reaches the window. Activation takes the cover away; deactivation on
-    // the entry page closes its suggestions and leaves tag editing.
-    void Event_Open();
+    // Life cycle (the opening and start-up are MainWindow's entries).
+    // Event_CancelClose: true (stay open) while the index rebuild runs, also
+    // when quitting. Closing with typing on the entry page asks first
+    // (SubMayLeaveEntry), unless nobody can answer (a quit by signal): then
+    // the typing is dropped. Event_Close: the preferences and tag windows,
+    // settings, the archive, then every other window. Event_KeyDown takes
+    // every key that reaches the window. Activation takes the cover away;
+    // deactivation on the entry page closes its suggestions and leaves tag
+    // editing.
+    void Event_Open() override;
+    void TimerOpen_Action() override;
     bool Event_CancelClose(bool appQuitting);
     void Event_Close();
-    bool Closed = false;
     bool Event_KeyDown(const QString &key);
     void Event_Activate();
     void Event_Deactivate();
-    // Places every control for the window size, the toolbar mode and the page.
-    void SubResize();
-
-
+    void SubResize() override;
 
     // Timers, the index rebuild thread and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
     // built, but TimerSpace, which ticks once 200 ms later.
     ModeTimer *TimerSpace = nullptr;            // 200 ms, once: Escape and Space act again
     ModeTimer *TimerHide = nullptr;             // 20 ms: darkens the cover step by step
-    ControlCanvas *CanvasHide = nullptr;        // the cover over the whole window
     void TimerSpace_Action();
     void TimerHide_Action();
     void CanvasHide_Paint(ControlCanvas *canvas, QPainter &g);
@@ -216,7 +77,6 @@ public:
 
     // Window state.
     bool SpaceKeyUsed = false;      // Escape and Space do not leave the document view yet
-    QColor myAccentColor;           // the accent colour, or the inactive one in the background
     int hideValue = 0;              // transparency of the cover (0 opaque … 255 clear)
     bool MovableBackground = true;  // the window moves by dragging its background
     // Keeps the flag: does nothing when it equals b, else stores b.
@@ -240,8 +100,7 @@ public:
     void Event_DropObject(const QMimeData *data);
     bool Event_DragOver(int x, int y, const QMimeData *data);
     void SubDropsOpen();
-    // Covers the window (dimming it while a dialog shows) or uncovers it.
-    void SubHideMe(bool show);
+    void SubHideMe(bool show) override;
     // Shows the archive's field captions on the controls that carry them:
     // the document list's nine headings, the entry form's renamable
     // captions and the save-check lines (after every reading of them).
@@ -254,36 +113,13 @@ public:
     void SubWinReadFrame();
     void SubResizeToMemo();
 
-    // ---- document database (the databases part's; src/databases/DatabasesPart.h)
-    Database &db = state.db;        // the open archive; closed while none is open
-    QString &LastOpenDB = state.LastOpenDB; // file name of the open archive, "" after a failed open
-    QString &Var_Company = state.Var_Company, &Var_Reference = state.Var_Reference,
-            &Var_Category = state.Var_Category, &Var_Date = state.Var_Date,
-            &Var_Date2 = state.Var_Date2; // field captions
-    std::array<bool, 13> &ListHideColumn = state.ListHideColumn; // hidden document-list columns
-    // Passed on from the databases part (see there).
-    Q_SIGNAL void databaseOpened(bool ok);
-    Q_SIGNAL void databaseClosed();
-    Q_SIGNAL void captionsChanged();
-    Q_SIGNAL void hiddenColumnsChanged();
-    Q_SIGNAL void documentsReloadRequested();
+    // The preferences part's window (src/mainwindow/WirePrefs.cpp).
+    void WinPrefsMenuAction(int page) override;
 
-    // Shows a pop-up menu at a screen position and returns the chosen entry
-    // (none when dismissed). Unset: QMenu::exec. Tests choose by script.
-    std::function<QAction *(QMenu &menu, const QPoint &at)> popUpMenu;
-
-    bool &QuitAtStartUp = state.QuitAtStartUp; // Quit chosen in the missing-folder dialog
-
-    // ---- prefs/ (the preferences part; src/mainwindow/WirePrefs.cpp)
-    // The preferences window on a page (1 currencies, 2 scanner, 3
-    // database), made when none is open.
-    void WinPrefsMenuAction(int page);
-
-    // ---- app/ (application object, shared services)
-    // The rename bubble of the document list's header menu: hidden at 144, 71
-    // until its PopUp places it (made in src/mainwindow/MainApp.cpp).
-    KtRename *KtRename1 = nullptr;
+    // The rename bubble, hidden at 144, 71, and the date picker, hidden at
+    // 144, 492 (src/mainwindow/MainApp.cpp, MainDatePicker.cpp).
     KtRename *makeKtRename1();
+    KtCalender *makeKtCalender1();
 
     // ---- viewer/ (the preview pane and the web view are the viewer part's)
     // The check whether the web view can show PDF files, once the window is
@@ -291,12 +127,6 @@ public:
     // the web engine, which holds the window for a while, so the first rows
     // never wait for it.
     void SubCheckAcrobatReaderAtRest();
-
-    // ---- date picker (a datepicker/ control the window places)
-    // The entry form's date picker: hidden at 144, 492 until its PopUp
-    // places it (made in src/mainwindow/MainDatePicker.cpp).
-    KtCalender *KtCalender1 = nullptr;
-    KtCalender *makeKtCalender1();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -308,28 +138,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    static Main *s_instance;
-    OutputPart *m_output = nullptr;
-    SourceListPart *m_sourceList = nullptr;
-    SettingsPart *m_settings = nullptr;
-    PrefsPart *m_prefs = nullptr;
-    ViewerPart *m_viewer = nullptr;
-    DatabasesPart *m_databases = nullptr;
-    CommandsPart *m_commands = nullptr;
-    TagsPart *m_tags = nullptr;
-    PageListPart *m_pageList = nullptr;
-    TextIndexPart *m_textIndex = nullptr;
-    EntryFormPart *m_entryForm = nullptr;
-    DocViewPart *m_docView = nullptr;
-    ToolbarPart *m_toolbar = nullptr;
-    ListPagePart *m_listPage = nullptr;
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
     // mainwindow/: the registry, the control being built, and the keepers of
     // the containers' anchored children.
     using Makers = QHash<QString, std::function<void()>>;
-    QHash<QString, QObject *> m_controls;
-    QStringList m_controlNames;
     const void *m_building = nullptr;
     QHash<QWidget *, AnchorKeeper *> m_anchors;
     // Makes the window's parts and links each to the others.

@@ -138,7 +138,7 @@ void Main::CreateControls()
     designOpen();
 }
 
-QObject *Main::control(const QString &name) const
+QObject *MainWindow::control(const QString &name) const
 {
     return m_controls.value(name);
 }

@@ -1,7 +1,7 @@
 // The list page, the left column, the search field and the bottom bar as
 // designed: the document list, the source list, the separator with its grip,
 // the preview's page arrows and counter, the status text with the currency
-// icon and bubble, and the size sliders.
+// icon and bubble, and the size sliders; and the document view page.
 
 #include "mainwindow/Main.h"
 
@@ -26,6 +26,7 @@
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
 #include "viewer/ViewerPart.h"
+#include "viewer/DocViewPart.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -201,5 +202,22 @@ Main::Makers Main::listPageMakers()
              bubble->myTitle.clear();
              bubble->setFocusPolicy(Qt::ClickFocus);
          }},
+    };
+}
+
+// The document view page as designed: the title band with its close button
+// and the bottom band with the page arrows and the page position, made by
+// the document view part, and the web view between them, made by the
+// viewer part.
+Main::Makers Main::viewPageMakers()
+{
+    return {
+        {QStringLiteral("CanvasFondView"), [this]() { m_docView->makeCanvasFondView(); }},
+        {QStringLiteral("BouttonViewClose"), [this]() { m_docView->makeBouttonViewClose(); }},
+        {QStringLiteral("CanvasBottomView"), [this]() { m_docView->makeCanvasBottomView(); }},
+        {QStringLiteral("TextPageView"), [this]() { m_docView->makeTextPageView(); }},
+        {QStringLiteral("ButtonPLeft"), [this]() { m_docView->makeButtonPLeft(); }},
+        {QStringLiteral("ButtonPRight"), [this]() { m_docView->makeButtonPRight(); }},
+        {QStringLiteral("HTMLScan"), [this]() { m_viewer->makeHTMLScan(); }},
     };
 }

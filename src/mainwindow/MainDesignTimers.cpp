@@ -1,5 +1,5 @@
 // The main window's timers, worker threads, cover panel and floating
-// controls as designed.
+// controls as designed: among them the rename bubble and the date picker.
 
 #include "mainwindow/Main.h"
 
@@ -12,6 +12,8 @@
 #include "tags/TagsPart.h"
 #include "textindex/TextIndexPart.h"
 #include "viewer/DocViewPart.h"
+#include "app/KtRename.h"
+#include "datepicker/KtCalender.h"
 
 Main::Makers Main::floatingMakers()
 {
@@ -72,4 +74,39 @@ Main::Makers Main::floatingMakers()
         {QStringLiteral("KtCalender1"), [this]() { KtCalender1 = makeKtCalender1(); }},
         {QStringLiteral("KtRename1"), [this]() { KtRename1 = makeKtRename1(); }},
     };
+}
+
+// The rename bubble of the document list's header menu.
+KtRename *Main::makeKtRename1()
+{
+    // Hidden at its design place until its PopUp places it; it takes the
+    // focus when shown, never by Tab.
+    auto *bubble = designed(new KtRename);
+    bubble->setFocusPolicy(Qt::ClickFocus);
+    bubble->setAlphaValue(40);
+    bubble->arrowPos = 0;
+    bubble->myClose = false;
+    bubble->myID = -1;
+    bubble->newName.clear();
+    return bubble;
+}
+
+// The window's one date picker, shared by the entry form's date fields.
+KtCalender *Main::makeKtCalender1()
+{
+    // Placed on the window itself, not inside a page; focusable by click and
+    // by PopUp, never by Tab. The settings reader sets state.FirstDayOfWeek.
+    auto *picker = designed(new KtCalender);
+    picker->setFocusPolicy(Qt::ClickFocus);
+    picker->alphaValue = 40;
+    picker->arrowPos = 0;
+    picker->FirstDayOfWeek = 0;
+    picker->isOver = false;
+    picker->Month.clear();
+    picker->MouseOver = nullptr;
+    picker->myClose = false;
+    picker->SelDay = 0;
+    picker->SelYear = 0;
+    picker->Tag = 0;
+    return picker;
 }

@@ -115,7 +115,7 @@ void Main::Event_DropObject(const QMimeData *data)
             m_pageList->ListScan->setCellCheck(row, 0, false);
     }
     state.DataNotSaved = true;
-    SubAddScanFile(files);
+    m_pageList->SubAddScanFile(files);
 }
 
 bool Main::Event_DragOver(int x, int y, const QMimeData *data)

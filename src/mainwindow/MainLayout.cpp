@@ -1,6 +1,7 @@
 // The main window's layout pass: reads the window's frames, lets
 // WindowLayout compute, and places the controls. Frames are in the window's
-// content coordinates unless a control sits inside another panel.
+// content coordinates unless a control sits inside another panel. And the
+// window frame the settings remember between runs.
 
 #include "mainwindow/Main.h"
 
@@ -132,4 +133,19 @@ void Main::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     SubResize();
+}
+
+// The window frame the settings remember between runs.
+void Main::SubWinReadFrame()
+{
+    state.WinLeftMemo = x();
+    state.WinTopMemo = y();
+    state.WinWidthMemo = width();
+    state.WinHeightMemo = height();
+}
+
+void Main::SubResizeToMemo()
+{
+    move(state.WinLeftMemo, state.WinTopMemo);
+    resize(state.WinWidthMemo, state.WinHeightMemo);
 }

@@ -16,7 +16,7 @@
 #include "controls/SourceRow.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -41,7 +41,7 @@ protected:
         KtDate::setSystemLocale(QLocale(QStringLiteral("de_DE")));
         ASSERT_TRUE(AppFolders::ensure());
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         main->state.DefaultSort = -1;   // listed by ID
     }
@@ -139,5 +139,5 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
 };

@@ -20,7 +20,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
@@ -62,7 +62,7 @@ protected:
         App::MsgButton = 0;
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         ui = std::make_shared<RecordingStoreUi>();
         main->databases()->setStoreUi(ui);
         main->sourceList()->Var_Book = {{QStringLiteral("IN"), QStringLiteral("Factures")}};
@@ -102,7 +102,7 @@ protected:
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QList<KtMsgDialog::Shown> shown() const { return KtMsgDialog::shownDialogs(); }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
     std::shared_ptr<RecordingStoreUi> ui;
     QString folder;
 };

@@ -18,7 +18,7 @@
 #include "doclist/KtListBox.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ListQuery.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
@@ -93,7 +93,7 @@ protected:
         App::DBPath.clear();
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         ui = std::make_shared<RecordingStoreUi>();
         main->databases()->setStoreUi(ui);
         main->databases()->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
@@ -109,7 +109,7 @@ protected:
     void restart()
     {
         main.reset();
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         ui = std::make_shared<RecordingStoreUi>();
         main->databases()->setStoreUi(ui);
         main->databases()->guideFolders = {QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry")};
@@ -129,7 +129,7 @@ protected:
         return StoreText::openRefusedText() + QLatin1Char('\n') + StoreText::refusedExplanation(path, why);
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
     std::shared_ptr<RecordingStoreUi> ui;
 };
 
@@ -241,7 +241,7 @@ TEST_F(MainStoreTest, GuideFollowsTheInterfaceLanguage)
 
 TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
 {
-    QSignalSpy opened(main.get(), &Main::databaseOpened);
+    QSignalSpy opened(main.get(), &MainWindow::databaseOpened);
     main->databases()->SubDBOpen(QStringLiteral("Home"));
     ASSERT_TRUE(QFile::exists(dbFile(QStringLiteral("Home.vellumrydb"))));
     main->databases()->SubDBOpen(QStringLiteral("Home.vellumrydb"));
@@ -575,7 +575,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ASSERT_TRUE(main->db.isOpen());
     ASSERT_TRUE(listIndexesMade(main->db));
-    QSignalSpy reload(main.get(), &Main::documentsReloadRequested);
+    QSignalSpy reload(main.get(), &MainWindow::documentsReloadRequested);
 
     // Backup onto an existing file replaces it.
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
@@ -911,7 +911,7 @@ public:
             main->databases()->SubUpdateDBIndex(true);
         --depth;
     }
-    Main *main = nullptr;
+    MainWindow *main = nullptr;
     int depth = 0;
     int maxDepth = 0;
 };

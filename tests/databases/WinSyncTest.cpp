@@ -15,7 +15,7 @@
 #include "databases/DatabasesPart.h"
 #include "databases/SyncStates.h"
 #include "databases/WinSync.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/AppFolders.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
@@ -476,7 +476,7 @@ protected:
     {
         WinSyncTest::SetUp();
         ASSERT_TRUE(AppFolders::ensure());
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         const QString inStore = QDir(main->databases()->storeFolder()).filePath(QStringLiteral("Local.vellumrydb"));
         local.close();
@@ -490,7 +490,7 @@ protected:
         main.reset();
         WinSyncTest::TearDown();
     }
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 TEST_F(MainSyncTest, FileThatIsNoArchiveIsRefusedUntouched)
@@ -541,7 +541,7 @@ TEST_F(MainSyncTest, MenuEntryMirrorsAndRemembersTheFolder)
         Database other = open(otherPath);
         fill(other, 9, 20, kStamp);
     }
-    QSignalSpy reload(main.get(), &Main::documentsReloadRequested);
+    QSignalSpy reload(main.get(), &MainWindow::documentsReloadRequested);
     QStringList startedIn;
     main->databases()->chooseSyncFile = [&](const QString &folder) {
         startedIn << folder;

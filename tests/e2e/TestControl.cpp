@@ -103,7 +103,7 @@
 #include "controls/SourceListModel.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "sourcelist/SourceListPart.h"
 #include "viewer/KtPreview.h"
@@ -175,7 +175,7 @@ QString placeOf(const QRect &r)
 // window's (several windows name their name field "FieldName").
 QWidget *widgetNamed(const QString &nameAndIndex)
 {
-    Main *main = Main::instance();
+    MainWindow *main = MainWindow::instance();
     if (!main)
         return nullptr;
     const QString name = nameAndIndex.section(QLatin1Char('#'), 0, 0);
@@ -236,7 +236,7 @@ QString answerMore(const QString &line)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0);
     const QString rest = line.section(QLatin1Char(' '), 1);
-    Main *main = Main::instance();
+    MainWindow *main = MainWindow::instance();
     if (!main || !main->isVisible())
         return QString();
     if (command == QLatin1String("sourcerows")) {
@@ -436,7 +436,7 @@ struct StartWatch : QObject
         if (type != QEvent::PlatformSurface && type != QEvent::Expose)
             return false;
         auto *window = qobject_cast<QWindow *>(watched);
-        Main *main = Main::instance();
+        MainWindow *main = MainWindow::instance();
         if (!window || !main || main->windowHandle() != window)
             return false;
         if (type == QEvent::PlatformSurface) {
@@ -570,7 +570,7 @@ QString answerViewer(const QString &line)
         QApplication::setPalette(p);
         return QStringLiteral("ok");
     }
-    Main *main = Main::instance();
+    MainWindow *main = MainWindow::instance();
     if (!main || !main->isVisible())
         return QString();
     if (command == QLatin1String("webbusy")) {
@@ -619,7 +619,7 @@ QString answer(const QString &line)
         return more;
     const QString command = line.section(QLatin1Char(' '), 0, 0);
     const QString rest = line.section(QLatin1Char(' '), 1);
-    Main *main = Main::instance();
+    MainWindow *main = MainWindow::instance();
     if (command == QLatin1String("ping"))
         return QStringLiteral("ok pong");
     if (command == QLatin1String("windows")) {

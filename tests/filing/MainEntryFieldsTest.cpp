@@ -20,7 +20,7 @@
 #include "filing/DetailLinks.h"
 #include "filing/EntryFormPart.h"
 #include "filing/KtFieldMemo.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
@@ -124,7 +124,8 @@ protected:
     }
 
     Archive archive;
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     Qt::MouseButtons buttons = Qt::NoButton;
 };

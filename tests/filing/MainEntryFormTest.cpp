@@ -11,7 +11,7 @@
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
 #include "tags/KtTags.h"
@@ -39,7 +39,8 @@ protected:
         window.MainPage->setCurrentIndex(2);
     }
     void TearDown() override { KtMsgDialog::resetScript(); }
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
 };
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "controls/SourceRow.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
@@ -116,7 +116,7 @@ protected:
         App::CachesPath = home.file(QStringLiteral("Caches"));
         ASSERT_TRUE(QDir().mkpath(App::CachesPath));
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         main->resize(1200, 1000);
         {
             Database db;
@@ -187,7 +187,7 @@ protected:
         return id;
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
     QString import;
 };
 
@@ -351,7 +351,7 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
         }
         main->entryForm()->SubAdd(true);
         if (c.way == Way::Removed)
-            main->SubAddScanFile({chosen});
+            main->pageList()->SubAddScanFile({chosen});
         ASSERT_EQ(names(), QStringList({"a-scan.png", "b-photo.jpg", "c-late.pdf"}));
         // The user chooses the photo: it alone is ticked.
         main->pageList()->ListScan->setListIndex(1);

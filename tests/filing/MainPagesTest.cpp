@@ -18,7 +18,7 @@
 #include "filing/KtMsgInfo.h"
 #include "filing/PageList.h"
 #include "filing/ScanFiles.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
 #include "output/OutputPart.h"
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(AppFolders::ensure());
         App::CachesPath = AppFolders::cachesPath();
         KtMsgDialog::queueAnswers({});
-        window = std::make_unique<Main>();
+        window = MainWindow::make();
         window->show();
         window->MainPage->setCurrentIndex(2);
         window->pageList()->TimerScan->setRunMode(ModeTimer::Off);
@@ -123,7 +123,7 @@ protected:
         FAIL() << "no menu item " << qPrintable(tag);
     }
 
-    std::unique_ptr<Main> window;
+    std::unique_ptr<MainWindow> window;
     const QString import = home.file(QStringLiteral("import"));
 };
 
@@ -196,7 +196,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     window->entryForm()->FieldCompany->setText(QStringLiteral("ACME"));
 
     // A new document: only the last file is ticked and selected.
-    window->SubAddScanFile(pdfs + QStringList{QDir(drop).filePath(QStringLiteral("notes.txt")), drop});
+    window->pageList()->SubAddScanFile(pdfs + QStringList{QDir(drop).filePath(QStringLiteral("notes.txt")), drop});
     EXPECT_EQ(column(Source), QStringList(3, QStringLiteral("DRAG")));
     // Sorted by name at the end: "one", "three", "two".
     EXPECT_EQ(column(Path), QStringList({pdfs.at(0), pdfs.at(2), pdfs.at(1)}));
@@ -212,7 +212,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
         EXPECT_TRUE(window->state.DicScanPath.contains(pdf)) << qPrintable(pdf) << " " << qPrintable(window->state.DicScanPath.keys().join(QLatin1Char('|')));
 
     // A listed file is not added twice.
-    window->SubAddScanFile({pdfs.at(0)});
+    window->pageList()->SubAddScanFile({pdfs.at(0)});
     EXPECT_EQ(list()->ListCount(), 3);
 
     // Leaving the form forgets the added files, so they can come again.
@@ -225,7 +225,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     window->state.RecordEdit = true;
     window->pageList()->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("cache.pdf")), cacheSource(),
                              QString(), QStringLiteral("application/pdf"), true);
-    window->SubAddScanFile(pdfs);
+    window->pageList()->SubAddScanFile(pdfs);
     EXPECT_EQ(ticks(), QList<bool>({true, true, true, true}));
     EXPECT_EQ(cell(list()->ListIndex(), Path), pdfs.at(2));
 }
@@ -474,7 +474,7 @@ TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
     writeFile(in(QStringLiteral("B.PDF")), "%PDF-1.4");
     writeFile(in(QStringLiteral("a.jpg")), "x");
     window->state.DicScanPath.insert(QStringLiteral("/handed/over.pdf"), QStringLiteral("text"));
-    window->SubReadScanList();
+    window->pageList()->SubReadScanList();
     EXPECT_EQ(window->state.DicScanPath.value(QStringLiteral("/handed/over.pdf")), QStringLiteral("text"));
     EXPECT_TRUE(window->state.DicScanPath.contains(in(QStringLiteral("B.PDF"))));
     EXPECT_FALSE(window->state.DicScanPath.contains(in(QStringLiteral("a.jpg"))));
@@ -483,7 +483,7 @@ TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
     // The warning names the folder and why it cannot be read.
     Languages::setLanguage(QStringLiteral("FR"));
     window->state.ScanPath = home.file(QStringLiteral("no such folder"));
-    window->SubReadScanList();
+    window->pageList()->SubReadScanList();
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).form, QStringLiteral("Warning"));
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message,
@@ -496,7 +496,7 @@ TEST_F(MainPagesTest, StartUpQueueMergesAndWarnsAboutAFolderItCannotRead)
                                    "celui-ci ; sinon, choisissez un autre dossier dans les pr\u00e9f\u00e9rences."));
 
     window->state.ScanPath = in(QStringLiteral("B.PDF"));
-    window->SubReadScanList();
+    window->pageList()->SubReadScanList();
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 2);
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(1).explanation,
               PageList::unreadableFolderText(window->state.ScanPath, PageList::FolderProblem::NotAFolder));

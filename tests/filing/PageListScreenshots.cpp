@@ -14,7 +14,7 @@
 #include "controls/ListBox.h"
 #include "filing/KtMsgInfo.h"
 #include "filing/PageList.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
@@ -72,7 +72,8 @@ TEST(PageListScreenshots, RowsBadgesMenusAndTheLongTextWindow)
 
     for (const bool dark : {false, true}) {
         const ControlsTest::ScopedPalette palette(dark ? ControlsTest::darkPaletteWithFrames() : ControlsTest::lightPalette());
-        Main window;
+        const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+        MainWindow &window = *windowMade;
         window.resize(1100, 900);
         window.show();
         window.MainPage->setCurrentIndex(2);

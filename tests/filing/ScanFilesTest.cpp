@@ -5,7 +5,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "filing/ScanFiles.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "filing/EntryFormPart.h"
 #include "filing/FilingTexts.h"
 #include "texts/Languages.h"
@@ -114,7 +114,8 @@ TEST_F(TempHomeTest, MainWarnsAboutFilesItCannotRead)
 {
     Languages::setLanguage(QStringLiteral("FR"));
     KtMsgDialog::queueAnswers({});
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     const QString text = home.file(QStringLiteral("notes.txt"));
     writeFile(text, "x");
     main.entryForm()->SubOpenScanPreview(text, false);

@@ -14,7 +14,7 @@
 #include "databases/WinSQL.h"
 #include "databases/WinSync.h"
 #include "filing/KtMsgInfo.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "output/PageSetupDialog.h"
 #include "output/WinExport.h"
 #include "output/WinPrint.h"
@@ -161,7 +161,7 @@ TEST_F(ControlTextFitTest, EveryButtonAndPopupShowsItsWholeTextInEveryLanguage)
         KtMsgDialog::queueAnswers({});
         QStringList found;
         {
-            auto main = std::make_unique<Main>();
+            auto main = MainWindow::make();
             found << shownMisfits(main.get());
 
             WinPrefs prefs(main->state, main->prefs()->links());

@@ -11,7 +11,7 @@
 #include "controls/MenuButton.h"
 #include "databases/DatabasesPart.h"
 #include "databases/WinAddDB.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ToolbarPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
@@ -38,7 +38,7 @@ protected:
         App::DBPath.clear();
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         folder = QFileInfo(AppFolders::dbPath()).canonicalFilePath();
         // The menu as shown, and the entry to choose by its text ("" none).
@@ -76,7 +76,7 @@ protected:
         return names;
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
     QString folder;
     QStringList shown;
     QString choose;
@@ -105,7 +105,7 @@ TEST_F(MainDatabaseMenuTest, ARowOpensItsExactFileAndNeverCreatesOne)
     makeArchive(dbFile(QStringLiteral("Maison.vellumrydb")));
     makeArchive(dbFile(QStringLiteral("x.vellumrydb.vellumrydb")));
     main->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
-    QSignalSpy closed(main.get(), &Main::databaseClosed);
+    QSignalSpy closed(main.get(), &MainWindow::databaseClosed);
 
     choose = QStringLiteral("x.vellumrydb");
     click();
@@ -138,7 +138,7 @@ TEST_F(MainDatabaseMenuTest, ShowOpensTheFolderAndChangesNothingElse)
     main->databases()->SubDBOpen(QStringLiteral("Maison.vellumrydb"));
     QStringList opened;
     main->output()->showFolder = [&](const QString &path) { opened << path; };
-    QSignalSpy closed(main.get(), &Main::databaseClosed);
+    QSignalSpy closed(main.get(), &MainWindow::databaseClosed);
     choose = QStringLiteral("Afficher dans le gestionnaire de fichiers");
     click();
     ASSERT_EQ(opened.size(), 1);

@@ -23,7 +23,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
 #include "mainwindow/ListReader.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "mainwindow/StatusMeasure.h"
@@ -76,7 +76,7 @@ protected:
     {
         ASSERT_TRUE(AppFolders::ensure());
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         ui = std::make_shared<RecordingStoreUi>();
         main->databases()->setStoreUi(ui);
         // The settings' currencies: an opened archive keeps them.
@@ -170,7 +170,7 @@ protected:
     }
 
     ListFormatScope format;
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
     std::shared_ptr<RecordingStoreUi> ui;
 };
 
@@ -1028,7 +1028,7 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
     ASSERT_TRUE(waitForReader([&] { return main->listPage()->SearchOffset == 0 && !main->listPage()->listCountsWaiting(); }));
     struct WholePaints : QObject
     {
-        Main *main = nullptr;
+        MainWindow *main = nullptr;
         int whileWaiting = 0;
         int after = 0;
         bool eventFilter(QObject *watched, QEvent *event) override

@@ -9,7 +9,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "texts/SharedTexts.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -39,7 +39,7 @@ protected:
     {
         KtMsgDialog::queueAnswers({});
         ASSERT_TRUE(AppFolders::ensure());
-        window = std::make_unique<Main>();
+        window = MainWindow::make();
         window->show();
     }
     void TearDown() override
@@ -49,7 +49,7 @@ protected:
     }
     bool trigger(const char *name) { return MainMenu::instance()->trigger(QString::fromLatin1(name), window.get()); }
 
-    std::unique_ptr<Main> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainMenuCommandsTest, WindowCommandsToggleZoomAndFullScreenAndMinimise)
@@ -111,7 +111,7 @@ TEST_F(MainMenuCommandsTest, QuitAndCloseCloseTheWindowUnlessTheIndexIsRebuilt)
 {
     for (const char *name : {"FileQuit", "WindowClose"}) {
         SCOPED_TRACE(name);
-        window = std::make_unique<Main>();
+        window = MainWindow::make();
         window->show();
         // Refused, without a word, while the index rebuild runs.
         WorkerThread *rebuild = window->textIndex()->ThreadDocIndex;
@@ -158,7 +158,7 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
         SCOPED_TRACE(testing::Message() << c.how << " answered " << c.answer << (c.entryPage ? "" : " on the list"));
         KtMsgDialog::resetScript();
         KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
-        window = std::make_unique<Main>();
+        window = MainWindow::make();
         window->show();
         window->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
         ASSERT_TRUE(window->db.isOpen());

@@ -14,7 +14,7 @@
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -93,7 +93,9 @@ TEST_F(MainPicturesTest, WritesTheThreePagesInBothAppearances)
         KtModule::AppIcon();
         KtModule::AppActive = true;
 
-        Main window;
+        const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+
+        MainWindow &window = *windowMade;
         window.databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         window.state.DefaultCurrency = QStringLiteral("CHF");
         window.sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};

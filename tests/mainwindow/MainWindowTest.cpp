@@ -6,7 +6,7 @@
 #include "app/WinAbout.h"
 #include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "texts/MainMenu.h"
@@ -24,7 +24,8 @@ using MainWindowTest = TempHomeTest;
 
 TEST_F(MainWindowTest, HelpMenuOpensTheAboutWindow)
 {
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.show();
     QAction *about = MainMenu::instance()->entry(QStringLiteral("HelpAbout"));
     ASSERT_NE(about, nullptr);
@@ -46,7 +47,8 @@ TEST_F(MainWindowTest, FileMenuBacksUpTheOpenArchive)
 {
     KtMsgDialog::queueAnswers({}); // the result is told in a dialog: answer it by script
     ASSERT_TRUE(AppFolders::ensure());
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     ASSERT_TRUE(window.db.isOpen());
     const QString target = home.file(QStringLiteral("backup.vellumrydb"));
@@ -65,7 +67,8 @@ TEST_F(MainWindowTest, StartUpTimerHandsOverTheDocumentsQueuedBeforeIt)
     ASSERT_TRUE(AppFolders::ensure());
     KtModule::AppStarted = false;
     KtModule::StartItem = QStringList{QStringLiteral("/tmp/one.pdf"), QStringLiteral("/tmp/two.pdf")};
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.MainPage->setCurrentIndex(0);
     window.TimerOpen_Action();
     EXPECT_TRUE(KtModule::AppStarted);
@@ -82,7 +85,8 @@ TEST_F(MainWindowTest, FileMenuShowsTheTagsEntryAndTheArchiveCategoryCaption)
 {
     KtMsgDialog::queueAnswers({});
     ASSERT_TRUE(AppFolders::ensure());
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     MainMenu *menu = MainMenu::instance();
     EXPECT_TRUE(menu->entry(QStringLiteral("FichierTags"))->text().endsWith(QStringLiteral("...")));
     window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
@@ -101,7 +105,8 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
     for (const char *name : {"/tmp/a.pdf", "/tmp/b.pdf", "/tmp/c.pdf"})
         App::Event_OpenDocument(QString::fromLatin1(name));
     {
-        Main main;
+        const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+        MainWindow &main = *mainMade;
         EXPECT_EQ(MainWindowLink::window(), &main);
         main.MainPage->setCurrentIndex(0);
         App::HandOverStartItem();
@@ -114,7 +119,8 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
     // later document goes straight in.
     KtModule::AppStarted = false;
     KtModule::StartItem.clear();
-    Main idle;
+    const std::unique_ptr<MainWindow> idleMade = MainWindow::make();
+    MainWindow &idle = *idleMade;
     idle.MainPage->setCurrentIndex(0);
     App::HandOverStartItem();
     EXPECT_EQ(idle.MainPage->currentIndex(), 0);
@@ -130,7 +136,8 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
 
 TEST_F(MainWindowTest, HoldsItsRenameBubbleHidden)
 {
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     ASSERT_NE(main.KtRename1, nullptr);
     EXPECT_EQ(main.KtRename1->parentWidget(), main.centralWidget());
     EXPECT_EQ(main.KtRename1->geometry(), QRect(144, 71, 260, 90));
@@ -141,7 +148,8 @@ TEST_F(MainWindowTest, HoldsItsRenameBubbleHidden)
 
 TEST_F(MainWindowTest, HoldsItsDatePickerHidden)
 {
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     ASSERT_NE(main.KtCalender1, nullptr);
     EXPECT_EQ(main.KtCalender1->parentWidget(), main.centralWidget());
     EXPECT_EQ(main.KtCalender1->geometry(), QRect(144, 492, 268, 242));

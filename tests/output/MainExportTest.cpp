@@ -6,7 +6,7 @@
 
 #include "app/KtDate.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "output/WinExport.h"
 #include "texts/Languages.h"
@@ -25,7 +25,8 @@ TEST(MainExport, FileMenuExportsTheSelectedRows)
 {
     const FrenchTextsGermanDates texts;
     QTemporaryDir archive, target;
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     const QList<ExportRow> rows =
         build(main.db, archive.filePath(u"Test.vellumrydb"_qs),
               {{u"IN"_qs, u"Dupont"_qs, u"F 1"_qs, u"Maison"_qs, u"05.03.21"_qs,

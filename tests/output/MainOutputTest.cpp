@@ -1,7 +1,7 @@
 // The main window's sharing, mailing and dragging out of stored files.
 
 #include "databases/DatabasesPart.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 
@@ -71,7 +71,7 @@ protected:
         App::CachesPath = AppFolders::cachesPath();
         caches = App::CachesPath;
         share = caches + QStringLiteral("/VellumryFiles");
-        window = std::make_unique<Main>();
+        window = MainWindow::make();
         ASSERT_EQ(ArchiveFiles::createFile(window->db, home.path(), QStringLiteral("Fresh"), nullptr),
                   ArchiveFiles::CreateStatus::Created);
         OutputOpen::setOpenerForTest([this](const QUrl &url) {
@@ -110,7 +110,7 @@ protected:
         return names;
     }
 
-    std::unique_ptr<Main> window;
+    std::unique_ptr<MainWindow> window;
     QString caches;
     QString share;
     QStringList opened;
@@ -345,7 +345,7 @@ protected:
 TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
 {
     window.reset();
-    window = std::make_unique<Main>();
+    window = MainWindow::make();
     window->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
     ArchiveFixture::Options o;
     o.documents = 250;

@@ -11,7 +11,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "prefs/WinPrefs.h"
@@ -59,7 +59,9 @@ TEST(PrefsScreenshots, FourPagesAndARun)
         KtModule::AppIcon();
         KtModule::AppActive = true;
 
-        Main main;
+        const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+
+        MainWindow &main = *mainMade;
         main.databases()->setStoreFolder(AppFolders::dbPath());
         main.databases()->SubDBOpen(QStringLiteral("Archives.vellumrydb"));
         ASSERT_TRUE(main.db.isOpen());

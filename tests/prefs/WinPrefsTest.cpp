@@ -18,7 +18,7 @@
 #include "databases/WinDBPath.h"
 #include "databases/WinSQL.h"
 #include "datepicker/KtCalender.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(AppFolders::ensure());
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         // What the window starts on the main window is recorded; the rest
         // is the main window's own.
         WinPrefs::makeLink = [this](PrefsMainLink l) {
@@ -162,7 +162,7 @@ protected:
             ASSERT_TRUE(main->db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page) VALUES (1, ?)"), {page}));
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
     QStringList calls;
     int mainPage = 0;
     int pageRows = 0;

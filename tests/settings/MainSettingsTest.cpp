@@ -1,7 +1,7 @@
 // The main window's reading of the settings at start-up, its writing on
 // close, and the choice of the database file to open.
 
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 
 #include "app/KtFormat.h"
@@ -62,7 +62,8 @@ protected:
 TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
 {
     {
-        Main window;
+        const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+        MainWindow &window = *windowMade;
         window.settings()->SubConfigRead();
         EXPECT_TRUE(window.state.FirstRun);
         EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
@@ -102,7 +103,9 @@ TEST_F(MainSettingsTest, FirstRunThenCloseThenSecondStartReadsTheValuesBack)
     EXPECT_TRUE(text.contains(" 1200 800</string>"));
     EXPECT_TRUE(text.contains("<key>MainMax</key>\n  <false/>"));
 
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+
+    MainWindow &window = *windowMade;
     window.settings()->SubConfigRead();
     EXPECT_FALSE(window.state.FirstRun);
     EXPECT_EQ(window.state.ExportFormat, QStringLiteral("a & <key>ScanAppPath</key>"));
@@ -139,7 +142,8 @@ TEST_F(MainSettingsTest, NumberFormatChoiceReachesTheSharedFormatAndBack)
 {
     writeFile(settingsPath(), "<plist><dict><key>KtFormatValue</key><integer>5</integer></dict></plist>");
     {
-        Main window;
+        const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+        MainWindow &window = *windowMade;
         window.settings()->SubConfigRead();
         EXPECT_EQ(KtFormat::Settings(), 5);
         KtFormat::setSettings(3);
@@ -148,7 +152,8 @@ TEST_F(MainSettingsTest, NumberFormatChoiceReachesTheSharedFormatAndBack)
     EXPECT_TRUE(readFile(settingsPath()).contains("<key>KtFormatValue</key>\n  <integer>3</integer>"));
 
     writeFile(settingsPath(), "<plist><dict><key>KtFormatValue</key><integer>12</integer></dict></plist>");
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.settings()->SubConfigRead();
     EXPECT_EQ(KtFormat::Settings(), 8);
 }
@@ -156,7 +161,8 @@ TEST_F(MainSettingsTest, NumberFormatChoiceReachesTheSharedFormatAndBack)
 TEST_F(MainSettingsTest, EmptyFileIsNoFirstRun)
 {
     writeFile(settingsPath(), QByteArray());
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.settings()->SubConfigRead();
     EXPECT_FALSE(window.state.FirstRun);
     EXPECT_EQ(window.state.ExportFormat, QStringLiteral("myExport-#SU-#RF-"));
@@ -170,7 +176,8 @@ TEST_F(MainSettingsTest, DamagedFileIsReportedAndKeptAside)
                                "  <key>DefaultSort</key>\n  <integer>4</integer>\n"
                                "  <key>ExportFormat</key>\n  <string>a & b</string>\n";
     writeFile(settingsPath(), damaged);
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     QStringList reported;
     window.settings()->SettingsErrorHook = [&](const QString &message, const QString &explanation) {
         reported << message << explanation;
@@ -193,7 +200,8 @@ TEST_F(MainSettingsTest, TextsEarlierWritersLeftUnescapedAreReadWithoutComplaint
                               "  <key>LastIndexUpdate</key>\n  <string>&#13;</string>\n"
                               "  <key>DefaultSort</key>\n  <integer>4</integer>\n"
                               "</dict>\n</plist>\n");
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.settings()->SubConfigRead();
     EXPECT_EQ(window.state.ExportSettings, QStringLiteral("R&D"));
     EXPECT_EQ(window.state.ExportFormat, QStringLiteral("a<b"));
@@ -206,7 +214,8 @@ TEST_F(MainSettingsTest, TextsEarlierWritersLeftUnescapedAreReadWithoutComplaint
     // Written back escaped, and read back the same.
     ASSERT_TRUE(window.settings()->SubConfigWrite());
     EXPECT_TRUE(readFile(settingsPath()).contains("<string>R&amp;D</string>"));
-    Main again;
+    const std::unique_ptr<MainWindow> againMade = MainWindow::make();
+    MainWindow &again = *againMade;
     again.settings()->SubConfigRead();
     EXPECT_EQ(again.state.ExportFormat, QStringLiteral("a<b"));
     EXPECT_EQ(again.state.LastIndexUpdate, QStringLiteral("\r"));
@@ -215,14 +224,16 @@ TEST_F(MainSettingsTest, TextsEarlierWritersLeftUnescapedAreReadWithoutComplaint
 TEST_F(MainSettingsTest, HiddenRememberedDatabaseNameIsNotTaken)
 {
     writeFile(settingsPath(), "<plist><dict><key>LastOpenDB</key><string>.x.vellumrydb</string></dict></plist>");
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.settings()->SubConfigRead();
     EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
 }
 
 TEST_F(MainSettingsTest, ZoomedWindowKeepsItsRememberedFrame)
 {
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.state.WinLeftMemo = -1200;
     window.state.WinTopMemo = 100;
     window.state.WinWidthMemo = 1400;
@@ -238,7 +249,8 @@ TEST_F(MainSettingsTest, WriteErrorIsReportedAndTheOldFileKept)
 {
     // A folder where the file belongs cannot be replaced by the new text.
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     QStringList reported;
     window.settings()->SettingsErrorHook = [&](const QString &message, const QString &explanation) {
         reported << message << explanation;
@@ -263,7 +275,8 @@ TEST_F(MainSettingsTest, FailedWriteKeepsTheOldFileAndTellsTheUser)
 {
     const QByteArray old = SettingsFile::compose(Settings(), "vellumry", "1");
     writeFile(settingsPath(), old);
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.state.ExportFormat = QStringLiteral("changed");
     QStringList reported;
     window.settings()->SettingsErrorHook = [&](const QString &message, const QString &explanation) {
@@ -301,7 +314,8 @@ TEST_F(MainSettingsTest, CustomDatabaseFolderIsTakenOrReported)
     s.winHeight = 700;
     writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
     {
-        Main window;
+        const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+        MainWindow &window = *windowMade;
         int asked = 0;
         window.settings()->SettingsDBpathErrorHook = [&](const QString &) { ++asked; };
         window.settings()->SubConfigRead();
@@ -314,7 +328,8 @@ TEST_F(MainSettingsTest, CustomDatabaseFolderIsTakenOrReported)
     // The custom folder is missing: the folder dialog is asked for.
     SettingsAppPaths::setDBPath(QString());
     ASSERT_TRUE(QDir(custom).removeRecursively());
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     QString missing;
     window.settings()->SettingsDBpathErrorHook = [&](const QString &path) { missing = path; };
     window.settings()->SubConfigRead();
@@ -324,7 +339,8 @@ TEST_F(MainSettingsTest, CustomDatabaseFolderIsTakenOrReported)
     // With the default folder in use the custom path is not looked at.
     s.useDefaultDBPath = true;
     writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
-    Main other;
+    const std::unique_ptr<MainWindow> otherMade = MainWindow::make();
+    MainWindow &other = *otherMade;
     missing.clear();
     other.settings()->SettingsDBpathErrorHook = [&](const QString &path) { missing = path; };
     other.settings()->SubConfigRead();
@@ -336,7 +352,8 @@ TEST_F(MainSettingsTest, DatabaseOfOlderVersionsIsBroughtIntoTheDatabaseFolder)
     const QString app = AppFolders::appPath();
     writeFile(app + QStringLiteral("/VellumryDB"), "old archive");
     touch(app + QStringLiteral("/VellumryDB.old"));
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.state.IconAndText = true;
     window.settings()->SubConfigRead();
     EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
@@ -363,7 +380,8 @@ TEST_F(MainSettingsTest, OldDatabaseStaysWhenTheFolderHoldsOneAlready)
 TEST_F(MainSettingsTest, CheckLastOpenDBKeepsOrReplacesTheRememberedName)
 {
     const QString db = AppFolders::dbPath();
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     auto check = [&](const QString &remembered) {
         window.LastOpenDB = remembered;
         window.settings()->SubCheckLastOpenDB(remembered);
@@ -410,7 +428,7 @@ TEST_F(MainSettingsTest, ALastArchiveThatIsGoneIsToldBeforeAnotherOpens)
     s.winHeight = 700;
     writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
     const auto start = [](QStringList *told) {
-        auto window = std::make_unique<Main>();
+        auto window = MainWindow::make();
         window->settings()->SettingsErrorHook = [told](const QString &message, const QString &explanation) {
             *told << message + QStringLiteral(" | ") + explanation;
         };
@@ -480,7 +498,8 @@ TEST_F(MainSettingsTest, FrameOffEveryScreenComesBackIntoView)
     s.winWidth = 1100;
     s.winHeight = 700;
     writeFile(settingsPath(), SettingsFile::compose(s, "vellumry", "1"));
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.settings()->SubConfigRead();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(QPoint(window.state.WinLeftMemo, window.state.WinTopMemo)));
@@ -500,7 +519,8 @@ TEST_F(MainSettingsTest, ControlsTakeTheSettingsWithinTheirDesign)
                               "<key>DataAnalysis</key><false/>"
                               "<key>MainSepV</key><integer>300</integer>"
                               "</dict></plist>");
-    Main window;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
     window.settings()->SubConfigRead();
     EXPECT_EQ(window.listPage()->SliderSizeM1->Value(), 512);
     EXPECT_EQ(window.listPage()->SliderSizeM2->Value(), 212);

@@ -2,7 +2,7 @@
 // and grouping options the window gives book codes.
 
 #include "databases/DatabasesPart.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/Database.h"
 #include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
@@ -34,7 +34,9 @@ protected:
         return rows;
     }
 
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+
+    MainWindow &main = *mainMade;
     std::shared_ptr<RecordingStoreUi> ui;
 };
 

@@ -19,7 +19,7 @@
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/EntryFormPart.h"
@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(AppFolders::ensure());
         Languages::setLanguage(QStringLiteral("FR"));
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         main->sourceList()->Today = [] { return QDate(2024, 6, 15); };
         main->databases()->SubDBOpen(QStringLiteral("Books"));
@@ -168,7 +168,7 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
     int reloads = 0;
     bool afterWalk = false;   // the last statement looked whether a walk covered every document
     int counted = 0;   // conditions counted one by one
@@ -1085,7 +1085,8 @@ TEST_F(MainSourceListTest, StartUpAndEveryArchiveOpenedFillTheList)
 {
     // The archive of the fixture, left as the last one opened.
     main.reset();
-    Main started;
+    const std::unique_ptr<MainWindow> startedMade = MainWindow::make();
+    MainWindow &started = *startedMade;
     started.sourceList()->Today = [] { return QDate(2024, 6, 15); };
     started.state.LastIndexUpdate = QStringLiteral("2020-03-04");
     started.LastOpenDB = QStringLiteral("Books.vellumrydb");

@@ -12,7 +12,7 @@
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -46,7 +46,7 @@ protected:
         Languages::setLanguage(QStringLiteral("FR"));
         ASSERT_TRUE(AppFolders::ensure());
         KtMsgDialog::queueAnswers({});
-        main = std::make_unique<Main>();
+        main = MainWindow::make();
         main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
         main->databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
         ASSERT_TRUE(main->db.isOpen());
@@ -89,5 +89,5 @@ protected:
         return main->db.scalar(QStringLiteral("SELECT Tags FROM Item WHERE ID=?"), {id}).toString();
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
 };

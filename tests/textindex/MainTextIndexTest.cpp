@@ -17,7 +17,7 @@
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ListReader.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
@@ -161,7 +161,8 @@ bool waitFor(Done done, int ms = 10000)
 }
 
 struct Window {
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade;
     std::shared_ptr<FakeForm> form = std::make_shared<FakeForm>();
     Window()
     {
@@ -261,7 +262,7 @@ TEST_F(TempHomeTest, ImportFolderPdfsAreRegisteredAndReadAtStartUp)
 
     // An import folder that cannot be read is told, once.
     w.main.state.ScanPath = home.file(QStringLiteral("missing"));
-    w.main.SubReadScanList();
+    w.main.pageList()->SubReadScanList();
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().first().form, QStringLiteral("Warning"));
     EXPECT_EQ(KtMsgDialog::shownDialogs().first().message, Languages::Cons_AccessError());
@@ -349,7 +350,7 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
 
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
-    QSignalSpy reloads(&w.main, &Main::documentsReloadRequested);
+    QSignalSpy reloads(&w.main, &MainWindow::documentsReloadRequested);
     ASSERT_TRUE(w.main.textIndex()->SubStartDocIndex());
     EXPECT_FALSE(w.main.textIndex()->SubStartDocIndex()); // one rebuild at a time
     ASSERT_TRUE(waitFor([&]() { return w.main.textIndex()->ThreadIndexValue == 100 && reloads.size() == 1; }));
@@ -423,7 +424,7 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
 TEST_F(TempHomeTest, RebuildWithoutAnOpenArchiveEndsAtOnce)
 {
     Window w;
-    QSignalSpy reloads(&w.main, &Main::documentsReloadRequested);
+    QSignalSpy reloads(&w.main, &MainWindow::documentsReloadRequested);
     w.main.textIndex()->ThreadIndexValue = 0;
     EXPECT_TRUE(w.main.textIndex()->SubStartDocIndex());
     ASSERT_TRUE(waitFor([&]() { return w.main.textIndex()->ThreadIndexValue == 100 && reloads.size() == 1; }));
@@ -802,7 +803,9 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
     a.addItem(d);
     a.db.close();
 
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+
+    MainWindow &main = *mainMade;
     ASSERT_TRUE(main.db.open(a.path));
     main.listPage()->setListBackgroundFrom(1);
     main.MainPage->setCurrentIndex(2);
@@ -857,7 +860,8 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     a.db.close();
 
     const QPalette before = QApplication::palette();
-    Main main; // the suggestions reach the window's own controls
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+    MainWindow &main = *mainMade; // the suggestions reach the window's own controls
     ASSERT_TRUE(main.db.open(a.path));
     main.MainPage->setCurrentIndex(2);
     main.entryForm()->SwitchDataAnalysis->setValue(true);
@@ -917,7 +921,9 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     a.addItem(swisscom);
     a.db.close();
 
-    Main main;
+    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
+
+    MainWindow &main = *mainMade;
     ASSERT_TRUE(main.db.open(a.path));
     main.MainPage->setCurrentIndex(2);
     main.show();

@@ -11,7 +11,7 @@
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
@@ -25,13 +25,13 @@
 
 #include <memory>
 
-inline void openListedArchive(std::unique_ptr<Main> &main, const QString &file, int documents)
+inline void openListedArchive(std::unique_ptr<MainWindow> &main, const QString &file, int documents)
 {
     ASSERT_TRUE(AppFolders::ensure());
     App::CachesPath = AppFolders::cachesPath();
     ASSERT_TRUE(QDir().mkpath(App::CachesPath));
     KtMsgDialog::queueAnswers({});
-    main = std::make_unique<Main>();
+    main = MainWindow::make();
     main->databases()->setStoreUi(std::make_shared<RecordingStoreUi>());
     const QString path = QDir(AppFolders::dbPath()).filePath(file);
     ArchiveFixture::Options o;

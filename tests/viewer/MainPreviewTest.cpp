@@ -15,7 +15,7 @@
 #include "controls/MenuButton.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "filing/PageListPart.h"
 #include "output/OutputOpen.h"
@@ -94,7 +94,7 @@ protected:
         return Languages::Cons_Page() + QStringLiteral(" %1/%2").arg(actual).arg(total);
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "filing/PageListPart.h"
 #include "output/OutputPart.h"
 #include "viewer/ViewerPart.h"

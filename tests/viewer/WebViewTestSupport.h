@@ -12,7 +12,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
@@ -143,7 +143,7 @@ protected:
         return true;
     }
 
-    std::unique_ptr<Main> main;
+    std::unique_ptr<MainWindow> main;
     QStringList statuses;
     int started = 0;    // loads the view started
     int finishedAt = 0; // the value of started when a load last finished

@@ -1,0 +1,586 @@
+// The window's wiring: it makes the window's parts before the controls, in
+// the order each needs the others, and gives each the links it needs to the
+// parts that own what it reaches (the Links of its header). Each link is
+// answered by one part's own header: no part calls another through Main.
+
+#include "mainwindow/Main.h"
+
+#include "app/App.h"
+#include "app/KtModuleServices.h"
+#include "app/KtRename.h"
+#include "app/MainWindowLink.h"
+#include "commands/CommandsPart.h"
+#include "controls/KtCheckBox.h"
+#include "controls/KtEditLabel.h"
+#include "controls/KtSearchField.h"
+#include "controls/KtSearchResult.h"
+#include "controls/KtSwitch.h"
+#include "controls/ListBox.h"
+#include "controls/MenuButton.h"
+#include "controls/WindowControls.h"
+#include "databases/DatabasesPart.h"
+#include "datepicker/KtCalender.h"
+#include "doclist/KtListBox.h"
+#include "filing/EntryFormPart.h"
+#include "filing/PageListPart.h"
+#include "mainwindow/ListPagePart.h"
+#include "mainwindow/ToolbarPart.h"
+#include "output/OutputPart.h"
+#include "platform/ModeTimer.h"
+#include "platform/WorkerThread.h"
+#include "prefs/PrefsPart.h"
+#include "settings/SettingsPart.h"
+#include "sourcelist/SourceListPart.h"
+#include "tags/KtTags.h"
+#include "tags/TagsPart.h"
+#include "tags/WinAddFolder.h"
+#include "textindex/KtExtractOCR.h"
+#include "textindex/TextIndexPart.h"
+#include "texts/MainMenu.h"
+#include "texts/SharedTexts.h"
+#include "viewer/DocViewPart.h"
+#include "viewer/ViewerPart.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+
+void Main::makeParts()
+{
+    OutputPart::Links output;
+    output.window = this;
+    output.documentList = [this]() { return m_listPage->KtListItems; };
+    output.readWholeList = [this]() { m_listPage->SubListWhole(); };
+    output.sourceList = [this]() { return m_sourceList->ListDBRows; };
+    output.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
+    output.folderText = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
+    output.hideMe = [this](bool show) { SubHideMe(show); };
+    output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    output.pagesInUse = [this]() {
+        QStringList pages{m_viewer->ViewName};
+        if (m_pageList->ListScan)
+            for (int row = 0; row < m_pageList->ListScan->ListCount(); ++row)
+                pages << m_pageList->ListScan->Cell(row, 1);
+        return pages;
+    };
+    output.entryViewerPage = [this]() { return m_viewer->LastSelectedView; };
+    m_output = new OutputPart(state, std::move(output), this);
+
+    SourceListPart::Links sources;
+    sources.window = this;
+    sources.storeUi = [this]() { return m_databases->storeUi(); };
+    sources.documentList = [this]() { return m_listPage->KtListItems; };
+    sources.readDocuments = [this]() { m_listPage->SubReadItem(); };
+    sources.countDocuments = [this]() { m_listPage->SubListTotalItems(); };
+    sources.page = [this]() { return MainPage->currentIndex(); };
+    sources.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
+    sources.readPreview = [this]() { m_viewer->SubReadPreview(); };
+    sources.refreshBookPopup = [this]() { m_entryForm->SubPopupType(); };
+    sources.archiveChanged = [this]() { m_databases->SubDBChanged(); };
+    sources.clearSearch = [this]() {
+        if (m_listPage->KtSearchField1)
+            m_listPage->KtSearchField1->setText(QString());
+    };
+    sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { m_entryForm->SubFillEntryForm(fill); };
+    sources.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    sources.addBook = [this]() { WinAddFolder::AddFolder(m_tags); };
+    sources.tags = [this]() { return m_tags->Var_Tags; };
+    sources.renameTag = [this](const QString &newName, const QString &oldName) {
+        return m_tags->SubDBTagRename(newName, oldName);
+    };
+    sources.deleteTag = [this](const QString &tag) { m_tags->SubDeleteTAG(tag); };
+    sources.emptyTrash = [this]() { m_commands->SubConfirmEmptyTrash(); };
+    sources.showDBName = [this]() { return state.ShowDBName; };
+    sources.documentsDragged = [this]() { return m_output->SelfDraged; };
+    sources.moveToBook = [this](const QString &code) { m_commands->SubUpdateTypeAll(code); };
+    sources.setCategory = [this](const QString &category) { m_commands->SubUpdateCategory(category); };
+    sources.addTag = [this](const QString &tag) { m_tags->SubAddTag(tag); };
+    sources.moveToTrash = [this]() { m_commands->SubDeleteSelection(); };
+    m_sourceList = new SourceListPart(state, std::move(sources), this);
+    makeTagsPart();
+    makeViewerPart();
+    makeDocViewPart();
+
+    makeSettingsPart();
+    makePrefsPart();
+    makeDatabasesPart();
+    makeCommandsPart();
+    makePageListPart();
+
+    makeEntryFormPart();
+    makeToolbarPart();
+    makeListPagePart();
+    makeTextIndexPart();
+}
+
+// Makes the window's tags part and links it to the rest of the window.
+void Main::makeTagsPart()
+{
+    TagsPart::Links links;
+    links.window = this;
+    links.sourceList = m_sourceList;
+    links.selectedIDs = [this]() { return m_commands->SubSelectedIDs(); };
+    links.readDocuments = [this]() { m_listPage->SubReadItem(); };
+    links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
+    links.writeAside = [this](const std::function<void(Database &db)> &work) { m_listPage->writeAside(work); };
+    links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
+                                  std::function<void(bool ok)> done) {
+        return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
+    };
+    links.listReadWaiting = [this](int channel) { return m_listPage->listReadWaiting(channel); };
+    links.listReadCancel = [this](int channel) { m_listPage->listReadCancel(channel); };
+    links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    links.hideMe = [this](bool show) { SubHideMe(show); };
+    links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
+    links.bookPopup = [this]() { return m_entryForm->PopupType; };
+    links.refreshBookPopup = [this]() { m_entryForm->SubPopupType(); };
+    links.fieldType = [this]() { return state.FieldType; };
+    links.setFieldType = [this](const QString &field) { state.FieldType = field; };
+    links.suggestionPopup = [this]() { return m_entryForm->KtSearchResult1; };
+    links.placePopup = [this](QWidget *field) { m_entryForm->SubPlacePopup(field); };
+    links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
+    links.resizeForm = [this]() { SubResize(); };
+    links.focusCompany = [this](Qt::FocusReason reason) { m_entryForm->FieldCompany->setFocus(reason); };
+    links.shiftHeld = [this]() { return m_entryForm->SubShiftHeld(); };
+    links.changedByHand = [this](const QWidget *control) { m_entryForm->SubChangedByHand(control); };
+    links.accentColor = [this]() { return myAccentColor; };
+    m_tags = new TagsPart(state, std::move(links), this);
+}
+
+// The viewer part made and linked to the controls of the pages it shows
+// its documents on.
+void Main::makeViewerPart()
+{
+    ViewerPart::Links viewer;
+    viewer.window = this;
+    viewer.design = [this](QObject *control) { designControl(control); };
+    viewer.pages = [this]() { return MainPage; };
+    viewer.documentList = [this]() { return m_listPage->KtListItems; };
+    viewer.previousButton = [this]() { return m_listPage->BouttonPrevious; };
+    viewer.nextButton = [this]() { return m_listPage->BouttonNext; };
+    viewer.pageCounter = [this]() { return m_listPage->TextPage; };
+    viewer.viewBand = [this]() { return m_docView->CanvasFondView; };
+    viewer.viewBottomBand = [this]() { return m_docView->CanvasBottomView; };
+    viewer.viewPrevious = [this]() { return m_docView->ButtonPLeft; };
+    viewer.viewNext = [this]() { return m_docView->ButtonPRight; };
+    viewer.viewPageCounter = [this]() { return m_docView->TextPageView; };
+    viewer.entryBand = [this]() { return m_entryForm->CanvasFondAdd; };
+    viewer.pageList = [this]() { return m_pageList->ListScan; };
+    viewer.noFile = [this]() { return m_pageList->KtCheckNoFile && m_pageList->KtCheckNoFile->Value(); };
+    viewer.pageThumbnail = [this](int row) { return m_pageList->SubScanThumbnail(row); };
+    viewer.pointedPage = [this]() { return state.MouseOverListScan; };
+    viewer.pointPage = [this](int row) {
+        state.MouseOverListScan = row;
+        if (ListBox *rows = m_pageList->ListScan)
+            rows->viewport()->update();
+    };
+    viewer.addPages = [this](const QStringList &files) { m_pageList->SubAddScanFile(files); };
+    viewer.clearUnsaved = [this]() { state.DataNotSaved = false; };
+    viewer.documentsDragged = [this]() { return m_output->SelfDraged; };
+    viewer.bookIcon = [this](const QString &code, bool dark) {
+        return (dark ? m_sourceList->Var_IconDark : m_sourceList->Var_Icon).value(code);
+    };
+    viewer.bookName = [this](const QString &code) -> std::optional<QString> {
+        if (!m_sourceList->Var_Book.contains(code))
+            return std::nullopt;
+        return m_sourceList->Var_Book.value(code);
+    };
+    viewer.layOut = [this]() { SubResize(); };
+    viewer.closed = [this]() { return Closed; };
+    m_viewer = new ViewerPart(state, std::move(viewer), this);
+}
+
+// Makes the document view part and links it to the viewer part, the
+// document list and the page panel.
+void Main::makeDocViewPart()
+{
+    DocViewPart::Links links;
+    links.window = this;
+    links.design = [this](QObject *control) { designControl(control); };
+    links.viewer = m_viewer;
+    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
+    links.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
+    links.keysHeldOff = [this]() { return SpaceKeyUsed; };
+    m_docView = new DocViewPart(std::move(links), this);
+}
+
+// Makes the window's settings part and links it to the controls and steps
+// it drives.
+void Main::makeSettingsPart()
+{
+    SettingsPart::Links links;
+    links.window = this;
+    links.separator = [this]() { return m_listPage->SepListV; };
+    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
+    links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
+    links.dataAnalysis = [this]() { return m_entryForm->SwitchDataAnalysis; };
+    links.currencyPopup = [this]() { return m_entryForm->PopupCurrency; };
+    links.searchField = [this]() { return m_listPage->KtSearchField1; };
+    links.datePicker = [this]() { return KtCalender1; };
+    links.previewPane = [this]() { return control<QWidget>(QStringLiteral("KtPreview1")); };
+    links.sourceList = [this]() { return m_sourceList; };
+    links.setSeparator = [this](int left) { m_listPage->SubSetSeparator(left); };
+    links.applyPreviewSettings = [this]() { m_viewer->SubApplyPreviewSettings(); };
+    links.syncPreview = [this]() { m_viewer->SubSyncPreview(); };
+    links.selectView = [this](int view) { m_toolbar->SubSelectView(view); };
+    links.folderMissing = [this]() {
+        m_databases->SubDBpathError();
+        return QuitAtStartUp;
+    };
+    links.readFrame = [this]() { SubWinReadFrame(); };
+    links.resizeToMemo = [this]() { SubResizeToMemo(); };
+    m_settings = new SettingsPart(state, std::move(links), this);
+}
+
+// Makes the window's preferences part and answers its links from the parts
+// of the window that own what they reach.
+void Main::makePrefsPart()
+{
+    PrefsPart::Links l;
+    l.window = this;
+    l.reloadList = [this]() { m_listPage->SubReadItem(); };
+    l.recountSources = [this]() { m_listPage->SubListTotalItems(); };
+    l.redrawSources = [this]() {
+        if (m_sourceList->ListDB)
+            m_sourceList->ListDB->viewport()->update();
+    };
+    l.setCalendarFirstDay = [this](int day) {
+        if (KtCalender1)
+            KtCalender1->FirstDayOfWeek = day;
+    };
+    l.mainPage = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
+    l.sortPageList = [this]() { m_pageList->SubSortListScan(); };
+    l.pageRowCount = [this]() { return m_pageList->ListScan ? m_pageList->ListScan->ListCount() : 0; };
+    l.clearManualSelect = [this]() { m_pageList->ListScanManualSelect = false; };
+    l.selectFirstPage = [this]() {
+        if (!m_pageList->ListScan || m_pageList->ListScan->ListCount() < 1)
+            return;
+        m_pageList->ListScan->setListIndex(0);
+        m_pageList->ListScan->setCellCheck(0, 0, true);
+        m_viewer->SubSetPreview();
+    };
+    l.rebuildBookPopup = [this]() { m_entryForm->SubPopupType(); };
+    l.currencyRows = [this]() { return m_entryForm->PopupCurrency ? m_entryForm->PopupCurrency->rows() : QList<PopupRow>(); };
+    l.currencyIndex = [this]() { return m_entryForm->PopupCurrency ? m_entryForm->PopupCurrency->ListIndex() : -1; };
+    l.setCurrencyPopup = [this](const QList<PopupRow> &rows, int index) {
+        if (!m_entryForm->PopupCurrency)
+            return;
+        const QSignalBlocker quiet(m_entryForm->PopupCurrency);
+        m_entryForm->PopupCurrency->setRows(rows);
+        m_entryForm->PopupCurrency->setListIndex(index);
+    };
+    l.indexBusy = [this]() { return m_textIndex->ThreadDocIndex && m_textIndex->ThreadDocIndex->ThreadState() != WorkerThread::NotRunning; };
+    // Never killed: asked to stop, then waited for.
+    l.stopIndex = [this]() {
+        if (!m_textIndex->ThreadDocIndex)
+            return;
+        m_textIndex->ThreadDocIndex->Stop();
+        m_textIndex->ThreadDocIndex->wait();
+    };
+    l.startIndex = [this]() { m_textIndex->SubStartDocIndex(); };
+    l.indexProgress = [this]() { return m_textIndex->ThreadIndexValue.load(); };
+    l.setIndexProgress = [this](int percent) { m_textIndex->ThreadIndexValue = percent; };
+    l.updateIndex = [this]() -> std::optional<QString> {
+        db.clearError();
+        m_databases->SubUpdateDBIndex(true);
+        if (db.error())
+            return db.errorMessage();
+        return std::nullopt;
+    };
+    l.hideMe = [this](bool show) { SubHideMe(show); };
+    l.writeSettings = [this]() { m_settings->SubConfigWrite(); };
+    l.currencyTotal = [this]() { m_listPage->SubCurrencyTotal(); };
+    l.markEntryChanged = [this]() { state.DataNotSaved = true; };
+    l.openDatabaseFolder = [this]() { m_databases->OpenWinDBPath(); };
+    l.openConsole = [this]() { m_databases->OpenWinSQL(); };
+    l.openArchive = [this](const QString &name) { m_databases->SubDBOpen(name); };
+    l.afterArchiveOpened = [this](std::function<void()> call) {
+        connect(this, &Main::databaseOpened, m_prefs, [call = std::move(call)]() { call(); });
+    };
+    m_prefs = new PrefsPart(state, std::move(l), this);
+}
+
+void Main::WinPrefsMenuAction(int page)
+{
+    m_prefs->WinPrefsMenuAction(page);
+}
+
+// Makes the window's databases part and links it to the rest of the window.
+void Main::makeDatabasesPart()
+{
+    DatabasesPart::Links links;
+    links.window = this;
+    links.sourceList = m_sourceList;
+    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
+    links.searchAll = [this]() { return state.SearchAll; };
+    links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
+                                  std::function<void(bool ok)> done) {
+        return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
+    };
+    links.listReading = [this]() { return m_listPage->listReading(); };
+    links.listLarge = [this]() { return m_listPage->listLarge(); };
+    links.stopDocIndex = [this]() { return m_textIndex->SubStopDocIndex(); };
+    links.startDocIndex = [this]() { m_textIndex->SubStartDocIndex(); };
+    links.pagePreview = [this](const QString &path, bool warn) { return m_entryForm->SubOpenScanPreview(path, warn); };
+    links.pagePicture = [this](const QString &path) { return m_entryForm->SubOpenScan(path); };
+    links.pageText = [this](const QString &path) { return m_textIndex->KtExtractOCR1->FileData(path); };
+    links.editingOnEntryPage = [this]() { return state.RecordEdit && MainPage->currentIndex() == 2; };
+    links.newEntry = [this]() { m_entryForm->SubAdd(true); };
+    m_databases = new DatabasesPart(state, std::move(links), this);
+    // The window passes the part's news on under the same names: the other
+    // parts listen to the window.
+    connect(m_databases, &DatabasesPart::databaseOpened, this, &Main::databaseOpened);
+    connect(m_databases, &DatabasesPart::databaseClosed, this, &Main::databaseClosed);
+    connect(m_databases, &DatabasesPart::captionsChanged, this, &Main::captionsChanged);
+    connect(m_databases, &DatabasesPart::hiddenColumnsChanged, this, &Main::hiddenColumnsChanged);
+    connect(m_databases, &DatabasesPart::documentsReloadRequested, this, &Main::documentsReloadRequested);
+}
+
+// The window makes its commands part and answers its links with the parts
+// and methods that own each call.
+void Main::makeCommandsPart()
+{
+    CommandsPart::Links links;
+    links.window = this;
+    links.control = [this](const QString &name) { return control(name); };
+    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.output = [this]() { return m_output; };
+    links.sourceList = [this]() { return m_sourceList; };
+    links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
+    links.showPage = [this](int page) {
+        if (MainPage)
+            MainPage->setCurrentIndex(page);
+    };
+    links.writeAside = [this](const std::function<void(Database &db)> &work) {
+        const ListPagePart::WriteCodes codes = m_listPage->writeAside(work);
+        return CommandsPart::WriteCodes{codes.error, codes.system};
+    };
+    links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
+    links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
+    links.archiveStamped = [this]() { m_databases->archiveStamped(); };
+    links.readDocuments = [this]() { m_listPage->SubReadItem(); };
+    links.readTags = [this](bool shown) { m_tags->readTagsBehind(shown); };
+    links.recordId = [this]() { return state.RecordID; };
+    links.setRecordId = [this](const QString &id) { state.RecordID = id; };
+    links.setRecordGroup = [this](bool merged) { state.RecordGroup = merged; };
+    links.editDocument = [this](const QString &id) { m_entryForm->SubRecordEdit(id); };
+    links.viewDocument = [this](const QString &id) { m_viewer->SubReadView(id); };
+    links.readPreview = [this]() { m_viewer->SubReadPreview(); };
+    links.previewModes = [this]() { return state.PreviewMode; };
+    links.setPreviewMode = [this](bool pictureMode) { m_viewer->SubSetPreviewMode(pictureMode); };
+    links.clearPages = [this]() {
+        m_viewer->ActualPage = 0;
+        m_viewer->TotalPage = 0;
+        for (MenuButton *b : {m_listPage->BouttonPrevious, m_listPage->BouttonNext}) {
+            if (b)
+                b->setEnabled(false);
+        }
+    };
+    links.totalSelection = [this]() { m_listPage->SubCurrencySel(); };
+    links.totalList = [this]() { m_listPage->SubCurrencyTotal(); };
+    links.refreshTagWindow = [this]() { emit m_tags->tagWindowRefreshRequested(); };
+    links.editTags = [this]() { m_tags->FichierTags_Action(); };
+    links.doubleClickOption = [this]() { return state.DoubleClickOption; };
+    links.clearSearch = [this]() { m_listPage->KtSearchField1->setText(QString()); };
+    links.typeIntoSearch = [this](const QString &key) { m_listPage->KtSearchField1->AddText(key); };
+    links.accentColor = [this]() { return myAccentColor; };
+    links.setSort = [this](const ListSort &sort) {
+        m_listPage->UserItemsSort = sort;
+        m_listPage->SubReadItem();
+    };
+    links.rename = [this]() { return KtRename1; };
+    links.hiddenColumns = [this]() -> std::array<bool, 13> & { return ListHideColumn; };
+    links.saveCaptions = [this]() { m_databases->SubDBSaveLabel(); };
+    links.saveHiddenColumns = [this]() { m_databases->SubDBSaveHideColumn(); };
+    links.otherArchives = [this]() { return m_databases->SubOtherDBFiles(); };
+    links.copyTo = [this](const QString &fileName) { m_databases->SubCopyItemsToAndReport(fileName); };
+    links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    m_commands = new CommandsPart(state, std::move(links), this);
+    connect(this, &Main::hiddenColumnsChanged, m_commands, &CommandsPart::SubListHiddenColumns);
+}
+
+// Makes the entry page's page list part and links it to the entry form, the
+// preview pane, the entry page's viewer and the company suggestion.
+void Main::makePageListPart()
+{
+    PageListPart::Links links;
+    links.window = this;
+    links.registerPageText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
+    links.setPreview = [this]() { m_viewer->SubSetPreview(); };
+    links.previewPicture = [this](const QByteArray &picture, bool clear) { m_viewer->SubPreviewScan(picture, clear); };
+    links.pageThumbnail = [this](const QString &path) { return m_entryForm->SubOpenScanPreview(path, false); };
+    links.clearPageView = [this]() { m_viewer->SubClearScanView(); };
+    links.readPageView = [this]() { m_viewer->SubReadScanView(); };
+    links.shownPage = [this]() { return m_viewer->LastSelectedView; };
+    links.editing = [this]() { return state.RecordEdit; };
+    links.pagesChanged = [this]() {
+        state.ChangeRecordScan = true;
+        state.DataNotSaved = true;
+    };
+    links.saveCheckEnable = [this]() { m_entryForm->SubSaveCheckEnable(); };
+    links.bookColour = [this]() { return state.DocColor; };
+    links.memoWanted = [this]() { return m_entryForm->SubFieldMemoWanted(); };
+    links.keepMemo = [this](const QString &path) { m_entryForm->SubUpdateFieldMemo(path); };
+    links.forgetMemo = [this](const QString &path) { m_entryForm->DicFieldAdd.remove(path); };
+    links.moveNoFileMemo = [this]() { m_entryForm->SubMoveNoFileMemo(); };
+    links.startSuggestion = [this]() { m_textIndex->TimerAutoComplete->setRunMode(ModeTimer::Single); };
+    links.hideSuggestions = [this]() {
+        if (m_entryForm->KtSearchResult1)
+            m_entryForm->KtSearchResult1->Hide();
+    };
+    links.forgetSuggestion = [this]() { m_entryForm->LastSelectedScan.clear(); };
+    links.forgetHandChanges = [this]() { state.DataManuelChanged = false; };
+    links.accentColor = [this]() { return myAccentColor; };
+    m_pageList = new PageListPart(state, std::move(links), this);
+}
+
+// The entry form part made and linked to the rest of the window.
+void Main::makeEntryFormPart()
+{
+    EntryFormPart::Links links;
+    links.tagsClearFocus = [this]() { tags()->SubTagsClearFocus(); };
+    links.addTag = [this](const QString &tag) {
+        if (tags()->KtTags1)
+            tags()->KtTags1->AddTag(tag);
+    };
+    links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
+    links.autoCompleteCategory = [this](const QString &id) { m_textIndex->SubAutoCompleteCategory(id); };
+    links.saveCaptions = [this]() { databases()->SubDBSaveLabel(); };
+    links.hideListRename = [this]() {
+        if (KtRename1)
+            KtRename1->setVisible(false);
+    };
+    links.mainPage = [this]() { return MainPage; };
+    links.listItems = [this]() { return m_listPage->KtListItems; };
+    links.calendar = [this]() { return KtCalender1; };
+    links.readList = [this]() { m_listPage->SubReadItem(); };
+    links.readDuplicates = [this](const SqlFilter &condition) {
+        m_listPage->SubReadItem(condition);
+        m_listPage->duplicateData = true;
+    };
+    links.currencyTotal = [this]() { m_listPage->SubCurrencyTotal(); };
+    links.resizeWindow = [this]() { SubResize(); };
+    links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
+    links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
+    links.extractText = [this](const QString &path, QPdfDocument &pdf) {
+        return m_textIndex && m_textIndex->KtExtractOCR1 ? m_textIndex->KtExtractOCR1->FileData(path, pdf) : QString();
+    };
+    EntryFormPart::Parts parts;
+    parts.pageList = m_pageList;
+    parts.tags = m_tags;
+    parts.viewer = m_viewer;
+    parts.sourceList = m_sourceList;
+    parts.databases = m_databases;
+    m_entryForm = new EntryFormPart(state, std::move(links), parts, this);
+}
+
+// Makes the toolbar and menu part and links it to the document list, the
+// entry form, the viewer, the commands, the tags, the output, the
+// preferences, the archives and the window's layout.
+void Main::makeToolbarPart()
+{
+    ToolbarPart::Links links;
+    links.window = this;
+    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
+    links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
+    links.page = [this]() { return MainPage->currentIndex(); };
+    links.accentColor = [this]() { return myAccentColor; };
+    links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    links.newEntry = [this](bool selectFirst) { m_entryForm->SubAdd(selectFirst); };
+    links.editDocument = [this](const QString &id) { m_entryForm->SubRecordEdit(id); };
+    links.editing = [this]() { return state.RecordEdit; };
+    links.cancelEntry = [this]() { m_entryForm->SubAddCancel(); };
+    links.viewDocument = [this](const QString &id) { m_viewer->SubReadView(id); };
+    links.deleteEdited = [this]() { m_commands->SubConfirmDelRecord(); };
+    links.removeCurrent = [this]() { m_commands->SubRemoveCurrent(); };
+    links.storeFolder = [this]() { return m_databases->storeFolder(); };
+    links.addArchive = [this](int mode) { m_databases->OpenWinAddDB(mode); };
+    links.openArchive = [this](const QString &fileName) { m_databases->SubDBOpen(fileName); };
+    links.showFolder = [this](const QString &folder) { m_output->SubShowFolder(folder); };
+    links.placeBelowBand = [this](int top) {
+        QWidget *sep = control<QWidget>(QStringLiteral("SepListV"));
+        QWidget *content = centralWidget();
+        m_sourceList->ListDB->move(m_sourceList->ListDB->x(), top);
+        if (sep && content)
+            sep->setGeometry(sep->x(), top, sep->width(), content->height() - 24 - top);
+        MainPage->move(MainPage->x(), top);
+    };
+    links.searchCaption = [this]() { return m_listPage->LabelSearch; };
+    links.relayout = [this]() {
+        SubResize();
+        update();
+    };
+    links.books = [this]() {
+        ToolbarPart::Books books;
+        for (const QString &code : m_sourceList->Var_Book.keys()) {
+            books.names.append({code, m_sourceList->Var_Book.value(code)});
+            if (m_sourceList->Var_Icon.contains(code))
+                books.icons.insert(code, m_sourceList->Var_Icon.value(code));
+            if (m_sourceList->Var_IconDark.contains(code))
+                books.iconsDark.insert(code, m_sourceList->Var_IconDark.value(code));
+        }
+        return books;
+    };
+    links.groupDocuments = [this]() { m_commands->SubGroupItems(); };
+    links.emptyTrash = [this]() { m_commands->SubConfirmEmptyTrash(); };
+    links.tagsWindow = [this]() { m_tags->FichierTags_Action(); };
+    links.backup = [this]() { m_databases->SubBackupDB(); };
+    links.restore = [this]() { m_databases->SubRestore(); };
+    links.printDocuments = [this]() { m_output->ButtonPrint_Action(nullptr); };
+    links.printList = [this]() { m_output->SubPrintList(); };
+    links.exportDocuments = [this]() { return m_output->_FichierExport_Action(); };
+    links.preferences = [this]() { return m_prefs->_EditPrefs_Action(); };
+    links.preferencesWindow = [this]() { return m_prefs->_WindowPrefs_Action(); };
+    links.synchronise = [this]() { return m_databases->_FichierSync_Action(); };
+    m_toolbar = new ToolbarPart(state, std::move(links), this);
+}
+
+// The list page part made and linked to the rest of the window.
+void Main::makeListPagePart()
+{
+    ListPagePart::Links links;
+    links.window = this;
+    links.mainPage = [this]() { return MainPage; };
+    links.resizeWindow = [this]() { SubResize(); };
+    links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
+    links.accentColor = [this]() { return myAccentColor; };
+    links.startingUp = [this]() { return TimerOpen && TimerOpen->isActive(); };
+    ListPagePart::Parts parts;
+    parts.sourceList = m_sourceList;
+    parts.viewer = m_viewer;
+    parts.docView = m_docView;
+    parts.toolbar = m_toolbar;
+    parts.tags = m_tags;
+    parts.databases = m_databases;
+    m_listPage = new ListPagePart(state, std::move(links), parts, this);
+}
+
+// The text index part made and linked to the rest of the window.
+void Main::makeTextIndexPart()
+{
+    TextIndexPart::Links links;
+    links.window = this;
+    links.design = [this](QObject *control) { designControl(control); };
+    links.currentPage = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
+    links.deleteCaches = [this](bool keepEdit) { m_output->SubDelCaches(keepEdit); };
+    links.reloadDocuments = [this]() { emit documentsReloadRequested(); };
+    links.accentColor = [this]() { return myAccentColor; };
+    links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done) {
+        return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
+    };
+    links.listReadCancel = [this](int channel) { m_listPage->listReadCancel(channel); };
+    TextIndexPart::Parts parts;
+    parts.entryForm = m_entryForm;
+    parts.pageList = m_pageList;
+    parts.tags = m_tags;
+    parts.viewer = m_viewer;
+    parts.sourceList = m_sourceList;
+    m_textIndex = new TextIndexPart(state, std::move(links), parts, this);
+    connect(this, &Main::databaseOpened, m_textIndex, [this]() { m_textIndex->SubArchiveChanged(); });
+    connect(this, &Main::databaseClosed, m_textIndex, [this]() { m_textIndex->SubArchiveChanged(); });
+}
