@@ -1,34 +1,27 @@
+// The main window made whole: its parts, then its controls in design order,
+// then the steps that follow the open archive; and the one instance the
+// program's shared services reach.
+
 #include "mainwindow/Main.h"
 
-#include "textindex/TextIndexPart.h"
-#include "app/App.h"
-#include "app/KtModuleServices.h"
 #include "app/MainWindowLink.h"
 #include "commands/CommandsPart.h"
-#include "filing/EntryFormPart.h"
-#include "mainwindow/ListPagePart.h"
-#include "mainwindow/ToolbarPart.h"
-#include "texts/SharedTexts.h"
-#include "texts/MainMenu.h"
-#include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
 #include "controls/KtEditLabel.h"
 #include "controls/MenuButton.h"
-#include "controls/KtSearchField.h"
-#include "controls/ListBox.h"
-#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
+#include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
-#include "output/OutputPart.h"
+#include "mainwindow/ListPagePart.h"
+#include "mainwindow/ToolbarPart.h"
+#include "platform/WorkerThread.h"
 #include "prefs/PrefsPart.h"
-#include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
-#include "tags/WinAddFolder.h"
+#include "textindex/TextIndexPart.h"
+#include "texts/MainMenu.h"
+#include "texts/SharedTexts.h"
 #include "viewer/DocViewPart.h"
-#include "viewer/ViewerPart.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QStackedWidget>
 
 MainWindow *MainWindow::s_instance = nullptr;

@@ -5,13 +5,9 @@
 
 #include "mainwindow/Main.h"
 
-#include "app/App.h"
-#include "app/KtModuleServices.h"
 #include "app/KtRename.h"
-#include "app/MainWindowLink.h"
 #include "commands/CommandsPart.h"
 #include "controls/KtCheckBox.h"
-#include "controls/KtEditLabel.h"
 #include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
@@ -36,12 +32,9 @@
 #include "tags/WinAddFolder.h"
 #include "textindex/KtExtractOCR.h"
 #include "textindex/TextIndexPart.h"
-#include "texts/MainMenu.h"
-#include "texts/SharedTexts.h"
 #include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
-#include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStackedWidget>
