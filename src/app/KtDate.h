@@ -67,7 +67,7 @@ private:
 // The process-wide date writer for the system locale, probed on first use.
 namespace KtDate {
 
-// date may be null (gives the empty text). fourDigits: Main::Use4Digits in
+// date may be null (gives the empty text). fourDigits: the window state's Use4Digits in
 // lists, true in the entry form, false for the search column.
 QString AutoDate(const QDate &date, bool fourDigits);
 // The date a text written by AutoDate stands for (null when it stands for

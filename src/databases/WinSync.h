@@ -42,9 +42,9 @@ public:
     ~WinSync() override;
 
     // ---- what the main window hands over
-    // The open archive's connection (Main::db); null when there is none.
+    // The open archive's connection (the window state's db); null when there is none.
     Database *LocalDB = nullptr;
-    // Reloads the document list (Main::SubReadItem with an empty condition).
+    // Reloads the document list (the list page's SubReadItem with an empty condition).
     std::function<void()> ReadItemHook;
     // The open archive was mirrored into: its books, tags and counts are
     // read again, as after opening it.

@@ -109,15 +109,15 @@ public:
     // ---- settings/: the settings values live in the window's state and
     // its settings part reads and writes them. The memo of the
     // window's frame from the window's frame, and the window's frame from the
-    // memo (mainwindow/MainSplitters.cpp).
+    // memo (mainwindow/MainLayout.cpp).
     void SubWinReadFrame();
     void SubResizeToMemo();
 
-    // The preferences part's window (src/mainwindow/WirePrefs.cpp).
+    // The preferences part's window (src/mainwindow/MainWiring.cpp).
     void WinPrefsMenuAction(int page) override;
 
     // The rename bubble, hidden at 144, 71, and the date picker, hidden at
-    // 144, 492 (src/mainwindow/MainApp.cpp, MainDatePicker.cpp).
+    // 144, 492 (src/mainwindow/MainDesignTimers.cpp).
     KtRename *makeKtRename1();
     KtCalender *makeKtCalender1();
 
