@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -722,9 +723,17 @@ ListPagePart::WriteCodes ListPagePart::writeAside(const std::function<void(Datab
     }
     // A helper holding the write lock from a connection of its own (the
     // list's index build) lets go of it first, as for a write of the
-    // window's connection.
-    if (Database::Watcher *watcher = db.watcher())
-        watcher->beforeWrite();
+    // window's connection, and takes it again only once the whole work has
+    // ended: a command commits, then writes the change stamp on the same
+    // connection, and the helper must not take the lock between the two.
+    Database::Watcher *const watcher = db.watcher();
+    if (watcher)
+        watcher->beforeWriteAside();
+    const auto letWatcherGoOn = qScopeGuard([&] {
+        // Unless the archive was closed or another helper came meanwhile.
+        if (watcher && db.watcher() == watcher)
+            watcher->afterWriteAside();
+    });
     m_writingAside = true;
     QPointer<BusySign> sign;
     if (KtListItems) {

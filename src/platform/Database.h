@@ -71,12 +71,21 @@ public:
     // lock from a connection of its own (ListIndexBuild) lets go of it there,
     // so this connection's writes never wait for it. One watcher at a time;
     // it is forgotten when told of the close.
+    //
+    // A write that this connection's owner runs through another connection
+    // (a write aside from a window's thread) is told by a pair, on this
+    // connection's thread: beforeWriteAside lets go of the lock as
+    // beforeWrite does, and the helper takes it no more until
+    // afterWriteAside, however long the write lasts, so that none of that
+    // write's transactions waits for it.
     class Watcher
     {
     public:
         virtual ~Watcher() = default;
         virtual void beforeWrite() = 0;
         virtual void beforeClose() = 0;
+        virtual void beforeWriteAside() = 0;
+        virtual void afterWriteAside() = 0;
     };
     void setWatcher(Watcher *watcher) { m_watcher = watcher; }
     Watcher *watcher() const { return m_watcher; }

@@ -155,6 +155,33 @@ void ListIndexBuild::beforeWrite()
     m_changed.wait_for(lock, std::chrono::milliseconds(timeout), [this] { return !m_holding; });
 }
 
+void ListIndexBuild::beforeWriteAside()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_writesAside;
+    }
+    beforeWrite();
+}
+
+void ListIndexBuild::afterWriteAside()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_writesAside > 0)
+            --m_writesAside;
+        // The write's end counts as the opening side's last write.
+        m_notBefore = std::max(m_notBefore, Clock::now() + m_options.quiet);
+    }
+    m_changed.notify_all();
+}
+
+bool ListIndexBuild::waitingForWriteAside() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_waitingForWriteAside;
+}
+
 void ListIndexBuild::beforeClose()
 {
     // The connection has forgotten this watcher already.
@@ -195,8 +222,17 @@ bool ListIndexBuild::tryOnce(Database &own, const QString &sql, bool *again, boo
     *yielded = false;
     {
         std::unique_lock lock(m_mutex);
-        while (!m_stop.load(std::memory_order_acquire) && Clock::now() < m_notBefore)
-            m_changed.wait_until(lock, m_notBefore);
+        while (!m_stop.load(std::memory_order_acquire)) {
+            if (m_writesAside > 0) {
+                m_waitingForWriteAside = true;
+                m_changed.wait(lock);
+            } else if (Clock::now() < m_notBefore) {
+                m_changed.wait_until(lock, m_notBefore);
+            } else {
+                break;
+            }
+        }
+        m_waitingForWriteAside = false;
         if (m_stop.load(std::memory_order_acquire))
             return false;
         m_holding = true;

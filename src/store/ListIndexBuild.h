@@ -10,8 +10,11 @@
 // rolling its work back, whenever the opening connection is about to write
 // (it watches that connection: Database::Watcher), and tries again once
 // that connection has not written for a while; so the opening thread's
-// writes never wait for it nor fail because of it. Other connections that
-// write wait for it with their busy timeout. Readers go on reading
+// writes never wait for it nor fail because of it. A write the opening side
+// runs through another connection (beforeWriteAside … afterWriteAside)
+// holds the build back for the whole of it: a command and the change stamp
+// written after it never find the lock taken between the two. Other
+// connections that write wait for it with their busy timeout. Readers go on reading
 // meanwhile: the build keeps its pages in memory until its commit, so the
 // file is locked against them only for the commit itself. That lock is kept
 // short: each index is made and committed on its own, and the commit's
@@ -90,8 +93,14 @@ public:
     // The build has made an index and waits to be allowed to commit it.
     bool waitingToCommit() const;
 
+    // The build waits for a write aside to end (beforeWriteAside without
+    // its afterWriteAside yet) and holds no lock.
+    bool waitingForWriteAside() const;
+
     void beforeWrite() override;
     void beforeClose() override;
+    void beforeWriteAside() override;
+    void afterWriteAside() override;
 
 private:
     ListIndexBuild(Database &db, Options options);
@@ -116,6 +125,8 @@ private:
     bool m_committing = false;   // its COMMIT runs
     bool m_commitAllowed = false;
     bool m_waitingToCommit = false;
+    int m_writesAside = 0;       // writes aside under way: no try begins
+    bool m_waitingForWriteAside = false;
     // Not before then does the next try begin (the opening connection's
     // last write, or a try that could not commit, plus the quiet time).
     std::chrono::steady_clock::time_point m_notBefore{};

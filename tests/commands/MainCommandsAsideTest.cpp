@@ -10,6 +10,7 @@
 #include "controls/SourceListModel.h"
 #include "mainwindow/ListReader.h"
 #include "sourcelist/SourceListPart.h"
+#include "store/ListIndexBuild.h"
 #include "tags/TagStore.h"
 #include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
@@ -17,6 +18,9 @@
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -87,6 +91,23 @@ protected:
         return rows.isEmpty() ? QString() : main->sourceList()->ListDBRows->row(rows.first()).cells[SourceRow::NodeCount];
     }
 
+    // Counts the commits of the window's connection into *count from now
+    // on; nullptr stops counting.
+    void countWindowCommits(int *count)
+    {
+        if (!count) {
+            sqlite3_commit_hook(main->db.handle(), nullptr, nullptr);
+            return;
+        }
+        sqlite3_commit_hook(
+            main->db.handle(),
+            [](void *counted) {
+                ++*static_cast<int *>(counted);
+                return 0;
+            },
+            count);
+    }
+
     BusySign *writeSign() const { return main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("WriteAsideSign")); }
 };
 
@@ -125,13 +146,7 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         KtMsgDialog::clearShownDialogs();
         clearStamp();
         int windowCommits = 0;
-        sqlite3_commit_hook(
-            main->db.handle(),
-            [](void *count) {
-                ++*static_cast<int *>(count);
-                return 0;
-            },
-            &windowCommits);
+        countWindowCommits(&windowCommits);
 
         // Another connection holds the write lock, so the command's write
         // waits until the window has been looked at and given a key.
@@ -148,7 +163,7 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
             other.exec(QStringLiteral("ROLLBACK"));
         });
         c.run();
-        sqlite3_commit_hook(main->db.handle(), nullptr, nullptr);
+        countWindowCommits(nullptr);
         other.close();
         EXPECT_TRUE(stamped());
         if (c.stampAside) {
@@ -225,4 +240,54 @@ TEST_F(MainCommandsAsideTest, AFailedWriteLeavesTheArchiveAsItWasAndIsTold)
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
         EXPECT_EQ(main->tags()->Var_Tags, tags);
     }
+}
+
+// On an older archive whose list indexes are being made, the build lets go
+// of the lock for a command's write and takes it again only after the
+// change stamp that follows the command on the same connection: the stamp
+// is written there, and the window's connection commits nothing (its
+// commit would wait for the build on the window's thread).
+TEST_F(MainCommandsAsideTest, ACommandWhileTheListIndexesAreMadeWritesItsStampOnItsOwnConnection)
+{
+    const QList<qint64> ids = openLarge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+    ASSERT_TRUE(main->db.exec(QStringLiteral("DROP INDEX IF EXISTS idx_ItemSaveDate; DROP INDEX IF EXISTS idx_ItemItemDate")));
+    clearStamp();
+    // Each try of the build holds the lock until it is asked to let go or
+    // the test lets it commit; it tries again almost at once after a write.
+    std::atomic<bool> mayCommit{false};
+    std::atomic<int> tries{0};
+    ListIndexBuild::Options o;
+    o.quiet = std::chrono::milliseconds(1);
+    o.holding = [&](const std::function<bool()> &lettingGo) {
+        ++tries;
+        while (!mayCommit && !lettingGo())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    auto build = ListIndexBuild::start(main->db, o);
+    ASSERT_TRUE(build);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tries > 0; }, 20000));
+
+    selectAt(ids, {1, 4, 7});
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    KtMsgDialog::clearShownDialogs();
+    int windowCommits = 0;
+    countWindowCommits(&windowCommits);
+    main->commands()->SubConfirmDel();
+    countWindowCommits(nullptr);
+    EXPECT_EQ(dialogs().filter(QStringLiteral("Error")), QStringList());
+    EXPECT_TRUE(stamped());
+    EXPECT_EQ(windowCommits, 0);
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt(), 8 + 3);
+
+    // The build goes on afterwards and makes the indexes.
+    mayCommit = true;
+    EXPECT_TRUE(build->wait());
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                                             "('idx_ItemSaveDate', 'idx_ItemItemDate')")).toInt(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+    const QStringList shown = listRows();
+    main->listPage()->setListBackgroundFrom(1000000);
+    reload();
+    EXPECT_EQ(shown, listRows());
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -62,6 +63,15 @@ public:
             arrive();
             waitOr(lettingGo);
         };
+    }
+
+    // Holds at the first try only; each try's number goes to *tries.
+    std::function<void(const std::function<bool()> &)> holdingFirst(std::atomic<int> *tries)
+    {
+        return holding([tries](int n) {
+            *tries = n;
+            return n == 1;
+        });
     }
 
 private:
@@ -173,12 +183,9 @@ TEST_F(ListIndexBuildTest, TheOpeningConnectionsWritesGoFirstAndOtherReadersGoOn
     // The build holds the write lock at the gate until it is asked to let
     // go; its later tries go through.
     Latch held;
-    int tries = 0;
+    std::atomic<int> tries{0};
     ListIndexBuild::Options o;
-    o.holding = held.holding([&tries](int n) {
-        tries = n;
-        return n == 1;
-    });
+    o.holding = held.holdingFirst(&tries);
     auto build = ListIndexBuild::start(db, o);
     ASSERT_TRUE(build);
     held.waitArrived();
@@ -200,7 +207,7 @@ TEST_F(ListIndexBuildTest, TheOpeningConnectionsWritesGoFirstAndOtherReadersGoOn
         << qPrintable(db.errorMessage());
 
     EXPECT_TRUE(build->wait());
-    EXPECT_GE(tries, 2);
+    EXPECT_GE(tries.load(), 2);
     EXPECT_EQ(indexes(db), QStringList({"idx_ItemItemDate", "idx_ItemSaveDate"}));
     EXPECT_EQ(column(db, QStringLiteral("SELECT Name FROM Item WHERE ID IN (1, 2) ORDER BY ID")),
               QStringList({"first", "second"}));
@@ -390,4 +397,65 @@ TEST_F(ListIndexBuildTest, EachIndexIsCommittedOnItsOwnAndOneMadeStaysWhenTheBui
     bool byIndex = false;
     EXPECT_EQ(firstRows(again, &byIndex), expectedRows(again));
     EXPECT_TRUE(byIndex);
+}
+
+// A write the opening side runs through a connection of its own (a command
+// and then the change stamp, each a transaction) holds the build back from
+// its start to its end, however long it lasts: the build lets go of the
+// lock at its start and takes it again only after its end, so that no
+// transaction of the write waits for it. Closing meanwhile ends the build.
+TEST_F(ListIndexBuildTest, AWriteAsideHoldsTheBuildBackUntilItHasEnded)
+{
+    for (const bool closeMeanwhile : {false, true}) {
+        SCOPED_TRACE(closeMeanwhile ? "closed during the write" : "write ended");
+        const QString file = archive();
+        Database db;
+        ASSERT_TRUE(db.open(file));
+        // The build holds the lock when the write begins; it would try
+        // again almost at once after any write of the opening connection.
+        Latch held;
+        std::atomic<int> tries{0};
+        ListIndexBuild::Options o;
+        o.quiet = std::chrono::milliseconds(1);
+        o.holding = held.holdingFirst(&tries);
+        auto build = ListIndexBuild::start(db, o);
+        ASSERT_TRUE(build);
+        held.waitArrived();
+
+        build->beforeWriteAside();
+        // The writer never waits for a lock: each of its transactions goes
+        // through at once or fails.
+        Database writer;
+        ASSERT_TRUE(writer.open(file, Database::Mode::ReadWrite, 0));
+        EXPECT_TRUE(writer.exec(QStringLiteral("BEGIN IMMEDIATE; UPDATE Item SET Name='command' WHERE ID=1; COMMIT")))
+            << qPrintable(writer.errorMessage());
+        // The build waits for the write's end, past its quiet time, holding
+        // nothing: the write's next transaction goes through at once.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return build->waitingForWriteAside(); }, 30000));
+        EXPECT_TRUE(writer.exec(QStringLiteral("BEGIN IMMEDIATE; UPDATE Item SET Name='stamp' WHERE ID=2; COMMIT")))
+            << qPrintable(writer.errorMessage());
+        EXPECT_EQ(tries.load(), 1);
+        EXPECT_FALSE(build->ended());
+        writer.close();
+
+        if (closeMeanwhile) {
+            db.close();
+            EXPECT_TRUE(build->ended());
+            EXPECT_FALSE(build->wait());
+            ASSERT_TRUE(db.open(file));
+            EXPECT_TRUE(indexes(db).isEmpty());
+        } else {
+            build->afterWriteAside();
+            EXPECT_TRUE(build->wait());
+            // The first index made again, then the second.
+            EXPECT_EQ(tries.load(), 3);
+            EXPECT_EQ(indexes(db), QStringList({"idx_ItemItemDate", "idx_ItemSaveDate"}));
+        }
+        EXPECT_EQ(column(db, QStringLiteral("SELECT Name FROM Item WHERE ID IN (1, 2) ORDER BY ID")),
+                  QStringList({"command", "stamp"}));
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        build.reset();
+        db.close();
+        QFile::remove(file);
+    }
 }
