@@ -14,11 +14,12 @@
 // runs through another connection (beforeWriteAside … afterWriteAside)
 // holds the build back for the whole of it: a command and the change stamp
 // written after it never find the lock taken between the two. Other
-// connections that write wait for it with their busy timeout. Readers go on reading
-// meanwhile: the build keeps its pages in memory until its commit, so the
-// file is locked against them only for the commit itself. That lock is kept
-// short: each index is made and committed on its own, and the commit's
-// journal is flushed to the disk before the commit locks readers out.
+// connections that write wait for it with their busy timeout. Readers go on
+// reading meanwhile: the build keeps its pages in memory until its commit,
+// so the file is locked against them only for the commit itself. That lock
+// is kept short: each index is made and committed on its own, and the
+// commit's journal is flushed to the disk before the commit locks readers
+// out.
 //
 // The opening side may choose when the build commits (Options::
 // commitWhenAllowed): with an index made, the build then waits, readers
@@ -128,7 +129,8 @@ private:
     int m_writesAside = 0;       // writes aside under way: no try begins
     bool m_waitingForWriteAside = false;
     // Not before then does the next try begin (the opening connection's
-    // last write, or a try that could not commit, plus the quiet time).
+    // last write, the end of a write aside, or a try that could not commit,
+    // plus the quiet time).
     std::chrono::steady_clock::time_point m_notBefore{};
 
     std::atomic<bool> m_stop{false};
