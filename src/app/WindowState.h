@@ -12,6 +12,15 @@
 
 #include <array>
 
+// The names the entry form's suggesting fields go by in
+// WindowState::FieldType.
+namespace FieldTypes {
+inline const QString Company = QStringLiteral("Company");
+inline const QString Reference = QStringLiteral("Reference");
+inline const QString Category = QStringLiteral("Category");
+inline const QString Tags = QStringLiteral("Tags");
+} // namespace FieldTypes
+
 struct WindowState
 {
     // ---- the open archive

@@ -26,10 +26,6 @@
 
 namespace {
 
-const QString kCompany = QStringLiteral("Company");
-const QString kReference = QStringLiteral("Reference");
-const QString kCategory = QStringLiteral("Category");
-const QString kTags = QStringLiteral("Tags");
 
 // The line a field's text is typed in (a combo box's own line).
 QLineEdit *lineOf(QWidget *field)
@@ -76,7 +72,7 @@ EntryFormPart::EntryFormPart(WindowState &state, Links links, Parts parts, QObje
 // hidden, and offers the field's values at once when the setting says so.
 void EntryFormPart::takePopup(QWidget *field, const QString &type)
 {
-    if (m_state.FieldType == kTags)
+    if (m_state.FieldType == FieldTypes::Tags)
         m_links.tagsClearFocus();
     SubPlacePopup(field);
     KtSearchResult1->Hide();
@@ -210,10 +206,10 @@ bool EntryFormPart::SubPopupKey(QWidget *field, const QString &key, QWidget *nex
 
 void EntryFormPart::FieldCompany_GotFocus(TextField *field)
 {
-    if (m_state.FieldType == kTags)
+    if (m_state.FieldType == FieldTypes::Tags)
         m_links.tagsClearFocus();
-    if (m_state.FieldType != kCompany) {
-        m_state.FieldType = kCompany;
+    if (m_state.FieldType != FieldTypes::Company) {
+        m_state.FieldType = FieldTypes::Company;
         SubPlacePopup(field);
         KtSearchResult1->Hide();
         if (m_state.DisplaySearchList)
@@ -245,7 +241,7 @@ void EntryFormPart::FieldCompany_LostFocus(TextField *)
 
 void EntryFormPart::FieldReference_GotFocus(TextField *field)
 {
-    takePopup(field, kReference);
+    takePopup(field, FieldTypes::Reference);
 }
 
 void EntryFormPart::FieldReference_TextChange(TextField *field)
@@ -268,7 +264,7 @@ void EntryFormPart::FieldReference_LostFocus(TextField *)
 
 void EntryFormPart::FieldCategory_GotFocus(ComboBox *field)
 {
-    takePopup(field, kCategory);
+    takePopup(field, FieldTypes::Category);
 }
 
 void EntryFormPart::FieldCategory_TextChanged(ComboBox *field)

@@ -40,7 +40,7 @@ void EntryFormPart::TextAreaDetail_TextChange(TextArea *area)
 
 void EntryFormPart::TextAreaDetail_GotFocus(TextArea *area)
 {
-    if (m_state.FieldType == QLatin1String("Tags"))
+    if (m_state.FieldType == FieldTypes::Tags)
         tags()->SubTagsClearFocus();
     if (KtSearchResult1)
         KtSearchResult1->Hide();

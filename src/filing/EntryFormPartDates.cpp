@@ -104,7 +104,7 @@ void EntryFormPart::FieldDate_TextChanged(ComboBox *field)
 void EntryFormPart::FieldDate_GotFocus(ComboBox *field)
 {
     const DateSlot s = slotOf(*this, field);
-    if (m_state.FieldType == QLatin1String("Tags"))
+    if (m_state.FieldType == FieldTypes::Tags)
         tags()->SubTagsClearFocus();
     if (!s.fieldType.isEmpty())
         SubPlacePopup(field);
@@ -130,7 +130,7 @@ void EntryFormPart::FieldDate_LostFocus(ComboBox *field)
 bool EntryFormPart::FieldDate_MouseDown(ComboBox *field, int x, int y)
 {
     const DateSlot s = slotOf(*this, field);
-    if (m_state.FieldType == QLatin1String("Tags"))
+    if (m_state.FieldType == FieldTypes::Tags)
         tags()->SubTagsClearFocus();
     KtSearchResult1->Hide();
     if (!EntryForm::onDateArrow(x, y, field->width(), field->height()))

@@ -23,7 +23,7 @@ bool EntryFormPart::RoundRectangleAdd_MouseDown(ControlCanvas *, int, int)
     // the tag field; any other field keeps the focus.
     if (KtSearchResult1)
         KtSearchResult1->Hide();
-    if (m_state.FieldType == QLatin1String("Tags")) {
+    if (m_state.FieldType == FieldTypes::Tags) {
         m_state.FieldType.clear();
         tags()->SubTagsClearFocus();
         if (FieldCompany)

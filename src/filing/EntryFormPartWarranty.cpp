@@ -17,7 +17,7 @@
 
 void EntryFormPart::SubEntryFieldFocus(QWidget *field)
 {
-    if (m_state.FieldType == QLatin1String("Tags"))
+    if (m_state.FieldType == FieldTypes::Tags)
         tags()->SubTagsClearFocus();
     if (KtSearchResult1)
         KtSearchResult1->Hide();

@@ -256,6 +256,6 @@ void Main::Event_Deactivate()
         return;
     // The entry form closes its suggestions and drops an unconfirmed tag.
     m_entryForm->KtSearchResult1->Hide();
-    if (state.FieldType == QLatin1String("Tags"))
+    if (state.FieldType == FieldTypes::Tags)
         QMetaObject::invokeMethod(control(QStringLiteral("KtTags1")), "ClearFocus");
 }

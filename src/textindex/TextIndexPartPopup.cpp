@@ -16,15 +16,6 @@
 #include "tags/TagsPart.h"
 #include "textindex/SuggestionForm.h"
 
-namespace {
-
-const QString kCompany = QStringLiteral("Company");
-const QString kReference = QStringLiteral("Reference");
-const QString kCategory = QStringLiteral("Category");
-const QString kTags = QStringLiteral("Tags");
-
-} // namespace
-
 void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed)
 {
     if (!confirmed) {
@@ -33,32 +24,32 @@ void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QS
         // keeps what was typed in it.
         if (!text.isEmpty())
             return;
-        if (m_state.FieldType == kTags)
+        if (m_state.FieldType == FieldTypes::Tags)
             tags()->SubTagsFocus();
-        else if (m_state.FieldType == kCategory)
+        else if (m_state.FieldType == FieldTypes::Category)
             entryForm()->FieldCategory->setFocus();
-        else if (m_state.FieldType == kCompany)
+        else if (m_state.FieldType == FieldTypes::Company)
             entryForm()->FieldCompany->setFocus();
-        else if (m_state.FieldType == kReference)
+        else if (m_state.FieldType == FieldTypes::Reference)
             entryForm()->FieldReference->setFocus();
         return;
     }
 
-    if (m_state.FieldType == kTags) {
+    if (m_state.FieldType == FieldTypes::Tags) {
         // The tag field goes on taking tags: the popup stays.
         tags()->SubTagsAddTag(text);
         return;
     }
-    if (m_state.FieldType == kCategory) {
+    if (m_state.FieldType == FieldTypes::Category) {
         entryForm()->FieldCategory->setText(text);
         entryForm()->FieldCompany->setFocus();
-    } else if (m_state.FieldType == kCompany) {
+    } else if (m_state.FieldType == FieldTypes::Company) {
         // Filled from the company's documents as when it is taken with
         // the keyboard; the focus goes to the reference in either case.
         entryForm()->FieldCompany->setText(text);
         if (!entryForm()->SubFillFromCompany())
             entryForm()->FieldReference->setFocus();
-    } else if (m_state.FieldType == kReference) {
+    } else if (m_state.FieldType == FieldTypes::Reference) {
         entryForm()->FieldReference->setText(text);
         entryForm()->FieldDate->setFocus();
     }
@@ -70,7 +61,7 @@ void TextIndexPart::KtSearchResult1_Tab(KtSearchResult *popup)
     Q_UNUSED(popup);
     // Tab in the list leaves the tag field for the company; elsewhere the
     // popup keeps the key and the focus.
-    if (m_state.FieldType != kTags)
+    if (m_state.FieldType != FieldTypes::Tags)
         return;
     tags()->SubTagsClearFocus();
     entryForm()->FieldCompany->setFocus();
@@ -81,7 +72,7 @@ bool TextIndexPart::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString
     Q_UNUSED(popup);
     // Typing goes on in the tag field while its popup has the focus; the
     // popup still handles the key itself (Space, Return, Enter, Escape, Tab).
-    if (m_state.FieldType == kTags && !key.isEmpty() && key.at(0).unicode() > 31)
+    if (m_state.FieldType == FieldTypes::Tags && !key.isEmpty() && key.at(0).unicode() > 31)
         tags()->SubTagsAddKey(key);
     return false;
 }
@@ -92,7 +83,7 @@ void TextIndexPart::KtSearchResult1_LostFocus(KtSearchResult *popup)
     // A closed popup takes no suggestions that were still being read.
     m_links.listReadCancel(ListReader::Suggestions);
     // While the tag field owns the popup, its closing leaves the typed tag.
-    if (m_state.FieldType != kTags)
+    if (m_state.FieldType != FieldTypes::Tags)
         tags()->SubTagsClearFocus();
 }
 

@@ -29,15 +29,6 @@
 
 using Field = SuggestionForm::Field;
 
-namespace {
-
-const QString kCompany = QStringLiteral("Company");
-const QString kReference = QStringLiteral("Reference");
-const QString kCategory = QStringLiteral("Category");
-const QString kTags = QStringLiteral("Tags");
-
-} // namespace
-
 void TextIndexPart::SubArchiveChanged()
 {
     if (m_companySuggester)
@@ -113,7 +104,7 @@ bool TextIndexPart::SubAutoCompleteSupplier()
     // The candidates serve the company field: it is made the current field
     // before the popup shows, so its focus handler keeps the popup.
     auto showUnderCompany = [&](const QStringList &rows) {
-        m_state.FieldType = kCompany;
+        m_state.FieldType = FieldTypes::Company;
         const QRect field = form->geometry(Field::Company);
         entryForm()->KtSearchResult1->DeleteAllRows();
         for (const QString &row : rows)
@@ -287,7 +278,7 @@ void offerRows(TextIndexPart &m, const QStringList *rows, bool show)
         popup->setScrollPosition(0);
     }
 
-    if (popup->ListCount() == 0 && m.state().FieldType != kTags && !show) {
+    if (popup->ListCount() == 0 && m.state().FieldType != FieldTypes::Tags && !show) {
         popup->Hide();
         return;
     }
@@ -297,13 +288,13 @@ void offerRows(TextIndexPart &m, const QStringList *rows, bool show)
         popup->show();
         popup->raise();
     };
-    if (m.state().FieldType == kTags) {
+    if (m.state().FieldType == FieldTypes::Tags) {
         placeUnder(Field::Tags);
         return;
     }
-    const Field field = m.state().FieldType == kCompany     ? Field::Company
-                        : m.state().FieldType == kReference ? Field::Reference
-                        : m.state().FieldType == kCategory  ? Field::Category
+    const Field field = m.state().FieldType == FieldTypes::Company     ? Field::Company
+                        : m.state().FieldType == FieldTypes::Reference ? Field::Reference
+                        : m.state().FieldType == FieldTypes::Category  ? Field::Category
                                                     : Field::Tags;
     if (field == Field::Tags) {
         popup->show();
@@ -322,11 +313,11 @@ void offerRows(TextIndexPart &m, const QStringList *rows, bool show)
 // stored values.
 std::optional<TypingSuggestions::Query> storedValuesQuery(const QString &type, SuggestionForm *form)
 {
-    if (type == kCategory)
+    if (type == FieldTypes::Category)
         return TypingSuggestions::categoriesQuery(form->text(Field::Category));
-    if (type == kCompany)
+    if (type == FieldTypes::Company)
         return TypingSuggestions::companiesQuery(form->text(Field::Company));
-    if (type == kReference)
+    if (type == FieldTypes::Reference)
         return TypingSuggestions::referencesQuery(form->text(Field::Company), form->text(Field::Reference));
     return std::nullopt;
 }
@@ -336,13 +327,13 @@ std::optional<TypingSuggestions::Query> storedValuesQuery(const QString &type, S
 void TextIndexPart::SubSearchField(bool show)
 {
     SuggestionForm *form = suggestionForm();
-    if (show && !entryForm()->KtSearchResult1->isHidden() && m_state.FieldType != kTags) {
+    if (show && !entryForm()->KtSearchResult1->isHidden() && m_state.FieldType != FieldTypes::Tags) {
         offerRows(*this, nullptr, show);
         return;
     }
     QStringList rows;
     if (m_state.db.isOpen()) {
-        if (m_state.FieldType == kTags) {
+        if (m_state.FieldType == FieldTypes::Tags) {
             rows = TypingSuggestions::tags(form->knownTags(), form->tags(), form->text(Field::Tags));
         } else if (const auto query = storedValuesQuery(m_state.FieldType, form)) {
             // A pass over every document: on a large archive the list's
