@@ -240,8 +240,10 @@ void printFloorSql(const QByteArray &key, const QStringList &statements)
 
 // The bare Qt window of the first rows (bench_qtfloor, beside this program)
 // on a platform: milliseconds from its start to its first rows painted;
-// -1 when it fails.
-double qtFloorMs(const QString &file, const QString &statement, const QString &platform)
+// -1 when it fails. With engine, the same window carrying what the web
+// engine needs from a program's start (its shared OpenGL context and, on a
+// display, the window drawn through OpenGL).
+double qtFloorMs(const QString &file, const QString &statement, const QString &platform, bool engine = false)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(QStringLiteral("bench_qtfloor"));
     QProcess p;
@@ -249,7 +251,10 @@ double qtFloorMs(const QString &file, const QString &statement, const QString &p
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     p.setProcessEnvironment(env);
     const qint64 started = monotonicNs();
-    p.start(program, {file, statement});
+    QStringList arguments = {file, statement};
+    if (engine)
+        arguments << QStringLiteral("engine");
+    p.start(program, arguments);
     p.waitForFinished(60000);
     const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
     if (p.exitCode() != 0 || f.size() != 2 || f[1].toInt() <= 0) {
@@ -666,6 +671,9 @@ int main(int argc, char *argv[])
     int failed = 0;
     QStringList order;
     QMap<QString, QList<double>> ms, stalled, floors;
+    // The start-up's second floor: the bare window with what the web engine
+    // needs (bench_qtfloor ... engine).
+    QMap<QString, QList<double>> engineFloors;
     QString firstRowsSql;
     // Steps whose floor is a statement of their own: each statement the
     // shell ran for it, as it ran it.
@@ -729,6 +737,7 @@ int main(int argc, char *argv[])
         for (int run = 0; run < processes && !firstRowsSql.isEmpty(); ++run) {
             const ShippedStart start = shippedStart(platform);
             const double floor = qtFloorMs(file, firstRowsSql, platform);
+            const double engineFloor = qtFloorMs(file, firstRowsSql, platform, true);
             if (start.firstRows < 0 || start.freeze < 0) {
                 std::fprintf(stderr, "the shipped program on %s gave no start-up figures\n", qPrintable(platform));
                 ++failed;
@@ -738,6 +747,8 @@ int main(int argc, char *argv[])
             stalled[key] << start.freeze;
             if (floor > 0)
                 floors[key] << floor;
+            if (engineFloor > 0)
+                engineFloors[key] << engineFloor;
         }
     }
     // Each step's figures over the processes: the best, the median and the
@@ -789,6 +800,14 @@ int main(int argc, char *argv[])
         std::printf("%s: start of the shipped program to the first rows painted (medians): program %.1f ms, Qt floor "
                     "%.1f ms, ratio %.2f   (goals 500 ms, 3x) %s\n",
                     qPrintable(platform), program, floor, ratio, program <= 500 && ratio <= 3 ? "ok" : "OVER");
+        // What no program with the engine's view can go under, for reading
+        // the figure above: the goals stay judged on the bare window.
+        const double engineFloor = median(engineFloors.value(key));
+        if (engineFloor > 0)
+            std::printf("%s: the same bare window carrying the web engine's OpenGL context%s (medians): %.1f ms "
+                        "(%.2fx the bare window), program %.2fx it\n",
+                        qPrintable(platform), platform == QLatin1String("xcb") ? " and drawing through OpenGL" : "",
+                        engineFloor, engineFloor / floor, program / engineFloor);
         std::printf("%s: longest freeze from the first show to the window at rest (worst process): %.1f ms   (goal "
                     "100 ms) %s\n",
                     qPrintable(platform), freeze, freeze <= 100 ? "ok" : "OVER");

@@ -7,10 +7,18 @@
 // before starting it has the time from the start of the program to the
 // first rows painted.
 //
-//   bench_qtfloor <archive file> <statement>
+// With "engine", the same window as a Qt program that carries the web
+// engine must start it: the attribute that makes the application object
+// create the OpenGL context the engine shares (it cannot be made later),
+// and on a desktop display the hidden OpenGL surface that lets the window
+// draw through the graphics card from its first showing, as the engine's
+// view will. That is the least any program with the engine's view pays.
+//
+//   bench_qtfloor <archive file> <statement> [engine]
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QOpenGLWidget>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -53,9 +61,12 @@ private:
 
 int main(int argc, char *argv[])
 {
+    const bool engine = argc > 3 && qstrcmp(argv[3], "engine") == 0;
+    if (engine)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_qtfloor <archive file> <statement>\n");
+        std::fprintf(stderr, "usage: bench_qtfloor <archive file> <statement> [engine]\n");
         return 2;
     }
     sqlite3 *db = nullptr;
@@ -69,6 +80,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTableWidget table;
+    const QString platform = QGuiApplication::platformName();
+    if (engine && (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))) {
+        auto *surface = new QOpenGLWidget(&table);
+        surface->setGeometry(0, 0, 0, 0);
+        surface->hide();
+    }
     const int columns = sqlite3_column_count(st);
     table.setColumnCount(columns);
     int row = 0;
