@@ -48,6 +48,10 @@ public:
             listReadBehind;
         std::function<bool()> listReading;
         std::function<bool()> listLarge;
+        // Runs a write on the archive, on a large one aside from the
+        // window's thread through a connection of its own while the window
+        // goes on painting (ListPagePart::writeAside).
+        std::function<void(const std::function<void(Database &db)> &work)> writeAside;
         // Stops the text index rebuild (true when one ran) and starts it again.
         std::function<bool()> stopDocIndex;
         std::function<void()> startDocIndex;

@@ -434,7 +434,9 @@ void DatabasesPart::SubDBOpen(const QString &name)
     // Looking for them passes over every document: a small archive is
     // mended before anything reads it; on a large one the list's reader
     // looks while the first rows show, and an archive that held some is
-    // mended and shown again as if just opened.
+    // mended and shown again as if just opened. Mending it writes every
+    // such document in one statement: that runs aside from the window's
+    // thread, its error told here once it has ended.
     if (readOnly.isEmpty() && !m_state.db.isReadOnly()) {
         auto lacking = std::make_shared<bool>(false);
         const bool lookBehind = m_links.listReadBehind(
@@ -446,7 +448,15 @@ void DatabasesPart::SubDBOpen(const QString &name)
             [this, lacking, opened = m_state.db.path()](bool ok) {
                 if (!ok || !*lacking || !m_state.db.isOpen() || m_state.db.path() != opened)
                     return;
-                if (Maintenance::mendTrashFlags(m_state.db, storeUi()))
+                bool mended = false;
+                HeldErrorsUi held;
+                m_links.writeAside([&](Database &to) { mended = Maintenance::mendTrashFlags(to, &held); });
+                if (!mended) {
+                    if (!held.title.isEmpty())
+                        storeUi()->error(held.title, held.text);
+                    return;
+                }
+                if (m_state.db.isOpen() && m_state.db.path() == opened)
                     emit databaseOpened(true);
             });
         if (!lookBehind)

@@ -748,10 +748,17 @@ ListPagePart::WriteCodes ListPagePart::writeAside(const std::function<void(Datab
     WriteAside::Codes aside;
     {
         HeldInput held;
+        // What the list's reader answers meanwhile is taken once the write
+        // has ended: taking it reads through the window's connection, which
+        // would wait for the write's commit (the whole table, for a pass
+        // over every document).
+        m_list->background().holdAnswers(true);
         aside = WriteAside::run(db.path(), db.busyTimeout(), work, []() {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         m_writingAside = false;
+        if (m_list && m_list->reader)
+            m_list->reader->holdAnswers(false);
     }
     QApplication::restoreOverrideCursor();
     delete sign.data();

@@ -6,10 +6,12 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -126,6 +128,10 @@ struct ListReader::Shared
     std::array<std::atomic<quint64>, ChannelCount> generation{};
     // The generation whose done call is still to come (0: none).
     std::array<quint64, ChannelCount> waiting{};   // touched on the caller's thread only
+    // Done calls kept while answers are held, with their context (the
+    // caller's thread only).
+    bool held = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> kept;
 };
 
 ListReader::ListReader() : m_shared(std::make_shared<Shared>())
@@ -197,6 +203,30 @@ bool ListReader::isWaiting(Channel channel) const
     return m_shared->waiting[channel] != 0;
 }
 
+void ListReader::answerOrKeep(const std::shared_ptr<Shared> &shared, QObject *context,
+                              const std::function<void()> &answer)
+{
+    if (shared->held)
+        shared->kept.append({context, answer});
+    else
+        answer();
+}
+
+void ListReader::holdAnswers(bool hold)
+{
+    m_shared->held = hold;
+    if (hold)
+        return;
+    // Held again before a kept one comes: it is kept again.
+    const auto kept = std::exchange(m_shared->kept, {});
+    for (const auto &[context, answer] : kept) {
+        if (context)
+            QMetaObject::invokeMethod(
+                context.data(), [shared = m_shared, context, answer]() { answerOrKeep(shared, context, answer); },
+                Qt::QueuedConnection);
+    }
+}
+
 void ListReader::run(Channel channel, const QString &path, std::function<bool(Database &)> work, QObject *context,
                      std::function<void(bool)> done)
 {
@@ -237,11 +267,13 @@ void ListReader::run(Channel channel, const QString &path, std::function<bool(Da
         }
         if (!current())
             return;
-        QMetaObject::invokeMethod(context, [shared, channel, generation, ok, done]() {
-            if (shared->generation[channel].load(std::memory_order_acquire) != generation)
-                return;
-            shared->waiting[channel] = 0;
-            done(ok);
+        QMetaObject::invokeMethod(context, [shared, channel, generation, ok, done, context]() {
+            answerOrKeep(shared, context, [shared, channel, generation, ok, done]() {
+                if (shared->generation[channel].load(std::memory_order_acquire) != generation)
+                    return;
+                shared->waiting[channel] = 0;
+                done(ok);
+            });
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }

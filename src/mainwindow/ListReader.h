@@ -75,6 +75,12 @@ public:
     void release();
     // Work given on the channel whose done call has not come yet.
     bool isWaiting(Channel channel) const;
+    // While held, done calls that come are kept (their channels still
+    // waiting) instead of made: the window's connection must not read
+    // while a write of another connection commits. Letting go gives the
+    // kept ones, in the order they came, each by a queued call; work
+    // replaced or cancelled meanwhile still never reports.
+    void holdAnswers(bool hold);
 
     // Readies every connection a reader opens (SQL functions); the setup
     // registered last under a name replaces the earlier one. false from a
@@ -89,6 +95,8 @@ public:
 
 private:
     struct Shared;
+    // Makes answer now, or keeps it while answers are held.
+    static void answerOrKeep(const std::shared_ptr<Shared> &shared, QObject *context, const std::function<void()> &answer);
     std::shared_ptr<Shared> m_shared;
     QThread m_thread;
     QObject *m_worker = nullptr;   // lives on m_thread

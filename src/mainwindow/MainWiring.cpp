@@ -316,6 +316,7 @@ void Main::makeDatabasesPart()
     };
     links.listReading = [this]() { return m_listPage->listReading(); };
     links.listLarge = [this]() { return m_listPage->listLarge(); };
+    links.writeAside = [this](const std::function<void(Database &db)> &work) { m_listPage->writeAside(work); };
     links.stopDocIndex = [this]() { return m_textIndex->SubStopDocIndex(); };
     links.startDocIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     links.pagePreview = [this](const QString &path, bool warn) { return m_entryForm->SubOpenScanPreview(path, warn); };

@@ -397,57 +397,6 @@ QString keptCopyPath(const QString &livePath)
     return info.dir().filePath(baseName(info.fileName()) + QStringLiteral(".old"));
 }
 
-namespace {
-// Holds the messages of the version check back, so that a restore tells its
-// own outcome once; everything else reaches the window.
-class HeldErrorsUi : public StoreUi
-{
-public:
-    explicit HeldErrorsUi(StoreUi *ui) : m_ui(ui) {}
-    void error(const QString &message, const QString &explanation) override
-    {
-        if (title.isEmpty() && text.isEmpty()) {
-            title = message;
-            text = explanation;
-        }
-    }
-    void info(const QString &message, const QString &explanation) override
-    {
-        if (m_ui)
-            m_ui->info(message, explanation);
-    }
-    bool askYes(const QString &message, const QString &explanation) override
-    {
-        return m_ui && m_ui->askYes(message, explanation);
-    }
-    void showUpgradeWait() override
-    {
-        if (m_ui)
-            m_ui->showUpgradeWait();
-    }
-    void closeUpgradeWait() override
-    {
-        if (m_ui)
-            m_ui->closeUpgradeWait();
-    }
-    void yield() override
-    {
-        if (m_ui)
-            m_ui->yield();
-    }
-    void setBusy(bool busy) override
-    {
-        if (m_ui)
-            m_ui->setBusy(busy);
-    }
-
-    QString title;
-    QString text;
-
-private:
-    StoreUi *m_ui;
-};
-} // namespace
 
 PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, StoreUi *ui)
 {
@@ -482,6 +431,8 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
         if (probe.open(temp, Database::Mode::ReadOnly))
             sound = probe.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
     }
+    // The version check's messages are held back, so that the restore
+    // tells its own outcome once.
     HeldErrorsUi held(ui);
     const VersionCheck::Result check = sound ? VersionCheck::check(temp, &held) : VersionCheck::Result();
     if (!check.usable) {

@@ -27,6 +27,57 @@ public:
     virtual void setBusy(bool busy) { Q_UNUSED(busy) }
 };
 
+// Holds the first error back (title, text) for its caller to tell or
+// drop; everything else reaches ui (none: nothing is asked or shown, for
+// work on a thread other than the window's).
+class HeldErrorsUi : public StoreUi
+{
+public:
+    explicit HeldErrorsUi(StoreUi *ui = nullptr) : m_ui(ui) {}
+    void error(const QString &message, const QString &explanation) override
+    {
+        if (title.isEmpty() && text.isEmpty()) {
+            title = message;
+            text = explanation;
+        }
+    }
+    void info(const QString &message, const QString &explanation) override
+    {
+        if (m_ui)
+            m_ui->info(message, explanation);
+    }
+    bool askYes(const QString &message, const QString &explanation) override
+    {
+        return m_ui && m_ui->askYes(message, explanation);
+    }
+    void showUpgradeWait() override
+    {
+        if (m_ui)
+            m_ui->showUpgradeWait();
+    }
+    void closeUpgradeWait() override
+    {
+        if (m_ui)
+            m_ui->closeUpgradeWait();
+    }
+    void yield() override
+    {
+        if (m_ui)
+            m_ui->yield();
+    }
+    void setBusy(bool busy) override
+    {
+        if (m_ui)
+            m_ui->setBusy(busy);
+    }
+
+    QString title;
+    QString text;
+
+private:
+    StoreUi *m_ui;
+};
+
 // Calls StoreUi::yield at most every 50 ms while a pass streams its rows, so
 // the cost stays the same whatever the number of rows.
 class PassYield

@@ -54,6 +54,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QWindow>
+
 #include <sqlite3.h>
 
 namespace {
@@ -358,6 +359,16 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         main->databases()->SubDBOpen(name);
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
         Database &db = main->db;
+        // What the window's own connection commits from now on: the mend of
+        // a large archive is written aside, on a connection of its own.
+        int windowCommits = 0;
+        sqlite3_commit_hook(
+            db.handle(),
+            [](void *counted) {
+                ++*static_cast<int *>(counted);
+                return 0;
+            },
+            &windowCommits);
         const auto unflagged = [&db] {
             return db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL OR ToDel=''")).toInt();
         };
@@ -373,6 +384,10 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 4);
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+        sqlite3_commit_hook(db.handle(), nullptr, nullptr);
+        if (large) {
+            EXPECT_EQ(windowCommits, 0);
+        }
         // The shell below has no busy timeout: the indexes' commit is over.
         ASSERT_TRUE(listIndexesMade(db));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ") + SourceNodes::allDataCondition().sql)

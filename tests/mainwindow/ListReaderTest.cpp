@@ -159,6 +159,49 @@ TEST_F(ListReaderTest, ReplacedOrCancelledWorkNeverReports)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// Answers held (while a write of another connection commits) are kept, the
+// channels still waiting, and come in their order once let go; work
+// cancelled meanwhile still never reports, and an answer let go but held
+// again before it came is kept again.
+TEST_F(ListReaderTest, HeldAnswersComeInTheirOrderOnceLetGo)
+{
+    ListReader reader;
+    QStringList reports;
+    std::atomic<bool> lastRan{false};
+    reader.holdAnswers(true);
+    reader.run(ListReader::Counts, path, [](Database &) { return true; }, &context, [&](bool) { reports << "counts"; });
+    reader.run(ListReader::Tags, path, [](Database &) { return true; }, &context, [&](bool) { reports << "tags"; });
+    reader.run(ListReader::Mend, path, [](Database &) { return true; }, &context, [&](bool) { reports << "mend"; });
+    // The pieces run in turn on one thread: once the last has run, the
+    // others' done calls have been sent, and are taken now.
+    reader.run(
+        ListReader::Ids, path,
+        [&](Database &) {
+            lastRan = true;
+            return true;
+        },
+        &context, [&](bool) { reports << "ids"; });
+    ASSERT_TRUE(waitFor([&] { return lastRan.load(); }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(reader.isWaiting(ListReader::Counts));
+    EXPECT_TRUE(reader.isWaiting(ListReader::Ids));
+    reader.cancel(ListReader::Tags);
+
+    // Let go, then held again before the queued answers are taken.
+    reader.holdAnswers(false);
+    reader.holdAnswers(true);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(reports.isEmpty());
+
+    reader.holdAnswers(false);
+    ASSERT_TRUE(waitFor([&] { return reports.size() == 3; }));
+    EXPECT_EQ(reports, QStringList({"counts", "mend", "ids"}));
+    EXPECT_FALSE(reader.isWaiting(ListReader::Counts));
+}
+
 // The connection is kept from piece to piece (its temporary table is still
 // there; the first rows have a connection of their own), and opened anew when another file lies at the path, when a setup
 // was registered since, after release(), and after a piece that left a
