@@ -9,7 +9,9 @@
 // the same file.
 //
 // Then what a user feels of each command in the shown window, the list of
-// every document loaded and the documents selected (the event loop is
+// every document loaded and the documents selected, and of the save of a
+// document edited on the entry page (its page shown, its reference
+// changed, then Save clicked; the event loop is
 // probed every millisecond): when the window's event loop first turns
 // after the command's start (it answers), the freeze (the longest stretch
 // the window's thread spends away from its events until the list is back
@@ -34,8 +36,10 @@
 #include "commands/CommandsPart.h"
 #include "commands/DocumentCommands.h"
 #include "controls/ListBox.h"
+#include "controls/WindowControls.h"
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
+#include "filing/EntryFormPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListReader.h"
 #include "mainwindow/MainWindow.h"
@@ -50,6 +54,8 @@
 #include "tags/TagStore.h"
 #include "tags/TagText.h"
 #include "tags/TagsPart.h"
+#include "viewer/ViewerPart.h"
+#include "viewer/WebView.h"
 #include "viewer/WebEngineStart.h"
 
 #include <QApplication>
@@ -254,7 +260,12 @@ struct WindowCommand
     std::function<bool(Database &, const QList<qint64> &)> work;
     // Whether the archive holds what the command was to write.
     std::function<bool(Database &, const QList<qint64> &)> written;
+    // What the user did before the click, once the documents are selected.
+    std::function<void(MainWindow &, const QList<qint64> &)> prepare = {};
 };
+
+// The reference an edited document is saved with.
+const QString EditedReference = QStringLiteral("R-2026-edited");
 
 // How many of the documents the condition holds for (bound array of IDs).
 int countOf(Database &db, const QString &condition, const QList<qint64> &ids, const QVariantList &values = {})
@@ -329,6 +340,21 @@ const QList<WindowCommand> &windowCommands()
              return countOf(db, QStringLiteral("Tags=?"), ids,
                             {TagText::normalise(QStringLiteral("Famille</tags>2024"))})
                     == ids.size();
+         }},
+        // One document opened on the entry page, its reference changed, then
+        // Save clicked: the window goes back to the list, read again.
+        {"save an edited document", 1, false, 0, [](MainWindow &m) { m.entryForm()->ButtonSave_Action(nullptr); },
+         [](Database &db, const QList<qint64> &ids) {
+             return db.execute(QStringLiteral("UPDATE Item SET Info=? WHERE ID=?"), {EditedReference, ids.value(0)});
+         },
+         [](Database &db, const QList<qint64> &ids) {
+             return db.scalar(QStringLiteral("SELECT Info FROM Item WHERE ID=?"), {ids.value(0)}).toString()
+                    == EditedReference;
+         },
+         [](MainWindow &m, const QList<qint64> &ids) {
+             m.entryForm()->SubRecordEdit(QString::number(ids.value(0)));
+             m.entryForm()->FieldReference->setText(EditedReference);
+             m.state.DataNotSaved = true;
          }},
     };
     return commands;
@@ -490,6 +516,14 @@ int window(const QString &name, const QString &file)
         std::fprintf(stderr, "%d of %lld documents selected (%d listed)\n", list->SelCount(),
                      static_cast<long long>(ids.size()), list->ListCount());
         return 1;
+    }
+    if (command->prepare) {
+        command->prepare(main, ids);
+        settleDown();
+        // What the user saw before the click: the viewer's page drawn.
+        const WebView *web = main.viewer()->HTMLScan;
+        while (web && (web->isLoading() || web->awaitingFirstPage()) && settle.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     KtMsgDialog::setUnattended(false);
     QStringList answers;
