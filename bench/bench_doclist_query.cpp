@@ -3,7 +3,8 @@
 // whole list through the slice timer up to the list's real end (the reader's
 // rows and counts included), the same after a write through the window's
 // connection (as a save leaves it), a one- and a two-word search, a search
-// of the extracted texts, the currency totals and the totals of a selection
+// of the extracted texts for a common word and for a word no text holds,
+// the currency totals and the totals of a selection
 // of every row. The rows listed, the totals and the searches' rows are
 // checked against the shell's; a failed check prints WRONG and the
 // benchmark exits with 1.
@@ -446,7 +447,7 @@ int runAll(const QString &name)
     // Searches: the first rows after typing (on the reader when the
     // extracted texts are searched too), then their number checked against
     // the shell's once the list has loaded.
-    auto search = [&](const char *key, const QString &text) {
+    auto search = [&](const char *key, const QString &text, bool none = false) {
         const double firstRows = rowsFloor(file, selectionOf(text), order(), 100);
         const double ms = measure([&] { main.listPage()->KtSearchField1->setText(QString()); }, [&] {
             main.listPage()->KtSearchField1->setText(text);
@@ -473,12 +474,16 @@ int runAll(const QString &name)
                   .arg(QLatin1String(key))
                   .arg(main.listPage()->KtListItems->ListCount())
                   .arg(count),
-              count.toInt() == main.listPage()->KtListItems->ListCount() && main.listPage()->KtListItems->ListCount() > 0, &wrong);
+              count.toInt() == main.listPage()->KtListItems->ListCount()
+                  && (none ? count == QLatin1String("0") : main.listPage()->KtListItems->ListCount() > 0),
+              &wrong);
     };
     search("search_facture", QStringLiteral("facture"));
     search("search_facture_chf", QStringLiteral("facture chf"));
     main.state.SearchAll = true;
     search("search_all_facture", QStringLiteral("facture"));
+    // A word no document and no text holds: every text is read for it once.
+    search("search_all_absent", QStringLiteral("qxzvbwk"), true);
     return wrong ? 1 : 0;
 }
 
@@ -584,6 +589,7 @@ int drive(const QStringList &args)
         {"search_facture_chf", 0, 1.2, 0, "search \"facture chf\" first rows (goal 1.2x)"},
         {"search_all_facture", 100, 0, 0, "search all \"facture\" first rows (goal 100 ms)"},
         {"search_all_facture_rows", 0, 1.5, 0, "search all \"facture\" every row (goal 1.5x)"},
+        {"search_all_absent_rows", 0, 1.5, 0, "search all of a word in no text, its answer (goal 1.5x)"},
         {"rss_with_list_mb", 0, 0, 300, "RSS with the list loaded, worst (goal 300 MB)"},
         {"list_own_mb", 0, 0, 100, "the list's own memory, worst (goal 100 MB)"},
     };
