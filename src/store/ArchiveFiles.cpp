@@ -397,7 +397,6 @@ QString keptCopyPath(const QString &livePath)
     return info.dir().filePath(baseName(info.fileName()) + QStringLiteral(".old"));
 }
 
-
 PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, StoreUi *ui)
 {
     PreparedRestore r;
