@@ -57,11 +57,13 @@ constexpr int FirstRows = 100;
 // answers between two slices whatever a row costs (ListSlices).
 constexpr qint64 SliceTimeNs = 10'000'000;
 // From this many documents (the highest document ID) the passes over every
-// document (the IDs of a whole list, the source list's counts) run on the
-// list's reader thread: on 100,000 documents each takes over 100 ms. Below
-// it they take a few milliseconds and run in place, so the counts show with
-// the first rows.
-constexpr qint64 BackgroundFrom = 20000;
+// document (the IDs of a whole list, the source list's counts, the trash
+// flags an older archive lacks) run on the list's reader thread: on 100,000
+// documents each takes over 100 ms, and on 10,000 the first opening of an
+// older archive ran them all in one turn of the event loop for 110-125 ms.
+// Below it they take a few milliseconds and run in place, so the counts show
+// with the first rows.
+constexpr qint64 BackgroundFrom = 5000;
 // The first rows are looked for along the order's index among this many of
 // the first documents of the order (ListQuery::firstRowsByIndex): enough
 // for a selection that holds one document in 40 (a two-word search), and a
