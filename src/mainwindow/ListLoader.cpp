@@ -7,6 +7,11 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <QWaitCondition>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 
 bool ListLoader::run(Database &db, const QString &sql, const QVariantList &values,
                      const std::function<void(const Statement &)> &row, QString *error)
@@ -342,38 +347,118 @@ bool ListRest::read(Database &db, const ListQuery::Sql &rows, const QSet<qint64>
                     ListRest &rest, QString *error)
 {
     rest.begin();
+    return readPart(db, rows, -1, skip, making, rest, 0, error);
+}
+
+bool ListRest::readParts(Database &db, const ListQuery::Sql &part, bool descending,
+                         const std::function<bool(Database &)> &openOther, const QSet<qint64> &skip,
+                         const Making &making, ListRest &rest, QString *error)
+{
+    // The IDs' range, from the ends of the table's own order.
+    qint64 low = 0;
+    qint64 high = -1;
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM Item"));
+        if (st.isValid() && st.next() && !st.isNull(0)) {
+            low = st.int64(0);
+            high = st.int64(1);
+        }
+        if (!st.isValid() || st.hasError()) {
+            rest.begin();
+            const QString message = db.errorMessage();
+            rest.finish(0, false, message);
+            if (error)
+                *error = message;
+            return false;
+        }
+    }
+    const qint64 end = high + 1;
+    const qint64 middle = low + (end - low) / 2;
+    // Texts are merged in the order of their UTF-8 bytes: the order the
+    // database sorts them in when it keeps them as UTF-8.
+    Database other;
+    const bool two = end - low >= 4 * Chunk
+                     && db.scalar(QStringLiteral("PRAGMA encoding")).toString() == QLatin1String("UTF-8") && openOther
+                     && openOther(other);
+    rest.begin(two ? 2 : 1, descending);
+    ListQuery::Sql lower = part;
+    lower.values << low << (two ? middle : end);
+    if (!two)
+        return readPart(db, lower, -1, skip, making, rest, 0, error);
+
+    ListQuery::Sql upper = part;
+    upper.values << middle << end;
+    // The upper part stops once the lower one has failed or was given up:
+    // the rest is of no use then.
+    std::atomic<bool> stop{false};
+    sqlite3_progress_handler(
+        other.handle(), 4000, [](void *p) -> int { return static_cast<std::atomic<bool> *>(p)->load() ? 1 : 0; },
+        &stop);
+    bool upperOk = true;
+    QString upperError;
+    auto readUpper = [&] {
+        upperOk = readPart(other, upper, ListQuery::PartKeyColumn, skip, making, rest, 1, &upperError);
+    };
+    std::unique_ptr<QThread> second(QThread::create(readUpper));
+    second->setObjectName(QStringLiteral("ListReaderPart"));
+    second->start();
+    const bool apart = second->isRunning() || second->isFinished();
+    QString lowerError;
+    const bool lowerOk = readPart(db, lower, ListQuery::PartKeyColumn, skip, making, rest, 0, &lowerError);
+    if (!lowerOk)
+        stop = true;
+    second->wait();
+    // Without a thread of its own, the upper part is read here after the
+    // lower one.
+    if (!apart)
+        readUpper();
+    sqlite3_progress_handler(other.handle(), 0, nullptr, nullptr);
+    if (error)
+        *error = !lowerOk ? lowerError : upperError;
+    return lowerOk && upperOk;
+}
+
+bool ListRest::readPart(Database &db, const ListQuery::Sql &rows, int keyColumn, const QSet<qint64> &skip,
+                        const Making &making, ListRest &rest, int part, QString *error)
+{
     // The statement keeps this thread busy: the rows it gives are made into
     // the list's rows on a thread of their own meanwhile, a chunk at a time,
     // each chunk with the lengths of everything read up to its end.
+    struct Piece
+    {
+        ListRowMaker::CapturedRows rows;
+        std::vector<SortKey> keys;
+        Lengths lengths{};
+    };
     struct Chunks
     {
         QMutex mutex;
         QWaitCondition ready;
-        std::deque<std::pair<ListRowMaker::CapturedRows, Lengths>> waiting;
+        std::deque<Piece> waiting;
         bool ended = false;
     } chunks;
     ListRowMaker::DateTexts dates;
     ListRowMaker::RepeatedTexts repeated;
-    auto make = [&](ListRowMaker::CapturedRows &captured, const Lengths &lengths) {
+    auto make = [&](Piece &piece) {
         std::vector<ListRowMaker::MadeRow> made;
-        made.reserve(size_t(captured.count()));
-        for (int i = 0; i < captured.count(); ++i)
-            made.push_back(ListRowMaker::made(captured.next(&repeated), making.now, making.use4Digits, &dates));
-        rest.put(made, lengths);
+        made.reserve(size_t(piece.rows.count()));
+        for (int i = 0; i < piece.rows.count(); ++i)
+            made.push_back(ListRowMaker::made(piece.rows.next(&repeated), making.now, making.use4Digits, &dates));
+        rest.put(part, made, piece.keys, piece.lengths);
     };
     std::unique_ptr<QThread> maker(QThread::create([&chunks, &make] {
         for (;;) {
-            std::pair<ListRowMaker::CapturedRows, Lengths> chunk;
+            Piece piece;
             {
                 QMutexLocker lock(&chunks.mutex);
                 while (chunks.waiting.empty() && !chunks.ended)
                     chunks.ready.wait(&chunks.mutex);
                 if (chunks.waiting.empty())
                     return;
-                chunk = std::move(chunks.waiting.front());
+                piece = std::move(chunks.waiting.front());
                 chunks.waiting.pop_front();
             }
-            make(chunk.first, chunk.second);
+            make(piece);
         }
     }));
     maker->setObjectName(QStringLiteral("ListRowMaker"));
@@ -381,32 +466,35 @@ bool ListRest::read(Database &db, const ListQuery::Sql &rows, const QSet<qint64>
     // Without a thread of its own, the rows are made here.
     const bool apart = maker->isRunning();
 
-    ListRowMaker::CapturedRows captured;
-    captured.reserve(Chunk);
+    Piece piece;
+    piece.rows.reserve(Chunk);
     Lengths lengths{};
     auto handOver = [&] {
+        piece.lengths = lengths;
         if (!apart) {
-            make(captured, lengths);
+            make(piece);
         } else {
             {
                 QMutexLocker lock(&chunks.mutex);
-                chunks.waiting.emplace_back(std::move(captured), lengths);
+                chunks.waiting.push_back(std::move(piece));
             }
             chunks.ready.wakeOne();
         }
-        captured = {};
-        captured.reserve(Chunk);
+        piece = {};
+        piece.rows.reserve(Chunk);
     };
     QString message;
     const bool ok = ListLoader::runStatement(db, rows.text, rows.values, [&](const Statement &st) {
         ListLoader::takeLengths(lengths, st, ListQuery::RowColumnCount);
         if (skip.contains(st.int64(ListQuery::ColID)))
             return;
-        captured.capture(st);
-        if (captured.count() >= Chunk)
+        if (keyColumn >= 0)
+            piece.keys.push_back(SortKey::of(st, keyColumn));
+        piece.rows.capture(st);
+        if (piece.rows.count() >= Chunk)
             handOver();
     }, &message);
-    // The last rows, and the lengths of the whole list.
+    // The last rows, and the lengths of the whole part.
     handOver();
     {
         QMutexLocker lock(&chunks.mutex);
@@ -414,42 +502,108 @@ bool ListRest::read(Database &db, const ListQuery::Sql &rows, const QSet<qint64>
     }
     chunks.ready.wakeOne();
     maker->wait();
-    rest.finish(ok, message);
+    rest.finish(part, ok, message);
     if (!ok && error)
         *error = message;
     return ok;
 }
 
-void ListRest::begin()
+ListRest::SortKey ListRest::SortKey::of(const Statement &st, int column)
+{
+    SortKey k;
+    k.id = st.int64(ListQuery::ColID);
+    switch (st.type(column)) {
+    case Statement::Type::Null:
+        break;
+    case Statement::Type::Integer:
+        k.kind = Number;
+        k.integer = true;
+        k.i = st.int64(column);
+        break;
+    case Statement::Type::Float:
+        k.kind = Number;
+        k.r = st.real(column);
+        break;
+    case Statement::Type::Text:
+        k.kind = Text;
+        k.bytes = st.utf8(column).toByteArray();
+        break;
+    case Statement::Type::Blob:
+        k.kind = Blob;
+        k.bytes = st.blob(column);
+        break;
+    }
+    return k;
+}
+
+bool ListRest::before(const SortKey &a, const SortKey &b, bool descending)
+{
+    // NULL first, then numbers by value, then texts and blobs by their
+    // bytes (a shorter one first when it begins the other), as the database
+    // orders them; equal keys by ID.
+    int c = 0;
+    if (a.kind != b.kind) {
+        c = a.kind < b.kind ? -1 : 1;
+    } else if (a.kind == SortKey::Number) {
+        if (a.integer && b.integer) {
+            c = a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+        } else {
+            const long double x = a.integer ? static_cast<long double>(a.i) : a.r;
+            const long double y = b.integer ? static_cast<long double>(b.i) : b.r;
+            c = x < y ? -1 : x > y ? 1 : 0;
+        }
+    } else if (a.kind != SortKey::Null) {
+        const qsizetype n = std::min(a.bytes.size(), b.bytes.size());
+        c = n > 0 ? std::memcmp(a.bytes.constData(), b.bytes.constData(), size_t(n)) : 0;
+        if (c == 0)
+            c = a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
+    }
+    if (c == 0)
+        c = a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
+    return descending ? c > 0 : c < 0;
+}
+
+void ListRest::begin(int parts, bool descending)
 {
     QMutexLocker lock(&m_mutex);
     m_begun = true;
+    m_parts.clear();
+    m_parts.resize(size_t(std::max(parts, 1)));
+    m_descending = descending;
 }
 
-void ListRest::put(std::vector<ListRowMaker::MadeRow> &rows, const Lengths &lengths)
+void ListRest::put(int part, std::vector<ListRowMaker::MadeRow> &rows, std::vector<SortKey> &keys,
+                   const Lengths &lengths)
 {
     bool wakeNow = false;
     const bool any = !rows.empty();
     {
         QMutexLocker lock(&m_mutex);
-        if (any)
-            m_rows.push_back(std::move(rows));
-        m_lengths = lengths;
+        Part &p = m_parts.at(size_t(part));
+        if (any) {
+            p.rows.push_back(std::move(rows));
+            if (m_parts.size() > 1)
+                p.keys.push_back(std::move(keys));
+        }
+        p.lengths = lengths;
         wakeNow = any && std::exchange(m_waiting, false);
     }
     rows = {};
+    keys = {};
     if (wakeNow && wake)
         wake();
 }
 
-void ListRest::finish(bool ok, const QString &error)
+void ListRest::finish(int part, bool ok, const QString &error)
 {
     bool wakeNow = false;
     {
         QMutexLocker lock(&m_mutex);
-        m_finished = true;
-        m_ok = ok;
-        m_error = error;
+        m_parts.at(size_t(part)).finished = true;
+        if (!ok && m_ok) {
+            m_ok = false;
+            m_error = error;
+        }
         wakeNow = std::exchange(m_waiting, false);
     }
     if (wakeNow && wake)
@@ -460,30 +614,50 @@ ListRest::Take ListRest::take(int count, std::vector<ListRowMaker::MadeRow> *out
 {
     out->clear();
     QMutexLocker lock(&m_mutex);
-    *lengths = m_lengths;
+    lengths->fill(0);
+    for (const Part &p : m_parts)
+        for (size_t k = 0; k < lengths->size(); ++k)
+            (*lengths)[k] = std::max((*lengths)[k], p.lengths[k]);
     if (!m_ok) {
         if (error)
             *error = m_error;
         return Take::End;
     }
     size_t wanted = size_t(std::max(count, 0));
-    if (wanted > 0 && !m_rows.empty()) {
+    if (wanted > 0)
         out->reserve(wanted);
-        while (wanted > 0 && !m_rows.empty()) {
-            std::vector<ListRowMaker::MadeRow> &front = m_rows.front();
-            const size_t n = std::min(wanted, front.size() - m_front);
-            for (size_t i = 0; i < n; ++i)
-                out->push_back(std::move(front[m_front + i]));
-            m_front += n;
-            wanted -= n;
-            if (m_front == front.size()) {
-                m_rows.pop_front();
-                m_front = 0;
+    while (wanted > 0) {
+        // The part whose next row comes first; none while a part that may
+        // still bring an earlier one has nothing yet.
+        Part *next = nullptr;
+        bool blocked = false;
+        for (Part &p : m_parts) {
+            if (p.rows.empty()) {
+                blocked = blocked || !p.finished;
+                continue;
             }
+            if (!next || before(p.keys.front()[p.front], next->keys.front()[next->front], m_descending))
+                next = &p;
         }
-        return Take::Rows;
+        if (blocked || !next)
+            break;
+        // One part alone: its rows as they come, as many as it holds.
+        std::vector<ListRowMaker::MadeRow> &front = next->rows.front();
+        const size_t n = m_parts.size() == 1 ? std::min(wanted, front.size() - next->front) : 1;
+        for (size_t i = 0; i < n; ++i)
+            out->push_back(std::move(front[next->front + i]));
+        next->front += n;
+        wanted -= n;
+        if (next->front == front.size()) {
+            next->rows.pop_front();
+            if (!next->keys.empty())
+                next->keys.pop_front();
+            next->front = 0;
+        }
     }
-    if (m_finished)
+    if (!out->empty())
+        return Take::Rows;
+    if (std::all_of(m_parts.cbegin(), m_parts.cend(), [](const Part &p) { return p.finished && p.rows.empty(); }))
         return Take::End;
     m_waiting = true;
     return Take::Waiting;
@@ -498,7 +672,7 @@ bool ListRest::begun() const
 bool ListRest::finished() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_finished;
+    return m_begun && std::all_of(m_parts.cbegin(), m_parts.cend(), [](const Part &p) { return p.finished; });
 }
 
 // ---------------------------------------------------------------- slices

@@ -4,9 +4,11 @@
 //
 // - Behind the window (a large archive): the list's reader reads every row
 //   of the list in list order in one statement (ListQuery::rowsStatement),
-//   leaving out those already listed; a thread beside it makes them into
-//   the list's rows, packed as the list keeps them, and puts them in a
-//   ListRest as they come; the window adds them from there slice by slice. Once anything is
+//   or in two at once over the lower and the upper half of the document IDs
+//   (ListRest::readParts), leaving out those already listed; a thread
+//   beside each makes them into the list's rows, packed as the list keeps
+//   them, and puts them in a ListRest as they come; the window adds them
+//   from there slice by slice, the two parts merged. Once anything is
 //   written after the window asked for them (its connection's data version
 //   moved, or it holds an uncommitted write), the rows still to take are
 //   read again by their IDs at each slice, as below.
@@ -31,6 +33,7 @@
 #include "mainwindow/ListTypes.h"
 #include "platform/NoCaseMap.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -49,8 +52,10 @@ class ListRowStore;
 class Statement;
 
 // The rest of a list read on another thread, handed to the window: the
-// reader puts rows in (read), the window takes them in the order put
-// (take). Either side may run on its own thread.
+// reader puts rows in (read), the window takes them in list order (take).
+// Either side may run on its own thread. A rest read in two parts at once
+// (readParts) keeps each part's rows in its own order with their keys, and
+// the window takes them merged.
 class ListRest
 {
 public:
@@ -71,10 +76,39 @@ public:
     // database's message when the statement fails.
     static bool read(Database &db, const ListQuery::Sql &rows, const QSet<qint64> &skip, const Making &making,
                      ListRest &rest, QString *error);
-    // The reader's side.
-    void begin();
-    void put(std::vector<ListRowMaker::MadeRow> &rows, const Lengths &lengths);
-    void finish(bool ok, const QString &error);
+    // As read, from a statement of ListQuery::rowsPartStatement run over the
+    // lower half of the document IDs here and over the upper half at the
+    // same time on a second connection that openOther opens to db's file
+    // (ready for the list's statements) on a thread of its own: the sort of
+    // a long list and the making of its rows take half as long. One part
+    // over every ID when the second connection cannot be had.
+    static bool readParts(Database &db, const ListQuery::Sql &part, bool descending,
+                          const std::function<bool(Database &)> &openOther, const QSet<qint64> &skip,
+                          const Making &making, ListRest &rest, QString *error);
+
+    // A row's place in a part's order: its key (ListQuery::PartKeyColumn),
+    // compared as the database orders values of any kind, then its ID.
+    struct SortKey
+    {
+        enum Kind { Null, Number, Text, Blob };
+        Kind kind = Null;
+        bool integer = false;
+        qint64 i = 0;
+        double r = 0;
+        QByteArray bytes;    // a text as UTF-8, a blob as stored
+        qint64 id = 0;
+        // The key of the statement's row in the column.
+        static SortKey of(const Statement &st, int column);
+    };
+    // Whether a comes before b in ascending order (descending: after).
+    static bool before(const SortKey &a, const SortKey &b, bool descending);
+
+    // The reader's side: begin with the number of parts, put each part's
+    // rows (with their keys when there are several parts) and the lengths of
+    // every row of that part read so far, finish each part.
+    void begin(int parts = 1, bool descending = false);
+    void put(int part, std::vector<ListRowMaker::MadeRow> &rows, std::vector<SortKey> &keys, const Lengths &lengths);
+    void finish(int part, bool ok, const QString &error);
 
     // The window's side. Moves up to count rows to out (emptied first) and
     // the lengths of every row read so far to lengths. Rows when it moved
@@ -93,14 +127,23 @@ public:
     std::function<void()> wake;
 
 private:
+    static bool readPart(Database &db, const ListQuery::Sql &rows, int keyColumn, const QSet<qint64> &skip,
+                         const Making &making, ListRest &rest, int part, QString *error);
+    struct Part
+    {
+        // Rows in the chunks put, the first one taken from front on; their
+        // keys alike when the rest has several parts.
+        std::deque<std::vector<ListRowMaker::MadeRow>> rows;
+        std::deque<std::vector<SortKey>> keys;
+        size_t front = 0;
+        Lengths lengths{};
+        bool finished = false;
+    };
     mutable QMutex m_mutex;
-    // Rows in the chunks put, the first one taken from m_front on.
-    std::deque<std::vector<ListRowMaker::MadeRow>> m_rows;
-    size_t m_front = 0;
-    Lengths m_lengths{};
+    std::vector<Part> m_parts = std::vector<Part>(1);   // one until begin says
+    bool m_descending = false;
     QString m_error;
     bool m_begun = false;
-    bool m_finished = false;
     bool m_ok = true;
     bool m_waiting = false;
 };

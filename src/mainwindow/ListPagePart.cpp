@@ -462,7 +462,10 @@ struct ListPagePart::ListState
     // puts its rows in list order in a ListRest, which the slices take.
     bool readRestBehind(ListPagePart &m)
     {
-        const auto rows = ListQuery::rowsStatement(selection, orderBy);
+        // Read in two parts at once where the order allows (ListRest::readParts).
+        bool descending = false;
+        const auto parts = ListQuery::rowsPartStatement(selection, orderBy, &descending);
+        const auto rows = parts ? parts : ListQuery::rowsStatement(selection, orderBy);
         const auto version = dataVersion(m);
         if (!rows || !version)
             return false;
@@ -482,8 +485,14 @@ struct ListPagePart::ListState
         loader.adoptRest(rest);
         background().run(
             ListReader::Ids, m.db.path(),
-            [sql = *rows, skip, making = ListRest::Making{now, m.state.Use4Digits}, rest](Database &db) {
-                return ListRest::read(db, sql, skip, making, *rest, nullptr);
+            [sql = *rows, split = parts.has_value(), descending, skip,
+             making = ListRest::Making{now, m.state.Use4Digits}, rest](Database &db) {
+                if (!split)
+                    return ListRest::read(db, sql, skip, making, *rest, nullptr);
+                const QString path = db.path();
+                return ListRest::readParts(
+                    db, sql, descending, [path](Database &other) { return ListReader::openReady(other, path); }, skip,
+                    making, *rest, nullptr);
             },
             &m,
             [this, &m, rest](bool) {

@@ -418,3 +418,136 @@ TEST_F(ListReaderTest, SlicesTakeTheRowsThatFitTheirTime)
         }
     }
 }
+
+// A long list read in two parts at once and merged is the list as one
+// statement reads it, whatever the order: keys that are NULL, empty,
+// repeated, of mixed kinds (a date kept as a number, whole and decimal
+// amounts) or beyond ASCII, in either direction; the documents already
+// listed are left out and the texts' lengths are the whole list's. Without
+// a second connection it is read as one part; a part that fails fails the
+// rest.
+TEST_F(ListReaderTest, PartsReadAtOnceAreTheListInItsOrder)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Item")));
+    const QStringList names = {"Beta", "alpha", "", "Émile", "zürich", "Alpha", "beta"};
+    ASSERT_TRUE(db.exec(QStringLiteral("BEGIN")));
+    for (int id = 1; id <= 1300; ++id) {
+        const QVariant name = id % 29 == 0 ? QVariant() : QVariant(names[id % names.size()] + QString::number(id % 5));
+        const QString date = QStringLiteral("2020-%1-01").arg(id % 12 + 1, 2, 10, QLatin1Char('0'));
+        const QVariant itemDate = id % 31 == 0   ? QVariant()
+                                  : id % 37 == 0 ? QVariant(2024)
+                                  : id % 41 == 0 ? QVariant(QString())
+                                                 : QVariant(date);
+        const QVariant amount = id % 43 == 0  ? QVariant()
+                                : id % 3 == 0 ? QVariant(id % 50)
+                                              : QVariant((id % 70) * 1.25);
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Item (ID, Typ, Name, Info, Category, ItemDate, SaveDate, "
+                                              "Amount, ToDel, Search) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                               {id, id % 4 ? QStringLiteral("IN") : QStringLiteral("RE"), name,
+                                QStringLiteral("ref %1").arg(id % 17), id % 7 ? QStringLiteral("Maison") : QString(),
+                                itemDate, QStringLiteral("2021-01-%1").arg(id % 9 + 1, 2, 10, QLatin1Char('0')), amount,
+                                id % 11 == 0, id % 6 == 0 ? QStringLiteral("foo") : QStringLiteral("bar")}));
+    }
+    ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
+
+    auto opener = [&](Database &other) { return ListReader::openReady(other, path); };
+    struct Read
+    {
+        QStringList ids;
+        ListRest::Lengths lengths{};
+        bool ok = false;
+        QString error;
+    };
+    auto readRest = [&](const std::function<bool(ListRest &, QString *)> &read) {
+        ListRest rest;
+        Read r;
+        r.ok = read(rest, &r.error);
+        std::vector<ListRowMaker::MadeRow> rows;
+        for (;;) {
+            const ListRest::Take t = rest.take(97, &rows, &r.lengths, &r.error);
+            for (const ListRowMaker::MadeRow &row : rows)
+                r.ids << row.id;
+            if (t != ListRest::Take::Rows) {
+                EXPECT_EQ(t, ListRest::Take::End);
+                EXPECT_TRUE(rest.finished());
+                break;
+            }
+        }
+        return r;
+    };
+    const QSet<qint64> skip = {5, 600, 1299};
+    const ListRest::Making making{QDateTime::currentDateTime(), false};
+    const QList<ListQuery::Selection> selections = {
+        ListQuery::fromSourceRows({sourceRow("DB", "1", "Not ToDel")}, QString(), false),
+        ListQuery::fromSourceRows({sourceRow("DB", "1", "Not ToDel")}, QStringLiteral("foo"), false),
+        ListQuery::fromSourceRows({sourceRow("TR", "1", "ToDel")}, QString(), false)};
+    int orders = 0;
+    for (const ListQuery::Selection &selection : selections) {
+        QList<QString> all;
+        for (int column = 0; column < 9; ++column)
+            for (bool down : {false, true})
+                all << ListQuery::orderBy({column, down}, 1, false);
+        for (int key = -1; key < 6; ++key)
+            for (bool down : {false, true})
+                all << ListQuery::orderBy({}, key, down);
+        for (const QString &order : all) {
+            SCOPED_TRACE((order + QStringLiteral(" / ") + selection.searchText).toStdString());
+            bool descending = false;
+            const auto part = ListQuery::rowsPartStatement(selection, order, &descending);
+            ASSERT_TRUE(part);
+            ++orders;
+            const auto whole = ListQuery::rowsStatement(selection, order);
+            const Read one = readRest([&](ListRest &rest, QString *error) {
+                return ListRest::read(db, *whole, skip, making, rest, error);
+            });
+            ASSERT_TRUE(one.ok);
+            QStringList expected = firstColumn(db, whole->text, whole->values);
+            for (const qint64 id : skip)
+                expected.removeAll(QString::number(id));
+            ASSERT_EQ(one.ids, expected);
+            ASSERT_GT(expected.size(), 90);
+            const Read two = readRest([&](ListRest &rest, QString *error) {
+                return ListRest::readParts(db, *part, descending, opener, skip, making, rest, error);
+            });
+            EXPECT_TRUE(two.ok);
+            EXPECT_EQ(two.ids, expected);
+            EXPECT_EQ(two.lengths, one.lengths);
+        }
+    }
+    EXPECT_EQ(orders, 3 * (18 + 14));
+
+    const ListQuery::Selection all = selections.first();
+    const QString order = ListQuery::orderBy({1, true}, 1, false);
+    bool descending = false;
+    const auto part = ListQuery::rowsPartStatement(all, order, &descending);
+    const auto whole = ListQuery::rowsStatement(all, order);
+    const QStringList expected = firstColumn(db, whole->text, whole->values);
+    // No second connection: one part.
+    bool asked = false;
+    const Read alone = readRest([&](ListRest &rest, QString *error) {
+        auto none = [&](Database &) {
+            asked = true;
+            return false;
+        };
+        return ListRest::readParts(db, *part, descending, none, {}, making, rest, error);
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(alone.ok);
+    EXPECT_EQ(alone.ids, expected);
+    // A second connection to a file that is no archive: the upper part
+    // fails, and so does the rest, with the database's message.
+    const QString foreign = home.file(QStringLiteral("Foreign.db"));
+    {
+        Database f;
+        ASSERT_TRUE(f.open(foreign, Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(f.exec(QStringLiteral("CREATE TABLE Other (x)")));
+    }
+    const Read failed = readRest([&](ListRest &rest, QString *error) {
+        auto elsewhere = [&](Database &other) { return other.open(foreign, Database::Mode::ReadOnly); };
+        return ListRest::readParts(db, *part, descending, elsewhere, {}, making, rest, error);
+    });
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("no such"))) << failed.error.toStdString();
+    // An order the parts do not know.
+    EXPECT_FALSE(ListQuery::rowsPartStatement(all, QStringLiteral(" order by Name COLLATE NOCASE"), &descending));
+}
