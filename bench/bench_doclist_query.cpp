@@ -411,6 +411,14 @@ int runAll(const QString &name)
     figure("longest_event_loop_pass",
            longestPass.isEmpty() ? -1 : *std::max_element(longestPass.begin(), longestPass.end()));
 
+    // The list at rest, as a user sees it: half a second after a long list
+    // has loaded, the program gives back the memory its reading threads
+    // freed (on a pool thread).
+    QElapsedTimer atRest;
+    atRest.start();
+    while (atRest.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThreadPool::globalInstance()->waitForDone();
     const long rssAfter = statusKb("VmRSS:");
     const QString expected = shellText(file, QStringLiteral("SELECT COUNT(*) FROM Item WHERE Not ToDel"));
     check(QStringLiteral("whole list: %1 rows, %2 distinct, %3 listed at once (shell %4)")

@@ -7,6 +7,10 @@
 
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 QMutex waitingMutex;
@@ -45,4 +49,11 @@ void freeBehindLater(std::shared_ptr<void> data)
         freeBehindNow();
     else if (ask)
         QMetaObject::invokeMethod(app, &freeBehindNow, Qt::QueuedConnection);
+}
+
+void giveBackFreeMemory()
+{
+#if defined(__GLIBC__)
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
 }

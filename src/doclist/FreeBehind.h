@@ -17,6 +17,12 @@ void freeBehindLater(std::shared_ptr<void> data);
 // Starts on a pool thread whatever waits for the event loop to turn.
 void freeBehindNow();
 
+// Gives the free pages of the heaps back to the system, on a pool thread: a
+// long list read on several threads leaves tens of megabytes free in their
+// heaps, which the process would otherwise keep. It holds the allocator's
+// locks for a few milliseconds: ask for it once the list is at rest.
+void giveBackFreeMemory();
+
 template <typename T>
 void freeBehind(std::shared_ptr<T> data)
 {

@@ -524,14 +524,18 @@ ListRest::SortKey ListRest::SortKey::of(const Statement &st, int column)
         k.kind = Number;
         k.r = st.real(column);
         break;
-    case Statement::Type::Text:
+    case Statement::Type::Text: {
         k.kind = Text;
-        k.bytes = st.utf8(column).toByteArray();
+        const QByteArrayView text = st.utf8(column);
+        k.bytes.assign(text.data(), size_t(text.size()));
         break;
-    case Statement::Type::Blob:
+    }
+    case Statement::Type::Blob: {
         k.kind = Blob;
-        k.bytes = st.blob(column);
+        const QByteArray blob = st.blob(column);
+        k.bytes.assign(blob.constData(), size_t(blob.size()));
         break;
+    }
     }
     return k;
 }
@@ -553,8 +557,8 @@ bool ListRest::before(const SortKey &a, const SortKey &b, bool descending)
             c = x < y ? -1 : x > y ? 1 : 0;
         }
     } else if (a.kind != SortKey::Null) {
-        const qsizetype n = std::min(a.bytes.size(), b.bytes.size());
-        c = n > 0 ? std::memcmp(a.bytes.constData(), b.bytes.constData(), size_t(n)) : 0;
+        const size_t n = std::min(a.bytes.size(), b.bytes.size());
+        c = n > 0 ? std::memcmp(a.bytes.data(), b.bytes.data(), n) : 0;
         if (c == 0)
             c = a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
     }

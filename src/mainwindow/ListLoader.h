@@ -33,7 +33,6 @@
 #include "mainwindow/ListTypes.h"
 #include "platform/NoCaseMap.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -45,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class Database;
@@ -95,7 +95,7 @@ public:
         bool integer = false;
         qint64 i = 0;
         double r = 0;
-        QByteArray bytes;    // a text as UTF-8, a blob as stored
+        std::string bytes;   // a text as UTF-8, a blob as stored (a date needs no allocation)
         qint64 id = 0;
         // The key of the statement's row in the column.
         static SortKey of(const Statement &st, int column);

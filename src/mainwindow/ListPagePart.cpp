@@ -69,6 +69,9 @@ constexpr qint64 BackgroundFrom = 5000;
 // for a selection that holds one document in 40 (a two-word search), and a
 // few milliseconds on 100,000 documents where nothing is found.
 constexpr int IndexWindow = 4000;
+// How long a list read behind the window rests before the memory freed by
+// its threads is given back.
+constexpr int GiveBackAfterMs = 500;
 
 bool sameCondition(const std::optional<SqlFilter> &a, const std::optional<SqlFilter> &b)
 {
@@ -481,6 +484,8 @@ struct ListPagePart::ListState
             }, Qt::QueuedConnection);
         };
         restVersion = *version;
+        restBehind = true;
+        giveBack.stop();
         const QSet<qint64> skip = loader.firstIds();
         loader.adoptRest(rest);
         background().run(
@@ -567,6 +572,22 @@ struct ListPagePart::ListState
     }
     unsigned restVersion = 0;
     bool restHere = false;         // the rest of this load is read in place
+    bool restBehind = false;       // the rest of this load was read behind the window
+    // Once a list read behind the window has been at rest for a moment, the
+    // memory its threads freed is given back (giveBackFreeMemory): at once,
+    // a list loaded again would first take the pages back from the system.
+    QTimer giveBack;
+    void giveBackSoon()
+    {
+        if (!std::exchange(restBehind, false))
+            return;
+        if (!giveBack.isSingleShot()) {
+            giveBack.setSingleShot(true);
+            giveBack.setInterval(GiveBackAfterMs);
+            QObject::connect(&giveBack, &QTimer::timeout, &giveBackFreeMemory);
+        }
+        giveBack.start();
+    }
 
     void fail(ListPagePart &m, const QString &error)
     {
@@ -1005,6 +1026,7 @@ void ListPagePart::TimerUpdateSearch_Action()
     m_list->inPlace = false;
     TimerUpdateSearch->stop();
     m_list->showSearching(*this);
+    m_list->giveBackSoon();
 }
 
 void ListPagePart::SubCurrencyTotal()
