@@ -84,6 +84,13 @@ struct ListPagePart::ListState
 {
     enum class Slice { Read, Waiting, End };
 
+    ListState()
+    {
+        giveBack.setSingleShot(true);
+        giveBack.setInterval(GiveBackAfterMs);
+        QObject::connect(&giveBack, &QTimer::timeout, &giveBackFreeMemory);
+    }
+
     ListLoader loader;
     std::unique_ptr<ListReader> reader;   // made on first use
     qint64 backgroundFrom = BackgroundFrom;
@@ -579,14 +586,8 @@ struct ListPagePart::ListState
     QTimer giveBack;
     void giveBackSoon()
     {
-        if (!std::exchange(restBehind, false))
-            return;
-        if (!giveBack.isSingleShot()) {
-            giveBack.setSingleShot(true);
-            giveBack.setInterval(GiveBackAfterMs);
-            QObject::connect(&giveBack, &QTimer::timeout, &giveBackFreeMemory);
-        }
-        giveBack.start();
+        if (std::exchange(restBehind, false))
+            giveBack.start();
     }
 
     void fail(ListPagePart &m, const QString &error)
