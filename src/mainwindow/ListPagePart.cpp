@@ -508,9 +508,13 @@ struct ListPagePart::ListState
             },
             &m,
             [this, &m, rest](bool) {
-                // The load was given up meanwhile.
-                if (!m.db.isOpen() || m.SearchOffset == 0 || loader.rest() != rest)
+                // The load was given up meanwhile, or it has ended: the
+                // slices can take the last rows before this answer comes,
+                // and until it came the busy sign stayed on.
+                if (!m.db.isOpen() || m.SearchOffset == 0 || loader.rest() != rest) {
+                    showSearching(m);
                     return;
+                }
                 // The reader could not open the archive: the rest is read
                 // here, as on a small archive.
                 if (!rest->begun()) {
@@ -666,6 +670,12 @@ void ListPagePart::listReadCancel(int channel)
 {
     if (m_list && m_list->reader && channel >= 0 && channel < ListReader::ChannelCount)
         m_list->reader->cancel(ListReader::Channel(channel));
+}
+
+void ListPagePart::holdListAnswers(bool hold)
+{
+    if (m_list)
+        m_list->background().holdAnswers(hold);
 }
 
 bool ListPagePart::listLarge()

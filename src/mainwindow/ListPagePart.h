@@ -171,6 +171,9 @@ public:
     // cancelled meanwhile; false (nothing run) on a small archive.
     bool listReadBehind(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done);
     void listReadCancel(int channel);
+    // Keeps what the list's reader answers until let go, as a write aside
+    // does; what came meanwhile is then taken in order.
+    void holdListAnswers(bool hold);
     // Work given on the channel whose done call has not come yet.
     bool listReadWaiting(int channel) const;
     // Runs a write on the archive. On a large archive (as the list reads

@@ -641,6 +641,23 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
             EXPECT_EQ(listed(), QStringList{"77"});
         }
     }
+    // The reader's answer that the rest is read can come after the slices
+    // took its last rows and ended the load: the sign goes with that answer.
+    main->listPage()->KtSearchField1->setText("abonnement");
+    main->listPage()->SubReadItem();
+    ASSERT_TRUE(waitForReader([&] { return !main->listPage()->listFirstRowsWaiting(); }));
+    main->listPage()->holdListAnswers(true);
+    ASSERT_TRUE(waitForReader([&] { return main->listPage()->SearchOffset == 0; }));
+    {
+        auto *sign = main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
+        ASSERT_TRUE(sign);
+        main->listPage()->holdListAnswers(false);
+        ASSERT_TRUE(waitForReader([&] { return !sign->isOn(); }));
+        EXPECT_FALSE(sign->isVisibleTo(main.get()));
+        EXPECT_TRUE(main->listPage()->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(main->listPage()->KtListItems->ListCount())))
+            << main->listPage()->LabelInfo->text().toStdString();
+    }
+
     // A search given up for the whole list: the sign goes at once.
     main->listPage()->KtSearchField1->setText("abonnement");
     main->listPage()->SubReadItem();
