@@ -5,6 +5,7 @@
 #include "controls/BusySign.h"
 #include "controls/KeyCodes.h"
 #include "texts/Languages.h"
+#include "platform/PageCache.h"
 #include "viewer/WebEngineFrame.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebNavigation.h"
@@ -21,6 +22,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLibrary>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMimeData>
 #include <QOpenGLWidget>
 #include <QPixmap>
@@ -173,6 +176,31 @@ QString loadFrom(const QString &file, EngineModule &module)
 
 } // namespace
 
+// The engine's resource files it reads at its start and its first page: its
+// resource packs and the pack of the program's language (where the engine
+// looks for them, or where its variables point).
+static QStringList engineDataFiles()
+{
+    QStringList files;
+    QString resources = qEnvironmentVariable("QTWEBENGINE_RESOURCES_PATH");
+    if (resources.isEmpty())
+        resources = QLibraryInfo::path(QLibraryInfo::DataPath) + QStringLiteral("/resources");
+    const QDir resourceDir(resources);
+    for (const QString &name : resourceDir.entryList({QStringLiteral("qtwebengine_resources*.pak")}, QDir::Files))
+        files << resourceDir.filePath(name);
+    QString locales = qEnvironmentVariable("QTWEBENGINE_LOCALES_PATH");
+    if (locales.isEmpty())
+        locales = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtwebengine_locales");
+    const QDir localeDir(locales);
+    const QLocale locale;
+    for (const QString &name : {locale.bcp47Name(), QLocale::languageToCode(locale.language()), QStringLiteral("en-US")}) {
+        const QString file = localeDir.filePath(name + QStringLiteral(".pak"));
+        if (!name.isEmpty() && !files.contains(file) && QFileInfo::exists(file))
+            files << file;
+    }
+    return files;
+}
+
 static QStringList moduleFiles()
 {
     const EngineModule &module = engineModule();
@@ -212,6 +240,16 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
             library.load();
             break;
         }
+        // The engine's first start and first page run on the window's
+        // thread, through code spread over its libraries and its resource
+        // files. After large writes (an archive upgraded, a big import) the
+        // system has often dropped them from memory, and each page of them
+        // read back from the disk there stopped the window (100-200 ms in
+        // all). They are read here instead, while nothing waits.
+        for (const QString &library : PageCache::loadedLibraries())
+            PageCache::warm(library);
+        for (const QString &data : engineDataFiles())
+            PageCache::warm(data);
         engineModule().loading = false;
         // Posted last: whoever asked before this runs on the main thread is
         // among the waiters, whoever asks later finds the load done.
