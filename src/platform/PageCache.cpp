@@ -14,11 +14,12 @@
 
 namespace {
 
-// Reads [from, to) of the file, in steps of the buffer; the bytes read.
-qint64 readRange(int fd, qint64 from, qint64 to, std::vector<char> &buffer)
+// Reads [from, to) of the file, in steps of the buffer, until stopped; the
+// bytes read.
+qint64 readRange(int fd, qint64 from, qint64 to, std::vector<char> &buffer, const std::atomic<bool> *stop)
 {
     qint64 read = 0;
-    while (from < to) {
+    while (from < to && !(stop && stop->load(std::memory_order_relaxed))) {
         const size_t step = static_cast<size_t>(std::min<qint64>(to - from, static_cast<qint64>(buffer.size())));
         const ssize_t n = ::pread(fd, buffer.data(), step, from);
         if (n < 0 && errno == EINTR)
@@ -35,7 +36,7 @@ qint64 readRange(int fd, qint64 from, qint64 to, std::vector<char> &buffer)
 
 namespace PageCache {
 
-qint64 warm(const QString &path)
+qint64 warm(const QString &path, const std::atomic<bool> *stop)
 {
     const QByteArray name = path.toLocal8Bit();
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -61,11 +62,11 @@ qint64 warm(const QString &path)
                 size_t end = i;
                 while (end < resident.size() && !(resident[end] & 1))
                     ++end;
-                read += readRange(fd, qint64(i) * page, std::min<qint64>(qint64(end) * page, size), buffer);
+                read += readRange(fd, qint64(i) * page, std::min<qint64>(qint64(end) * page, size), buffer, stop);
                 i = end;
             }
         } else {
-            read = readRange(fd, 0, size, buffer);
+            read = readRange(fd, 0, size, buffer, stop);
         }
         if (map != MAP_FAILED)
             ::munmap(map, static_cast<size_t>(size));

@@ -8,12 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace PageCache {
 
 // Reads the parts of the file that are not in the page cache; what is
 // there already is skipped. Returns the bytes read from the file: 0 when
-// it was all there, or it cannot be opened or read.
-qint64 warm(const QString &path);
+// it was all there, or it cannot be opened or read. Once *stop is set, it
+// ends after the step (1 MB) it is reading.
+qint64 warm(const QString &path, const std::atomic<bool> *stop = nullptr);
 
 // The files of the shared libraries this process has loaded, the program
 // itself left out.

@@ -116,6 +116,9 @@ struct EngineModule {
     // hand-over, which runs after the thread's work whenever they came.
     std::vector<ModuleWaiter> waiters;
     std::atomic<bool> loading = false; // the thread's work runs
+    // Its files read into memory after the load (PageCache) stop early: a
+    // caller on the main thread waits for the thread.
+    std::atomic<bool> stopReading = false;
     bool tried = false;
     bool loaded = false;
     bool told = false;
@@ -246,10 +249,9 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
         // system has often dropped them from memory, and each page of them
         // read back from the disk there stopped the window (100-200 ms in
         // all). They are read here instead, while nothing waits.
-        for (const QString &library : PageCache::loadedLibraries())
-            PageCache::warm(library);
-        for (const QString &data : engineDataFiles())
-            PageCache::warm(data);
+        const std::atomic<bool> &stop = engineModule().stopReading;
+        for (const QString &file : PageCache::loadedLibraries() + engineDataFiles())
+            PageCache::warm(file, &stop);
         engineModule().loading = false;
         // Posted last: whoever asked before this runs on the main thread is
         // among the waiters, whoever asks later finds the load done.
@@ -261,6 +263,7 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
     static const bool waitAtEnd = [] {
         qAddPostRoutine([] {
             if (QThread *thread = engineModule().background) {
+                engineModule().stopReading = true;
                 thread->wait();
                 delete thread;
                 engineModule().background = nullptr;
@@ -300,9 +303,12 @@ bool WebView::loadEngineModule()
     if (module.loaded || module.tried)
         return module.loaded;
     // Loaded meanwhile on its own thread: that load ends first (its
-    // waiters are answered when its hand-over runs).
-    if (module.background)
+    // waiters are answered when its hand-over runs); what it still reads
+    // into memory is left.
+    if (module.background) {
+        module.stopReading = true;
         module.background->wait();
+    }
     module.tried = true;
     const QStringList candidates = moduleFiles();
     QStringList errors;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include <fcntl.h>
@@ -64,6 +65,11 @@ TEST(PageCache, ReadsOnlyWhatIsNotInMemory)
     const auto [before, pages] = residentPages(path);
     if (before == pages)
         GTEST_SKIP() << "this file system keeps the file in memory";
+
+    // Stopped before its first step: nothing is read.
+    const std::atomic<bool> stop = true;
+    EXPECT_EQ(PageCache::warm(path, &stop), 0);
+    EXPECT_EQ(residentPages(path).first, before);
 
     const qint64 read = PageCache::warm(path);
     EXPECT_GT(read, 0);
