@@ -535,7 +535,10 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsReadsItsFirstRowsBehindTheWindow)
     main->listPage()->SubReadItem();
     ASSERT_TRUE(wait([&] { return !main->listPage()->listFirstRowsWaiting(); }));
     EXPECT_EQ(listed(), inPlace.mid(0, 100));
-    EXPECT_TRUE(main->listPage()->TimerUpdateSearch->isActive());
+    // The load goes on: its ticks run, or they wait for the rows the
+    // reader still reads (a tick can come before them on a busy machine).
+    EXPECT_NE(main->listPage()->SearchOffset, 0);
+    EXPECT_TRUE(main->listPage()->TimerUpdateSearch->isActive() || main->listPage()->listReadWaiting(ListReader::Ids));
     ASSERT_TRUE(wait([&] { return main->listPage()->SearchOffset == 0 && !main->listPage()->listCountsWaiting(); }));
     EXPECT_EQ(listed(), inPlace);
 
