@@ -10,9 +10,12 @@
 //
 // Then what a user feels of each command in the shown window, the list of
 // every document loaded and the documents selected, and of the save of a
-// document edited on the entry page (its page shown, its reference
-// changed, then Save clicked; the event loop is
-// probed every millisecond): when the window's event loop first turns
+// document edited on the entry page: opened by the program with its page
+// drawn, its reference set, then Save; and on the user's own path, the
+// first row of "all documents" (a PDF of 36 pages) clicked, Edit clicked,
+// the reference typed half a second after the entry page shows, then Save
+// clicked while the entry page's viewer still loads the PDF, or once it has
+// drawn it (the event loop is probed every millisecond): when the window's event loop first turns
 // after the command's start (it answers), the freeze (the longest stretch
 // the window's thread spends away from its events until the list is back
 // and every read behind is over), when the command's own run ended (its
@@ -36,6 +39,7 @@
 #include "commands/CommandsPart.h"
 #include "commands/DocumentCommands.h"
 #include "controls/ListBox.h"
+#include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
@@ -57,8 +61,15 @@
 #include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 #include "viewer/WebEngineStart.h"
+#include "mainwindow/ToolbarPart.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStackedWidget>
+#include <QTest>
 #include <QDir>
 #include <QEventLoop>
 #include <QElapsedTimer>
@@ -260,12 +271,128 @@ struct WindowCommand
     std::function<bool(Database &, const QList<qint64> &)> work;
     // Whether the archive holds what the command was to write.
     std::function<bool(Database &, const QList<qint64> &)> written;
-    // What the user did before the click, once the documents are selected.
-    std::function<void(MainWindow &, const QList<qint64> &)> prepare = {};
+    // What the user did before the click, once the documents are selected;
+    // it may name the documents it chose itself.
+    std::function<void(MainWindow &, QList<qint64> &)> prepare = {};
+    // The first row's document shows a PDF of many pages (a real
+    // invoice's scan), as on the user's archive.
+    bool firstRowPdf = false;
 };
 
 // The reference an edited document is saved with.
 const QString EditedReference = QStringLiteral("R-2026-edited");
+
+// Lets the window's loop run for ms.
+void runFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Lets the window's loop run until done holds, for at most two minutes.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// The viewer has drawn the document's page.
+bool viewerDrawn(MainWindow &m)
+{
+    const WebView *web = m.viewer()->HTMLScan;
+    return !web || (!web->isLoading() && !web->awaitingFirstPage());
+}
+
+// What a user does before saving an edit: in "all documents" a click on
+// the first row, Edit, then, half a second after the entry page shows (its
+// viewer still loading the page, for a quick user), the reference typed
+// anew; with drawn, the viewer's page is on screen before Save. The
+// document edited is the first row's.
+void editFirstRow(MainWindow &m, QList<qint64> &ids, bool drawn)
+{
+    KtListBox *list = m.listPage()->KtListItems;
+    QWidget *canvas = list->CanvasList;
+    list->Items.DeselectAll();
+    bool clicked = false;
+    for (int y = 2; y < canvas->height() && !clicked; y += 2) {
+        if (list->rowAt(canvas->width() / 3, y) == 0) {
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(canvas->width() / 3, y + 4));
+            clicked = true;
+        }
+    }
+    if (!clicked || list->ListIndex() != 0)
+        std::fprintf(stderr, "the first row was not clicked\n");
+    ids = {list->Cell(0, ListRow::KeyColumn).toLongLong()};
+    runFor(100);
+    QTest::mouseClick(m.toolbar()->ButtonEdit, Qt::LeftButton);
+    if (!runUntil([&] { return m.MainPage->currentIndex() != 0 && m.state.RecordEdit; }))
+        std::fprintf(stderr, "the entry page did not show\n");
+    runFor(500);
+    QLineEdit *field = m.entryForm()->FieldReference;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, EditedReference);
+    if (drawn)
+        runUntil([&] { return viewerDrawn(m); });
+    std::fprintf(stderr, "Save clicked with the viewer %s\n", viewerDrawn(m) ? "drawn" : "still loading");
+}
+
+bool savedWell(Database &db, const QList<qint64> &ids)
+{
+    return db.scalar(QStringLiteral("SELECT Info FROM Item WHERE ID=?"), {ids.value(0)}).toString() == EditedReference;
+}
+
+bool writeEdit(Database &db, const QList<qint64> &ids)
+{
+    return db.execute(QStringLiteral("UPDATE Item SET Info=? WHERE ID=?"), {EditedReference, ids.value(0)});
+}
+
+// A PDF of pages of text and a picture, as a scanned invoice is.
+QByteArray manyPagesPdf(int pages)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&out);
+        QPainter p(&writer);
+        QImage picture(300, 300, QImage::Format_RGB32);
+        quint32 seed = 11;
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            for (int y = 0; y < picture.height(); ++y) {
+                auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    line[x] = (seed = seed * 1664525u + 1013904223u) | 0xff808080u;
+            }
+            p.drawImage(QRect(600, 600, 3000, 3000), picture);
+            for (int row = 0; row < 40; ++row)
+                p.drawText(QPointF(600, 4000 + row * 220),
+                           QStringLiteral("Facture %1, ligne %2: prestation et montant 1'234.50 CHF").arg(page + 1).arg(row + 1));
+        }
+    }
+    return out.data();
+}
+
+// Puts the PDF as the only page of the first document of "all documents"
+// (the lowest ID outside the trash).
+bool firstRowGetsPdf(const QString &file)
+{
+    Database db;
+    if (!db.open(file))
+        return false;
+    const QVariant id = db.scalar(QStringLiteral("SELECT MIN(ID) FROM Item WHERE NOT ToDel"));
+    const QByteArray pdf = manyPagesPdf(36);
+    return db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=?"), {id})
+           && db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, Image, Typ, FileName) VALUES "
+                                        "(?,1,?,?,'application/pdf','Facture.pdf')"),
+                         {id, ArchiveFixture::smallJpeg(), pdf});
+}
 
 // How many of the documents the condition holds for (bound array of IDs).
 int countOf(Database &db, const QString &condition, const QList<qint64> &ids, const QVariantList &values = {})
@@ -344,18 +471,22 @@ const QList<WindowCommand> &windowCommands()
         // One document opened on the entry page, its reference changed, then
         // Save clicked: the window goes back to the list, read again.
         {"save an edited document", 1, false, 0, [](MainWindow &m) { m.entryForm()->ButtonSave_Action(nullptr); },
-         [](Database &db, const QList<qint64> &ids) {
-             return db.execute(QStringLiteral("UPDATE Item SET Info=? WHERE ID=?"), {EditedReference, ids.value(0)});
-         },
-         [](Database &db, const QList<qint64> &ids) {
-             return db.scalar(QStringLiteral("SELECT Info FROM Item WHERE ID=?"), {ids.value(0)}).toString()
-                    == EditedReference;
-         },
-         [](MainWindow &m, const QList<qint64> &ids) {
+         writeEdit, savedWell,
+         [](MainWindow &m, QList<qint64> &ids) {
              m.entryForm()->SubRecordEdit(QString::number(ids.value(0)));
              m.entryForm()->FieldReference->setText(EditedReference);
              m.state.DataNotSaved = true;
+             runUntil([&] { return viewerDrawn(m); });
          }},
+        // The user's path: the first row clicked, Edit, the reference typed
+        // half a second later, then Save clicked while the entry page's
+        // viewer still loads its PDF, or once it has drawn it.
+        {"save, viewer loading", 0, false, 0,
+         [](MainWindow &m) { QTest::mouseClick(m.entryForm()->ButtonSave, Qt::LeftButton); }, writeEdit, savedWell,
+         [](MainWindow &m, QList<qint64> &ids) { editFirstRow(m, ids, false); }, true},
+        {"save, viewer drawn", 0, false, 0,
+         [](MainWindow &m) { QTest::mouseClick(m.entryForm()->ButtonSave, Qt::LeftButton); }, writeEdit, savedWell,
+         [](MainWindow &m, QList<qint64> &ids) { editFirstRow(m, ids, true); }, true},
     };
     return commands;
 }
@@ -477,6 +608,8 @@ int window(const QString &name, const QString &file)
     MainWindow &main = *mainMade;
     main.databases()->setStoreUi(std::make_shared<StoreUi>());
     main.state.DefaultSort = -1;
+    if (command->firstRowPdf && !firstRowGetsPdf(file))
+        return 1;
     main.databases()->SubDBOpen(QFileInfo(file).fileName());
     if (!main.db.isOpen())
         return 1;
@@ -512,26 +645,23 @@ int window(const QString &name, const QString &file)
     KtListBox *list = main.listPage()->KtListItems;
     for (const qint64 id : ids)
         list->Selected(list->Items.RowOfKey(QString::number(id)), true);
-    if (list->SelCount() != ids.size()) {
+    if (command->selected > 0 && list->SelCount() != ids.size()) {
         std::fprintf(stderr, "%d of %lld documents selected (%d listed)\n", list->SelCount(),
                      static_cast<long long>(ids.size()), list->ListCount());
         return 1;
     }
-    if (command->prepare) {
-        command->prepare(main, ids);
-        settleDown();
-        // What the user saw before the click: the viewer's page drawn.
-        const WebView *web = main.viewer()->HTMLScan;
-        while (web && (web->isLoading() || web->awaitingFirstPage()) && settle.elapsed() < 120000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    QList<qint64> edited = ids;
+    if (command->prepare)
+        command->prepare(main, edited);
     KtMsgDialog::setUnattended(false);
     QStringList answers;
     for (int i = 0; i < command->answers; ++i)
         answers << QStringLiteral("yes");
     KtMsgDialog::queueAnswers(answers);
     const Freeze f = freezeOf(main, [&]() { command->run(main); });
-    const QString wrong = wrongResult(main, *command, ids);
+    QString wrong = wrongResult(main, *command, edited);
+    if (wrong.isEmpty() && command->prepare && main.MainPage->currentIndex() != 0)
+        wrong = QStringLiteral("the window did not go back to the list");
     if (!wrong.isEmpty())
         std::fprintf(stderr, "%s: %s\n", command->name, qPrintable(wrong));
     const bool ok = KtMsgDialog::pendingAnswers() == 0 && f.rest >= 0 && wrong.isEmpty();
@@ -545,7 +675,10 @@ int floorOf(const QString &name, const QString &file)
     Database db;
     if (!command || !db.open(file))
         return 1;
-    const QList<qint64> ids = spread(command->selected, documentsIn(file));
+    QList<qint64> ids = spread(command->selected, documentsIn(file));
+    // A command on the document the user opens: the first row's.
+    if (command->selected == 0 && command->prepare)
+        ids = {db.scalar(QStringLiteral("SELECT MIN(ID) FROM Item WHERE NOT ToDel")).toLongLong()};
     QElapsedTimer t;
     t.start();
     const bool ok = command->work(db, ids);

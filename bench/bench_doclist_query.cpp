@@ -4,7 +4,8 @@
 // rows and counts included), the same after a write through the window's
 // connection (as a save leaves it), a one- and a two-word search, a search
 // of the extracted texts for a common word and for a word no text holds,
-// the currency totals and the totals of a selection
+// that word typed on one letter more (no text read again, no statement of
+// it may name the texts), the currency totals and the totals of a selection
 // of every row. The rows listed, the totals and the searches' rows are
 // checked against the shell's; a failed check prints WRONG and the
 // benchmark exits with 1.
@@ -455,10 +456,18 @@ int runAll(const QString &name)
     // Searches: the first rows after typing (on the reader when the
     // extracted texts are searched too), then their number checked against
     // the shell's once the list has loaded.
+    // A word no text holds is another at each run (the same letters and one
+    // more pair): the program keeps in mind a word that found nothing, and
+    // a word that holds it needs no read; none of these holds another.
+    int absent = 0;
+    auto absentWord = [&absent](const QString &word) {
+        const int n = absent++;
+        return word + QChar(u'a' + (n / 26) % 26) + QChar(u'a' + n % 26);
+    };
     auto search = [&](const char *key, const QString &text, bool none = false) {
         const double firstRows = rowsFloor(file, selectionOf(text), order(), 100);
         const double ms = measure([&] { main.listPage()->KtSearchField1->setText(QString()); }, [&] {
-            main.listPage()->KtSearchField1->setText(text);
+            main.listPage()->KtSearchField1->setText(none ? absentWord(text) : text);
             waitUntil([&] { return !main.listPage()->listFirstRowsWaiting(); });
         });
         const QStringList stepSql = trace.sql;
@@ -466,7 +475,7 @@ int runAll(const QString &name)
         if (main.state.SearchAll) {
             // Every row of the search, from the text set to the list whole.
             const double rows = measure([&] { main.listPage()->KtSearchField1->setText(QString()); }, [&] {
-                main.listPage()->KtSearchField1->setText(text);
+                main.listPage()->KtSearchField1->setText(none ? absentWord(text) : text);
                 waitUntil([&] { return !main.listPage()->listFirstRowsWaiting() && main.listPage()->SearchOffset == 0; });
             });
             figure((QByteArray(key) + "_rows").constData(), rows, rowsFloor(file, selectionOf(text), order(), 0));
@@ -492,6 +501,30 @@ int runAll(const QString &name)
     search("search_all_facture", QStringLiteral("facture"));
     // A word no document and no text holds: every text is read for it once.
     search("search_all_absent", QStringLiteral("qxzvbwk"), true);
+    // The same word typed on one letter more, a moment after its beginning
+    // found nothing (the list at rest): no text is read again.
+    QString typedOn;
+    const double typed = measure(
+        [&] {
+            main.listPage()->KtSearchField1->setText(QString());
+            waitUntil([&] { return main.listPage()->SearchOffset == 0; });
+            typedOn = absentWord(QStringLiteral("qxzvbwk"));
+            main.listPage()->KtSearchField1->setText(typedOn);
+            waitUntil([&] {
+                return !main.listPage()->listFirstRowsWaiting() && main.listPage()->SearchOffset == 0
+                       && !main.listPage()->listCountsWaiting();
+            });
+        },
+        [&] {
+            main.listPage()->KtSearchField1->setText(typedOn + QLatin1Char('s'));
+            waitUntil([&] { return !main.listPage()->listFirstRowsWaiting() && main.listPage()->SearchOffset == 0; });
+        });
+    figure("search_all_absent_typed_on", typed);
+    check(QStringLiteral("search all typed on after nothing found: %1 rows, %2 statements read the texts")
+              .arg(main.listPage()->KtListItems->ListCount())
+              .arg(trace.sql.filter(QStringLiteral("DocIndex")).size()),
+          main.listPage()->KtListItems->ListCount() == 0 && trace.sql.filter(QStringLiteral("DocIndex")).isEmpty(),
+          &wrong);
     return wrong ? 1 : 0;
 }
 
@@ -598,6 +631,7 @@ int drive(const QStringList &args)
         {"search_all_facture", 100, 0, 0, "search all \"facture\" first rows (goal 100 ms)"},
         {"search_all_facture_rows", 0, 1.5, 0, "search all \"facture\" every row (goal 1.5x)"},
         {"search_all_absent_rows", 0, 1.5, 0, "search all of a word in no text, its answer (goal 1.5x)"},
+        {"search_all_absent_typed_on", 16, 0, 0, "  that word typed on: no text read (goal 16 ms)"},
         {"rss_with_list_mb", 0, 0, 300, "RSS with the list loaded, worst (goal 300 MB)"},
         {"list_own_mb", 0, 0, 100, "the list's own memory, worst (goal 100 MB)"},
     };

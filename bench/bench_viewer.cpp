@@ -14,6 +14,15 @@
 //   xvfb-run -s "-screen 0 1600x1000x24" bench_viewer [runs=3] [file.pdf]
 //   bench_viewer program|floor <file.pdf>      (internal: one measure)
 //
+// Also measured: a double click on a document in the list to the document
+// view with its sign on the screen, next to its floor: a bare window whose
+// list's double click switches to a page with a sign on it. A thread of its
+// own reads the screen where the view comes (through the X server, not the
+// window's thread, which may be busy) until it has changed from what it
+// showed before the click.
+//
+//   bench_viewer sign-program|sign-floor <file.pdf>   (internal: one measure)
+//
 // Each measure runs in a process of its own, in a home of its own; the
 // median of the runs is kept. Prints both figures, their ratio and the
 // machine's load; exits non-zero when a page is never drawn, the request
@@ -50,10 +59,17 @@
 #include <QThread>
 #include <QTimer>
 #include <QWebEngineSettings>
+#include <QListWidget>
+#include <QPainter>
 #include <QWebEngineView>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -116,6 +132,185 @@ double waitDrawn(QWidget *view, const QElapsedTimer &clock)
 void print(double drawn, double loadEnded)
 {
     std::printf("%.1f %.1f\n", drawn, loadEnded);
+}
+
+// Reads an area of the screen on a thread of its own, through a
+// connection of its own to the X server, until it differs from what it
+// showed at start (most of its pixels changed): the time of that, from the
+// clock's start, is what the screen showed the answer at.
+class ScreenWatch
+{
+public:
+    explicit ScreenWatch(const QRect &area) : m_area(area) {}
+    ~ScreenWatch()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // Takes the area as it is, then watches it from clock's start on.
+    bool start(const QElapsedTimer *clock)
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (!m_connection || xcb_connection_has_error(m_connection))
+            return false;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_before = grab();
+        if (m_before.isEmpty())
+            return false;
+        m_thread = std::thread([this, clock] {
+            while (!m_stop) {
+                const QByteArray now = grab();
+                if (!clock->isValid() || now.size() != m_before.size())
+                    continue;
+                const qint64 at = clock->nsecsElapsed();
+                if (changedMost(now)) {
+                    m_changedAt = at;
+                    break;
+                }
+            }
+            xcb_disconnect(m_connection);
+        });
+        return true;
+    }
+    // Milliseconds from the clock's start to the change; -1 before.
+    double changedMs() const { return m_changedAt < 0 ? -1 : m_changedAt / 1e6; }
+
+    // BENCH_VIEWER_FRAMES=<prefix>: the screen's area of the window read
+    // every 20 ms for 3 s from the clock's start, saved as
+    // <prefix>-NNNN.png (the milliseconds at which it was read).
+    static void keepFrames(const QRect &area, const QElapsedTimer *clock)
+    {
+        const QString prefix = qEnvironmentVariable("BENCH_VIEWER_FRAMES");
+        if (prefix.isEmpty())
+            return;
+        std::thread([area, clock, prefix] {
+            ScreenWatch reader(area);
+            reader.m_connection = xcb_connect(nullptr, nullptr);
+            if (!reader.m_connection || xcb_connection_has_error(reader.m_connection))
+                return;
+            reader.m_root = xcb_setup_roots_iterator(xcb_get_setup(reader.m_connection)).data->root;
+            qint64 next = 0;
+            while (next <= 3000) {
+                if (!clock->isValid() || clock->elapsed() < next) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                const qint64 at = clock->elapsed();
+                const QByteArray data = reader.grab();
+                if (data.size() == area.width() * area.height() * 4)
+                    QImage(reinterpret_cast<const uchar *>(data.constData()), area.width(), area.height(),
+                           QImage::Format_RGB32)
+                        .save(QStringLiteral("%1-%2.png").arg(prefix).arg(at, 4, 10, QLatin1Char('0')));
+                next += 20;
+            }
+            xcb_disconnect(reader.m_connection);
+            reader.m_connection = nullptr;
+        }).detach();
+    }
+
+private:
+    QByteArray grab() const
+    {
+        const xcb_get_image_cookie_t cookie =
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(m_area.x()), int16_t(m_area.y()),
+                          uint16_t(m_area.width()), uint16_t(m_area.height()), ~0u);
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection, cookie, nullptr);
+        if (!reply)
+            return QByteArray();
+        const QByteArray data(reinterpret_cast<const char *>(xcb_get_image_data(reply)),
+                              xcb_get_image_data_length(reply));
+        std::free(reply);
+        return data;
+    }
+    bool changedMost(const QByteArray &now) const
+    {
+        const int pixels = int(now.size() / 4);
+        int changed = 0;
+        for (int i = 0; i < pixels; ++i)
+            for (int b = 0; b < 3; ++b)
+                if (std::abs(int(uchar(now[i * 4 + b])) - int(uchar(m_before[i * 4 + b]))) > 8) {
+                    ++changed;
+                    break;
+                }
+        return changed * 2 > pixels;
+    }
+
+    QRect m_area;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    QByteArray m_before;
+    std::thread m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<qint64> m_changedAt = -1;
+};
+
+// The area in the middle of a page where the view comes with its sign.
+QRect middleOf(QWidget *page)
+{
+    const QPoint centre = page->mapToGlobal(page->rect().center());
+    return QRect(centre - QPoint(20, 20), QSize(41, 41));
+}
+
+// A double click on a list as the window system sends it: a click, then
+// the second press (reported as a double click) and its release; the
+// screen's answer in milliseconds from the second press, -1 past the limit.
+double doubleClickToScreen(QWidget *list, const QPoint &at, QWidget *page)
+{
+    QTest::mouseClick(list, Qt::LeftButton, {}, at);
+    // The click's own answer has been drawn.
+    QTest::qWait(500);
+    static QElapsedTimer clock;
+    ScreenWatch watch(middleOf(page));
+    if (!watch.start(&clock))
+        return -1;
+    QWidget *window = page->window();
+    ScreenWatch::keepFrames(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()), &clock);
+    clock.start();
+    QTest::mouseDClick(list, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, at);
+    if (!QTest::qWaitFor([&watch] { return watch.changedMs() >= 0; }, 10000))
+        return -1;
+    return watch.changedMs();
+}
+
+// The floor: a bare window whose list's double click shows a page with a
+// sign on a grey ground.
+int signFloorRun(int &argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(1346, 900);
+    window.move(20, 20);
+    auto *pages = new QStackedWidget(&window);
+    pages->setGeometry(260, 75, 1346 - 260, 900 - 75 - 24);
+    auto *list = new QListWidget;
+    for (int i = 0; i < 200; ++i)
+        list->addItem(QStringLiteral("Document %1").arg(i));
+    pages->addWidget(list);
+    class SignPage : public QWidget
+    {
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter g(this);
+            g.fillRect(rect(), QColor(82, 86, 89));
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setBrush(QColor(239, 239, 239));
+            g.drawEllipse(rect().center(), 32, 32);
+        }
+    };
+    pages->addWidget(new SignPage);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, pages, [pages] { pages->setCurrentIndex(1); });
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    QTest::qWait(500);
+    const QRect first = list->visualItemRect(list->item(0));
+    const double ms = doubleClickToScreen(list->viewport(), first.center(), pages);
+    std::printf("%.1f\n", ms);
+    return ms < 0 || pages->currentIndex() != 1 ? 1 : 0;
 }
 
 int floorRun(int &argc, char **argv, const QString &pdf)
@@ -252,6 +447,43 @@ int programRun(int &argc, char **argv, const QString &pdf)
     return ms < 0 || !busy ? 1 : 0;
 }
 
+// The program's window at rest after its start (the list shown, the web
+// engine started and its check loaded): a double click on the first
+// document, to the document view with its sign on the screen.
+int signProgramRun(int &argc, char **argv, const QString &pdf)
+{
+    WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
+    App app(argc, argv);
+    KtMsgDialog::setUnattended(true);
+    if (!buildArchive(pdf) || !App::Event_Open())
+        return 1;
+    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    MainWindow &window = *windowMade;
+    window.databases()->setStoreUi(std::make_shared<StoreUi>());
+    window.Event_Open();
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1346, 900);
+    window.move(20, 20);
+    window.show();
+    WebView *view = window.viewer()->HTMLScan;
+    if (!QTest::qWaitFor([&] {
+            return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive()
+                   && WebView::engineStarted() && view->hasPage() && !view->isLoading();
+        }, LimitMs))
+        return 1;
+    QTest::qWait(1000);
+    KtListBox *list = window.listPage()->KtListItems;
+    const double ms = doubleClickToScreen(list->CanvasList, QPoint(40, list->RowHeight / 2), window.MainPage);
+    std::printf("%.1f\n", ms);
+    const bool shown = QTest::qWaitFor([&] { return window.MainPage->currentIndex() == 1; }, LimitMs);
+    if (!shown)
+        std::fprintf(stderr, "the double click did not show the document view\n");
+    // The frames kept are read meanwhile.
+    if (!qEnvironmentVariableIsEmpty("BENCH_VIEWER_FRAMES"))
+        QTest::qWait(3500);
+    return ms < 0 || !shown ? 1 : 0;
+}
+
 QString loadAverage()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -305,6 +537,10 @@ int main(int argc, char *argv[])
         const QString pdf = QString::fromLocal8Bit(argv[2]);
         return QByteArray(argv[1]) == "program" ? programRun(argc, argv, pdf) : floorRun(argc, argv, pdf);
     }
+    if (argc > 2 && QByteArray(argv[1]) == "sign-program")
+        return signProgramRun(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && QByteArray(argv[1]) == "sign-floor")
+        return signFloorRun(argc, argv);
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_viewer needs a display: run it under xvfb-run\n");
@@ -335,6 +571,19 @@ int main(int argc, char *argv[])
                     "at %.0f ms)\n",
                     i + 1, p.drawn, p.loadEnded, p.signGone, f.drawn, f.loadEnded);
     }
+    QList<double> signProgram, signFloor;
+    for (int i = 0; i < runs; ++i) {
+        const Measure f = measure(QCoreApplication::applicationFilePath(), QStringLiteral("sign-floor"), pdf);
+        const Measure p = measure(QCoreApplication::applicationFilePath(), QStringLiteral("sign-program"), pdf);
+        if (f.drawn < 0 || p.drawn < 0) {
+            std::printf("run %d: the double click's answer never showed: WRONG\n", i + 1);
+            return 1;
+        }
+        signFloor << f.drawn;
+        signProgram << p.drawn;
+        std::printf("run %d: double click to the view with its sign on the screen: program %.0f ms, floor %.0f ms\n",
+                    i + 1, p.drawn, f.drawn);
+    }
     const double p = median(program), f = median(floor);
     std::printf("request to first page drawn (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n", runs, p, f,
                 f > 0 ? p / f : 0.0);
@@ -343,6 +592,8 @@ int main(int argc, char *argv[])
     // The engine ends the load before the PDF viewer has drawn the page.
     std::printf("load ended to page drawn (median): program %.0f ms, floor %.0f ms\n", median(programGap),
                 median(floorGap));
+    std::printf("double click to the view with its sign on the screen (median of %d): program %.0f ms, floor %.0f ms\n",
+                runs, median(signProgram), median(signFloor));
     std::printf("machine load (1, 5, 15 min): before %s, after %s, %d cores\n", qPrintable(loadBefore),
                 qPrintable(loadAverage()), QThread::idealThreadCount());
     return 0;

@@ -207,5 +207,7 @@ QColor KtButtonBackColor()
 }
 QColor KtdisabledButtonColor() { return pick({grey(94, 64), grey(192, 64)}); }
 QColor KtsecondarypanelBackColor() { return pick({grey(182), grey(24)}); }
+QColor KtpreviewValueColor() { return pick({grey(92), grey(150)}); }
+QColor KtcheckOutlineColor() { return pick({grey(128), grey(142)}); }
 
 } // namespace KtColor

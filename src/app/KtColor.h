@@ -87,6 +87,11 @@ QColor KtwindowBackgroundColor();
 QColor KtButtonBackColor();
 QColor KtdisabledButtonColor();
 QColor KtsecondarypanelBackColor();
+// The preview sheet's values on the panel, and the outline of the tick
+// boxes of a list drawn on the panel: the values read at 4.5 : 1 and the
+// outline stands out at 3 : 1 in either appearance.
+QColor KtpreviewValueColor();
+QColor KtcheckOutlineColor();
 
 // ---- for tests: fix the answers of the two probes (1 yes, -1 no, 0 probe
 // again) and set the cached flag directly.

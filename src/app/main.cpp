@@ -153,6 +153,10 @@ int main(int argc, char *argv[])
     // (ulimit -f) fails with EFBIG and is told like any other failed write,
     // the old files kept, instead of ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A quit asked by a signal at any moment of the start waits until the
+    // event loop can close in order, rather than ending the program with
+    // its lock and unwritten settings left behind.
+    SignalQuit::catchEarly();
     // What the web engine needs settled before the application object and
     // any thread exist.
     WebEngineStart::prepare();

@@ -39,9 +39,9 @@ inline QList<qint64> selected(const CommandsPart &m)
 // there until a pass of the list's reader over every document lets go of
 // the file. When it did not commit, shows the one error
 // dialog of the command: that the archive's file is gone, or that it may
-// not be written to, as filing tells them; a write the disk refused with
-// its cause in the system's words, the path and that nothing was lost;
-// else the database's message.
+// not be written to, as filing tells them; a write the disk refused or a
+// disk that failed with its cause (StoreText::causeOf), the path, what to do
+// and that nothing was lost; else the database's message.
 template <typename Command>
 auto reported(CommandsPart &m, Command &&command, bool *stamped)
 {
@@ -63,7 +63,7 @@ auto reported(CommandsPart &m, Command &&command, bool *stamped)
         return outcome;
     if (const QString readOnly = StoreText::readOnlyExplanationFor(db.path()); !readOnly.isEmpty())
         KtMsgDialog::Error(StoreText::readOnlyText(), readOnly);
-    else if (StoreText::isWriteFailure(codes.error))
+    else if (StoreText::isWriteFailure(codes.error, codes.system, db.path()))
         KtMsgDialog::Error(Languages::Cons_Error(),
                            StoreText::writeFailureExplanation(db.path(), codes.error, outcome.error, codes.system,
                                                               StoreText::Unchanged::Database));

@@ -1,5 +1,6 @@
 #include "controls/ControlFit.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,6 +27,28 @@ void widenToText(QWidget *control, Qt::Alignment anchor, int mostWidth)
     else if (anchor & Qt::AlignHCenter)
         left -= grow / 2;
     control->setGeometry(left, place.top(), needed, place.height());
+}
+
+void widenBesideCaption(QWidget *control, QWidget *caption, int rightEdge, int gap)
+{
+    control->ensurePolished();
+    const QRect place = control->geometry();
+    const int needed = neededWidth(control);
+    widenToText(control, Qt::AlignLeft, rightEdge - place.left());
+    if (!caption || needed <= control->width())
+        return;
+    // The caption keeps the width of its text (a label's text on one line).
+    caption->ensurePolished();
+    const QRect label = caption->geometry();
+    int captionNeeds = caption->sizeHint().width();
+    if (const auto *text = qobject_cast<const QLabel *>(caption))
+        captionNeeds = std::max(captionNeeds, text->fontMetrics().horizontalAdvance(text->text())
+                                                  + 2 * text->margin() + 2 * text->frameWidth());
+    const int left = std::max(label.left() + std::min(captionNeeds, label.width()) + gap, rightEdge - needed);
+    if (left >= place.left())
+        return;
+    control->setGeometry(left, place.top(), rightEdge - left, place.height());
+    caption->setGeometry(label.left(), label.top(), std::max(0, left - gap - label.left()), label.height());
 }
 
 } // namespace ControlFit

@@ -17,4 +17,12 @@ int neededWidth(const QWidget *control);
 // the style). Never narrows it.
 void widenToText(QWidget *control, Qt::Alignment anchor = Qt::AlignLeft, int mostWidth = QWIDGETSIZE_MAX);
 
+// Widens a control that stands right of its right-aligned caption to
+// neededWidth, its left edge kept, up to rightEdge (the room its window has
+// there). When that is not room enough (a large desktop font), it grows to
+// the left too, into the room its caption's text does not need: the
+// caption narrows to its text, keeping gap pixels before the control.
+// Never narrows the control.
+void widenBesideCaption(QWidget *control, QWidget *caption, int rightEdge, int gap);
+
 } // namespace ControlFit

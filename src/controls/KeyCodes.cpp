@@ -56,6 +56,27 @@ bool isTyping(Qt::KeyboardModifiers modifiers)
     return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+namespace {
+std::optional<Qt::KeyboardModifiers> inHand;
+} // namespace
+
+KeyInHand::KeyInHand(int qtKey, Qt::KeyboardModifiers modifiers) : m_outer(inHand)
+{
+    if (qtKey == Qt::Key_Backtab)
+        modifiers |= Qt::ShiftModifier;
+    inHand = modifiers;
+}
+
+KeyInHand::~KeyInHand()
+{
+    inHand = m_outer;
+}
+
+std::optional<Qt::KeyboardModifiers> modifiersInHand()
+{
+    return inHand;
+}
+
 bool isContextClick(Qt::MouseButton button)
 {
     return button == Qt::RightButton;

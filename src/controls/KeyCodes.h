@@ -10,6 +10,8 @@
 #include <QString>
 #include <Qt>
 
+#include <optional>
+
 namespace Keys {
 
 // Character codes the key handlers compare.
@@ -49,6 +51,30 @@ bool isOption(Qt::KeyboardModifiers modifiers);
 // or from the keypad. With Ctrl, Alt or Meta held the key is a command
 // (a shortcut, a menu's letter), never a character typed.
 bool isTyping(Qt::KeyboardModifiers modifiers);
+
+// The modifiers held with the key press a control is handing to its
+// owner's key handler, for as long as that handler runs. Such a handler gets
+// the key as a text, and the state of the keyboard asked of the window
+// system is the state at the moment of asking: on a busy machine the user
+// has let go of Ctrl or Shift by then, while the press still waits in the
+// queue. The press itself carries what was held when it was typed. Shift+Tab
+// arrives as Backtab, which counts as Shift held. Presses handed on inside
+// a handler nest; the outer one is back when the inner ends. Window thread
+// only.
+class KeyInHand
+{
+public:
+    KeyInHand(int qtKey, Qt::KeyboardModifiers modifiers);
+    ~KeyInHand();
+    KeyInHand(const KeyInHand &) = delete;
+    KeyInHand &operator=(const KeyInHand &) = delete;
+
+private:
+    std::optional<Qt::KeyboardModifiers> m_outer;
+};
+
+// The modifiers of the key press being handled, none outside a handler.
+std::optional<Qt::KeyboardModifiers> modifiersInHand();
 
 // True when the mouse press is a context click (right button).
 bool isContextClick(Qt::MouseButton button);

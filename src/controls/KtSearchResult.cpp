@@ -20,6 +20,10 @@ QColor panelFill()
     return KtColor::KtdarkMode() ? KtColor::grey(32) : KtColor::grey(255);
 }
 
+constexpr int kRowHeight = 20;
+// Between the list's bottom and the popup's: the panel's lower edge and its shadow.
+constexpr int kUnderList = 24;
+
 // Every row on the panel's fill; selection highlight and text stay the list's.
 class ResultDelegate : public QStyledItemDelegate
 {
@@ -36,7 +40,7 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 20);
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
     }
 };
 
@@ -92,16 +96,43 @@ KtSearchResult::KtSearchResult(QWidget *parent) : QWidget(parent)
 void KtSearchResult::AddRow(const QString &text)
 {
     m_list->addItem(text);
+    fitHeight();
 }
 
 void KtSearchResult::AddRows(const QStringList &texts)
 {
     m_list->addItems(texts);
+    fitHeight();
 }
 
 void KtSearchResult::DeleteAllRows()
 {
     m_list->clear();
+    fitHeight();
+}
+
+void KtSearchResult::setFitsRows(bool fit)
+{
+    if (fit == m_fitsRows)
+        return;
+    if (fit)
+        m_fullHeight = height();
+    m_fitsRows = fit;
+    if (fit)
+        fitHeight();
+    else
+        resize(width(), m_fullHeight);
+}
+
+int KtSearchResult::heightForRows(int rows)
+{
+    return rows * kRowHeight + kUnderList;
+}
+
+void KtSearchResult::fitHeight()
+{
+    if (m_fitsRows)
+        resize(width(), std::min(m_fullHeight, heightForRows(std::max(1, ListCount()))));
 }
 
 int KtSearchResult::ListCount() const
@@ -178,6 +209,7 @@ bool KtSearchResult::eventFilter(QObject *watched, QEvent *event)
         const QString text = Keys::text(key->key(), key->text());
         if (text.isEmpty())
             return QWidget::eventFilter(watched, event);
+        const Keys::KeyInHand held(key->key(), key->modifiers());
         if (KeyDown && KeyDown(text))
             return true;
         const ushort c = text.at(0).unicode();
@@ -203,7 +235,7 @@ bool KtSearchResult::eventFilter(QObject *watched, QEvent *event)
 
 void KtSearchResult::resizeEvent(QResizeEvent *)
 {
-    m_list->setGeometry(18, 0, std::max(0, width() - 36), std::max(0, height() - 24));
+    m_list->setGeometry(18, 0, std::max(0, width() - 36), std::max(0, height() - kUnderList));
 }
 
 void KtSearchResult::paintEvent(QPaintEvent *)
@@ -214,7 +246,8 @@ void KtSearchResult::paintEvent(QPaintEvent *)
     const QColor fill = panelFill();
     const QColor frame = dark ? KtColor::grey(172, 128) : KtColor::grey(32, 192);
     const int pw = std::max(width() - 36, 60);
-    const int ph = std::max(height() - 10, 60);
+    // The panel ends 14 pixels under the list (its shadow below that).
+    const int ph = std::max(height() - 10, 20);
     const int blur = 10;
     const QImage shadow = shadowImage(QSize(pw, ph), blur, KtColor::grey(32, 128));
     g.drawImage(QPointF(18 - 2 * blur, -8 + 8 - 2 * blur), shadow);

@@ -32,6 +32,15 @@ public:
 
     QListWidget *ListSearch() const { return m_list; }
 
+    // While on, the popup is only as high as its rows need (one row at
+    // least), up to its full height: the height it had when this was
+    // switched on. Off gives the full height back.
+    void setFitsRows(bool fit);
+    bool fitsRows() const { return m_fitsRows; }
+    // The height that shows `rows` whole rows: the rows, and the panel's
+    // margin under them.
+    static int heightForRows(int rows);
+
     // Every key the list receives while it has the focus, first; true means
     // the owner handled it.
     std::function<bool(const QString &key)> KeyDown;
@@ -47,5 +56,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitHeight();
+
     QListWidget *m_list = nullptr;
+    bool m_fitsRows = false;
+    int m_fullHeight = 0;
 };

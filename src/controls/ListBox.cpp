@@ -51,6 +51,18 @@ public:
         const QWidget *widget = o.widget;
         QStyle *style = widget ? widget->style() : m_list->style();
         style->drawControl(QStyle::CE_ItemViewItem, &o, p, widget);
+        if (m_list->CheckOutline.isValid() && (o.features & QStyleOptionViewItem::HasCheckIndicator)) {
+            // Over the style's outline, on the same pixels (its box is the
+            // indicator's rectangle less one pixel, on pixel centres).
+            const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, widget);
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->translate(0.5, 0.5);
+            p->setPen(QPen(m_list->CheckOutline, 1));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(box.adjusted(0, 0, -1, -1));
+            p->restore();
+        }
 
         const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
         const QPalette::ColorRole role =

@@ -10,6 +10,7 @@
 // the events work with either (a row is the row's place among the rows
 // shown, counted from 0).
 
+#include <QColor>
 #include <QTreeView>
 #include <functional>
 
@@ -66,6 +67,11 @@ public:
     std::function<bool(const QMimeData *data, int action)> DragEnter;
     std::function<bool(int x, int y, const QMimeData *data, int action, int &row, int &parentRow, int &location)>
         DragOverRow;
+    // When valid, the tick boxes' outline is drawn in this colour over the
+    // style's own: a list whose owner paints the cells' ground keeps its
+    // boxes in sight on that ground, whatever the style derives from the
+    // palette.
+    QColor CheckOutline;
 
 signals:
     void Change();

@@ -19,6 +19,7 @@ bool ownerTakesKey(const std::function<bool(const QString &)> &hook, const QKeyE
     if (!hook)
         return false;
     const QString key = Keys::text(e->key(), e->text());
+    const Keys::KeyInHand held(e->key(), e->modifiers());
     return !key.isEmpty() && hook(key);
 }
 

@@ -170,7 +170,16 @@ void reportBackupFailure(StoreUi *ui, const QString &target, int code, const QSt
         return;
     }
     const qsizetype cut = told.lastIndexOf(QLatin1Char('\n'));
-    ui->error(title.section(QLatin1Char('\r'), 0, 0) + QLatin1Char('\r') + told.left(cut), told.mid(cut + 1));
+    // A full disk, a size limit or a failing disk: its cause, then what to do.
+    const StoreText::Cause cause = StoreText::causeOfFileError(code);
+    const QString why = cause == StoreText::Cause::DiskError ? StoreText::causeText(cause) : told.left(cut);
+    QStringList explanation{told.mid(cut + 1)};
+    if (cause != StoreText::Cause::Other)
+        explanation << StoreText::nextStep(cause, StoreText::Place::Backup);
+    if (cause == StoreText::Cause::DiskError)
+        explanation << StoreText::nothingLostText(StoreText::Unchanged::Database);
+    ui->error(title.section(QLatin1Char('\r'), 0, 0) + QLatin1Char('\r') + why,
+              explanation.join(QLatin1Char('\n')));
 }
 
 // The save dialog of a backup. A name typed without an extension gets the
@@ -595,7 +604,10 @@ bool DatabasesPart::SubArchiveGone()
 {
     if (!ArchiveFiles::fileGone(m_state.db))
         return false;
-    storeUi()->error(StoreText::archiveGoneText(), StoreText::archiveGoneExplanation(m_state.db.path()));
+    if (ArchiveFiles::fileReplaced(m_state.db))
+        storeUi()->error(StoreText::archiveReplacedText(), StoreText::archiveReplacedExplanation(m_state.db.path()));
+    else
+        storeUi()->error(StoreText::archiveGoneText(), StoreText::archiveGoneExplanation(m_state.db.path()));
     return true;
 }
 

@@ -491,7 +491,7 @@ bool WinSync::SubSynchronize(Database &source, Database &destination, bool delet
     if (!result.ok) {
         if (result.failure == DatabaseMirror::Failure::NotArchive)
             SyncLastError = Languages::Cons_RestoreError1();
-        else if (StoreText::isWriteFailure(result.code))
+        else if (StoreText::isWriteFailure(result.code, result.systemCode, destination.path()))
             // A write the destination's disk refused (a full disk, a size
             // limit, a read-only file): its cause, its path, nothing lost,
             // on as few lines as the window's information has room for.

@@ -1082,7 +1082,15 @@ void KtListCanvas::mousePressEvent(QMouseEvent *e)
 void KtListCanvas::mouseDoubleClickEvent(QMouseEvent *e)
 {
     // The list times double clicks itself: the second press is a press.
-    mousePressEvent(e);
+    // The window system has timed it already, though, by when the user
+    // pressed: on a busy machine the first click's work may hold the second
+    // press back past the list's limit, and the double click would open
+    // nothing. It counts as coming within the limit.
+    ListPointer p = pointer(e);
+    if (m_role == List)
+        p.ticks = std::min(p.ticks, m_owner->lastClickTicks + 20);
+    m_pressContextual = p.contextual;
+    m_pressAccepted = m_role == List ? m_owner->CanvasList_MouseDown(p) : m_owner->CanvasHeader_MouseDown(p);
 }
 
 void KtListCanvas::mouseMoveEvent(QMouseEvent *e)

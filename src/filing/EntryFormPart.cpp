@@ -108,16 +108,23 @@ void EntryFormPart::leaveSuggestingField()
 
 // ---- shared by the fields
 
+Qt::KeyboardModifiers EntryFormPart::modifiersNow() const
+{
+    // Within a key handler, what was held with the key: the window system
+    // may already have seen Ctrl or Shift let go.
+    if (const std::optional<Qt::KeyboardModifiers> held = Keys::modifiersInHand())
+        return *held;
+    return KeyboardNow ? KeyboardNow() : QGuiApplication::queryKeyboardModifiers();
+}
+
 bool EntryFormPart::SubShiftHeld() const
 {
-    const Qt::KeyboardModifiers now = KeyboardNow ? KeyboardNow() : QGuiApplication::queryKeyboardModifiers();
-    return now.testFlag(Qt::ShiftModifier);
+    return modifiersNow().testFlag(Qt::ShiftModifier);
 }
 
 bool EntryFormPart::SubCommandHeld() const
 {
-    const Qt::KeyboardModifiers now = KeyboardNow ? KeyboardNow() : QGuiApplication::queryKeyboardModifiers();
-    return Keys::isCommand(now);
+    return Keys::isCommand(modifiersNow());
 }
 
 bool EntryFormPart::SubMouseHeld() const

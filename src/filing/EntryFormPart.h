@@ -163,10 +163,12 @@ public:
     KtButton *ButtonAddClose = nullptr;
 
     // ---- shared by the fields
-    // The Shift and Ctrl keys and the mouse buttons held now (tests answer
-    // here).
+    // The Shift and Ctrl keys and the mouse buttons held now, as the window
+    // system tells them outside a key handler (tests answer here). Inside
+    // a field's key handler the key press's own modifiers hold.
     std::function<Qt::KeyboardModifiers()> KeyboardNow;
     std::function<Qt::MouseButtons()> MouseButtonsNow;
+    Qt::KeyboardModifiers modifiersNow() const;
     bool SubShiftHeld() const;
     // Ctrl (the shortcuts' key) held: such a key is a shortcut, no typing.
     bool SubCommandHeld() const;
@@ -317,8 +319,12 @@ public:
     void SubAddCancel();
     // Whether the entry form may be left with what it holds: nothing unsaved,
     // or the user answered "no" to the question whether to save it ("yes"
-    // and "cancel" stay, Save at hand). Leaving the page and quitting ask it.
+    // and "cancel" stay, Save at hand). Leaving the page asks it.
     bool SubMayLeaveEntry();
+    // Whether the program may quit with what the entry form holds: nothing
+    // unsaved, "no" to the same question, or "yes" and Save filed the
+    // document. When Save's checks or questions stop it, the form stays.
+    bool SubMayQuitEntry();
     // Rebuilds the entry form's book pop-up from Var_Book: one row per book
     // (tag "SelFolder|" and its code), a separator and the add-book row (tag
     // "AddNew"); the book chosen before stays chosen, else the book of the
@@ -396,6 +402,8 @@ public:
     void CanvasFloppy_MouseExit(ControlCanvas *canvas);
     void CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g);
     void ButtonSave_Action(PushButton *button);
+    // What Save does; whether the document was filed (or the edit saved).
+    bool SubSaveEntry();
     void ButtonCancel_Action(PushButton *button);
     bool ButtonCancel_MouseDown(PushButton *button, int x, int y);
     void CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g);

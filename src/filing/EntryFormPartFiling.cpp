@@ -120,6 +120,18 @@ bool EntryFormPart::SubMayLeaveEntry()
            || KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) == QLatin1String("no");
 }
 
+bool EntryFormPart::SubMayQuitEntry()
+{
+    if (!m_state.DataNotSaved)
+        return true;
+    // "yes" saves as the Save button does, with its checks and questions;
+    // the program quits only once the document is filed.
+    const QString answer = KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg());
+    if (answer == QLatin1String("yes"))
+        return SubSaveEntry();
+    return answer == QLatin1String("no");
+}
+
 void EntryFormPart::SubAddCancel()
 {
     if (!SubMayLeaveEntry())

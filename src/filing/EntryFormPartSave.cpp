@@ -126,15 +126,23 @@ void EntryFormPart::CanvasSaveInfo4_Paint(ControlCanvas *canvas, QPainter &g)
 
 void EntryFormPart::ButtonSave_Action(PushButton *)
 {
+    SubSaveEntry();
+}
+
+bool EntryFormPart::SubSaveEntry()
+{
     if (ButtonSave && !ButtonSave->isEnabled())
-        return;
+        return false;
+    bool filed = false;
     if (m_state.RecordEdit) {
         // A failed save keeps the form and the page for another try.
         if (SubSaveToDB()) {
+            filed = true;
             pageList()->KtCheckNoFile->setValue(false);
             m_links.mainPage()->setCurrentIndex(0);
         }
     } else if (SubCheckBeforeAdd() && SubAddToDB()) {
+        filed = true;
         SubClearInputFields(true);
         if (pageList()->ListScan->ListCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
             // The last page of the import is filed: every memo goes.
@@ -151,6 +159,7 @@ void EntryFormPart::ButtonSave_Action(PushButton *)
     // Lay the fields out and draw them anew.
     CanvasScroll->resize(CanvasScroll->width() + 1, CanvasScroll->height());
     CanvasScroll->resize(CanvasScroll->width() - 1, CanvasScroll->height());
+    return filed;
 }
 
 bool EntryFormPart::ButtonCancel_MouseDown(PushButton *, int, int)

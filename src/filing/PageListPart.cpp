@@ -90,13 +90,37 @@ void PageListPart::SubSortListScan()
 
 void PageListPart::SubCountSelectedScan()
 {
+    // The rows themselves, not the view's: the count runs in the middle of
+    // the rows' own changes (a sort takes every row out and back), where
+    // the view has not caught up yet. The page list's rows are flat.
     int ticked = 0;
-    const int count = ListScan ? ListScan->ListCount() : 0;
-    for (int row = 0; row < count; ++row)
-        ticked += ListScan->CellCheck(row, Name) ? 1 : 0;
+    if (const QStandardItemModel *rows = ListScan ? ListScan->rows() : nullptr) {
+        for (int row = 0; row < rows->rowCount(); ++row)
+            ticked += rows->index(row, Name).data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0;
+    }
     TotalSelectedScan = ticked;
     if (CanvasPicImport)
         CanvasPicImport->update();
+}
+
+void PageListPart::SubFollowTicks()
+{
+    QStandardItemModel *rows = ListScan ? ListScan->rows() : nullptr;
+    if (!rows)
+        return;
+    const auto count = [this]() { SubCountSelectedScan(); };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, count);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, count);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, count);
+    connect(rows, &QAbstractItemModel::modelReset, this, count);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, count);
+    // A tick is a change of the check state; renames and the rows' hidden
+    // cells leave the count as it is.
+    connect(rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::CheckStateRole))
+                    SubCountSelectedScan();
+            });
 }
 
 void PageListPart::SubUpdateScanList()

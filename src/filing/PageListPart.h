@@ -109,6 +109,11 @@ public:
     void SubSortListScan();
     // Counts the ticked rows into TotalSelectedScan, redraws the import picture.
     void SubCountSelectedScan();
+    // Counts the ticks again at every change of the rows or of their ticks,
+    // whatever made it (a menu command, a key, a click, the refresh, a drop,
+    // the entry form): the import picture's count follows at once. Set up
+    // once the page list is made.
+    void SubFollowTicks();
     // The import-folder refresh: new files, sort, automatic selection, count.
     void SubUpdateScanList();
     // Registers and queues the import folder's PDF files for extraction.

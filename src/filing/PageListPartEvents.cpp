@@ -247,6 +247,10 @@ bool PageListPart::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int 
         list->setPalette(p);
         list->viewport()->setBackgroundRole(QPalette::Window);
     }
+    // The tick boxes stand out on the panel in either appearance: the
+    // style draws their outline from the palette, close to the panel's
+    // colour when it is dark.
+    list->CheckOutline = KtColor::KtcheckOutlineColor();
     if (column != Name || m_state.FileNameEdit)
         return true;
     const QColor accent = m_links.accentColor();

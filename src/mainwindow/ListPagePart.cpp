@@ -27,6 +27,7 @@
 #include "mainwindow/ToolbarPart.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
+#include "store/StoreText.h"
 #include "store/WriteAside.h"
 #include "tags/TagsPart.h"
 #include "texts/Languages.h"
@@ -130,7 +131,7 @@ struct ListPagePart::ListState
     // interrupts it.
     bool firstBehind(ListPagePart &m)
     {
-        return !inPlace && selection.given.isEmpty() && large(m) && (searchesTexts() || lacksOrderIndex(m));
+        return !knownEmpty && !inPlace && selection.given.isEmpty() && large(m) && (searchesTexts() || lacksOrderIndex(m));
     }
 
     bool searchesTexts() const
@@ -220,6 +221,13 @@ struct ListPagePart::ListState
     {
         if (mayAskBehind && askFirstBehind(m))
             return false;
+        if (knownEmpty) {
+            // The whole list, read from nothing.
+            ListLoader::First none;
+            none.whole = true;
+            loader.adoptFirst(none, [](const ListRecord &) {});
+            return true;
+        }
         const auto sql = ListQuery::firstRowsStatement(selection, orderBy, FirstRows);
         if (!sql)
             return true;
@@ -582,6 +590,27 @@ struct ListPagePart::ListState
         return version;
     }
     unsigned restVersion = 0;
+
+    // The archive's stamp for a load of the list, or nothing when this
+    // connection holds an uncommitted write (another connection does not see
+    // it) or the archive is closed.
+    static std::optional<ListQuery::ArchiveStamp> stamp(ListPagePart &m)
+    {
+        if (!m.db.isOpen() || m.db.inTransaction())
+            return std::nullopt;
+        const auto version = dataVersion(m);
+        if (!version)
+            return std::nullopt;
+        return ListQuery::ArchiveStamp{m.db.path(), m.db.handle(), *version, ListReader::setupGeneration()};
+    }
+    // The stamp taken as the load began, before anything was read: a write
+    // that commits while the load reads moves the archive past it.
+    std::optional<ListQuery::ArchiveStamp> loadStamp;
+    // The last list found empty, and whether this load's list is one it
+    // covers: then nothing is read for it.
+    ListQuery::NothingFound nothingFound;
+    bool knownEmpty = false;
+
     bool restHere = false;         // the rest of this load is read in place
     bool restBehind = false;       // the rest of this load was read behind the window
     // Once a list read behind the window has been at rest for a moment, the
@@ -611,6 +640,7 @@ ListPagePart::~ListPagePart() = default;
 
 void ListPagePart::archiveOpened()
 {
+    m_list->nothingFound.forget();
     m_list->counts.clear();
     m_list->orderIndex = {};
     m_list->highest = {};
@@ -626,6 +656,7 @@ void ListPagePart::archiveClosed()
         // Its kept connection lets go of the file.
         m_list->reader->release();
     }
+    m_list->nothingFound.forget();
     m_list->counts.clear();
     m_list->orderIndex = {};
     m_list->highest = {};
@@ -839,7 +870,33 @@ void ListPagePart::listReport(const QString &message)
     if (!m_list || m_list->reported)
         return;
     m_list->reported = true;
+    // A disk that failed while the list was read is told as such, not in
+    // SQLite's words ("database disk image is malformed").
+    if (db.error()
+        && StoreText::causeOf(db.errorCode(), db.systemErrorCode(), db.path()) == StoreText::Cause::DiskError) {
+        KtMsgDialog::Error(Languages::Cons_Error(),
+                           StoreText::diskErrorExplanation(db.path(), StoreText::Unchanged::Database));
+        return;
+    }
     KtMsgDialog::Error(Languages::Cons_Error(), message);
+}
+
+bool ListPagePart::archiveReadable()
+{
+    // Beginning a read reads the file's header from the disk, whatever the
+    // connection holds in memory.
+    db.scalar(QStringLiteral("PRAGMA schema_version"));
+    if (!db.error()) {
+        StoreText::diskReadAgain();
+        return true;
+    }
+    // Another failure is the load's to tell.
+    if (StoreText::causeOf(db.errorCode(), db.systemErrorCode(), db.path()) != StoreText::Cause::DiskError)
+        return true;
+    if (!StoreText::diskErrorTold())
+        KtMsgDialog::Error(Languages::Cons_Error(),
+                           StoreText::diskErrorExplanation(db.path(), StoreText::Unchanged::List));
+    return false;
 }
 
 QString ListPagePart::SubDefaultSort() const
@@ -855,6 +912,10 @@ void ListPagePart::SubReadItem()
 void ListPagePart::SubReadItem(const SqlFilter &condition)
 {
     if (!m_list)
+        return;
+    // On a disk that fails to be read (a failing or removed disk) nothing
+    // could be listed: the list keeps the rows it shows.
+    if (db.isOpen() && !m_writingAside && !archiveReadable())
         return;
     const QDateTime now = QDateTime::currentDateTime();
     TimerUpdateSearch->stop();
@@ -873,6 +934,11 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     m_list->selection.given = condition;
     m_list->orderBy = ListQuery::orderBy(UserItemsSort, state.DefaultSort, state.InverseSortDirection);
     m_list->now = now;
+    // A search narrowing one that found nothing on the archive as it is
+    // still finds nothing: typing on after a word's beginning found nothing
+    // reads no text again.
+    m_list->loadStamp = condition.isEmpty() ? ListState::stamp(*this) : std::nullopt;
+    m_list->knownEmpty = m_list->loadStamp && m_list->nothingFound.covers(m_list->selection, *m_list->loadStamp);
     // First rows read behind the window are asked for before the former
     // list is let go, so that the reader starts at once; they are taken
     // once this method is over.
@@ -921,6 +987,9 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     }
     if (shown)
         listFirstShown(restored);
+    // Nothing to read: the load ends now, without a tick of the busy sign.
+    if (m_list->knownEmpty && SearchOffset != 0)
+        TimerUpdateSearch_Action();
     SubCurrencyTotal();
     SubListTotalItems();
     if (KtModule::WinTagsOpen)
@@ -1026,7 +1095,10 @@ void ListPagePart::TimerUpdateSearch_Action()
     if (more)
         return;
 
-    // End of loading.
+    // End of loading. A whole list found empty is kept in mind (a narrower
+    // one covered already keeps the wider).
+    if (db.isOpen() && !m_list->failed && !m_list->knownEmpty && m_list->loadStamp && KtListItems->ListCount() == 0)
+        m_list->nothingFound.remember(m_list->selection, *m_list->loadStamp);
     if (mainPage()->currentIndex() == 0) {
         if (KtListItems->ListIndex() == -1 && KtListItems->ListCount() == 1)
             KtListItems->ListIndex(0);

@@ -208,6 +208,9 @@ private:
     std::unique_ptr<ListState> m_list;
     bool m_writingAside = false;
     void listReport(const QString &message);
+    // False when the archive's disk fails to be read (a failing or removed
+    // disk): the list then keeps what it shows, and the user hears it once.
+    bool archiveReadable();
     SourceListPart *sourceList() const { return m_parts.sourceList; }
     ViewerPart *viewer() const { return m_parts.viewer; }
     TagsPart *tags() const { return m_parts.tags; }

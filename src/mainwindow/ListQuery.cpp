@@ -4,6 +4,7 @@
 #include "app/KtModuleText.h"
 #include "store/StoreSchema.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -379,6 +380,52 @@ QString rowsByIdsStatement()
     // one look-up of the document by its key.
     return QStringLiteral("SELECT ") + kRowColumns
            + QStringLiteral(" FROM json_each(?) AS j CROSS JOIN Item ON Item.ID=j.value ORDER BY j.key");
+}
+
+namespace {
+
+bool sameFilter(const SqlFilter &a, const SqlFilter &b)
+{
+    return a.sql == b.sql && a.values == b.values;
+}
+
+// A condition whose documents change with the time of day alone.
+bool readsClock(const SqlFilter &f)
+{
+    static const QRegularExpression clock(QStringLiteral("'now'|current_(date|time|timestamp)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return f.sql.contains(clock);
+}
+
+} // namespace
+
+bool narrows(const Selection &earlier, const Selection &later)
+{
+    if (!earlier.given.isEmpty() || !later.given.isEmpty())
+        return false;
+    if (earlier.sourceMarked != later.sourceMarked || earlier.trash != later.trash
+        || earlier.searchAll != later.searchAll || !sameFilter(earlier.source, later.source)
+        || !sameFilter(earlier.date, later.date) || readsClock(later.source) || readsClock(later.date))
+        return false;
+    const QStringList laterWords = searchWords(later.searchText);
+    const QStringList earlierWords = searchWords(earlier.searchText);
+    return std::all_of(earlierWords.cbegin(), earlierWords.cend(), [&](const QString &w) {
+        return std::any_of(laterWords.cbegin(), laterWords.cend(), [&](const QString &l) { return l.contains(w); });
+    });
+}
+
+void NothingFound::remember(const Selection &selection, const ArchiveStamp &stamp)
+{
+    m_selection = selection;
+    m_stamp = stamp;
+    m_known = true;
+}
+
+bool NothingFound::covers(const Selection &selection, const ArchiveStamp &stamp) const
+{
+    // A list without search words reads no text: it is read as before.
+    return m_known && stamp == m_stamp && !searchWords(selection.searchText).isEmpty()
+           && narrows(m_selection, selection);
 }
 
 std::optional<SqlFilter> countCondition(const SourceRow &row)

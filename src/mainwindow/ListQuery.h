@@ -149,6 +149,49 @@ constexpr int PartKeyColumn = int(RowColumnCount) + int(RowLengthCount);
 // array's order (IDs that no longer exist give no row).
 QString rowsByIdsStatement();
 
+// ---- a list known to be empty
+
+// Whether every document later selects is one earlier selects too, seen
+// from the two selections alone: no given condition, the same source-list
+// conditions (none of them reading the clock), the same scope of the search,
+// and each word of earlier's search inside a word of later's. A word is
+// matched anywhere in a text (a LIKE pattern "%word%"), so a text holding
+// the longer word holds the shorter one as well; each word of earlier is so
+// held by every document of later.
+bool narrows(const Selection &earlier, const Selection &later);
+
+// What the archive is when a list is read: its file, the connection that
+// asks, that connection's data version (moved by every commit to the file,
+// its own or another connection's, once read after it) and the setups of
+// the reader's connections (ListReader::setupGeneration). A list read again
+// at an equal stamp finds the same documents.
+struct ArchiveStamp
+{
+    QString path;
+    const void *connection = nullptr;
+    quint64 dataVersion = 0;
+    quint64 setups = 0;
+    bool operator==(const ArchiveStamp &) const = default;
+};
+
+// The last selection whose whole list was found empty, with the archive's
+// stamp then: a search it narrows lists nothing either at that stamp, and
+// needs no read (a word typed on after its beginning found nothing does not
+// pass over every extracted text again). A list without search words is
+// always read.
+class NothingFound
+{
+public:
+    void remember(const Selection &selection, const ArchiveStamp &stamp);
+    void forget() { m_known = false; }
+    bool covers(const Selection &selection, const ArchiveStamp &stamp) const;
+
+private:
+    Selection m_selection;
+    ArchiveStamp m_stamp;
+    bool m_known = false;
+};
+
 // ---- source-list counts
 
 // The condition counted for one source-list row, or nothing when the row

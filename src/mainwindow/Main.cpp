@@ -20,6 +20,7 @@
 #include "texts/MainMenu.h"
 #include "texts/SharedTexts.h"
 #include "viewer/DocViewPart.h"
+#include "viewer/ViewerPart.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -56,6 +57,8 @@ Main::Main(QWidget *parent) : MainWindow(parent)
     connect(this, &Main::documentsReloadRequested, m_listPage, qOverload<>(&ListPagePart::SubReadItem));
     connect(this, &Main::databaseOpened, m_listPage, &ListPagePart::archiveOpened);
     connect(this, &Main::databaseClosed, m_listPage, &ListPagePart::archiveClosed);
+    connect(this, &Main::databaseOpened, m_viewer, &ViewerPart::archiveChanged);
+    connect(this, &Main::databaseClosed, m_viewer, &ViewerPart::archiveChanged);
     m_commands->SubCommandsOpen(); // the commands on documents (commands/CommandsPart.cpp)
 
     // The shared services (message dialogs, floating windows, documents

@@ -48,9 +48,9 @@ public:
 
     // Life cycle (the opening and start-up are MainWindow's entries).
     // Event_CancelClose: true (stay open) while the index rebuild runs, also
-    // when quitting. Closing with typing on the entry page asks first
-    // (SubMayLeaveEntry), unless nobody can answer (a quit by signal): then
-    // the typing is dropped. Event_Close: the preferences and tag windows,
+    // when quitting. Closing with typing on the entry page asks first and
+    // files it on "yes" (SubMayQuitEntry), unless nobody can answer (a quit
+    // by signal): then the typing is dropped. Event_Close: the preferences and tag windows,
     // settings, the archive, then every other window. Event_KeyDown takes
     // every key that reaches the window. Activation takes the cover away;
     // deactivation on the entry page closes its suggestions and leaves tag

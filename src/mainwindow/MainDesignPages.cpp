@@ -142,6 +142,7 @@ Main::Makers Main::entryPagesMakers()
              l->CellClick = [p, l](int row, int column, int x, int y) { return p->ListScan_CellClick(l, row, column, x, y); };
              connect(l, &ListBox::CellLostFocus, p, [p, l](int row, int column) { p->ListScan_CellLostFocus(l, row, column); });
              connect(l, &ListBox::DoubleClick, p, [p, l]() { p->ListScan_DoubleClick(l); });
+             p->SubFollowTicks();
          }},
         {QStringLiteral("ButtonAddScan"), [=, this]() {
              PageListPart *p = m_pageList;

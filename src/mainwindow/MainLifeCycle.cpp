@@ -14,6 +14,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
 #include "controls/MenuButton.h"
+#include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "filing/EntryFormPart.h"
@@ -105,7 +106,13 @@ void Main::TimerOpen_Action()
                           m_toolbar->ButtonViewGrid})
         b->update();
     KtModule::AppStarted = true;
-    m_listPage->KtSearchField1->setFocus();
+    // The search field takes the focus at the end of start-up, unless
+    // documents handed over at start opened the entry page: it keeps its
+    // own focus, the company field while that is empty, as on Add.
+    if (MainPage->currentIndex() != 2)
+        m_listPage->KtSearchField1->setFocus();
+    else if (m_entryForm->FieldCompany->text().isEmpty())
+        m_entryForm->FieldCompany->setFocus();
     TimerOpen->setRunMode(ModeTimer::Off);
     m_textIndex->TimerStartIndex->setRunMode(ModeTimer::Single);
     // Whether the web view can show PDF files; asked once the first rows
@@ -207,9 +214,10 @@ void Main::closeEvent(QCloseEvent *event)
         return;
     }
     // Typing on the entry page is not thrown away without a word: quitting
-    // asks as leaving the page does. A quit that nobody can answer (asked
-    // by a signal) files nothing half-typed: the entry is dropped unsaved.
-    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended() && !m_entryForm->SubMayLeaveEntry()) {
+    // asks as leaving the page does, and "yes" files it first. A quit that
+    // nobody can answer (asked by a signal) files nothing half-typed: the
+    // entry is dropped unsaved.
+    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended() && !m_entryForm->SubMayQuitEntry()) {
         event->ignore();
         return;
     }

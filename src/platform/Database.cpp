@@ -50,9 +50,12 @@ bool Database::open(const QString &path, Mode mode, int busyTimeoutMs)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        // Why the system could not open the file (EIO from a failing disk).
+        const int primary = rc & 0xff;
+        const int system = db && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) ? sqlite3_system_errno(db) : 0;
         if (db)
             sqlite3_close(db);
-        setError(rc, message);
+        setError(rc, message, system);
         return false;
     }
     m_db = db;
@@ -158,6 +161,19 @@ void Database::setError(int code, const QString &message)
         if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_LAST_ERRNO, &last) == SQLITE_OK
             && (last == EFBIG || last == ENOSPC || last == EDQUOT || last == EIO || last == EROFS))
             system = last;
+    }
+    // The system's layer answers a read that the disk failed (EIO) as a
+    // damaged file: "database disk image is malformed". The file keeps the
+    // error number, so that the disk, not the file, can be told.
+    if (m_db && primary == SQLITE_CORRUPT) {
+        const auto diskFailed = [](int number) {
+            return number == EIO || number == ENXIO || number == ENODEV || number == ERANGE;
+        };
+        int last = 0;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_LAST_ERRNO, &last) == SQLITE_OK && diskFailed(last))
+            system = last;
+        else if (diskFailed(sqlite3_system_errno(m_db)))
+            system = sqlite3_system_errno(m_db);
     }
     setError(code, message, system);
 }

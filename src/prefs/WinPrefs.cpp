@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -196,10 +197,13 @@ void WinPrefs::openControls()
     PopupListSortScan_Open(PopupListSortScan);
     PopupListMailClient_Open(PopupListMailClient);
     // The pop-ups of the general page grow to their longest row, towards
-    // the page's free right side, up to its right margin.
-    for (QComboBox *popup : {PopupListSort, PopupDoubleClick, PopupKtFormat, PopupFirstDay, PopupListSortScan,
-                             PopupListMailClient})
-        ControlFit::widenToText(popup, Qt::AlignLeft, PrefsLayout::WindowWidth - 20 - popup->x());
+    // the page's free right side, up to its right margin; beyond it (a large
+    // desktop font), to the left as well, where their captions give way.
+    const std::pair<QComboBox *, QLabel *> popups[] = {{PopupListSort, Label16},     {PopupDoubleClick, Label24},
+                                                       {PopupKtFormat, Label26},     {PopupFirstDay, Label14},
+                                                       {PopupListSortScan, Label21}, {PopupListMailClient, Label23}};
+    for (const auto &[popup, caption] : popups)
+        ControlFit::widenBesideCaption(popup, caption, PrefsLayout::WindowWidth - 20, popup->x() - caption->geometry().right() - 1);
     for (PrefButton *b : m_toolbar)
         b->open();
 }

@@ -1,5 +1,7 @@
 #include "settings/Settings.h"
 
+#include "store/ArchiveFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -308,6 +310,14 @@ bool isBareFileName(const QString &name)
     return true;
 }
 
+// A name that stays a file of the database folder it is joined to: a bare
+// file name, or the hidden name of an archive with an empty base name
+// (".vellumrydb"), which the opening finds and gives a visible name.
+bool isArchiveFileName(const QString &name)
+{
+    return isBareFileName(name) || ArchiveFiles::isHiddenEmptyName(name);
+}
+
 // The preview pane as the reading of the file leaves it: hiding it sets its
 // sizing flag aside and clears it; the flag comes back when the pane has
 // slid away, after the start-up.
@@ -406,9 +416,9 @@ void applyEntry(Settings &s, const QString &key, const QString &value, PreviewSt
         if (!value.isEmpty())
             s.dbPath = value;
     } else if (key == u"LastOpenDB") {
-        // The name becomes a child of the database folder: only a bare file
-        // name that makes no hidden file is taken.
-        if (isBareFileName(value))
+        // The name becomes a child of the database folder: only a name that
+        // stays in that folder is taken.
+        if (isArchiveFileName(value))
             s.lastOpenDB = value;
     } else if (key == u"DBSyncPath") {
         if (!value.isEmpty())
@@ -821,7 +831,7 @@ std::optional<QString> settingsReplacementDatabase(const QString &folder, const 
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return std::nullopt;
     const QString file = name.contains(kExtension, Qt::CaseInsensitive) ? name : name + kExtension;
-    if (isBareFileName(file) && QFileInfo(QDir(folder).filePath(file)).isFile())
+    if (isArchiveFileName(file) && QFileInfo(QDir(folder).filePath(file)).isFile())
         return std::nullopt;
     const QDir dir(folder);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -839,7 +849,7 @@ std::optional<QString> settingsMissingDatabase(const QString &folder, const QStr
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return std::nullopt;
     const QString file = name.contains(kExtension, Qt::CaseInsensitive) ? name : name + kExtension;
-    if (!isBareFileName(file))
+    if (!isArchiveFileName(file))
         return name;
     const QString path = QDir(folder).filePath(file);
     if (QFileInfo(path).isFile())

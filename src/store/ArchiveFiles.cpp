@@ -101,12 +101,21 @@ bool fileGone(Database &db)
     return !db.path().isEmpty() && !QFileInfo::exists(db.path());
 }
 
+bool fileReplaced(Database &db)
+{
+    return fileGone(db) && QFileInfo::exists(db.path());
+}
+
+bool isHiddenEmptyName(const QString &fileName)
+{
+    // Apart from its leading "." the name must be a plain file name.
+    return fileName.startsWith(QLatin1Char('.')) && baseName(fileName).trimmed().isEmpty()
+           && isPlainFileName(fileName.mid(1));
+}
+
 QString hiddenEmptyNameIn(const QString &folder, const QString &fileName)
 {
-    if (folder.isEmpty() || !fileName.startsWith(QLatin1Char('.')) || !baseName(fileName).trimmed().isEmpty())
-        return QString();
-    // Apart from its leading "." the name must be a plain file name.
-    if (!isPlainFileName(fileName.mid(1)))
+    if (folder.isEmpty() || !isHiddenEmptyName(fileName))
         return QString();
     const QString path = QDir(folder).filePath(fileName);
     return QFileInfo(path).isFile() ? path : QString();
@@ -293,9 +302,26 @@ QString recoverEmptyName(const QString &path)
     const QFileInfo info(path);
     if (!baseName(info.fileName()).trimmed().isEmpty())
         return path;
+    // The journal holds the pages of a write a crash cut short and is found
+    // by the file's name: renamed without it, the file would keep the
+    // half-made write. Reading the file plays the journal back.
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal)) {
+        Database db;
+        if (db.open(path, Database::Mode::ReadWrite))
+            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        db.close();
+        if (QFileInfo::exists(journal))
+            return path;
+    }
+    // A name is taken when a file has it, or when a journal left under it
+    // would be played back into the renamed file.
+    auto renameTo = [&](const QString &target) {
+        return !QFileInfo::exists(target + QStringLiteral("-journal")) && renameNoReplace(path, target, nullptr);
+    };
     const QDir dir = info.dir();
     const QString first = dir.filePath(QStringLiteral("Recovery") + kExt);
-    if (QFile::rename(path, first))   // refuses an existing target
+    if (renameTo(first))
         return first;
     // The microsecond counter of the system's monotonic clock, which runs
     // from the start of the computer.
@@ -304,7 +330,7 @@ QString recoverEmptyName(const QString &path)
             .count();
     const QString micro = QString::number(micros);
     const QString second = dir.filePath(QStringLiteral("Recovery (%1)").arg(micro.right(4)) + kExt);
-    if (QFile::rename(path, second))
+    if (renameTo(second))
         return second;
     return path;
 }

@@ -39,7 +39,15 @@ bool holdsNothing(const QString &path);
 // synchronised folder emptied). SQLite then refuses every write as "attempt
 // to write a readonly database"; reads still see the old file.
 bool fileGone(Database &db);
+// True when the file is gone (fileGone) and another file now has its name:
+// replaced, not deleted or moved away.
+bool fileReplaced(Database &db);
 
+// True for the name of a file with an empty base name (".vellumrydb"): hidden
+// by its leading ".", it stays in its folder (no separator, no control
+// character, no second leading ".", so never "." or ".."). Opening gives
+// such a file a visible name (recoverEmptyName).
+bool isHiddenEmptyName(const QString &fileName);
 // The path of a hidden file with an empty base name (".vellumrydb") in the
 // folder when it exists, so that opening can give it a visible name; empty
 // otherwise.
@@ -94,8 +102,10 @@ CreateStatus createFile(Database &db, const QString &folder, const QString &name
 bool renameNoReplace(const QString &source, const QString &target, int *code);
 
 // A file whose base name is empty or blank gets the name
-// "Recovery.vellumrydb", or "Recovery (dddd).vellumrydb" when that is taken.
-// Returns the path the file has afterwards.
+// "Recovery.vellumrydb", or "Recovery (dddd).vellumrydb" when that is taken;
+// neither rename ever replaces a file. A journal a crash left beside the
+// file is played back first (it belongs to the old name); while one stays
+// the file keeps its name. Returns the path the file has afterwards.
 QString recoverEmptyName(const QString &path);
 
 struct CopyResult

@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+
+#include <sqlite3.h>
 
 
 // The shared normal form and keyword list of the application module.
@@ -143,6 +147,25 @@ QString archiveGoneExplanation(const QString &path)
                                QStringLiteral("Quittez Vellumry, remettez le fichier à cette place (rebranchez le "
                                               "disque, rétablissez le dossier), puis redémarrez."));
 }
+
+QString archiveReplacedText()
+{
+    return Languages::lookup(QStringLiteral("Store.Cons_ArchiveReplaced"),
+                             QStringLiteral("Le fichier de l’archive a été remplacé."));
+}
+
+QString archiveReplacedExplanation(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QLatin1Char('\n')
+           + Languages::lookup(QStringLiteral("Store.Cons_ArchiveReplacedWhy"),
+                               QStringLiteral("Un autre fichier a été mis à sa place depuis son ouverture. Cette "
+                                              "modification n’a pas été enregistrée, et le fichier mis à sa place "
+                                              "n’a pas été touché."))
+           + QLatin1Char('\n')
+           + Languages::lookup(QStringLiteral("Store.Cons_ArchiveReplacedHint"),
+                               QStringLiteral("Quittez Vellumry et redémarrez pour ouvrir le fichier qui est "
+                                              "maintenant à cette place, ou remettez-y l’ancien fichier."));
+}
 } // namespace StoreText
 
 namespace StoreText {
@@ -191,41 +214,181 @@ QString notSavedText()
                              QStringLiteral("Les modifications du document n’ont pas été enregistrées."));
 }
 
+Cause causeOf(int sqliteCode, int systemCode, const QString &archivePath)
+{
+    // A file or folder that may not be written is told by why (whyReadOnly).
+    if (sqliteCode == 0 || systemCode == EROFS || systemCode == EACCES || systemCode == EPERM)
+        return Cause::Other;
+    if (systemCode == ENOSPC || systemCode == EDQUOT)
+        return Cause::DiskFull;
+    if (systemCode == EFBIG)
+        return Cause::SizeLimit;
+    const bool diskFailed = systemCode == EIO || systemCode == ENXIO || systemCode == ENODEV || systemCode == ERANGE;
+    switch (sqliteCode & 0xff) {
+    case SQLITE_FULL:
+        return Cause::DiskFull;
+    case SQLITE_TOOBIG:
+        return Cause::TooBig;
+    case SQLITE_IOERR:
+        return sqliteCode == SQLITE_IOERR_NOMEM ? Cause::Other : Cause::DiskError;
+    case SQLITE_CORRUPT:
+        return diskFailed ? Cause::DiskError : Cause::Other;
+    case SQLITE_CANTOPEN:
+        return diskFailed || (!archivePath.isEmpty() && QFileInfo::exists(archivePath)) ? Cause::DiskError
+                                                                                          : Cause::Other;
+    default:
+        return Cause::Other;
+    }
+}
+
+Cause causeOfFileError(int code)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+        return Cause::DiskFull;
+    case EFBIG:
+        return Cause::SizeLimit;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+        return Cause::DiskError;
+    default:
+        return Cause::Other;
+    }
+}
+
+QString causeText(Cause cause, int systemCode)
+{
+    switch (cause) {
+    case Cause::DiskError:
+        return Languages::lookup(QStringLiteral("Store.Cons_DiskError"),
+                                 QStringLiteral("Le disque n’a pas pu être lu ou écrit (erreur du disque)."));
+    case Cause::DiskFull:
+        if (systemCode > 0)
+            return QString::fromLocal8Bit(std::strerror(systemCode));
+        return Languages::lookup(QStringLiteral("Store.Cons_DiskFullCause"), QStringLiteral("Le disque est plein."));
+    case Cause::SizeLimit:
+        return QString::fromLocal8Bit(std::strerror(systemCode > 0 ? systemCode : EFBIG));
+    case Cause::TooBig:
+        return Languages::lookup(QStringLiteral("Store.Cons_TooBig"),
+                                 QStringLiteral("Un fichier est trop grand pour être enregistré dans la base de "
+                                                "données."));
+    case Cause::Other:
+        break;
+    }
+    return QString();
+}
+
+QString nextStep(Cause cause, Place place)
+{
+    const bool backup = place == Place::Backup;
+    switch (cause) {
+    case Cause::DiskError:
+        return Languages::lookup(QStringLiteral("Store.Cons_DiskErrorHint"),
+                                 QStringLiteral("Vérifiez le disque ou rebranchez-le, puis recommencez."));
+    case Cause::DiskFull:
+        return backup ? Languages::lookup(QStringLiteral("Store.Cons_FullBackupHint"),
+                                          QStringLiteral("Libérez de la place sur ce disque ou choisissez un autre "
+                                                         "emplacement pour la sauvegarde."))
+                      : Languages::lookup(QStringLiteral("Store.Cons_FullHint"),
+                                          QStringLiteral("Libérez de la place sur ce disque, puis recommencez."));
+    case Cause::SizeLimit:
+        return backup ? Languages::lookup(QStringLiteral("Store.Cons_SizeLimitBackupHint"),
+                                          QStringLiteral("Choisissez pour la sauvegarde un autre emplacement, sur un "
+                                                         "disque qui accepte de plus grands fichiers."))
+                      : Languages::lookup(QStringLiteral("Store.Cons_SizeLimitHint"),
+                                          QStringLiteral("Choisissez dans les préférences un autre dossier pour les "
+                                                         "bases de données, sur un disque qui accepte de plus grands "
+                                                         "fichiers, puis recommencez."));
+    case Cause::TooBig:
+        return Languages::lookup(QStringLiteral("Store.Cons_TooBigHint"),
+                                 QStringLiteral("Réduisez le fichier (moins de pages, une résolution plus faible), "
+                                                "puis recommencez."));
+    case Cause::Other:
+        break;
+    }
+    return QString();
+}
+
+QString nothingLostText(Unchanged unchanged)
+{
+    switch (unchanged) {
+    case Unchanged::Database:
+        return Languages::lookup(QStringLiteral("Store.Cons_NothingLostArchive"),
+                                 QStringLiteral("Rien n’a été perdu: la base de données est restée telle quelle."));
+    case Unchanged::List:
+        return Languages::lookup(QStringLiteral("Store.Cons_NothingLostList"),
+                                 QStringLiteral("Rien de ce qui est enregistré n’a été perdu; la liste montre ce "
+                                                "qu’elle montrait."));
+    case Unchanged::DatabaseAndForm:
+        break;
+    }
+    return Languages::lookup(QStringLiteral("Store.Cons_NothingLost"),
+                             QStringLiteral("Rien n’a été perdu: la base de données, la fiche et les fichiers à "
+                                            "classer sont restés tels quels."));
+}
+
+namespace {
+std::atomic<bool> g_diskErrorTold{false};
+} // namespace
+
+bool diskErrorTold()
+{
+    return g_diskErrorTold.load();
+}
+
+void diskReadAgain()
+{
+    g_diskErrorTold = false;
+}
+
+QString diskErrorExplanation(const QString &path, Unchanged unchanged)
+{
+    g_diskErrorTold = true;
+    QStringList lines{causeText(Cause::DiskError)};
+    if (!path.isEmpty())
+        lines << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    lines << nextStep(Cause::DiskError) << nothingLostText(unchanged);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString writeFailureExplanation(const QString &archivePath, int sqliteCode, const QString &message, int systemCode,
                                 Unchanged unchanged)
 {
-    const ArchiveFiles::Refusal why = ArchiveFiles::refusalForWrite(sqliteCode);
+    const Cause cause = causeOf(sqliteCode, systemCode, archivePath);
     // A file SQLite could open for reading only: the system says why.
     constexpr int kSqliteReadOnly = 8;
     const QString readOnly = (sqliteCode & 0xff) == kSqliteReadOnly && !archivePath.isEmpty()
                                  ? ArchiveFiles::whyReadOnly(archivePath)
                                  : QString();
     QStringList lines;
-    if (systemCode > 0 && why != ArchiveFiles::Refusal::UpgradeFailed)
+    if (cause != Cause::Other)
+        lines << causeText(cause, systemCode);
+    else if (systemCode > 0 && ArchiveFiles::refusalForWrite(sqliteCode) != ArchiveFiles::Refusal::UpgradeFailed)
         lines << QString::fromLocal8Bit(std::strerror(systemCode));
     else if (!readOnly.isEmpty())
         lines << readOnly;
-    else if (why == ArchiveFiles::Refusal::DiskFull)
-        lines << refusalReason(why);
-    else if (why == ArchiveFiles::Refusal::WriteFailed)
-        lines << refusalReason(why) + (message.isEmpty() ? QString() : QStringLiteral(" (") + message + QLatin1Char(')'));
+    else if (ArchiveFiles::refusalForWrite(sqliteCode) == ArchiveFiles::Refusal::WriteFailed)
+        lines << refusalReason(ArchiveFiles::Refusal::WriteFailed)
+                     + (message.isEmpty() ? QString() : QStringLiteral(" (") + message + QLatin1Char(')'));
     else if (!message.isEmpty())
         lines << message;
     if (!archivePath.isEmpty())
         lines << QDir::toNativeSeparators(QFileInfo(archivePath).absoluteFilePath());
-    if (unchanged == Unchanged::Database)
-        lines << Languages::lookup(QStringLiteral("Store.Cons_NothingLostArchive"),
-                                   QStringLiteral("Rien n’a été perdu: la base de données est restée telle quelle."));
-    else
-        lines << Languages::lookup(QStringLiteral("Store.Cons_NothingLost"),
-                                   QStringLiteral("Rien n’a été perdu: la base de données, la fiche et les fichiers à "
-                                                  "classer sont restés tels quels."));
+    if (cause != Cause::Other)
+        lines << nextStep(cause, Place::Archive);
+    if (cause == Cause::DiskError)
+        g_diskErrorTold = true;
+    lines << nothingLostText(unchanged);
     return lines.join(QLatin1Char('\n'));
 }
 
-bool isWriteFailure(int sqliteCode)
+bool isWriteFailure(int sqliteCode, int systemCode, const QString &archivePath)
 {
-    return sqliteCode != 0 && ArchiveFiles::refusalForWrite(sqliteCode) != ArchiveFiles::Refusal::UpgradeFailed;
+    return sqliteCode != 0
+           && (causeOf(sqliteCode, systemCode, archivePath) != Cause::Other
+               || ArchiveFiles::refusalForWrite(sqliteCode) != ArchiveFiles::Refusal::UpgradeFailed);
 }
 
 QString readOnlyOlderText()

@@ -156,6 +156,7 @@ bool KtTags::handleKey(QKeyEvent *e)
         key = Keys::text(e->key(), e->text());
     if (key.isEmpty())
         return false;
+    const Keys::KeyInHand held(e->key(), e->modifiers());
     if (KeyDown && KeyDown(key))
         return true;
     const bool command = Keys::isCommand(e->modifiers());

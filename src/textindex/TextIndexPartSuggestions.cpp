@@ -106,6 +106,7 @@ bool TextIndexPart::SubAutoCompleteSupplier()
     auto showUnderCompany = [&](const QStringList &rows) {
         m_state.FieldType = FieldTypes::Company;
         const QRect field = form->geometry(Field::Company);
+        entryForm()->KtSearchResult1->setFitsRows(false);
         entryForm()->KtSearchResult1->DeleteAllRows();
         for (const QString &row : rows)
             entryForm()->KtSearchResult1->AddRow(row);
@@ -272,13 +273,17 @@ void offerRows(TextIndexPart &m, const QStringList *rows, bool show)
 {
     SuggestionForm *form = m.suggestionForm();
     KtSearchResult *popup = m.entryForm()->KtSearchResult1;
+    // Under the tag field the popup is as high as its tags and never an
+    // empty box: a tag nobody used yet is simply typed.
+    const bool tags = m.state().FieldType == FieldTypes::Tags;
+    popup->setFitsRows(tags);
     if (rows) {
         popup->DeleteAllRows();
         popup->AddRows(*rows);
         popup->setScrollPosition(0);
     }
 
-    if (popup->ListCount() == 0 && m.state().FieldType != FieldTypes::Tags && !show) {
+    if (popup->ListCount() == 0 && (tags || !show)) {
         popup->Hide();
         return;
     }

@@ -17,6 +17,7 @@ class KtListBox;
 class MenuButton;
 class ModeTimer;
 class QColor;
+class QKeyEvent;
 class QLabel;
 class QPainter;
 class QWidget;
@@ -86,6 +87,13 @@ public:
     // not. Made, and hooked to the window's key events, by SubViewPageOpen.
     ViewKeys *DocViewKeys = nullptr;
     void SubViewPageOpen();
+    // A page key (Page Up, Page Down, Home, End, an arrow) pressed inside
+    // the page: a PDF's viewer takes it itself; anything else turns the
+    // document's stored pages as the page arrows do. True when the key has
+    // been dealt with here.
+    bool SubPageKey(QKeyEvent *key);
+    // Shows this stored page of the document (kept within its pages).
+    void SubTurnPage(int page);
 
 private:
     Links m_links;

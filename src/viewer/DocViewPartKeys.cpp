@@ -1,8 +1,10 @@
-// The document view page's page arrows and its return to the list page by
-// Escape or Space. While the page shows, the keys count whichever control of
-// the window has the keyboard focus: the web view takes it as soon as it
-// shows a document, and gives it to the window at the first key. Keys typed
-// into a text field, into another window or a dialog leave the page alone.
+// The document view page's page arrows, the keys that move through the
+// document's pages, and its return to the list page by Escape or Space.
+// While the page shows, the keys count whichever control of the window has
+// the keyboard focus: the web view takes it as soon as it shows a document,
+// and gives it to the window at the first key that is not a page key. Keys
+// typed into a text field, into another window or a dialog leave the page
+// alone.
 
 #include "viewer/DocViewPart.h"
 
@@ -12,6 +14,7 @@
 #include "mainwindow/ViewKeys.h"
 #include "platform/ModeTimer.h"
 #include "viewer/ViewerPart.h"
+#include "viewer/WebView.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -20,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,12 +43,15 @@ bool takesText(const QWidget *w)
 }
 
 // Watches the key events of the application for those of the main window;
-// presses count while the page shows (viewShown). Its owner holds it.
+// presses count while the page shows (viewShown). The page keys go to
+// pageKey first, which answers whether it took them. Its owner holds it.
 class ViewKeyFilter : public QObject
 {
 public:
-    ViewKeyFilter(QObject *owner, QWidget *window, ViewKeys *keys, std::function<bool()> viewShown)
-        : QObject(owner), m_window(window), m_keys(keys), m_viewShown(std::move(viewShown))
+    ViewKeyFilter(QObject *owner, QWidget *window, ViewKeys *keys, std::function<bool()> viewShown,
+                  std::function<bool(QKeyEvent *)> pageKey)
+        : QObject(owner), m_window(window), m_keys(keys), m_viewShown(std::move(viewShown)),
+          m_pageKey(std::move(pageKey))
     {
     }
     ~ViewKeyFilter() override { delete m_keys; }
@@ -57,13 +65,16 @@ public:
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (!ViewKeys::watched(key->key()))
-            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
         // A key goes to the control with the focus, then up to its parents
         // while none takes it: each sighting is the same key.
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || !m_window || widget->window() != m_window)
+            return false;
+        if (type == QEvent::KeyPress && ViewerPart::isPageKey(key) && m_viewShown()
+            && !takesText(QApplication::focusWidget()))
+            return m_pageKey(key);
+        if (!ViewKeys::watched(key->key()))
             return false;
         if (type == QEvent::KeyRelease) {
             if (!key->isAutoRepeat())
@@ -78,6 +89,7 @@ private:
     QPointer<QWidget> m_window;
     ViewKeys *m_keys;
     std::function<bool()> m_viewShown;
+    std::function<bool(QKeyEvent *)> m_pageKey;
 };
 
 } // namespace
@@ -88,7 +100,67 @@ void DocViewPart::SubViewPageOpen()
         return;
     DocViewKeys = new ViewKeys;
     const auto viewShown = [this]() { return m_links.page() == 1; };
-    qApp->installEventFilter(new ViewKeyFilter(this, m_links.window, DocViewKeys, viewShown));
+    const auto pageKey = [this](QKeyEvent *key) { return SubPageKey(key); };
+    qApp->installEventFilter(new ViewKeyFilter(this, m_links.window, DocViewKeys, viewShown, pageKey));
+}
+
+bool DocViewPart::SubPageKey(QKeyEvent *key)
+{
+    ViewerPart *viewer = m_links.viewer;
+    WebView *view = viewer->HTMLScan;
+    // A PDF: its viewer moves through the pages of the file itself, its
+    // own counter following. The key goes to it, also when the focus left
+    // it for the window (another key typed in it).
+    if (viewer->showsPdfViewer()) {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && (focused == view || view->isAncestorOf(focused)))
+            return false;
+        view->setFocus(Qt::OtherFocusReason);
+        QWidget *target = QApplication::focusWidget();
+        if (target && target != view && view->isAncestorOf(target)) {
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                            key->nativeModifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+            QApplication::sendEvent(target, &again);
+        }
+        return true;
+    }
+    // Anything else shows one stored page at a time: the keys turn them as
+    // the page arrows do.
+    switch (key->key()) {
+    case Qt::Key_PageDown:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        SubTurnPage(viewer->ActualPage + 1);
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        SubTurnPage(viewer->ActualPage - 1);
+        break;
+    case Qt::Key_Home:
+        SubTurnPage(1);
+        break;
+    case Qt::Key_End:
+        SubTurnPage(viewer->TotalPage);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void DocViewPart::SubTurnPage(int page)
+{
+    ViewerPart *viewer = m_links.viewer;
+    page = std::clamp(page, 1, std::max(1, viewer->TotalPage));
+    if (viewer->TotalPage < 2 || page == viewer->ActualPage)
+        return;
+    viewer->ActualPage = page;
+    viewer->SubReadPreview();
+    KtListBox *const KtListItems = m_links.documentList();
+    const int row = KtListItems ? KtListItems->ListIndex() : -1;
+    if (m_links.page() == 1 && row >= 0)
+        viewer->SubReadView(KtListItems->Cell(row, 20));
 }
 
 void DocViewPart::ButtonPLeft_Action(MenuButton *)

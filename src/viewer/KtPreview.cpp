@@ -443,7 +443,7 @@ void KtPreview::paintSheet(QPainter &g, const QRect &area)
         g.setBrush(Qt::NoBrush);
         g.setRenderHint(QPainter::Antialiasing, false);
         draw(row.label, QColor(252, 252, 252));
-        draw(row.value, QColor(92, 92, 92));
+        draw(row.value, KtColor::KtpreviewValueColor());
     }
     scrollHeight = sheet.scrollHeight;
 }

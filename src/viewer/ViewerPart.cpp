@@ -92,6 +92,7 @@ WebView *ViewerPart::makeHTMLScan()
         MainMenu::instance()->bindControl(view, name, [view, name]() { return view->EditCommand(name); });
     }
     view->KeyDown = [this, view](const QString &key) { return HTMLScan_KeyDown(view, key); };
+    view->PageKey = [this, view](const QKeyEvent *key) { return HTMLScan_PageKey(view, key); };
     view->CancelLoad = [this, view](const QString &address) { return HTMLScan_CancelLoad(view, address); };
     connect(view, &WebView::DocumentComplete, this,
             [this, view](const QString &address) { HTMLScan_DocumentComplete(view, address); });

@@ -21,6 +21,7 @@ class KtListBox;
 class KtPreview;
 class ListBox;
 class MenuButton;
+class QKeyEvent;
 class QLabel;
 class QMimeData;
 class QStackedWidget;
@@ -143,6 +144,15 @@ public:
 
     // ---- the web view's events
     bool HTMLScan_KeyDown(WebView *view, const QString &key);
+    // The keys a document viewer moves through its pages with: Page Up,
+    // Page Down, Home, End and the arrows, alone or with Ctrl or Shift.
+    static bool isPageKey(const QKeyEvent *key);
+    // Whether the web view shows a PDF in the engine's PDF viewer (neither
+    // the warning page nor a page the program wrote in its place).
+    bool showsPdfViewer() const;
+    // On the document view page the PDF viewer moves through its pages
+    // with the page keys itself: they go on to it (true).
+    bool HTMLScan_PageKey(WebView *view, const QKeyEvent *key);
     void HTMLScan_Open(WebView *view);
     bool HTMLScan_CancelLoad(WebView *view, const QString &address);
     void HTMLScan_DocumentComplete(WebView *view, const QString &address);
@@ -165,11 +175,35 @@ public:
     // What is loaded instead of a PDF: "" while PDF files can be shown, else
     // the warning page with AdobePluginsPath for its "$$".
     QString pdfWarning() const;
+    // An archive opened or closed: the page names kept for the preview go
+    // (another connection may take the former one's place).
+    void archiveChanged() { m_pageNames = {}; }
     // Opens a file in its default application; unset: the desktop.
     std::function<bool(const QUrl &url)> openInApplication;
 
 private:
     WindowState &m_state;
     Links m_links;
+    // The document view's stored page read, copied and loaded (after the
+    // page and its sign have shown).
+    void loadViewPage(const QString &id);
+    int m_viewReads = 0;   // pages asked for on the document view: only the last is loaded
     void loadCheckWhenFree(const QString &path);
+
+    // The file names of a document's pages in storage order, with whether
+    // their read failed. A page's name is stored after its file, so reading
+    // it passes over the whole file (a PDF of megabytes): the names the
+    // preview read last are kept with the archive's state then (the
+    // connection, its file and its data version, which every commit moves),
+    // and read again only once anything was committed since.
+    QStringList pageNames(qint64 id, bool *failed);
+    struct PageNames
+    {
+        const void *connection = nullptr;
+        QString path;
+        unsigned version = 0;
+        qint64 id = 0;
+        QStringList names;
+        bool known = false;
+    } m_pageNames;
 };

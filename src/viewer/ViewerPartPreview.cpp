@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+#include <sqlite3.h>
+
 void ViewerPart::SubReadPreview()
 {
     KtPreview *pane = KtPreview1;
@@ -71,13 +73,9 @@ void ViewerPart::SubReadPreview()
         in.categoryCaption = m_state.Var_Category;
         in.dateCaption = m_state.Var_Date;
         in.date2Caption = m_state.Var_Date2;
-        // The pages' file names in storage order.
-        Statement files = db.prepare(QStringLiteral("SELECT FileName FROM Scan WHERE ItemID=?"));
-        files.bind(1, id);
-        QStringList names;
-        while (files.next())
-            names << files.text(0);
-        in.fileText = PreviewSheet::fileText(files.hasError(), names);
+        bool failed = false;
+        const QStringList names = pageNames(id, &failed);
+        in.fileText = PreviewSheet::fileText(failed, names);
 
         if (TotalPage == 0) {
             Statement pages = db.prepare(QStringLiteral("SELECT Page FROM Scan WHERE ItemID=?"));
@@ -118,6 +116,43 @@ void ViewerPart::SubReadPreview()
     pane->update();
     pane->CanvasPreview()->update();
     pane->CanvasTitle()->update();
+}
+
+QStringList ViewerPart::pageNames(qint64 id, bool *failed)
+{
+    Database &db = m_state.db;
+    // The data version moves with the commits of this connection and, once it
+    // reads after them, of any other; what this connection holds uncommitted
+    // does not move it, so nothing is kept meanwhile.
+    unsigned version = 0;
+    bool versioned = false;
+    if (!db.inTransaction()) {
+        db.scalar(QStringLiteral("PRAGMA data_version"));
+        versioned = !db.error()
+                    && sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+    }
+    PageNames &kept = m_pageNames;
+    if (versioned && kept.known && kept.id == id && kept.version == version && kept.connection == db.handle()
+        && kept.path == db.path()) {
+        *failed = false;
+        return kept.names;
+    }
+    // The pages' file names in storage order.
+    Statement files = db.prepare(QStringLiteral("SELECT FileName FROM Scan WHERE ItemID=?"));
+    files.bind(1, id);
+    QStringList names;
+    while (files.next())
+        names << files.text(0);
+    *failed = files.hasError();
+    kept.known = versioned && !*failed;
+    if (kept.known) {
+        kept.connection = db.handle();
+        kept.path = db.path();
+        kept.version = version;
+        kept.id = id;
+        kept.names = names;
+    }
+    return names;
 }
 
 void ViewerPart::KtPreview1_Action(KtPreview *)

@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTimer>
@@ -102,6 +103,42 @@ bool ViewerPart::HTMLScan_KeyDown(WebView *view, const QString &key)
     view->clearFocus();
     m_links.window->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+bool ViewerPart::isPageKey(const QKeyEvent *key)
+{
+    // Alt with an arrow goes back or forth in the page's history, not
+    // through the document.
+    const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ViewerPart::showsPdfViewer() const
+{
+    if (!HTMLScan || !HTMLScan->hasPage() || HTMLScan->ownPage())
+        return false;
+    const QUrl url = HTMLScan->url();
+    return url.isLocalFile() && url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+bool ViewerPart::HTMLScan_PageKey(WebView *, const QKeyEvent *key)
+{
+    QStackedWidget *MainPage = m_links.pages();
+    return MainPage && MainPage->currentIndex() == 1 && isPageKey(key) && showsPdfViewer();
 }
 
 void ViewerPart::HTMLScan_Open(WebView *view)

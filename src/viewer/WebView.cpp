@@ -5,7 +5,6 @@
 #include "controls/BusySign.h"
 #include "controls/KeyCodes.h"
 #include "texts/Languages.h"
-#include "platform/PageCache.h"
 #include "viewer/WebEngineFrame.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebNavigation.h"
@@ -13,6 +12,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QColor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -22,10 +22,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLibrary>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMimeData>
 #include <QOpenGLWidget>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
@@ -116,9 +115,6 @@ struct EngineModule {
     // hand-over, which runs after the thread's work whenever they came.
     std::vector<ModuleWaiter> waiters;
     std::atomic<bool> loading = false; // the thread's work runs
-    // Its files read into memory after the load (PageCache) stop early: a
-    // caller on the main thread waits for the thread.
-    std::atomic<bool> stopReading = false;
     bool tried = false;
     bool loaded = false;
     bool told = false;
@@ -179,31 +175,6 @@ QString loadFrom(const QString &file, EngineModule &module)
 
 } // namespace
 
-// The engine's resource files it reads at its start and its first page: its
-// resource packs and the pack of the program's language (where the engine
-// looks for them, or where its variables point).
-static QStringList engineDataFiles()
-{
-    QStringList files;
-    QString resources = qEnvironmentVariable("QTWEBENGINE_RESOURCES_PATH");
-    if (resources.isEmpty())
-        resources = QLibraryInfo::path(QLibraryInfo::DataPath) + QStringLiteral("/resources");
-    const QDir resourceDir(resources);
-    for (const QString &name : resourceDir.entryList({QStringLiteral("qtwebengine_resources*.pak")}, QDir::Files))
-        files << resourceDir.filePath(name);
-    QString locales = qEnvironmentVariable("QTWEBENGINE_LOCALES_PATH");
-    if (locales.isEmpty())
-        locales = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtwebengine_locales");
-    const QDir localeDir(locales);
-    const QLocale locale;
-    for (const QString &name : {locale.bcp47Name(), QLocale::languageToCode(locale.language()), QStringLiteral("en-US")}) {
-        const QString file = localeDir.filePath(name + QStringLiteral(".pak"));
-        if (!name.isEmpty() && !files.contains(file) && QFileInfo::exists(file))
-            files << file;
-    }
-    return files;
-}
-
 static QStringList moduleFiles()
 {
     const EngineModule &module = engineModule();
@@ -243,15 +214,6 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
             library.load();
             break;
         }
-        // The engine's first start and first page run on the window's
-        // thread, through code spread over its libraries and its resource
-        // files. After large writes (an archive upgraded, a big import) the
-        // system has often dropped them from memory, and each page of them
-        // read back from the disk there stopped the window (100-200 ms in
-        // all). They are read here instead, while nothing waits.
-        const std::atomic<bool> &stop = engineModule().stopReading;
-        for (const QString &file : PageCache::loadedLibraries() + engineDataFiles())
-            PageCache::warm(file, &stop);
         engineModule().loading = false;
         // Posted last: whoever asked before this runs on the main thread is
         // among the waiters, whoever asks later finds the load done.
@@ -263,7 +225,6 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
     static const bool waitAtEnd = [] {
         qAddPostRoutine([] {
             if (QThread *thread = engineModule().background) {
-                engineModule().stopReading = true;
                 thread->wait();
                 delete thread;
                 engineModule().background = nullptr;
@@ -303,12 +264,9 @@ bool WebView::loadEngineModule()
     if (module.loaded || module.tried)
         return module.loaded;
     // Loaded meanwhile on its own thread: that load ends first (its
-    // waiters are answered when its hand-over runs); what it still reads
-    // into memory is left.
-    if (module.background) {
-        module.stopReading = true;
+    // waiters are answered when its hand-over runs).
+    if (module.background)
         module.background->wait();
-    }
     module.tried = true;
     const QStringList candidates = moduleFiles();
     QStringList errors;
@@ -384,9 +342,63 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
         surface->setGeometry(0, 0, 0, 0);
         surface->hide();
     }
+    m_ground = new QWidget(this);
+    m_ground->setObjectName(QStringLiteral("WebViewGround"));
+    m_ground->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_ground->setFocusPolicy(Qt::NoFocus);
+    m_ground->setAutoFillBackground(true);
+    QPalette ground = m_ground->palette();
+    ground.setColor(QPalette::Window, pdfGround());
+    m_ground->setPalette(ground);
+    m_ground->hide();
     m_busy = new BusySign(this);
     m_busy->setObjectName(QStringLiteral("WebViewBusy"));
     m_busy->hide();
+}
+
+QColor WebView::pdfGround()
+{
+    return QColor(82, 86, 89);
+}
+
+bool WebView::groundShown() const
+{
+    return m_ground && m_ground->isVisible();
+}
+
+void WebView::showGround(bool on)
+{
+    if (!on) {
+        m_ground->hide();
+        return;
+    }
+    m_ground->setGeometry(rect());
+    m_ground->show();
+    raiseSign();
+}
+
+void WebView::raiseSign()
+{
+    if (m_ground->isVisible())
+        m_ground->raise();
+    m_busy->raise();
+}
+
+void WebView::expectLoad(bool pdf)
+{
+    m_loadExpected = true;
+    m_pdfGround = pdf;
+    setLoading(true);
+    showSign(true);
+    showGround(pdf);
+}
+
+void WebView::cancelLoad()
+{
+    if (!m_loadExpected)
+        return;
+    m_loadExpected = false;
+    setLoading(false);
 }
 
 // The engine's view goes first, while this view is whole: what it reports
@@ -418,12 +430,13 @@ void WebView::showSign(bool on)
         return;
     if (on) {
         m_busy->centre();
-        m_busy->raise();
+        raiseSign();
         m_busy->ON();
         m_busy->show();
     } else {
         m_busy->OFF();
         m_busy->hide();
+        showGround(false);
     }
 }
 
@@ -484,6 +497,7 @@ void WebView::awaitFirstPage()
     ++m_pageWaits;
     m_pageWait.start();
     showSign(true);
+    showGround(m_pdfGround);
     if (!m_pageWatch) {
         m_pageWatch = new QTimer(this);
         m_pageWatch->setInterval(50);
@@ -594,6 +608,12 @@ void WebView::makePage()
         emit loadStarted();
     };
     events.loadFinished = [this](bool ok) {
+        // A load that ends while the next one is expected is the page shown
+        // before: the view waits on for the one coming.
+        if (m_loadExpected) {
+            emit loadFinished(ok);
+            return;
+        }
         setLoading(false);
         // The PDF viewer draws its first page a while after the load ends.
         if (ok && url().path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -608,7 +628,7 @@ void WebView::makePage()
     // Its drawing widget joins it later: watched as it comes.
     engine->installEventFilter(this);
     engine->show();
-    m_busy->raise();
+    raiseSign();
     watchFirst();
     // The engine keeps a drag's leaving to itself before the drawing
     // widget's own watchers see it: the application's watch sees it first.
@@ -662,7 +682,12 @@ void WebView::LoadURL(const QUrl &url)
     m_ownLoad = true;
     m_requested = url;
     m_base = url;
+    m_loadExpected = false;
     setLoading(true);
+    // Until the PDF viewer has drawn the first page, the sign stands on the
+    // viewer's own ground.
+    m_pdfGround = url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    showGround(m_pdfGround);
     m_frame->load(url);
 }
 
@@ -674,7 +699,10 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
     m_ownLoad = true;
     m_requested = QUrl();
     m_base = base;
+    m_loadExpected = false;
+    m_pdfGround = false;
     setLoading(true);
+    showGround(false);
     m_frame->setHtml(html, base);
 }
 
@@ -720,7 +748,7 @@ bool WebView::event(QEvent *e)
     }
     // The spinner stays above the engine's view.
     if (e->type() == QEvent::ChildAdded && m_busy)
-        QMetaObject::invokeMethod(m_busy, &QWidget::raise, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &WebView::raiseSign, Qt::QueuedConnection);
     return QWidget::event(e);
 }
 
@@ -728,6 +756,7 @@ void WebView::resizeEvent(QResizeEvent *event)
 {
     if (m_frame)
         m_frame->widget()->setGeometry(rect());
+    m_ground->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 
@@ -763,12 +792,14 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
             watch(static_cast<QChildEvent *>(event)->child());
             QMetaObject::invokeMethod(this, &WebView::takeFocusProxy, Qt::QueuedConnection);
             if (m_busy)
-                QMetaObject::invokeMethod(m_busy, &QWidget::raise, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &WebView::raiseSign, Qt::QueuedConnection);
         }
         return false;
     }
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (PageKey && PageKey(static_cast<QKeyEvent *>(event)))
+            break;
         if (KeyDown) {
             const auto *key = static_cast<QKeyEvent *>(event);
             const QString text = Keys::text(key->key(), key->text());

@@ -31,7 +31,9 @@
 #include <memory>
 
 class BusySign;
+class QColor;
 class QImage;
+class QKeyEvent;
 class QTimer;
 class QMimeData;
 class QWebEnginePage;
@@ -112,6 +114,20 @@ public:
     // locked by a password ends it once the viewer shows (with its prompt
     // for the password). The limit is for what that reading cannot tell.
     static constexpr int FirstPageLimitMs = 20000;
+    // A load is on its way and will be asked for in a moment (LoadURL or
+    // LoadPage), once what it needs is ready: the view counts as loading
+    // and shows its sign at once. For a PDF (pdf) the sign stands on a
+    // plain ground of the PDF viewer's own colour, which hides whatever the
+    // engine shows before the viewer has drawn the first page (the page
+    // shown before, an empty white page, the viewer's ground alone).
+    // cancelLoad() ends the wait when no load comes after all.
+    void expectLoad(bool pdf);
+    void cancelLoad();
+    bool loadExpected() const { return m_loadExpected; }
+    // The ground under the sign until a PDF's first page is drawn: the PDF
+    // viewer's own ground colour.
+    static QColor pdfGround();
+    bool groundShown() const;
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
     const QUrl &loadedBase() const { return m_base; }
@@ -131,6 +147,10 @@ public:
     bool EditCommand(const QString &entryName);
 
     std::function<bool(const QString &key)> KeyDown;
+    // A key the shown page takes itself (the PDF viewer's keys that move
+    // through its pages): true lets it go on to the engine, and KeyDown is
+    // not raised for it. Unset: every key goes to KeyDown.
+    std::function<bool(const QKeyEvent *key)> PageKey;
     std::function<bool(const QString &address)> CancelLoad;
     std::function<WebView *(const QString &address)> NewWindow;
     std::function<bool(const QMimeData *data, int action)> DragEnter;
@@ -173,6 +193,9 @@ private:
     void takeFocusProxy();
     void setLoading(bool loading);
     void showSign(bool on);
+    // The plain ground under the sign, above the engine's drawing.
+    void showGround(bool on);
+    void raiseSign();
     // After a PDF's load: the sign stays, and the view's frames are watched
     // until one shows the page.
     void awaitFirstPage();
@@ -184,7 +207,10 @@ private:
 
     std::unique_ptr<WebEngineFrame> m_frame;
     BusySign *m_busy = nullptr;
+    QWidget *m_ground = nullptr;
     bool m_loading = false;
+    bool m_loadExpected = false;
+    bool m_pdfGround = false;   // the load on its way is a PDF's: its sign stands on the viewer's ground
     bool m_awaitingPage = false;
     bool m_awaitingViewer = false;   // the awaited PDF is locked: the viewer drawn is enough
     QTimer *m_pageWatch = nullptr;

@@ -94,12 +94,18 @@ inline void showPicturePage(WebView *view, const QString &pictureFile, const QSt
     showPageText(view, text, explanation);
 }
 
-// In place of a PDF the viewer will never draw a page of (damaged, or
-// without pages): the page that says it could not be read, as for a
-// damaged picture.
-inline void showUnreadablePdf(WebView *view)
+// The page that says a page could not be read (its file damaged, empty or
+// of an unknown format), as for a damaged picture.
+inline void showUnreadablePage(WebView *view)
 {
     showPageText(view, ViewerPages::messageFile(WebPictures::damagedText(), KtColor::KtdarkMode()), QString());
+}
+
+// In place of a PDF the viewer will never draw a page of (damaged, or
+// without pages).
+inline void showUnreadablePdf(WebView *view)
+{
+    showUnreadablePage(view);
 }
 
 // A PDF straight into the web engine's PDF viewer, or, when the view cannot

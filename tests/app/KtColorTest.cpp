@@ -135,3 +135,26 @@ TEST_F(KtColorTest, ReadableInkKeepsTheGivenColourWhereItReadsElseBlackOrWhite)
         }
     }
 }
+
+// In the dark appearance the preview sheet's values and its reference read
+// on the panel at 4.5 : 1 at least, and the tick boxes' outline of the page
+// list stands out from it at 3 : 1 (the values were grey 92 on 30, 2.5 : 1);
+// the values and the outline keep those margins in the light appearance.
+TEST_F(KtColorTest, SheetValuesAndTickBoxOutlinesStandOutOnThePanel)
+{
+    KtColor::setProbesForTest(1, 1);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        // As the program takes its appearance: from the palette's window colour.
+        QApplication::setPalette(dark ? paletteWith(QColor(40, 40, 40), QColor(230, 230, 230), QColor(27, 149, 254))
+                                      : paletteWith(QColor(236, 236, 236), Qt::black, QColor(7, 75, 240)));
+        KtColor::KtdarkMode(KtColor::Refresh);
+        ASSERT_EQ(KtColor::KtdarkMode(), dark);
+        const QColor panel = KtColor::KtpanelBackColor();
+        EXPECT_GE(KtColor::contrast(KtColor::KtpreviewValueColor(), panel), 4.5);
+        if (dark) {
+            EXPECT_GE(KtColor::contrast(KtColor::KtsystemGrayColor(), panel), 4.5);
+        }
+        EXPECT_GE(KtColor::contrast(KtColor::KtcheckOutlineColor(), panel), 3.0);
+    }
+}

@@ -62,3 +62,19 @@ TEST(KeyCodes, ScrollDeltasPreferPixelsAndPointRightAndDown)
     d = Keys::scrollDelta(QPoint(), QPoint(-60, 0));
     EXPECT_DOUBLE_EQ(d.dx, 0.5);
 }
+
+TEST(KeyCodes, TheKeyInHandCarriesItsOwnModifiersWhileItIsHandled)
+{
+    EXPECT_FALSE(Keys::modifiersInHand().has_value());
+    {
+        const Keys::KeyInHand a(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(Keys::modifiersInHand(), Qt::KeyboardModifiers(Qt::ControlModifier));
+        {
+            // Backtab is Shift+Tab, also where the press says no Shift.
+            const Keys::KeyInHand backtab(Qt::Key_Backtab, Qt::NoModifier);
+            EXPECT_EQ(Keys::modifiersInHand(), Qt::KeyboardModifiers(Qt::ShiftModifier));
+        }
+        EXPECT_EQ(Keys::modifiersInHand(), Qt::KeyboardModifiers(Qt::ControlModifier));
+    }
+    EXPECT_FALSE(Keys::modifiersInHand().has_value());
+}

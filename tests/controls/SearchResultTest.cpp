@@ -1,8 +1,10 @@
 #include "ControlsTestSupport.h"
 #include "controls/KtSearchResult.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -195,4 +197,36 @@ TEST_F(SearchResultTest, ScrollPositionPutsARowOnTop)
     EXPECT_EQ(popup->ListSearch()->indexAt(QPoint(5, 5)).row(), 5);
     popup->setScrollPosition(0);
     EXPECT_EQ(popup->ListSearch()->indexAt(QPoint(5, 5)).row(), 0);
+}
+
+// Fitted to its rows the popup is as high as they need, whole and with its
+// panel's lower edge below them, up to the full height it had; it takes
+// that height back when fitting ends.
+TEST_F(SearchResultTest, FittedToItsRowsUpToItsFullHeight)
+{
+    const ScopedPalette light(lightPalette());
+    popup->setFitsRows(true);
+    QListWidget *list = popup->ListSearch();
+    struct Case {
+        int rows;
+        int height;
+    };
+    for (const Case c : {Case{1, 44}, Case{3, 84}, Case{7, 164}, Case{12, 168}, Case{0, 44}}) {
+        popup->DeleteAllRows();
+        for (int i = 0; i < c.rows; ++i)
+            popup->AddRow(QStringLiteral("Row %1").arg(i));
+        QApplication::processEvents();
+        EXPECT_EQ(popup->height(), c.height) << c.rows << " rows";
+        EXPECT_EQ(list->verticalScrollBar()->maximum() > 0, c.rows > 7) << c.rows << " rows";
+        if (c.rows > 0 && c.rows <= 7) {
+            EXPECT_GE(list->viewport()->height(), list->visualItemRect(list->item(c.rows - 1)).bottom() + 1);
+            // The panel's white reaches under the last row, and its edge
+            // is not cut off by the popup's bottom.
+            const QImage img = render(popup);
+            EXPECT_TRUE(sameColour(img.pixel(200, c.rows * 20 + 3), Qt::white)) << c.rows << " rows";
+            EXPECT_FALSE(sameColour(img.pixel(200, popup->height() - 1), Qt::white)) << c.rows << " rows";
+        }
+    }
+    popup->setFitsRows(false);
+    EXPECT_EQ(popup->height(), 168);
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace {
 
 FaultVfs *g_active = nullptr;
@@ -14,7 +16,22 @@ struct ShimFile
     sqlite3_file base;
     sqlite3_file *real;
     const char *path;   // SQLite keeps the name alive until the file closes
+    int lastErrno;      // of the last failure this layer made
 };
+
+// The system's error number of a failing disk, kept by the file.
+int diskFailed(sqlite3_file *f, int code)
+{
+    reinterpret_cast<ShimFile *>(f)->lastErrno = EIO;
+    errno = EIO;
+    return code;
+}
+
+int readFaultOf(sqlite3_file *f)
+{
+    const char *path = reinterpret_cast<ShimFile *>(f)->path;
+    return g_active && g_active->readFault && path ? g_active->readFault(path) : 0;
+}
 
 sqlite3_file *real(sqlite3_file *f)
 {
@@ -34,6 +51,8 @@ int shimClose(sqlite3_file *f)
 }
 int shimRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
+    if (const int code = readFaultOf(f))
+        return diskFailed(f, code);
     return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
 int shimWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
@@ -44,6 +63,8 @@ int shimWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 off
         if (const int code = g_active->writeFault(path))
             return code;
     }
+    if (readFaultOf(f))
+        return diskFailed(f, SQLITE_IOERR_WRITE);
     return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
 }
 int shimTruncate(sqlite3_file *f, sqlite3_int64 size)
@@ -57,6 +78,8 @@ int shimSync(sqlite3_file *f, int flags)
     const char *path = reinterpret_cast<ShimFile *>(f)->path;
     if (g_active && g_active->beforeSync && path)
         g_active->beforeSync(path);
+    if (readFaultOf(f))
+        return diskFailed(f, SQLITE_IOERR_FSYNC);
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int shimFileSize(sqlite3_file *f, sqlite3_int64 *size)
@@ -77,6 +100,10 @@ int shimCheckReservedLock(sqlite3_file *f, int *out)
 }
 int shimFileControl(sqlite3_file *f, int op, void *arg)
 {
+    if (op == SQLITE_FCNTL_LAST_ERRNO && reinterpret_cast<ShimFile *>(f)->lastErrno != 0) {
+        *static_cast<int *>(arg) = reinterpret_cast<ShimFile *>(f)->lastErrno;
+        return SQLITE_OK;
+    }
     return real(f)->pMethods->xFileControl(real(f), op, arg);
 }
 int shimSectorSize(sqlite3_file *f)
@@ -162,6 +189,12 @@ int shimOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags
     auto *shim = reinterpret_cast<ShimFile *>(file);
     shim->real = reinterpret_cast<sqlite3_file *>(shim + 1);
     shim->path = name;
+    shim->lastErrno = 0;
+    if (g_active && g_active->openFault && name && g_active->openFault(name)) {
+        shim->base.pMethods = nullptr;
+        errno = EIO;
+        return SQLITE_CANTOPEN;
+    }
     const int rc = g_system->xOpen(g_system, name, shim->real, flags, outFlags);
     shim->base.pMethods = shim->real->pMethods ? &kMethods : nullptr;
     return rc;

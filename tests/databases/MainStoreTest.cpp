@@ -3,6 +3,7 @@
 
 #include "ArchiveFixture.h"
 #include "FaultVfs.h"
+#include "QStringPrinter.h"
 #include "StoreTestUtil.h"
 #include "RecordingStoreUi.h"
 #include "SmallFileSystem.h"
@@ -10,6 +11,7 @@
 #include "TestFiles.h"
 
 #include "app/App.h"
+#include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtSpinner.h"
 #include "controls/WindowControls.h"
@@ -22,7 +24,9 @@
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
+#include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
+#include "settings/Settings.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreSchema.h"
 #include "store/StoreText.h"
@@ -52,6 +56,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -302,6 +307,111 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     EXPECT_TRUE(ui->errors[0].startsWith(QStringLiteral("Open Database error:\nThe Database path is not valide !\n")));
     EXPECT_EQ(main->LastOpenDB, QString());
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("gone"))));
+}
+
+// Start-up with the settings remembering an archive named ".vellumrydb" (an
+// empty base name, hidden by its dot): that archive is opened under the
+// visible name "Recovery", or "Recovery (dddd)" when an archive has that
+// name already, which stays as it was. No empty archive is made.
+TEST_F(MainStoreTest, StartUpOpensAnArchiveWithAnEmptyBaseNameUnderARecoveryName)
+{
+    const struct
+    {
+        const char *stored;
+        bool recoveryThere;
+    } cases[] = {{".vellumrydb", false}, {".vellumrydb", true}, {"  .vellumrydb", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + (c.recoveryThere ? " beside Recovery" : ""));
+        restart();
+        ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
+        ASSERT_TRUE(AppFolders::ensure());
+        Settings s;
+        s.lastOpenDB = QString::fromUtf8(c.stored);
+        s.lastIndexUpdate = QStringLiteral("2020-03-04");
+        writeFile(AppFolders::appPath() + QStringLiteral("/Configurations.plist"),
+                  SettingsFile::compose(s, "vellumry", "1"));
+        ArchiveFixture::Options o;
+        o.documents = 3;
+        ASSERT_TRUE(ArchiveFixture::build(dbFile(QString::fromUtf8(c.stored)), o));
+        QByteArray recoveryBytes;
+        if (c.recoveryThere) {
+            o.documents = 7;
+            o.seed = 4;
+            ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Recovery.vellumrydb")), o));
+            recoveryBytes = readFile(dbFile(QStringLiteral("Recovery.vellumrydb")));
+        }
+
+        main->Event_Open();
+        main->TimerOpen_Action();
+        main->textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
+
+        ASSERT_TRUE(main->db.isOpen());
+        EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 3);
+        // The archives of the folder (a write of the opening may hold a journal).
+        QStringList files = visibleFiles(AppFolders::dbPath()).filter(QRegularExpression(QStringLiteral("\\.vellumrydb$")));
+        files.sort();
+        if (c.recoveryThere) {
+            const QRegularExpression renamed(QStringLiteral("^Recovery \\((\\d{1,4})\\)\\.vellumrydb$"));
+            const QRegularExpressionMatch m = renamed.match(main->LastOpenDB);
+            ASSERT_TRUE(m.hasMatch()) << main->LastOpenDB.toStdString();
+            EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Recovery (%1)").arg(m.captured(1)));
+            QStringList expected{QStringLiteral("Recovery.vellumrydb"), main->LastOpenDB};
+            expected.sort();
+            EXPECT_EQ(files, expected);
+            EXPECT_EQ(readFile(dbFile(QStringLiteral("Recovery.vellumrydb"))), recoveryBytes);
+        } else {
+            EXPECT_EQ(main->LastOpenDB, QStringLiteral("Recovery.vellumrydb"));
+            EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Recovery"));
+            EXPECT_EQ(files, QStringList({QStringLiteral("Recovery.vellumrydb")}));
+        }
+        EXPECT_FALSE(QFile::exists(dbFile(QString::fromUtf8(c.stored))));
+        EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join(u'\n'));
+        EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+        KtModule::AppStarted = false;
+        KtModule::AppActive = false;
+    }
+}
+
+// A journal a crash left beside an archive with an empty base name is played
+// back before the file takes its visible name: the half-made write is undone,
+// never kept under the new name.
+TEST(ArchiveFilesRecovery, AJournalLeftBesideIsPlayedBackBeforeTheRename)
+{
+    TempHome home;
+    const QString path = home.file(QStringLiteral(".vellumrydb"));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path, Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t(x, pad); INSERT INTO t VALUES (1, zeroblob(100))")));
+    }
+    const QByteArray sound = readFile(path);
+    // A write cut short: the file and its journal as a kill in the middle
+    // of a large write leaves them (copied while the write holds its lock,
+    // its pages partly written into the file).
+    QByteArray halfFile;
+    QByteArray journal;
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.exec(QStringLiteral(
+            "PRAGMA cache_size=10; BEGIN; UPDATE t SET x = 99; WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM c WHERE i < 300) INSERT INTO t SELECT 2, randomblob(4000) FROM c")));
+        ASSERT_TRUE(QFile::exists(path + QStringLiteral("-journal")));
+        journal = readFile(path + QStringLiteral("-journal"));
+        halfFile = readFile(path);
+        ASSERT_TRUE(db.exec(QStringLiteral("ROLLBACK")));
+    }
+    ASSERT_NE(halfFile, sound);
+    writeFile(path, halfFile);
+    writeFile(path + QStringLiteral("-journal"), journal);
+
+    const QString renamed = ArchiveFiles::recoverEmptyName(path);
+    EXPECT_EQ(renamed, home.file(QStringLiteral("Recovery.vellumrydb")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFile::exists(renamed + QStringLiteral("-journal")));
+    Database db;
+    ASSERT_TRUE(db.open(renamed, Database::Mode::ReadOnly));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(x) FROM t")).toString(), QStringLiteral("1"));
 }
 
 TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
@@ -714,9 +824,20 @@ TEST_F(MainStoreTest, BackupFailureLeadsWithItsCause)
         ArchiveFiles::copyFault = [&](const QString &) { return c.code; };
         main->databases()->SubBackupDB();
         ArchiveFiles::copyFault = nullptr;
-        const QString cause = QString::fromLocal8Bit(std::strerror(c.code));
-        const QString told = c.permission ? Languages::Cons_BackupError() + QLatin1Char('\n') + cause + QLatin1Char('\n') + where
-                                          : headline + QLatin1Char('\r') + cause + QLatin1Char('\n') + where;
+        // The cause, where, and what to do: free space or another place for
+        // a full disk or a size limit; check the disk for a disk error, and
+        // that the archive was not changed.
+        const StoreText::Cause why = StoreText::causeOfFileError(c.code);
+        const QString cause = why == StoreText::Cause::DiskError ? StoreText::causeText(why)
+                                                                 : QString::fromLocal8Bit(std::strerror(c.code));
+        QString told = c.permission ? Languages::Cons_BackupError() + QLatin1Char('\n') + cause + QLatin1Char('\n') + where
+                                    : headline + QLatin1Char('\r') + cause + QLatin1Char('\n') + where;
+        if (!c.permission) {
+            ASSERT_FALSE(StoreText::nextStep(why, StoreText::Place::Backup).isEmpty());
+            told += QLatin1Char('\n') + StoreText::nextStep(why, StoreText::Place::Backup);
+        }
+        if (c.code == EIO)
+            told += QLatin1Char('\n') + StoreText::nothingLostText(StoreText::Unchanged::Database);
         EXPECT_EQ(ui->errors, QStringList({told}));
         EXPECT_TRUE(main->db.isOpen());
         EXPECT_EQ(readFile(backup), QByteArray("previous backup"));
@@ -762,8 +883,12 @@ TEST_F(MainStoreTest, BackupOfAnArchiveWhoseFileWentOrWasReplacedIsTold)
         main->databases()->chooseBackupFile = [&](const QString &) { asked = true; return backup; };
         main->databases()->SubBackupDB();
         EXPECT_FALSE(asked);
-        EXPECT_EQ(ui->errors, QStringList({StoreText::archiveGoneText() + QLatin1Char('\n')
-                                           + StoreText::archiveGoneExplanation(live)}));
+        // Replaced is told as such, not as deleted or removed.
+        const QString told = c.replaced ? StoreText::archiveReplacedText() + QLatin1Char('\n')
+                                              + StoreText::archiveReplacedExplanation(live)
+                                        : StoreText::archiveGoneText() + QLatin1Char('\n')
+                                              + StoreText::archiveGoneExplanation(live);
+        EXPECT_EQ(ui->errors, QStringList({told}));
         EXPECT_TRUE(ui->infos.isEmpty());
         EXPECT_FALSE(QFile::exists(backup));
         // Still the archive the window opened, not the one put in its place.

@@ -596,8 +596,8 @@ TEST_F(WinSyncTest, AMirrorOntoAFullDiskTellsItsCausePathAndThatNothingWasLost)
     ASSERT_EQ(w->SyncDir, SyncStates::LocalToSelected);
     QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
     EXPECT_EQ(w->SyncDir, SyncStates::Failed);
-    const QString told = StoreText::refusalReason(ArchiveFiles::Refusal::DiskFull) + QLatin1Char(' ') + otherPath
-                         + QLatin1Char(' ')
+    const QString told = StoreText::causeText(StoreText::Cause::DiskFull) + QLatin1Char(' ') + otherPath
+                         + QLatin1Char(' ') + StoreText::nextStep(StoreText::Cause::DiskFull) + QLatin1Char(' ')
                          + StoreText::writeFailureExplanation(QString(), 0, QString(), 0, StoreText::Unchanged::Database);
     EXPECT_EQ(w->SyncLastError, told);
     EXPECT_EQ(w->LabelInfo->text(), display(SyncStates::errorText(WinSync::Cons_SyncInfo4(), told)));

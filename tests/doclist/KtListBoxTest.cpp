@@ -347,6 +347,33 @@ TEST_F(ListFixture, DoubleClickTiming)
     EXPECT_TRUE(log.contains("DoubleClick 1"));
 }
 
+// On a busy machine the first click's work holds the second press back:
+// handled 2 s later, a press that the window system reports as the second
+// of a double click still opens the row; a plain press that late does not.
+TEST_F(ListFixture, ADoubleClickOfTheWindowSystemCountsHoweverLateItIsHandled)
+{
+    fill(10);
+    qint64 now = 5000;
+    list->TickSource = [&now] { return now; };
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "reported as a double click" : "a plain second press");
+        select({});
+        list->lastClickTicks = -1000;
+        QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, QPoint(50, 25));
+        log.clear();
+        now += 120;
+        if (reported) {
+            QTest::mouseDClick(list->CanvasList, Qt::LeftButton, {}, QPoint(50, 25));
+            EXPECT_TRUE(log.contains(QStringLiteral("DoubleClick 1"))) << log.join(QLatin1Char(' ')).toStdString();
+        } else {
+            QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, QPoint(50, 25));
+            EXPECT_FALSE(log.contains(QStringLiteral("DoubleClick 1"))) << log.join(QLatin1Char(' ')).toStdString();
+        }
+        QTest::mouseRelease(list->CanvasList, Qt::LeftButton, {}, QPoint(50, 25));
+        now += 120;
+    }
+}
+
 TEST_F(ListFixture, DragOutThreshold)
 {
     fill(10);

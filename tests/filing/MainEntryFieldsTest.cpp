@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -397,6 +398,111 @@ TEST_F(MainEntryFieldsTest, CtrlAInTheAmountAndDateFieldsSelectsAll)
     }
 }
 
+// Shift+Tab in the category field goes to the detail text, with the popup
+// shown or hidden, whether X11 sends it as Backtab with Shift or as Tab with
+// Shift, and however late the window system is asked about the Shift key:
+// on a busy machine it has seen Shift let go before the press is handled.
+TEST_F(MainEntryFieldsTest, ShiftTabInTheCategoryFieldReachesTheDetail)
+{
+    struct Case {
+        Qt::Key key;
+        bool popupShown;
+        Qt::KeyboardModifiers keyboardLater; // what the window system says when asked
+    };
+    const Case cases[] = {
+        {Qt::Key_Backtab, false, Qt::NoModifier}, {Qt::Key_Backtab, true, Qt::NoModifier},
+        {Qt::Key_Tab, false, Qt::NoModifier},     {Qt::Key_Tab, true, Qt::NoModifier},
+        {Qt::Key_Backtab, false, Qt::ShiftModifier}, {Qt::Key_Tab, true, Qt::ShiftModifier},
+    };
+    ComboBox *field = window.entryForm()->FieldCategory;
+    for (const Case &c : cases) {
+        const std::string name = (c.key == Qt::Key_Backtab ? std::string("Backtab") : std::string("Tab")) +
+                                 (c.popupShown ? " popup shown" : " popup hidden") +
+                                 (c.keyboardLater == Qt::NoModifier ? ", Shift already up" : "");
+        field->setEditText(QString());
+        focus(field);
+        ASSERT_EQ(QApplication::focusWidget(), field) << name;
+        if (c.popupShown)
+            QTest::keyClicks(field, QStringLiteral("ner"));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return window.entryForm()->KtSearchResult1->isVisible() == c.popupShown; }))
+            << name;
+        modifiers = c.keyboardLater;
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ShiftModifier);
+        modifiers = Qt::NoModifier;
+        EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->TextAreaDetail) << name;
+        EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden()) << name;
+        // The typed text stays as typed: no suggestion was taken.
+        EXPECT_EQ(field->Text(), c.popupShown ? QStringLiteral("ner") : QString()) << name;
+    }
+
+    // Tab alone moves on to the tag field even while the window system
+    // still says Shift is held (it has not yet seen it let go).
+    field->setEditText(QString());
+    focus(field);
+    modifiers = Qt::ShiftModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    modifiers = Qt::NoModifier;
+    EXPECT_EQ(QApplication::focusWidget(), window.tags()->KtTags1);
+}
+
+// Ctrl+A in the amount field selects the amount, in whatever order the
+// window system delivers the presses and releases of Ctrl and A, and
+// whatever it says of Ctrl when asked while the keys wait in the queue.
+TEST_F(MainEntryFieldsTest, CtrlAInTheAmountFieldSelectsAllInEveryOrderOfTheKeys)
+{
+    struct Key {
+        QEvent::Type type;
+        Qt::Key key;
+        Qt::KeyboardModifiers held; // as X11 gives them: before the event
+        QString text;
+    };
+    const QString ctrlA = QString(QChar(1));
+    const Key ctrlDown{QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, QString()};
+    const Key ctrlUp{QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, QString()};
+    const Key aDown{QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, ctrlA};
+    const Key aUpWithCtrl{QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, ctrlA};
+    const Key aUpAlone{QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")};
+    struct Case {
+        const char *name;
+        QList<Key> keys;
+        Qt::KeyboardModifiers keyboardWhenAsked;
+    };
+    const Case cases[] = {
+        {"A let go first, asked in time", {ctrlDown, aDown, aUpWithCtrl, ctrlUp}, Qt::ControlModifier},
+        {"A let go first, asked late", {ctrlDown, aDown, aUpWithCtrl, ctrlUp}, Qt::NoModifier},
+        {"Ctrl let go first, asked in time", {ctrlDown, aDown, ctrlUp, aUpAlone}, Qt::ControlModifier},
+        {"Ctrl let go first, asked late", {ctrlDown, aDown, ctrlUp, aUpAlone}, Qt::NoModifier},
+    };
+    TextField *field = window.entryForm()->FieldAmount;
+    const auto send = [](const Key &k) {
+        QKeyEvent e(k.type, k.key, k.held, k.text);
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    for (const Case &c : cases) {
+        field->clear();
+        focus(field);
+        QTest::keyClicks(field, QStringLiteral("123,45"));
+        ASSERT_EQ(field->text(), QStringLiteral("123,45")) << c.name;
+        modifiers = c.keyboardWhenAsked;
+        for (const Key &k : c.keys)
+            send(k);
+        modifiers = Qt::NoModifier;
+        EXPECT_EQ(field->selectedText(), QStringLiteral("123,45")) << c.name;
+        send({QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8")});
+        send({QEvent::KeyRelease, Qt::Key_8, Qt::NoModifier, QStringLiteral("8")});
+        EXPECT_EQ(field->text(), QStringLiteral("8")) << c.name;
+    }
+
+    // A letter typed alone stays refused while the window system already
+    // says Ctrl is held (pressed after the letter, still in the queue).
+    field->setText(QStringLiteral("123,45"));
+    field->setCursorPosition(6);
+    modifiers = Qt::ControlModifier;
+    send({QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")});
+    modifiers = Qt::NoModifier;
+    EXPECT_EQ(field->text(), QStringLiteral("123,45"));
+}
+
 // Escape that closes the date picker or the tag field's popup leaves the
 // keyboard focus in the field that opened it: the next key lands there.
 TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
@@ -522,9 +628,17 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     EXPECT_GT(window.entryForm()->FieldCompany->y(), companyTop);
     window.tags()->SubTagsSetValue(QStringLiteral("Invoice</tags>Tax"));
 
-    // Escape: the typed text first, then the popup, then the field.
+    // A tag nobody used yet is typed without a popup (no empty box).
+    window.tags()->SubTagsSetValue(QStringLiteral("Invoice"));
     focus(tags);
     QTest::keyClicks(tags, QStringLiteral("zz"));
+    EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
+    EXPECT_EQ(window.tags()->SubTagsTyped(), QStringLiteral("zz"));
+    tags->setNewItem(QString());
+
+    // Escape: the typed text first, then the popup, then the field.
+    QTest::keyClicks(tags, QStringLiteral("t"));
+    ASSERT_EQ(rows(), QStringList({"Tax"}));
     EXPECT_FALSE(window.tags()->KtTags1_KeyDown(tags, kEscape));
     tags->setNewItem(QString());
     EXPECT_TRUE(window.tags()->KtTags1_KeyDown(tags, kEscape));
@@ -532,6 +646,7 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     EXPECT_TRUE(window.tags()->KtTags1_KeyDown(tags, kEscape));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
+    window.tags()->SubTagsSetValue(QStringLiteral("Invoice</tags>Tax"));
 
     // The menu: paste replaces the typed text, cleaned and cut; delete
     // removes the selected tags and counts as a hand change.

@@ -452,9 +452,11 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     ASSERT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     const KtMsgDialog::Shown told = KtMsgDialog::shownDialogs().last();
     EXPECT_EQ(told.message, StoreText::notFiledText());
-    EXPECT_EQ(told.explanation, StoreText::refusalReason(ArchiveFiles::Refusal::DiskFull) + QLatin1Char('\n')
-                                    + archive + QLatin1Char('\n')
-                                    + StoreText::writeFailureExplanation(QString(), 0, QString()));
+    // The cause, where, what to do, and that nothing was lost.
+    EXPECT_EQ(told.explanation, StoreText::causeText(StoreText::Cause::DiskFull) + QLatin1Char('\n') + archive
+                                    + QLatin1Char('\n') + StoreText::nextStep(StoreText::Cause::DiskFull)
+                                    + QLatin1Char('\n') + StoreText::writeFailureExplanation(QString(), 0, QString()));
+    EXPECT_TRUE(told.explanation.contains(QStringLiteral("Libérez de la place sur ce disque, puis recommencez.")));
     EXPECT_FALSE(told.explanation.contains(QStringLiteral("IOException")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(b));
@@ -512,7 +514,9 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     const KtMsgDialog::Shown told = KtMsgDialog::shownDialogs().last();
     EXPECT_EQ(told.message, StoreText::notFiledText());
     EXPECT_EQ(told.explanation, QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('\n') + archive
+                                    + QLatin1Char('\n') + StoreText::nextStep(StoreText::Cause::SizeLimit)
                                     + QLatin1Char('\n') + StoreText::writeFailureExplanation(QString(), 0, QString()));
+    EXPECT_TRUE(told.explanation.contains(QStringLiteral("un autre dossier pour les bases de données")));
     EXPECT_TRUE(after == before);
     EXPECT_FALSE(journal);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);

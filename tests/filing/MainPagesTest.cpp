@@ -2,6 +2,7 @@
 // and polled, files added, ticks, renaming, the context menu, removing
 // rows and files, the caches folder, thumbnails, filing without a file.
 
+#include "../controls/ControlsTestSupport.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -442,6 +443,81 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
     // No row selected: no menu.
     QMenu empty;
     EXPECT_FALSE(window->pageList()->ListScan_ConstructContextualMenu(list(), &empty, 0, 0));
+}
+
+// The import picture's count is what its badge shows: it follows every
+// change of the ticks or the rows at once, whatever makes it, without
+// waiting for the import folder's refresh (off here).
+TEST_F(MainPagesTest, TheImportCountFollowsEveryChangeOfTheTicksAndRows)
+{
+    for (const char *name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"})
+        writeFile(in(QString::fromLatin1(name)), "%PDF-1.4");
+    window->pageList()->SubAddScanToList();
+    ASSERT_EQ(list()->ListCount(), 4);
+    PageListPart *pages = window->pageList();
+    const auto tick = [&](int row, bool on) { list()->setCellCheck(row, Name, on); };
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"a row chosen: ticked alone", [&] { list()->setListIndex(0); }, 1},
+        {"ticked by the window (a drop, the entry form)", [&] { tick(1, true); tick(2, true); }, 3},
+        {"unticked by the window", [&] { tick(2, false); }, 2},
+        // The fault seen: "2" stayed on the badge with one row ticked.
+        {"the ticked selected row to the Trash by its menu", [&] { list()->setListIndex(0); choose(QStringLiteral("Delete")); }, 1},
+        {"renamed in place", [&] { list()->setCell(0, Name, QStringLiteral("renamed.pdf")); }, 1},
+        {"sorted", [&] { window->state.InverseSortDirectionScan = true; pages->SubSortListScan(); }, 1},
+        {"Space on the ticked row", [&] {
+             list()->setListIndex(int(ticks().indexOf(true)));
+             pages->ListScan_KeyDown(list(), QStringLiteral(" "));
+         }, 0},
+        {"a ticked row appended", [&] {
+             pages->SubAppendScanRow(QStringLiteral("e.pdf"), in(QStringLiteral("e.pdf")), scanSource(), QString(),
+                                     QStringLiteral("application/pdf"), true);
+         }, 1},
+        {"a ticked row taken out by the window", [&] { list()->RemoveRow(int(ticks().indexOf(true))); }, 0},
+        {"all ticked by the menu", [&] { list()->setListIndex(0); choose(QStringLiteral("SelectAll")); }, 3},
+        {"all rows gone", [&] { list()->DeleteAllRows(); }, 0},
+    };
+    for (const Case &c : cases) {
+        c.change();
+        EXPECT_EQ(pages->TotalSelectedScan, c.count) << c.what;
+        EXPECT_EQ(pages->TotalSelectedScan, ticks().count(true)) << c.what;
+    }
+}
+
+// In the dark appearance an unticked row's tick box stands out from the
+// panel: its outline at 3 : 1 at least (the style drew it from the palette,
+// a shade of the panel's own colour).
+TEST_F(MainPagesTest, UntickedBoxesStandOutOnTheDarkPanel)
+{
+    // The window made in the dark appearance, as the program starts in it.
+    const ControlsTest::ScopedPalette dark(ControlsTest::darkPaletteWithFrames());
+    ASSERT_TRUE(KtColor::KtdarkMode());
+    window.reset();
+    window = MainWindow::make();
+    window->show();
+    window->MainPage->setCurrentIndex(2);
+    window->pageList()->TimerScan->setRunMode(ModeTimer::Off);
+    list()->DeleteAllRows();
+    for (const char *name : {"a.pdf", "b.pdf"})
+        window->pageList()->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(),
+                                             QString(), QStringLiteral("application/pdf"), false);
+    list()->resize(314, 3 * 18);
+    const QImage shot = list()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor panel = KtColor::KtpanelBackColor();
+    for (int row = 0; row < 2; ++row) {
+        const QRect cell = list()->visualRect(list()->rows()->index(row, Name));
+        ASSERT_TRUE(cell.isValid());
+        // The box lies left of the row's bar (20 pixels in).
+        double most = 1;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x < cell.left() + 20; ++x)
+                most = std::max(most, KtColor::contrast(QColor(shot.pixel(x, y)), panel));
+        EXPECT_GE(most, 3.0) << "row " << row;
+    }
 }
 
 TEST_F(MainPagesTest, FiledRowsTakeOnlyImportFilesAway)

@@ -495,3 +495,92 @@ TEST(ListCountsMany, MoreRowsThanOneStatementCounts)
     for (int i = 0; i < counts.size(); ++i)
         EXPECT_EQ(*counts[i], QString::number(i % 4 == 3 ? 0 : (i % 4 == 2 ? 1 : 2))) << i;
 }
+
+// A list found empty needs no read for a selection it narrows: every
+// document the narrower one lists is one the wider lists. Each case is run
+// through the real statements: where the rule says it narrows, the later
+// list lies inside the earlier; where the later finds what the earlier did
+// not, the rule must say no.
+TEST_F(ListQueryTest, ASearchNarrowsAnotherOnlyWhereItsMatchIsImplied)
+{
+    using S = ListQuery::Selection;
+    const auto rows = [](const QString &kind, const QString &sql, const QString &search, bool all = false,
+                         const SqlFilter &date = {}) {
+        QList<SourceRow> r{sourceRow(kind, "1", sql)};
+        if (!date.isEmpty())
+            r << sourceRow("OP", "2", date.sql, date.values);
+        return ListQuery::fromSourceRows(r, search, all);
+    };
+    const QString notTrash = StoreSchema::notInTrashAnd(QStringLiteral("Typ IS NOT 'XX'"));
+    S given = marked("foo");
+    given.given = {"Item.ID IN (?,?)", {1, 3}};
+    const SqlFilter clock{"ItemDate<=date('now')", {}};
+    struct Case
+    {
+        S earlier;
+        S later;
+        bool narrows;
+        bool wrongIfTaken = false;   // the earlier finds nothing, the later finds something
+    };
+    const QList<Case> cases = {
+        {marked("quu", true), marked("quux", true), true},          // typed on
+        {marked("uux", true), marked("quux", true), true},          // a word is found anywhere in a text
+        {marked("zygo", true), marked("zygomorph", true), true},
+        {marked("fo"), marked("foo bar"), true},                    // a word more
+        {marked("foo zz"), marked("foo zzz"), true},                // several words, the last typed on
+        {marked("foo bar"), marked("foobar"), true},                // both words inside the one
+        {marked("Élè"), marked("élève"), true},                     // the normal form of both
+        {marked("O'Ne"), marked("o neill"), true},
+        {marked("a_b"), marked("a_bc"), true},                      // "_" is no wildcard
+        {marked(""), marked("zzz"), true},                          // no word before
+        {marked("foobar"), marked("foo bar"), false, true},         // two words are not one
+        {marked("1000x"), marked("1000"), false, true},             // a word's end taken back
+        {marked("quux"), marked("quux", true), false, true},        // the extracted texts too now
+        {marked("quux", true), marked("quux"), false},              // another scope
+        {marked("zzz"), marked(""), false},                         // the search cleared
+        {rows("TR", "ToDel", "bar"), marked("bar"), false, true},   // another source row
+        {rows("DB", notTrash, "foo", false, {"ItemDate>=?", {"2030-01-01"}}), rows("DB", notTrash, "foo"), false,
+         true},                                                     // another date row
+        {rows("DB", notTrash, "foo", false, {"ItemDate>=?", {"2030-01-01"}}),
+         rows("DB", notTrash, "foo", false, {"ItemDate>=?", {"2020-01-01"}}), false, true},   // its value
+        {rows("DB", notTrash, "foo", false, clock), rows("DB", notTrash, "foo bar", false, clock), false},   // the clock
+        {given, given, false},                                      // a given condition
+    };
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ListQuery::narrows(c.earlier, c.later), c.narrows);
+        const QStringList earlier = listed(c.earlier), later = listed(c.later);
+        if (c.narrows) {
+            for (const QString &id : later)
+                EXPECT_TRUE(earlier.contains(id)) << id.toStdString();
+        }
+        if (c.wrongIfTaken) {
+            EXPECT_TRUE(earlier.isEmpty());
+            EXPECT_FALSE(later.isEmpty());
+        }
+    }
+
+    // Kept in mind with the archive's stamp: any other stamp covers nothing.
+    ListQuery::NothingFound none;
+    const ListQuery::ArchiveStamp stamp{"/a/Archive.vellumrydb", &db, 7, 2};
+    EXPECT_FALSE(none.covers(marked("zygomorph", true), stamp));
+    none.remember(marked("zygo", true), stamp);
+    EXPECT_TRUE(none.covers(marked("zygomorph", true), stamp));
+    EXPECT_FALSE(none.covers(marked("zyg", true), stamp));
+    ListQuery::ArchiveStamp others[4] = {stamp, stamp, stamp, stamp};
+    others[0].path = "/a/Other.vellumrydb";
+    others[1].connection = nullptr;
+    others[2].dataVersion = 8;   // a commit since
+    others[3].setups = 3;
+    for (const ListQuery::ArchiveStamp &other : others)
+        EXPECT_FALSE(none.covers(marked("zygomorph", true), other));
+    none.forget();
+    EXPECT_FALSE(none.covers(marked("zygomorph", true), stamp));
+    // Only a search is answered without a read.
+    const S trash = rows("TR", "ToDel", "");
+    none.remember(trash, stamp);
+    EXPECT_TRUE(ListQuery::narrows(trash, trash));
+    EXPECT_FALSE(none.covers(trash, stamp));
+    EXPECT_TRUE(none.covers(rows("TR", "ToDel", "foo"), stamp));
+}

@@ -12,6 +12,7 @@
 #include "doclist/KtListBox.h"
 #include "controls/ListBox.h"
 #include "controls/Splitter.h"
+#include "controls/WindowControls.h"
 #include "controls/MenuButton.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
@@ -21,6 +22,7 @@
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
+#include "settings/SettingsPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "sourcelist/SourceListPart.h"
@@ -40,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPalette>
 #include <QPointer>
 #include <QStackedWidget>
@@ -227,6 +230,75 @@ TEST_F(MainLifeCycleTest, DocumentsHandedOverBeforeStartUpJoinTheEntryBeingEdite
         window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
         KtModule::AppStarted = false;
     }
+}
+
+// A file opened with the program (on its command line, as the file
+// manager's "Open with" passes it) by a user with settings and an import
+// folder: start-up runs as the program runs it, the file joins a new entry,
+// and the keyboard is in the company field, as after Add, not in the search
+// field, also once the start-up's later steps (the PDF check of the web
+// view, the import folder's text queue) have run.
+TEST_F(MainLifeCycleTest, AFileOpenedWithTheProgramLeavesTheFocusInTheCompanyField)
+{
+    const QString import = home.file(QStringLiteral("Import"));
+    ASSERT_TRUE(QDir().mkpath(import));
+    {
+        QImage page(60, 40, QImage::Format_RGB32);
+        page.fill(Qt::darkCyan);
+        ASSERT_TRUE(page.save(QDir(import).filePath(QStringLiteral("waiting.png"))));
+    }
+    const QString opened = home.file(QStringLiteral("photo.png"));
+    {
+        QImage page(60, 40, QImage::Format_RGB32);
+        page.fill(Qt::darkYellow);
+        ASSERT_TRUE(page.save(opened));
+    }
+    {
+        std::unique_ptr<MainWindow> before = MainWindow::make();
+        before->state.ScanPath = import;
+        before->state.LastIndexUpdate = QStringLiteral("2020-03-04");
+        before->LastOpenDB = QStringLiteral("Archive.vellumrydb");
+        before->settings()->SubConfigWrite();
+    }
+    App::CachesPath = AppFolders::cachesPath();
+
+    // The program's own order: the window, its open step, shown, then the
+    // files of the command line.
+    std::unique_ptr<MainWindow> window = MainWindow::make();
+    window->Event_Open();
+    ASSERT_EQ(window->state.ScanPath, import);
+    window->show();
+    App::Event_OpenDocument(opened);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(KtModule::AppStarted, 60000);
+
+    EntryFormPart *entry = window->entryForm();
+    ASSERT_EQ(window->MainPage->currentIndex(), 2);
+    bool listed = false;
+    for (int row = 0; row < window->pageList()->ListScan->ListCount(); ++row)
+        listed = listed || window->pageList()->ListScan->Cell(row, 1) == QDir::toNativeSeparators(opened);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(entry->FieldCompany))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+
+    // The later steps of start-up leave it there.
+    const WebView *web = window->viewer()->HTMLScan;
+    const QString probe = QDir(App::CachesPath).filePath(QStringLiteral("getplugins.html"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->textIndex()->TimerStartIndex->isActive() && QFileInfo::exists(probe) && web
+                                 && web->hasPage() && !web->isLoading(),
+                             120000);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(entry->FieldCompany))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    EXPECT_EQ(window->MainPage->currentIndex(), 2);
+
+    // Typing goes into the form, not into the search.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Acme"));
+    EXPECT_EQ(entry->FieldCompany->text(), QStringLiteral("Acme"));
+    EXPECT_TRUE(window->listPage()->KtSearchField1->Text().isEmpty());
+    KtMsgDialog::setUnattended(true);
+    window->close();
+    KtMsgDialog::setUnattended(false);
 }
 
 TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettingsAndClosesEverything)

@@ -675,6 +675,94 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }
 
+// A search of the extracted texts typed on after its beginning found
+// nothing reads no text again: the list shows empty at once, with no busy
+// sign, while nothing was written to the archive since. A word's end taken
+// back, the documents' own texts searched instead, or a commit since (of
+// this connection or of another, as the text extraction writes) read again
+// and find what the archive holds.
+TEST_F(MainListTest, AWordWhoseBeginningFoundNothingReadsNoTextAgain)
+{
+    archive("Absent.vellumrydb", 1800, {"UPDATE Item SET ToDel=0"});
+    open("Absent.vellumrydb");
+    main->listPage()->setListBackgroundFrom(1000);
+    main->state.SearchAll = true;
+    QStringList ran;
+    main->listPage()->setListTrace([&](const QString &statement, const QVariantList &) { ran << statement; });
+    const auto reads = [&] {
+        return std::count_if(ran.cbegin(), ran.cend(), [](const QString &s) { return s.contains("FROM Item WHERE"); });
+    };
+    const auto ended = [&] {
+        return !main->listPage()->listFirstRowsWaiting() && main->listPage()->SearchOffset == 0
+               && !main->listPage()->listReadWaiting(ListReader::Ids);
+    };
+    const auto search = [&](const QString &text) {
+        ran.clear();
+        main->listPage()->KtSearchField1->setText(text);
+        main->listPage()->SubReadItem();
+    };
+    ASSERT_EQ(sql("SELECT COUNT(*) FROM DocIndex WHERE OCR LIKE '%zygo%'"), QStringList{"0"});
+
+    search("zygo");
+    ASSERT_TRUE(waitForReader(ended));
+    EXPECT_GT(reads(), 0);
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+    const QString nothing = main->listPage()->LabelInfo->text();
+    EXPECT_FALSE(nothing.isEmpty());
+
+    // Typed on, or a word more: empty at once, nothing read.
+    for (const char *text : {"zygom", "zygomorph", "zygomorph abonnement", "Zygomorph!"}) {
+        SCOPED_TRACE(text);
+        search(QString::fromLatin1(text));
+        EXPECT_TRUE(ended());
+        EXPECT_EQ(reads(), 0) << ran.join('\n').toStdString();
+        EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+        auto *sign = main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
+        EXPECT_TRUE(!sign || !sign->isOn());
+        EXPECT_EQ(main->listPage()->LabelInfo->text(), nothing);
+    }
+
+    // Read again: a word's end taken back, the documents' own texts only.
+    search("zyg");
+    EXPECT_TRUE(main->listPage()->listFirstRowsWaiting());
+    ASSERT_TRUE(waitForReader(ended));
+    EXPECT_GT(reads(), 0);
+    main->state.SearchAll = false;
+    search("zygomorph");
+    ASSERT_TRUE(waitForReader(ended));
+    EXPECT_GT(reads(), 0);
+    main->state.SearchAll = true;
+
+    // A commit of the window's connection, then one of another connection:
+    // each word is read again, and found.
+    search("zygomorphie");
+    ASSERT_TRUE(waitForReader(ended));
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+    search("zygomorphie");
+    EXPECT_EQ(reads(), 0);
+    ASSERT_TRUE(main->db.execute("UPDATE DocIndex SET OCR = OCR || ' zygomorphie' WHERE ItemID=?", {77}));
+    search("zygomorphie");
+    ASSERT_TRUE(waitForReader(ended));
+    EXPECT_GT(reads(), 0);
+    EXPECT_EQ(listed(), QStringList{"77"});
+
+    search("zygomorphies");
+    ASSERT_TRUE(waitForReader(ended));
+    EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
+    search("zygomorphiest");
+    EXPECT_EQ(reads(), 0);
+    {
+        Database other;
+        ASSERT_TRUE(other.open(dbFile("Absent.vellumrydb")));
+        ASSERT_TRUE(other.execute("UPDATE DocIndex SET OCR = OCR || ' zygomorphiest' WHERE ItemID=?", {78}));
+    }
+    search("zygomorphiest");
+    ASSERT_TRUE(waitForReader(ended));
+    EXPECT_GT(reads(), 0);
+    EXPECT_EQ(listed(), QStringList{"78"});
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
+}
+
 // On a large archive, where the walk along the order's index does not give
 // a list's first rows (the trash holding a few documents or none, among
 // documents of which one is undated), the statement that finds them passes

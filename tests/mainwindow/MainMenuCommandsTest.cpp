@@ -4,7 +4,10 @@
 #include "app/KtModule.h"
 #include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
+#include "app/KtDate.h"
 #include "app/WinAbout.h"
+#include "controls/KtCheckBox.h"
+#include "filing/PageListPart.h"
 #include "databases/DatabasesPart.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ToolbarPart.h"
@@ -134,8 +137,8 @@ TEST_F(MainMenuCommandsTest, QuitAndCloseCloseTheWindowUnlessTheIndexIsRebuilt)
 }
 
 // Quitting with typing on the entry page asks what leaving the page asks:
-// only "no" (do not save) closes; "yes" and "cancel" keep the window and
-// what was typed. A quit that nobody can answer (asked by a signal) closes
+// "no" (do not save) closes; "cancel", and "yes" with a form Save refuses,
+// keep the window and what was typed. A quit that nobody can answer (asked by a signal) closes
 // without asking and files nothing. Unsaved data of another page (the
 // currency list changed in the preferences) asks nothing.
 TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
@@ -201,6 +204,120 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
         Database check;
         ASSERT_TRUE(check.open(archive));
         EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong(), stored);
+        EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+}
+
+// "Yes" to the question before quitting saves as the Save button does:
+// with a sound form the document is filed and the program quits; a form
+// Save refuses, or Save's duplicate question answered otherwise than
+// "yes", keeps the window, the page and what was typed, nothing filed.
+TEST_F(MainMenuCommandsTest, QuittingWithYesFilesTheEntryAndQuitsOnceItIsFiled)
+{
+    const struct
+    {
+        const char *how;        // a menu entry, "Ctrl+Q" or "close button"
+        const char *form;       // "sound", "company only" (Save refuses), "duplicate"
+        QStringList answers;    // the question before quitting, then Save's own
+        bool files;
+    } cases[] = {
+        {"FileQuit", "sound", {"yes"}, true},
+        {"Ctrl+Q", "sound", {"yes"}, true},
+        {"WindowClose", "sound", {"yes"}, true},
+        {"close button", "sound", {"yes"}, true},
+        {"FileQuit", "company only", {"yes"}, false},
+        {"Ctrl+Q", "company only", {"yes"}, false},
+        {"FileQuit", "duplicate", {"yes", "cancel"}, false},
+        {"FileQuit", "duplicate", {"yes", "display"}, false},
+        {"FileQuit", "duplicate", {"yes", "yes"}, true},
+        {"FileQuit", "sound", {"cancel"}, false},
+        {"FileQuit", "sound", {"no"}, false},
+    };
+    const QDate date(2024, 2, 3);
+    int run = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.how << ", " << c.form << ", " << c.answers.join(QLatin1Char('/')).toStdString());
+        // A fresh archive each time.
+        const QString name = QStringLiteral("Archive%1.vellumrydb").arg(++run);
+        const QString archive = QDir(AppFolders::dbPath()).filePath(name);
+        KtMsgDialog::resetScript();
+        window = MainWindow::make();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->databases()->SubDBOpen(name);
+        ASSERT_TRUE(window->db.isOpen());
+        const QString form = QString::fromLatin1(c.form);
+        if (form == QLatin1String("duplicate")) {
+            ASSERT_TRUE(window->db.execute(QStringLiteral("INSERT INTO Item (Name, Info, ItemDate, Amount, ToDel) "
+                                                          "VALUES ('Acme','R-7','2024-02-03',0,0)")));
+        }
+        const qint64 stored = window->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong();
+
+        // Typed as the user types: a document without a file, company,
+        // reference and date.
+        EntryFormPart *entry = window->entryForm();
+        entry->SubAdd(true);
+        ASSERT_EQ(window->MainPage->currentIndex(), 2);
+        QTest::keyClicks(entry->FieldCompany, QStringLiteral("Acme"));
+        if (form != QLatin1String("company only")) {
+            QTest::mouseClick(window->pageList()->KtCheckNoFile, Qt::LeftButton, {},
+                              window->pageList()->KtCheckNoFile->rect().center());
+            ASSERT_TRUE(window->pageList()->KtCheckNoFile->Value());
+            QTest::keyClicks(entry->FieldReference, QStringLiteral("R-7"));
+            entry->FieldDate->setText(KtDate::AutoDate(date, true));
+            ASSERT_TRUE(entry->ButtonSave->isEnabled());
+        } else {
+            ASSERT_FALSE(entry->ButtonSave->isEnabled());
+        }
+        entry->FieldCompany->setFocus();
+        ASSERT_TRUE(window->state.DataNotSaved);
+
+        KtMsgDialog::queueAnswers(c.answers);
+        const QString how = QString::fromLatin1(c.how);
+        if (how == QLatin1String("close button"))
+            window->close();
+        else if (how == QLatin1String("Ctrl+Q"))
+            QTest::keyClick(entry->FieldCompany, Qt::Key_Q, Qt::ControlModifier);
+        else
+            EXPECT_TRUE(trigger(c.how));
+
+        // The question comes first, then whatever Save asks.
+        QStringList asked;
+        for (const KtMsgDialog::Shown &shown : KtMsgDialog::shownDialogs())
+            asked << shown.form;
+        QStringList expected{QStringLiteral("Ask")};
+        if (c.answers.first() == QLatin1String("yes") && form == QLatin1String("duplicate"))
+            expected << QStringLiteral("AskDuplicate");
+        EXPECT_EQ(asked, expected);
+        const bool closes = c.files || c.answers.first() == QLatin1String("no");
+        EXPECT_EQ(window->Closed, closes);
+        EXPECT_EQ(window->isVisible(), !closes);
+        if (!closes) {
+            // Save's own rule for "display" shows the duplicates on the list
+            // page; otherwise the form stays as typed.
+            const bool shownDuplicates = c.answers.size() > 1 && c.answers.at(1) == QLatin1String("display");
+            EXPECT_EQ(window->MainPage->currentIndex(), shownDuplicates ? 0 : 2);
+            if (!shownDuplicates) {
+                EXPECT_EQ(entry->FieldCompany->text(), QStringLiteral("Acme"));
+                EXPECT_TRUE(window->state.DataNotSaved);
+            }
+            EXPECT_TRUE(window->db.isOpen());
+            EXPECT_EQ(window->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong(), stored);
+            continue;
+        }
+        // Closed: the archive is shut and whole, holding the document when
+        // "yes" filed it.
+        EXPECT_FALSE(window->db.isOpen());
+        EXPECT_FALSE(QFile::exists(archive + QStringLiteral("-journal")));
+        Database check;
+        ASSERT_TRUE(check.open(archive));
+        EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong(), stored + (c.files ? 1 : 0));
+        if (c.files) {
+            EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE Name='Acme' AND Info='R-7' "
+                                                  "AND ItemDate LIKE '2024-02-03%'")).toLongLong(),
+                      form == QLatin1String("duplicate") ? 2 : 1);
+        }
         EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 }

@@ -47,6 +47,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -317,6 +319,58 @@ TEST_F(WinPrefsTest, FirstRowsNameThisDesktopsSettingsAndMailProgram)
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    Languages::setLanguage(QStringLiteral("FR"));
+}
+
+// Every row of the general page's pop-ups shows whole in the closed
+// pop-up, in every language and with a larger desktop font too (French
+// cut the mail program's first row from 10 points on): the pop-ups stay
+// inside the page's margins, right of their captions, which keep the room
+// their text needs.
+TEST_F(WinPrefsTest, PopUpsHoldTheirLongestRowInEveryLanguageAndFontSize)
+{
+    const QFont desktop = QApplication::font();
+    for (const double points : {desktop.pointSizeF(), 10.0, 11.0}) {
+        for (const char *code : {"FR", "EN", "DE"}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 pt").arg(QLatin1String(code)).arg(points).toStdString());
+            QFont font = desktop;
+            font.setPointSizeF(points);
+            QApplication::setFont(font);
+            Languages::setLanguage(QLatin1String(code));
+            WinPrefs *w = open();
+            const std::pair<QComboBox *, QLabel *> popups[] = {
+                {w->PopupListSort, w->Label16},     {w->PopupDoubleClick, w->Label24},
+                {w->PopupKtFormat, w->Label26},     {w->PopupFirstDay, w->Label14},
+                {w->PopupListSortScan, w->Label21}, {w->PopupListMailClient, w->Label23}};
+            for (const auto &[popup, caption] : popups) {
+                SCOPED_TRACE(popup->objectName().toStdString());
+                for (int row = 0; row < popup->count(); ++row) {
+                    const QString text = popup->itemText(row);
+                    // Where the closed pop-up draws its text (one pixel in
+                    // from each side of the style's field).
+                    QStyleOptionComboBox option;
+                    option.initFrom(popup);
+                    option.editable = false;
+                    option.frame = true;
+                    option.currentText = text;
+                    const QRect field =
+                        popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup);
+                    EXPECT_GE(field.width() - 2, popup->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+                }
+                EXPECT_GE(popup->x(), 20);
+                EXPECT_LE(popup->geometry().right() + 1, PrefsLayout::WindowWidth - 20);
+                EXPECT_LT(caption->geometry().right(), popup->x());
+                // A caption gives way only to room its text does not need.
+                if (!caption->wordWrap()) {
+                    EXPECT_GE(caption->width(), std::min(240, caption->fontMetrics().horizontalAdvance(caption->text())))
+                        << caption->text().toStdString();
+                }
+            }
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    QApplication::setFont(desktop);
     Languages::setLanguage(QStringLiteral("FR"));
 }
 

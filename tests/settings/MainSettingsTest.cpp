@@ -230,6 +230,31 @@ TEST_F(MainSettingsTest, HiddenRememberedDatabaseNameIsNotTaken)
     EXPECT_EQ(window.LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
 }
 
+// An archive named ".vellumrydb" (an empty base name) stays the one to open,
+// without a word, whatever else the folder holds; the opening then gives it
+// a visible name. Gone, it is told and replaced as any remembered archive.
+TEST_F(MainSettingsTest, ARememberedArchiveWithAnEmptyBaseNameStaysTheOneToOpen)
+{
+    const QString db = AppFolders::dbPath();
+    writeFile(settingsPath(), "<plist><dict><key>LastOpenDB</key><string>.vellumrydb</string></dict></plist>");
+    auto read = [](QStringList *told) {
+        auto window = MainWindow::make();
+        window->settings()->SettingsErrorHook = [told](const QString &message, const QString &) { *told << message; };
+        window->settings()->SubConfigRead();
+        return window->LastOpenDB;
+    };
+    touch(db + QStringLiteral("/.vellumrydb"));
+    QStringList told;
+    EXPECT_EQ(read(&told), QStringLiteral(".vellumrydb"));
+    touch(db + QStringLiteral("/Recovery.vellumrydb"));
+    EXPECT_EQ(read(&told), QStringLiteral(".vellumrydb"));
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+
+    QFile::remove(db + QStringLiteral("/.vellumrydb"));
+    EXPECT_EQ(read(&told), QStringLiteral("Recovery.vellumrydb"));
+    EXPECT_EQ(told.size(), 1);
+}
+
 TEST_F(MainSettingsTest, ZoomedWindowKeepsItsRememberedFrame)
 {
     const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
@@ -408,6 +433,17 @@ TEST_F(MainSettingsTest, CheckLastOpenDBKeepsOrReplacesTheRememberedName)
     // A remembered name that would leave the folder counts as missing.
     touch(home.file(QStringLiteral("Outside.vellumrydb")));
     EXPECT_EQ(check(QStringLiteral("../../../../Outside.vellumrydb")), QStringLiteral("Bureau.VELLUMRYDB"));
+
+    // An archive with an empty base name is the remembered file when it is
+    // there, also beside "Recovery.vellumrydb": the opening renames it.
+    touch(db + QStringLiteral("/Recovery.vellumrydb"));
+    EXPECT_EQ(check(QStringLiteral(".vellumrydb")), QStringLiteral("Bureau.VELLUMRYDB"));
+    touch(db + QStringLiteral("/.vellumrydb"));
+    EXPECT_EQ(check(QStringLiteral(".vellumrydb")), QStringLiteral(".vellumrydb"));
+    // An empty name is looked up as that file.
+    EXPECT_EQ(check(QString()), QString());
+    QFile::remove(db + QStringLiteral("/.vellumrydb"));
+    EXPECT_EQ(check(QString()), QStringLiteral("Bureau.VELLUMRYDB"));
 
     // A missing folder changes nothing.
     SettingsAppPaths::setDBPath(home.file(QStringLiteral("nowhere")));

@@ -452,7 +452,10 @@ TEST(SettingsFile, ReaderAppliesTextAndPathRules)
     EXPECT_EQ(t.scanPath, QString());
 }
 
-TEST(SettingsFile, RememberedDatabaseNameMustBeAVisibleFileOfTheFolder)
+// The remembered name is joined to the database folder: it must stay a file
+// of that folder. An archive with an empty base name (".vellumrydb", hidden
+// by its dot) is taken, so that the opening can give it a visible name.
+TEST(SettingsFile, RememberedDatabaseNameMustStayAFileOfTheFolder)
 {
     const struct
     {
@@ -460,14 +463,23 @@ TEST(SettingsFile, RememberedDatabaseNameMustBeAVisibleFileOfTheFolder)
         bool taken;
     } cases[] = {
         {".x.vellumrydb", false},
-        {".vellumrydb", false},
         {"..", false},
         {".", false},
+        {"..vellumrydb", false},
+        {". .vellumrydb", false},
+        {"./.vellumrydb", false},
+        {".vellumrydb/../x.vellumrydb", false},
+        {"../.vellumrydb", false},
+        {".vellumrydb&#10;", false},
         {"sub/x.vellumrydb", false},
         {"x&#10;y.vellumrydb", false},
         {"x&#127;.vellumrydb", false},
         {"Ménage 2024 &amp; co.vellumrydb", true},
         {"x..y.vellumrydb", true},
+        {".vellumrydb", true},
+        {".VellumryDB", true},
+        {".vellumrydb.old", true},
+        {"   .vellumrydb", true},
     };
     for (const auto &c : cases) {
         Settings s = startSettings();

@@ -36,10 +36,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPalette>
 #include <QPdfWriter>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QThread>
@@ -554,15 +556,59 @@ TEST_F(TempHomeTest, TypingOffersTheValuesFiledBefore)
     EXPECT_FALSE(popup->isHidden());
     EXPECT_EQ(popup->ListCount(), 0);
 
-    // The tag field's popup shows, even empty, under the tag field.
+    // The tag field's popup shows only with tags to offer, under the tag
+    // field and as high as its rows, up to its full height: no tag in use
+    // yet, or a new tag typed, shows no empty box.
     popup->Hide();
+    const int fullHeight = popup->height();
+    w.main.show(); // the list lays its rows out as shown
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.main));
     w.main.state.FieldType = QStringLiteral("Tags");
-    w.form->known = {QStringLiteral("Urgent")};
-    w.form->fields[Field::Tags] = QStringLiteral("xyz");
+    struct TagCase {
+        QStringList known;
+        const char *typed;
+        int rows;
+    };
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << QStringLiteral("Tag %1").arg(i);
+    const TagCase tagCases[] = {
+        {{}, "", 0},
+        {{QStringLiteral("Urgent")}, "xyz", 0},
+        {{QStringLiteral("Urgent")}, "zz", 0},
+        {{QStringLiteral("Urgent"), QStringLiteral("Urlaub"), QStringLiteral("Steuer")}, "ur", 2},
+        {{QStringLiteral("Urgent")}, "", 1},
+        {many, "", 12},
+    };
+    for (const TagCase &c : tagCases) {
+        for (const bool show : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + (show ? " entered" : " typed") + ", " + std::to_string(c.known.size()) + " in use");
+            w.form->known = c.known;
+            w.form->fields[Field::Tags] = QString::fromLatin1(c.typed);
+            w.main.textIndex()->SubSearchField(show);
+            EXPECT_EQ(popup->ListCount(), c.rows);
+            EXPECT_EQ(popup->isHidden(), c.rows == 0);
+            if (c.rows == 0)
+                continue;
+            EXPECT_EQ(popup->y(), 360);
+            EXPECT_EQ(popup->height(), std::min(fullHeight, KtSearchResult::heightForRows(c.rows)));
+            QApplication::processEvents();
+            // Every row shows whole; only more rows than the full height
+            // holds need the scroll bar.
+            QListWidget *list = popup->ListSearch();
+            EXPECT_EQ(list->verticalScrollBar()->maximum() > 0, popup->height() == fullHeight);
+            if (popup->height() < fullHeight) {
+                EXPECT_GE(list->viewport()->height(), list->visualItemRect(list->item(c.rows - 1)).bottom());
+            }
+        }
+    }
+    EXPECT_LT(KtSearchResult::heightForRows(1), fullHeight);
+    // The next field to type in has the popup at its full height again.
+    w.main.state.FieldType = QStringLiteral("Category");
+    w.form->fields[Field::Category] = QStringLiteral("aut");
     w.main.textIndex()->SubSearchField(false);
     EXPECT_FALSE(popup->isHidden());
-    EXPECT_EQ(popup->ListCount(), 0);
-    EXPECT_EQ(popup->y(), 360);
+    EXPECT_EQ(popup->height(), fullHeight);
 }
 
 TEST_F(TempHomeTest, OnALargeArchiveTheReaderReadsTheValuesAndOnlyTheLastAskedAreOffered)

@@ -30,6 +30,7 @@
 #include "viewer/PreviewSheet.h"
 #include "viewer/ViewerPart.h"
 
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,11 @@
 #include <QUrl>
 #include <QLabel>
 #include <QStackedWidget>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -118,6 +124,73 @@ TEST_F(MainPreviewTest, PagesCountedOnceAndButtonsFollow)
     EXPECT_EQ(main->listPage()->TextPage->text(), counter(3, 3));
     EXPECT_TRUE(main->listPage()->BouttonPrevious->isEnabled());
     EXPECT_FALSE(main->listPage()->BouttonNext->isEnabled());
+}
+
+// A page's name is stored after its file: the names the preview read are
+// kept while nothing is committed, and read again after a commit of this
+// connection or of another, for another document, after the archive is
+// opened again, and always while this connection holds an uncommitted write.
+TEST_F(MainPreviewTest, PageNamesAreReadAgainOnlyAfterAChange)
+{
+    const QString id = setPages(0, {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    setPages(1, {QStringLiteral("other.pdf")});
+    int reads = 0;
+    const auto watch = [&] {
+        sqlite3_trace_v2(
+            main->db.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *count, void *statement, void *) {
+                const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+                if (sql && std::strstr(sql, "SELECT FileName FROM Scan"))
+                    ++*static_cast<int *>(count);
+                return 0;
+            },
+            &reads);
+    };
+    watch();
+    const auto rename = [&](Database &db, const char *name) {
+        EXPECT_TRUE(db.execute(QStringLiteral("UPDATE Scan SET FileName=? WHERE ItemID=? AND Page=2"),
+                               {QString::fromLatin1(name), id}));
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        int reads;
+        QString names;
+    };
+    const QList<Step> steps = {
+        {"first read", [&] { select(0); }, 1, "a.pdf\nb.pdf"},
+        {"nothing changed", [&] { main->viewer()->SubReadPreview(); }, 1, "a.pdf\nb.pdf"},
+        {"a commit here", [&] { rename(main->db, "c.pdf"); }, 2, "a.pdf\nc.pdf"},
+        {"a commit of another connection",
+         [&] {
+             Database other;
+             ASSERT_TRUE(other.open(main->db.path()));
+             rename(other, "d.pdf");
+         },
+         3, "a.pdf\nd.pdf"},
+        {"another document", [&] { select(1); }, 4, "other.pdf"},
+        {"back", [&] { select(0); }, 5, "a.pdf\nd.pdf"},
+        {"uncommitted",
+         [&] {
+             ASSERT_TRUE(main->db.exec(QStringLiteral("BEGIN")));
+             rename(main->db, "e.pdf");
+         },
+         6, "a.pdf\ne.pdf"},
+        {"still uncommitted", [] {}, 7, "a.pdf\ne.pdf"},
+        {"rolled back", [&] { ASSERT_TRUE(main->db.exec(QStringLiteral("ROLLBACK"))); }, 8, "a.pdf\nd.pdf"},
+        {"kept", [] {}, 8, "a.pdf\nd.pdf"},
+        {"the archive opened again", [&] { main->viewer()->archiveChanged(); }, 9, "a.pdf\nd.pdf"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        main->viewer()->SubReadPreview();
+        EXPECT_EQ(reads, step.reads);
+        EXPECT_EQ(fileRow(), step.names);
+    }
+    sqlite3_trace_v2(main->db.handle(), 0, nullptr, nullptr);
+    EXPECT_TRUE(errorsNone());
 }
 
 TEST_F(MainPreviewTest, DocumentsWithoutPagesOrNamesAndNoSelection)
@@ -219,8 +292,9 @@ TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
             {id, i + 1, ArchiveFixture::smallJpeg(), pages[i].bytes, pages[i].typ, QStringLiteral("x")}));
     select(0);
     main->viewer()->KtPreview1_Action(main->viewer()->KtPreview1);
+    // The page shows at once; its stored page is copied a moment later.
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
-    EXPECT_TRUE(main->viewer()->ViewName.endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return main->viewer()->ViewName.endsWith(QStringLiteral(".jpg")); }, 10000));
     EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("ScanView.html"))));
     EXPECT_FALSE(main->docView()->ButtonPLeft->isEnabled());
     EXPECT_TRUE(main->docView()->ButtonPRight->isEnabled());
@@ -231,6 +305,7 @@ TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
     main->viewer()->BouttonNext_Action(main->listPage()->BouttonNext);
     EXPECT_EQ(main->viewer()->ActualPage, 2);
     EXPECT_EQ(main->docView()->TextPageView->text(), counter(2, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&first, this] { return main->viewer()->ViewName != first; }, 10000));
     EXPECT_TRUE(main->viewer()->ViewName.endsWith(QStringLiteral(".pdf"))); // found from its header
     EXPECT_NE(main->viewer()->ViewName, first);
     QFile copy(main->viewer()->ViewName);
@@ -242,7 +317,7 @@ TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
     // No stored page: the blank page, the arrows untouched.
     main->viewer()->ActualPage = 7;
     main->viewer()->SubReadView(id);
-    EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("Nil.html"))); }, 10000));
     EXPECT_TRUE(main->docView()->ButtonPLeft->isEnabled());
     main->viewer()->SubReadView(QString());
     EXPECT_EQ(main->MainPage->currentIndex(), 1);

@@ -303,6 +303,35 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
     EXPECT_TRUE(noErrors());
 }
 
+// A stored page whose file is empty says in the document view that it
+// could not be read, as the entry page says of such a file; a document
+// filed without a file shows the blank page.
+TEST_F(MainWebViewTest, AnEmptyStoredPageSaysItCouldNotBeRead)
+{
+    const struct {
+        const char *what;
+        QList<StoredPage> pages;
+        bool told;
+    } cases[] = {
+        {"an empty PDF page", {{QByteArray(), QStringLiteral("application/pdf")}}, true},
+        {"an empty picture page", {{QByteArray(), QStringLiteral("image/jpeg")}}, true},
+        {"no page at all", {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        main->MainPage->setCurrentIndex(0);
+        ASSERT_TRUE(waitFor([this] { return !main->viewer()->HTMLScan->isLoading(); }));
+        seen = started;
+        storePages(0, c.pages);
+        showDocument(0);
+        ASSERT_EQ(main->MainPage->currentIndex(), 1);
+        ASSERT_TRUE(waitLoaded());
+        const QString text = js(QStringLiteral("document.body.innerText")).toString();
+        EXPECT_EQ(text.contains(WebPictures::damagedText()), c.told) << text.toStdString();
+    }
+    EXPECT_TRUE(noErrors());
+}
+
 TEST_F(MainWebViewTest, TheCheckNeverReplacesAShownDocument)
 {
     storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});

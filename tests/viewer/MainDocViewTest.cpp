@@ -1,0 +1,271 @@
+// The document view page with the real web view, as a person meets it: a
+// double click on a document shows the page at once with the load's sign on
+// one ground colour until the page is drawn, and the keys move through the
+// pages after a click on the page (the PDF viewer's own pages, the stored
+// pages of anything else). Keys go where the system sends them: to the
+// widget that has the focus after the click.
+
+#include "WebViewTestSupport.h"
+
+#include "controls/MenuButton.h"
+#include "doclist/KtListBox.h"
+#include "mainwindow/ListPagePart.h"
+#include "mainwindow/MainWindow.h"
+#include "texts/SharedTexts.h"
+#include "viewer/DocViewPart.h"
+#include "viewer/ViewerPart.h"
+#include "viewer/WebView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+using namespace WebViewTest;
+
+namespace {
+
+// The colours of the test PDF's pages, one a page, none near the PDF
+// viewer's greys.
+const QColor PageColours[] = {QColor(220, 40, 40), QColor(40, 180, 60), QColor(40, 80, 220), QColor(240, 160, 20)};
+constexpr int PageCount = 4;
+
+// A PDF of PageCount pages, each filled with its colour.
+QByteArray colouredPdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    QPainter p(&writer);
+    for (int i = 0; i < PageCount; ++i) {
+        if (i > 0)
+            writer.newPage();
+        p.fillRect(QRect(QPoint(0, 0), writer.pageLayout().paintRectPixels(72).size()), PageColours[i]);
+    }
+    p.end();
+    return bytes;
+}
+
+bool near(QRgb c, const QColor &colour, int tolerance = 30)
+{
+    return std::abs(qRed(c) - colour.red()) <= tolerance && std::abs(qGreen(c) - colour.green()) <= tolerance
+           && std::abs(qBlue(c) - colour.blue()) <= tolerance;
+}
+
+// The page of the test PDF that covers most of a frame; -1 for none.
+int pageShown(const QImage &frame)
+{
+    if (frame.isNull())
+        return -1;
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+    int counts[PageCount] = {};
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            for (int i = 0; i < PageCount; ++i)
+                if (near(image.pixel(x, y), PageColours[i]))
+                    ++counts[i];
+    int best = -1;
+    for (int i = 0; i < PageCount; ++i)
+        if (counts[i] > 0 && (best < 0 || counts[i] > counts[best]))
+            best = i;
+    return best;
+}
+
+class MainDocViewTest : public MainWebViewTest
+{
+protected:
+    QWidget *engine() const
+    {
+        return main->viewer()->HTMLScan->findChild<QWidget *>(QStringLiteral("WebViewEngine"),
+                                                              Qt::FindDirectChildrenOnly);
+    }
+
+    int enginePage() const { return engine() ? pageShown(engine()->grab().toImage()) : -1; }
+
+    // Waits for the loads to end and the sign to go.
+    bool waitShown()
+    {
+        WebView *view = main->viewer()->HTMLScan;
+        return waitFor([view] { return !view->isLoading() && !view->awaitingFirstPage() && !view->busyShown(); },
+                       WebView::FirstPageLimitMs + 30000);
+    }
+
+    // A click in the middle of the shown page, as a person gives it the
+    // keyboard; the widget that has the focus then.
+    QWidget *clickPage()
+    {
+        WebView *view = main->viewer()->HTMLScan;
+        QWidget *inner = view->focusProxy() ? view->focusProxy() : view;
+        QTest::mouseClick(inner, Qt::LeftButton, {}, inner->rect().center());
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget();
+    }
+
+    // A key pressed until the viewer shows this page of the test PDF, a
+    // few times at most.
+    bool pressUntil(int key, Qt::KeyboardModifiers modifiers, int page)
+    {
+        for (int i = 0; i < 10; ++i) {
+            press(key, modifiers);
+            if (waitFor([this, page] { return enginePage() == page; }, 2000))
+                return true;
+        }
+        return false;
+    }
+
+    // A key pressed and released where the system sends it: the widget
+    // with the focus, or the active window itself when none has it.
+    void press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : main.get(), Qt::Key(key), modifiers);
+    }
+};
+
+} // namespace
+
+// A PDF of several pages: after a click on the page, Ctrl+End, Home and
+// Page Down move the PDF viewer through its pages.
+TEST_F(MainDocViewTest, TheKeysMoveThroughTheShownPdfsPages)
+{
+    storePages(0, {{colouredPdf(), QStringLiteral("application/pdf")}});
+    showDocument(0);
+    ASSERT_TRUE(waitShown());
+    ASSERT_TRUE(waitFor([this] { return enginePage() == 0; })) << "the first page never showed";
+    QWidget *focused = clickPage();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_TRUE(main->viewer()->HTMLScan->isAncestorOf(focused)) << focused->metaObject()->className();
+
+    // The viewer takes the keyboard a moment after the click: a key typed
+    // before goes nowhere, and is typed again.
+    EXPECT_TRUE(pressUntil(Qt::Key_End, Qt::ControlModifier, PageCount - 1)) << "Ctrl+End: " << enginePage();
+    EXPECT_TRUE(pressUntil(Qt::Key_Home, {}, 0)) << "Home: " << enginePage();
+    // Page Down goes a screen further each time, into the next page.
+    for (int i = 0; i < 6 && enginePage() == 0; ++i) {
+        const int before = enginePage();
+        press(Qt::Key_PageDown);
+        waitFor([this, before] { return enginePage() != before; }, 3000);
+    }
+    EXPECT_EQ(enginePage(), 1) << "Page Down";
+    EXPECT_TRUE(pressUntil(Qt::Key_End, {}, PageCount - 1)) << "End: " << enginePage();
+    // The page keys leave the focus with the viewer.
+    WebView *view = main->viewer()->HTMLScan;
+    EXPECT_TRUE(view->isAncestorOf(QApplication::focusWidget()));
+    // Another key typed in the viewer takes the focus from it; the page keys
+    // still reach it.
+    press(Qt::Key_A);
+    EXPECT_FALSE(view->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(pressUntil(Qt::Key_Home, {}, 0)) << "Home after a letter: " << enginePage();
+    // The view stays.
+    EXPECT_EQ(main->MainPage->currentIndex(), 1);
+    EXPECT_TRUE(noErrors());
+}
+
+// A document of stored pictures: the keys turn its stored pages as the page
+// arrows do, the counter following, within its first and last page.
+TEST_F(MainDocViewTest, TheKeysTurnTheStoredPagesOfAPictureDocument)
+{
+    storePages(0, {{ArchiveFixture::smallJpeg(), QStringLiteral("image/jpeg")},
+                   {ArchiveFixture::smallJpeg(), QStringLiteral("image/jpeg")},
+                   {ArchiveFixture::smallJpeg(), QStringLiteral("image/jpeg")}});
+    showDocument(0);
+    ASSERT_TRUE(waitShown());
+    ASSERT_EQ(main->viewer()->TotalPage, 3);
+    const struct {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } cases[] = {
+        {"Page Down", Qt::Key_PageDown, {}, 2},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 3},
+        {"Page Down on the last page", Qt::Key_PageDown, {}, 3},
+        {"Page Up", Qt::Key_PageUp, {}, 2},
+        {"Home", Qt::Key_Home, {}, 1},
+        {"Page Up on the first page", Qt::Key_PageUp, {}, 1},
+        {"Right", Qt::Key_Right, {}, 2},
+        {"Down", Qt::Key_Down, {}, 3},
+        {"Left", Qt::Key_Left, {}, 2},
+        {"Up", Qt::Key_Up, {}, 1},
+        {"End", Qt::Key_End, {}, 3},
+        {"Alt+Left goes back in no history", Qt::Key_Left, Qt::AltModifier, 3},
+    };
+    QLabel *counter = main->docView()->TextPageView;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(clickPage(), nullptr);
+        press(c.key, c.modifiers);
+        const QString wanted = Languages::Cons_Page() + QStringLiteral(" %1/3").arg(c.page);
+        EXPECT_TRUE(waitFor([&] { return counter->text() == wanted; }, 10000)) << counter->text().toStdString();
+        EXPECT_EQ(main->viewer()->ActualPage, c.page);
+        ASSERT_TRUE(waitShown());
+        EXPECT_EQ(main->MainPage->currentIndex(), 1);
+    }
+    EXPECT_TRUE(noErrors());
+}
+
+// A double click on a document as the window system sends it (press,
+// release, the second press reported as a double click, release): the
+// document view shows at once with the load's sign, and from that first
+// frame until the page is drawn the view's ground keeps the PDF viewer's
+// colour: never the page shown before, an empty white page or another
+// grey. The frames are kept in <build>/viewer/ for a person to look at.
+TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsDrawn)
+{
+    storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
+    WebView *view = main->viewer()->HTMLScan;
+    // A document seen before, and back on the list: the engine holds the
+    // blank page it was given then.
+    showDocument(0);
+    ASSERT_TRUE(waitShown());
+    main->MainPage->setCurrentIndex(0);
+    ASSERT_TRUE(waitShown());
+    KtListBox *list = main->listPage()->KtListItems;
+    list->ListIndex(-1);
+    QCoreApplication::processEvents();
+
+    const QPoint row(40, list->RowHeight / 2);
+    QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->CanvasList, Qt::LeftButton, {}, row);
+    QTest::mouseRelease(list->CanvasList, Qt::LeftButton, {}, row);
+    // The click's answer: the page and its sign, before anything is read.
+    ASSERT_EQ(main->MainPage->currentIndex(), 1);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->busyShown());
+
+    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/viewer");
+    QDir().mkpath(folder);
+    int frames = 0;
+    bool drawn = false;
+    QElapsedTimer limit;
+    limit.start();
+    while (!drawn && limit.elapsed() < WebView::FirstPageLimitMs + 30000) {
+        // The page counts as drawn once the window shows it.
+        const QImage frame = main->grab().toImage();
+        const QRect viewArea(view->mapTo(main.get(), QPoint(0, 0)) * frame.devicePixelRatio(),
+                             view->size() * frame.devicePixelRatio());
+        drawn = WebView::showsPdfPage(frame.copy(viewArea));
+        if (frames < 100 || drawn)
+            frame.save(QStringLiteral("%1/doubleclick-frame-%2.png").arg(folder).arg(frames, 2, 10, QLatin1Char('0')));
+        if (drawn)
+            break;
+        // The ground at the view's left edge, under the PDF viewer's
+        // toolbar, halfway down.
+        const QPoint at = view->mapTo(main.get(), QPoint(3, view->height() / 2));
+        const QColor ground = frame.pixelColor(at * frame.devicePixelRatio());
+        EXPECT_TRUE(near(ground.rgb(), WebView::pdfGround(), 6))
+            << "frame " << frames << " at " << limit.elapsed() << " ms: ground " << ground.name().toStdString();
+        ++frames;
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(drawn) << "the page was never drawn";
+    EXPECT_FALSE(view->groundShown());
+    EXPECT_TRUE(noErrors());
+}
