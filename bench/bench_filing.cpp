@@ -1,5 +1,5 @@
 // Filing a new document on a large archive: Save of a document whose page is
-// a 20-page PDF (one load of the PDF for thumbnail and text, duplicate check,
+// a 20-page PDF (one reading of the PDF by the PDF worker for thumbnail and text, duplicate check,
 // whole read, insert and commit) against its floor, QtPdf alone in the same run (load, the text of
 // the 20 pages, the render of page 1). Also the duplicate check alone and
 // the peak memory. Each figure is the median of several runs.
@@ -92,15 +92,16 @@ SaveTimes saveOnce(Database &db, const QString &pdf, int round)
     SaveTimes out;
     QElapsedTimer t;
     t.start();
-    // As the filing reads a page not extracted yet: one load of the PDF for
-    // its thumbnail and its text; then the duplicate check.
+    // As the filing reads a page not extracted yet: one reading of the PDF
+    // by the PDF worker for its thumbnail and its text; then the duplicate
+    // check.
     DocumentRows::Page page;
-    QPdfDocument loaded;
-    page.preview = ScanFiles::preview(pdf, nullptr, &loaded);
+    QString read;
+    page.preview = ScanFiles::preview(pdf, nullptr, &read);
     out.thumbnail = t.nsecsElapsed() / 1e6;
     QElapsedTimer d;
     d.start();
-    const QString text = StoreText::clear(KtExtractOCR::pdfText(loaded), true);
+    const QString text = StoreText::clear(read, true);
     out.text = d.nsecsElapsed() / 1e6;
     d.restart();
     QList<qint64> found = FilingRecord::sameData(db, QStringLiteral("Menuiserie Dupont"),
@@ -183,13 +184,22 @@ int main(int argc, char *argv[])
     const bool indexed = FilingRecord::ensureDuplicateIndexes(db);
     std::printf("indexes of the duplicate check: %s, %.1f s (once per archive)\n", indexed ? "made" : "FAILED", indexing.elapsed() / 1000.0);
     QList<double> floors, saves, duplicates, alone, aloneText, texts, reads, thumbnails, writes;
+    // The first request starts the PDF worker, which later ones find running.
+    QElapsedTimer started;
+    started.start();
     const QString text = StoreText::clear(KtExtractOCR::pdfText(pdf), true);
+    const double firstMs = started.nsecsElapsed() / 1e6;
+    started.restart();
+    const QString again = StoreText::clear(KtExtractOCR::pdfText(pdf), true);
+    std::printf("text of the PDF: first request (the worker starts) %.1f ms, the next %.1f ms\n", firstMs,
+                started.nsecsElapsed() / 1e6);
     {
-        // The one load gives the thumbnail and text two loads give.
-        QPdfDocument loaded;
-        const QByteArray preview = ScanFiles::preview(pdf, nullptr, &loaded);
-        if (preview != ScanFiles::preview(pdf) || KtExtractOCR::pdfText(loaded) != KtExtractOCR::pdfText(pdf)) {
-            std::printf("thumbnail or text of the one load differs from two loads: WRONG\n");
+        // The one reading gives the thumbnail and text two readings give.
+        QString read;
+        const QByteArray preview = ScanFiles::preview(pdf, nullptr, &read);
+        if (text.isEmpty() || again != text || preview != ScanFiles::preview(pdf)
+            || StoreText::clear(read, true) != text) {
+            std::printf("thumbnail or text of the one reading differs from two readings: WRONG\n");
             return 1;
         }
     }
@@ -210,7 +220,7 @@ int main(int argc, char *argv[])
     std::printf("QtPdf alone (load, text of 20 pages, page 1 rendered): %.1f ms\n", f);
     std::printf("Save of a new document (check, read, thumbnail, text, insert, commit): %.1f ms = %.2fx (goal <= 1.3x)\n",
                 s, f > 0 ? s / f : 0.0);
-    std::printf("  of which: load and thumbnail %.1f ms, text %.1f ms, read %.1f ms, insert and commit %.1f ms\n",
+    std::printf("  of which: load, thumbnail and text %.1f ms, text clean-up %.1f ms, read %.1f ms, insert and commit %.1f ms\n",
                 median(thumbnails), median(texts), median(reads), median(writes));
     std::printf("duplicate check within Save: %.1f ms; alone (no match): %.1f ms, of which by text %.1f ms (goal <= 50 ms)\n",
                 median(duplicates), median(alone), median(aloneText));

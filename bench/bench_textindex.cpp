@@ -27,9 +27,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -110,6 +113,33 @@ int rebuildStep(const QString &file, bool cached)
     return 0;
 }
 
+// The PDF library alone, in this process: the floor of the extraction that
+// the program has the PDF worker do.
+QString libraryText(QPdfDocument &doc)
+{
+    QStringList pages;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        pages << doc.getAllText(i).text();
+    return pages.join(QLatin1Char('\n'));
+}
+
+QString libraryText(const QByteArray &pdf)
+{
+    QByteArray data = pdf;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    return libraryText(doc);
+}
+
+QString libraryText(const QString &path)
+{
+    QPdfDocument doc;
+    doc.load(path);
+    return libraryText(doc);
+}
+
 int extractStep(const QString &file)
 {
     Database db;
@@ -124,7 +154,7 @@ int extractStep(const QString &file)
     t.start();
     qint64 chars = 0;
     for (const QByteArray &pdf : pdfs)
-        chars += KtExtractOCR::pdfText(pdf).size();
+        chars += libraryText(pdf).size();
     std::printf("%lld %ld %lld\n", static_cast<long long>(t.elapsed()), peakKb(), static_cast<long long>(chars));
     return 0;
 }
@@ -370,7 +400,7 @@ int queueStep(const QString &folder)
         t.start();
         qint64 direct = 0;
         for (const QString &f : files)
-            direct += KtExtractOCR::pdfText(f).size();
+            direct += libraryText(f).size();
         const qint64 d = t.elapsed();
         directMs = directMs < 0 ? d : std::min(directMs, d);
 

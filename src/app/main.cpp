@@ -9,6 +9,7 @@
 #include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
 #include "platform/InstanceLock.h"
+#include "platform/PdfWorker.h"
 #include "platform/SignalQuit.h"
 #include "platform/WorkerThread.h"
 #include "settings/SettingsPart.h"
@@ -236,6 +237,8 @@ int main(int argc, char *argv[])
         // have all returned, never under a handler of a window it closes.
         SignalQuit::install([w]() {
             quitAsked = true;
+            // No PDF holds the quit: every wait on the PDF worker ends now.
+            PdfWorker::shared().stop();
             if (WinDBpathError::exists() && WinDBpathError::instance()->isVisible()) {
                 WinDBpathError::instance()->ButtonQuit_Action();
                 return;

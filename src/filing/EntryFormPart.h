@@ -21,7 +21,6 @@ class DatabasesPart;
 class KtCalender;
 class KtListBox;
 class PageListPart;
-class QPdfDocument;
 class QStackedWidget;
 class SourceListPart;
 class TagsPart;
@@ -92,8 +91,6 @@ public:
         std::function<void(int page)> openPrefs;
         // Registers a page file for text extraction.
         std::function<void(const QString &path)> registerScanText;
-        // The text of a page file read at once (its PDF loaded already).
-        std::function<QString(const QString &path, QPdfDocument &pdf)> extractText;
     };
 
     // The other parts of the window the form reads and drives, made before it.

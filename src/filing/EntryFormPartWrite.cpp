@@ -38,7 +38,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPdfDocument>
 #include <QSignalBlocker>
 
 namespace {
@@ -92,15 +91,17 @@ bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QList<i
                                QDir::toNativeSeparators(path) + QStringLiteral("\n") + why);
             return false;
         }
-        // A PDF is loaded once, for its thumbnail and, when not extracted yet, its text.
-        QPdfDocument pdf;
+        // A PDF is read once, for its thumbnail and, when not extracted yet,
+        // its text. One the PDF worker cannot read within its deadline is
+        // stored as it is, with the placeholder and no text.
+        page.text = m.state().DicScanPath.value(path);
+        QString read;
         bool shown = false;
-        page.preview = ScanFiles::preview(path, &shown, &pdf);
+        page.preview = ScanFiles::preview(path, &shown, page.text.isEmpty() ? &read : nullptr);
         if (!shown)
             KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
-        page.text = m.state().DicScanPath.value(path);
         if (page.text.isEmpty())
-            page.text = m.links().extractText(path, pdf);
+            page.text = read;
         page.typ = m.pageList()->ListScan->Cell(row, 4);
         page.fileName = FilingRecord::storedFileName(m.pageList()->ListScan->Cell(row, 5), m.pageList()->ListScan->Cell(row, 0));
         pages->append(page);

@@ -12,6 +12,7 @@
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "filing/PageList.h"
+#include "filing/ScanFiles.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
 
@@ -188,11 +189,36 @@ QByteArray PageListPart::SubScanThumbnail(int row)
         return QByteArray();
     // Cells hold text: the thumbnail's bytes are kept one character each.
     QByteArray thumbnail = ListScan->Cell(row, Thumbnail).toLatin1();
-    if (thumbnail.isEmpty()) {
-        thumbnail = m_links.pageThumbnail(ListScan->Cell(row, Path));
+    if (!thumbnail.isEmpty())
+        return thumbnail;
+    const QString path = ListScan->Cell(row, Path);
+    if (!ScanFiles::isPdf(path)) {
+        thumbnail = m_links.pageThumbnail(path);
         ListScan->setCell(row, Thumbnail, QString::fromLatin1(thumbnail));
+        return thumbnail;
     }
-    return thumbnail;
+    // A PDF never holds the window: the worker draws it meanwhile.
+    if (!m_thumbnailsAsked.contains(path)) {
+        m_thumbnailsAsked.insert(path);
+        ScanFiles::previewLater(path, this, [this, path](const QByteArray &picture, bool) { thumbnailCame(path, picture); });
+    }
+    return QByteArray();
+}
+
+void PageListPart::thumbnailCame(const QString &path, const QByteArray &thumbnail)
+{
+    m_thumbnailsAsked.remove(path);
+    if (!ListScan)
+        return;
+    for (int row = 0; row < ListScan->ListCount(); ++row) {
+        if (ListScan->Cell(row, Path) != path)
+            continue;
+        ListScan->setCell(row, Thumbnail, QString::fromLatin1(thumbnail));
+        if (m_state.MouseOverListScan == row)
+            m_links.previewPicture(thumbnail, false);
+        else if (m_state.MouseOverListScan < 0 && ListScan->ListIndex() == row)
+            m_links.setPreview();
+    }
 }
 
 void PageListPart::SubDelScan(int row, bool toTrash)

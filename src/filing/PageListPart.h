@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -121,7 +122,11 @@ public:
     // Leaving the form without filing forgets the texts and memos of added
     // files and of paths that have no row any more.
     void SubRemoveDrag();
-    // A row's thumbnail (cell 8), made from its file at the first call.
+    // A row's thumbnail (cell 8), made from its file at the first call. A
+    // PDF's is drawn by the PDF worker meanwhile: the empty picture now,
+    // and the preview shows the thumbnail when it comes, if its row is
+    // still the one shown (the placeholder for a file the worker could not
+    // read within its deadline).
     QByteArray SubScanThumbnail(int row);
     // Removes a page row; an import-folder file is deleted with it when
     // filed files leave the folder, or moved into the Trash (toTrash).
@@ -163,6 +168,10 @@ public:
     void TimerScan_Action();
 
 private:
+    // The thumbnail drawn by the PDF worker for that file has come.
+    void thumbnailCame(const QString &path, const QByteArray &thumbnail);
+
     WindowState &m_state;
     Links m_links;
+    QSet<QString> m_thumbnailsAsked; // files whose thumbnail the PDF worker draws
 };

@@ -1,24 +1,23 @@
 #include "filing/ScanFiles.h"
 
+#include "platform/PdfWorker.h"
+
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfDocument>
 
 #include <cerrno>
+#include <limits>
 
 namespace ScanFiles {
 
 QSize previewSize(const QSize &source)
 {
-    if (source.isEmpty())
-        return QSize();
-    if (source.width() <= kPreviewWidth && source.height() <= kPreviewHeight)
-        return source;
-    return source.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return PdfJob::fitInto(source, QSize(kPreviewWidth, kPreviewHeight));
 }
 
 QByteArray jpeg(const QImage &image)
@@ -98,14 +97,31 @@ QByteArray placeholder()
 
 namespace {
 
-QImage pdfFirstPage(const QString &path, QPdfDocument &doc)
+PdfJob::Request firstPageRequest(const QString &path, bool withText)
 {
-    if (doc.load(path) != QPdfDocument::Error::None || doc.pageCount() < 1)
+    PdfJob::Request request;
+    request.want = PdfJob::Request::Picture | (withText ? quint32(PdfJob::Request::Text) : 0u);
+    request.path = path;
+    request.box = QSize(kPreviewWidth, kPreviewHeight);
+    return request;
+}
+
+// The first page's picture in the worker's answer; a null picture when it
+// has none or its rows do not fit its size.
+QImage firstPage(const PdfJob::Answer &answer)
+{
+    const QSize size = answer.pictureSize;
+    const auto format = QImage::Format(answer.pictureFormat);
+    if (answer.outcome != PdfJob::Answer::Outcome::Read || size.isEmpty() || format <= QImage::Format_Invalid
+        || format >= QImage::NImageFormats || answer.bytesPerLine <= 0
+        || answer.bytesPerLine > std::numeric_limits<int>::max()
+        || answer.bytesPerLine * size.height() > answer.pictureBits.size())
         return QImage();
-    const QSize size = previewSize(doc.pagePointSize(0).toSize());
-    if (size.isEmpty())
+    const QImage rows(reinterpret_cast<const uchar *>(answer.pictureBits.constData()), size.width(), size.height(),
+                      qsizetype(answer.bytesPerLine), format);
+    if (rows.isNull() || rows.bytesPerLine() > answer.bytesPerLine)
         return QImage();
-    return doc.render(0, size);
+    return rows.copy(); // its own rows: the answer's go with it
 }
 
 QImage picture(const QString &path)
@@ -126,25 +142,44 @@ QImage picture(const QString &path)
 
 } // namespace
 
-QByteArray preview(const QString &path, bool *ok, QPdfDocument *pdf)
+bool isPdf(const QString &path)
+{
+    QFile probe(path);
+    return probe.open(QIODevice::ReadOnly) && probe.peek(5) == QByteArrayLiteral("%PDF-");
+}
+
+QByteArray preview(const QString &path, bool *ok, QString *text)
 {
     QImage image;
-    QFile probe(path);
-    if (probe.open(QIODevice::ReadOnly)) {
-        const bool isPdf = probe.peek(5) == QByteArrayLiteral("%PDF-");
-        probe.close();
-        if (!isPdf) {
+    if (text)
+        text->clear();
+    if (QFileInfo(path).isFile()) {
+        if (!isPdf(path)) {
             image = picture(path);
-        } else if (pdf) {
-            image = pdfFirstPage(path, *pdf);
         } else {
-            QPdfDocument doc;
-            image = pdfFirstPage(path, doc);
+            const PdfJob::Answer answer = PdfWorker::shared().ask(firstPageRequest(path, text != nullptr));
+            image = firstPage(answer);
+            if (text)
+                *text = answer.text; // the password marker for a locked one
         }
     }
     if (ok)
         *ok = !image.isNull();
     return image.isNull() ? placeholder() : jpeg(image);
+}
+
+void previewLater(const QString &path, QObject *context, std::function<void(const QByteArray &, bool)> done)
+{
+    if (!QFileInfo(path).isFile() || !isPdf(path)) {
+        bool ok = false;
+        const QByteArray thumbnail = preview(path, &ok);
+        done(thumbnail, ok);
+        return;
+    }
+    PdfWorker::shared().ask(firstPageRequest(path, false), context, [done = std::move(done)](const PdfJob::Answer &answer) {
+        const QImage image = firstPage(answer);
+        done(image.isNull() ? placeholder() : jpeg(image), !image.isNull());
+    });
 }
 
 QByteArray readWhole(const QString &path, bool *ok, QString *stage, int *code)

@@ -6,8 +6,10 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QImage;
-class QPdfDocument;
+class QObject;
 
 namespace ScanFiles {
 
@@ -16,13 +18,20 @@ inline constexpr int kPreviewHeight = 520;
 
 // The size a picture of that size gets as a thumbnail.
 QSize previewSize(const QSize &source);
+// Whether the file begins as a PDF does (its name aside).
+bool isPdf(const QString &path);
 // The thumbnail of a picture or of a PDF's first page (rendered at the
-// thumbnail's size); *ok false, and the placeholder, when the file cannot
-// be read as either (a missing, empty, damaged or locked file, a PICT, a
-// text under a picture's name, a picture of no size).
-// A PDF is loaded into *pdf when given, so its caller reads the text from
-// the same load (a file that is no PDF leaves *pdf unloaded).
-QByteArray preview(const QString &path, bool *ok = nullptr, QPdfDocument *pdf = nullptr);
+// thumbnail's size by the PDF worker, within its deadline); *ok false, and
+// the placeholder, when the file cannot be read as either (a missing,
+// empty, damaged or locked file, a PICT, a text under a picture's name, a
+// picture of no size, a PDF the worker did not read in time).
+// With text, a PDF's text comes from the same reading (a file that is no
+// PDF leaves it empty).
+QByteArray preview(const QString &path, bool *ok = nullptr, QString *text = nullptr);
+// The same without waiting for a PDF: done gets the thumbnail on context's
+// thread, unless context has gone by then. Another file's thumbnail is
+// made at once, done called before this returns.
+void previewLater(const QString &path, QObject *context, std::function<void(const QByteArray &thumbnail, bool ok)> done);
 // JPEG bytes of an image, quality 100.
 QByteArray jpeg(const QImage &image);
 // The built-in placeholder thumbnail: a PNG of 380 × 520 pixels (readers

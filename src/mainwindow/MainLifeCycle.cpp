@@ -20,6 +20,7 @@
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "output/OutputPart.h"
+#include "platform/PdfWorker.h"
 #include "platform/ModeTimer.h"
 #include "platform/WorkerThread.h"
 #include "settings/SettingsPart.h"
@@ -170,6 +171,9 @@ bool Main::Event_CancelClose(bool appQuitting)
 void Main::Event_Close()
 {
     Closed = true;
+    // Nothing of the close waits on a PDF: the worker is ended, and every
+    // request still open (a page check, a text, a thumbnail) answers at once.
+    PdfWorker::shared().stop();
     // Windows whose own close step writes settings go first.
     if (MainMenu::instance()->entry(QStringLiteral("WindowPrefs")))
         if (QWidget *prefs = topLevelNamed(QStringLiteral("WinPrefs")))

@@ -460,9 +460,6 @@ void Main::makeEntryFormPart()
     links.resizeWindow = [this]() { SubResize(); };
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
     links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
-    links.extractText = [this](const QString &path, QPdfDocument &pdf) {
-        return m_textIndex && m_textIndex->KtExtractOCR1 ? m_textIndex->KtExtractOCR1->FileData(path, pdf) : QString();
-    };
     EntryFormPart::Parts parts;
     parts.pageList = m_pageList;
     parts.tags = m_tags;

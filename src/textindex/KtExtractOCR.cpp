@@ -1,33 +1,28 @@
 #include "textindex/KtExtractOCR.h"
 
-#include <QBuffer>
+#include "platform/PdfWorker.h"
+
 #include <QMetaObject>
-#include <QPdfDocument>
-#include <QPdfSelection>
 #include <QThread>
 
 namespace {
 
-QString pagesText(QPdfDocument &doc, QPdfDocument::Error error, const std::atomic<bool> *stop)
+QString textOf(PdfJob::Request request, const std::function<bool()> &cancelled)
 {
-    if (error == QPdfDocument::Error::IncorrectPassword)
-        return KtExtractOCR::passwordMarker();
-    if (error != QPdfDocument::Error::None)
-        return QString();
-    QStringList pages;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (stop && stop->load())
-            break;
-        pages << doc.getAllText(i).text();
-    }
-    return pages.join(QLatin1Char('\n'));
+    request.want = PdfJob::Request::Text;
+    const PdfJob::Answer answer = PdfWorker::shared().ask(std::move(request), cancelled);
+    return answer.outcome == PdfJob::Answer::Outcome::Read || answer.outcome == PdfJob::Answer::Outcome::Locked
+               ? answer.text
+               : QString();
 }
 
 } // namespace
 
 KtExtractOCR::KtExtractOCR(QObject *parent) : QObject(parent)
 {
-    m_source = [](const QString &path, const std::atomic<bool> &stop) { return pdfText(path, &stop); };
+    m_source = [](const QString &path, const std::atomic<bool> &stop) {
+        return pdfText(path, [&stop]() { return stop.load(); });
+    };
 }
 
 KtExtractOCR::~KtExtractOCR()
@@ -37,45 +32,29 @@ KtExtractOCR::~KtExtractOCR()
 
 QString KtExtractOCR::passwordMarker()
 {
-    return QStringLiteral("Password Encrypted: ");
+    return QString::fromLatin1(PdfJob::kPasswordMarker);
 }
 
-QString KtExtractOCR::pdfText(const QString &path, const std::atomic<bool> *stop)
+QString KtExtractOCR::pdfText(const QString &path, const std::function<bool()> &cancelled)
 {
-    QPdfDocument doc;
-    const QPdfDocument::Error error = doc.load(path);
-    return pagesText(doc, error, stop);
+    PdfJob::Request request;
+    request.path = path;
+    return textOf(std::move(request), cancelled);
 }
 
-QString KtExtractOCR::pdfText(const QByteArray &bytes, const std::atomic<bool> *stop)
+QString KtExtractOCR::pdfText(const QByteArray &bytes, const std::function<bool()> &cancelled)
 {
     if (bytes.isEmpty())
         return QString();
-    QByteArray data = bytes; // the buffer needs a byte array of its own to point at
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QString();
-    QPdfDocument doc;
-    doc.load(&buffer); // a buffer is read at once: the status is final here
-    return pdfText(doc, stop);
-}
-
-QString KtExtractOCR::pdfText(QPdfDocument &doc, const std::atomic<bool> *stop)
-{
-    QPdfDocument::Error error = QPdfDocument::Error::None;
-    if (doc.status() != QPdfDocument::Status::Ready) {
-        error = doc.error();
-        if (error == QPdfDocument::Error::None)
-            error = QPdfDocument::Error::Unknown;
-    }
-    return pagesText(doc, error, stop);
+    PdfJob::Request request;
+    request.bytes = bytes;
+    return textOf(std::move(request), cancelled);
 }
 
 void KtExtractOCR::setTextSource(TextSource source)
 {
     QMutexLocker lock(&m_mutex);
     m_source = std::move(source);
-    m_ownSource = false;
 }
 
 QString KtExtractOCR::extract(const QString &path) const
@@ -119,21 +98,6 @@ QString KtExtractOCR::FileData(const QString &path)
 {
     takeOut(path);
     return extract(path);
-}
-
-QString KtExtractOCR::FileData(const QString &path, QPdfDocument &loaded)
-{
-    const QPdfDocument::Status status = loaded.status();
-    bool own = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        own = m_ownSource;
-    }
-    if (!own || !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
-        || (status != QPdfDocument::Status::Ready && status != QPdfDocument::Status::Error))
-        return FileData(path);
-    takeOut(path);
-    return pdfText(loaded, &m_stop);
 }
 
 void KtExtractOCR::takeOut(const QString &path)

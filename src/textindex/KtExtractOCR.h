@@ -1,6 +1,6 @@
 #pragma once
-// The text extractor: the text layer of PDF files, read in process with
-// QtPdf.
+// The text extractor: the text layer of PDF files, read by the PDF worker
+// (platform/PdfWorker.h), each file within the worker's deadline.
 //
 // Two ways in. AddFile queues a file; one worker thread of the extractor
 // (with its own PDF reader and no database) works the queue off, one file
@@ -15,8 +15,9 @@
 // file queued again while it is in work is extracted again.
 //
 // Files that do not end in ".pdf" (any case) give the empty text without
-// being read; a damaged or empty PDF gives the empty text; a PDF that asks
-// for a password gives "Password Encrypted: ". Finish still comes for every
+// being read; a damaged or empty PDF, and one the worker could not read
+// within its deadline, gives the empty text; a PDF that asks for a
+// password gives "Password Encrypted: ". Finish still comes for every
 // queued file, and nothing is ever shown to the user.
 
 #include <QList>
@@ -28,7 +29,6 @@
 #include <atomic>
 #include <functional>
 
-class QPdfDocument;
 class QThread;
 
 class KtExtractOCR : public QObject
@@ -49,13 +49,10 @@ public:
     // again. Call on the owner's thread.
     void AddFile(const QString &path);
 
-    // The text of the file, at once, on the calling thread (any thread).
+    // The text of the file, at once, on the calling thread (any thread; the
+    // window's keeps its events turning meanwhile, without user input).
     // The file leaves the queue first, so no Finish comes for it.
     QString FileData(const QString &path);
-    // The same, from a document already loaded from that file (the filing
-    // loads a PDF once for its thumbnail and its text). An unloaded document,
-    // or a text reader set with setTextSource, reads the file as above.
-    QString FileData(const QString &path, QPdfDocument &loaded);
 
     // The text reader (default: pdfText). Set it before the first file.
     void setTextSource(TextSource source);
@@ -68,13 +65,12 @@ public:
     void close();
 
     // The text of every page of a PDF file (from its path or its bytes),
-    // pages joined by a line feed; the empty text when it cannot be read as
-    // a PDF; "Password Encrypted: " when it asks for a password. A set stop
-    // flag ends the reading between two pages.
-    static QString pdfText(const QString &path, const std::atomic<bool> *stop = nullptr);
-    static QString pdfText(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
-    // The same for a document whose load has ended (its status Ready or Error).
-    static QString pdfText(QPdfDocument &doc, const std::atomic<bool> *stop = nullptr);
+    // pages joined by a line feed, read by the PDF worker; the empty text
+    // when it cannot be read as a PDF or not within the worker's deadline;
+    // "Password Encrypted: " when it asks for a password. cancelled, asked
+    // while the worker reads, gives the reading up (the empty text).
+    static QString pdfText(const QString &path, const std::function<bool()> &cancelled = {});
+    static QString pdfText(const QByteArray &bytes, const std::function<bool()> &cancelled = {});
 
     // The marker put in front of the text of a protected PDF.
     static QString passwordMarker();
@@ -109,6 +105,5 @@ private:
     std::atomic<bool> m_stop{false};
     QThread *m_thread = nullptr;
     TextSource m_source;
-    bool m_ownSource = true; // m_source is pdfText (guarded by m_mutex)
     bool m_active = false; // a busy period runs (owner's thread only)
 };

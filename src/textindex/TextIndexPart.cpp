@@ -61,6 +61,7 @@ void TextIndexPart::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString 
     if (it == m_state.DicScanPath.end())
         return;
     *it = KtModule::SubClearString(text, true);
+    m_textsRead.insert(path);
     // Only the selected page's text wakes the suggestion.
     if (m_links.currentPage() == 2 && !path.isEmpty()
         && suggestionForm()->selectedPagePath().compare(path, Qt::CaseInsensitive) == 0)
@@ -115,7 +116,11 @@ void TextIndexPart::ThreadDocIndex_Run(WorkerThread *thread)
     // touches the window's connection or its controls. A stop keeps the old
     // index whole.
     DocIndexRebuild::run(
-        DocIndexArchive, [](const QByteArray &pdf) { return KtExtractOCR::pdfText(pdf); }, ThreadIndexValue,
+        DocIndexArchive,
+        [thread](const QByteArray &pdf) {
+            return KtExtractOCR::pdfText(pdf, [thread]() { return thread->stopRequested(); });
+        },
+        ThreadIndexValue,
         [thread]() { return thread->stopRequested(); });
     emit docIndexEnded();
 }

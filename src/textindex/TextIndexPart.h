@@ -7,6 +7,7 @@
 // drives (Parts, Links).
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -136,6 +137,9 @@ public:
     bool KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key);
 
 private:
+    // Page files whose text the extractor has handed over: one left empty
+    // by it is not read again for a suggestion.
+    QSet<QString> m_textsRead;
     WindowState &m_state;
     Links m_links;
     Parts m_parts;

@@ -92,13 +92,19 @@ bool TextIndexPart::SubAutoCompleteSupplier()
         SubTextBusy(true);
         return true;
     }
-    entryForm()->LastSelectedScan = path;
-
-    QString text = m_state.DicScanPath.value(path);
-    if (text.isEmpty()) {
-        text = KtModule::SubClearString(KtExtractOCR1->FileData(path), true);
-        m_state.DicScanPath.insert(path, text);
+    // The window never waits for a page's text (the PDF worker may take up
+    // to its deadline for it): one not read yet is queued, and the
+    // suggestion runs again when it comes (KtExtractOCR1_Finish).
+    const QString text = m_state.DicScanPath.value(path);
+    if (text.isEmpty() && !m_textsRead.contains(path)) {
+        if (!m_state.DicScanPath.contains(path))
+            m_state.DicScanPath.insert(path, QString());
+        if (!KtExtractOCR1->queuedPaths().contains(path))
+            KtExtractOCR1->AddFile(path);
+        SubTextBusy(true);
+        return true;
     }
+    entryForm()->LastSelectedScan = path;
     const CompanySuggestion::Outcome out = companySuggester()->suggest(m_state.db, text);
 
     // The candidates serve the company field: it is made the current field

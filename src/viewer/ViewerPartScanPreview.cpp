@@ -10,9 +10,11 @@ void ViewerPart::SubPreviewScan(const QByteArray &picture, bool clear)
 {
     if (!KtPreview1)
         return;
-    if (clear)
+    // No picture yet (a PDF's thumbnail still being drawn): nothing stays
+    // from the page shown before.
+    if (clear || picture.isEmpty())
         KtPreview1->Reset();
-    else if (!picture.isEmpty())
+    else
         KtPreview1->SetPicture(QImage::fromData(picture)); // JPEG or the PNG placeholder
     KtPreview1->update();
 }

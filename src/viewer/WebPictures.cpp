@@ -2,6 +2,7 @@
 
 #include "app/FileNames.h"
 #include "app/FileTypes.h"
+#include "platform/PdfWorker.h"
 #include "texts/Languages.h"
 #include "viewer/ViewerPages.h"
 
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QPdfDocument>
 
 #include <algorithm>
 
@@ -69,11 +69,13 @@ QString unreadableText()
 
 PdfPages pdfPages(const QString &file)
 {
-    QPdfDocument pdf;
-    const QPdfDocument::Error error = pdf.load(file);
-    if (error == QPdfDocument::Error::IncorrectPassword)
+    PdfJob::Request request;
+    request.want = PdfJob::Request::Pages;
+    request.path = file;
+    const PdfJob::Answer answer = PdfWorker::shared().ask(std::move(request));
+    if (answer.outcome == PdfJob::Answer::Outcome::Locked)
         return PdfPages::Locked;
-    return error == QPdfDocument::Error::None && pdf.pageCount() > 0 ? PdfPages::Drawn : PdfPages::None;
+    return answer.outcome == PdfJob::Answer::Outcome::Read && answer.pages > 0 ? PdfPages::Drawn : PdfPages::None;
 }
 
 Shown forWebView(const QString &file, const QString &folder)

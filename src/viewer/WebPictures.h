@@ -31,10 +31,11 @@ QString unreadableText();
 QString damagedText();
 
 // What the web engine's PDF viewer can draw of a PDF file, as Qt's PDF
-// reader, which rests on the same PDF library, finds it: its pages; none
-// until a password is given (the viewer asks for one); or never a page (a
-// damaged file, not a PDF, or one without pages). Reads the file: for a
-// worker thread.
+// reader, which rests on the same PDF library, finds it in the PDF worker:
+// its pages; none until a password is given (the viewer asks for one); or
+// never a page (a damaged file, not a PDF, one without pages, or one the
+// worker could not read within its deadline). Waits for the worker: for a
+// thread other than the window's.
 enum class PdfPages { Drawn, Locked, None };
 PdfPages pdfPages(const QString &file);
 

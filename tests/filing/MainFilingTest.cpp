@@ -2,6 +2,7 @@
 // import folder of real files: starting and leaving a document, filing it,
 // the duplicate question, editing a stored document and saving it.
 
+#include "HostilePdfs.h"
 #include "SmallFileSystem.h"
 #include "TempHome.h"
 #include "TestFiles.h"
@@ -25,6 +26,8 @@
 #include "filing/EntryFormPart.h"
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
+#include "platform/PdfWorker.h"
+#include "filing/ScanFiles.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
@@ -1158,4 +1161,106 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
         }
     }
     EXPECT_EQ(main->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// A PDF that makes the PDF library loop for good lies in the import folder
+// beside two sound ones: the window answers throughout (a Save apart, which
+// does not wait for the looping file), the file's preview
+// says it cannot be read once its deadline has passed, the two others are
+// filed with their text, the file itself can be filed as it is (no text),
+// and closing the window does not wait for a worker that still loops.
+TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
+{
+    constexpr int deadline = 1500;
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", QByteArray::number(deadline));
+    const QString looping = put(QStringLiteral("loop.pdf"), HostilePdfs::looping());
+    const QString a = put(QStringLiteral("a.pdf"), pdfBytes({QStringLiteral("Alpha Fenstermontage")}));
+    const QString b = put(QStringLiteral("b.pdf"), pdfBytes({QStringLiteral("Beta Lieferschein")}));
+    // The event loop's longest stop.
+    QElapsedTimer gap;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&]() { longest = std::max(longest, gap.restart()); });
+    gap.start();
+    probe.start();
+    const auto waitFor = [](const std::function<bool()> &done, int limitMs) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < limitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    };
+
+    // A Save is the user's own wait: its reading and writing are left out of
+    // the probe, and it never waits for the looping file.
+    const auto save = [&]() {
+        probe.stop();
+        QElapsedTimer saving;
+        saving.start();
+        const bool filed = main->entryForm()->SubCheckBeforeAdd() && main->entryForm()->SubAddToDB();
+        EXPECT_LT(saving.elapsed(), deadline);
+        gap.start();
+        probe.start();
+        return filed;
+    };
+
+    main->entryForm()->SubAdd(false);
+    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 3);
+    ListBox *list = main->pageList()->ListScan;
+    // The looping file chosen: its thumbnail says it cannot be read
+    // within its deadline (the extraction that reached it first included).
+    QElapsedTimer chosen;
+    chosen.start();
+    list->setListIndex(row(QStringLiteral("loop.pdf")));
+    EXPECT_EQ(list->Cell(row(QStringLiteral("loop.pdf")), 8), QString());
+    ASSERT_TRUE(waitFor([&]() { return !list->Cell(row(QStringLiteral("loop.pdf")), 8).isEmpty(); }, 30000));
+    EXPECT_LT(chosen.elapsed(), deadline + 1000);
+    EXPECT_EQ(list->Cell(row(QStringLiteral("loop.pdf")), 8).toLatin1(), ScanFiles::placeholder());
+
+    // The two sound files are filed with their text.
+    for (int r = 0; r < list->ListCount(); ++r)
+        list->setCellCheck(r, 0, list->Cell(r, 0) != QLatin1String("loop.pdf"));
+    type(QStringLiteral("Sound Co"), QStringLiteral("S-1"), QDate(2024, 5, 6), QStringLiteral("12"));
+    ASSERT_TRUE(save());
+    const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
+    const QString text = main->db.scalar(QStringLiteral("SELECT group_concat(OCR, ' ') FROM DocIndex WHERE ItemID=?"), {id}).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("fenstermontage"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("lieferschein"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(b));
+    // The looping file stays, unfiled, and can be filed as it is.
+    ASSERT_TRUE(QFileInfo::exists(looping));
+    ASSERT_EQ(list->ListCount(), 1);
+    EXPECT_EQ(list->Cell(0, 0), QStringLiteral("loop.pdf"));
+    list->setCellCheck(0, 0, true);
+    type(QStringLiteral("Loop Co"), QStringLiteral("L-1"), QDate(2024, 5, 7), QStringLiteral("3"));
+    ASSERT_TRUE(save());
+    const qint64 loopId = count(QStringLiteral("SELECT max(ID) FROM Item"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {loopId}).toByteArray(),
+              HostilePdfs::looping());
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {loopId}).toString(), QString());
+    EXPECT_LT(longest, 100);
+
+    // Another such file, just chosen: the worker loops on it while the
+    // window closes, which does not wait for it.
+    put(QStringLiteral("loop again.pdf"), HostilePdfs::looping() + "\n% another file\n");
+    main->entryForm()->SubAdd(false);
+    list = main->pageList()->ListScan;
+    ASSERT_GE(row(QStringLiteral("loop again.pdf")), 0);
+    list->setListIndex(row(QStringLiteral("loop again.pdf")));
+    ASSERT_TRUE(waitFor([]() { return PdfWorker::shared().workerPid() != 0; }, 10000));
+    const qint64 worker = PdfWorker::shared().workerPid();
+    QTest::qWait(200);
+    ASSERT_EQ(::kill(pid_t(worker), 0), 0);
+    QElapsedTimer closing;
+    closing.start();
+    main->state.DataNotSaved = false;
+    KtMsgDialog::setUnattended(true);
+    main->close();
+    main.reset();
+    EXPECT_LT(closing.elapsed(), 2000);
+    EXPECT_NE(::kill(pid_t(worker), 0), 0);
+    KtMsgDialog::setUnattended(false);
+    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }

@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QPdfDocument>
 
 TEST(ScanFiles, ThumbnailsFitAndAreNeverEnlarged)
 {
@@ -69,8 +68,8 @@ TEST_F(TempHomeTest, PicturesPdfsAndOtherFiles)
     EXPECT_EQ(code, ENOENT);
 }
 
-// Filing loads a PDF once for its thumbnail and its text: both stay byte
-// for byte what a load for each gives, for every kind of page file.
+// Filing reads a PDF once for its thumbnail and its text: both stay byte
+// for byte what a reading for each gives, for every kind of page file.
 TEST_F(TempHomeTest, OneLoadGivesTheThumbnailAndTextOfTwo)
 {
     const QString guide = QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry/UserGuideDE.pdf");
@@ -93,21 +92,14 @@ TEST_F(TempHomeTest, OneLoadGivesTheThumbnailAndTextOfTwo)
         bool twoOk = false;
         const QByteArray twoPreview = ScanFiles::preview(file, &twoOk);
         const QString twoText = extractor.FileData(file);
-        QPdfDocument pdf;
         bool oneOk = !twoOk;
-        const QByteArray onePreview = ScanFiles::preview(file, &oneOk, &pdf);
+        QString oneText = QStringLiteral("left over");
+        const QByteArray onePreview = ScanFiles::preview(file, &oneOk, &oneText);
         EXPECT_EQ(oneOk, twoOk) << qPrintable(file);
         EXPECT_TRUE(onePreview == twoPreview) << qPrintable(file);
-        EXPECT_EQ(extractor.FileData(file, pdf), twoText) << qPrintable(file);
+        EXPECT_EQ(oneText, twoText) << qPrintable(file);
     }
     EXPECT_TRUE(extractor.FileData(copy).contains(QStringLiteral("Benutzerhandbuch")));
-
-    // A text reader set on the extractor still reads the file itself.
-    KtExtractOCR other;
-    other.setTextSource([](const QString &path, const std::atomic<bool> &) { return QStringLiteral("read ") + path; });
-    QPdfDocument pdf;
-    ScanFiles::preview(copy, nullptr, &pdf);
-    EXPECT_EQ(other.FileData(copy, pdf), QStringLiteral("read ") + copy);
 }
 
 TEST_F(TempHomeTest, MainWarnsAboutFilesItCannotRead)

@@ -3,6 +3,7 @@
 // rebuild thread, and the suggestions reaching the entry form (through a
 // recording stand-in of the form).
 
+#include "HostilePdfs.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "TextArchive.h"
@@ -22,6 +23,8 @@
 #include "textindex/TextIndexPart.h"
 #include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
+#include "platform/PdfWorker.h"
+#include "platform/WorkerThread.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "textindex/CompanySuggester.h"
@@ -34,6 +37,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -421,6 +425,71 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     EXPECT_FALSE(w.main.textIndex()->TimerAutoComplete->isActive());
     EXPECT_EQ(w.form->log, QStringList({QStringLiteral("clear")}));
     EXPECT_EQ(w.form->fields.value(Field::Company), QStringLiteral("typed"));
+}
+
+// A stored page that makes the PDF library loop for good: the rebuild of
+// the text index reads the other pages, gives that one an empty text once
+// its deadline has passed, while the window answers throughout; a later
+// rebuild tries it again, and its stop (as on a quit) waits for no PDF.
+TEST_F(TempHomeTest, ARebuildGoesOnPastAPageThatHoldsTheReader)
+{
+    constexpr int deadline = 1500;
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", QByteArray::number(deadline));
+    TextArchive a;
+    TextArchive::Doc doc;
+    doc.name = QStringLiteral("Swisscom (Schweiz) AG");
+    const qint64 swisscom = a.addItem(doc);
+    a.addScan(swisscom, 1, pdfBytes({kSwisscomJan}), QStringLiteral("application/pdf"));
+    doc.name = QStringLiteral("Looping");
+    const qint64 looping = a.addItem(doc);
+    a.addScan(looping, 1, HostilePdfs::looping(), QStringLiteral("application/pdf"));
+    doc.name = QStringLiteral("Migros");
+    const qint64 migros = a.addItem(doc);
+    a.addScan(migros, 1, pdfBytes({kMigros}), QStringLiteral("application/pdf"));
+    a.db.close();
+
+    Window w;
+    ASSERT_TRUE(w.main.db.open(a.path));
+    QElapsedTimer gap;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&]() { longest = std::max(longest, gap.restart()); });
+    gap.start();
+    probe.start();
+    const auto text = [&](qint64 id) {
+        return w.main.db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {id}).toString();
+    };
+    QElapsedTimer run;
+    run.start();
+    ASSERT_TRUE(w.main.textIndex()->SubStartDocIndex());
+    ASSERT_TRUE(waitFor([&]() { return w.main.textIndex()->ThreadIndexValue == 100; }, 60000));
+    EXPECT_LT(run.elapsed(), deadline + 5000);
+    EXPECT_EQ(w.main.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocIndex")).toInt(), 3);
+    EXPECT_TRUE(text(swisscom).contains(QStringLiteral("mobilabonnement")));
+    EXPECT_TRUE(text(migros).contains(QStringLiteral("cumulus")));
+    EXPECT_EQ(text(looping), QString());
+    EXPECT_LT(longest, 100);
+
+    // The next rebuild reads the page again: the worker loops on it (its
+    // deadline well past the test) while the rebuild is stopped.
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "600000");
+    ASSERT_TRUE(waitFor([&]() { return !w.main.textIndex()->ThreadDocIndex->isRunning(); }));
+    ASSERT_TRUE(w.main.textIndex()->SubStartDocIndex());
+    // On the second of the three pages.
+    ASSERT_TRUE(waitFor([&]() { return w.main.textIndex()->ThreadIndexValue == 33; }));
+    QTest::qWait(300);
+    EXPECT_EQ(w.main.textIndex()->ThreadIndexValue.load(), 33);
+    const qint64 worker = PdfWorker::shared().workerPid();
+    ASSERT_NE(worker, 0);
+    QElapsedTimer stopping;
+    stopping.start();
+    EXPECT_TRUE(w.main.textIndex()->SubStopDocIndex());
+    EXPECT_LT(stopping.elapsed(), 2000);
+    // The old index kept whole.
+    EXPECT_TRUE(text(swisscom).contains(QStringLiteral("mobilabonnement")));
+    EXPECT_LT(longest, 100);
+    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
 
 TEST_F(TempHomeTest, RebuildWithoutAnOpenArchiveEndsAtOnce)

@@ -3,6 +3,7 @@
 // picture whose name needs escaping, the warning page when the PDF viewer is
 // off, files dropped on it, keys and new windows. Every wait is bounded.
 
+#include "HostilePdfs.h"
 #include "WebViewTestSupport.h"
 
 #include "app/App.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/MainWindow.h"
 #include "filing/PageListPart.h"
 #include "output/OutputPart.h"
+#include "platform/PdfWorker.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
@@ -26,6 +28,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QWebEngineSettings>
+
+#include <csignal>
 
 using namespace WebViewTest;
 
@@ -220,9 +224,10 @@ TEST_F(MainWebViewTest, TheLoadingSignStaysAboveTheEnginesDrawingUntilThePageIsD
 }
 
 // A PDF the viewer will never draw a page of ends the sign as soon as that
-// is read, not at the wait's limit, and the view says that the page could
-// not be read; a PDF locked by a password ends the sign once the viewer
-// shows, asking for it. In the document view and on the entry page.
+// is read, not at the wait's limit (for one that holds the PDF library, at
+// the page check's deadline), and the view says that the page could not be
+// read; a PDF locked by a password ends the sign once the viewer shows,
+// asking for it. In the document view and on the entry page.
 TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
 {
     QByteArray noPages = ArchiveFixture::smallPdf();
@@ -242,7 +247,12 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
         {"a PDF without pages in the document view", noPages, false, true},
         {"a damaged PDF on the entry page", QByteArray(300, 'x').prepend("%PDF-1.4\n"), true, true},
         {"a PDF locked by a password", locked, false, false},
+        // The PDF library loops on it for good: the page check's deadline
+        // ends the wait.
+        {"a page tree that contains itself in the document view", HostilePdfs::looping(), false, true},
+        {"a page tree that contains itself on the entry page", HostilePdfs::looping() + "% other\n", true, true},
     };
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "3000");
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,6 +311,27 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
         EXPECT_FALSE(view->awaitingFirstPage());
     }
     EXPECT_TRUE(noErrors());
+}
+
+// The window closes at once while the page check of the document shown
+// loops in the PDF worker, and takes the worker with it.
+TEST_F(MainWebViewTest, TheWindowClosesAtOnceWhileThePageCheckLoops)
+{
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "600000");
+    storePages(0, {{HostilePdfs::looping(), QStringLiteral("application/pdf")}});
+    showDocument(0);
+    ASSERT_TRUE(waitFor([] { return PdfWorker::shared().workerPid() != 0; }, 60000));
+    const qint64 worker = PdfWorker::shared().workerPid();
+    QTest::qWait(300);
+    ASSERT_EQ(::kill(pid_t(worker), 0), 0);
+    EXPECT_TRUE(main->viewer()->HTMLScan->awaitingFirstPage());
+    QElapsedTimer closing;
+    closing.start();
+    main->close();
+    main.reset();
+    EXPECT_LT(closing.elapsed(), 2000);
+    EXPECT_NE(::kill(pid_t(worker), 0), 0);
+    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
 
 // A stored page whose file is empty says in the document view that it

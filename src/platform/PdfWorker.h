@@ -1,0 +1,93 @@
+#pragma once
+// The program's side of its PDF worker, a process of its own
+// (PdfWorkerMain.cpp) that reads PDF files with the PDF library. That
+// library serialises all its work behind one lock and cannot be
+// interrupted: a file that makes it loop would hold every thread that
+// touches a PDF, and the quit with them. The worker holds only itself.
+//
+// One worker serves the whole program, one request after the other, and is
+// kept between requests so that a file costs no process start. Each
+// request has a deadline (deadlineMs, counted from when the worker takes
+// it): past it, or when the worker crashes or passes its memory limit, the
+// worker is killed, the request answers Failed and the next one starts a
+// fresh worker. A file the worker could not read so is answered Failed at
+// once while it stays as it is (its path, size and time of change), so its
+// thumbnail, text and page check wait for it only once; a PDF given by its
+// bytes is read anew each time. stop() kills the worker at once and answers every open
+// request Failed; it runs when the window closes and when the application
+// object goes, before the thread pool is waited for, so neither a quit nor
+// a thread of the pool ever waits on a PDF.
+//
+// The requests travel on a thread of their own: nobody's thread reads the
+// pipe. The window's thread asks without waiting and gets its answer by
+// callback; only a read the user waits for (the pages of a document being
+// filed, our own user guide) may wait there, never past the deadline.
+// Threads of their own (the text extractor, the index rebuild, the viewer's
+// page check) wait for their answer, or give the wait up.
+
+#include "platform/PdfJob.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QThread;
+
+class PdfWorker
+{
+public:
+    using Answer = PdfJob::Answer;
+    using Request = PdfJob::Request;
+
+    // The program's one worker.
+    static PdfWorker &shared();
+
+    // The worker's program: VELLUMRY_PDF_WORKER when set, else the helper in
+    // the program's library folder (where the build tree lays it out too).
+    static QString program();
+    // A request's deadline in milliseconds: VELLUMRY_PDF_DEADLINE_MS when
+    // set, else 10 seconds.
+    static int deadlineMs();
+
+    // Asks and waits for the answer, at most the deadline once the worker
+    // takes the request (on the window's thread: at most the deadline, and
+    // before the requests of other threads). cancelled, asked now and then, gives up the wait
+    // (the answer is then Failed, and a worker still on the request is
+    // ended); so does stop().
+    Answer ask(Request request, const std::function<bool()> &cancelled = {});
+    // Asks without waiting: done runs on context's thread, unless context
+    // has gone by then.
+    void ask(Request request, QObject *context, std::function<void(const Answer &)> done);
+
+    // Kills the worker and answers every open request Failed; a later
+    // request starts a new one.
+    void stop();
+
+    // The running worker's process id (0 when none runs) and how many
+    // workers were started so far.
+    qint64 workerPid() const { return m_pid.load(); }
+    int workersStarted() const { return m_started.load(); }
+
+private:
+    struct Job;
+    PdfWorker() = default;
+    void submit(const std::shared_ptr<Job> &job, bool first);
+    void serve();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<Job>> m_queue;
+    QThread *m_thread = nullptr;
+    bool m_stopping = false;
+    QSet<QString> m_givenUp; // files the worker could not read, as they were
+    quint64 m_nextId = 1;
+    std::atomic<qint64> m_pid{0};
+    std::atomic<int> m_started{0};
+};

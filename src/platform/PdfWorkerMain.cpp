@@ -1,0 +1,159 @@
+// The PDF worker: a process of its own that the program starts (PdfWorker)
+// and keeps for its requests. The PDF library serialises all its work behind
+// one lock and cannot be interrupted: a file that makes it loop would hold
+// every thread of the program that touches a PDF, and the quit with them.
+// Here it holds only this process, which the program kills at the request's
+// deadline.
+//
+// Reads one request frame at a time from standard input, answers it with
+// one frame on standard output, and ends at the end of its input. Anything
+// else written to standard output (by a library) goes to standard error.
+// It dies with the program (PR_SET_PDEATHSIG) and its address space is
+// limited (VELLUMRY_PDF_MEMORY_MB, 2048 by default), so a file that would
+// take the machine's memory ends it instead.
+
+#include "platform/PdfJob.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QStringList>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+bool readAll(int fd, char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t got = ::read(fd, data, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    size_t size = size_t(bytes.size());
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        size -= size_t(put);
+    }
+    return true;
+}
+
+void limitMemory()
+{
+    bool ok = false;
+    qint64 mb = qEnvironmentVariableIntValue("VELLUMRY_PDF_MEMORY_MB", &ok);
+    if (!ok || mb <= 0)
+        mb = 2048;
+    rlimit limit{};
+    limit.rlim_cur = rlim_t(mb) * 1024 * 1024;
+    limit.rlim_max = limit.rlim_cur;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+PdfJob::Answer work(const PdfJob::Request &request)
+{
+    PdfJob::Answer answer;
+    answer.id = request.id;
+    QPdfDocument doc;
+    QPdfDocument::Error error = QPdfDocument::Error::None;
+    QByteArray bytes = request.bytes;
+    QBuffer buffer(&bytes);
+    if (!request.path.isEmpty()) {
+        error = doc.load(request.path);
+    } else if (bytes.isEmpty() || !buffer.open(QIODevice::ReadOnly)) {
+        error = QPdfDocument::Error::InvalidFileFormat;
+    } else {
+        doc.load(&buffer); // a buffer is read at once: the status is final here
+        if (doc.status() != QPdfDocument::Status::Ready)
+            error = doc.error() == QPdfDocument::Error::None ? QPdfDocument::Error::Unknown : doc.error();
+    }
+    if (error == QPdfDocument::Error::IncorrectPassword) {
+        answer.outcome = PdfJob::Answer::Outcome::Locked;
+        if (request.want & PdfJob::Request::Text)
+            answer.text = QString::fromLatin1(PdfJob::kPasswordMarker);
+        return answer;
+    }
+    if (error != QPdfDocument::Error::None) {
+        answer.outcome = PdfJob::Answer::Outcome::Unreadable;
+        return answer;
+    }
+    answer.outcome = PdfJob::Answer::Outcome::Read;
+    answer.pages = doc.pageCount();
+    if (request.want & PdfJob::Request::Text) {
+        QStringList pages;
+        for (int i = 0; i < answer.pages; ++i)
+            pages << doc.getAllText(i).text();
+        answer.text = pages.join(QLatin1Char('\n'));
+    }
+    if ((request.want & PdfJob::Request::Picture) && answer.pages > 0) {
+        const QSize size = PdfJob::fitInto(doc.pagePointSize(0).toSize(), request.box);
+        if (!size.isEmpty()) {
+            const QImage image = doc.render(0, size);
+            if (!image.isNull()) {
+                answer.pictureSize = image.size();
+                answer.pictureFormat = int(image.format());
+                answer.bytesPerLine = image.bytesPerLine();
+                answer.pictureBits = QByteArray(reinterpret_cast<const char *>(image.constBits()),
+                                                qsizetype(image.sizeInBytes()));
+            }
+        }
+    }
+    return answer;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Ends with the program, even when the program was killed.
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        return 0;
+    limitMemory();
+    // Our frames alone on the answer channel.
+    const int answers = dup(STDOUT_FILENO);
+    if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return 1;
+    QCoreApplication app(argc, argv);
+    QByteArray head(4, '\0');
+    for (;;) {
+        if (!readAll(STDIN_FILENO, head.data(), 4))
+            return 0;
+        QByteArray buffer = head;
+        const quint32 length = (quint32(quint8(head[0])) << 24) | (quint32(quint8(head[1])) << 16)
+                               | (quint32(quint8(head[2])) << 8) | quint32(quint8(head[3]));
+        if (length > PdfJob::kLongestFrame)
+            return 1;
+        buffer.resize(4 + qsizetype(length));
+        if (!readAll(STDIN_FILENO, buffer.data() + 4, length))
+            return 0;
+        const std::optional<QByteArray> payload = PdfJob::takeFrame(buffer);
+        const std::optional<PdfJob::Request> request = payload ? PdfJob::readRequest(*payload) : std::nullopt;
+        if (!request)
+            return 1;
+        if (!writeAll(answers, PdfJob::frame(work(*request))))
+            return 0;
+    }
+}

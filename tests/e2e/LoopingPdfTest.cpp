@@ -1,0 +1,110 @@
+// A PDF that makes the PDF library loop for good lies in the import folder
+// of the real program: its worker loops on it, and the program still ends
+// within 2 seconds of menu Quit and of SIGTERM, the worker with it.
+
+#include "E2eProgram.h"
+#include "HostilePdfs.h"
+#include "QStringPrinter.h"
+#include "TempHome.h"
+
+#include "platform/AppFolders.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// The program's PDF worker: its process ID and the CPU time it has used
+// (clock ticks); 0 when there is none.
+std::pair<qint64, qint64> pdfWorkerOf(qint64 program)
+{
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || !line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1).startsWith("vellumry-pdf"))
+            continue;
+        // After the name: state, ppid, … utime is field 14, stime 15.
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 12 && fields.at(1).toLongLong() == program)
+            return {pid, fields.at(11).toLongLong() + fields.at(12).toLongLong()};
+    }
+    return {0, 0};
+}
+
+} // namespace
+
+TEST(LoopingPdfTest, TheProgramQuitsWithinTwoSecondsWhileItsPdfWorkerLoops)
+{
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "menu Quit");
+        TempHome home;
+        ASSERT_TRUE(AppFolders::ensure());
+        const QString import = home.file(QStringLiteral("Scans"));
+        ASSERT_TRUE(QDir().mkpath(import));
+        {
+            QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                                   "<key>ScanPath</key>\n<string>%1</string>\n</dict>\n</plist>\n")
+                        .arg(import)
+                        .toUtf8());
+            QFile pdf(QDir(import).filePath(QStringLiteral("loop.pdf")));
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write(HostilePdfs::looping());
+        }
+        E2eProgram program;
+        // Well past the test: the worker loops until the program ends it.
+        program.setEnv(QStringLiteral("VELLUMRY_PDF_DEADLINE_MS"), QStringLiteral("600000"));
+        program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+        ASSERT_TRUE(program.start()) << program.errors().toStdString();
+        ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB"))) << program.errors().toStdString();
+        ASSERT_EQ(program.ask(QStringLiteral("click ButtonAdd")), QStringLiteral("ok"));
+        ASSERT_EQ(program.waitFor(QStringLiteral("page"), [](const QString &p) { return p == QLatin1String("2"); }, 10000),
+                  QStringLiteral("2"));
+        ASSERT_EQ(program.ask(QStringLiteral("select ListScan 0")), QStringLiteral("ok"));
+        // The worker loops: it has used a good deal of CPU time.
+        std::pair<qint64, qint64> worker;
+        QElapsedTimer waited;
+        waited.start();
+        const long ticks = sysconf(_SC_CLK_TCK);
+        while (waited.elapsed() < 60000) {
+            worker = pdfWorkerOf(program.processId());
+            if (worker.first && worker.second > ticks / 2)
+                break;
+            QThread::msleep(50);
+        }
+        ASSERT_NE(worker.first, 0) << "no PDF worker";
+        ASSERT_GT(worker.second, ticks / 2) << "the worker does not loop";
+        // The window still answers.
+        EXPECT_EQ(program.value(QStringLiteral("page")), QStringLiteral("2"));
+        QElapsedTimer quitting;
+        quitting.start();
+        if (bySignal)
+            ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+        else
+            ASSERT_EQ(program.ask(QStringLiteral("menu Quit")), QStringLiteral("ok"));
+        EXPECT_EQ(program.waitForEnd(10000), 0);
+        EXPECT_LT(quitting.elapsed(), 2000);
+        // Killed with the program (and reaped by the system soon after).
+        QElapsedTimer reaped;
+        reaped.start();
+        while (::kill(pid_t(worker.first), 0) == 0 && reaped.elapsed() < 5000)
+            QThread::msleep(20);
+        EXPECT_NE(::kill(pid_t(worker.first), 0), 0) << "the worker outlived the program";
+    }
+}

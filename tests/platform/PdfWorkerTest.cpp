@@ -1,0 +1,232 @@
+// The PDF worker: a process of its own that reads PDF files with a deadline
+// per request, kept between requests, ended and started afresh when a file
+// holds it past its deadline, crashes it or takes too much memory, and
+// ended at once by stop() whatever it is doing.
+
+#include "HostilePdfs.h"
+#include "TempHome.h"
+#include "TestFiles.h"
+
+#include "platform/PdfWorker.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QThread>
+#include <QTimer>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+QByteArray soundPdf(const QString &text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter p(&writer);
+    p.drawText(QRectF(300, 300, 8000, 2000), text);
+    p.end();
+    return bytes;
+}
+
+PdfJob::Request textOf(const QString &path)
+{
+    PdfJob::Request request;
+    request.want = PdfJob::Request::Text | PdfJob::Request::Picture;
+    request.path = path;
+    request.box = QSize(380, 520);
+    return request;
+}
+
+bool alive(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// Whether the process has gone within a generous limit.
+bool gone(qint64 pid)
+{
+    QElapsedTimer t;
+    t.start();
+    while (alive(pid) && t.elapsed() < 10000)
+        QThread::msleep(10);
+    return !alive(pid);
+}
+
+// Waits until the worker is on a request (its process runs).
+bool working(const PdfWorker &worker)
+{
+    QElapsedTimer t;
+    t.start();
+    while (worker.workerPid() == 0 && t.elapsed() < 10000)
+        QThread::msleep(5);
+    return worker.workerPid() != 0;
+}
+
+class PdfWorkerTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("VELLUMRY_PDF_DEADLINE_MS", "1500");
+        qputenv("VELLUMRY_PDF_MEMORY_MB", "320");
+    }
+    void TearDown() override
+    {
+        PdfWorker::shared().stop();
+        qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
+        qunsetenv("VELLUMRY_PDF_MEMORY_MB");
+    }
+    QString put(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = home.file(name);
+        writeFile(path, bytes);
+        return path;
+    }
+};
+
+} // namespace
+
+// Every hostile file gets an answer within its deadline and leaves a worker
+// that reads the next sound file; the worker is kept between sound files
+// and replaced only after one it could not finish.
+TEST_F(PdfWorkerTest, HostileFilesAnswerWithinTheDeadlineAndSoundOnesStillRead)
+{
+    using Outcome = PdfJob::Answer::Outcome;
+    const QByteArray sound = soundPdf(QStringLiteral("Rechnung Fenstermontage"));
+    const QString good = put(QStringLiteral("good.pdf"), sound);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QList<Outcome> outcomes; // those it may give
+        bool workerEnds;
+    } cases[] = {
+        {"a page tree that contains itself", HostilePdfs::looping(), {Outcome::Failed}, true},
+        // Inflated past the worker's memory limit: it dies.
+        {"a flate bomb", HostilePdfs::flateBomb(512), {Outcome::Failed}, true},
+        {"a truncated file", HostilePdfs::truncated(sound), {Outcome::Unreadable, Outcome::Read}, false},
+        {"a JPEG named .pdf", HostilePdfs::jpeg(), {Outcome::Unreadable}, false},
+        {"an empty file", QByteArray(), {Outcome::Unreadable}, false},
+    };
+    PdfWorker &worker = PdfWorker::shared();
+    PdfJob::Answer first = worker.ask(textOf(good));
+    ASSERT_EQ(first.outcome, Outcome::Read);
+    EXPECT_TRUE(first.text.contains(QStringLiteral("Fenstermontage")));
+    EXPECT_FALSE(first.pictureBits.isEmpty());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = put(QStringLiteral("hostile.pdf"), c.bytes);
+        const int started = worker.workersStarted();
+        const qint64 pid = worker.workerPid();
+        QElapsedTimer t;
+        t.start();
+        const PdfJob::Answer answer = worker.ask(textOf(path));
+        EXPECT_LT(t.elapsed(), 1500 + 3000);
+        EXPECT_TRUE(c.outcomes.contains(answer.outcome)) << int(answer.outcome);
+        if (c.workerEnds) {
+            EXPECT_EQ(answer.outcome, Outcome::Failed);
+            EXPECT_TRUE(gone(pid));
+        }
+        // The next sound file reads, by the same worker unless it had to go.
+        const PdfJob::Answer next = worker.ask(textOf(good));
+        EXPECT_EQ(next.outcome, Outcome::Read);
+        EXPECT_EQ(next.text, first.text);
+        EXPECT_EQ(next.pictureBits, first.pictureBits);
+        if (answer.outcome != Outcome::Failed)
+            EXPECT_EQ(worker.workersStarted(), started);
+        else
+            EXPECT_EQ(worker.workersStarted(), started + 1);
+    }
+}
+
+// stop() ends a worker that loops at once: a thread waiting for it gets
+// Failed, nothing waits for the deadline, and the next request starts a
+// fresh worker. A wait given up by its caller ends the worker too.
+TEST_F(PdfWorkerTest, StopAndCancelEndALoopingWorkerAtOnce)
+{
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "60000");
+    const QString looping = put(QStringLiteral("loop.pdf"), HostilePdfs::looping());
+    const QString good = put(QStringLiteral("good.pdf"), soundPdf(QStringLiteral("Lieferschein")));
+    PdfWorker &worker = PdfWorker::shared();
+    for (const bool byStop : {true, false}) {
+        SCOPED_TRACE(byStop ? "stop" : "cancel");
+        std::atomic<bool> cancel{false};
+        std::atomic<int> outcome{-1};
+        QElapsedTimer answered;
+        std::thread waiting([&]() {
+            const PdfJob::Answer a = worker.ask(textOf(looping), [&cancel]() { return cancel.load(); });
+            answered.start();
+            outcome = int(a.outcome);
+        });
+        ASSERT_TRUE(working(worker));
+        const qint64 pid = worker.workerPid();
+        QThread::msleep(300); // deep in the loop
+        ASSERT_TRUE(alive(pid));
+        EXPECT_EQ(outcome.load(), -1);
+        QElapsedTimer t;
+        t.start();
+        if (byStop)
+            worker.stop();
+        else
+            cancel = true;
+        waiting.join();
+        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_EQ(outcome.load(), int(PdfJob::Answer::Outcome::Failed));
+        EXPECT_TRUE(gone(pid));
+        const PdfJob::Answer next = worker.ask(textOf(good));
+        EXPECT_EQ(next.outcome, PdfJob::Answer::Outcome::Read);
+        EXPECT_TRUE(next.text.contains(QStringLiteral("Lieferschein")));
+        EXPECT_NE(worker.workerPid(), pid);
+    }
+}
+
+// A read the window's thread waits for goes first: a looping request of
+// another thread gives way to it and is asked again (and still ends at its
+// deadline). Answers asked for without waiting come by callback on their
+// context's thread, never to a context that has gone.
+TEST_F(PdfWorkerTest, TheWindowsThreadGoesFirstAndGetsAnswersByCallback)
+{
+    const QString looping = put(QStringLiteral("loop.pdf"), HostilePdfs::looping());
+    const QString good = put(QStringLiteral("good.pdf"), soundPdf(QStringLiteral("Quittung")));
+    PdfWorker &worker = PdfWorker::shared();
+    std::atomic<int> stuck{-1};
+    std::thread background([&]() { stuck = int(worker.ask(textOf(looping)).outcome); });
+    ASSERT_TRUE(working(worker));
+    QThread::msleep(200);
+    QElapsedTimer t;
+    t.start();
+    const PdfJob::Answer first = worker.ask(textOf(good));
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(first.outcome, PdfJob::Answer::Outcome::Read);
+    EXPECT_TRUE(first.text.contains(QStringLiteral("Quittung")));
+    background.join();
+    EXPECT_EQ(stuck.load(), int(PdfJob::Answer::Outcome::Failed));
+
+    std::optional<PdfJob::Answer> came;
+    auto gone = std::make_unique<QObject>();
+    bool calledGone = false;
+    worker.ask(textOf(good), gone.get(), [&](const PdfJob::Answer &) { calledGone = true; });
+    gone.reset();
+    QObject context;
+    worker.ask(textOf(good), &context, [&](const PdfJob::Answer &a) {
+        EXPECT_EQ(QThread::currentThread(), context.thread());
+        came = a;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!came && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(came);
+    EXPECT_EQ(came->outcome, PdfJob::Answer::Outcome::Read);
+    EXPECT_TRUE(came->text.contains(QStringLiteral("Quittung")));
+    EXPECT_FALSE(calledGone);
+}
