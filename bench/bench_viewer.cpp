@@ -418,12 +418,19 @@ int programRun(int &argc, char **argv, const QString &pdf)
     QTimer signWatch;
     signWatch.setInterval(5);
     QObject::connect(&signWatch, &QTimer::timeout, &signWatch, [&] {
-        if (signGone < 0 && clock.isValid() && !window.viewer()->HTMLScan->busyShown()) {
+        if (!clock.isValid())
+            return;
+        if (signGone < 0) {
+            if (window.viewer()->HTMLScan->busyShown())
+                return;
             signGone = clock.nsecsElapsed() / 1e6;
-            drawnWhenSignWent = pageDrawn(window.viewer()->HTMLScan);
             keepScreen("sign-gone");
-            signWatch.stop();
         }
+        // The screen shows the sign gone at the window's next frame: the
+        // page is looked for there until 150 ms after the sign went.
+        drawnWhenSignWent = pageDrawn(window.viewer()->HTMLScan);
+        if (drawnWhenSignWent || clock.nsecsElapsed() / 1e6 - signGone > 150)
+            signWatch.stop();
     });
     clock.start();
     window.toolbar()->_FichierDisplay_Action();
@@ -431,7 +438,7 @@ int programRun(int &argc, char **argv, const QString &pdf)
     const bool busy = window.viewer()->HTMLScan->busyShown() || loadEnded >= 0;
     signWatch.start();
     const double ms = waitDrawn(window.viewer()->HTMLScan, clock);
-    if (!QTest::qWaitFor([&] { return signGone >= 0; }, LimitMs))
+    if (!QTest::qWaitFor([&] { return signGone >= 0 && !signWatch.isActive(); }, LimitMs))
         std::fprintf(stderr, "the sign never went\n");
     std::printf("%.1f %.1f %.1f\n", ms, loadEnded, signGone);
     if (!busy)

@@ -386,6 +386,10 @@ void WebView::raiseSign()
 
 void WebView::expectLoad(bool pdf)
 {
+    if (m_frame && !isVisible() && !m_frame->widget()->isHidden()) {
+        m_frame->widget()->hide();
+        m_engineHeld = true;
+    }
     m_loadExpected = true;
     m_pdfGround = pdf;
     setLoading(true);
@@ -395,10 +399,24 @@ void WebView::expectLoad(bool pdf)
 
 void WebView::cancelLoad()
 {
+    releaseEngine();
     if (!m_loadExpected)
         return;
     m_loadExpected = false;
     setLoading(false);
+}
+
+void WebView::releaseEngine()
+{
+    if (!m_engineHeld || !m_frame)
+        return;
+    m_engineHeld = false;
+    const QWidget *focus = QApplication::focusWidget();
+    const bool focused = focus && (focus == this || isAncestorOf(focus));
+    m_frame->widget()->show();
+    raiseSign();
+    if (focused)
+        setFocus();
 }
 
 // The engine's view goes first, while this view is whole: what it reports
@@ -688,6 +706,7 @@ void WebView::LoadURL(const QUrl &url)
     // viewer's own ground.
     m_pdfGround = url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     showGround(m_pdfGround);
+    releaseEngine();
     m_frame->load(url);
 }
 
@@ -703,6 +722,7 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
     m_pdfGround = false;
     setLoading(true);
     showGround(false);
+    releaseEngine();
     m_frame->setHtml(html, base);
 }
 

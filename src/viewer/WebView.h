@@ -120,7 +120,11 @@ public:
     // plain ground of the PDF viewer's own colour, which hides whatever the
     // engine shows before the viewer has drawn the first page (the page
     // shown before, an empty white page, the viewer's ground alone).
-    // cancelLoad() ends the wait when no load comes after all.
+    // cancelLoad() ends the wait when no load comes after all. Asked while
+    // the view is hidden, the engine's drawing stays hidden under the sign
+    // until the load is asked for: the view then shows at once with its
+    // sign, without the engine first drawing the page shown before (a whole
+    // frame of its own, long in software).
     void expectLoad(bool pdf);
     void cancelLoad();
     bool loadExpected() const { return m_loadExpected; }
@@ -195,6 +199,10 @@ private:
     void showSign(bool on);
     // The plain ground under the sign, above the engine's drawing.
     void showGround(bool on);
+    // The engine's drawing shown again once a load is asked for or none
+    // comes (after expectLoad on a hidden view), with the focus it was
+    // given meanwhile.
+    void releaseEngine();
     void raiseSign();
     // After a PDF's load: the sign stays, and the view's frames are watched
     // until one shows the page.
@@ -212,6 +220,7 @@ private:
     bool m_loadExpected = false;
     bool m_pdfGround = false;   // the load on its way is a PDF's: its sign stands on the viewer's ground
     bool m_awaitingPage = false;
+    bool m_engineHeld = false;   // the engine's drawing is hidden until the expected load comes
     bool m_awaitingViewer = false;   // the awaited PDF is locked: the viewer drawn is enough
     QTimer *m_pageWatch = nullptr;
     int m_pageWaits = 0;   // waits for a first page begun: a reading's answer is for the last one only

@@ -239,6 +239,12 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
     ASSERT_EQ(main->MainPage->currentIndex(), 1);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->busyShown());
+    // The engine's drawing, which holds the page shown before, is left out
+    // of that answer (drawing it anew is a whole frame of its own): it shows
+    // once the document's load is asked for.
+    QWidget *engine = view->findChild<QWidget *>(QStringLiteral("WebViewEngine"));
+    ASSERT_NE(engine, nullptr);
+    EXPECT_FALSE(engine->isVisible());
 
     const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/viewer");
     QDir().mkpath(folder);
@@ -266,6 +272,7 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
         QTest::qWait(20);
     }
     EXPECT_TRUE(drawn) << "the page was never drawn";
+    EXPECT_TRUE(engine->isVisible());
     EXPECT_FALSE(view->groundShown());
     EXPECT_TRUE(noErrors());
 }
