@@ -45,17 +45,23 @@
 
 namespace {
 
-// read_bytes of a process's io accounting; -1 when it cannot be read.
-qint64 readBytes(const QString &pid)
+// A field of a process's io accounting ("read_bytes", "rchar"); -1 when it
+// cannot be read.
+qint64 ioField(const QString &pid, const QByteArray &field = "read_bytes")
 {
     QFile io(QStringLiteral("/proc/%1/io").arg(pid));
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("read_bytes:"))
-            return line.mid(11).trimmed().toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().toLongLong();
     }
     return -1;
+}
+
+qint64 readBytes(const QString &pid)
+{
+    return ioField(pid);
 }
 
 // The files a process maps now.
@@ -90,6 +96,10 @@ void evict(const QString &path)
 struct Start {
     qint64 readBytes = -1;    // the program and its reaped helpers
     qint64 ownBytes = -1;     // the program alone, last seen while it ran
+    // What the program asked to read through read() (rchar), from the disk
+    // or from memory alike: files read whole show here whatever the cache
+    // held and however far the disk reads ahead.
+    qint64 ownAsked = -1;
     double firstRows = -1;    // ms from its start
     double longestGap = -1;   // ms, from the window's first show to at rest
 };
@@ -117,6 +127,7 @@ Start startProgram(QSet<QString> &mapped)
     while (!p.waitForFinished(20)) {
         mapped.unite(mappedFiles(p.processId()));
         start.ownBytes = std::max(start.ownBytes, readBytes(pid));
+        start.ownAsked = std::max(start.ownAsked, ioField(pid, "rchar"));
         if (BenchProcess::monotonicNs() - started > 120000000000LL) {
             p.kill();
             p.waitForFinished(5000);
@@ -183,9 +194,9 @@ int main(int argc, char **argv)
                 mb(warm.readBytes), warm.firstRows, warm.longestGap, static_cast<long long>(mapped.size()),
                 mb(mappedSize));
 
-    std::printf("%-8s %18s %18s %16s %16s\n", "cold", "read MB (all)", "read MB (own)", "first rows ms",
-                "longest gap ms");
-    QList<double> read, gaps, rows;
+    std::printf("%-8s %18s %18s %18s %16s %16s\n", "cold", "read MB (all)", "read MB (own)", "read() MB (own)",
+                "first rows ms", "longest gap ms");
+    QList<double> read, asked, gaps, rows;
     int failed = 0;
     for (int run = 0; run < starts; ++run) {
         ::sync();
@@ -204,10 +215,11 @@ int main(int argc, char **argv)
             ++failed;
             continue;
         }
-        std::printf("%-8d %18.1f %18.1f %16.0f %16.1f\n", run + 1, mb(s.readBytes), mb(s.ownBytes), s.firstRows,
-                    s.longestGap);
+        std::printf("%-8d %18.1f %18.1f %18.1f %16.0f %16.1f\n", run + 1, mb(s.readBytes), mb(s.ownBytes),
+                    mb(s.ownAsked), s.firstRows, s.longestGap);
         std::fflush(stdout);
         read << mb(s.readBytes);
+        asked << mb(s.ownAsked);
         gaps << s.longestGap;
         rows << s.firstRows;
     }
@@ -220,6 +232,7 @@ int main(int argc, char **argv)
         std::printf("%-34s best %8.1f  median %8.1f  worst %8.1f\n", what, v.first(), v.at(v.size() / 2), v.last());
     };
     line("cold start disk read (MB)", read);
+    line("cold start read() asked (MB)", asked);
     line("cold start first rows (ms)", rows);
     line("cold start longest gap (ms)", gaps);
     return failed == 0 ? 0 : 1;
