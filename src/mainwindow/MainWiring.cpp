@@ -463,6 +463,10 @@ void Main::makeEntryFormPart()
     links.extractText = [this](const QString &path, QPdfDocument &pdf) {
         return m_textIndex && m_textIndex->KtExtractOCR1 ? m_textIndex->KtExtractOCR1->FileData(path, pdf) : QString();
     };
+    links.writeAside = [this](const std::function<void(Database &db)> &work) {
+        const ListPagePart::WriteCodes codes = m_listPage->writeAside(work);
+        return WriteAside::Codes{true, codes.error, codes.system};
+    };
     EntryFormPart::Parts parts;
     parts.pageList = m_pageList;
     parts.tags = m_tags;
