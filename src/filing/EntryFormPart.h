@@ -7,6 +7,8 @@
 // controls, places the controls in design order and links it to the parts
 // it reads and drives (Links).
 
+#include "store/WriteAside.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -17,6 +19,7 @@
 #include <optional>
 
 class ComboBox;
+class Database;
 class DatabasesPart;
 class KtCalender;
 class KtListBox;
@@ -91,6 +94,11 @@ public:
         std::function<void(int page)> openPrefs;
         // Registers a page file for text extraction.
         std::function<void(const QString &path)> registerScanText;
+        // Runs a write on the archive: on a large one aside from the
+        // window's thread, through a connection of its own, while the window
+        // goes on painting; the codes of the connection it ran on. Unset:
+        // the work runs here on the window's connection.
+        std::function<WriteAside::Codes(const std::function<void(Database &db)> &work)> writeAside;
     };
 
     // The other parts of the window the form reads and drives, made before it.

@@ -26,6 +26,7 @@
 #include "filing/ScanFiles.h"
 #include "settings/Settings.h"
 #include "store/ArchiveFiles.h"
+#include "store/ChangeStamp.h"
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
 #include "tags/TagStore.h"
@@ -119,13 +120,38 @@ void removeFiledRows(EntryFormPart &m, const QList<int> &rows)
         m.pageList()->SubDelScan(*row, false);
 }
 
-// After a write of one document whose tags went from oldTags to newTags.
-void refreshAfterWrite(EntryFormPart &m, const std::optional<QString> &oldTags, const QString &newTags)
+// The page list's rows of these files, top to bottom.
+QList<int> rowsOfFiles(const EntryFormPart &m, const QStringList &paths)
+{
+    QList<int> rows;
+    for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row)
+        if (paths.contains(m.pageList()->ListScan->Cell(row, 1)))
+            rows << row;
+    return rows;
+}
+
+// After a write of one document whose tags went from oldTags to newTags;
+// stamped: the archive's change stamp was written with it.
+void refreshAfterWrite(EntryFormPart &m, const std::optional<QString> &oldTags, const QString &newTags,
+                       bool stamped = false)
 {
     m.state().RecordGroup = false;
     m.tags()->SubDBKeepTags(oldTags, newTags);
     m.tags()->SubRefreshTAG(false);
-    m.databases()->SubDBChanged();
+    if (stamped)
+        m.databases()->archiveStamped();
+    else
+        m.databases()->SubDBChanged();
+}
+
+// Runs the write through the window's writeAside link, or here on the
+// window's connection without it.
+WriteAside::Codes runWrite(EntryFormPart &m, const std::function<void(Database &db)> &work)
+{
+    if (m.links().writeAside)
+        return m.links().writeAside(work);
+    work(m.state().db);
+    return WriteAside::Codes{true, m.state().db.errorCode(), m.state().db.systemErrorCode()};
 }
 
 // A save into an archive whose file or folder may not be written to is
@@ -217,7 +243,21 @@ bool EntryFormPart::SubSaveToDB()
     QString error;
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, true);
     const std::optional<QString> oldTags = TagStore::tagTextOf(m_state.db, *id);
-    const DocumentRows::Saved saved = DocumentRows::update(m_state.db, *id, row, m_state.ChangeRecordScan ? &pages : nullptr, &error);
+    // The filed pages are known by their files: the page list may take in
+    // new files of the import folder while the write runs aside.
+    QStringList filedFiles;
+    for (const int r : std::as_const(rows))
+        filedFiles << pageList()->ListScan->Cell(r, 1);
+    // The write and, once it has committed, the change stamp run aside on a
+    // large archive: the window goes on answering while the disk takes them.
+    const bool withPages = m_state.ChangeRecordScan;
+    DocumentRows::Saved saved = DocumentRows::Saved::Failed;
+    bool stamped = false;
+    const WriteAside::Codes codes = runWrite(*this, [&](Database &to) {
+        saved = DocumentRows::update(to, *id, row, withPages ? &pages : nullptr, &error);
+        if (saved == DocumentRows::Saved::Done)
+            stamped = ChangeStamp::write(to, ChangeStamp::now());
+    });
     if (saved != DocumentRows::Saved::Done) {
         for (const QString &copy : std::as_const(copies))
             QFile::remove(copy);
@@ -225,14 +265,13 @@ bool EntryFormPart::SubSaveToDB()
             KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
         else
             KtMsgDialog::Error(StoreText::notSavedText(),
-                               StoreText::writeFailureExplanation(archivePath(*this), m_state.db.errorCode(), error,
-                                                                 m_state.db.systemErrorCode()));
+                               StoreText::writeFailureExplanation(archivePath(*this), codes.error, error, codes.system));
         return false;
     }
-    if (m_state.ChangeRecordScan)
-        removeFiledRows(*this, rows);
+    if (withPages)
+        removeFiledRows(*this, rowsOfFiles(*this, filedFiles));
     m_links.listItems()->removePicID(QString::number(*id));
-    refreshAfterWrite(*this, oldTags, row.tags);
+    refreshAfterWrite(*this, oldTags, row.tags, stamped);
     m_links.readList();
     return true;
 }

@@ -460,6 +460,10 @@ void Main::makeEntryFormPart()
     links.resizeWindow = [this]() { SubResize(); };
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
     links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
+    links.writeAside = [this](const std::function<void(Database &db)> &work) {
+        const ListPagePart::WriteCodes codes = m_listPage->writeAside(work);
+        return WriteAside::Codes{true, codes.error, codes.system};
+    };
     EntryFormPart::Parts parts;
     parts.pageList = m_pageList;
     parts.tags = m_tags;

@@ -60,6 +60,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -711,6 +712,60 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
+}
+
+TEST_F(MainFilingTest, SavingAnEditOnALargeArchiveWritesAsideWhileThePageListTakesInNewFiles)
+{
+    const qint64 id = storedDocument();
+    ASSERT_TRUE(main->db.execute(QStringLiteral("UPDATE Config SET Value='0' WHERE Name='DBLastChange'")));
+    main->listPage()->setListBackgroundFrom(1);
+    main->entryForm()->SubRecordEdit(QString::number(id));
+    main->entryForm()->FieldReference->setText(QStringLiteral("S-2"));
+    // The first stored page leaves the document; the second is saved again.
+    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
+    main->state.ChangeRecordScan = true;
+    const QString savedPage = main->pageList()->ListScan->Cell(
+        main->pageList()->ListScan->CellCheck(0, 0) ? 0 : 1, 0);
+    ASSERT_FALSE(savedPage.isEmpty());
+
+    // The window's connection commits nothing: the disk's syncs of a large
+    // archive would stop the window.
+    int windowCommits = 0;
+    sqlite3_commit_hook(
+        main->db.handle(),
+        [](void *counted) {
+            ++*static_cast<int *>(counted);
+            return 0;
+        },
+        &windowCommits);
+    // Another connection holds the write lock until the window has turned;
+    // meanwhile the import folder's refresh takes in a file listed first.
+    Database other;
+    ASSERT_TRUE(other.open(main->db.path()));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    bool aside = false;
+    QTimer::singleShot(0, main.get(), [&] {
+        aside = main->listPage()->writingAside();
+        put(QStringLiteral("0_new.png"), pictureBytes("PNG", Qt::green));
+        main->pageList()->SubUpdateScanList();
+        other.exec(QStringLiteral("ROLLBACK"));
+    });
+    KtMsgDialog::clearShownDialogs();
+    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
+    sqlite3_commit_hook(main->db.handle(), nullptr, nullptr);
+    other.close();
+
+    EXPECT_TRUE(aside);
+    EXPECT_EQ(windowCommits, 0);
+    EXPECT_EQ(answersGiven(), QStringList());
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Info FROM Item WHERE ID=?"), {id}).toString(), QStringLiteral("S-2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=?"), {id}), 1);
+    EXPECT_NE(main->db.scalar(QStringLiteral("SELECT Value FROM Config WHERE Name='DBLastChange'")).toString(),
+              QStringLiteral("0"));
+    // The saved page left the page list; the unticked one and the new file stay.
+    EXPECT_EQ(row(savedPage, QStringLiteral("CACHE")), -1);
+    EXPECT_GE(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0);
+    EXPECT_GE(row(QStringLiteral("0_new.png")), 0);
 }
 
 // The preferences window is not modal: an index rebuild started there may
