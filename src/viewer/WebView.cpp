@@ -460,12 +460,16 @@ void WebView::showSign(bool on)
 
 namespace {
 
-// Samples of a frame: all, white ones and ones of the PDF viewer's ground
-// or toolbar, as its style draws them.
+// Samples of a frame: all, white ones, ones of the PDF viewer's ground or
+// toolbar, as its style draws them, and the others but the greys the engine
+// shows before (its mid-grey ground before the viewer, the light grey of a
+// page not drawn yet): a page's own colours (a coloured form, a scan's
+// greyish paper).
 struct FrameShares {
     qint64 all = 0;
     qint64 white = 0;
     qint64 ground = 0;
+    qint64 coloured = 0;
 };
 
 FrameShares frameShares(const QImage &frame)
@@ -487,6 +491,8 @@ FrameShares frameShares(const QImage &frame)
                 ++shares.white;
             else if (near(c, 82, 86, 89) || near(c, 50, 54, 57))
                 ++shares.ground;
+            else if (!near(c, 200, 200, 200) && !near(c, 128, 128, 128))
+                ++shares.coloured;
         }
     }
     return shares;
@@ -497,7 +503,10 @@ FrameShares frameShares(const QImage &frame)
 bool WebView::showsPdfPage(const QImage &frame)
 {
     const FrameShares s = frameShares(frame);
-    return s.all > 0 && s.white * 10 >= s.all && s.ground * 50 >= s.all;
+    // A page of any colour: one without white (coloured paper, a scan) would
+    // otherwise keep the sign, and the plain ground under it, over the drawn
+    // page until the wait's limit.
+    return s.all > 0 && (s.white + s.coloured) * 10 >= s.all && s.ground * 50 >= s.all;
 }
 
 bool WebView::showsPdfViewer(const QImage &frame)

@@ -99,9 +99,9 @@ public:
     bool awaitingFirstPage() const { return m_awaitingPage; }
     bool busyShown() const;
     // Whether a frame of the view shows the PDF viewer with a page drawn
-    // on it: the viewer's grey ground and a white page, each over a part of
-    // it. Before, the view shows an empty ground or the viewer's ground
-    // alone.
+    // on it: the viewer's grey ground and a page (white, or of its own
+    // colours), each over a part of it. Before, the view shows an empty
+    // ground, the engine's greys or the viewer's ground alone.
     static bool showsPdfPage(const QImage &frame);
     // Whether a frame shows the PDF viewer drawn, a page or not: its grey
     // ground over most of it (a PDF locked by a password shows its prompt

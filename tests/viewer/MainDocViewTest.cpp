@@ -216,63 +216,105 @@ TEST_F(MainDocViewTest, TheKeysTurnTheStoredPagesOfAPictureDocument)
 // document view shows at once with the load's sign, and from that first
 // frame until the page is drawn the view's ground keeps the PDF viewer's
 // colour: never the page shown before, an empty white page or another
-// grey. The frames are kept in <build>/viewer/ for a person to look at.
+// grey. Once the engine has drawn the page the window shows it (a page
+// without white, too, rather than the ground until the wait's limit). The
+// frames are kept in <build>/viewer/ for a person to look at.
 TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsDrawn)
 {
-    storePages(0, {{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")}});
+    const struct {
+        const char *what;
+        QByteArray pdf;
+        bool coloured;
+    } cases[] = {
+        {"white", ArchiveFixture::smallPdf(), false},
+        {"coloured", colouredPdf(), true},
+    };
     WebView *view = main->viewer()->HTMLScan;
-    // A document seen before, and back on the list: the engine holds the
-    // blank page it was given then.
-    showDocument(0);
-    ASSERT_TRUE(waitShown());
-    main->MainPage->setCurrentIndex(0);
-    ASSERT_TRUE(waitShown());
-    KtListBox *list = main->listPage()->KtListItems;
-    list->ListIndex(-1);
-    QCoreApplication::processEvents();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Whether a frame of the view shows the page: a page on the viewer's
+        // ground, as the view judges it; the coloured PDF's first page by its
+        // colour as well, whatever the view judges.
+        const auto showsPage = [&c](const QImage &frame) {
+            return WebView::showsPdfPage(frame) || (c.coloured && pageShown(frame) == 0);
+        };
+        // Whether the engine's own drawing shows the page, by its colour for
+        // the coloured PDF.
+        const auto engineShowsPage = [&c](const QImage &frame) {
+            return c.coloured ? pageShown(frame) == 0 : WebView::showsPdfPage(frame);
+        };
+        storePages(0, {{c.pdf, QStringLiteral("application/pdf")}});
+        // A document seen before, and back on the list: the engine holds the
+        // blank page it was given then.
+        showDocument(0);
+        ASSERT_TRUE(waitShown());
+        main->MainPage->setCurrentIndex(0);
+        ASSERT_TRUE(waitShown());
+        KtListBox *list = main->listPage()->KtListItems;
+        list->ListIndex(-1);
+        QCoreApplication::processEvents();
 
-    const QPoint row(40, list->RowHeight / 2);
-    QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, row);
-    QTest::mouseDClick(list->CanvasList, Qt::LeftButton, {}, row);
-    QTest::mouseRelease(list->CanvasList, Qt::LeftButton, {}, row);
-    // The click's answer: the page and its sign, before anything is read.
-    ASSERT_EQ(main->MainPage->currentIndex(), 1);
-    EXPECT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->busyShown());
-    // The engine's drawing, which holds the page shown before, is left out
-    // of that answer (drawing it anew is a whole frame of its own): it shows
-    // once the document's load is asked for.
-    QWidget *engine = view->findChild<QWidget *>(QStringLiteral("WebViewEngine"));
-    ASSERT_NE(engine, nullptr);
-    EXPECT_FALSE(engine->isVisible());
+        const QPoint row(40, list->RowHeight / 2);
+        QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->CanvasList, Qt::LeftButton, {}, row);
+        QTest::mouseRelease(list->CanvasList, Qt::LeftButton, {}, row);
+        // The click's answer: the page and its sign, before anything is read.
+        ASSERT_EQ(main->MainPage->currentIndex(), 1);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_TRUE(view->busyShown());
+        EXPECT_TRUE(view->groundShown());
+        // The engine's drawing, which holds the page shown before, is left out
+        // of that answer (drawing it anew is a whole frame of its own): it shows
+        // once the document's load is asked for.
+        ASSERT_NE(engine(), nullptr);
+        EXPECT_FALSE(engine()->isVisible());
 
-    const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/viewer");
-    QDir().mkpath(folder);
-    int frames = 0;
-    bool drawn = false;
-    QElapsedTimer limit;
-    limit.start();
-    while (!drawn && limit.elapsed() < WebView::FirstPageLimitMs + 30000) {
-        // The page counts as drawn once the window shows it.
-        const QImage frame = main->grab().toImage();
-        const QRect viewArea(view->mapTo(main.get(), QPoint(0, 0)) * frame.devicePixelRatio(),
-                             view->size() * frame.devicePixelRatio());
-        drawn = WebView::showsPdfPage(frame.copy(viewArea));
-        if (frames < 100 || drawn)
-            frame.save(QStringLiteral("%1/doubleclick-frame-%2.png").arg(folder).arg(frames, 2, 10, QLatin1Char('0')));
-        if (drawn)
-            break;
-        // The ground at the view's left edge, under the PDF viewer's
-        // toolbar, halfway down.
-        const QPoint at = view->mapTo(main.get(), QPoint(3, view->height() / 2));
-        const QColor ground = frame.pixelColor(at * frame.devicePixelRatio());
-        EXPECT_TRUE(near(ground.rgb(), WebView::pdfGround(), 6))
-            << "frame " << frames << " at " << limit.elapsed() << " ms: ground " << ground.name().toStdString();
-        ++frames;
-        QTest::qWait(20);
+        const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/viewer");
+        QDir().mkpath(folder);
+        int frames = 0;
+        bool drawn = false;
+        QElapsedTimer limit;
+        limit.start();
+        QElapsedTimer sinceEngineDrew; // from when the engine's own drawing shows the page
+        while (!drawn && limit.elapsed() < WebView::FirstPageLimitMs + 30000) {
+            // Whether the view still waits for the page, as the frame is
+            // taken (nothing runs in between).
+            const bool waiting = view->groundShown();
+            // The page counts as drawn once the window shows it.
+            const QImage frame = main->grab().toImage();
+            const QRect viewArea(view->mapTo(main.get(), QPoint(0, 0)) * frame.devicePixelRatio(),
+                                 view->size() * frame.devicePixelRatio());
+            drawn = showsPage(frame.copy(viewArea));
+            if (frames < 100 || drawn)
+                frame.save(QStringLiteral("%1/doubleclick-%2-frame-%3.png")
+                               .arg(folder, QLatin1String(c.what))
+                               .arg(frames, 2, 10, QLatin1Char('0')));
+            if (drawn)
+                break;
+            // While the view waits, the ground at the view's left edge,
+            // under the PDF viewer's toolbar, halfway down; once it has seen
+            // the page drawn, the window shows that drawing a moment later.
+            const QPoint at = view->mapTo(main.get(), QPoint(3, view->height() / 2));
+            const QColor ground = frame.pixelColor(at * frame.devicePixelRatio());
+            if (waiting) {
+                EXPECT_TRUE(near(ground.rgb(), WebView::pdfGround(), 6))
+                    << "frame " << frames << " at " << limit.elapsed() << " ms: ground " << ground.name().toStdString();
+            }
+            if (!sinceEngineDrew.isValid() && engine() && engineShowsPage(engine()->grab().toImage()))
+                sinceEngineDrew.start();
+            // The window follows the engine's drawing within a few of the
+            // view's looks at it (every 50 ms), not at the wait's limit.
+            if (sinceEngineDrew.isValid() && sinceEngineDrew.elapsed() > 5000) {
+                ADD_FAILURE() << "the page drawn by the engine stays hidden";
+                break;
+            }
+            ++frames;
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(drawn) << "the page was never drawn";
+        EXPECT_TRUE(engine()->isVisible());
+        EXPECT_FALSE(view->groundShown());
+        ASSERT_TRUE(waitShown());
     }
-    EXPECT_TRUE(drawn) << "the page was never drawn";
-    EXPECT_TRUE(engine->isVisible());
-    EXPECT_FALSE(view->groundShown());
     EXPECT_TRUE(noErrors());
 }

@@ -52,6 +52,16 @@ TEST(WebViewFirstPage, AFrameShowsThePageOnlyOnceThePdfViewerHasDrawnIt)
         {"a narrow page (landscape view of a tall page)", viewerFrame(0.25), true},
         {"a page scrolled to fill the view but for the ground's edges", viewerFrame(0.9), true},
         {"a grey page that is no page yet", viewerFrame(0.6, QColor(200, 200, 200)), false},
+        {"the engine's mid-grey under the viewer's toolbar", [] {
+             QImage f = plain(QColor(128, 128, 128));
+             QPainter(&f).fillRect(0, 0, 800, 56, ViewerToolbar);
+             return f;
+         }(), false},
+        // Pages without white: drawn as soon as they show, not at the
+        // wait's limit.
+        {"a coloured page", viewerFrame(0.6, QColor(230, 200, 255)), true},
+        {"a scan's greyish paper", viewerFrame(0.6, QColor(236, 234, 228)), true},
+        {"a dark page", viewerFrame(0.6, QColor(20, 20, 60)), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
