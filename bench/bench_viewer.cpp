@@ -48,6 +48,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -178,39 +180,62 @@ public:
     double changedMs() const { return m_changedAt < 0 ? -1 : m_changedAt / 1e6; }
 
     // BENCH_VIEWER_FRAMES=<prefix>: the screen's area of the window read
-    // every 20 ms for 3 s from the clock's start, saved as
-    // <prefix>-NNNN.png (the milliseconds at which it was read).
+    // every 20 ms for 6 s from the clock's start, saved as
+    // <prefix>-NNNN.png (the milliseconds at which it was read). Each read
+    // is kept in memory and all are written on the thread pool once the
+    // reading is over, so that writing neither spaces the reads out nor
+    // loads the machine meanwhile; framesKept() is true once all are
+    // written.
     static void keepFrames(const QRect &area, const QElapsedTimer *clock)
     {
         const QString prefix = qEnvironmentVariable("BENCH_VIEWER_FRAMES");
-        if (prefix.isEmpty())
+        if (prefix.isEmpty()) {
+            keptFrames() = true;
             return;
+        }
         std::thread([area, clock, prefix] {
             ScreenWatch reader(area);
             reader.m_connection = xcb_connect(nullptr, nullptr);
-            if (!reader.m_connection || xcb_connection_has_error(reader.m_connection))
+            if (!reader.m_connection || xcb_connection_has_error(reader.m_connection)) {
+                keptFrames() = true;
                 return;
+            }
             reader.m_root = xcb_setup_roots_iterator(xcb_get_setup(reader.m_connection)).data->root;
+            QList<std::pair<qint64, QByteArray>> frames;
             qint64 next = 0;
-            while (next <= 3000) {
+            while (next <= 6000) {
                 if (!clock->isValid() || clock->elapsed() < next) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;
                 }
                 const qint64 at = clock->elapsed();
-                const QByteArray data = reader.grab();
-                if (data.size() == area.width() * area.height() * 4)
-                    QImage(reinterpret_cast<const uchar *>(data.constData()), area.width(), area.height(),
-                           QImage::Format_RGB32)
-                        .save(QStringLiteral("%1-%2.png").arg(prefix).arg(at, 4, 10, QLatin1Char('0')));
-                next += 20;
+                frames.append({at, reader.grab()});
+                // A read that took longer than the spacing is not caught up.
+                next = std::max(next + 20, clock->elapsed());
             }
             xcb_disconnect(reader.m_connection);
             reader.m_connection = nullptr;
+            QList<QFuture<void>> writes;
+            for (const auto &[at, data] : std::as_const(frames))
+                if (data.size() == area.width() * area.height() * 4)
+                    writes << QtConcurrent::run([data = data, at = at, area, prefix] {
+                        QImage(reinterpret_cast<const uchar *>(data.constData()), area.width(), area.height(),
+                               QImage::Format_RGB32)
+                            .save(QStringLiteral("%1-%2.png").arg(prefix).arg(at, 4, 10, QLatin1Char('0')));
+                    });
+            for (QFuture<void> &write : writes)
+                write.waitForFinished();
+            keptFrames() = true;
         }).detach();
     }
+    static bool framesKept() { return keptFrames(); }
 
 private:
+    static std::atomic<bool> &keptFrames()
+    {
+        static std::atomic<bool> kept = false;
+        return kept;
+    }
     QByteArray grab() const
     {
         const xcb_get_image_cookie_t cookie =
@@ -486,8 +511,8 @@ int signProgramRun(int &argc, char **argv, const QString &pdf)
     if (!shown)
         std::fprintf(stderr, "the double click did not show the document view\n");
     // The frames kept are read meanwhile.
-    if (!qEnvironmentVariableIsEmpty("BENCH_VIEWER_FRAMES"))
-        QTest::qWait(3500);
+    if (!QTest::qWaitFor([] { return ScreenWatch::framesKept(); }, LimitMs))
+        std::fprintf(stderr, "the frames kept were never written\n");
     return ms < 0 || !shown ? 1 : 0;
 }
 
