@@ -35,13 +35,13 @@ class KtExtractOCR : public QObject
 {
     Q_OBJECT
 public:
-    // Reads the text of one PDF file. The flag asks the reader to stop
-    // between pages (set only when the extractor is closed).
+    // Reads the text of one PDF file. The flag asks the reader to give the
+    // reading up (set only when the extractor is closed).
     using TextSource = std::function<QString(const QString &path, const std::atomic<bool> &stop)>;
 
     explicit KtExtractOCR(QObject *parent = nullptr);
     // Sets the close flag and waits for the worker: a running extraction
-    // stops at its next page.
+    // is given up at once (the PDF worker ends it).
     ~KtExtractOCR() override;
 
     // Queues a file. A file already waiting keeps its place; one in work or
@@ -60,8 +60,9 @@ public:
     // Files not handed over yet, in queue order.
     QStringList queuedPaths() const;
 
-    // Stops the worker between two pages and waits for it; the queue stays
-    // as it is and no further Finish comes. Called when the window closes.
+    // Stops the worker, giving up the file in work, and waits for it; the
+    // queue stays as it is and no further Finish comes. Called when the
+    // window closes.
     void close();
 
     // The text of every page of a PDF file (from its path or its bytes),

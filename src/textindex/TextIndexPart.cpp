@@ -56,15 +56,18 @@ void TextIndexPart::SubRegisterScanText(const QString &path)
 void TextIndexPart::KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text)
 {
     Q_UNUSED(extractor);
-    // A file that has left the page list meanwhile stays forgotten.
-    auto it = m_state.DicScanPath.find(path);
-    if (it == m_state.DicScanPath.end())
+    // A file that has left the page list meanwhile stays forgotten, unless
+    // the suggestion waits for its text (its page is the one shown).
+    const bool awaited = !path.isEmpty() && path == m_suggestionWaitsFor;
+    if (awaited)
+        m_suggestionWaitsFor.clear();
+    else if (!m_state.DicScanPath.contains(path))
         return;
-    *it = KtModule::SubClearString(text, true);
+    m_state.DicScanPath.insert(path, KtModule::SubClearString(text, true));
     m_textsRead.insert(path);
     // Only the selected page's text wakes the suggestion.
     if (m_links.currentPage() == 2 && !path.isEmpty()
-        && suggestionForm()->selectedPagePath().compare(path, Qt::CaseInsensitive) == 0)
+        && (awaited || suggestionForm()->selectedPagePath().compare(path, Qt::CaseInsensitive) == 0))
         TimerAutoComplete->setRunMode(ModeTimer::Single);
 }
 

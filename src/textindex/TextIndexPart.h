@@ -140,6 +140,8 @@ private:
     // Page files whose text the extractor has handed over: one left empty
     // by it is not read again for a suggestion.
     QSet<QString> m_textsRead;
+    // The page file whose text the suggestion waits for.
+    QString m_suggestionWaitsFor;
     WindowState &m_state;
     Links m_links;
     Parts m_parts;

@@ -101,6 +101,7 @@ bool TextIndexPart::SubAutoCompleteSupplier()
             m_state.DicScanPath.insert(path, QString());
         if (!KtExtractOCR1->queuedPaths().contains(path))
             KtExtractOCR1->AddFile(path);
+        m_suggestionWaitsFor = path;
         SubTextBusy(true);
         return true;
     }

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEngineSettings>
 
 #include <csignal>
@@ -313,8 +314,8 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
     EXPECT_TRUE(noErrors());
 }
 
-// The window closes at once while the page check of the document shown
-// loops in the PDF worker, and takes the worker with it.
+// The window answers and closes at once while the page check of the
+// document shown loops in the PDF worker, and takes the worker with it.
 TEST_F(MainWebViewTest, TheWindowClosesAtOnceWhileThePageCheckLoops)
 {
     qputenv("VELLUMRY_PDF_DEADLINE_MS", "600000");
@@ -322,9 +323,19 @@ TEST_F(MainWebViewTest, TheWindowClosesAtOnceWhileThePageCheckLoops)
     showDocument(0);
     ASSERT_TRUE(waitFor([] { return PdfWorker::shared().workerPid() != 0; }, 60000));
     const qint64 worker = PdfWorker::shared().workerPid();
-    QTest::qWait(300);
+    // The window answers while the worker loops.
+    QElapsedTimer gap;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&]() { longest = std::max(longest, gap.restart()); });
+    gap.start();
+    probe.start();
+    QTest::qWait(1000);
+    probe.stop();
+    EXPECT_LT(longest, 100);
     ASSERT_EQ(::kill(pid_t(worker), 0), 0);
-    EXPECT_TRUE(main->viewer()->HTMLScan->awaitingFirstPage());
+    EXPECT_EQ(PdfWorker::shared().workerPid(), worker); // still on the page check
     QElapsedTimer closing;
     closing.start();
     main->close();
