@@ -795,7 +795,7 @@ int runAll(int documents, QString folder, const QStringList &only)
     // Each command in the window next to its floor.
     std::printf("\nwhat the window does (ms; median / worst of %d processes; load %s)\n", WindowRuns,
                 qPrintable(loadText()));
-    std::printf("%-26s %17s %17s %17s %17s %9s %7s  %s\n", "command", "answers", "freeze", "write done", "at rest",
+    std::printf("%-30s %17s %17s %17s %17s %9s %7s  %s\n", "command", "answers", "freeze", "write done", "at rest",
                 "floor", "ratio", "goal");
     bool failed = coreFailed;
     for (const WindowCommand &c : windowCommands()) {
@@ -837,7 +837,7 @@ int runAll(int documents, QString folder, const QStringList &only)
             const double fl = median(floor);
             failed = failed || !ok;
             const QString row = platform == QLatin1String("offscreen") ? name : name + QStringLiteral(" (") + platform + QLatin1Char(')');
-            std::printf("%-26s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f  %s\n", qPrintable(row),
+            std::printf("%-30s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f  %s\n", qPrintable(row),
                         median(answer), worstOf(answer), median(worst), worstOf(worst), median(done), worstOf(done),
                         median(rest), worstOf(rest), fl, fl > 0 ? median(done) / fl : 0.0,
                         !ok ? "FAILED" : (worstOf(worst) <= FreezeGoal && worstOf(answer) <= FreezeGoal ? "ok" : "OVER"));
