@@ -22,10 +22,11 @@
 // write, which runs aside on a large archive, and what follows it) and
 // when the window is at rest. Next to it the floor: the same database work
 // alone in a process of its own. Median and worst of five processes, with
-// the load. After each command the window is checked: the archive holds
-// what it was to write, the list shows the documents of its node that a
-// full read gives, and the node's count and the tag list are those a full
-// read gives. A wrong result prints FAILED and the run exits with 1.
+// the load; the entry page's commands offscreen and, when there is a
+// display, again on it (xcb). After each command the window is checked:
+// the archive holds what it was to write, the list shows the documents of
+// its node that a full read gives, and the node's count and the tag list
+// are those a full read gives. A wrong result prints FAILED and the run exits with 1.
 //
 //   bench_commands [documents=100000] [folder]        runs everything
 //   bench_commands <documents> <folder> <command>...  only these commands in the window
@@ -794,7 +795,7 @@ int runAll(int documents, QString folder, const QStringList &only)
     // Each command in the window next to its floor.
     std::printf("\nwhat the window does (ms; median / worst of %d processes; load %s)\n", WindowRuns,
                 qPrintable(loadText()));
-    std::printf("%-26s %17s %17s %17s %17s %9s %7s  %s\n", "command", "answers", "freeze", "write done", "at rest",
+    std::printf("%-30s %17s %17s %17s %17s %9s %7s  %s\n", "command", "answers", "freeze", "write done", "at rest",
                 "floor", "ratio", "goal");
     bool failed = coreFailed;
     for (const WindowCommand &c : windowCommands()) {
@@ -804,33 +805,44 @@ int runAll(int documents, QString folder, const QStringList &only)
         const QList<qint64> trashed = c.inTrash ? spread(c.selected, documents) : QList<qint64>();
         if (!copy(base, prepared) || !prepareTrash(prepared, trashed))
             return 1;
-        QList<double> answer, worst, done, rest, floor;
-        bool ok = true;
-        for (int run = 0; run < WindowRuns; ++run) {
-            QDir(home).removeRecursively();
-            const QString dbFolder = home + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
-            QDir().mkpath(dbFolder);
-            const QString file = dbFolder + QStringLiteral("/Bench.vellumrydb");
-            copy(prepared, file);
-            const QStringList r = runSelf({QStringLiteral("window"), name, file}, env);
-            answer << r.value(0).toDouble();
-            worst << r.value(1).toDouble();
-            done << r.value(2).toDouble();
-            rest << r.value(3).toDouble();
-            ok = ok && r.value(4) == QLatin1String("1");
-            copy(prepared, work);
-            const QStringList f = runSelf({QStringLiteral("floor"), name, work});
-            floor << f.value(0).toDouble();
-            ok = ok && f.value(1) == QLatin1String("1");
+        // The commands of the entry page also on the display (xcb, when
+        // there is one): there the window draws through the surface the
+        // web view needs, and each frame costs more than offscreen.
+        QStringList platforms{QStringLiteral("offscreen")};
+        if (c.prepare && !qEnvironmentVariableIsEmpty("DISPLAY"))
+            platforms << QStringLiteral("xcb");
+        for (const QString &platform : platforms) {
+            QProcessEnvironment shown = env;
+            shown.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+            QList<double> answer, worst, done, rest, floor;
+            bool ok = true;
+            for (int run = 0; run < WindowRuns; ++run) {
+                QDir(home).removeRecursively();
+                const QString dbFolder = home + QStringLiteral("/data/TervoxSoftware/Vellumry/DB");
+                QDir().mkpath(dbFolder);
+                const QString file = dbFolder + QStringLiteral("/Bench.vellumrydb");
+                copy(prepared, file);
+                const QStringList r = runSelf({QStringLiteral("window"), name, file}, shown);
+                answer << r.value(0).toDouble();
+                worst << r.value(1).toDouble();
+                done << r.value(2).toDouble();
+                rest << r.value(3).toDouble();
+                ok = ok && r.value(4) == QLatin1String("1");
+                copy(prepared, work);
+                const QStringList f = runSelf({QStringLiteral("floor"), name, work});
+                floor << f.value(0).toDouble();
+                ok = ok && f.value(1) == QLatin1String("1");
+            }
+            auto worstOf = [](const QList<double> &v) { return v.isEmpty() ? -1 : *std::max_element(v.begin(), v.end()); };
+            const double fl = median(floor);
+            failed = failed || !ok;
+            const QString row = platform == QLatin1String("offscreen") ? name : name + QStringLiteral(" (") + platform + QLatin1Char(')');
+            std::printf("%-30s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f  %s\n", qPrintable(row),
+                        median(answer), worstOf(answer), median(worst), worstOf(worst), median(done), worstOf(done),
+                        median(rest), worstOf(rest), fl, fl > 0 ? median(done) / fl : 0.0,
+                        !ok ? "FAILED" : (worstOf(worst) <= FreezeGoal && worstOf(answer) <= FreezeGoal ? "ok" : "OVER"));
+            std::fflush(stdout);
         }
-        auto worstOf = [](const QList<double> &v) { return v.isEmpty() ? -1 : *std::max_element(v.begin(), v.end()); };
-        const double fl = median(floor);
-        failed = failed || !ok;
-        std::printf("%-26s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f  %s\n", c.name,
-                    median(answer), worstOf(answer), median(worst), worstOf(worst), median(done), worstOf(done),
-                    median(rest), worstOf(rest), fl, fl > 0 ? median(done) / fl : 0.0,
-                    !ok ? "FAILED" : (worstOf(worst) <= FreezeGoal && worstOf(answer) <= FreezeGoal ? "ok" : "OVER"));
-        std::fflush(stdout);
     }
     // A command whose result was wrong fails the run.
     return failed ? 1 : 0;
