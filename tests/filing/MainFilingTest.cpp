@@ -37,6 +37,7 @@
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
+#include "EventLoopProbe.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -1232,13 +1233,7 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     const QString a = put(QStringLiteral("a.pdf"), pdfBytes({QStringLiteral("Alpha Fenstermontage")}));
     const QString b = put(QStringLiteral("b.pdf"), pdfBytes({QStringLiteral("Beta Lieferschein")}));
     // The event loop's longest stop.
-    QElapsedTimer gap;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&]() { longest = std::max(longest, gap.restart()); });
-    gap.start();
-    probe.start();
+    EventLoopProbe probe;
     const auto waitFor = [](const std::function<bool()> &done, int limitMs) {
         QElapsedTimer t;
         t.start();
@@ -1250,13 +1245,12 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     // A Save is the user's own wait: its reading and writing are left out of
     // the probe, and it never waits for the looping file.
     const auto save = [&]() {
-        probe.stop();
+        probe.pause();
         QElapsedTimer saving;
         saving.start();
         const bool filed = main->entryForm()->SubCheckBeforeAdd() && main->entryForm()->SubAddToDB();
         EXPECT_LT(saving.elapsed(), deadline);
-        gap.start();
-        probe.start();
+        probe.resume();
         return filed;
     };
 
@@ -1295,7 +1289,7 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {loopId}).toByteArray(),
               HostilePdfs::looping());
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {loopId}).toString(), QString());
-    EXPECT_LT(longest, 100);
+    EXPECT_LT(probe.longestMs(), 100);
 
     // Another such file, just chosen: the worker loops on it while the
     // window closes, which does not wait for it.

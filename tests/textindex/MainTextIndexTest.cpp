@@ -31,6 +31,7 @@
 #include "textindex/KtExtractOCR.h"
 #include "textindex/SuggestionForm.h"
 #include "texts/SharedTexts.h"
+#include "EventLoopProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -450,13 +451,7 @@ TEST_F(TempHomeTest, ARebuildGoesOnPastAPageThatHoldsTheReader)
 
     Window w;
     ASSERT_TRUE(w.main.db.open(a.path));
-    QElapsedTimer gap;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&]() { longest = std::max(longest, gap.restart()); });
-    gap.start();
-    probe.start();
+    EventLoopProbe probe;
     const auto text = [&](qint64 id) {
         return w.main.db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {id}).toString();
     };
@@ -469,7 +464,7 @@ TEST_F(TempHomeTest, ARebuildGoesOnPastAPageThatHoldsTheReader)
     EXPECT_TRUE(text(swisscom).contains(QStringLiteral("mobilabonnement")));
     EXPECT_TRUE(text(migros).contains(QStringLiteral("cumulus")));
     EXPECT_EQ(text(looping), QString());
-    EXPECT_LT(longest, 100);
+    EXPECT_LT(probe.longestMs(), 100);
 
     // The next rebuild reads the page again: the worker loops on it (its
     // deadline well past the test) while the rebuild is stopped.
@@ -488,7 +483,7 @@ TEST_F(TempHomeTest, ARebuildGoesOnPastAPageThatHoldsTheReader)
     EXPECT_LT(stopping.elapsed(), 2000);
     // The old index kept whole.
     EXPECT_TRUE(text(swisscom).contains(QStringLiteral("mobilabonnement")));
-    EXPECT_LT(longest, 100);
+    EXPECT_LT(probe.longestMs(), 100);
     qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
 

@@ -17,6 +17,7 @@
 #include "viewer/ViewerPart.h"
 #include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
+#include "EventLoopProbe.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -324,16 +325,10 @@ TEST_F(MainWebViewTest, TheWindowClosesAtOnceWhileThePageCheckLoops)
     ASSERT_TRUE(waitFor([] { return PdfWorker::shared().workerPid() != 0; }, 60000));
     const qint64 worker = PdfWorker::shared().workerPid();
     // The window answers while the worker loops.
-    QElapsedTimer gap;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&]() { longest = std::max(longest, gap.restart()); });
-    gap.start();
-    probe.start();
+    EventLoopProbe probe;
     QTest::qWait(1000);
-    probe.stop();
-    EXPECT_LT(longest, 100);
+    probe.pause();
+    EXPECT_LT(probe.longestMs(), 100);
     ASSERT_EQ(::kill(pid_t(worker), 0), 0);
     EXPECT_EQ(PdfWorker::shared().workerPid(), worker); // still on the page check
     QElapsedTimer closing;
