@@ -38,6 +38,7 @@
 #include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 #include "EventLoopProbe.h"
+#include "TextPdfs.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -70,19 +71,7 @@ namespace {
 
 QByteArray pdfBytes(const QStringList &pages)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        QPainter p(&writer);
-        for (int i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            p.drawText(QRectF(300, 300, 8000, 8000), Qt::TextWordWrap, pages.at(i));
-        }
-    }
-    return bytes;
+    return TextPdfs::pages(pages);
 }
 
 QByteArray pictureBytes(const char *format, QColor colour)
@@ -1289,7 +1278,7 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {loopId}).toByteArray(),
               HostilePdfs::looping());
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {loopId}).toString(), QString());
-    EXPECT_LT(probe.longestMs(), 100);
+    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
 
     // Another such file, just chosen: the worker loops on it while the
     // window closes, which does not wait for it.

@@ -6,6 +6,7 @@
 #include "HostilePdfs.h"
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "TextPdfs.h"
 
 #include "platform/PdfWorker.h"
 
@@ -28,14 +29,7 @@ namespace {
 
 QByteArray soundPdf(const QString &text)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter p(&writer);
-    p.drawText(QRectF(300, 300, 8000, 2000), text);
-    p.end();
-    return bytes;
+    return TextPdfs::pages({text});
 }
 
 PdfJob::Request textOf(const QString &path)

@@ -3,6 +3,12 @@
 // a timer every 5 ms notes the gap since its last turn. pause() leaves out
 // what the test itself holds the loop for (a click whose answer the user
 // waits for), resume() counts again from then.
+//
+// A loop that waits for the PDF worker stops for the worker's whole
+// deadline (the tests give it 1.5 s at the least). On a busy machine the
+// scheduler alone stops the loop for a few hundred milliseconds now and
+// then, so the tests judge the longest stop against NeverWaitedMs, between
+// the two; a frame's time on an idle machine is the benchmarks' business.
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -12,6 +18,8 @@
 class EventLoopProbe
 {
 public:
+    static constexpr qint64 NeverWaitedMs = 750;
+
     EventLoopProbe()
     {
         m_probe.setInterval(5);

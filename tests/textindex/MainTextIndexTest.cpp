@@ -32,6 +32,7 @@
 #include "textindex/SuggestionForm.h"
 #include "texts/SharedTexts.h"
 #include "EventLoopProbe.h"
+#include "TextPdfs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,22 +138,7 @@ public:
 // A PDF of one page per text, as bytes.
 QByteArray pdfBytes(const QStringList &pages)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        QPainter p(&writer);
-        QFont f = p.font();
-        f.setPointSize(9);
-        p.setFont(f);
-        for (int i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            p.drawText(QRectF(300, 300, 8000, 8000), Qt::TextWordWrap, pages.at(i));
-        }
-    }
-    return bytes;
+    return TextPdfs::pages(pages, 9);
 }
 
 template <typename Done>
@@ -464,7 +450,7 @@ TEST_F(TempHomeTest, ARebuildGoesOnPastAPageThatHoldsTheReader)
     EXPECT_TRUE(text(swisscom).contains(QStringLiteral("mobilabonnement")));
     EXPECT_TRUE(text(migros).contains(QStringLiteral("cumulus")));
     EXPECT_EQ(text(looping), QString());
-    EXPECT_LT(probe.longestMs(), 100);
+    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
 
     // The next rebuild reads the page again: the worker loops on it (its
     // deadline well past the test) while the rebuild is stopped.
@@ -483,7 +469,7 @@ TEST_F(TempHomeTest, ARebuildGoesOnPastAPageThatHoldsTheReader)
     EXPECT_LT(stopping.elapsed(), 2000);
     // The old index kept whole.
     EXPECT_TRUE(text(swisscom).contains(QStringLiteral("mobilabonnement")));
-    EXPECT_LT(probe.longestMs(), 100);
+    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
     qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
 
