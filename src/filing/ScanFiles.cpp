@@ -106,24 +106,6 @@ PdfJob::Request firstPageRequest(const QString &path, bool withText)
     return request;
 }
 
-// The first page's picture in the worker's answer; a null picture when it
-// has none or its rows do not fit its size.
-QImage firstPage(const PdfJob::Answer &answer)
-{
-    const QSize size = answer.pictureSize;
-    const auto format = QImage::Format(answer.pictureFormat);
-    if (answer.outcome != PdfJob::Answer::Outcome::Read || size.isEmpty() || format <= QImage::Format_Invalid
-        || format >= QImage::NImageFormats || answer.bytesPerLine <= 0
-        || answer.bytesPerLine > std::numeric_limits<int>::max()
-        || answer.bytesPerLine * size.height() > answer.pictureBits.size())
-        return QImage();
-    const QImage rows(reinterpret_cast<const uchar *>(answer.pictureBits.constData()), size.width(), size.height(),
-                      qsizetype(answer.bytesPerLine), format);
-    if (rows.isNull() || rows.bytesPerLine() > answer.bytesPerLine)
-        return QImage();
-    return rows.copy(); // its own rows: the answer's go with it
-}
-
 QImage picture(const QString &path)
 {
     QImageReader reader(path);
@@ -141,6 +123,22 @@ QImage picture(const QString &path)
 }
 
 } // namespace
+
+QImage firstPage(const PdfJob::Answer &answer)
+{
+    const QSize size = answer.pictureSize;
+    const auto format = QImage::Format(answer.pictureFormat);
+    if (answer.outcome != PdfJob::Answer::Outcome::Read || size.isEmpty() || format <= QImage::Format_Invalid
+        || format >= QImage::NImageFormats || answer.bytesPerLine <= 0
+        || answer.bytesPerLine > std::numeric_limits<int>::max()
+        || answer.bytesPerLine * size.height() > answer.pictureBits.size())
+        return QImage();
+    const QImage rows(reinterpret_cast<const uchar *>(answer.pictureBits.constData()), size.width(), size.height(),
+                      qsizetype(answer.bytesPerLine), format);
+    if (rows.isNull() || rows.bytesPerLine() > answer.bytesPerLine)
+        return QImage();
+    return rows.copy(); // its own rows: the answer's go with it
+}
 
 bool isPdf(const QString &path)
 {
