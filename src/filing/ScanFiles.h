@@ -2,8 +2,6 @@
 // Stored pages: the whole bytes of a file and its thumbnail (JPEG, quality
 // 100, fitted into 380 × 520 pixels and never enlarged).
 
-#include "platform/PdfJob.h"
-
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -34,9 +32,6 @@ QByteArray preview(const QString &path, bool *ok = nullptr, QString *text = null
 // thread, unless context has gone by then. Another file's thumbnail is
 // made at once, done called before this returns.
 void previewLater(const QString &path, QObject *context, std::function<void(const QByteArray &thumbnail, bool ok)> done);
-// The first page's picture in a PDF worker's answer; a null picture when it
-// has none or its rows do not fit its size.
-QImage firstPage(const PdfJob::Answer &answer);
 // JPEG bytes of an image, quality 100.
 QByteArray jpeg(const QImage &image);
 // The built-in placeholder thumbnail: a PNG of 380 × 520 pixels (readers

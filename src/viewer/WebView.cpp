@@ -4,7 +4,6 @@
 #include "app/KtMsgDialog.h"
 #include "controls/BusySign.h"
 #include "controls/KeyCodes.h"
-#include "filing/ScanFiles.h"
 #include "platform/PdfWorker.h"
 #include "texts/Languages.h"
 #include "viewer/PdfViewerLayout.h"
@@ -353,6 +352,9 @@ protected:
         const QRect place = PdfViewerLayout::firstPage(size(), m_picture.size(), m_pages);
         if (place.isEmpty())
             return;
+        // The worker leaves what the page does not paint see-through: the
+        // viewer shows it white, as paper.
+        painter.fillRect(place, Qt::white);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(place, m_picture);
     }
@@ -443,7 +445,7 @@ void WebView::askPagePicture(const QUrl &url)
         // drawn its page, comes too late.
         if (ask != m_pictureAsks || m_ground->isHidden())
             return;
-        m_ground->setPicture(ScanFiles::firstPage(answer), answer.pages);
+        m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages);
     });
 }
 
