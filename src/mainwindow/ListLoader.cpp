@@ -591,6 +591,10 @@ void ListRest::put(int part, std::vector<ListRowMaker::MadeRow> &rows, std::vect
         }
         p.lengths = lengths;
         wakeNow = any && std::exchange(m_waiting, false);
+        if (any) {
+            ++m_changes;
+            m_changed.wakeAll();
+        }
     }
     rows = {};
     keys = {};
@@ -609,9 +613,22 @@ void ListRest::finish(int part, bool ok, const QString &error)
             m_error = error;
         }
         wakeNow = std::exchange(m_waiting, false);
+        ++m_changes;
+        m_changed.wakeAll();
     }
     if (wakeNow && wake)
         wake();
+}
+
+void ListRest::waitForMore()
+{
+    QMutexLocker lock(&m_mutex);
+    const quint64 seen = m_changes;
+    const auto blocked = [this] {
+        return std::any_of(m_parts.cbegin(), m_parts.cend(), [](const Part &p) { return p.rows.empty() && !p.finished; });
+    };
+    while (m_changes == seen && blocked())
+        m_changed.wait(&m_mutex);
 }
 
 ListRest::Take ListRest::take(int count, std::vector<ListRowMaker::MadeRow> *out, Lengths *lengths, QString *error)

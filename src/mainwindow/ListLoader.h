@@ -36,6 +36,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -121,6 +122,9 @@ public:
     bool begun() const;
     // The read has ended and every row it put in was taken or not.
     bool finished() const;
+    // Waits until a part brings rows or ends: for a caller that wants every
+    // row now after take answered Waiting.
+    void waitForMore();
 
     // Called on the reader's thread when rows come, or the read ends, while
     // the window waits for them. Set before the read begins.
@@ -146,6 +150,8 @@ private:
     bool m_begun = false;
     bool m_ok = true;
     bool m_waiting = false;
+    quint64 m_changes = 0;      // rows put or parts ended so far
+    QWaitCondition m_changed;
 };
 
 class ListLoader

@@ -859,8 +859,18 @@ void ListPagePart::SubListWhole()
     }
     if (m_list->reader && m_list->reader->isWaiting(ListReader::Ids) && !TimerUpdateSearch->isActive())
         TimerUpdateSearch->start();
-    while (TimerUpdateSearch->isActive())
-        TimerUpdateSearch_Action();
+    // The rest read behind the window in parts: where a part has not
+    // brought its next row yet, the slices wait for it here rather than
+    // leave the list without its last rows.
+    for (;;) {
+        while (TimerUpdateSearch->isActive())
+            TimerUpdateSearch_Action();
+        const std::shared_ptr<ListRest> rest = m_list->loader.rest();
+        if (!db.isOpen() || !rest || !rest->begun() || rest->finished())
+            break;
+        rest->waitForMore();
+        TimerUpdateSearch->start();
+    }
     m_list->inPlace = false;
     m_list->showSearching(*this);
 }

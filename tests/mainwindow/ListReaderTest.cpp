@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -550,4 +551,55 @@ TEST_F(ListReaderTest, PartsReadAtOnceAreTheListInItsOrder)
     EXPECT_TRUE(failed.error.contains(QStringLiteral("no such"))) << failed.error.toStdString();
     // An order the parts do not know.
     EXPECT_FALSE(ListQuery::rowsPartStatement(all, QStringLiteral(" order by Name COLLATE NOCASE"), &descending));
+}
+
+// A rest read in two parts, one of which has brought nothing yet: take
+// answers Waiting, and a caller that wants every row now waits until that
+// part brings its rows or ends, then takes them all in order.
+TEST(ListRestWait, ACallerThatWantsEveryRowWaitsForThePartThatHasNotBroughtItsRowsYet)
+{
+    ListRest rest;
+    rest.begin(2, false);
+    const auto put = [&rest](int part, qint64 id) {
+        std::vector<ListRowMaker::MadeRow> rows(1);
+        rows[0].id = QString::number(id);
+        ListRest::SortKey key;
+        key.kind = ListRest::SortKey::Number;
+        key.integer = true;
+        key.id = id;
+        key.r = double(id);
+        std::vector<ListRest::SortKey> keys{key};
+        rest.put(part, rows, keys, ListRest::Lengths{});
+    };
+    put(0, 1);
+    rest.finish(0, true, QString());
+    std::vector<ListRowMaker::MadeRow> rows;
+    ListRest::Lengths lengths{};
+    QString error;
+    ASSERT_EQ(rest.take(10, &rows, &lengths, &error), ListRest::Take::Waiting);
+
+    std::atomic<bool> waited{false};
+    std::thread reader([&] {
+        // The window waits for this part: put its rows only once it does.
+        QThread::msleep(50);
+        put(1, 2);
+        rest.finish(1, true, QString());
+    });
+    rest.waitForMore();
+    waited = true;
+    reader.join();
+    QStringList ids;
+    for (;;) {
+        const ListRest::Take t = rest.take(10, &rows, &lengths, &error);
+        for (const ListRowMaker::MadeRow &r : rows)
+            ids << r.id;
+        if (t != ListRest::Take::Rows) {
+            EXPECT_EQ(t, ListRest::Take::End);
+            break;
+        }
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(ids, QStringList({"1", "2"}));
+    // Nothing more to wait for once every part has ended.
+    rest.waitForMore();
 }

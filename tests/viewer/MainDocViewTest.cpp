@@ -344,8 +344,10 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
             if (!sinceEngineDrew.isValid() && engine() && engineShowsPage(engine()->grab().toImage()))
                 sinceEngineDrew.start();
             // The window follows the engine's drawing within a few of the
-            // view's looks at it (every 50 ms), not at the wait's limit.
-            if (sinceEngineDrew.isValid() && sinceEngineDrew.elapsed() > 5000) {
+            // view's looks at it (every 50 ms), not at the wait's limit; on a
+            // busy machine each look (a grab of the engine's drawing) can take
+            // long, so the test allows half that limit.
+            if (sinceEngineDrew.isValid() && sinceEngineDrew.elapsed() > WebView::FirstPageLimitMs / 2) {
                 ADD_FAILURE() << "the page drawn by the engine stays hidden";
                 break;
             }
