@@ -403,6 +403,19 @@ bool buildArchive(const QString &pdf)
     return true;
 }
 
+// The program's window on the archive, shown at the size a person has it.
+std::unique_ptr<MainWindow> shownWindow()
+{
+    std::unique_ptr<MainWindow> window = MainWindow::make();
+    window->databases()->setStoreUi(std::make_shared<StoreUi>());
+    window->Event_Open();
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1346, 900);
+    window->move(20, 20);
+    window->show();
+    return window;
+}
+
 int programRun(int &argc, char **argv, const QString &pdf)
 {
     WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
@@ -410,14 +423,8 @@ int programRun(int &argc, char **argv, const QString &pdf)
     KtMsgDialog::setUnattended(true);
     if (!buildArchive(pdf) || !App::Event_Open())
         return 1;
-    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    const std::unique_ptr<MainWindow> windowMade = shownWindow();
     MainWindow &window = *windowMade;
-    window.databases()->setStoreUi(std::make_shared<StoreUi>());
-    window.Event_Open();
-    window.setWindowState(Qt::WindowNoState);
-    window.resize(1346, 900);
-    window.move(20, 20);
-    window.show();
     // The list shows its rows: a person opens the first document at once.
     if (!QTest::qWaitFor([&] { return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive(); }, LimitMs))
         return 1;
@@ -491,14 +498,8 @@ int signProgramRun(int &argc, char **argv, const QString &pdf)
     KtMsgDialog::setUnattended(true);
     if (!buildArchive(pdf) || !App::Event_Open())
         return 1;
-    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
+    const std::unique_ptr<MainWindow> windowMade = shownWindow();
     MainWindow &window = *windowMade;
-    window.databases()->setStoreUi(std::make_shared<StoreUi>());
-    window.Event_Open();
-    window.setWindowState(Qt::WindowNoState);
-    window.resize(1346, 900);
-    window.move(20, 20);
-    window.show();
     WebView *view = window.viewer()->HTMLScan;
     if (!QTest::qWaitFor([&] {
             return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive()
