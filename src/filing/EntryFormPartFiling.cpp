@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QStackedWidget>
 
+#include <memory>
+
 namespace {
 
 // The first page is chosen and ticked when the list holds one page, or
@@ -53,6 +55,9 @@ void redrawPreview(EntryFormPart &m)
 
 void EntryFormPart::SubAdd(bool selectFirst)
 {
+    // A new document takes the form: a Save still waiting for the one
+    // before is given up (its files stay in the import folder).
+    SubDropSave();
     // A new document: whatever was edited before is no longer.
     m_state.RecordEdit = false;
     m_state.ChangeRecordScan = false;
@@ -120,21 +125,45 @@ bool EntryFormPart::SubMayLeaveEntry()
            || KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) == QLatin1String("no");
 }
 
-bool EntryFormPart::SubMayQuitEntry()
+bool EntryFormPart::SubMayQuitEntry(const std::function<void()> &quitOnceFiled)
 {
-    if (!m_state.DataNotSaved)
+    if (!m_state.DataNotSaved && !m_saveWaits)
         return true;
     // "yes" saves as the Save button does, with its checks and questions;
     // the program quits only once the document is filed.
     const QString answer = KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg());
-    if (answer == QLatin1String("yes"))
-        return SubSaveEntry();
-    return answer == QLatin1String("no");
+    if (answer == QLatin1String("no")) {
+        SubDropSave();
+        return true;
+    }
+    if (answer != QLatin1String("yes"))
+        return false;
+    // A Save that waits for a PDF is not waited for: it files now.
+    if (m_saveWaits) {
+        m_saveDone = nullptr;
+        return SubSaveNow();
+    }
+    // Filed at once (nothing to wait for), or the quit comes again once filed.
+    struct Quit
+    {
+        bool asking = true;
+        bool filedNow = false;
+    };
+    auto quit = std::make_shared<Quit>();
+    SubSaveEntry([quit, quitOnceFiled](bool filed) {
+        if (quit->asking)
+            quit->filedNow = filed;
+        else if (filed && quitOnceFiled)
+            quitOnceFiled();
+    });
+    quit->asking = false;
+    return quit->filedNow;
 }
 
 void EntryFormPart::SubAddCancel()
 {
-    if (!SubMayLeaveEntry())
+    // The form stays while its Save waits for its pages.
+    if (m_saveWaits || !SubMayLeaveEntry())
         return;
     if (m_state.RecordGroup && m_state.db.isOpen() && m_state.db.inTransaction())
         m_state.db.exec(QStringLiteral("ROLLBACK"));

@@ -126,6 +126,8 @@ void abandon(EntryFormPart &m, const QString &message, const QString &explanatio
 
 void EntryFormPart::SubRecordEdit(const QString &id)
 {
+    // Another document takes the form: a Save still waiting is given up.
+    SubDropSave();
     m_state.RecordID = id;
     m_state.RecordEdit = true;
     m_state.DataNotSaved = false;

@@ -93,16 +93,16 @@ bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QList<i
             return false;
         }
         // A PDF is read once, for its thumbnail and, when not extracted yet,
-        // its text. One the PDF worker cannot read within its deadline is
-        // stored as it is, with the placeholder and no text.
+        // its text (Save asked the PDF worker for it before). One the worker
+        // could not read within its deadline is stored as it is, with the
+        // placeholder and no text.
         page.text = m.state().DicScanPath.value(path);
-        QString read;
-        bool shown = false;
-        page.preview = ScanFiles::preview(path, &shown, page.text.isEmpty() ? &read : nullptr);
-        if (!shown)
+        const ScanFiles::FirstPage first = m.SubTickedFirstPage(path, page.text.isEmpty());
+        page.preview = first.thumbnail;
+        if (!first.ok)
             KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
         if (page.text.isEmpty())
-            page.text = read;
+            page.text = first.text;
         page.typ = m.pageList()->ListScan->Cell(row, 4);
         page.fileName = FilingRecord::storedFileName(m.pageList()->ListScan->Cell(row, 5), m.pageList()->ListScan->Cell(row, 0));
         pages->append(page);

@@ -218,13 +218,17 @@ void Main::closeEvent(QCloseEvent *event)
         return;
     }
     // Typing on the entry page is not thrown away without a word: quitting
-    // asks as leaving the page does, and "yes" files it first. A quit that
-    // nobody can answer (asked by a signal) files nothing half-typed: the
-    // entry is dropped unsaved.
-    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended() && !m_entryForm->SubMayQuitEntry()) {
+    // asks as leaving the page does, and "yes" files it first (a Save that
+    // asks the PDF worker for its pages closes the window once it has
+    // filed). A quit that nobody can answer (asked by a signal) files
+    // nothing half-typed: the entry is dropped unsaved.
+    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended()
+        && !m_entryForm->SubMayQuitEntry([this]() { close(); })) {
         event->ignore();
         return;
     }
+    // A Save still waiting for its pages files nothing once the window goes.
+    m_entryForm->SubDropSave();
     Event_Close();
     event->accept();
 }

@@ -32,20 +32,19 @@ PdfJob::Answer failed(quint64 id)
     return answer;
 }
 
-// A file as it lies now: its path, size and time of change.
-QString fileKey(const QString &path)
-{
-    const QFileInfo info(path);
-    return path + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n')
-           + QString::number(info.lastModified().toMSecsSinceEpoch());
-}
-
 void stopShared()
 {
     PdfWorker::shared().stop();
 }
 
 } // namespace
+
+QString PdfWorker::fileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    return path + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n')
+           + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
 
 PdfWorker &PdfWorker::shared()
 {
@@ -110,7 +109,7 @@ PdfWorker::Answer PdfWorker::ask(Request request, const std::function<bool()> &c
     return *waiter->answer;
 }
 
-void PdfWorker::ask(Request request, QObject *context, std::function<void(const Answer &)> done)
+void PdfWorker::ask(Request request, QObject *context, std::function<void(const Answer &)> done, bool first)
 {
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
@@ -121,7 +120,7 @@ void PdfWorker::ask(Request request, QObject *context, std::function<void(const 
                     done(answer);
             }, Qt::QueuedConnection);
     };
-    submit(job, false);
+    submit(job, first);
 }
 
 void PdfWorker::submit(const std::shared_ptr<Job> &job, bool first)

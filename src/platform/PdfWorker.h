@@ -20,8 +20,9 @@
 //
 // The requests travel on a thread of their own: nobody's thread reads the
 // pipe. The window's thread asks without waiting and gets its answer by
-// callback; only a read the user waits for (the pages of a document being
-// filed, our own user guide) may wait there, never past the deadline.
+// callback (a save asks for its pages so too, and goes on with the
+// answer); only a read that cannot go on without it (our own user guide)
+// may wait there, never past the deadline.
 // Threads of their own (the text extractor, the index rebuild, the viewer's
 // page check) wait for their answer, or give the wait up.
 
@@ -63,12 +64,17 @@ public:
     // ended); so does stop().
     Answer ask(Request request, const std::function<bool()> &cancelled = {});
     // Asks without waiting: done runs on context's thread, unless context
-    // has gone by then.
-    void ask(Request request, QObject *context, std::function<void(const Answer &)> done);
+    // has gone by then. first: the user waits for it (a save's pages): it
+    // goes before the other requests, as a wait of the window's thread does.
+    void ask(Request request, QObject *context, std::function<void(const Answer &)> done, bool first = false);
 
     // Kills the worker and answers every open request Failed; a later
     // request starts a new one.
     void stop();
+
+    // A file as it lies now (its path, size and time of change): the same
+    // key means the same content.
+    static QString fileKey(const QString &path);
 
     // The running worker's process id (0 when none runs) and how many
     // workers were started so far.
