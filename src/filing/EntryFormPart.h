@@ -96,9 +96,10 @@ public:
         std::function<void(const QString &path)> registerScanText;
         // Runs a write on the archive: on a large one aside from the
         // window's thread, through a connection of its own, while the window
-        // goes on painting; the codes of the connection it ran on. Unset:
-        // the work runs here on the window's connection.
-        std::function<WriteAside::Codes(const std::function<void(Database &db)> &work)> writeAside;
+        // goes on painting; then its answer here with the codes of the
+        // connection it ran on. Unset: the work runs here on the window's
+        // connection.
+        WriteAside::Link writeAside;
     };
 
     // The other parts of the window the form reads and drives, made before it.
@@ -319,17 +320,22 @@ public:
     // worked), emptying the form for the next document and leaving it.
     bool SubCheckBeforeAdd();
     bool SubAddToDB();
-    bool SubSaveToDB();
+    // Saves the edited document, then done(saved): at once when the save is
+    // refused or runs on the window's connection, once its write has ended
+    // when that runs aside.
+    void SubSaveToDB(std::function<void(bool saved)> done = nullptr);
     void SubClearInputFields(bool keepPage);
     void SubAddCancel();
     // Whether the entry form may be left with what it holds: nothing unsaved,
     // or the user answered "no" to the question whether to save it ("yes"
     // and "cancel" stay, Save at hand). Leaving the page asks it.
     bool SubMayLeaveEntry();
-    // Whether the program may quit with what the entry form holds: nothing
-    // unsaved, "no" to the same question, or "yes" and Save filed the
-    // document. When Save's checks or questions stop it, the form stays.
-    bool SubMayQuitEntry();
+    // Whether the program may quit now with what the entry form holds:
+    // nothing unsaved, "no" to the same question, or "yes" and Save filed
+    // the document. When Save's checks or questions stop it, the form
+    // stays. When "yes" saves an edit whose write runs aside, false now and
+    // quitOnceFiled() once it has saved it.
+    bool SubMayQuitEntry(const std::function<void()> &quitOnceFiled = nullptr);
     // Rebuilds the entry form's book pop-up from Var_Book: one row per book
     // (tag "SelFolder|" and its code), a separator and the add-book row (tag
     // "AddNew"); the book chosen before stays chosen, else the book of the
@@ -407,8 +413,9 @@ public:
     void CanvasFloppy_MouseExit(ControlCanvas *canvas);
     void CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g);
     void ButtonSave_Action(PushButton *button);
-    // What Save does; whether the document was filed (or the edit saved).
-    bool SubSaveEntry();
+    // What Save does, then done(filed): whether the document was filed (or
+    // the edit saved), once its write has ended.
+    void SubSaveEntry(std::function<void(bool filed)> done = nullptr);
     void ButtonCancel_Action(PushButton *button);
     bool ButtonCancel_MouseDown(PushButton *button, int x, int y);
     void CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g);

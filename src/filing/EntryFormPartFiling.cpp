@@ -21,6 +21,9 @@
 #include <QCheckBox>
 #include <QStackedWidget>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 // The first page is chosen and ticked when the list holds one page, or
@@ -120,16 +123,33 @@ bool EntryFormPart::SubMayLeaveEntry()
            || KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) == QLatin1String("no");
 }
 
-bool EntryFormPart::SubMayQuitEntry()
+bool EntryFormPart::SubMayQuitEntry(const std::function<void()> &quitOnceFiled)
 {
     if (!m_state.DataNotSaved)
         return true;
-    // "yes" saves as the Save button does, with its checks and questions;
-    // the program quits only once the document is filed.
     const QString answer = KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg());
-    if (answer == QLatin1String("yes"))
-        return SubSaveEntry();
-    return answer == QLatin1String("no");
+    if (answer != QLatin1String("yes"))
+        return answer == QLatin1String("no");
+    // "yes" saves as the Save button does, with its checks and questions;
+    // the program quits only once the document is filed. Its answer comes
+    // before Save returns, unless the write runs aside: then the quit
+    // follows it.
+    struct Answer
+    {
+        std::optional<bool> filed;
+        bool later = false;
+    };
+    const auto answered = std::make_shared<Answer>();
+    SubSaveEntry([answered, quitOnceFiled](bool filed) {
+        if (!answered->later)
+            answered->filed = filed;
+        else if (filed && quitOnceFiled)
+            quitOnceFiled();
+    });
+    if (answered->filed)
+        return *answered->filed;
+    answered->later = true;
+    return false;
 }
 
 void EntryFormPart::SubAddCancel()

@@ -129,19 +129,33 @@ void EntryFormPart::ButtonSave_Action(PushButton *)
     SubSaveEntry();
 }
 
-bool EntryFormPart::SubSaveEntry()
+void EntryFormPart::SubSaveEntry(std::function<void(bool filed)> done)
 {
-    if (ButtonSave && !ButtonSave->isEnabled())
-        return false;
-    bool filed = false;
+    if (ButtonSave && !ButtonSave->isEnabled()) {
+        if (done)
+            done(false);
+        return;
+    }
+    // Lay the fields out and draw them anew, then tell.
+    auto ended = [this, done = std::move(done)](bool filed) {
+        CanvasScroll->resize(CanvasScroll->width() + 1, CanvasScroll->height());
+        CanvasScroll->resize(CanvasScroll->width() - 1, CanvasScroll->height());
+        if (done)
+            done(filed);
+    };
     if (m_state.RecordEdit) {
         // A failed save keeps the form and the page for another try.
-        if (SubSaveToDB()) {
-            filed = true;
-            pageList()->KtCheckNoFile->setValue(false);
-            m_links.mainPage()->setCurrentIndex(0);
-        }
-    } else if (SubCheckBeforeAdd() && SubAddToDB()) {
+        SubSaveToDB([this, ended = std::move(ended)](bool saved) {
+            if (saved) {
+                pageList()->KtCheckNoFile->setValue(false);
+                m_links.mainPage()->setCurrentIndex(0);
+            }
+            ended(saved);
+        });
+        return;
+    }
+    bool filed = false;
+    if (SubCheckBeforeAdd() && SubAddToDB()) {
         filed = true;
         SubClearInputFields(true);
         if (pageList()->ListScan->ListCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
@@ -156,10 +170,7 @@ bool EntryFormPart::SubSaveEntry()
             FieldReference->setFocus();
         }
     }
-    // Lay the fields out and draw them anew.
-    CanvasScroll->resize(CanvasScroll->width() + 1, CanvasScroll->height());
-    CanvasScroll->resize(CanvasScroll->width() - 1, CanvasScroll->height());
-    return filed;
+    ended(filed);
 }
 
 bool EntryFormPart::ButtonCancel_MouseDown(PushButton *, int, int)
