@@ -538,7 +538,7 @@ Freeze freezeOf(MainWindow &main, const std::function<void()> &command)
             f.answer = now;
         f.worst = std::max(f.worst, now - last);
         last = now;
-        // While the command runs (its write aside yields to the loop) the
+        // While the command runs (its write aside answers on the loop) the
         // window is not at rest, whatever it waits for.
         if (f.done >= 0 && atRest(main)) {
             f.rest = now;
@@ -549,13 +549,15 @@ Freeze freezeOf(MainWindow &main, const std::function<void()> &command)
         clock.start();
         last = 0;
         command();
-        f.done = clock.nsecsElapsed() / 1e6;
+        const double returned = clock.nsecsElapsed() / 1e6;
         // A command that never let the loop turn answered at its end.
-        const double gap = f.done - last;
-        f.worst = std::max(f.worst, gap);
+        f.worst = std::max(f.worst, returned - last);
         if (f.answer < 0)
-            f.answer = f.done;
-        last = f.done;
+            f.answer = returned;
+        last = returned;
+        // Its own run ends with what follows its write: at once when that
+        // ran in place, else once the write aside has answered.
+        main.listPage()->afterWrites([&]() { f.done = clock.nsecsElapsed() / 1e6; });
     });
     probe.start();
     QTimer::singleShot(300000, &loop, &QEventLoop::quit);

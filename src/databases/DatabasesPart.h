@@ -8,6 +8,8 @@
 // keeps what the database asks of the window (StoreUi) and tells the window
 // through its signals, which the window passes on under the same names.
 
+#include "store/WriteAside.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -50,8 +52,8 @@ public:
         std::function<bool()> listLarge;
         // Runs a write on the archive, on a large one aside from the
         // window's thread through a connection of its own while the window
-        // goes on painting (ListPagePart::writeAside).
-        std::function<void(const std::function<void(Database &db)> &work)> writeAside;
+        // goes on painting, then its answer here (ListPagePart::writeAside).
+        WriteAside::Link writeAside;
         // Stops the text index rebuild (true when one ran) and starts it again.
         std::function<bool()> stopDocIndex;
         std::function<void()> startDocIndex;

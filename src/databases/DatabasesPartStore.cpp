@@ -457,16 +457,27 @@ void DatabasesPart::SubDBOpen(const QString &name)
             [this, lacking, opened = m_state.db.path()](bool ok) {
                 if (!ok || !*lacking || !m_state.db.isOpen() || m_state.db.path() != opened)
                     return;
-                bool mended = false;
-                HeldErrorsUi held;
-                m_links.writeAside([&](Database &to) { mended = Maintenance::mendTrashFlags(to, &held); });
-                if (!mended) {
-                    if (!held.title.isEmpty())
-                        storeUi()->error(held.title, held.text);
-                    return;
-                }
-                if (m_state.db.isOpen() && m_state.db.path() == opened)
-                    emit databaseOpened(true);
+                struct Mended
+                {
+                    bool done = false;
+                    HeldErrorsUi held;
+                };
+                WriteAside::through(
+                    m_links.writeAside,
+                    [](Database &to) {
+                        Mended m;
+                        m.done = Maintenance::mendTrashFlags(to, &m.held);
+                        return m;
+                    },
+                    [this, opened](const Mended &m, const WriteAside::Codes &) {
+                        if (!m.done) {
+                            if (!m.held.title.isEmpty())
+                                storeUi()->error(m.held.title, m.held.text);
+                            return;
+                        }
+                        if (m_state.db.isOpen() && m_state.db.path() == opened)
+                            emit databaseOpened(true);
+                    });
             });
         if (!lookBehind)
             Maintenance::mendTrashFlags(m_state.db, storeUi());

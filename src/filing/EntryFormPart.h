@@ -98,9 +98,10 @@ public:
         std::function<void(const QString &path)> registerScanText;
         // Runs a write on the archive: on a large one aside from the
         // window's thread, through a connection of its own, while the window
-        // goes on painting; the codes of the connection it ran on. Unset:
-        // the work runs here on the window's connection.
-        std::function<WriteAside::Codes(const std::function<void(Database &db)> &work)> writeAside;
+        // goes on painting; then its answer here with the codes of the
+        // connection it ran on. Unset: the work runs here on the window's
+        // connection.
+        WriteAside::Link writeAside;
     };
 
     // The other parts of the window the form reads and drives, made before it.
@@ -321,7 +322,10 @@ public:
     // worked), emptying the form for the next document and leaving it.
     bool SubCheckBeforeAdd();
     bool SubAddToDB();
-    bool SubSaveToDB();
+    // Saves the edited document, then done(saved): at once when the save is
+    // refused or runs on the window's connection, once its write has ended
+    // when that runs aside.
+    void SubSaveToDB(std::function<void(bool saved)> done = nullptr);
     void SubClearInputFields(bool keepPage);
     void SubAddCancel();
     // Whether the entry form may be left with what it holds: nothing unsaved,
@@ -335,7 +339,7 @@ public:
     // quitOnceFiled once it has filed; a quit during a Save's wait does not
     // wait: "yes" files at once, its PDFs not read yet stored as they are
     // (the placeholder, no text), "no" gives that Save up.
-    bool SubMayQuitEntry(const std::function<void()> &quitOnceFiled);
+    bool SubMayQuitEntry(const std::function<void()> &quitOnceFiled = nullptr);
     // Rebuilds the entry form's book pop-up from Var_Book: one row per book
     // (tag "SelFolder|" and its code), a separator and the add-book row (tag
     // "AddNew"); the book chosen before stays chosen, else the book of the
@@ -417,7 +421,7 @@ public:
     // first, without waiting (after a new document's duplicate check); the
     // save goes on once they have come, at once when there is none to ask.
     // done, when given, learns whether the document was filed (or the edit
-    // saved). A Save while another waits is ignored.
+    // saved), once its write has ended. A Save while another waits is ignored.
     void SubSaveEntry(std::function<void(bool filed)> done = {});
     // A Save waits for its PDF pages: Save, Cancel and the close button
     // rest meanwhile.
@@ -426,8 +430,8 @@ public:
     // (read here, a PDF waiting for the worker, when that Save did not).
     ScanFiles::FirstPage SubTickedFirstPage(const QString &path, bool withText);
     // The Save that waits goes on now: its PDFs not come yet are stored as
-    // they are. Whether it filed.
-    bool SubSaveNow();
+    // they are; its done learns whether it filed.
+    void SubSaveNow();
     // The Save that waits is given up: nothing is filed, the form stays.
     void SubDropSave();
     void ButtonCancel_Action(PushButton *button);
@@ -467,8 +471,8 @@ private:
     QStringList tickedPdfsNotInHand() const;
     // The rest of Save with the pages in hand: the checks, the questions
     // and the write. Whether it filed.
-    bool saveWithPagesInHand();
-    bool fileTheForm();
+    void saveWithPagesInHand();
+    void fileTheForm(std::function<void(bool filed)> done);
     void forgetPagesInHand();
     // Save, Cancel and the close button rest while a Save waits.
     void restWhileSaving(bool resting);

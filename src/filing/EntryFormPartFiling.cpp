@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -129,8 +130,6 @@ bool EntryFormPart::SubMayQuitEntry(const std::function<void()> &quitOnceFiled)
 {
     if (!m_state.DataNotSaved && !m_saveWaits)
         return true;
-    // "yes" saves as the Save button does, with its checks and questions;
-    // the program quits only once the document is filed.
     const QString answer = KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg());
     if (answer == QLatin1String("no")) {
         SubDropSave();
@@ -138,26 +137,33 @@ bool EntryFormPart::SubMayQuitEntry(const std::function<void()> &quitOnceFiled)
     }
     if (answer != QLatin1String("yes"))
         return false;
-    // A Save that waits for a PDF is not waited for: it files now.
-    if (m_saveWaits) {
-        m_saveDone = nullptr;
-        return SubSaveNow();
-    }
-    // Filed at once (nothing to wait for), or the quit comes again once filed.
-    struct Quit
+    // "yes" saves as the Save button does, with its checks and questions;
+    // the program quits only once the document is filed. The answer comes
+    // before Save returns, unless Save waits: for the write that runs
+    // aside, then the quit follows it. A Save that waits for a PDF is not
+    // waited for: it files now, its PDFs not read yet stored as they are.
+    struct Answer
     {
-        bool asking = true;
-        bool filedNow = false;
+        std::optional<bool> filed;
+        bool later = false;
     };
-    auto quit = std::make_shared<Quit>();
-    SubSaveEntry([quit, quitOnceFiled](bool filed) {
-        if (quit->asking)
-            quit->filedNow = filed;
+    const auto answered = std::make_shared<Answer>();
+    auto done = [answered, quitOnceFiled](bool filed) {
+        if (!answered->later)
+            answered->filed = filed;
         else if (filed && quitOnceFiled)
             quitOnceFiled();
-    });
-    quit->asking = false;
-    return quit->filedNow;
+    };
+    if (m_saveWaits) {
+        m_saveDone = std::move(done);
+        SubSaveNow();
+    } else {
+        SubSaveEntry(std::move(done));
+    }
+    if (answered->filed)
+        return *answered->filed;
+    answered->later = true;
+    return false;
 }
 
 void EntryFormPart::SubAddCancel()

@@ -164,31 +164,39 @@ void EntryFormPart::SubSaveEntry(std::function<void(bool filed)> done)
     askTickedPdfs();
 }
 
-bool EntryFormPart::saveWithPagesInHand()
+void EntryFormPart::saveWithPagesInHand()
 {
     if (m_saveWaits) {
         m_saveWaits = false;
         restWhileSaving(false);
     }
-    std::function<void(bool)> done = std::exchange(m_saveDone, nullptr);
-    const bool filed = fileTheForm();
+    // The pages in hand are taken before the write starts, so they go at
+    // once, whether the write ends now or aside.
+    fileTheForm(std::exchange(m_saveDone, nullptr));
     forgetPagesInHand();
-    if (done)
-        done(filed);
-    return filed;
 }
 
-bool EntryFormPart::fileTheForm()
+void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
 {
-    bool filed = false;
+    // Lay the fields out and draw them anew, then tell.
+    auto ended = [this, done = std::move(done)](bool filed) {
+        layOutAnew(*this);
+        if (done)
+            done(filed);
+    };
     if (m_state.RecordEdit) {
         // A failed save keeps the form and the page for another try.
-        if (SubSaveToDB()) {
-            filed = true;
-            pageList()->KtCheckNoFile->setValue(false);
-            m_links.mainPage()->setCurrentIndex(0);
-        }
-    } else if (SubAddToDB()) {
+        SubSaveToDB([this, ended = std::move(ended)](bool saved) {
+            if (saved) {
+                pageList()->KtCheckNoFile->setValue(false);
+                m_links.mainPage()->setCurrentIndex(0);
+            }
+            ended(saved);
+        });
+        return;
+    }
+    bool filed = false;
+    if (SubAddToDB()) {
         filed = true;
         SubClearInputFields(true);
         if (pageList()->ListScan->ListCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
@@ -203,20 +211,19 @@ bool EntryFormPart::fileTheForm()
             FieldReference->setFocus();
         }
     }
-    layOutAnew(*this);
-    return filed;
+    ended(filed);
 }
 
-bool EntryFormPart::SubSaveNow()
+void EntryFormPart::SubSaveNow()
 {
     if (!m_saveWaits)
-        return false;
+        return;
     // Whatever the worker answers later is not waited for.
     for (const QString &path : tickedPdfsNotInHand())
         m_pagesInHand.insert(path, ScanFiles::FirstPage{ScanFiles::placeholder(), false, QString()});
     m_pagesAsked.clear();
     ++m_saveRound;
-    return saveWithPagesInHand();
+    saveWithPagesInHand();
 }
 
 void EntryFormPart::SubDropSave()

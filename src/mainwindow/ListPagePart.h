@@ -7,14 +7,18 @@
 // order and links it to the parts it reads and drives (Links, Parts).
 
 #include "mainwindow/ListTypes.h"
+#include "store/WriteAside.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CommandsPart;
 class ControlCanvas;
@@ -176,21 +180,22 @@ public:
     void holdListAnswers(bool hold);
     // Work given on the channel whose done call has not come yet.
     bool listReadWaiting(int channel) const;
-    // Runs a write on the archive. On a large archive (as the list reads
-    // behind) it runs on a thread of its own through a connection of its
-    // own, while the window goes on painting under the list's busy sign and
-    // user input waits for its end; the list reads nothing meanwhile (its
-    // slices pause). Otherwise, and while the window's connection holds a
-    // transaction, it runs here on the window's connection. Returns the
-    // error codes of the connection it ran on, read after the work.
-    struct WriteCodes
-    {
-        int error = 0;
-        int system = 0;
-    };
-    WriteCodes writeAside(const std::function<void(Database &db)> &work);
+    // Runs a write on the archive, then done(codes) with the error codes of
+    // the connection it ran on, read after the work. On a large archive (as
+    // the list reads behind) the work runs behind the window through a
+    // connection of its own and done comes on the window's thread once it
+    // has ended; meanwhile the window goes on painting under the list's busy
+    // sign, the user's input is not taken (as under a modal wait) and the
+    // list reads nothing (its slices pause, its reader's answers wait).
+    // Otherwise, and while the window's connection holds a transaction, it
+    // runs here on the window's connection and done is called before this
+    // returns. A write asked for while another runs follows it.
+    void writeAside(WriteAside::Work work, WriteAside::Done done);
     // A write runs aside (writeAside) and has not ended.
     bool writingAside() const { return m_writingAside; }
+    // Calls then once no write runs aside or waits for its turn: at once
+    // when none does, else after the last one's done.
+    void afterWrites(std::function<void()> then);
     // The list still reads: the rest of its rows still comes, or work given
     // to its reader has not come back.
     bool listReading() const;
@@ -207,6 +212,12 @@ private:
     struct ListState;
     std::unique_ptr<ListState> m_list;
     bool m_writingAside = false;
+    std::deque<std::pair<WriteAside::Work, WriteAside::Done>> m_writesWaiting;
+    std::vector<std::function<void()>> m_afterWrites;
+    void startWrite(WriteAside::Work work, WriteAside::Done done);
+    // Starts the writes that wait, in order, then (none running) what waits
+    // for their end.
+    void writeNext();
     void listReport(const QString &message);
     // False when the archive's disk fails to be read (a failing or removed
     // disk): the list then keeps what it shows, and the user hears it once.

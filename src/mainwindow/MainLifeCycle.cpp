@@ -203,7 +203,6 @@ void Main::Event_Close()
         if (!other || other == this || !other->isVisible() || other->isAncestorOf(this))
             continue;
         other->close();
-        QCoreApplication::processEvents();
     }
 }
 
@@ -213,17 +212,24 @@ void Main::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // A write running aside ends first, with what follows it: the window
+    // closes then, as asked now.
+    if (m_listPage->writingAside()) {
+        event->ignore();
+        closeAfterWrites();
+        return;
+    }
     if (Event_CancelClose(false)) {
         event->ignore();
         return;
     }
     // Typing on the entry page is not thrown away without a word: quitting
     // asks as leaving the page does, and "yes" files it first (a Save that
-    // asks the PDF worker for its pages closes the window once it has
-    // filed). A quit that nobody can answer (asked by a signal) files
-    // nothing half-typed: the entry is dropped unsaved.
+    // asks the PDF worker for its pages, or whose write runs aside, closes
+    // the window once it has filed). A quit that nobody can answer (asked
+    // by a signal) files nothing half-typed: the entry is dropped unsaved.
     if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended()
-        && !m_entryForm->SubMayQuitEntry([this]() { close(); })) {
+        && !m_entryForm->SubMayQuitEntry([this]() { closeAfterWrites(); })) {
         event->ignore();
         return;
     }
@@ -231,6 +237,23 @@ void Main::closeEvent(QCloseEvent *event)
     m_entryForm->SubDropSave();
     Event_Close();
     event->accept();
+}
+
+void Main::closeAfterWrites()
+{
+    if (m_closeAfterWrites)
+        return;
+    m_closeAfterWrites = true;
+    // Between two events, never inside the answer of the write that ended.
+    m_listPage->afterWrites([this]() {
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                m_closeAfterWrites = false;
+                close();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool Main::Event_KeyDown(const QString &key)

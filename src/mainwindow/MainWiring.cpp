@@ -39,6 +39,19 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
+namespace {
+
+// The parts' writes on the archive: the list page runs them, aside from the
+// window's thread on a large archive.
+WriteAside::Link writeThroughListPage(const MainWindow *window)
+{
+    return [window](WriteAside::Work work, WriteAside::Done done) {
+        window->listPage()->writeAside(std::move(work), std::move(done));
+    };
+}
+
+} // namespace
+
 void Main::makeParts()
 {
     OutputPart::Links output;
@@ -116,7 +129,7 @@ void Main::makeTagsPart()
     links.selectedIDs = [this]() { return m_commands->SubSelectedIDs(); };
     links.readDocuments = [this]() { m_listPage->SubReadItem(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) { m_listPage->writeAside(work); };
+    links.writeAside = writeThroughListPage(this);
     links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
                                   std::function<void(bool ok)> done) {
         return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
@@ -316,7 +329,7 @@ void Main::makeDatabasesPart()
     };
     links.listReading = [this]() { return m_listPage->listReading(); };
     links.listLarge = [this]() { return m_listPage->listLarge(); };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) { m_listPage->writeAside(work); };
+    links.writeAside = writeThroughListPage(this);
     links.stopDocIndex = [this]() { return m_textIndex->SubStopDocIndex(); };
     links.startDocIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     links.pagePreview = [this](const QString &path, bool warn) { return m_entryForm->SubOpenScanPreview(path, warn); };
@@ -349,10 +362,7 @@ void Main::makeCommandsPart()
         if (MainPage)
             MainPage->setCurrentIndex(page);
     };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) {
-        const ListPagePart::WriteCodes codes = m_listPage->writeAside(work);
-        return CommandsPart::WriteCodes{codes.error, codes.system};
-    };
+    links.writeAside = writeThroughListPage(this);
     links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     links.archiveStamped = [this]() { m_databases->archiveStamped(); };
@@ -460,10 +470,7 @@ void Main::makeEntryFormPart()
     links.resizeWindow = [this]() { SubResize(); };
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
     links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) {
-        const ListPagePart::WriteCodes codes = m_listPage->writeAside(work);
-        return WriteAside::Codes{true, codes.error, codes.system};
-    };
+    links.writeAside = writeThroughListPage(this);
     EntryFormPart::Parts parts;
     parts.pageList = m_pageList;
     parts.tags = m_tags;

@@ -63,6 +63,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -92,6 +94,15 @@ QStringList answersGiven()
     for (const KtMsgDialog::Shown &s : KtMsgDialog::shownDialogs())
         forms << s.form;
     return forms;
+}
+
+// Saves the edit on the entry form; whether it was saved, once its write
+// and what follows it have ended.
+bool saveEdit(EntryFormPart *form)
+{
+    const auto saved = std::make_shared<std::optional<bool>>();
+    form->SubSaveToDB([saved](bool ok) { *saved = ok; });
+    return QTest::qWaitFor([&] { return saved->has_value(); }, 60000) && **saved;
 }
 
 } // namespace
@@ -673,7 +684,7 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
     main->state.ChangeRecordScan = true;
 
-    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
+    ASSERT_TRUE(saveEdit(main->entryForm()));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name || ToDel || Currency FROM Item WHERE ID=?"), {id}).toString(),
               QStringLiteral("Edited Co1XYZ"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
@@ -692,14 +703,14 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
         main->pageList()->ListScan->setCellCheck(r, 0, false);
     main->state.ChangeRecordScan = true;
-    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
+    ASSERT_TRUE(saveEdit(main->entryForm()));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=?"), {id}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=?"), {id}), 0);
 
     // The document deleted meanwhile: an error, nothing written, the form kept.
     ASSERT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Item WHERE ID=?"), {id}));
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(main->entryForm()->SubSaveToDB());
+    EXPECT_FALSE(saveEdit(main->entryForm()));
     EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
@@ -742,7 +753,7 @@ TEST_F(MainFilingTest, SavingAnEditOnALargeArchiveWritesAsideWhileThePageListTak
         other.exec(QStringLiteral("ROLLBACK"));
     });
     KtMsgDialog::clearShownDialogs();
-    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
+    ASSERT_TRUE(saveEdit(main->entryForm()));
     sqlite3_commit_hook(main->db.handle(), nullptr, nullptr);
     other.close();
 
@@ -757,6 +768,30 @@ TEST_F(MainFilingTest, SavingAnEditOnALargeArchiveWritesAsideWhileThePageListTak
     EXPECT_EQ(row(savedPage, QStringLiteral("CACHE")), -1);
     EXPECT_GE(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0);
     EXPECT_GE(row(QStringLiteral("0_new.png")), 0);
+}
+
+// Quitting with "yes" while an edit of a large archive is open: the save's
+// write runs aside, the window stays until it has written, then closes.
+TEST_F(MainFilingTest, QuittingWithYesDuringAnEditOfALargeArchiveClosesOnceTheSaveHasWritten)
+{
+    const qint64 id = storedDocument();
+    const QString path = main->db.path();
+    main->listPage()->setListBackgroundFrom(1);
+    main->entryForm()->SubRecordEdit(QString::number(id));
+    main->entryForm()->FieldReference->setText(QStringLiteral("Q-1"));
+    main->state.DataNotSaved = true;
+    ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
+    KtMsgDialog::clearShownDialogs();
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->listPage()->writingAside());
+    EXPECT_FALSE(main->Closed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->Closed; }, 60000));
+    EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("Ask")});
+    Database check;
+    ASSERT_TRUE(check.open(path));
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT Info FROM Item WHERE ID=?"), {id}).toString(), QStringLiteral("Q-1"));
 }
 
 // The preferences window is not modal: an index rebuild started there may
@@ -787,7 +822,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
     main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     main->pageList()->ListScan->setCellCheck(first, 0, false);
     main->state.ChangeRecordScan = true;
-    ASSERT_TRUE(main->entryForm()->SubSaveToDB()) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
+    ASSERT_TRUE(saveEdit(main->entryForm())) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
                   .toString(),
               QStringLiteral("1image/png"));
@@ -822,7 +857,7 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
     };
 
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(main->entryForm()->SubSaveToDB());
+    EXPECT_FALSE(saveEdit(main->entryForm()));
     ASSERT_EQ(shown().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("Error: ") + told)) << shown().at(0).toStdString();
     EXPECT_TRUE(QDir(import).entryList(QDir::Files).isEmpty());
