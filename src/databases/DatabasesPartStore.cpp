@@ -47,8 +47,8 @@
 namespace {
 
 // The window's answers: the shared message dialogs, the wait window, and
-// the version check's wait. The window's own passes run behind it and
-// never yield.
+// the yields of the version check's wait and of a copy into another
+// archive. The whole-table passes run behind the window and never yield.
 class MainStoreUi : public StoreUi
 {
 public:
@@ -77,7 +77,7 @@ public:
         if (KtUpdateDB::exists())
             KtUpdateDB::instance()->SubClose();
     }
-    // The version check waits for its own thread here (user input waits).
+    // The version check's wait and a copy's rows yield here (user input waits).
     void yield() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void setBusy(bool busy) override
     {
