@@ -672,7 +672,9 @@ bool DatabasesPart::SubArchiveGone()
 
 void DatabasesPart::SubBackupDB()
 {
-    if (g_filePass)
+    // Nor while the maintenance pass writes into the file behind the
+    // window: the copy is taken byte for byte.
+    if (g_filePass || g_maintenancePass)
         return;
     const QString name = m_state.LastOpenDB;
     if (name.isEmpty()) {
@@ -712,7 +714,7 @@ void DatabasesPart::SubBackupDB()
 
 void DatabasesPart::SubRestore()
 {
-    if (g_filePass)
+    if (g_filePass || g_maintenancePass)
         return;
     const QString name = m_state.LastOpenDB;
     if (name.isEmpty()) {

@@ -1058,7 +1058,8 @@ TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
 
 // The pass runs behind a window that goes on answering (here while another
 // connection writes to the archive); one asked for meanwhile is not started
-// beside it, and the window waits for the pass before it closes.
+// beside it, the window waits for the pass before it closes, and the file is
+// neither backed up nor restored under it.
 TEST_F(MainStoreTest, MaintenanceRunsBehindTheWindowOnceAtATime)
 {
     ArchiveFixture::Options o;
@@ -1081,6 +1082,16 @@ TEST_F(MainStoreTest, MaintenanceRunsBehindTheWindowOnceAtATime)
     main->databases()->SubUpdateDBIndex(true, [&](const std::optional<QString> &) { ++answers; });
     EXPECT_EQ(answers, 1) << "the second answers at once, without a pass";
     EXPECT_FALSE(main->close()) << "the window waits for the pass before it closes";
+    // Nor is the file copied or replaced under the pass.
+    int asked = 0;
+    main->databases()->chooseBackupFile = [&](const QString &) {
+        ++asked;
+        return QString();
+    };
+    main->databases()->chooseRestoreFile = main->databases()->chooseBackupFile;
+    main->databases()->SubBackupDB();
+    main->databases()->SubRestore();
+    EXPECT_EQ(asked, 0);
     QElapsedTimer held;
     held.start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 300; }, 30000));
