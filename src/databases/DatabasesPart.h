@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class KtListBox;
@@ -104,7 +105,16 @@ public:
     void SubDBSaveLabel();
     void SubDBReadHideColumn();
     void SubDBSaveHideColumn();
-    void SubUpdateDBIndex(bool full);
+    // The maintenance pass over every document of the open archive, behind
+    // the window; done(failure) follows on the window's thread once it has
+    // ended (none: it succeeded, or another pass was running). Without an
+    // archive only the date is set, at once.
+    void SubUpdateDBIndex(bool full, std::function<void(const std::optional<QString> &failure)> done = {});
+    bool maintenanceRunning() const;
+    Q_SIGNAL void maintenanceEnded();
+    // Work on the archive runs behind the window (the maintenance pass, a
+    // synchronisation): the window waits for it before it closes.
+    bool busy() const;
     void SubBackupDB();
     void SubRestore();
     // When the open archive's file is gone (its folder deleted, its disk

@@ -164,7 +164,11 @@ bool Main::Event_CancelClose(bool appQuitting)
 {
     Q_UNUSED(appQuitting);
     // The index rebuild writes into the open archive: the window stays
-    // until it has ended. Nothing is shown.
+    // until it has ended. Nothing is shown. So does work of the parts
+    // running behind the window (a synchronisation, the maintenance pass,
+    // an export, shared files).
+    if (m_databases->busy() || m_output->busy())
+        return true;
     return m_textIndex->ThreadDocIndex && m_textIndex->ThreadDocIndex->ThreadState() != WorkerThread::NotRunning;
 }
 

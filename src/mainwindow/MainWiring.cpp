@@ -289,12 +289,8 @@ void Main::makePrefsPart()
     l.startIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     l.indexProgress = [this]() { return m_textIndex->ThreadIndexValue.load(); };
     l.setIndexProgress = [this](int percent) { m_textIndex->ThreadIndexValue = percent; };
-    l.updateIndex = [this]() -> std::optional<QString> {
-        db.clearError();
-        m_databases->SubUpdateDBIndex(true);
-        if (db.error())
-            return db.errorMessage();
-        return std::nullopt;
+    l.updateIndex = [this](std::function<void(const std::optional<QString> &failure)> done) {
+        m_databases->SubUpdateDBIndex(true, std::move(done));
     };
     l.hideMe = [this](bool show) { SubHideMe(show); };
     l.writeSettings = [this]() { m_settings->SubConfigWrite(); };

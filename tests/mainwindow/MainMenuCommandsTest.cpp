@@ -11,6 +11,7 @@
 #include "databases/DatabasesPart.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ToolbarPart.h"
+#include "output/OutputPart.h"
 #include "texts/SharedTexts.h"
 #include "mainwindow/MainWindow.h"
 #include "textindex/TextIndexPart.h"
@@ -107,6 +108,7 @@ TEST_F(MainMenuCommandsTest, PrintingTheListOfAnEmptyListDoesNothing)
 {
     const QString listing = QDir(AppFolders::cachesPath()).filePath(QStringLiteral("listing.html"));
     EXPECT_TRUE(trigger("FichierPrintList"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->output()->busy(); }, 60000));
     EXPECT_FALSE(QFile::exists(listing));
 }
 

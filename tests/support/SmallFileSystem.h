@@ -2,8 +2,10 @@
 // A small file system of the test's own (a tmpfs), for running into a full
 // disk for real. It is mounted in a mount namespace of the test process's
 // own, so nothing outlives the process; programs the test starts afterwards
-// see it too. Where the test may not mount one, mounted() is false and the
+// and the program's background threads see it too. Where the test may not mount one, mounted() is false and the
 // test is skipped.
+
+#include "platform/Behind.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -25,6 +27,11 @@ public:
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         const QByteArray options = QByteArray("size=") + size;
         m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+        // The namespace is this thread's: the program's background threads
+        // made before it would not see the mount. They end here, and those
+        // made afresh from this thread see it.
+        if (m_mounted)
+            Behind::waitForAll(10000);
     }
     ~SmallFileSystem()
     {
