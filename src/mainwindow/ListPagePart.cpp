@@ -59,7 +59,7 @@ constexpr int FirstRows = 100;
 constexpr qint64 SliceTimeNs = 10'000'000;
 // From this many documents (the highest document ID) the passes over every
 // document (the IDs of a whole list, the source list's counts, the trash
-// flags an older archive lacks) run on the list's reader thread: on 100,000
+// flags an older archive lacks) run on the list's reader: on 100,000
 // documents each takes over 100 ms, and on 10,000 the first opening of an
 // older archive ran them all in one turn of the event loop for 110-125 ms.
 // Below it they take a few milliseconds and run in place, so the counts show
@@ -480,10 +480,7 @@ struct ListPagePart::ListState
     // puts its rows in list order in a ListRest, which the slices take.
     bool readRestBehind(ListPagePart &m)
     {
-        // Read in two parts at once where the order allows (ListRest::readParts).
-        bool descending = false;
-        const auto parts = ListQuery::rowsPartStatement(selection, orderBy, &descending);
-        const auto rows = parts ? parts : ListQuery::rowsStatement(selection, orderBy);
+        const auto rows = ListQuery::rowsStatement(selection, orderBy);
         const auto version = dataVersion(m);
         if (!rows || !version)
             return false;
@@ -505,14 +502,8 @@ struct ListPagePart::ListState
         loader.adoptRest(rest);
         background().run(
             ListReader::Ids, m.db.path(),
-            [sql = *rows, split = parts.has_value(), descending, skip,
-             making = ListRest::Making{now, m.state.Use4Digits}, rest](Database &db) {
-                if (!split)
-                    return ListRest::read(db, sql, skip, making, *rest, nullptr);
-                const QString path = db.path();
-                return ListRest::readParts(
-                    db, sql, descending, [path](Database &other) { return ListReader::openReady(other, path); }, skip,
-                    making, *rest, nullptr);
+            [sql = *rows, skip, making = ListRest::Making{now, m.state.Use4Digits}, rest](Database &db) {
+                return ListRest::read(db, sql, skip, making, *rest, nullptr);
             },
             &m,
             [this, &m, rest](bool) {
@@ -875,18 +866,10 @@ void ListPagePart::SubListWhole()
     }
     if (m_list->reader && m_list->reader->isWaiting(ListReader::Ids) && !TimerUpdateSearch->isActive())
         TimerUpdateSearch->start();
-    // The rest read behind the window in parts: where a part has not
-    // brought its next row yet, the slices wait for it here rather than
-    // leave the list without its last rows.
-    for (;;) {
-        while (TimerUpdateSearch->isActive())
-            TimerUpdateSearch_Action();
-        const std::shared_ptr<ListRest> rest = m_list->loader.rest();
-        if (!db.isOpen() || !rest || !rest->begun() || rest->finished())
-            break;
-        rest->waitForMore();
-        TimerUpdateSearch->start();
-    }
+    // The slices take the rest read behind the window once it has ended,
+    // else drop it and read it here.
+    while (TimerUpdateSearch->isActive())
+        TimerUpdateSearch_Action();
     m_list->inPlace = false;
     m_list->showSearching(*this);
 }
@@ -946,7 +929,7 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     const QDateTime now = QDateTime::currentDateTime();
     TimerUpdateSearch->stop();
     // What the reader still does for the former list (its IDs, the source
-    // list's counts, its first rows) gives way now: the reader's thread runs
+    // list's counts, its first rows) gives way now: the reader runs
     // one piece at a time, and the new first rows may be asked of it below.
     // The counts are asked again once the rows are shown.
     m_list->cancelIds();
@@ -985,7 +968,7 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     KtListItems->DeleteAllRows();
     m_list->amounts.clear();
     m_list->loader.clear();
-    // The dates of a long list are many: a pool thread frees them, once
+    // The dates of a long list are many: a task of the pool frees them, once
     // the first rows are shown.
     if (m_list->dates.size() > 1000) {
         auto old = std::make_shared<ListRowMaker::DateTexts>();

@@ -156,7 +156,7 @@ public:
     // before they run.
     void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
     // From how many documents (the highest ID) the IDs of a whole list and
-    // the source list's counts are read on the list's reader thread.
+    // the source list's counts are read by the list's reader.
     void setListBackgroundFrom(qint64 documents);
     // The reader counts the source list: its counts come by a queued call.
     bool listCountsWaiting() const;
@@ -170,7 +170,7 @@ public:
     // started, the rows shown.
     void listFirstShown(bool restored);
     // On a large archive (see setListBackgroundFrom) runs work on the list's
-    // reader thread, on the channel (ListReader::Channel) with a read-only
+    // reader, on the channel (ListReader::Channel) with a read-only
     // connection of its own, then done(ok) here unless replaced or
     // cancelled meanwhile; false (nothing run) on a small archive.
     bool listReadBehind(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done);
