@@ -1,0 +1,34 @@
+#include "mainwindow/CommandButtons.h"
+
+namespace CommandButtons {
+
+States states(const Inputs &in)
+{
+    States s;
+    // While a command runs, none starts another.
+    if (in.commandRunning)
+        return s;
+    switch (in.page) {
+    case 2:
+        // The entry page: the only document at hand is the one edited; the
+        // list's selection behind the page is not.
+        s.remove = in.recordEdit;
+        s.dbOption = !in.recordEdit;
+        return s;
+    case 1:
+        // The document view page shows the current row's document.
+        s.viewDoc = in.listIndex >= 0;
+        break;
+    default:
+        // The list page: the view and the edit need exactly one document.
+        s.viewDoc = in.listIndex >= 0 && in.selCount == 1;
+        s.dbOption = true;
+        break;
+    }
+    s.add = in.dbOpen;
+    s.edit = s.viewDoc && !in.rowInTrash;
+    s.remove = s.print = s.share = in.listIndex >= 0;
+    return s;
+}
+
+} // namespace CommandButtons
