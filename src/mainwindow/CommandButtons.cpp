@@ -8,23 +8,17 @@ States states(const Inputs &in)
     // While a command runs, none starts another.
     if (in.commandRunning)
         return s;
-    switch (in.page) {
-    case 2:
+    if (in.page == 2) {
         // The entry page: the only document at hand is the one edited; the
         // list's selection behind the page is not.
         s.remove = in.recordEdit;
         s.dbOption = !in.recordEdit;
         return s;
-    case 1:
-        // The document view page shows the current row's document.
-        s.viewDoc = in.listIndex >= 0;
-        break;
-    default:
-        // The list page: the view and the edit need exactly one document.
-        s.viewDoc = in.listIndex >= 0 && in.selCount == 1;
-        s.dbOption = true;
-        break;
     }
+    // The list and the document view page: the view and the edit need
+    // exactly one document; the archive's menu is the list page's.
+    s.viewDoc = in.listIndex >= 0 && in.selCount == 1;
+    s.dbOption = in.page != 1;
     s.add = in.dbOpen;
     s.edit = s.viewDoc && !in.rowInTrash;
     s.remove = s.print = s.share = in.listIndex >= 0;
