@@ -482,7 +482,7 @@ const QList<WindowCommand> &windowCommands()
          [](MainWindow &m, QList<qint64> &ids) {
              m.entryForm()->SubRecordEdit(QString::number(ids.value(0)));
              m.entryForm()->FieldReference->setText(EditedReference);
-             m.state.DataNotSaved = true;
+             m.state.DataNotSaved.set(true);
              runUntil([&] { return viewerDrawn(m); });
          }},
         // The user's path: the first row clicked, Edit, the reference typed

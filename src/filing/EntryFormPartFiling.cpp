@@ -74,7 +74,7 @@ void EntryFormPart::SubAdd(bool selectFirst)
     pageList()->SubSortListScan();
     if (selectFirst)
         pickFirstPage(*this);
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     pageList()->SubCountSelectedScan();
     redrawPreview(*this);
     focusCompany(*this);
@@ -115,20 +115,20 @@ void EntryFormPart::SubClearInputFields(bool keepPage)
     redrawPreview(*this);
     focusCompany(*this);
     m_state.DataManuelChanged = false;
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
 }
 
 bool EntryFormPart::SubMayLeaveEntry()
 {
     // Only "no" (do not save) leaves; "yes" and "cancel" stay on the page,
     // where Save is at hand.
-    return !m_state.DataNotSaved
+    return !m_state.DataNotSaved.isSet()
            || KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) == QLatin1String("no");
 }
 
 bool EntryFormPart::SubMayQuitEntry(const std::function<void()> &quitOnceFiled)
 {
-    if (!m_state.DataNotSaved && !m_saveWaits)
+    if (!m_state.DataNotSaved.isSet() && !m_saveWaits)
         return true;
     const QString answer = KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg());
     if (answer == QLatin1String("no")) {
@@ -174,7 +174,7 @@ void EntryFormPart::SubAddCancel()
     if (m_state.RecordGroup && m_state.db.isOpen() && m_state.db.inTransaction())
         m_state.db.exec(QStringLiteral("ROLLBACK"));
     m_state.RecordGroup = false;
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     if (pageList()->KtCheckNoFile)
         pageList()->KtCheckNoFile->setValue(false);
     m_links.mainPage()->setCurrentIndex(0);

@@ -256,7 +256,7 @@ bool EntryFormPart::ButtonCancel_MouseDown(PushButton *, int, int)
 {
     // A click on Cancel leaves without asking; Escape presses the button
     // without this, so the question comes.
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     return false;
 }
 

@@ -203,7 +203,7 @@ bool EntryFormPart::SubAddToDB()
     }
     removeFiledRows(*this, rows);
     refreshAfterWrite(*this, QString(), row.tags);
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     m_links.listItems()->ListIndex(-1);
     m_links.readList();
     return true;

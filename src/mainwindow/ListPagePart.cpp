@@ -1086,10 +1086,8 @@ void ListPagePart::TimerUpdateSearch_Action()
     if (restored)
         emit KtListItems->Change();
 
+    emit rowsRead();
     if (KtListItems->ListCount() == 0 || KtListItems->ListIndex() == -1) {
-        for (MenuButton *b : {m_parts.toolbar->ButtonViewDoc, m_parts.toolbar->ButtonEdit, m_parts.toolbar->ButtonDelete,
-                              m_parts.toolbar->ButtonPrint, m_parts.toolbar->ButtonShare})
-            b->setEnabled(false);
         TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
         m_parts.docView->TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
     }

@@ -42,7 +42,6 @@ class QWidget;
 class SourceListPart;
 class Splitter;
 class TagsPart;
-class ToolbarPart;
 class ViewerPart;
 class VSplit;
 struct SqlFilter;
@@ -75,7 +74,6 @@ public:
         SourceListPart *sourceList = nullptr;
         ViewerPart *viewer = nullptr;
         DocViewPart *docView = nullptr;
-        ToolbarPart *toolbar = nullptr;
         TagsPart *tags = nullptr;
         DatabasesPart *databases = nullptr;
     };
@@ -139,6 +137,9 @@ public:
     void SubReadItem();
     void SubReadItem(const SqlFilter &condition);
     void TimerUpdateSearch_Action();
+    // A tick of the load has put rows into the list (or found none): its
+    // current row may have gone without a change of the selection.
+    Q_SIGNAL void rowsRead();
     QString SubDefaultSort() const;
     void SubCurrencyTotal();
     void SubListTotalItems();

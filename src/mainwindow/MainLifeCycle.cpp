@@ -99,7 +99,6 @@ void Main::TimerOpen_Action()
     // The list takes its own view mode again, after the layout.
     m_listPage->KtListItems->ViewMode(m_listPage->KtListItems->DisplayMode);
     m_listPage->KtListItems->setFocus();
-    m_toolbar->ButtonDBOption->setEnabled(true);
     // Documents handed over while the program was starting join one entry;
     // from now on they go straight to the entry form.
     App::HandOverStartItem();

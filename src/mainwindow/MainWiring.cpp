@@ -182,7 +182,6 @@ void Main::makeViewerPart()
             rows->viewport()->update();
     };
     viewer.addPages = [this](const QStringList &files) { m_pageList->SubAddScanFile(files); };
-    viewer.clearUnsaved = [this]() { state.DataNotSaved = false; };
     viewer.documentsDragged = [this]() { return m_output->SelfDraged; };
     viewer.bookIcon = [this](const QString &code, bool dark) {
         return (dark ? m_sourceList->Var_IconDark : m_sourceList->Var_Icon).value(code);
@@ -295,7 +294,7 @@ void Main::makePrefsPart()
     l.hideMe = [this](bool show) { SubHideMe(show); };
     l.writeSettings = [this]() { m_settings->SubConfigWrite(); };
     l.currencyTotal = [this]() { m_listPage->SubCurrencyTotal(); };
-    l.markEntryChanged = [this]() { state.DataNotSaved = true; };
+    l.markEntryChanged = [this]() { state.DataNotSaved.set(true); };
     l.openDatabaseFolder = [this]() { m_databases->OpenWinDBPath(); };
     l.openConsole = [this]() { m_databases->OpenWinSQL(); };
     l.openArchive = [this](const QString &name) { m_databases->SubDBOpen(name); };
@@ -372,14 +371,7 @@ void Main::makeCommandsPart()
     links.readPreview = [this]() { m_viewer->SubReadPreview(); };
     links.previewModes = [this]() { return state.PreviewMode; };
     links.setPreviewMode = [this](bool pictureMode) { m_viewer->SubSetPreviewMode(pictureMode); };
-    links.clearPages = [this]() {
-        m_viewer->ActualPage = 0;
-        m_viewer->TotalPage = 0;
-        for (MenuButton *b : {m_listPage->BouttonPrevious, m_listPage->BouttonNext}) {
-            if (b)
-                b->setEnabled(false);
-        }
-    };
+    links.clearPages = [this]() { m_viewer->SubClearPages(); };
     links.totalSelection = [this]() { m_listPage->SubCurrencySel(); };
     links.totalList = [this]() { m_listPage->SubCurrencyTotal(); };
     links.refreshTagWindow = [this]() { emit m_tags->tagWindowRefreshRequested(); };
@@ -419,7 +411,7 @@ void Main::makePageListPart()
     links.editing = [this]() { return state.RecordEdit; };
     links.pagesChanged = [this]() {
         state.ChangeRecordScan = true;
-        state.DataNotSaved = true;
+        state.DataNotSaved.set(true);
     };
     links.saveCheckEnable = [this]() { m_entryForm->SubSaveCheckEnable(); };
     links.bookColour = [this]() { return state.DocColor; };
@@ -486,7 +478,7 @@ void Main::makeToolbarPart()
     links.documentList = [this]() { return m_listPage->KtListItems; };
     links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
     links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
-    links.page = [this]() { return MainPage->currentIndex(); };
+    links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     links.accentColor = [this]() { return myAccentColor; };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     links.newEntry = [this](bool selectFirst) { m_entryForm->SubAdd(selectFirst); };
@@ -552,7 +544,6 @@ void Main::makeListPagePart()
     parts.sourceList = m_sourceList;
     parts.viewer = m_viewer;
     parts.docView = m_docView;
-    parts.toolbar = m_toolbar;
     parts.tags = m_tags;
     parts.databases = m_databases;
     m_listPage = new ListPagePart(state, std::move(links), parts, this);

@@ -209,7 +209,7 @@ TEST_F(MainFilingTest, StartingPicksTheOnlyPageOrTheFirstWhenAsked)
     EXPECT_FALSE(main->pageList()->ListScanManualSelect);
     EXPECT_EQ(main->pageList()->ListScan->ListIndex(), 0);
     EXPECT_TRUE(main->pageList()->ListScan->CellCheck(0, 0));
-    EXPECT_FALSE(main->state.DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet());
 
     put(QStringLiteral("a.jpg"), pictureBytes("JPEG", Qt::green));
     main->entryForm()->SubAdd(false);   // handed-over files: nothing picked
@@ -227,16 +227,16 @@ TEST_F(MainFilingTest, LeavingAsksOnlyWithUnsavedChangesAndOnlyNoLeaves)
     main->entryForm()->SubAdd(true);
     main->entryForm()->FieldWarranty->setText(QStringLiteral("24"));
     for (const char *answer : {"yes", "cancel"}) {
-        main->state.DataNotSaved = true;
+        main->state.DataNotSaved.set(true);
         KtMsgDialog::queueAnswers({QString::fromLatin1(answer)});
         main->entryForm()->SubAddCancel();
         EXPECT_EQ(main->MainPage->currentIndex(), 2) << answer;
-        EXPECT_TRUE(main->state.DataNotSaved);
+        EXPECT_TRUE(main->state.DataNotSaved.isSet());
     }
     KtMsgDialog::queueAnswers({QStringLiteral("no")});
     main->entryForm()->SubAddCancel();
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
-    EXPECT_FALSE(main->state.DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet());
 
     // Nothing unsaved: no question. A reset keeps the warranty months.
     KtMsgDialog::clearShownDialogs();
@@ -285,7 +285,7 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     EXPECT_TRUE(QFileInfo::exists(b));
     ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
     EXPECT_EQ(main->pageList()->ListScan->Cell(0, 0), QStringLiteral("b.jpg"));
-    EXPECT_FALSE(main->state.DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet());
 }
 
 // A page that leaves the list, filed or taken away by the list's menu,
@@ -663,7 +663,7 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
     EXPECT_FALSE(main->pageList()->ListScan->CellCheck(row(QStringLiteral("new.png"), QStringLiteral("SCAN")), 0));
-    EXPECT_FALSE(main->state.DataNotSaved || main->state.ChangeRecordScan || main->pageList()->KtCheckNoFile->Value());
+    EXPECT_FALSE(main->state.DataNotSaved.isSet() || main->state.ChangeRecordScan || main->pageList()->KtCheckNoFile->Value());
 
     // A document that is not there: the cleared form in the edit state.
     main->entryForm()->SubRecordEdit(QStringLiteral("999"));
@@ -865,7 +865,7 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
 
     KtMsgDialog::clearShownDialogs();
     put(QStringLiteral("new.png"), pictureBytes("PNG", Qt::blue));
-    main->state.DataNotSaved = false;   // the edit is left as it is
+    main->state.DataNotSaved.set(false);   // the edit is left as it is
     main->entryForm()->SubAdd(true);
     type(QStringLiteral("New Co"), QStringLiteral("N-1"), QDate(2024, 1, 2), QStringLiteral("5"));
     EXPECT_FALSE(main->entryForm()->SubAddToDB());
@@ -951,17 +951,17 @@ TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
     main->entryForm()->InvoiceDate2 = QDateTime(QDate(2024, 1, 3), QTime());
     main->entryForm()->CheckWarranty->setChecked(true);
     main->entryForm()->FieldWarranty->setText(QStringLiteral("12"));
-    main->state.DataNotSaved = true;
+    main->state.DataNotSaved.set(true);
     main->state.DataManuelChanged = true;
     main->entryForm()->SubClearInputFields(false);
     EXPECT_TRUE(main->entryForm()->FieldCompany->text().isEmpty() && main->entryForm()->FieldAmount->text().isEmpty());
     EXPECT_FALSE(main->entryForm()->InvoiceDate || main->entryForm()->InvoiceDate2 || main->entryForm()->CheckWarranty->isChecked());
     EXPECT_EQ(main->entryForm()->FieldWarranty->Text(), QStringLiteral("12"));
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
-    EXPECT_TRUE(main->state.DataNotSaved && main->state.DataManuelChanged);
+    EXPECT_TRUE(main->state.DataNotSaved.isSet() && main->state.DataManuelChanged);
     main->entryForm()->SubClearInputFields(true);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
-    EXPECT_FALSE(main->state.DataNotSaved || main->state.DataManuelChanged);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet() || main->state.DataManuelChanged);
 }
 
 // A tag typed and taken with Return, then one click on Save: the document
@@ -1166,7 +1166,7 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         EXPECT_EQ(main->entryForm()->FieldCategory->Text(), c.category);
         EXPECT_EQ(main->entryForm()->TextAreaDetail->Text(), c.detail);
         EXPECT_EQ(main->tags()->KtTags1->Value(), tags);
-        main->state.DataNotSaved = false;
+        main->state.DataNotSaved.set(false);
         main->entryForm()->SubAddCancel();
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
@@ -1236,7 +1236,7 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
             EXPECT_TRUE((shown.message + shown.explanation).contains(name)) << shown.explanation.toStdString();
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), before);
             EXPECT_TRUE(QFileInfo::exists(path));
-            main->state.DataNotSaved = false;
+            main->state.DataNotSaved.set(false);
             main->entryForm()->SubAddCancel();
             QFile::remove(path);
         }
@@ -1367,7 +1367,7 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     ASSERT_EQ(::kill(pid_t(worker), 0), 0);
     QElapsedTimer closing;
     closing.start();
-    main->state.DataNotSaved = false;
+    main->state.DataNotSaved.set(false);
     KtMsgDialog::setUnattended(true);
     main->close();
     main.reset();

@@ -611,7 +611,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     main->entryForm()->PopupCurrency->setRows(rows);
     main->entryForm()->PopupCurrency->setListIndex(1); // the entry form shows a document in USD
     main->state.DefaultCurrency = QStringLiteral("EUR");
-    main->state.DataNotSaved = false;
+    main->state.DataNotSaved.set(false);
     int changes = 0;
     QObject::connect(main->entryForm()->PopupCurrency, &PopupMenu::Change, [&] { ++changes; });
 
@@ -635,7 +635,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     // The status line totals in the new default currency at once.
     EXPECT_TRUE(main->listPage()->LabelInfo->text().endsWith(QLatin1String(" CHF"))) << main->listPage()->LabelInfo->text().toStdString();
     EXPECT_EQ(main->entryForm()->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
-    EXPECT_FALSE(main->state.DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet());
     EXPECT_EQ(changes, 0);
     QFile file(settingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -878,7 +878,7 @@ TEST_F(WinPrefsTest, TheEntryPageOpensTheCurrencyAndScannerPages)
 {
     main->entryForm()->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
     main->entryForm()->PopupCurrency->setListIndex(0);
-    main->state.DataNotSaved = false;
+    main->state.DataNotSaved.set(false);
     main->entryForm()->PopupCurrency->setListIndex(2);
     ASSERT_TRUE(WinPrefs::exists());
     WinPrefs *w = WinPrefs::instance();
