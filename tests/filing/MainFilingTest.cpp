@@ -779,7 +779,7 @@ TEST_F(MainFilingTest, QuittingWithYesDuringAnEditOfALargeArchiveClosesOnceTheSa
     main->listPage()->setListBackgroundFrom(1);
     main->entryForm()->SubRecordEdit(QString::number(id));
     main->entryForm()->FieldReference->setText(QStringLiteral("Q-1"));
-    main->state.DataNotSaved = true;
+    main->state.DataNotSaved.set(true);
     ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
     KtMsgDialog::clearShownDialogs();
     KtMsgDialog::queueAnswers({QStringLiteral("yes")});
@@ -1423,7 +1423,7 @@ TEST_F(MainFilingTest, QuittingDuringASavesWaitForAPdfEndsAtOnce)
         list->setListIndex(0);
         list->setCellCheck(0, 0, true);
         type(QStringLiteral("Quit Co"), QStringLiteral("Q-%1").arg(n), QDate(2024, 6, 1), QStringLiteral("9"));
-        main->state.DataNotSaved = true;
+        main->state.DataNotSaved.set(true);
         EventLoopProbe probe;
         if (c.loops) {
             main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
