@@ -1,10 +1,6 @@
 #include "platform/WorkerThread.h"
 
-#include "platform/Behind.h"
-
-#include <QDeadlineTimer>
-
-WorkerThread::WorkerThread(QObject *parent) : QObject(parent)
+WorkerThread::WorkerThread(QObject *parent) : QThread(parent)
 {
 }
 
@@ -18,54 +14,16 @@ bool WorkerThread::Start()
 {
     if (isRunning())
         return false;
-    {
-        QMutexLocker lock(&m_end->mutex);
-        m_end->done = false;
-    }
-    m_run = Behind::run([this, end = m_end](QPromise<void> &promise) {
-        {
-            QMutexLocker lock(&end->mutex);
-            end->promise = &promise;
-        }
-        if (Run)
-            Run(this);
-        QMutexLocker lock(&end->mutex);
-        end->promise = nullptr;
-        end->done = true;
-        end->ended.wakeAll();
-    });
+    m_stop.store(false, std::memory_order_release);
+    if (StackSize > 0)
+        setStackSize(uint(StackSize));
+    start(qtPriority(Priority));
     return true;
 }
 
 void WorkerThread::Stop()
 {
-    m_run.cancel();
-}
-
-bool WorkerThread::stopRequested() const
-{
-    QMutexLocker lock(&m_end->mutex);
-    return m_end->promise && m_end->promise->isCanceled();
-}
-
-bool WorkerThread::wait(int ms)
-{
-    QDeadlineTimer limit(QDeadlineTimer::Forever);
-    if (ms >= 0)
-        limit.setRemainingTime(ms);
-    QMutexLocker lock(&m_end->mutex);
-    // A run cancelled before it began never runs and tells no end: then
-    // its future says so, looked at between short waits.
-    while (!m_end->done && isRunning()) {
-        if (limit.hasExpired())
-            return false;
-        const qint64 left = limit.remainingTime();
-        m_end->ended.wait(&m_end->mutex, QDeadlineTimer(left < 0 ? 20 : qMin<qint64>(left, 20)));
-    }
-    // The run has returned; its future ends a moment later.
-    lock.unlock();
-    m_run.waitForFinished();
-    return true;
+    m_stop.store(true, std::memory_order_release);
 }
 
 QThread::Priority WorkerThread::qtPriority(int priority)
@@ -79,4 +37,10 @@ QThread::Priority WorkerThread::qtPriority(int priority)
     if (priority < 10)
         return QThread::HighPriority;
     return QThread::HighestPriority;
+}
+
+void WorkerThread::run()
+{
+    if (Run)
+        Run(this);
 }
