@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
+#include "app/KtModuleWait.h"
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "databases/KtUpdateDB.h"
@@ -70,7 +71,11 @@ public:
         KtUpdateDB *wait = KtUpdateDB::instance();
         wait->TimerClose.stop();
         wait->show();
-        yield();
+    }
+    bool waitUpgrade(const QFuture<void> &upgrade) override
+    {
+        KtModule::KtWaitFor(upgrade);
+        return true;
     }
     void closeUpgradeWait() override
     {

@@ -1,5 +1,7 @@
 #include "platform/PdfWorker.h"
 
+#include "platform/Behind.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -20,6 +22,12 @@ struct PdfWorker::Job
     std::function<void(const Answer &)> deliver;
     std::atomic<bool> abandoned{false};
     bool urgent = false; // the window's thread waits for it
+};
+
+struct PdfWorker::Server
+{
+    QFuture<void> future;
+    bool ended = false; // under the worker's mutex
 };
 
 namespace {
@@ -134,10 +142,17 @@ void PdfWorker::submit(const std::shared_ptr<Job> &job, bool first)
                 m_queue.push_front(job);
             else
                 m_queue.push_back(job);
-            if (!m_thread) {
-                m_thread = QThread::create([this]() { serve(); });
-                m_thread->setObjectName(QStringLiteral("PdfWorker"));
-                m_thread->start();
+            if (!m_server) {
+                auto server = std::make_shared<Server>();
+                server->future = Behind::run([this, server](QPromise<void> &promise) {
+                    serve(promise);
+                    {
+                        std::lock_guard lock(m_mutex);
+                        server->ended = true;
+                    }
+                    m_wake.notify_all();
+                });
+                m_server = std::move(server);
             }
             m_wake.notify_all();
             return;
@@ -149,14 +164,17 @@ void PdfWorker::submit(const std::shared_ptr<Job> &job, bool first)
 void PdfWorker::stop()
 {
     std::deque<std::shared_ptr<Job>> open;
-    QThread *thread = nullptr;
+    std::shared_ptr<Server> server;
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return;
         m_stopping = true;
         open.swap(m_queue);
-        thread = m_thread;
+        server = m_server;
+        // Under the lock: the serving task asks for the cancel before each wait.
+        if (server)
+            server->future.cancel();
         m_wake.notify_all();
     }
     // The worker may be deep in the library: it is not asked, it is ended.
@@ -164,19 +182,22 @@ void PdfWorker::stop()
         ::kill(pid_t(pid), SIGKILL);
     for (const auto &job : open)
         job->deliver(failed(job->request.id));
-    if (thread) {
-        // The thread ends within a slice of its wait once the worker is gone.
-        if (thread->wait(2000))
-            delete thread;
-        else
-            std::fprintf(stderr, "The PDF worker's thread did not end.\n");
+    std::unique_lock lock(m_mutex);
+    // The serving task ends within a slice of its wait once the worker is
+    // gone (one cancelled before it began never runs); one that does not
+    // end is left behind, and a later request starts another.
+    if (server) {
+        const QDeadlineTimer limit(2000);
+        while (!server->ended && !server->future.isFinished() && !limit.hasExpired())
+            m_wake.wait_for(lock, std::chrono::milliseconds(10));
+        if (!server->ended && !server->future.isFinished())
+            std::fprintf(stderr, "The PDF worker's serving task did not end.\n");
     }
-    std::lock_guard lock(m_mutex);
-    m_thread = nullptr;
+    m_server.reset();
     m_stopping = false;
 }
 
-void PdfWorker::serve()
+void PdfWorker::serve(QPromise<void> &promise)
 {
     std::unique_ptr<QProcess> process;
     QByteArray received;
@@ -188,10 +209,7 @@ void PdfWorker::serve()
         process.reset();
         m_pid = 0;
     };
-    const auto stopping = [this]() {
-        std::lock_guard lock(m_mutex);
-        return m_stopping;
-    };
+    const auto stopping = [&promise]() { return promise.isCanceled(); };
     // The worker could not read it: remembered, while the file stays as it
     // is, so that its thumbnail, text and page check wait for it once.
     const auto givenUp = [this](const Job &job) {
@@ -267,8 +285,8 @@ void PdfWorker::serve()
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this]() { return m_stopping || !m_queue.empty(); });
-            if (m_stopping)
+            m_wake.wait(lock, [&]() { return stopping() || !m_queue.empty(); });
+            if (stopping())
                 break;
             job = m_queue.front();
             m_queue.pop_front();
@@ -280,7 +298,7 @@ void PdfWorker::serve()
         } else {
             // Asked again after the window's request.
             std::lock_guard lock(m_mutex);
-            if (m_stopping)
+            if (stopping())
                 job->deliver(failed(job->request.id));
             else
                 m_queue.insert(m_queue.begin() + 1, job);

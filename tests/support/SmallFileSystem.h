@@ -1,11 +1,10 @@
 #pragma once
 // A small file system of the test's own (a tmpfs), for running into a full
-// disk for real. It is mounted in a mount namespace of the test process's
-// own, so nothing outlives the process; programs the test starts afterwards
-// and the program's background threads see it too. Where the test may not mount one, mounted() is false and the
-// test is skipped.
+// disk for real. It is mounted in the mount namespace the test process
+// entered at its start (TestMain.cpp), so nothing outlives the process and
+// every thread of it, and every program it starts, sees it. Where the test
+// may not mount one, mounted() is false and the test is skipped.
 
-#include "platform/Behind.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,7 +12,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -23,15 +21,8 @@ public:
     SmallFileSystem(const QString &folder, const char *size) : m_folder(folder.toLocal8Bit())
     {
         QDir().mkpath(folder);
-        if (::unshare(CLONE_NEWNS) == 0)
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         const QByteArray options = QByteArray("size=") + size;
         m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
-        // The namespace is this thread's: the program's background threads
-        // made before it would not see the mount. They end here, and those
-        // made afresh from this thread see it.
-        if (m_mounted)
-            Behind::waitForAll(10000);
     }
     ~SmallFileSystem()
     {
