@@ -5,7 +5,6 @@
 // every thread of it, and every program it starts, sees it. Where the test
 // may not mount one, mounted() is false and the test is skipped.
 
-
 #include <QByteArray>
 #include <QDir>
 #include <QString>
