@@ -577,5 +577,10 @@ int main(int argc, char *argv[])
         std::printf("\n200 PDFs of 6 pages (best of 3): getAllText alone %lld ms, through AddFile/Finish %lld ms, ratio %.2f%s\n",
                     q[0].toLongLong(), q[1].toLongLong(), q[0].toDouble() > 0 ? q[1].toDouble() / q[0].toDouble() : 0.0,
                     q[2].toInt() ? "" : " (texts differ!)");
+    // Texts that differ from the library's own reading are a wrong result.
+    if (q.size() < 3 || !q[2].toInt()) {
+        std::printf("FAILED: the extractor's queue did not hand over the library's texts\n");
+        return 1;
+    }
     return 0;
 }
