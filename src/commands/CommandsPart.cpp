@@ -8,7 +8,6 @@
 
 #include "app/DocumentId.h"
 #include "app/WindowState.h"
-#include "doclist/KtListBox.h"
 #include "texts/MainMenu.h"
 
 #include <QPointer>
@@ -20,12 +19,9 @@ CommandsPart::CommandsPart(WindowState &state, Links links, QObject *parent)
 
 void CommandsPart::SubCommandsOpen()
 {
-    KtListBox *list = m_links.documentList();
-    if (!list)
-        return;
     MainMenu *menu = MainMenu::instance();
     // While the list has the focus its own step follows the window's.
-    menu->setUpdateStep(list, [list]() { emit list->EnableMenuItems(); });
+    m_links.stepMenusOnList();
     // The generated book and category entries outlive any one window.
     const QPointer<CommandsPart> self(this);
     menu->moveToBook = [self](const QString &code) {
@@ -42,27 +38,19 @@ void CommandsPart::SubCommandsOpen()
 
 void CommandsPart::SubListHiddenColumns()
 {
-    KtListBox *list = m_links.documentList();
-    if (!list)
-        return;
     const std::array<bool, 13> &hidden = m_links.hiddenColumns();
+    QMap<int, bool> columns;
     for (const int c : {3, 5, 7, 8})
-        list->HideColumn[size_t(c)] = hidden[size_t(c)];
-    list->NewWidth = true;
-    list->update();
-    if (list->CanvasHeader)
-        list->CanvasHeader->update();
+        columns.insert(c, hidden[size_t(c)]);
+    m_links.setListColumnsHidden(columns);
 }
 
 QList<qint64> CommandsPart::SubSelectedIDs() const
 {
     QList<qint64> ids;
-    KtListBox *list = m_links.documentList();
-    if (!list)
-        return ids;
     // A key that names no document (no row key) is left out.
-    for (const int row : list->SelectedRows()) {
-        if (const std::optional<qint64> id = DocumentId::read(list->Cell(row, ListRow::KeyColumn)))
+    for (const QString &key : m_links.documents.selectedIds()) {
+        if (const std::optional<qint64> id = DocumentId::read(key))
             ids << *id;
     }
     return ids;

@@ -10,11 +10,13 @@
 // list's events to it and links it to the parts it reads and drives
 // (Links).
 
+#include "doclist/DocumentListRows.h"
 #include "store/WriteAside.h"
 
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -46,8 +48,18 @@ public:
         QWidget *window = nullptr;
         // A control of the window's design by its name (null when not made).
         std::function<QObject *(const QString &name)> control;
-        // The document list (null before it is made).
-        std::function<KtListBox *()> documentList;
+        // The document list: its rows and selection, a row selected alone,
+        // a column's heading, whether the last press on a row was a context
+        // click, a point of the list in the window, columns hidden or shown,
+        // and the menus' enabled states following its event while it has
+        // the focus.
+        DocumentListRows documents;
+        std::function<void(int row)> selectListRow;
+        std::function<QString(int column)> listHeading;
+        std::function<bool()> contextualPress;
+        std::function<QPoint(const QPoint &point)> listPointInWindow;
+        std::function<void(const QMap<int, bool> &hidden)> setListColumnsHidden;
+        std::function<void()> stepMenusOnList;
         // The other parts the commands drive.
         std::function<OutputPart *()> output;
         std::function<SourceListPart *()> sourceList;

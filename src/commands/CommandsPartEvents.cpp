@@ -42,10 +42,9 @@ T *designed(const CommandsPart::Links &links, const char *name)
 
 void CommandsPart::KtListItems_Change()
 {
-    KtListBox *KtListItems = m_links.documentList();
     m_links.clearPages();
     // Without a current row both page counters read "<Page> 0/0".
-    if (KtListItems->ListIndex() < 0) {
+    if (m_links.documents.currentRow() < 0) {
         const QString none = Languages::Cons_Page() + QStringLiteral(" 0/0");
         for (const char *name : {"TextPage", "TextPageView"}) {
             if (QLabel *label = designed<QLabel>(m_links, name))
@@ -62,11 +61,11 @@ void CommandsPart::KtListItems_Change()
 
 void CommandsPart::KtListItems_DoubleClick(KtListBox *, int)
 {
-    KtListBox *KtListItems = m_links.documentList();
-    const int current = KtListItems->ListIndex();
-    if (KtListItems->SelCount() != 1 || current < 0)
+    const DocumentListRows &list = m_links.documents;
+    const int current = list.currentRow();
+    if (list.selectedCount() != 1 || current < 0)
         return;
-    const QString id = KtListItems->Cell(current, ListRow::KeyColumn);
+    const QString id = list.cell(current, ListRow::KeyColumn);
     switch (m_links.doubleClickOption()) {
     case 0:
         m_links.viewDocument(id);
@@ -84,10 +83,9 @@ void CommandsPart::KtListItems_DoubleClick(KtListBox *, int)
 
 void CommandsPart::KtListItems_EnableMenuItems(KtListBox *)
 {
-    KtListBox *KtListItems = m_links.documentList();
     MenuRules::MainWindowState state;
-    state.selCount = KtListItems->SelCount();
-    state.listIndex = KtListItems->ListIndex();
+    state.selCount = m_links.documents.selectedCount();
+    state.listIndex = m_links.documents.currentRow();
     state.mainPage = m_links.page();
     state.listHasFocus = true;
     const QHash<QString, bool> all = MenuRules::mainWindowEnabling(state);
@@ -99,10 +97,10 @@ void CommandsPart::KtListItems_EnableMenuItems(KtListBox *)
 
 bool CommandsPart::KtListItems_KeyDown(KtListBox *list, const QString &key)
 {
-    KtListBox *KtListItems = m_links.documentList();
-    const int current = KtListItems->ListIndex();
+    const DocumentListRows &documents = m_links.documents;
+    const int current = documents.currentRow();
     const ListCommandRules::KeyAnswer answer = ListCommandRules::key(
-        key, current, KtListItems->SelCount(), Keys::isTyping(list ? list->KeyModifiers : Qt::NoModifier));
+        key, current, documents.selectedCount(), Keys::isTyping(list ? list->KeyModifiers : Qt::NoModifier));
     switch (answer.action) {
     case ListCommandRules::KeyAction::None:
         break;
@@ -116,7 +114,7 @@ bool CommandsPart::KtListItems_KeyDown(KtListBox *list, const QString &key)
         SubRemoveCurrent();
         break;
     case ListCommandRules::KeyAction::View:
-        m_links.viewDocument(KtListItems->Cell(current, ListRow::KeyColumn));
+        m_links.viewDocument(documents.cell(current, ListRow::KeyColumn));
         break;
     case ListCommandRules::KeyAction::TypeIntoSearch:
         m_links.typeIntoSearch(key);

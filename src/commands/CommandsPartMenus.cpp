@@ -11,7 +11,7 @@
 #include "commands/ListMenuWidgets.h"
 #include "commands/ListMenus.h"
 #include "databases/DatabasesPart.h"
-#include "doclist/KtListBox.h"
+#include "doclist/ListRowStore.h"
 #include "mainwindow/ListSearchMenu.h"
 #include "mainwindow/ListTypes.h"
 #include "output/OutputPart.h"
@@ -29,12 +29,10 @@
 
 namespace {
 
-QStringList cellsOf(const KtListBox &list, int row)
+QStringList cellsOf(const DocumentListRows &list, int row)
 {
-    QStringList cells;
-    for (int c = 0; c < ListRow::CellCount; ++c)
-        cells << list.Cell(row, c);
-    return cells;
+    const ListRow cells = list.row(row);
+    return QStringList(cells.cells.begin(), cells.cells.end());
 }
 
 // Pops the menu up where the mouse is (through the window's seam); the
@@ -55,19 +53,19 @@ std::optional<ListMenuWidgets::Chosen> popUp(const CommandsPart::Links &m, const
 
 void CommandsPart::KtListItems_CellClick(KtListBox *, int row)
 {
-    KtListBox *KtListItems = m_links.documentList();
-    if (!KtListItems->ContextualPress)
+    const DocumentListRows &list = m_links.documents;
+    if (!m_links.contextualPress())
         return;
     // Without a current row there is no document for the menu.
-    const int current = KtListItems->ListIndex();
+    const int current = list.currentRow();
     if (current < 0)
         return;
 
     ListMenus::RowMenuInput in;
-    in.selCount = KtListItems->SelCount();
-    in.current = cellsOf(*KtListItems, current);
-    in.clickedBook = KtListItems->Cell(row, 0);
-    in.clickedCategory = KtListItems->Cell(row, 3);
+    in.selCount = list.selectedCount();
+    in.current = cellsOf(list, current);
+    in.clickedBook = list.cell(row, 0);
+    in.clickedCategory = list.cell(row, 3);
     const SourceListPart *sources = m_links.sourceList();
     for (auto it = sources->Var_Book.constBegin(); it != sources->Var_Book.constEnd(); ++it)
         in.books.append({it.key(), it.value()});
@@ -81,13 +79,13 @@ void CommandsPart::KtListItems_CellClick(KtListBox *, int row)
         return;
     const MenuRules::Command command = MenuRules::command(chosen->tag);
     const QString word = command.word.toLower();
-    const QString currentId = KtListItems->Cell(current, ListRow::KeyColumn);
+    const QString currentId = list.cell(current, ListRow::KeyColumn);
 
     if (const int column = ListMenus::copiedColumn(word)) {
-        QGuiApplication::clipboard()->setText(KtListItems->Cell(current, column));
+        QGuiApplication::clipboard()->setText(list.cell(current, column));
     } else if (word == QLatin1String("display")) {
-        KtListItems->ListIndex(row);
-        m_links.viewDocument(KtListItems->Cell(KtListItems->ListIndex(), ListRow::KeyColumn));
+        m_links.selectListRow(row);
+        m_links.viewDocument(list.cell(list.currentRow(), ListRow::KeyColumn));
     } else if (word == QLatin1String("edit")) {
         m_links.editDocument(currentId);
     } else if (word == QLatin1String("open")) {
@@ -95,12 +93,10 @@ void CommandsPart::KtListItems_CellClick(KtListBox *, int row)
     } else if (word == QLatin1String("copymeta")) {
         QStringList headings;
         for (int c = 1; c <= 8; ++c)
-            headings << KtListItems->Heading[size_t(c)];
+            headings << m_links.listHeading(c);
         QList<QStringList> rows;
-        for (int r = 0; r < KtListItems->ListCount(); ++r) {
-            if (KtListItems->Selected(r))
-                rows << cellsOf(*KtListItems, r).mid(1, 8);
-        }
+        for (const int r : list.selectedRows())
+            rows << cellsOf(list, r).mid(1, 8);
         QGuiApplication::clipboard()->setText(ListMenus::selectedDataText(headings, rows));
     } else if (word == QLatin1String("print")) {
         m_links.output()->ButtonPrint_Action(nullptr);
@@ -154,9 +150,8 @@ void CommandsPart::KtListItems_HeaderMenu(KtListBox *, int column, int x, int y)
         return;
 
     if (chosen->tag.compare(QLatin1String("Rename"), Qt::CaseInsensitive) == 0) {
-        KtListBox *KtListItems = m_links.documentList();
-        const QString heading = KtListItems->Heading[size_t(column)];
-        const QPoint at = KtListItems->mapTo(m_links.window, QPoint(x, y));
+        const QString heading = m_links.listHeading(column);
+        const QPoint at = m_links.listPointInWindow(QPoint(x, y));
         const QString answer = KtRename1->PopUp(column, heading, at.x(), at.y(), 0);
         const std::optional<QString> caption = ListCommandRules::renamedCaption(answer, column, heading);
         if (!caption)

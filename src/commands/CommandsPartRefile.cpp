@@ -6,7 +6,6 @@
 #include "app/WindowState.h"
 #include "commands/CommandRun.h"
 #include "commands/DocumentCommands.h"
-#include "doclist/KtListBox.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ void CommandsPart::SubUpdateCategory(const QString &category)
 void CommandsPart::SubGroupItems()
 {
     const QString question = Languages::replaceFirst(Languages::Cons_ConfirmGroup(), QStringLiteral("$$"),
-                                                     QString::number(m_links.documentList()->SelCount()));
+                                                     QString::number(m_links.documents.selectedCount()));
     if (KtMsgDialog::Ask2(question, Languages::Cons_ConfirmGroupText()) != QLatin1String("yes"))
         return;
     if (!m_state.db.isOpen())

@@ -10,7 +10,7 @@
 #include "commands/CommandRun.h"
 #include "commands/DocumentCommands.h"
 #include "commands/ListCommandRules.h"
-#include "doclist/KtListBox.h"
+#include "doclist/ListRowStore.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ QList<qint64> designated(const CommandsPart &m)
 
 void CommandsPart::SubConfirmDel()
 {
-    const int count = m_links.documentList()->SelCount();
+    const int count = m_links.documents.selectedCount();
     const bool several = count > 1;
     const QString question = several ? Languages::replaceFirst(Languages::Cons_ConfirmDelAll(), QStringLiteral("$$"),
                                                                QString::number(count))
@@ -93,7 +93,7 @@ void CommandsPart::SubConfirmDel()
 void CommandsPart::SubRecoverTrash()
 {
     // Nothing selected: no transaction, only the reload.
-    if (m_links.documentList()->SelCount() == 0) {
+    if (m_links.documents.selectedCount() == 0) {
         followUp(*this, TrashCommand::Recover, Outcome::NotConnected);
         return;
     }
@@ -110,8 +110,8 @@ void CommandsPart::SubDeleteSelection()
 
 void CommandsPart::SubConfirmDelFromTrash()
 {
-    const QString question = m_links.documentList()->SelCount() > 1 ? Languages::Cons_ConfirmDelAllFromTrash()
-                                                         : Languages::Cons_ConfirmDelFromTrash();
+    const QString question = m_links.documents.selectedCount() > 1 ? Languages::Cons_ConfirmDelAllFromTrash()
+                                                                   : Languages::Cons_ConfirmDelFromTrash();
     if (KtMsgDialog::Delete(question, Languages::Cons_Caution()) != kYes)
         return;
     const QList<qint64> ids = CommandRun::selected(*this);
@@ -127,12 +127,12 @@ void CommandsPart::SubConfirmEmptyTrash()
 
 void CommandsPart::SubRemoveCurrent()
 {
-    KtListBox *list = m_links.documentList();
-    const int row = list->ListIndex();
+    const DocumentListRows &list = m_links.documents;
+    const int row = list.currentRow();
     if (row < 0)
         return;
-    m_links.setRecordId(list->Cell(row, ListRow::KeyColumn));
-    if (list->Cell(row, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
+    m_links.setRecordId(list.cell(row, ListRow::KeyColumn));
+    if (list.cell(row, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
         SubConfirmDelFromTrash();
     else
         SubConfirmDel();

@@ -8,6 +8,7 @@
 // keeps what the database asks of the window (StoreUi) and tells the window
 // through its signals, which the window passes on under the same names.
 
+#include "doclist/DocumentListRows.h"
 #include "store/WriteAside.h"
 
 #include <QByteArray>
@@ -20,7 +21,6 @@
 #include <optional>
 
 class Database;
-class KtListBox;
 class QWidget;
 class SourceListPart;
 class StoreUi;
@@ -39,8 +39,8 @@ public:
         // The source list: the books of a new archive, the opened folders
         // after a change, the book names a copy takes along.
         SourceListPart *sourceList = nullptr;
-        // The document list (null before it is made): the selection a copy takes.
-        std::function<KtListBox *()> documentList;
+        // The document list: the selection a copy takes.
+        DocumentListRows documents;
         // The search field's text and whether it searches every field.
         std::function<QString()> searchText;
         std::function<bool()> searchAll;

@@ -6,7 +6,7 @@
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "databases/ArchiveCopy.h"
-#include "doclist/KtListBox.h"
+#include "doclist/ListRowStore.h"
 #include "mainwindow/ListSearchMenu.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
@@ -34,9 +34,9 @@ QString DatabasesPart::SubCopyItemsTo(const QString &fileName)
         return target.errorMessage();
     // The selection as it stands now, in list order.
     QList<ArchiveCopy::Row> rows;
-    KtListBox *list = m_links.documentList ? m_links.documentList() : nullptr;
-    for (const int row : list ? list->SelectedRows() : QList<int>())
-        rows.append({list->Cell(row, 0), list->Cell(row, ListRow::KeyColumn)});
+    const DocumentListRows &list = m_links.documents;
+    for (const int row : list.selectedRows())
+        rows.append({list.cell(row, 0), list.cell(row, ListRow::KeyColumn)});
     ArchiveCopy::Copier copier(db, target, m_links.sourceList->Var_Book.toMap(), start, storeUi());
     const ArchiveCopy::Outcome outcome = copier.run(rows);
     if (outcome.ok)

@@ -9,9 +9,12 @@
 #include "mainwindow/ListTypes.h"
 #include "store/WriteAside.h"
 
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <deque>
@@ -33,6 +36,7 @@ class MenuButton;
 class ModeTimer;
 class QAction;
 class QColor;
+class QImage;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -44,6 +48,7 @@ class Splitter;
 class TagsPart;
 class ViewerPart;
 class VSplit;
+struct ListRow;
 struct SqlFilter;
 struct WindowState;
 
@@ -206,6 +211,44 @@ public:
     void SubListWhole();
     // The totals of the selected rows, by currency, into CurrencySel.
     void SubCurrencySel();
+
+    // ---- what the other parts ask of the document list; they never hold
+    // the control. Rows count from 0; a row or cell outside the list (or no
+    // list made yet) reads as none: -1, 0, an empty text or list.
+    // The current row (the first selected one).
+    int currentRow() const;
+    int selectedCount() const;
+    int rowCount() const;
+    QString cell(int row, int column) const;
+    ListRow row(int row) const;
+    // The selected rows, top to bottom, and their document IDs (row keys).
+    QList<int> selectedRows() const;
+    QStringList selectedIds() const;
+    // The view shown: 0 list, 1 table, 2 grid (ListGeometry::ViewModeValue).
+    int displayMode() const;
+    QString heading(int column) const;
+    // The last press on a row was a context click.
+    bool contextualPress() const;
+    // The widget is the document list or one of its parts (its canvases).
+    bool isDocumentList(const QWidget *widget) const;
+    // A point of the list in the window's coordinates.
+    QPoint listPointInWindow(const QPoint &point) const;
+    // Row alone selected; -1 selects none.
+    void selectRow(int row);
+    void focusList();
+    // Shows the list in a view (0 list, 1 table, 2 grid): the table at the
+    // row height of its slider, the grid at the tile height of its.
+    void showView(int mode);
+    // Hides or shows columns (by the list's column numbers); the list
+    // measures its columns again.
+    void setColumnsHidden(const QMap<int, bool> &hidden);
+    // The sheet pictures of a book's rows, light and dark.
+    void setBookIcons(const QString &bookCode, const QImage &light, const QImage &dark);
+    // The book names the table view shows for the book codes.
+    void setBookNames(std::function<QString(const QString &bookCode)> name);
+    // While the list has the focus, the menus' enabled states follow its
+    // EnableMenuItems event, after the window's own step.
+    void stepMenusOnList();
 
 private:
     Links m_links;

@@ -50,13 +50,28 @@ WriteAside::Link writeThroughListPage(const MainWindow *window)
     };
 }
 
+// What the parts read of the document list, answered by the list page.
+DocumentListRows documentRowsOf(const MainWindow *window)
+{
+    DocumentListRows rows;
+    rows.currentRow = [window]() { return window->listPage()->currentRow(); };
+    rows.selectedCount = [window]() { return window->listPage()->selectedCount(); };
+    rows.rowCount = [window]() { return window->listPage()->rowCount(); };
+    rows.cell = [window](int row, int column) { return window->listPage()->cell(row, column); };
+    rows.row = [window](int row) { return window->listPage()->row(row); };
+    rows.selectedRows = [window]() { return window->listPage()->selectedRows(); };
+    rows.selectedIds = [window]() { return window->listPage()->selectedIds(); };
+    rows.displayMode = [window]() { return window->listPage()->displayMode(); };
+    return rows;
+}
+
 } // namespace
 
 void Main::makeParts()
 {
     OutputPart::Links output;
     output.window = this;
-    output.documentList = [this]() { return m_listPage->KtListItems; };
+    output.documents = documentRowsOf(this);
     output.readWholeList = [this]() { m_listPage->SubListWhole(); };
     output.sourceList = [this]() { return m_sourceList->ListDBRows; };
     output.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
@@ -76,7 +91,15 @@ void Main::makeParts()
     SourceListPart::Links sources;
     sources.window = this;
     sources.storeUi = [this]() { return m_databases->storeUi(); };
-    sources.documentList = [this]() { return m_listPage->KtListItems; };
+    sources.listSelectedCount = [this]() { return m_listPage->selectedCount(); };
+    sources.isDocumentList = [this](const QWidget *widget) { return m_listPage->isDocumentList(widget); };
+    sources.focusList = [this]() { m_listPage->focusList(); };
+    sources.setListBookIcons = [this](const QString &code, const QImage &light, const QImage &dark) {
+        m_listPage->setBookIcons(code, light, dark);
+    };
+    sources.setListBookNames = [this](std::function<QString(const QString &code)> name) {
+        m_listPage->setBookNames(std::move(name));
+    };
     sources.readDocuments = [this]() { m_listPage->SubReadItem(); };
     sources.countDocuments = [this]() { m_listPage->SubListTotalItems(); };
     sources.page = [this]() { return MainPage->currentIndex(); };
@@ -162,7 +185,7 @@ void Main::makeViewerPart()
     viewer.window = this;
     viewer.design = [this](QObject *control) { designControl(control); };
     viewer.pages = [this]() { return MainPage; };
-    viewer.documentList = [this]() { return m_listPage->KtListItems; };
+    viewer.documents = documentRowsOf(this);
     viewer.previousButton = [this]() { return m_listPage->BouttonPrevious; };
     viewer.nextButton = [this]() { return m_listPage->BouttonNext; };
     viewer.pageCounter = [this]() { return m_listPage->TextPage; };
@@ -204,7 +227,8 @@ void Main::makeDocViewPart()
     links.window = this;
     links.design = [this](QObject *control) { designControl(control); };
     links.viewer = m_viewer;
-    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.documents = documentRowsOf(this);
+    links.focusList = [this]() { m_listPage->focusList(); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
     links.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     links.keysHeldOff = [this]() { return SpaceKeyUsed; };
@@ -218,7 +242,8 @@ void Main::makeSettingsPart()
     SettingsPart::Links links;
     links.window = this;
     links.separator = [this]() { return m_listPage->SepListV; };
-    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.listView = [this]() { return m_listPage->displayMode(); };
+    links.showListView = [this](int mode) { m_listPage->showView(mode); };
     links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
     links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
     links.dataAnalysis = [this]() { return m_entryForm->SwitchDataAnalysis; };
@@ -315,7 +340,7 @@ void Main::makeDatabasesPart()
     DatabasesPart::Links links;
     links.window = this;
     links.sourceList = m_sourceList;
-    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.documents = documentRowsOf(this);
     links.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
     links.searchAll = [this]() { return state.SearchAll; };
     links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
@@ -349,7 +374,13 @@ void Main::makeCommandsPart()
     CommandsPart::Links links;
     links.window = this;
     links.control = [this](const QString &name) { return control(name); };
-    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.documents = documentRowsOf(this);
+    links.selectListRow = [this](int row) { m_listPage->selectRow(row); };
+    links.listHeading = [this](int column) { return m_listPage->heading(column); };
+    links.contextualPress = [this]() { return m_listPage->contextualPress(); };
+    links.listPointInWindow = [this](const QPoint &point) { return m_listPage->listPointInWindow(point); };
+    links.setListColumnsHidden = [this](const QMap<int, bool> &hidden) { m_listPage->setColumnsHidden(hidden); };
+    links.stepMenusOnList = [this]() { m_listPage->stepMenusOnList(); };
     links.output = [this]() { return m_output; };
     links.sourceList = [this]() { return m_sourceList; };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
@@ -475,7 +506,10 @@ void Main::makeToolbarPart()
 {
     ToolbarPart::Links links;
     links.window = this;
-    links.documentList = [this]() { return m_listPage->KtListItems; };
+    links.documents = documentRowsOf(this);
+    links.selectListRow = [this](int row) { m_listPage->selectRow(row); };
+    links.isDocumentList = [this](const QWidget *widget) { return m_listPage->isDocumentList(widget); };
+    links.showListView = [this](int mode) { m_listPage->showView(mode); };
     links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
     links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };

@@ -6,7 +6,7 @@
 
 #include "app/WindowState.h"
 #include "controls/MenuButton.h"
-#include "doclist/KtListBox.h"
+#include "doclist/ListRowStore.h"
 #include "mainwindow/CommandButtons.h"
 
 ToolbarPart::ToolbarPart(WindowState &state, Links links, QObject *parent)
@@ -18,17 +18,17 @@ void ToolbarPart::ButtonAdd_Action(MenuButton *)
 {
     // No row stays selected: the list's selection change disables the
     // buttons bound to a selection.
-    m_links.documentList()->ListIndex(-1);
+    m_links.selectListRow(-1);
     m_links.newEntry(true);
 }
 
 void ToolbarPart::ButtonEdit_Action(MenuButton *)
 {
-    KtListBox *list = m_links.documentList();
-    const int row = list->ListIndex();
+    const DocumentListRows &list = m_links.documents;
+    const int row = list.currentRow();
     if (row < 0)
         return;
-    m_links.editDocument(list->Cell(row, ListRow::KeyColumn));
+    m_links.editDocument(list.cell(row, ListRow::KeyColumn));
 }
 
 void ToolbarPart::ButtonDelete_Action(MenuButton *)
@@ -51,12 +51,11 @@ void ToolbarPart::SubCommandButtons()
     in.dbOpen = m_state.db.isOpen();
     in.recordEdit = m_links.editing();
     in.commandRunning = m_commandRunning;
-    if (KtListBox *list = m_links.documentList()) {
-        in.listIndex = list->ListIndex();
-        in.selCount = list->SelCount();
-        in.rowInTrash = in.listIndex >= 0
-                        && list->Cell(in.listIndex, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
-    }
+    const DocumentListRows &list = m_links.documents;
+    in.listIndex = list.currentRow();
+    in.selCount = list.selectedCount();
+    in.rowInTrash = in.listIndex >= 0
+                    && list.cell(in.listIndex, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
     const CommandButtons::States s = CommandButtons::states(in);
     const std::pair<MenuButton *, bool> buttons[] = {
         {ButtonAdd, s.add},       {ButtonViewDoc, s.viewDoc}, {ButtonEdit, s.edit},          {ButtonDelete, s.remove},

@@ -9,6 +9,8 @@
 // order and links the part to the document list, the entry form, the
 // viewer, the commands and the archive (Links).
 
+#include "doclist/DocumentListRows.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -19,7 +21,6 @@
 #include <functional>
 #include <utility>
 
-class KtListBox;
 class KtSlider;
 class MenuButton;
 class MenuSplitter;
@@ -50,8 +51,13 @@ public:
     {
         // The window: parent and place of the pop-up menus.
         QWidget *window = nullptr;
-        // The document list: its current row and the view mode the switches set.
-        std::function<KtListBox *()> documentList;
+        // The document list: its rows and selection, a row selected alone
+        // (-1 none), whether a widget is the list or part of it, and the view
+        // it shows (0 list, 1 table, 2 grid) as the switches set it.
+        DocumentListRows documents;
+        std::function<void(int row)> selectListRow;
+        std::function<bool(const QWidget *widget)> isDocumentList;
+        std::function<void(int mode)> showListView;
         // The size sliders of the table and grid views on the list page.
         std::function<KtSlider *()> rowHeightSlider;
         std::function<KtSlider *()> tileSizeSlider;

@@ -9,21 +9,20 @@
 #include "app/KtModule.h"
 #include "app/WindowState.h"
 #include "controls/MenuButton.h"
-#include "doclist/KtListBox.h"
 #include "texts/MainMenu.h"
 #include "texts/MenuRules.h"
 
 void ToolbarPart::Event_EnableMenuItems()
 {
     MainMenu *menu = MainMenu::instance();
-    KtListBox *documents = m_links.documentList();
+    const DocumentListRows &documents = m_links.documents;
     MenuRules::MainWindowState state;
     state.dontDisplayMsg = m_state.DontDisplayMSG;
-    state.selCount = documents->SelCount();
-    state.listIndex = documents->ListIndex();
+    state.selCount = documents.selectedCount();
+    state.listIndex = documents.currentRow();
     state.mainPage = m_links.page();
     QWidget *focus = m_links.window->focusWidget();
-    state.listHasFocus = focus && (focus == documents || documents->isAncestorOf(focus));
+    state.listHasFocus = m_links.isDocumentList(focus);
     state.addEnabled = ButtonAdd->isEnabled();
     state.editEnabled = ButtonEdit->isEnabled();
     state.deleteEnabled = ButtonDelete->isEnabled();
@@ -33,8 +32,8 @@ void ToolbarPart::Event_EnableMenuItems()
     list.selCount = state.selCount;
     list.listIndex = state.listIndex;
     if (list.listIndex >= 0) {
-        list.currentBook = documents->Cell(list.listIndex, 0);
-        list.currentCategory = documents->Cell(list.listIndex, 3);
+        list.currentBook = documents.cell(list.listIndex, 0);
+        list.currentCategory = documents.cell(list.listIndex, 3);
     }
     const Books books = m_links.books();
     menu->rebuildGeneratedItems(books.names, &books.icons, &books.iconsDark, KtColor::KtdarkMode(),

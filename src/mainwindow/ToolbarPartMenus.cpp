@@ -9,7 +9,7 @@
 #include "app/KtModule.h"
 #include "app/WinAbout.h"
 #include "app/WindowState.h"
-#include "doclist/KtListBox.h"
+#include "doclist/ListRowStore.h"
 #include "texts/MainMenu.h"
 
 #include <QUrl>
@@ -64,19 +64,19 @@ bool ToolbarPart::_FichierAdd_Action()
 
 bool ToolbarPart::_FichierDisplay_Action()
 {
-    KtListBox *list = m_links.documentList();
-    const int row = list->ListIndex();
+    const DocumentListRows &list = m_links.documents;
+    const int row = list.currentRow();
     if (row >= 0)
-        m_links.viewDocument(list->Cell(row, ListRow::KeyColumn));
+        m_links.viewDocument(list.cell(row, ListRow::KeyColumn));
     return true;
 }
 
 bool ToolbarPart::_FichierEdit_Action()
 {
-    KtListBox *list = m_links.documentList();
-    const int row = list->ListIndex();
+    const DocumentListRows &list = m_links.documents;
+    const int row = list.currentRow();
     if (row >= 0)
-        m_links.editDocument(list->Cell(row, ListRow::KeyColumn));
+        m_links.editDocument(list.cell(row, ListRow::KeyColumn));
     return true;
 }
 
@@ -121,14 +121,14 @@ bool ToolbarPart::_FichierEmptyTrash_Action()
 bool ToolbarPart::_FichierPrint_Action()
 {
     // One or several selected documents: the same print window; none: nothing.
-    if (m_links.documentList()->SelCount() > 0)
+    if (m_links.documents.selectedCount() > 0)
         m_links.printDocuments();
     return true;
 }
 
 bool ToolbarPart::_FichierPrintList_Action()
 {
-    if (m_links.documentList()->ListCount() > 0)
+    if (m_links.documents.rowCount() > 0)
         m_links.printList();
     return true;
 }

@@ -7,7 +7,7 @@
 #include "app/KtModuleServices.h"
 #include "controls/KtSlider.h"
 #include "controls/MenuButton.h"
-#include "doclist/KtListBox.h"
+#include "doclist/ListGeometry.h"
 
 #include <array>
 
@@ -27,7 +27,7 @@ void ToolbarPart::SubSelectView(int view)
 void ToolbarPart::ButtonViewlist_Action(MenuButton *)
 {
     SubSelectView(0);
-    m_links.documentList()->ViewMode(KtListBox::ViewModeList);
+    m_links.showListView(ListGeometry::ViewModeList);
     if (m_links.page() != 0)
         m_links.cancelEntry();
     m_links.rowHeightSlider()->hide();
@@ -37,11 +37,8 @@ void ToolbarPart::ButtonViewlist_Action(MenuButton *)
 void ToolbarPart::ButtonViewTable_Action(MenuButton *)
 {
     SubSelectView(1);
-    KtListBox *list = m_links.documentList();
     KtSlider *rowHeight = m_links.rowHeightSlider();
-    // The height first: the mode change lays the rows out with it.
-    list->DefaultRowHeight(int(rowHeight->Value()));
-    list->ViewMode(KtListBox::ViewModeTable);
+    m_links.showListView(ListGeometry::ViewModeTable);
     if (m_links.page() != 0)
         m_links.cancelEntry();
     rowHeight->show();
@@ -51,10 +48,8 @@ void ToolbarPart::ButtonViewTable_Action(MenuButton *)
 void ToolbarPart::ButtonViewGrid_Action(MenuButton *)
 {
     SubSelectView(2);
-    KtListBox *list = m_links.documentList();
     KtSlider *tileSize = m_links.tileSizeSlider();
-    list->DefaultRowHeight(int(tileSize->Value()));
-    list->ViewMode(KtListBox::ViewModeGrid);
+    m_links.showListView(ListGeometry::ViewModeGrid);
     if (m_links.page() != 0)
         m_links.cancelEntry();
     m_links.rowHeightSlider()->hide();
@@ -64,15 +59,15 @@ void ToolbarPart::ButtonViewGrid_Action(MenuButton *)
 void ToolbarPart::ButtonViewDoc_Action(MenuButton *)
 {
     // The switch is disabled without a current row; a shortcut is not.
-    KtListBox *list = m_links.documentList();
-    const int row = list->ListIndex();
+    const DocumentListRows &list = m_links.documents;
+    const int row = list.currentRow();
     if (row < 0)
         return;
     SubSelectView(3);
     m_links.rowHeightSlider()->hide();
     m_links.tileSizeSlider()->hide();
     // The list keeps its view mode; the current document shows on its page.
-    m_links.viewDocument(list->Cell(row, 20));
+    m_links.viewDocument(list.cell(row, 20));
 }
 
 namespace {

@@ -81,31 +81,21 @@ void mailWithClient(int mailClient, const QString &file)
 constexpr int DragLimit = 64;
 
 // The document IDs of the selected rows, top to bottom.
-QStringList selectedIds(const KtListBox *list)
-{
-    QStringList ids;
-    if (!list)
-        return ids;
-    for (const int row : list->SelectedRows())
-        ids.append(list->Cell(row, ListRow::KeyColumn));
-    return ids;
-}
-
 // The cells of a list row the printed list shows.
-ListingPage::DocumentRow listingRow(const KtListBox &list, int row)
+ListingPage::DocumentRow listingRow(const DocumentListRows &list, int row)
 {
     ListingPage::DocumentRow r;
-    r.company = list.Cell(row, 1);
-    r.reference = list.Cell(row, 2);
-    r.category = list.Cell(row, 3);
-    r.date = list.Cell(row, 4);
-    r.date2 = list.Cell(row, 5);
-    r.amount = list.Cell(row, 6);
-    r.warrantyEnd = list.Cell(row, 7);
-    r.contractDate = list.Cell(row, 8);
-    r.currency = list.Cell(row, 12);
-    r.contractKind = list.Cell(row, 14);
-    r.tags = list.Cell(row, 17);
+    r.company = list.cell(row, 1);
+    r.reference = list.cell(row, 2);
+    r.category = list.cell(row, 3);
+    r.date = list.cell(row, 4);
+    r.date2 = list.cell(row, 5);
+    r.amount = list.cell(row, 6);
+    r.warrantyEnd = list.cell(row, 7);
+    r.contractDate = list.cell(row, 8);
+    r.currency = list.cell(row, 12);
+    r.contractKind = list.cell(row, 14);
+    r.tags = list.cell(row, 17);
     return r;
 }
 
@@ -147,7 +137,7 @@ void OutputPart::ButtonShare_Action(MenuButton *button)
     const QString tag = ShareMenu::tagOf(m_links.popUp(menu, at));
     if (tag.isEmpty())
         return;
-    SubShare(tag, selectedIds(m_links.documentList()));
+    SubShare(tag, m_links.documents.selectedIds());
 }
 
 void OutputPart::ButtonPrint_Action(MenuButton *button)
@@ -156,7 +146,7 @@ void OutputPart::ButtonPrint_Action(MenuButton *button)
     if (button && !button->isEnabled())
         return;
     WinPrint::Context context;
-    context.documentIds = selectedIds(m_links.documentList());
+    context.documentIds = m_links.documents.selectedIds();
     context.db = &m_state.db;
     context.autoFitToPrint = &m_state.AutoFitToPrint;
     context.appPath = App::AppPath;
@@ -169,8 +159,7 @@ void OutputPart::ButtonPrint_Action(MenuButton *button)
 
 void OutputPart::SubPrintList()
 {
-    KtListBox *list = m_links.documentList();
-    if (!list || App::CachesPath.isEmpty())
+    if (App::CachesPath.isEmpty())
         return;
     const QString path = cachesChild(QString::fromUtf16(OutputFolders::ListingFile));
     // A page the user locked stays as it is.
@@ -196,8 +185,10 @@ void OutputPart::SubPrintList()
     page.category = m_state.Var_Category;
     page.dateCaption = m_state.Var_Date;
     page.date2Caption = m_state.Var_Date2;
-    for (int row = 0; row < list->ListCount(); ++row)
-        page.rows.append(listingRow(*list, row));
+    const DocumentListRows &list = m_links.documents;
+    const int rows = list.rowCount();
+    for (int row = 0; row < rows; ++row)
+        page.rows.append(listingRow(list, row));
 
     // The page is made behind the window; the cancel key gives it up.
     const QFuture<QString> making = Behind::run([page](QPromise<QString> &promise) {

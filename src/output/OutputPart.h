@@ -6,6 +6,8 @@
 // document opened in other applications. The window makes it before its
 // controls and links it to the parts it reads (Links).
 
+#include "doclist/DocumentListRows.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -34,8 +36,8 @@ public:
     {
         // The window: parent of the menus and windows shown.
         QWidget *window = nullptr;
-        // The document list (null before it is made).
-        std::function<KtListBox *()> documentList;
+        // The document list's rows and selection.
+        DocumentListRows documents;
         // Reads the rest of the document list now, in place.
         std::function<void()> readWholeList;
         // The source list's rows (null before they are made).

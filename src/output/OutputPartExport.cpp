@@ -5,16 +5,16 @@
 #include "output/OutputPart.h"
 
 #include "app/WindowState.h"
-#include "doclist/KtListBox.h"
+#include "doclist/ListRowStore.h"
 #include "output/WinExport.h"
 
 bool OutputPart::_FichierExport_Action()
 {
     WinExport::Source source;
-    if (const KtListBox *list = m_links.documentList()) {
-        const ListRowStore &items = list->Items;
-        for (const int row : items.SelectedRows())
-            source.rows << ExportRow::fromListRow(row, items.Row(row), m_links.folderText(items.Cell(row, 0)));
+    const DocumentListRows &list = m_links.documents;
+    for (const int row : list.selectedRows()) {
+        const ListRow cells = list.row(row);
+        source.rows << ExportRow::fromListRow(row, cells, m_links.folderText(cells.cells[0]));
     }
     source.db = &m_state.db;
     source.company = m_state.Var_Company;

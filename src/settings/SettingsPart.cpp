@@ -14,7 +14,6 @@
 #include "controls/Splitter.h"
 #include "controls/WindowControls.h"
 #include "datepicker/KtCalender.h"
-#include "doclist/KtListBox.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
 #include "sourcelist/SourceListPart.h"
@@ -109,7 +108,7 @@ Settings SettingsPart::SettingsSnapshot() const
     s.mainMax = m_links.window->isMaximized();
     s.iconAndText = m_state.IconAndText;
     s.showDBName = m_state.ShowDBName;
-    s.displayMode = m_links.documentList()->DisplayMode;
+    s.displayMode = m_links.listView();
     s.sliderSizeM1 = int(m_links.rowHeightSlider()->Value());
     s.sliderSizeM2 = int(m_links.tileSizeSlider()->Value());
     s.delFilesInScanFolder = m_state.DelFilesInScanFolder;
@@ -275,15 +274,13 @@ void SettingsPart::SubConfigRead()
     const int mode = s.displayMode;
     m_links.selectView(mode);
     if (mode == 1) {
-        m_links.documentList()->DefaultRowHeight(int(m_links.rowHeightSlider()->Value()));
         m_links.rowHeightSlider()->show();
         m_links.tileSizeSlider()->hide();
     } else if (mode == 2) {
-        m_links.documentList()->DefaultRowHeight(int(m_links.tileSizeSlider()->Value()));
         m_links.rowHeightSlider()->hide();
         m_links.tileSizeSlider()->show();
     }
-    m_links.documentList()->ViewMode(mode);
+    m_links.showListView(mode);
 
     // Preview pane height, when the pane does not size itself.
     if (read.restorePreviewSize) {

@@ -12,7 +12,6 @@
 #include <functional>
 
 class KtCalender;
-class KtListBox;
 class KtSearchField;
 class KtSlider;
 class KtSwitch;
@@ -37,8 +36,11 @@ public:
         QMainWindow *window = nullptr;
         // The separator between the left column and the pages.
         std::function<VSplit *()> separator;
-        // The document list and the size sliders of its table and grid views.
-        std::function<KtListBox *()> documentList;
+        // The document list's view (0 list, 1 table, 2 grid), read and shown
+        // (the table and the grid at the height of their sliders).
+        std::function<int()> listView;
+        std::function<void(int mode)> showListView;
+        // The size sliders of the list's table and grid views.
         std::function<KtSlider *()> rowHeightSlider;
         std::function<KtSlider *()> tileSizeSlider;
         // The entry page's text analysis switch and currency pop-up.

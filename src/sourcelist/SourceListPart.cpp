@@ -8,7 +8,6 @@
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "controls/SourceListModel.h"
-#include "doclist/KtListBox.h"
 #include "sourcelist/BookIcons.h"
 #include "sourcelist/BookStore.h"
 #include "sourcelist/BookTable.h"
@@ -98,7 +97,6 @@ void SourceListPart::SubDBReadBook()
     Var_Color.clear();
     Var_Icon.clear();
     Var_IconDark.clear();
-    KtListBox *documents = m_links.documentList();
     if (m_state.db.isOpen()) {
         for (const BookStore::Book &b : BookStore::read(m_state.db)) {
             Var_Book.insert(b.code, b.name);
@@ -109,11 +107,8 @@ void SourceListPart::SubDBReadBook()
             const BookIcons::Pair folder = BookIcons::folder(colour);
             Var_Icon.insert(b.code, folder.light);
             Var_IconDark.insert(b.code, folder.dark);
-            if (documents) {
-                const BookIcons::Pair sheet = BookIcons::sheet(colour);
-                documents->dicIcon.insert(b.code, sheet.light);
-                documents->dicIconDark.insert(b.code, sheet.dark);
-            }
+            const BookIcons::Pair sheet = BookIcons::sheet(colour);
+            m_links.setListBookIcons(b.code, sheet.light, sheet.dark);
         }
     }
     if (!ListDBRows)

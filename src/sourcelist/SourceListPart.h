@@ -20,7 +20,6 @@
 #include <functional>
 
 class KtDragInfo;
-class KtListBox;
 class ListBox;
 class QAction;
 class QMenu;
@@ -44,8 +43,15 @@ public:
         QWidget *window = nullptr;
         // Where a failed write of the archive is told.
         std::function<StoreUi *()> storeUi;
-        // The document list (null before it is made).
-        std::function<KtListBox *()> documentList;
+        // The document list: how many of its rows are selected, whether a
+        // widget is the list or part of it, the focus given to it, the sheet
+        // pictures of a book's rows (light, dark) and the book names its
+        // table shows.
+        std::function<int()> listSelectedCount;
+        std::function<bool(const QWidget *widget)> isDocumentList;
+        std::function<void()> focusList;
+        std::function<void(const QString &bookCode, const QImage &light, const QImage &dark)> setListBookIcons;
+        std::function<void(std::function<QString(const QString &bookCode)> name)> setListBookNames;
         // Reads the document list again for the marked row.
         std::function<void()> readDocuments;
         // Counts the listed documents again into the rows' totals.

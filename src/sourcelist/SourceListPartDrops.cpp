@@ -7,7 +7,6 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/SourceListModel.h"
-#include "doclist/KtListBox.h"
 #include "controls/ListBox.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListView.h"
@@ -30,9 +29,7 @@ bool SourceListPart::isDocumentDrag(const QMimeData *data, QObject *source) cons
     // The document list's drag carries the documents' files; a drag of too
     // many documents carries a picture only and is not taken.
     const auto *from = qobject_cast<const QWidget *>(source);
-    KtListBox *documents = m_links.documentList();
-    return data && data->hasUrls() && from && documents
-           && (from == documents || documents->isAncestorOf(from));
+    return data && data->hasUrls() && m_links.isDocumentList(from);
 }
 
 bool SourceListPart::ListDB_DragEnter(ListBox *list, const QMimeData *data, int action)
@@ -77,8 +74,7 @@ void SourceListPart::ListDB_DropObjectOnRow(ListBox *list, int x, int y, const Q
     const SourceTargets::Drop target =
         m_links.documentsDragged() ? SourceTargets::dropOn(*ListDBRows, row) : SourceTargets::Drop();
     bool go = target.isTarget();
-    KtListBox *documents = m_links.documentList();
-    if (go && documents && documents->SelCount() >= 4) {
+    if (go && m_links.listSelectedCount() >= 4) {
         const QString question = Languages::Cons_Confirm() + QLatin1Char('\n') + target.text + target.name
                                  + QLatin1Char('?');
         go = KtMsgDialog::Ask(question, QString()) == QLatin1String("yes");

@@ -12,8 +12,6 @@
 #include "app/WindowState.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
-#include "doclist/KtListBox.h"
-#include "doclist/ListPaintCache.h"
 #include "sourcelist/BookStore.h"
 #include "sourcelist/SourceListPaint.h"
 #include "sourcelist/SourceListView.h"
@@ -135,8 +133,7 @@ void SourceListPart::ListDB_Open(ListBox *list)
     list->setAcceptDrops(true);
     list->viewport()->setAcceptDrops(true);
     list->setDropIndicatorShown(false);
-    if (KtListBox *documents = m_links.documentList())
-        ListPaintCache::of(*documents).FolderText = [this](const QString &code) { return SubFolderText(code); };
+    m_links.setListBookNames([this](const QString &code) { return SubFolderText(code); });
 }
 
 // ---------------------------------------------------------------- clicks and menus
@@ -395,8 +392,7 @@ bool SourceListPart::ListDB_KeyDown(ListBox *list, const QString &key)
     Q_UNUSED(list)
     if (key == QString(QChar(27)))
         m_links.clearSearch();
-    if (KtListBox *documents = m_links.documentList())
-        documents->SetFocus();
+    m_links.focusList();
     return false;
 }
 

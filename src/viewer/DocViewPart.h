@@ -7,13 +7,14 @@
 // make its controls and key timer in design order and links it to the
 // document list and the page panel (Links).
 
+#include "doclist/DocumentListRows.h"
+
 #include <QObject>
 
 #include <functional>
 
 class ControlCanvas;
 class KtButton;
-class KtListBox;
 class MenuButton;
 class ModeTimer;
 class QColor;
@@ -40,8 +41,10 @@ public:
         // The viewer part, whose web view shows the document and whose page
         // position the arrows move.
         ViewerPart *viewer = nullptr;
-        // The document list (null before it is made).
-        std::function<KtListBox *()> documentList;
+        // The document list: its current row and cells, and the focus given
+        // to it.
+        DocumentListRows documents;
+        std::function<void()> focusList;
         // The page shown: 0 the list page, 1 the document view page, 2 the
         // entry page; -1 before the page panel is made.
         std::function<int()> page;

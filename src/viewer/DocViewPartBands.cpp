@@ -9,7 +9,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
 #include "controls/MenuButton.h"
-#include "doclist/KtListBox.h"
 #include "mainwindow/DesignFonts.h"
 
 #include <QFontMetrics>
@@ -25,11 +24,7 @@ void DocViewPart::CanvasFondView_Paint(ControlCanvas *canvas, QPainter &g)
     g.setPen(KtColor::grey(42));
     g.drawLine(0, h - 1, w, h - 1);
     // The company of the document shown, centred, shortened when too wide.
-    KtListBox *const KtListItems = m_links.documentList();
-    const int row = KtListItems ? KtListItems->ListIndex() : -1;
-    if (row < 0)
-        return;
-    const QString company = KtListItems->Cell(row, 1);
+    const QString company = m_links.documents.currentCell(1);
     if (company.isEmpty())
         return;
     g.setFont(DesignFonts::system(14, true));

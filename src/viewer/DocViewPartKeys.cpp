@@ -10,7 +10,6 @@
 
 #include "app/KtModuleServices.h"
 #include "controls/MenuButton.h"
-#include "doclist/KtListBox.h"
 #include "mainwindow/ViewKeys.h"
 #include "platform/ModeTimer.h"
 #include "viewer/ViewerPart.h"
@@ -157,10 +156,9 @@ void DocViewPart::SubTurnPage(int page)
         return;
     viewer->ActualPage = page;
     viewer->SubReadPreview();
-    KtListBox *const KtListItems = m_links.documentList();
-    const int row = KtListItems ? KtListItems->ListIndex() : -1;
+    const int row = m_links.documents.currentRow();
     if (m_links.page() == 1 && row >= 0)
-        viewer->SubReadView(KtListItems->Cell(row, 20));
+        viewer->SubReadView(m_links.documents.cell(row, 20));
 }
 
 void DocViewPart::ButtonPLeft_Action(MenuButton *)
@@ -170,10 +168,9 @@ void DocViewPart::ButtonPLeft_Action(MenuButton *)
         return;
     --viewer->ActualPage;
     viewer->SubReadPreview();
-    KtListBox *const KtListItems = m_links.documentList();
-    const int row = KtListItems->ListIndex();
+    const int row = m_links.documents.currentRow();
     if (m_links.page() == 1 && row >= 0)
-        viewer->SubReadView(KtListItems->Cell(row, 20));
+        viewer->SubReadView(m_links.documents.cell(row, 20));
 }
 
 void DocViewPart::ButtonPRight_Action(MenuButton *)
@@ -183,10 +180,9 @@ void DocViewPart::ButtonPRight_Action(MenuButton *)
         return;
     ++viewer->ActualPage;
     viewer->SubReadPreview();
-    KtListBox *const KtListItems = m_links.documentList();
-    const int row = KtListItems->ListIndex();
+    const int row = m_links.documents.currentRow();
     if (m_links.page() == 1 && row >= 0)
-        viewer->SubReadView(KtListItems->Cell(row, 20));
+        viewer->SubReadView(m_links.documents.cell(row, 20));
 }
 
 void DocViewPart::TimerViewKeyDown_Action()
@@ -202,7 +198,7 @@ void DocViewPart::TimerViewKeyDown_Action()
     if (DocViewKeys && !m_links.keysHeldOff() && KtModule::AppActive && DocViewKeys->leaveAsked()) {
         DocViewKeys->clear();
         m_links.showPage(0);
-        m_links.documentList()->SetFocus();
+        m_links.focusList();
         return;
     }
     if (DocViewKeys)

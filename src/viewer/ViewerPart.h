@@ -7,6 +7,8 @@
 // design order and links it to the controls of the pages it shows them on
 // (Links).
 
+#include "doclist/DocumentListRows.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
@@ -17,7 +19,6 @@
 #include <optional>
 
 class ControlCanvas;
-class KtListBox;
 class KtPreview;
 class ListBox;
 class MenuButton;
@@ -46,8 +47,8 @@ public:
         // The page panel: 0 the list page, 1 the document view page, 2 the
         // entry page (null before it is made).
         std::function<QStackedWidget *()> pages;
-        // The document list (null before it is made).
-        std::function<KtListBox *()> documentList;
+        // The document list: its current row, its cells and its view.
+        DocumentListRows documents;
         // The list page's page arrows and page counter under the pane.
         std::function<MenuButton *()> previousButton;
         std::function<MenuButton *()> nextButton;

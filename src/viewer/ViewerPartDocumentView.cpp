@@ -13,7 +13,6 @@
 #include "app/WindowState.h"
 #include "controls/ControlCanvas.h"
 #include "controls/MenuButton.h"
-#include "doclist/KtListBox.h"
 #include "platform/Database.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPages.h"
@@ -159,23 +158,23 @@ void ViewerPart::loadViewPage(const QString &id)
 void ViewerPart::BouttonPrevious_Action(MenuButton *)
 {
     QStackedWidget *MainPage = m_links.pages();
-    KtListBox *KtListItems = m_links.documentList();
     if (ActualPage <= 1)
         return;
     --ActualPage;
     SubReadPreview();
-    if (MainPage && MainPage->currentIndex() == 1 && KtListItems && KtListItems->ListIndex() >= 0)
-        SubReadView(KtListItems->Cell(KtListItems->ListIndex(), 20));
+    const int row = m_links.documents.currentRow();
+    if (MainPage && MainPage->currentIndex() == 1 && row >= 0)
+        SubReadView(m_links.documents.cell(row, 20));
 }
 
 void ViewerPart::BouttonNext_Action(MenuButton *)
 {
     QStackedWidget *MainPage = m_links.pages();
-    KtListBox *KtListItems = m_links.documentList();
     if (ActualPage >= TotalPage)
         return;
     ++ActualPage;
     SubReadPreview();
-    if (MainPage && MainPage->currentIndex() == 1 && KtListItems && KtListItems->ListIndex() >= 0)
-        SubReadView(KtListItems->Cell(KtListItems->ListIndex(), 20));
+    const int row = m_links.documents.currentRow();
+    if (MainPage && MainPage->currentIndex() == 1 && row >= 0)
+        SubReadView(m_links.documents.cell(row, 20));
 }

@@ -7,7 +7,7 @@
 #include "app/KtColor.h"
 #include "app/WindowState.h"
 #include "controls/MenuButton.h"
-#include "doclist/KtListBox.h"
+#include "doclist/ListRowStore.h"
 #include "platform/Database.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
@@ -24,15 +24,15 @@ void ViewerPart::SubReadPreview()
     KtPreview *pane = KtPreview1;
     if (!pane)
         return;
-    KtListBox *KtListItems = m_links.documentList();
+    const DocumentListRows &list = m_links.documents;
     MenuButton *BouttonPrevious = m_links.previousButton();
     MenuButton *BouttonNext = m_links.nextButton();
     QLabel *TextPage = m_links.pageCounter();
     QLabel *TextPageView = m_links.viewPageCounter();
     Database &db = m_state.db;
     pane->Reset();
-    const int row = KtListItems ? KtListItems->ListIndex() : -1;
-    const qint64 id = row >= 0 ? DocumentId::read(KtListItems->Cell(row, 20)).value_or(0) : 0;
+    const int row = list.currentRow();
+    const qint64 id = row >= 0 ? DocumentId::read(list.cell(row, 20)).value_or(0) : 0;
     if (id == 0) {
         // No row, or a row without a document: nothing to count.
         if (BouttonPrevious)
@@ -52,8 +52,9 @@ void ViewerPart::SubReadPreview()
         pane->SetDetail(QString());
     } else {
         PreviewSheet::Input in;
+        const ListRow cells = list.row(row);
         for (int column = 0; column < 21; ++column)
-            in.cells[column] = KtListItems->Cell(row, column);
+            in.cells[column] = cells.cells[size_t(column)];
         const QString book = in.cells[0];
         pane->icon = m_links.bookIcon(book, KtColor::KtdarkMode());
         pane->myTitle = in.cells[1];
@@ -157,13 +158,10 @@ QStringList ViewerPart::pageNames(qint64 id, bool *failed)
 
 void ViewerPart::KtPreview1_Action(KtPreview *)
 {
-    KtListBox *KtListItems = m_links.documentList();
-    if (!KtListItems)
-        return;
-    const int row = KtListItems->ListIndex();
+    const int row = m_links.documents.currentRow();
     if (row < 0)
         return;
-    SubReadView(KtListItems->Cell(row, 20));
+    SubReadView(m_links.documents.cell(row, 20));
 }
 
 void ViewerPart::KtPreview1_AutoSize(KtPreview *pane)
@@ -201,11 +199,10 @@ void ViewerPart::KtPreview1_DisplayAction(KtPreview *pane, bool show)
 void ViewerPart::KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode)
 {
     QStackedWidget *MainPage = m_links.pages();
-    KtListBox *KtListItems = m_links.documentList();
     int index = 0;
     switch (MainPage ? MainPage->currentIndex() : 0) {
     case 0:
-        index = KtListItems ? std::clamp(KtListItems->DisplayMode, 0, 2) : 0;
+        index = std::clamp(m_links.documents.displayMode(), 0, 2);
         break;
     case 1:
         index = 3;

@@ -1,0 +1,139 @@
+// What the other parts of the window ask of the document list: its rows,
+// cells and selection, its focus, its view and the looks they set on it.
+// They reach it only through these calls, never through the control.
+
+#include "mainwindow/ListPagePart.h"
+
+#include "controls/KtSlider.h"
+#include "doclist/KtListBox.h"
+#include "doclist/ListPaintCache.h"
+#include "texts/MainMenu.h"
+
+#include <QImage>
+#include <QPoint>
+
+int ListPagePart::currentRow() const
+{
+    return KtListItems ? KtListItems->ListIndex() : -1;
+}
+
+int ListPagePart::selectedCount() const
+{
+    return KtListItems ? KtListItems->SelCount() : 0;
+}
+
+int ListPagePart::rowCount() const
+{
+    return KtListItems ? KtListItems->ListCount() : 0;
+}
+
+QString ListPagePart::cell(int row, int column) const
+{
+    return KtListItems ? KtListItems->Cell(row, column) : QString();
+}
+
+ListRow ListPagePart::row(int row) const
+{
+    return KtListItems ? KtListItems->Items.Row(row) : ListRow();
+}
+
+QList<int> ListPagePart::selectedRows() const
+{
+    return KtListItems ? KtListItems->SelectedRows() : QList<int>();
+}
+
+QStringList ListPagePart::selectedIds() const
+{
+    QStringList ids;
+    for (const int row : selectedRows())
+        ids.append(KtListItems->Cell(row, ListRow::KeyColumn));
+    return ids;
+}
+
+int ListPagePart::displayMode() const
+{
+    return KtListItems ? KtListItems->DisplayMode : KtListBox::ViewModeList;
+}
+
+QString ListPagePart::heading(int column) const
+{
+    if (!KtListItems || column < 0 || column >= KtListBox::HeadingEntries)
+        return QString();
+    return KtListItems->Heading[size_t(column)];
+}
+
+bool ListPagePart::contextualPress() const
+{
+    return KtListItems && KtListItems->ContextualPress;
+}
+
+bool ListPagePart::isDocumentList(const QWidget *widget) const
+{
+    return widget && KtListItems && (widget == KtListItems || KtListItems->isAncestorOf(widget));
+}
+
+QPoint ListPagePart::listPointInWindow(const QPoint &point) const
+{
+    return KtListItems ? KtListItems->mapTo(m_links.window, point) : point;
+}
+
+void ListPagePart::selectRow(int row)
+{
+    if (KtListItems)
+        KtListItems->ListIndex(row);
+}
+
+void ListPagePart::focusList()
+{
+    if (KtListItems)
+        KtListItems->SetFocus();
+}
+
+void ListPagePart::showView(int mode)
+{
+    if (!KtListItems)
+        return;
+    // The height first: the mode change lays the rows out with it.
+    const KtSlider *size = mode == KtListBox::ViewModeTable  ? SliderSizeM1
+                           : mode == KtListBox::ViewModeGrid ? SliderSizeM2
+                                                             : nullptr;
+    if (size)
+        KtListItems->DefaultRowHeight(int(size->Value()));
+    KtListItems->ViewMode(mode);
+}
+
+void ListPagePart::setColumnsHidden(const QMap<int, bool> &hidden)
+{
+    if (!KtListItems)
+        return;
+    for (auto it = hidden.constBegin(); it != hidden.constEnd(); ++it) {
+        if (it.key() >= 0 && it.key() < KtListBox::ColumnEntries)
+            KtListItems->HideColumn[size_t(it.key())] = it.value();
+    }
+    KtListItems->NewWidth = true;
+    KtListItems->update();
+    if (KtListItems->CanvasHeader)
+        KtListItems->CanvasHeader->update();
+}
+
+void ListPagePart::setBookIcons(const QString &bookCode, const QImage &light, const QImage &dark)
+{
+    if (!KtListItems)
+        return;
+    KtListItems->dicIcon.insert(bookCode, light);
+    KtListItems->dicIconDark.insert(bookCode, dark);
+}
+
+void ListPagePart::setBookNames(std::function<QString(const QString &bookCode)> name)
+{
+    if (KtListItems)
+        ListPaintCache::of(*KtListItems).FolderText = std::move(name);
+}
+
+void ListPagePart::stepMenusOnList()
+{
+    KtListBox *list = KtListItems;
+    if (!list)
+        return;
+    MainMenu::instance()->setUpdateStep(list, [list]() { emit list->EnableMenuItems(); });
+}
