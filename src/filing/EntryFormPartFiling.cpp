@@ -5,7 +5,6 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"

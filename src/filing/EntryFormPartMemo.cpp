@@ -3,7 +3,6 @@
 // back instead of a new suggestion.
 
 
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
 #include "filing/EntryFormPart.h"

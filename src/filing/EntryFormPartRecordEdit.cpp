@@ -14,7 +14,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/KtSwitch.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
 

@@ -8,7 +8,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
 #include "controls/KtCheckBox.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "filing/EntryForm.h"

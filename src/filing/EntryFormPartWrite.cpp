@@ -12,7 +12,6 @@
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtCheckBox.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"

@@ -7,7 +7,6 @@
 #include "filing/PageListPart.h"
 
 #include "controls/KtSearchResult.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
