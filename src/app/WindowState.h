@@ -81,7 +81,6 @@ struct WindowState
     // ---- filing: the entry page's page list, which its part fills and the
     // preview, the suggestions and the text index read
     QHash<QString, QString> DicScanPath; // extracted text by page file
-    int MouseOverListScan = -1;     // row whose page the preview shows, -1 none
     bool FileNameEdit = false;      // a page's file name is edited in place
 
     // ---- filing: the document in the entry form

@@ -5,7 +5,6 @@
 
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
-#include "controls/ListBox.h"
 #include "controls/SourceRow.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
@@ -32,10 +31,9 @@ bool EntryFormPart::SubCheckBeforeAdd()
     QList<qint64> found = FilingRecord::sameData(m_state.db, FieldCompany->text(), FieldReference->text(), date,
                                                  KtFormat::KtFormat(FieldAmount->text()).toDouble());
     // The selected page's text, when it says enough to tell documents apart.
-    const int selected = pageList()->ListScan->ListIndex();
-    const QString path = selected >= 0 ? pageList()->ListScan->Cell(selected, 1) : QString();
-    const QString text = m_state.DicScanPath.value(path);
-    if (selected >= 0 && text.size() > 128) {
+    const PageListPart::Page chosen = pageList()->chosenPage();
+    const QString text = m_state.DicScanPath.value(chosen.path);
+    if (chosen.row >= 0 && text.size() > 128) {
         for (const qint64 id : FilingRecord::sameText(m_state.db, StoreText::clear(text, true)))
             if (!found.contains(id))
                 found << id;
@@ -48,7 +46,7 @@ bool EntryFormPart::SubCheckBeforeAdd()
         const bool typed = !FieldCategory->Text().isEmpty() || !tags()->KtTags1->Value().isEmpty()
                            || !FieldCompany->text().isEmpty() || !FieldReference->text().isEmpty()
                            || !FieldDate->Text().isEmpty() || !FieldAmount->text().isEmpty();
-        if (selected >= 0 && typed)
+        if (chosen.row >= 0 && typed)
             SubUpdateFieldMemo();
         SqlFilter condition;
         QStringList terms;

@@ -5,7 +5,6 @@
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"
@@ -31,11 +30,10 @@ namespace {
 // none chosen.
 void pickFirstPage(EntryFormPart &m)
 {
-    const int rows = m.pageList()->ListScan ? m.pageList()->ListScan->ListCount() : 0;
-    if (rows == 0 || m.pageList()->ListScanManualSelect || !(m.state().SelectFirstFile || rows == 1))
+    const int rows = m.pageList()->pageCount();
+    if (rows == 0 || m.pageList()->choiceByHand() || !(m.state().SelectFirstFile || rows == 1))
         return;
-    m.pageList()->ListScan->setListIndex(0);
-    m.pageList()->ListScan->setCellCheck(0, 0, true);
+    m.pageList()->chooseFirstPage();
     m.viewer()->SubSetPreview();
 }
 
@@ -63,15 +61,13 @@ void EntryFormPart::SubAdd(bool selectFirst)
     m_state.RecordEdit = false;
     m_state.ChangeRecordScan = false;
     SubClearInputFields(true);
-    pageList()->ListScanManualSort = false;
-    pageList()->ListScanManualSelect = false;
-    pageList()->ListScan->DeleteAllRows();
+    pageList()->startOver();
     // The pane shows nothing of the document selected before; a page
     // chosen below shows its own picture.
     if (viewer()->KtPreview1)
         viewer()->KtPreview1->Reset();
     pageList()->SubAddScanToList();
-    pageList()->SubSortListScan();
+    pageList()->sortPages();
     if (selectFirst)
         pickFirstPage(*this);
     m_state.DataNotSaved.set(false);

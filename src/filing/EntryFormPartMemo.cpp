@@ -3,7 +3,6 @@
 // back instead of a new suggestion.
 
 
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
 #include "filing/EntryFormPart.h"
@@ -52,8 +51,8 @@ void EntryFormPart::SubUpdateFieldMemo(const QString &path)
         DicFieldAdd.insert(path, memo);
         return;
     }
-    const int row = pageList()->ListScan ? pageList()->ListScan->ListIndex() : -1;
-    DicFieldAdd.insert(row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : pageList()->ListScan->Cell(row, 1), memo);
+    const PageListPart::Page chosen = pageList()->chosenPage();
+    DicFieldAdd.insert(chosen.row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : chosen.path, memo);
 }
 
 bool EntryFormPart::SubRestoreFieldMemo(const QString &path)
@@ -88,7 +87,7 @@ bool EntryFormPart::SubFieldMemoWanted() const
 void EntryFormPart::SubMoveNoFileMemo()
 {
     const QString noFile = QString::fromLatin1(EntryForm::NoFileKey);
-    if (!pageList()->ListScan || pageList()->ListScan->ListCount() != 1 || !m_state.KeepEnteredData || !DicFieldAdd.contains(noFile))
+    if (pageList()->pageCount() != 1 || !m_state.KeepEnteredData || !DicFieldAdd.contains(noFile))
         return;
-    DicFieldAdd.insert(pageList()->ListScan->Cell(0, 1), DicFieldAdd.take(noFile));
+    DicFieldAdd.insert(pageList()->pageFiles().constFirst(), DicFieldAdd.take(noFile));
 }

@@ -6,7 +6,6 @@
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "doclist/DocListTexts.h"
 #include "filing/PageListPart.h"
@@ -62,10 +61,10 @@ void EntryFormPart::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
     g.setPen(KtColor::grey(32));
     g.drawLine(0, 0, w, 0);
     g.drawLine(0, h - 1, w, h - 1);
-    const int row = pageList()->ListScan ? pageList()->ListScan->ListIndex() : -1;
-    if (row < 0)
+    const PageListPart::Page chosen = pageList()->chosenPage();
+    if (chosen.row < 0)
         return;
-    const QString name = pageList()->ListScan->Cell(row, 0);
+    const QString name = chosen.name;
     QFont font = g.font();
     font.setPointSize(14);
     font.setBold(true);

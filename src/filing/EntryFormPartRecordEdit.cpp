@@ -14,7 +14,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/KtSwitch.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
 
@@ -118,7 +117,7 @@ void abandon(EntryFormPart &m, const QString &message, const QString &explanatio
     KtMsgDialog::Error(message, explanation);
     m.state().RecordEdit = false;
     m.state().DataNotSaved.set(false);
-    m.pageList()->ListScan->DeleteAllRows();
+    m.pageList()->removeAllPages();
     m.links().mainPage()->setCurrentIndex(0);
 }
 
@@ -147,7 +146,7 @@ void EntryFormPart::SubRecordEdit(const QString &id)
         PopupContract->setListIndex(contract);
         PopupCurrency->setListIndex(currency);
     }
-    pageList()->ListScan->DeleteAllRows();
+    pageList()->removeAllPages();
     if (SwitchDataAnalysis)
         SwitchDataAnalysis->setEnabled(false);
     m_links.mainPage()->setCurrentIndex(2);
@@ -163,7 +162,7 @@ void EntryFormPart::SubRecordEdit(const QString &id)
         return;
     }
     if (pages.isEmpty()) {
-        pageList()->ListScanManualSelect = true;
+        pageList()->setChoiceByHand(true);
         pageList()->KtCheckNoFile->setValue(true);
     } else {
         const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
@@ -181,25 +180,19 @@ void EntryFormPart::SubRecordEdit(const QString &id)
             const QString path = QDir::toNativeSeparators(file);
             viewer()->ViewName = path;
             const QString name = page.fileName.trimmed();
-            pageList()->ListScan->AddRow(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName);
-            const int row = pageList()->ListScan->ListCount() - 1;
-            pageList()->ListScan->setCell(row, 1, path);
-            pageList()->ListScan->setCell(row, 2, QStringLiteral("CACHE"));
-            pageList()->ListScan->setCell(row, 3, QString());
-            pageList()->ListScan->setCell(row, 4, page.typ.trimmed().isEmpty() ? fileTypeName(file) : page.typ);
-            pageList()->ListScan->setCell(row, 5, name);
-            pageList()->ListScan->setCellCheck(row, 0, true);
+            pageList()->appendStoredPage(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName, path,
+                                         page.typ.trimmed().isEmpty() ? fileTypeName(file) : page.typ, name);
             m_links.registerScanText(path);
         }
-        pageList()->ListScan->setListIndex(0);
-        pageList()->ListScanManualSelect = false;
+        pageList()->choosePage(0);
+        pageList()->setChoiceByHand(false);
         pageList()->KtCheckNoFile->setValue(false);
     }
     // Files already listed (by the switch's handler) are not listed twice.
     pageList()->SubAddScanToList();
     if (!m_state.RecordGroup)
         pageList()->SubUpdateScanList();
-    if (pageList()->ListScan->ListIndex() < 0)
+    if (pageList()->chosenPage().row < 0)
         viewer()->SubClearScanView();
     SubSaveCheckEnable();
     SubUpdateFieldMemo();

@@ -8,7 +8,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
 #include "controls/KtCheckBox.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "filing/EntryForm.h"
@@ -31,9 +30,7 @@ namespace {
 EntryForm::SaveState formState(const EntryFormPart &m)
 {
     EntryForm::SaveState s;
-    if (m.pageList()->ListScan)
-        for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row)
-            s.pageTicked = s.pageTicked || m.pageList()->ListScan->CellCheck(row, 0);
+    s.pageTicked = m.pageList()->tickedCount() > 0;
     s.noFile = m.pageList()->KtCheckNoFile && m.pageList()->KtCheckNoFile->Value();
     s.company = m.FieldCompany ? m.FieldCompany->text() : QString();
     s.reference = m.FieldReference ? m.FieldReference->text() : QString();
@@ -199,7 +196,7 @@ void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
     if (SubAddToDB()) {
         filed = true;
         SubClearInputFields(true);
-        if (pageList()->ListScan->ListCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
+        if (pageList()->pageCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
             // The last page of the import is filed: every memo goes.
             DicFieldAdd.clear();
             m_links.mainPage()->setCurrentIndex(0);

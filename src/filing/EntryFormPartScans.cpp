@@ -6,7 +6,6 @@
 #include "app/WindowState.h"
 
 #include "app/KtMsgDialog.h"
-#include "controls/ListBox.h"
 #include "filing/PageListPart.h"
 #include "filing/ScanFiles.h"
 #include "filing/FilingTexts.h"
@@ -41,12 +40,10 @@ QByteArray EntryFormPart::SubOpenScan(const QString &path)
 QStringList EntryFormPart::tickedPdfsNotInHand() const
 {
     QStringList paths;
-    ListBox *list = pageList()->ListScan;
-    for (int row = 0; list && row < list->ListCount(); ++row) {
-        const QString path = list->Cell(row, 1);
-        if (list->CellCheck(row, 0) && !m_pagesInHand.contains(path) && !paths.contains(path)
-            && QFileInfo(path).isFile() && ScanFiles::isPdf(path))
-            paths << path;
+    for (const PageListPart::Page &page : pageList()->tickedPages()) {
+        if (!m_pagesInHand.contains(page.path) && !paths.contains(page.path) && QFileInfo(page.path).isFile()
+            && ScanFiles::isPdf(page.path))
+            paths << page.path;
     }
     return paths;
 }

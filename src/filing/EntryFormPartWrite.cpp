@@ -12,7 +12,6 @@
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "controls/KtCheckBox.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
@@ -73,12 +72,10 @@ FilingRecord::Form formValues(const EntryFormPart &m)
 
 // Reads every ticked page whole, with its thumbnail and text. False, after
 // naming the file that could not be read, when one fails: nothing is written then.
-bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QList<int> *rows)
+bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QStringList *files)
 {
-    for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row) {
-        if (!m.pageList()->ListScan->CellCheck(row, 0))
-            continue;
-        const QString path = m.pageList()->ListScan->Cell(row, 1);
+    for (const PageListPart::Page &ticked : m.pageList()->tickedPages()) {
+        const QString &path = ticked.path;
         bool ok = false;
         QString stage;
         int code = 0;
@@ -103,31 +100,12 @@ bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QList<i
             KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
         if (page.text.isEmpty())
             page.text = first.text;
-        page.typ = m.pageList()->ListScan->Cell(row, 4);
-        page.fileName = FilingRecord::storedFileName(m.pageList()->ListScan->Cell(row, 5), m.pageList()->ListScan->Cell(row, 0));
+        page.typ = ticked.typeName;
+        page.fileName = FilingRecord::storedFileName(ticked.storeName, ticked.name);
         pages->append(page);
-        rows->append(row);
+        files->append(path);
     }
     return true;
-}
-
-// The filed rows leave the page list from the bottom up (a filed file of
-// the import folder with them, when the settings say so).
-void removeFiledRows(EntryFormPart &m, const QList<int> &rows)
-{
-    m.pageList()->ListScan->setListIndex(-1);
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
-        m.pageList()->SubDelScan(*row, false);
-}
-
-// The page list's rows of these files, top to bottom.
-QList<int> rowsOfFiles(const EntryFormPart &m, const QStringList &paths)
-{
-    QList<int> rows;
-    for (int row = 0; row < m.pageList()->ListScan->ListCount(); ++row)
-        if (paths.contains(m.pageList()->ListScan->Cell(row, 1)))
-            rows << row;
-    return rows;
 }
 
 // After a write of one document whose tags went from oldTags to newTags;
@@ -190,8 +168,8 @@ bool EntryFormPart::SubAddToDB()
         return false;
     const bool noFile = pageList()->KtCheckNoFile && pageList()->KtCheckNoFile->Value();
     QList<DocumentRows::Page> pages;
-    QList<int> rows;
-    if (!noFile && !readTickedPages(*this, &pages, &rows))
+    QStringList filedFiles;
+    if (!noFile && !readTickedPages(*this, &pages, &filedFiles))
         return false;
     QString error;
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, false);
@@ -201,7 +179,9 @@ bool EntryFormPart::SubAddToDB()
                                                                  m_state.db.systemErrorCode()));
         return false;
     }
-    removeFiledRows(*this, rows);
+    // The filed pages leave the list (a filed file of the import folder with
+    // them, when the settings say so).
+    pageList()->removeFiledPages(filedFiles);
     refreshAfterWrite(*this, QString(), row.tags);
     m_state.DataNotSaved.set(false);
     m_links.listItems()->ListIndex(-1);
@@ -231,29 +211,26 @@ void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
     }
     if (refusedReadOnly(*this))
         return tell(false);
+    // The filed pages are known by their files: the page list may take in
+    // new files of the import folder while the write runs aside.
     QList<DocumentRows::Page> pages;
-    QList<int> rows;
-    if (m_state.ChangeRecordScan && !readTickedPages(*this, &pages, &rows))
+    QStringList filedFiles;
+    if (m_state.ChangeRecordScan && !readTickedPages(*this, &pages, &filedFiles))
         return tell(false);
     // Stored pages the user unticked go back into the import folder, under a
     // free name; should the save fail, the copies go again.
     QStringList copies;
     if (m_state.ChangeRecordScan && !m_state.ScanPath.isEmpty() && QFileInfo(m_state.ScanPath).isDir()) {
-        for (int r = 0; r < pageList()->ListScan->ListCount(); ++r) {
-            if (pageList()->ListScan->CellCheck(r, 0) || pageList()->ListScan->Cell(r, 2) != QLatin1String("CACHE"))
+        for (const PageListPart::Page &page : pageList()->pages()) {
+            if (page.ticked || !page.stored())
                 continue;
-            const QString copy = FilingRecord::copyBack(pageList()->ListScan->Cell(r, 1), m_state.ScanPath, pageList()->ListScan->Cell(r, 0));
+            const QString copy = FilingRecord::copyBack(page.path, m_state.ScanPath, page.name);
             if (!copy.isEmpty())
                 copies << copy;
         }
     }
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, true);
     const std::optional<QString> oldTags = TagStore::tagTextOf(m_state.db, *id);
-    // The filed pages are known by their files: the page list may take in
-    // new files of the import folder while the write runs aside.
-    QStringList filedFiles;
-    for (const int r : std::as_const(rows))
-        filedFiles << pageList()->ListScan->Cell(r, 1);
     // The write and, once it has committed, the change stamp run aside on a
     // large archive: the window goes on answering while the disk takes them.
     const bool withPages = m_state.ChangeRecordScan;
@@ -286,7 +263,7 @@ void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
                                                                           codes.system));
             } else {
                 if (withPages)
-                    removeFiledRows(*this, rowsOfFiles(*this, filedFiles));
+                    pageList()->removeFiledPages(filedFiles);
                 m_links.listItems()->removePicID(QString::number(id));
                 refreshAfterWrite(*this, oldTags, tags, w.stamped);
                 m_links.readList();

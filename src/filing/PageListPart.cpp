@@ -89,8 +89,8 @@ void PageListPart::SubSortListScan()
         rows->appendRow(taken.at(from));
     if (selected >= 0)
         ListScan->setListIndex(int(order.indexOf(selected)));
-    if (m_state.MouseOverListScan >= 0 && m_state.MouseOverListScan < order.size())
-        m_state.MouseOverListScan = int(order.indexOf(m_state.MouseOverListScan));
+    if (MouseOverListScan >= 0 && MouseOverListScan < order.size())
+        MouseOverListScan = int(order.indexOf(MouseOverListScan));
 }
 
 void PageListPart::SubCountSelectedScan()
@@ -218,9 +218,9 @@ void PageListPart::thumbnailCame(const QString &path, const QByteArray &thumbnai
         if (ListScan->Cell(row, Path) != path)
             continue;
         ListScan->setCell(row, Thumbnail, QString::fromLatin1(thumbnail));
-        if (m_state.MouseOverListScan == row)
+        if (MouseOverListScan == row)
             m_links.previewPicture(thumbnail, false);
-        else if (m_state.MouseOverListScan < 0 && ListScan->ListIndex() == row)
+        else if (MouseOverListScan < 0 && ListScan->ListIndex() == row)
             m_links.setPreview();
     }
 }
@@ -241,4 +241,131 @@ void PageListPart::SubDelScan(int row, bool toTrash)
     ListScan->RemoveRow(row);
     m_state.DicScanPath.remove(path);
     m_links.forgetMemo(path);
+}
+
+bool PageListPart::Page::stored() const
+{
+    return isSource(source, cacheSource());
+}
+
+int PageListPart::pageCount() const
+{
+    return ListScan ? ListScan->ListCount() : 0;
+}
+
+PageListPart::Page PageListPart::pageAt(int row) const
+{
+    return {row,
+            ListScan->Cell(row, Name),
+            ListScan->Cell(row, Path),
+            ListScan->Cell(row, Source),
+            ListScan->Cell(row, Type),
+            ListScan->Cell(row, StoreName),
+            ListScan->CellCheck(row, Name)};
+}
+
+QList<PageListPart::Page> PageListPart::pages() const
+{
+    QList<Page> all;
+    for (int row = 0; row < pageCount(); ++row)
+        all.append(pageAt(row));
+    return all;
+}
+
+QList<PageListPart::Page> PageListPart::tickedPages() const
+{
+    QList<Page> ticked = pages();
+    ticked.removeIf([](const Page &page) { return !page.ticked; });
+    return ticked;
+}
+
+QStringList PageListPart::pageFiles() const
+{
+    QStringList files;
+    for (int row = 0; row < pageCount(); ++row)
+        files << ListScan->Cell(row, Path);
+    return files;
+}
+
+int PageListPart::tickedCount() const
+{
+    int ticked = 0;
+    for (int row = 0; row < pageCount(); ++row)
+        ticked += ListScan->CellCheck(row, Name) ? 1 : 0;
+    return ticked;
+}
+
+PageListPart::Page PageListPart::chosenPage() const
+{
+    const int row = ListScan ? ListScan->ListIndex() : -1;
+    if (row < 0 || row >= pageCount())
+        return Page();
+    return pageAt(row);
+}
+
+void PageListPart::choosePage(int row)
+{
+    if (ListScan)
+        ListScan->setListIndex(row);
+}
+
+void PageListPart::setTicked(int row, bool ticked)
+{
+    if (row >= 0 && row < pageCount())
+        ListScan->setCellCheck(row, Name, ticked);
+}
+
+void PageListPart::untickAll()
+{
+    for (int row = 0; row < pageCount(); ++row)
+        ListScan->setCellCheck(row, Name, false);
+}
+
+void PageListPart::chooseFirstPage()
+{
+    if (pageCount() < 1)
+        return;
+    ListScan->setListIndex(0);
+    ListScan->setCellCheck(0, Name, true);
+}
+
+void PageListPart::removeAllPages()
+{
+    if (ListScan)
+        ListScan->DeleteAllRows();
+}
+
+void PageListPart::startOver()
+{
+    ListScanManualSort = false;
+    ListScanManualSelect = false;
+    removeAllPages();
+}
+
+void PageListPart::appendStoredPage(const QString &name, const QString &path, const QString &typeName,
+                                    const QString &storeName)
+{
+    const int row = SubAppendScanRow(name, path, cacheSource(), QString(), typeName, true);
+    ListScan->setCell(row, StoreName, storeName);
+}
+
+void PageListPart::removeFiledPages(const QStringList &paths)
+{
+    choosePage(-1);
+    for (int row = pageCount() - 1; row >= 0; --row)
+        if (paths.contains(ListScan->Cell(row, Path)))
+            SubDelScan(row, false);
+}
+
+void PageListPart::pointPage(int row)
+{
+    MouseOverListScan = row;
+    if (ListScan)
+        ListScan->viewport()->update();
+}
+
+void PageListPart::focusPages()
+{
+    if (ListScan && !ListScan->hasFocus())
+        ListScan->setFocus(Qt::OtherFocusReason);
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -93,6 +94,7 @@ public:
     int TotalSelectedScan = 0;              // ticked rows
     bool ListScanManualSort = false;
     bool ListScanManualSelect = false;
+    int MouseOverListScan = -1;             // row whose page the preview shows, -1 none
     QString FileNameValue;                  // the name before a rename in place
     // Tests choose the files of the add-file dialog here (null: the dialog).
     std::function<QStringList()> AddScanChooser;
@@ -150,6 +152,59 @@ public:
     // document only; the page must still be listed).
     void SubKeepMemoOfShownPage(ListBox *list);
 
+    // ---- what the rest of the window asks of the page list. A page is
+    // known by its file; a row number holds only until the rows change.
+    struct Page
+    {
+        int row = -1;
+        QString name;      // the name shown
+        QString path;      // the page's file, the row's key
+        QString source;    // where it came from: the import folder, added, stored
+        QString typeName;  // the file's type name
+        QString storeName; // the name it is stored under after a rename ("" none)
+        bool ticked = false;
+        // A page of the edited document, kept in the caches folder while it is edited.
+        bool stored() const;
+    };
+    // The pages top to bottom; those ticked; their files.
+    int pageCount() const;
+    QList<Page> pages() const;
+    QList<Page> tickedPages() const;
+    QStringList pageFiles() const;
+    // The ticks counted from the rows now (also in the middle of a change).
+    int tickedCount() const;
+    // The page chosen (row -1 and the rest empty when none), and choosing a
+    // row (-1: none).
+    Page chosenPage() const;
+    void choosePage(int row);
+    // Ticks or unticks a row, or every row.
+    void setTicked(int row, bool ticked);
+    void untickAll();
+    // The first page chosen and ticked (nothing in an empty list).
+    void chooseFirstPage();
+    // Whether the user's own action left no page chosen: the automatic
+    // choice of a page waits until the user chooses again.
+    bool choiceByHand() const { return ListScanManualSelect; }
+    void setChoiceByHand(bool byHand) { ListScanManualSelect = byHand; }
+    // Every row removed; startOver also forgets the user's own order and
+    // choice, for a new document.
+    void removeAllPages();
+    void startOver();
+    // Appends a ticked page of the edited document, kept in the caches
+    // folder under another name than the one it is stored under.
+    void appendStoredPage(const QString &name, const QString &path, const QString &typeName,
+                          const QString &storeName);
+    // The filed files leave the list, bottom up, and no page stays chosen.
+    void removeFiledPages(const QStringList &paths);
+    // Sorts the pages as the settings say (SubSortListScan).
+    void sortPages() { SubSortListScan(); }
+    // The row whose picture the preview shows (-1 none), and that row set,
+    // the list repainted.
+    int pointedPage() const { return MouseOverListScan; }
+    void pointPage(int row);
+    // The keyboard focus to the list.
+    void focusPages();
+
     // ---- the handlers of the controls (the control first, then the
     // event's arguments; a Boolean result true takes the event)
     bool ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);
@@ -173,6 +228,7 @@ public:
     void TimerScan_Action();
 
 private:
+    Page pageAt(int row) const;
     // The thumbnail drawn by the PDF worker for that file has come.
     void thumbnailCame(const QString &path, const QByteArray &thumbnail);
 

@@ -62,7 +62,7 @@ void PageListPart::ListScan_Change(ListBox *list)
         return;
     const int row = list->ListIndex();
     if (row < 0) {
-        m_state.MouseOverListScan = -1;
+        MouseOverListScan = -1;
         m_links.clearPageView();
         return;
     }
@@ -83,7 +83,7 @@ void PageListPart::ListScan_Change(ListBox *list)
             }
             ListScanManualSelect = false;
             KtCheckNoFile->setValue(false);
-            m_state.MouseOverListScan = row;
+            MouseOverListScan = row;
             m_links.saveCheckEnable();
             SubCountSelectedScan();
         }
@@ -112,7 +112,7 @@ void PageListPart::SubScanTickChanged(int row)
     SubCountSelectedScan();
     if (TotalSelectedScan > 0) {
         KtCheckNoFile->setValue(false);
-        m_state.MouseOverListScan = row;
+        MouseOverListScan = row;
         ListScanManualSelect = false;
     } else {
         ListScanManualSelect = true;
@@ -222,10 +222,10 @@ void PageListPart::ListScan_MouseMove(ListBox *list, int x, int y)
         m_links.setPreview();
         return;
     }
-    if (row == m_state.MouseOverListScan)
+    if (row == MouseOverListScan)
         return;
     m_links.previewPicture(SubScanThumbnail(row), false);
-    m_state.MouseOverListScan = row;
+    MouseOverListScan = row;
     list->viewport()->update();
 }
 
@@ -257,7 +257,7 @@ bool PageListPart::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int 
     const int selected = list->ListIndex();
     if (row == selected) {
         g.fillPath(rowBar(cell), accent);
-    } else if (list->isActiveWindow() && row >= 0 && row < list->ListCount() && row == m_state.MouseOverListScan) {
+    } else if (list->isActiveWindow() && row >= 0 && row < list->ListCount() && row == MouseOverListScan) {
         // The accent colour seen through: transparency 172 inside, 142 for the frame.
         QColor fill = accent;
         fill.setAlpha(255 - 172);

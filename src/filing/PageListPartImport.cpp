@@ -115,7 +115,7 @@ void PageListPart::KtCheckNoFile_Action(KtCheckBox *box)
     ListScanManualSelect = noFile;
     if (noFile) {
         ListScan->setListIndex(-1);
-        m_state.MouseOverListScan = -1;
+        MouseOverListScan = -1;
         bool unticked = false;
         for (int row = 0; row < ListScan->ListCount(); ++row) {
             unticked = unticked || ListScan->CellCheck(row, Name);

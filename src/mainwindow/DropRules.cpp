@@ -72,7 +72,7 @@ QString focusTarget(int x, int y, const QString &text, const QList<Field> &field
         if (between(left, x, left + f->frame.width()) && between(f->frame.top(), y, f->frame.top() + height))
             return name;
     }
-    return fallbackName();
+    return QString();
 }
 
 } // namespace DropRules

@@ -42,14 +42,8 @@ inline const QStringList &focusOrder()
         QStringLiteral("FieldDateContract"), QStringLiteral("TextAreaDetail")};
     return order;
 }
-inline const QString &fallbackName()
-{
-    static const QString name = QStringLiteral("ListScan");
-    return name;
-}
-
 // The control that takes the focus while text is dragged at (x, y): the
-// first field of focusOrder() whose tests hold, else the page list. The
+// first field of focusOrder() whose tests hold, else "" for the page list. The
 // company field's left edge serves every field of its column; the warranty
 // and contract date fields are tested with their own left edges and only
 // while visible. Fields are 22 high for the test, the detail text its own

@@ -8,7 +8,6 @@
 
 #include "filing/EntryFormPart.h"
 
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/PageListPart.h"
 #include "mainwindow/DropRules.h"
@@ -111,8 +110,7 @@ void Main::Event_DropObject(const QMimeData *data)
         // files are listed but not ticked.
         MainPage->setCurrentIndex(2);
         m_entryForm->SubAdd(true);
-        for (int row = 0; row < m_pageList->ListScan->ListCount(); ++row)
-            m_pageList->ListScan->setCellCheck(row, 0, false);
+        m_pageList->untickAll();
     }
     state.DataNotSaved.set(true);
     m_pageList->SubAddScanFile(files);
@@ -132,7 +130,9 @@ bool Main::Event_DragOver(int x, int y, const QMimeData *data)
         fields.append({name, QRect(topLeft, w->size()), w->isVisible()});
     }
     const QString target = DropRules::focusTarget(x, y, data->text(), fields);
-    if (auto *w = control<QWidget>(target); w && !w->hasFocus())
+    if (target.isEmpty())
+        m_pageList->focusPages();
+    else if (auto *w = control<QWidget>(target); w && !w->hasFocus())
         w->setFocus(Qt::OtherFocusReason);
     return false;
 }

@@ -79,11 +79,7 @@ void Main::makeParts()
     output.hideMe = [this](bool show) { SubHideMe(show); };
     output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     output.pagesInUse = [this]() {
-        QStringList pages{m_viewer->ViewName};
-        if (m_pageList->ListScan)
-            for (int row = 0; row < m_pageList->ListScan->ListCount(); ++row)
-                pages << m_pageList->ListScan->Cell(row, 1);
-        return pages;
+        return QStringList{m_viewer->ViewName} + m_pageList->pageFiles();
     };
     output.entryViewerPage = [this]() { return m_viewer->LastSelectedView; };
     m_output = new OutputPart(state, std::move(output), this);
@@ -195,15 +191,15 @@ void Main::makeViewerPart()
     viewer.viewNext = [this]() { return m_docView->ButtonPRight; };
     viewer.viewPageCounter = [this]() { return m_docView->TextPageView; };
     viewer.entryBand = [this]() { return m_entryForm->CanvasFondAdd; };
-    viewer.pageList = [this]() { return m_pageList->ListScan; };
+    viewer.chosenPage = [this]() {
+        const PageListPart::Page page = m_pageList->chosenPage();
+        return ViewerPart::ChosenPage{page.row, page.path, page.stored(), page.storeName};
+    };
+    viewer.pageFiles = [this]() { return m_pageList->pageFiles(); };
     viewer.noFile = [this]() { return m_pageList->KtCheckNoFile && m_pageList->KtCheckNoFile->Value(); };
     viewer.pageThumbnail = [this](int row) { return m_pageList->SubScanThumbnail(row); };
-    viewer.pointedPage = [this]() { return state.MouseOverListScan; };
-    viewer.pointPage = [this](int row) {
-        state.MouseOverListScan = row;
-        if (ListBox *rows = m_pageList->ListScan)
-            rows->viewport()->update();
-    };
+    viewer.pointedPage = [this]() { return m_pageList->pointedPage(); };
+    viewer.pointPage = [this](int row) { m_pageList->pointPage(row); };
     viewer.addPages = [this](const QStringList &files) { m_pageList->SubAddScanFile(files); };
     viewer.documentsDragged = [this]() { return m_output->SelfDraged; };
     viewer.bookIcon = [this](const QString &code, bool dark) {
@@ -282,14 +278,13 @@ void Main::makePrefsPart()
             KtCalender1->FirstDayOfWeek = day;
     };
     l.mainPage = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
-    l.sortPageList = [this]() { m_pageList->SubSortListScan(); };
-    l.pageRowCount = [this]() { return m_pageList->ListScan ? m_pageList->ListScan->ListCount() : 0; };
-    l.clearManualSelect = [this]() { m_pageList->ListScanManualSelect = false; };
+    l.sortPageList = [this]() { m_pageList->sortPages(); };
+    l.pageRowCount = [this]() { return m_pageList->pageCount(); };
+    l.clearManualSelect = [this]() { m_pageList->setChoiceByHand(false); };
     l.selectFirstPage = [this]() {
-        if (!m_pageList->ListScan || m_pageList->ListScan->ListCount() < 1)
+        if (m_pageList->pageCount() < 1)
             return;
-        m_pageList->ListScan->setListIndex(0);
-        m_pageList->ListScan->setCellCheck(0, 0, true);
+        m_pageList->chooseFirstPage();
         m_viewer->SubSetPreview();
     };
     l.rebuildBookPopup = [this]() { m_entryForm->SubPopupType(); };

@@ -7,7 +7,6 @@
 #include "filing/PageListPart.h"
 
 #include "controls/KtSearchResult.h"
-#include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
@@ -23,8 +22,8 @@ class WindowForm : public SuggestionForm
 public:
     explicit WindowForm(TextIndexPart *part) : m(part) {}
 
-    QString selectedPagePath() const override { return cell(1); }
-    QString selectedPageSource() const override { return cell(2); }
+    QString selectedPagePath() const override { return m->pageList()->chosenPage().path; }
+    QString selectedPageSource() const override { return m->pageList()->chosenPage().source; }
 
     bool restoreMemo(const QString &path) override { return m->entryForm()->SubRestoreFieldMemo(path); }
     void storeMemo() override { m->entryForm()->SubUpdateFieldMemo(); }
@@ -120,11 +119,6 @@ public:
     }
 
 private:
-    QString cell(int column) const
-    {
-        const int row = m->pageList()->ListScan->ListIndex();
-        return row < 0 ? QString() : m->pageList()->ListScan->Cell(row, column);
-    }
     const QWidget *widget(Field field) const
     {
         switch (field) {

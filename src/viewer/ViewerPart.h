@@ -20,7 +20,6 @@
 
 class ControlCanvas;
 class KtPreview;
-class ListBox;
 class MenuButton;
 class QKeyEvent;
 class QLabel;
@@ -35,6 +34,17 @@ class ViewerPart : public QObject
 {
     Q_OBJECT
 public:
+    // The page chosen in the entry page's page list (row -1, path empty:
+    // none); a stored page (one of the edited document, kept in the caches
+    // folder under another name) with the name it is stored under.
+    struct ChosenPage
+    {
+        int row = -1;
+        QString path;
+        bool stored = false;
+        QString storeName;
+    };
+
     // What the part reads of the rest of the window and asks of it, each
     // answered by the part that owns it.
     struct Links
@@ -62,8 +72,9 @@ public:
         std::function<QLabel *()> viewPageCounter;
         // The entry page's title band, under which the web view lies there.
         std::function<ControlCanvas *()> entryBand;
-        // The entry page's page list (null before it is made).
-        std::function<ListBox *()> pageList;
+        // The entry page's page list: the page chosen, and every page's file.
+        std::function<ChosenPage()> chosenPage;
+        std::function<QStringList()> pageFiles;
         // Whether the entry is filed without a file (the no-file switch on).
         std::function<bool()> noFile;
         // A page row's thumbnail, made from its file at the first call.

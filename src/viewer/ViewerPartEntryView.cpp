@@ -9,7 +9,6 @@
 #include "app/FileTypes.h"
 #include "app/KtColor.h"
 #include "controls/ControlCanvas.h"
-#include "controls/ListBox.h"
 #include "viewer/ViewerPages.h"
 #include "viewer/WebView.h"
 #include "viewer/WebViewShow.h"
@@ -44,20 +43,21 @@ void ViewerPart::SubClearScanView()
 
 namespace {
 
-QString shownCopy(const ListBox *list, int row, const QString &file, const QString &extension)
+QString shownCopy(const ViewerPart::ChosenPage &page, const QStringList &pageFiles, const QString &file,
+                  const QString &extension)
 {
     // Only a stored page, kept in the caches folder under a made-up name
     // while its document is edited, is shown under its stored name (the
     // viewer's title reads it): a link to it, or a copy, beside it. A file
     // of the page list is never replaced for it.
-    if (!list || list->Cell(row, 2) != QLatin1String("CACHE") || App::CachesPath.isEmpty())
+    if (!page.stored || App::CachesPath.isEmpty())
         return file;
-    const QString name = ViewerPages::shownName(list->Cell(row, 5), extension);
+    const QString name = ViewerPages::shownName(page.storeName, extension);
     if (name.isEmpty() || name == QFileInfo(file).fileName())
         return file;
     const QString target = QDir(App::CachesPath).filePath(name);
-    for (int r = 0; r < list->ListCount(); ++r)
-        if (QFileInfo(list->Cell(r, 1)).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+    for (const QString &listed : pageFiles)
+        if (QFileInfo(listed).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
             return file;
     const QString free = FileNames::freeTarget(target);
     if (::link(QFile::encodeName(file).constData(), QFile::encodeName(free).constData()) == 0 || QFile::copy(file, free))
@@ -73,22 +73,21 @@ void ViewerPart::SubReadScanView()
     QStackedWidget *MainPage = m_links.pages();
     if (!HTMLScan || !CanvasFondAdd || !MainPage)
         return;
-    ListBox *ListScan = m_links.pageList();
+    const ChosenPage chosen = m_links.chosenPage();
     placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
     HTMLScan->setVisible(true);
     HTMLScan->setEnabled(true);
-    const int row = ListScan ? ListScan->ListIndex() : -1;
-    if (row < 0) {
+    if (chosen.row < 0) {
         SubClearScanView();
         return;
     }
-    const QString path = ListScan->Cell(row, 1);
+    const QString path = chosen.path;
     LastSelectedView = path;
     const QFileInfo file(path);
     if (!path.isEmpty() && file.isFile()) {
         const QString extension = ScanType::SubExtension(fileTypeName(path));
         if (extension == QLatin1String(".pdf")) {
-            showPdf(HTMLScan, shownCopy(ListScan, row, file.absoluteFilePath(), extension), pdfWarning());
+            showPdf(HTMLScan, shownCopy(chosen, m_links.pageFiles(), file.absoluteFilePath(), extension), pdfWarning());
         } else if (!App::CachesPath.isEmpty()) {
             // A copy under the file's own name, inside the caches folder; a
             // file already there is shown as it is.

@@ -3,7 +3,6 @@
 
 #include "viewer/ViewerPart.h"
 
-#include "controls/ListBox.h"
 #include "viewer/KtPreview.h"
 
 void ViewerPart::SubPreviewScan(const QByteArray &picture, bool clear)
@@ -21,10 +20,7 @@ void ViewerPart::SubPreviewScan(const QByteArray &picture, bool clear)
 
 void ViewerPart::SubSetPreview()
 {
-    ListBox *ListScan = m_links.pageList();
-    if (!ListScan)
-        return;
-    const int row = ListScan->ListIndex();
+    const int row = m_links.chosenPage().row;
     if (row < 0) {
         // Filing without a file leaves the pane as that switch set it.
         if (m_links.noFile())

@@ -7,7 +7,6 @@
 
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
-#include "controls/ListBox.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPages.h"
@@ -176,15 +175,11 @@ WebView *ViewerPart::HTMLScan_NewWindow(WebView *, const QString &)
 {
     QString path;
     QStackedWidget *MainPage = m_links.pages();
-    ListBox *ListScan = m_links.pageList();
     const int page = MainPage ? MainPage->currentIndex() : 0;
-    if (page == 1) {
+    if (page == 1)
         path = ViewName;
-    } else if (page == 2 && ListScan) {
-        const int row = ListScan->ListIndex();
-        if (row >= 0)
-            path = ListScan->Cell(row, 1);
-    }
+    else if (page == 2)
+        path = m_links.chosenPage().path;
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         if (openInApplication)

@@ -754,8 +754,8 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     EXPECT_EQ(window.entryForm()->DicFieldAdd.value(QStringLiteral("NoFile"))->Type, QStringLiteral("Quittances"));
 
     // One file arrives: with the setting on, the memo moves to it.
-    window.pageList()->ListScan->AddRow(QStringLiteral("a.pdf"));
-    window.pageList()->ListScan->setCell(0, 1, QStringLiteral("/scan/a.pdf"));
+    window.pageList()->SubAppendScanRow(QStringLiteral("a.pdf"), QStringLiteral("/scan/a.pdf"), QString(), QString(),
+                                        QString(), false);
     window.entryForm()->SubMoveNoFileMemo();
     EXPECT_TRUE(window.entryForm()->DicFieldAdd.contains(QStringLiteral("NoFile")));
     window.state.KeepEnteredData = true;
@@ -764,7 +764,7 @@ TEST_F(MainEntryFieldsTest, MemosPerPageFileComeBackWhole)
     ASSERT_TRUE(window.entryForm()->DicFieldAdd.contains(QStringLiteral("/scan/a.pdf")));
 
     // Stored under the selected row's path, the second time replacing.
-    window.pageList()->ListScan->setListIndex(0);
+    window.pageList()->choosePage(0);
     window.entryForm()->FieldCompany->setText(QStringLiteral("Acme AG"));
     window.entryForm()->SubUpdateFieldMemo();
     EXPECT_EQ(window.entryForm()->DicFieldAdd.size(), 1);

@@ -107,10 +107,10 @@ TEST_F(MainEntryFormTest, SaveFollowsTheFormAndTheBubbleShowsOnlyWhileItIsOff)
     window.entryForm()->FieldReference->setText(QStringLiteral("Invoice"));
     window.entryForm()->FieldDate->setEditText(QStringLiteral("14/12/2026"));
     window.entryForm()->InvoiceDate = QDateTime(QDate(2026, 12, 14), QTime());
-    window.pageList()->ListScan->AddRow(QStringLiteral("scan.pdf"));
+    window.pageList()->SubAppendScanRow(QStringLiteral("scan.pdf"), QString(), QString(), QString(), QString(), false);
     window.entryForm()->SubSaveCheckEnable();
     EXPECT_FALSE(window.entryForm()->ButtonSave->isEnabled()) << "no page ticked";
-    window.pageList()->ListScan->setCellCheck(0, 0, true);
+    window.pageList()->setTicked(0, true);
     window.entryForm()->SubSaveCheckEnable();
     EXPECT_TRUE(window.entryForm()->ButtonSave->isEnabled());
     window.entryForm()->CanvasFloppy_MouseEnter(window.entryForm()->CanvasFloppy);

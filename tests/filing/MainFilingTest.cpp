@@ -159,9 +159,9 @@ protected:
     // The row of that name (and source, when given).
     int row(const QString &name, const QString &source = QString()) const
     {
-        for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
-            if (main->pageList()->ListScan->Cell(r, 0) == name && (source.isEmpty() || main->pageList()->ListScan->Cell(r, 2) == source))
-                return r;
+        for (const PageListPart::Page &page : main->pageList()->pages())
+            if (page.name == name && (source.isEmpty() || page.source == source))
+                return page.row;
         return -1;
     }
     void type(const QString &company, const QString &reference, const QDate &date, const QString &amount)
@@ -201,25 +201,25 @@ TEST_F(MainFilingTest, StartingPicksTheOnlyPageOrTheFirstWhenAsked)
 {
     main->entryForm()->SubAdd(true);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
-    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 0);
+    EXPECT_EQ(main->pageList()->pageCount(), 0);
 
     put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
-    main->pageList()->ListScanManualSelect = true;   // left over from the last document
+    main->pageList()->setChoiceByHand(true);   // left over from the last document
     main->entryForm()->SubAdd(true);
-    EXPECT_FALSE(main->pageList()->ListScanManualSelect);
-    EXPECT_EQ(main->pageList()->ListScan->ListIndex(), 0);
-    EXPECT_TRUE(main->pageList()->ListScan->CellCheck(0, 0));
+    EXPECT_FALSE(main->pageList()->choiceByHand());
+    EXPECT_EQ(main->pageList()->chosenPage().row, 0);
+    EXPECT_TRUE(main->pageList()->pages().at(0).ticked);
     EXPECT_FALSE(main->state.DataNotSaved.isSet());
 
     put(QStringLiteral("a.jpg"), pictureBytes("JPEG", Qt::green));
     main->entryForm()->SubAdd(false);   // handed-over files: nothing picked
-    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 2);
-    EXPECT_EQ(main->pageList()->ListScan->ListIndex(), -1);
+    EXPECT_EQ(main->pageList()->pageCount(), 2);
+    EXPECT_EQ(main->pageList()->chosenPage().row, -1);
     main->entryForm()->SubAdd(true);    // two pages and no first-page wish: nothing picked
-    EXPECT_FALSE(main->pageList()->ListScan->CellCheck(0, 0) || main->pageList()->ListScan->CellCheck(1, 0));
+    EXPECT_FALSE(main->pageList()->pages().at(0).ticked || main->pageList()->pages().at(1).ticked);
     main->state.SelectFirstFile = true;
     main->entryForm()->SubAdd(true);
-    EXPECT_TRUE(main->pageList()->ListScan->CellCheck(0, 0));
+    EXPECT_TRUE(main->pageList()->pages().at(0).ticked);
 }
 
 TEST_F(MainFilingTest, LeavingAsksOnlyWithUnsavedChangesAndOnlyNoLeaves)
@@ -256,9 +256,9 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     const QString b = put(QStringLiteral("b.jpg"), pictureBytes("JPEG", Qt::green));
     const QString c = put(QStringLiteral("c.png"), pictureBytes("PNG", Qt::blue));
     main->entryForm()->SubAdd(true);
-    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 3);
-    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("a.pdf")), 0, true);
-    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("c.png")), 0, true);
+    ASSERT_EQ(main->pageList()->pageCount(), 3);
+    main->pageList()->setTicked(row(QStringLiteral("a.pdf")), true);
+    main->pageList()->setTicked(row(QStringLiteral("c.png")), true);
     main->pageList()->ListScan->setCell(row(QStringLiteral("c.png")), 5, QStringLiteral(" kept blanks "));
     type(QStringLiteral("L'Atelier <b>&</b> 100%_"), QStringLiteral("R\r\n1"), QDate(2023, 3, 15), QStringLiteral("1234.5"));
     main->tags()->KtTags1->AddTag(QStringLiteral("Tag|one"));
@@ -283,8 +283,8 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_FALSE(QFileInfo::exists(c));
     EXPECT_TRUE(QFileInfo::exists(b));
-    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
-    EXPECT_EQ(main->pageList()->ListScan->Cell(0, 0), QStringLiteral("b.jpg"));
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
+    EXPECT_EQ(main->pageList()->pages().at(0).name, QStringLiteral("b.jpg"));
     EXPECT_FALSE(main->state.DataNotSaved.isSet());
 }
 
@@ -317,14 +317,14 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
     };
     const auto ticks = [this]() {
         QList<bool> out;
-        for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
-            out << main->pageList()->ListScan->CellCheck(r, 0);
+        for (const PageListPart::Page &page : main->pageList()->pages())
+            out << page.ticked;
         return out;
     };
     const auto names = [this]() {
         QStringList out;
-        for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
-            out << main->pageList()->ListScan->Cell(r, 0);
+        for (const PageListPart::Page &page : main->pageList()->pages())
+            out << page.name;
         return out;
     };
     const auto choose = [this](const QString &tag) {
@@ -360,7 +360,7 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
             main->pageList()->SubAddScanFile({chosen});
         ASSERT_EQ(names(), QStringList({"a-scan.png", "b-photo.jpg", "c-late.pdf"}));
         // The user chooses the photo: it alone is ticked.
-        main->pageList()->ListScan->setListIndex(1);
+        main->pageList()->choosePage(1);
         ASSERT_EQ(ticks(), QList<bool>({false, true, false}));
         if (c.firstTickedToo)
             main->pageList()->ListScan->rows()->item(0)->setCheckState(Qt::Checked); // a click on its box
@@ -384,7 +384,7 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
         }
         EXPECT_FALSE(names().contains(QStringLiteral("b-photo.jpg")));
         EXPECT_EQ(ticks(), c.ticksAfter);
-        EXPECT_EQ(main->pageList()->ListScan->ListIndex(), c.selectedAfter);
+        EXPECT_EQ(main->pageList()->chosenPage().row, c.selectedAfter);
         main->pageList()->SubCountSelectedScan();
         EXPECT_EQ(main->pageList()->TotalSelectedScan, int(c.ticksAfter.count(true)));
     }
@@ -396,7 +396,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
     main->state.SelectFirstFile = true;
     main->entryForm()->SubAdd(true);
-    main->pageList()->ListScan->setCellCheck(1, 0, true);
+    main->pageList()->setTicked(1, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     QFile::remove(b);   // gone between listing and Save
 
@@ -405,7 +405,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     EXPECT_TRUE(KtMsgDialog::shownDialogs().last().explanation.contains(QStringLiteral("b.png")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(a));
-    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 2);
+    EXPECT_EQ(main->pageList()->pageCount(), 2);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Co"));
 
     // A failing page insert: the database's message, nothing filed, files kept.
@@ -418,7 +418,7 @@ TEST_F(MainFilingTest, AFileThatCannotBeReadStopsFilingAndKeepsEverything)
     EXPECT_TRUE(KtMsgDialog::shownDialogs().last().explanation.contains(QStringLiteral("disk is full")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(a));
-    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 2);
+    EXPECT_EQ(main->pageList()->pageCount(), 2);
 }
 
 // The archive and the caches on a disk that runs full: the picture's view
@@ -445,13 +445,13 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     const QString archive = data + QStringLiteral("/DB/Full.vellumrydb");
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
     main->entryForm()->SubAdd(true);
-    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
-    main->pageList()->ListScan->setCellCheck(0, 0, true);
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
+    main->pageList()->setTicked(0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     ASSERT_TRUE(SmallFileSystem::fill(data + QStringLiteral("/filler")));
     KtMsgDialog::clearShownDialogs();
 
-    main->pageList()->ListScan->setListIndex(0);
+    main->pageList()->choosePage(0);
     main->viewer()->SubReadScanView();
     EXPECT_TRUE(answersGiven().isEmpty());
     EXPECT_FALSE(main->entryForm()->SubAddToDB());
@@ -466,7 +466,7 @@ TEST_F(MainFilingTest, FilingOntoAFullDiskIsToldOnceWithItsCause)
     EXPECT_FALSE(told.explanation.contains(QStringLiteral("IOException")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->pageList()->pageCount(), 1);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Co"));
 
     ASSERT_TRUE(QFile::remove(data + QStringLiteral("/filler")));
@@ -495,10 +495,10 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     noise.save(&buffer, "PNG");
     const QString b = put(QStringLiteral("b.png"), bytes);
     main->entryForm()->SubAdd(true);
-    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
-    main->pageList()->ListScan->setCellCheck(0, 0, true);
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
+    main->pageList()->setTicked(0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
-    main->pageList()->ListScan->setListIndex(0);
+    main->pageList()->choosePage(0);
     main->viewer()->SubReadScanView();
     KtMsgDialog::clearShownDialogs();
     const QByteArray before = readFile(archive);
@@ -527,7 +527,7 @@ TEST_F(MainFilingTest, FilingOverAFileSizeLimitIsToldByItsCauseAndUndoneAtOnce)
     EXPECT_FALSE(journal);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
     EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->pageList()->pageCount(), 1);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Co"));
 }
 
@@ -568,7 +568,7 @@ TEST_F(MainFilingTest, AReadOnlyArchiveIsToldAtOpeningAndRefusesToFile)
 
     const QString b = put(QStringLiteral("b.png"), pictureBytes("PNG", Qt::blue));
     main->entryForm()->SubAdd(true);
-    main->pageList()->ListScan->setCellCheck(0, 0, true);
+    main->pageList()->setTicked(0, true);
     type(QStringLiteral("Co"), QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
     KtMsgDialog::clearShownDialogs();
     EXPECT_FALSE(main->entryForm()->SubAddToDB());
@@ -576,7 +576,7 @@ TEST_F(MainFilingTest, AReadOnlyArchiveIsToldAtOpeningAndRefusesToFile)
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().message, atOpening.message);
     EXPECT_EQ(KtMsgDialog::shownDialogs().last().explanation, atOpening.explanation);
     EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 1);
+    EXPECT_EQ(main->pageList()->pageCount(), 1);
     main.reset();
     QFile f(archive);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -593,7 +593,7 @@ TEST_F(MainFilingTest, DuplicateQuestionByDataOrByText)
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR) VALUES (?,?)"), {trashed + 1, text}));
     const QString file = put(QStringLiteral("scan.png"), pictureBytes("PNG", Qt::blue));
     main->entryForm()->SubAdd(true);
-    ASSERT_EQ(main->pageList()->ListScan->ListIndex(), 0);
+    ASSERT_EQ(main->pageList()->chosenPage().row, 0);
 
     // By data: an apostrophe and an amount typed with "'" and "," match; the
     // trashed document counts. Only Yes files; the question comes once.
@@ -651,18 +651,18 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
 
     // Two ticked "CACHE" rows, named as stored or else after their copy,
     // and the import folder's file unticked.
-    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 3);
+    ASSERT_EQ(main->pageList()->pageCount(), 3);
     const int first = row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE"));
     const int second = row(QStringLiteral("File_1002-2.png"), QStringLiteral("CACHE"));
     ASSERT_TRUE(first >= 0 && second >= 0);
-    EXPECT_EQ(main->pageList()->ListScan->Cell(second, 5), QString());
+    EXPECT_EQ(main->pageList()->pages().at(second).storeName, QString());
     for (const int r : {first, second}) {
-        EXPECT_TRUE(main->pageList()->ListScan->CellCheck(r, 0));
-        const QFileInfo copy(main->pageList()->ListScan->Cell(r, 1));
+        EXPECT_TRUE(main->pageList()->pages().at(r).ticked);
+        const QFileInfo copy(main->pageList()->pages().at(r).path);
         EXPECT_TRUE(copy.isFile());
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
-    EXPECT_FALSE(main->pageList()->ListScan->CellCheck(row(QStringLiteral("new.png"), QStringLiteral("SCAN")), 0));
+    EXPECT_FALSE(main->pageList()->pages().at(row(QStringLiteral("new.png"), QStringLiteral("SCAN"))).ticked);
     EXPECT_FALSE(main->state.DataNotSaved.isSet() || main->state.ChangeRecordScan || main->pageList()->KtCheckNoFile->Value());
 
     // A document that is not there: the cleared form in the edit state.
@@ -681,7 +681,7 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     main->entryForm()->SubRecordEdit(QString::number(id));
     main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     // The first stored page leaves the document.
-    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
+    main->pageList()->setTicked(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), false);
     main->state.ChangeRecordScan = true;
 
     ASSERT_TRUE(saveEdit(main->entryForm()));
@@ -696,12 +696,11 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     EXPECT_TRUE(back.readAll().startsWith("%PDF"));
     // The saved page left the list; the unticked one stays.
     EXPECT_GE(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0);
-    EXPECT_EQ(main->pageList()->ListScan->ListCount(), 3);   // that page, and Invoice.pdf and 01_Invoice.pdf of the folder
+    EXPECT_EQ(main->pageList()->pageCount(), 3);   // that page, and Invoice.pdf and 01_Invoice.pdf of the folder
 
     // Every page unticked: the document keeps no page.
     main->entryForm()->SubRecordEdit(QString::number(id));
-    for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
-        main->pageList()->ListScan->setCellCheck(r, 0, false);
+    main->pageList()->untickAll();
     main->state.ChangeRecordScan = true;
     ASSERT_TRUE(saveEdit(main->entryForm()));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=?"), {id}), 0);
@@ -724,10 +723,9 @@ TEST_F(MainFilingTest, SavingAnEditOnALargeArchiveWritesAsideWhileThePageListTak
     main->entryForm()->SubRecordEdit(QString::number(id));
     main->entryForm()->FieldReference->setText(QStringLiteral("S-2"));
     // The first stored page leaves the document; the second is saved again.
-    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
+    main->pageList()->setTicked(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), false);
     main->state.ChangeRecordScan = true;
-    const QString savedPage = main->pageList()->ListScan->Cell(
-        main->pageList()->ListScan->CellCheck(0, 0) ? 0 : 1, 0);
+    const QString savedPage = main->pageList()->tickedPages().value(0).name;
     ASSERT_FALSE(savedPage.isEmpty());
 
     // The window's connection commits nothing: the disk's syncs of a large
@@ -806,9 +804,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
     main->entryForm()->SubRecordEdit(QString::number(id));
     const int first = row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE"));
     ASSERT_GE(first, 0);
-    QStringList copies;
-    for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
-        copies << main->pageList()->ListScan->Cell(r, 1);
+    const QStringList copies = main->pageList()->pageFiles();
     ASSERT_EQ(copies.size(), 2);
     const QString leftOver = QDir(App::CachesPath).filePath(QStringLiteral("File_77.pdf"));
     QFile(leftOver).open(QIODevice::WriteOnly);
@@ -820,7 +816,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
         EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();
 
     main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
-    main->pageList()->ListScan->setCellCheck(first, 0, false);
+    main->pageList()->setTicked(first, false);
     main->state.ChangeRecordScan = true;
     ASSERT_TRUE(saveEdit(main->entryForm())) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
@@ -844,7 +840,7 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
     const qint64 id = storedDocument();
     main->entryForm()->SubRecordEdit(QString::number(id));
     main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
-    main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
+    main->pageList()->setTicked(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), false);
     main->state.ChangeRecordScan = true;
     const QString file = main->db.path();
     ASSERT_TRUE(QDir(AppFolders::dbPath()).removeRecursively());
@@ -972,7 +968,7 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesRightAfterATagTakenWithReturn)
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     main->entryForm()->SubAdd(true);
-    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
     type(QStringLiteral("Garage"), QStringLiteral("Service"), QDate(2024, 2, 3), QStringLiteral("80"));
     ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
     const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
@@ -1023,7 +1019,7 @@ TEST_F(MainFilingTest, OneClickOnSaveFilesAfterATagTakenWithReturnAlsoInAWindowL
         SCOPED_TRACE(leftBehind ? "window left behind by a message" : "window in front");
         const QString tag = leftBehind ? QStringLiteral("summer") : QStringLiteral("winter");
         main->entryForm()->SubAdd(true);
-        ASSERT_GE(main->pageList()->ListScan->ListCount(), 1);
+        ASSERT_GE(main->pageList()->pageCount(), 1);
         type(QStringLiteral("Garage"), QStringLiteral("Service ") + tag, QDate(2024, 2, 3), QStringLiteral("80"));
         ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
         const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
@@ -1143,8 +1139,8 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         put(QStringLiteral("page.png"), pictureBytes("PNG", Qt::blue));
         main->state.SelectFirstFile = true;
         main->entryForm()->SubAdd(true);
-        ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
-        main->pageList()->ListScan->setCellCheck(0, 0, true);
+        ASSERT_EQ(main->pageList()->pageCount(), 1);
+        main->pageList()->setTicked(0, true);
         type(c.company, c.reference, QDate(2024, 5, 6), QStringLiteral("12.5"));
         main->entryForm()->FieldCategory->setText(c.category);
         main->entryForm()->TextAreaDetail->setText(c.detail);
@@ -1215,8 +1211,8 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
         KtMsgDialog::clearShownDialogs();
         main->state.SelectFirstFile = true;
         main->entryForm()->SubAdd(true);
-        ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
-        main->pageList()->ListScan->setCellCheck(0, 0, true);
+        ASSERT_EQ(main->pageList()->pageCount(), 1);
+        main->pageList()->setTicked(0, true);
         type(QStringLiteral("Co ") + name, QStringLiteral("Ref"), QDate(2024, 1, 2), QString());
         const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
         const bool filed = main->entryForm()->SubCheckBeforeAdd() && main->entryForm()->SubAddToDB();
@@ -1289,21 +1285,21 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     };
 
     main->entryForm()->SubAdd(false);
-    ASSERT_EQ(main->pageList()->ListScan->ListCount(), 3);
+    ASSERT_EQ(main->pageList()->pageCount(), 3);
     ListBox *list = main->pageList()->ListScan;
     // The looping file chosen: its thumbnail says it cannot be read
     // within its deadline (the extraction that reached it first included).
     QElapsedTimer chosen;
     chosen.start();
-    list->setListIndex(row(QStringLiteral("loop.pdf")));
+    main->pageList()->choosePage(row(QStringLiteral("loop.pdf")));
     EXPECT_EQ(list->Cell(row(QStringLiteral("loop.pdf")), 8), QString());
     ASSERT_TRUE(waitFor([&]() { return !list->Cell(row(QStringLiteral("loop.pdf")), 8).isEmpty(); }, 30000));
     EXPECT_LT(chosen.elapsed(), deadline + 1000);
     EXPECT_EQ(list->Cell(row(QStringLiteral("loop.pdf")), 8).toLatin1(), ScanFiles::placeholder());
 
     // The two sound files are filed with their text.
-    for (int r = 0; r < list->ListCount(); ++r)
-        list->setCellCheck(r, 0, list->Cell(r, 0) != QLatin1String("loop.pdf"));
+    for (const PageListPart::Page &page : main->pageList()->pages())
+        main->pageList()->setTicked(page.row, page.name != QLatin1String("loop.pdf"));
     type(QStringLiteral("Sound Co"), QStringLiteral("S-1"), QDate(2024, 5, 6), QStringLiteral("12"));
     ASSERT_TRUE(save());
     const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
@@ -1314,9 +1310,9 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     EXPECT_FALSE(QFileInfo::exists(b));
     // The looping file stays, unfiled, and can be filed as it is.
     ASSERT_TRUE(QFileInfo::exists(looping));
-    ASSERT_EQ(list->ListCount(), 1);
-    EXPECT_EQ(list->Cell(0, 0), QStringLiteral("loop.pdf"));
-    list->setCellCheck(0, 0, true);
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
+    EXPECT_EQ(main->pageList()->pages().at(0).name, QStringLiteral("loop.pdf"));
+    main->pageList()->setTicked(0, true);
     type(QStringLiteral("Loop Co"), QStringLiteral("L-1"), QDate(2024, 5, 7), QStringLiteral("3"));
     ASSERT_TRUE(save());
     const qint64 loopId = count(QStringLiteral("SELECT max(ID) FROM Item"));
@@ -1330,10 +1326,9 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     const QByteArray again = HostilePdfs::looping() + "\n% another file\n";
     put(QStringLiteral("loop again.pdf"), again);
     main->entryForm()->SubAdd(false);
-    list = main->pageList()->ListScan;
-    ASSERT_EQ(list->ListCount(), 1);
-    list->setListIndex(0);
-    list->setCellCheck(0, 0, true);
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
+    main->pageList()->choosePage(0);
+    main->pageList()->setTicked(0, true);
     type(QStringLiteral("Again Co"), QStringLiteral("L-2"), QDate(2024, 5, 8), QStringLiteral("4"));
     ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
     ASSERT_EQ(list->Cell(0, 8), QString()); // its preview still waits for the worker
@@ -1358,9 +1353,8 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     // closes, which does not wait for it.
     put(QStringLiteral("loop third.pdf"), HostilePdfs::looping() + "\n% a third file\n");
     main->entryForm()->SubAdd(false);
-    list = main->pageList()->ListScan;
     ASSERT_GE(row(QStringLiteral("loop third.pdf")), 0);
-    list->setListIndex(row(QStringLiteral("loop third.pdf")));
+    main->pageList()->choosePage(row(QStringLiteral("loop third.pdf")));
     ASSERT_TRUE(waitFor([]() { return PdfWorker::shared().workerPid() != 0; }, 10000));
     const qint64 worker = PdfWorker::shared().workerPid();
     QTest::qWait(200);
@@ -1418,10 +1412,9 @@ TEST_F(MainFilingTest, QuittingDuringASavesWaitForAPdfEndsAtOnce)
                                          : pdfBytes({QStringLiteral("Gamma Quittung")});
         const QString path = put(QStringLiteral("page.pdf"), bytes);
         main->entryForm()->SubAdd(false);
-        ListBox *list = main->pageList()->ListScan;
-        ASSERT_EQ(list->ListCount(), 1);
-        list->setListIndex(0);
-        list->setCellCheck(0, 0, true);
+        ASSERT_EQ(main->pageList()->pageCount(), 1);
+        main->pageList()->choosePage(0);
+        main->pageList()->setTicked(0, true);
         type(QStringLiteral("Quit Co"), QStringLiteral("Q-%1").arg(n), QDate(2024, 6, 1), QStringLiteral("9"));
         main->state.DataNotSaved.set(true);
         EventLoopProbe probe;
@@ -1471,10 +1464,9 @@ TEST_F(MainFilingTest, SaveFilesAnUnchangedPdfFromItsShownThumbnail)
         SCOPED_TRACE(changed ? "changed since shown" : "unchanged");
         const QString path = put(QStringLiteral("shown.pdf"), pdfBytes({QStringLiteral("Delta Rechnung")}));
         main->entryForm()->SubAdd(false);
-        ListBox *list = main->pageList()->ListScan;
-        ASSERT_EQ(list->ListCount(), 1);
-        list->setListIndex(0);
-        list->setCellCheck(0, 0, true);
+        ASSERT_EQ(main->pageList()->pageCount(), 1);
+        main->pageList()->choosePage(0);
+        main->pageList()->setTicked(0, true);
         ASSERT_TRUE(QTest::qWaitFor(
             [&]() { return ScanFiles::madeThumbnail(path) && !main->state.DicScanPath.value(path).isEmpty(); }, 30000));
         const QByteArray shown = *ScanFiles::madeThumbnail(path);

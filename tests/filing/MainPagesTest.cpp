@@ -80,7 +80,7 @@ protected:
         window->show();
         window->MainPage->setCurrentIndex(2);
         window->pageList()->TimerScan->setRunMode(ModeTimer::Off);
-        window->pageList()->ListScan->DeleteAllRows();
+        window->pageList()->removeAllPages();
         window->state.DicScanPath.clear();
         window->state.ScanPath = import;
         window->state.SelectFirstFile = true;
@@ -99,14 +99,14 @@ protected:
     QList<bool> ticks() const
     {
         QList<bool> out;
-        for (int row = 0; row < list()->ListCount(); ++row)
-            out.append(list()->CellCheck(row, Name));
+        for (const PageListPart::Page &page : window->pageList()->pages())
+            out.append(page.ticked);
         return out;
     }
     QStringList column(int c) const
     {
         QStringList out;
-        for (int row = 0; row < list()->ListCount(); ++row)
+        for (int row = 0; row < window->pageList()->pageCount(); ++row)
             out.append(cell(row, c));
         return out;
     }
@@ -157,8 +157,8 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     window->state.DicScanPath.remove(in(QStringLiteral("a.jpg"))); // taken out by "Remove": comes back
     list()->RemoveRow(0);
     window->pageList()->SubUpdateScanList();
-    EXPECT_EQ(list()->ListCount(), 3);
-    EXPECT_EQ(list()->ListIndex(), 0);
+    EXPECT_EQ(window->pageList()->pageCount(), 3);
+    EXPECT_EQ(window->pageList()->chosenPage().row, 0);
     EXPECT_EQ(ticks().count(true), 1);
     EXPECT_TRUE(list()->CellCheck(0, Name));
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
@@ -167,20 +167,20 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     window->state.DefaultSortScan = 0;
     window->state.InverseSortDirectionScan = false;
     const QString selected = cell(0, Path);
-    window->pageList()->SubSortListScan();
+    window->pageList()->sortPages();
     EXPECT_EQ(column(Name), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.pdf"), QStringLiteral("c.png")}));
-    EXPECT_EQ(cell(list()->ListIndex(), Path), selected);
+    EXPECT_EQ(cell(window->pageList()->chosenPage().row, Path), selected);
     window->pageList()->ListScan_DragReorderRows(list(), 0, 2);
     EXPECT_TRUE(window->state.ChangeRecordScan);
     window->state.InverseSortDirectionScan = true;
-    window->pageList()->SubSortListScan();
+    window->pageList()->sortPages();
     EXPECT_EQ(cell(0, Name), QStringLiteral("a.jpg"));
 
     // No import folder: nothing listed, the folder button hidden.
     window->state.ScanPath.clear();
     window->pageList()->SubAddScanToList();
     EXPECT_TRUE(window->pageList()->ButtonScanFolder->isHidden());
-    EXPECT_EQ(list()->ListCount(), 3);
+    EXPECT_EQ(window->pageList()->pageCount(), 3);
 }
 
 TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
@@ -202,7 +202,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     // Sorted by name at the end: "one", "three", "two".
     EXPECT_EQ(column(Path), QStringList({pdfs.at(0), pdfs.at(2), pdfs.at(1)}));
     EXPECT_EQ(ticks(), QList<bool>({false, true, false}));
-    EXPECT_EQ(cell(list()->ListIndex(), Path), pdfs.at(2));
+    EXPECT_EQ(cell(window->pageList()->chosenPage().row, Path), pdfs.at(2));
     EXPECT_TRUE(window->state.ChangeRecordScan && window->state.DataNotSaved.isSet());
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
     // The values typed before any file went with the first one.
@@ -214,7 +214,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
 
     // A listed file is not added twice.
     window->pageList()->SubAddScanFile({pdfs.at(0)});
-    EXPECT_EQ(list()->ListCount(), 3);
+    EXPECT_EQ(window->pageList()->pageCount(), 3);
 
     // Leaving the form forgets the added files, so they can come again.
     window->pageList()->SubRemoveDrag();
@@ -228,7 +228,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
                              QString(), QStringLiteral("application/pdf"), true);
     window->pageList()->SubAddScanFile(pdfs);
     EXPECT_EQ(ticks(), QList<bool>({true, true, true, true}));
-    EXPECT_EQ(cell(list()->ListIndex(), Path), pdfs.at(2));
+    EXPECT_EQ(cell(window->pageList()->chosenPage().row, Path), pdfs.at(2));
 }
 
 TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
@@ -242,8 +242,8 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
 
     // Choosing a row of a new document ticks it and unticks the others but
     // stored pages.
-    list()->setCellCheck(1, Name, true);
-    list()->setListIndex(0);
+    window->pageList()->setTicked(1, true);
+    window->pageList()->choosePage(0);
     EXPECT_EQ(ticks(), QList<bool>({true, false, true}));
     EXPECT_EQ(window->viewer()->LastSelectedView, in(QStringLiteral("a.pdf")));
 
@@ -259,14 +259,14 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
     // without a file unticks everything, a tick of the user ends it.
     list()->rows()->item(2, 0)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 0);
-    EXPECT_TRUE(window->pageList()->ListScanManualSelect);
+    EXPECT_TRUE(window->pageList()->choiceByHand());
     window->pageList()->KtCheckNoFile->setValue(true);
-    EXPECT_EQ(list()->ListIndex(), -1);
+    EXPECT_EQ(window->pageList()->chosenPage().row, -1);
     list()->rows()->item(1, 0)->setCheckState(Qt::Checked);
-    EXPECT_FALSE(window->pageList()->ListScanManualSelect);
+    EXPECT_FALSE(window->pageList()->choiceByHand());
     EXPECT_FALSE(window->pageList()->KtCheckNoFile->Value());
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
-    const int r = list()->ListIndex();
+    const int r = window->pageList()->chosenPage().row;
     ASSERT_EQ(r, 1); // the refresh chose the ticked row
 
     // A double click only ever ticks a new document's page; editing toggles.
@@ -313,7 +313,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     const auto suggestionRan = [this]() {
         return QTest::qWaitFor([this]() { return window->textIndex()->TimerAutoComplete->RunMode() == ModeTimer::Off; }, 10000);
     };
-    list()->setListIndex(0);
+    window->pageList()->choosePage(0);
     ASSERT_TRUE(suggestionRan());
 
     // Typed for the first page; then the arrow key in the list view.
@@ -322,7 +322,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     EXPECT_TRUE(window->state.DataNotSaved.isSet());
     list()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(list(), Qt::Key_Down);
-    ASSERT_EQ(list()->ListIndex(), 1);
+    ASSERT_EQ(window->pageList()->chosenPage().row, 1);
     // Kept before the suggestion empties the form for the new page.
     ASSERT_TRUE(window->entryForm()->DicFieldAdd.contains(in(QStringLiteral("a.pdf"))));
     EXPECT_EQ(window->entryForm()->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme"));
@@ -331,7 +331,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     EXPECT_TRUE(window->entryForm()->FieldCompany->text().isEmpty());
     // An empty form is no memo for the second page.
     QTest::keyClick(list(), Qt::Key_Up);
-    ASSERT_EQ(list()->ListIndex(), 0);
+    ASSERT_EQ(window->pageList()->chosenPage().row, 0);
     EXPECT_FALSE(window->entryForm()->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
     ASSERT_TRUE(suggestionRan());
     EXPECT_EQ(window->entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
@@ -340,7 +340,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     // The program moving the selection keeps the memo the same way; a row
     // taken away takes its memo along.
     QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral(" SA"));
-    list()->setListIndex(1);
+    window->pageList()->choosePage(1);
     EXPECT_EQ(window->entryForm()->DicFieldAdd.value(in(QStringLiteral("a.pdf")))->Company, QStringLiteral("Acme SA"));
     ASSERT_TRUE(suggestionRan());
     QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Other"));
@@ -361,15 +361,15 @@ TEST_F(MainPagesTest, TrashingThePageTypedForKeepsTheFormUnsaved)
     for (const char *name : {"a.pdf", "b.pdf"})
         writeFile(in(QString::fromLatin1(name)), "%PDF-1.4");
     window->pageList()->SubAddScanToList();
-    list()->setListIndex(0);
+    window->pageList()->choosePage(0);
     ASSERT_TRUE(suggestionRan());
     QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Acme"));
     ASSERT_TRUE(window->state.DataNotSaved.isSet());
 
     choose(QStringLiteral("Delete"));
-    ASSERT_EQ(list()->ListCount(), 1);
+    ASSERT_EQ(window->pageList()->pageCount(), 1);
     window->pageList()->SubUpdateScanList();
-    ASSERT_EQ(list()->ListIndex(), 0);
+    ASSERT_EQ(window->pageList()->chosenPage().row, 0);
     ASSERT_TRUE(suggestionRan());
     EXPECT_TRUE(window->state.DataNotSaved.isSet());
     EXPECT_EQ(window->entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
@@ -386,7 +386,7 @@ TEST_F(MainPagesTest, TheSelectedNameLiesWhollyOnTheSelectionBar)
     window->state.ScanPath.clear();
     window->pageList()->SubAppendScanRow(QStringLiteral("libtasn1.pdf"), in(QStringLiteral("libtasn1.pdf")), scanSource(),
                              QString(), QStringLiteral("application/pdf"), false);
-    list()->setListIndex(0);
+    window->pageList()->choosePage(0);
     const QRect row = list()->visualRect(list()->model()->index(0, 0));
     ASSERT_FALSE(row.isEmpty());
     const auto rowShot = [&]() {
@@ -434,7 +434,7 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
         texts.append(text);
     };
 
-    list()->setListIndex(1);
+    window->pageList()->choosePage(1);
     choose(QStringLiteral("ShowOCR"));
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(titles.at(0), Languages::Cons_ShowOCRdata());
@@ -459,15 +459,15 @@ TEST_F(MainPagesTest, MenuCommandsActOnTheSelectedRow)
 
     // "Remove" forgets an added file and leaves it on disk.
     choose(QStringLiteral("Remove"));
-    EXPECT_EQ(list()->ListCount(), 1);
+    EXPECT_EQ(window->pageList()->pageCount(), 1);
     EXPECT_FALSE(window->state.DicScanPath.contains(drop));
     EXPECT_TRUE(QFileInfo::exists(drop));
 
     // "Delete" moves an import file to the Trash, whatever the setting.
     window->state.DelFilesInScanFolder = false;
-    list()->setListIndex(0);
+    window->pageList()->choosePage(0);
     choose(QStringLiteral("Delete"));
-    EXPECT_EQ(list()->ListCount(), 0);
+    EXPECT_EQ(window->pageList()->pageCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("scan 1.pdf"))));
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral(".local/share/Trash/files/scan 1.pdf"))));
 
@@ -484,24 +484,24 @@ TEST_F(MainPagesTest, TheImportCountFollowsEveryChangeOfTheTicksAndRows)
     for (const char *name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"})
         writeFile(in(QString::fromLatin1(name)), "%PDF-1.4");
     window->pageList()->SubAddScanToList();
-    ASSERT_EQ(list()->ListCount(), 4);
+    ASSERT_EQ(window->pageList()->pageCount(), 4);
     PageListPart *pages = window->pageList();
-    const auto tick = [&](int row, bool on) { list()->setCellCheck(row, Name, on); };
+    const auto tick = [&](int row, bool on) { window->pageList()->setTicked(row, on); };
     struct Case {
         const char *what;
         std::function<void()> change;
         int count;
     };
     const std::vector<Case> cases = {
-        {"a row chosen: ticked alone", [&] { list()->setListIndex(0); }, 1},
+        {"a row chosen: ticked alone", [&] { window->pageList()->choosePage(0); }, 1},
         {"ticked by the window (a drop, the entry form)", [&] { tick(1, true); tick(2, true); }, 3},
         {"unticked by the window", [&] { tick(2, false); }, 2},
         // The fault seen: "2" stayed on the badge with one row ticked.
-        {"the ticked selected row to the Trash by its menu", [&] { list()->setListIndex(0); choose(QStringLiteral("Delete")); }, 1},
+        {"the ticked selected row to the Trash by its menu", [&] { window->pageList()->choosePage(0); choose(QStringLiteral("Delete")); }, 1},
         {"renamed in place", [&] { list()->setCell(0, Name, QStringLiteral("renamed.pdf")); }, 1},
-        {"sorted", [&] { window->state.InverseSortDirectionScan = true; pages->SubSortListScan(); }, 1},
+        {"sorted", [&] { window->state.InverseSortDirectionScan = true; pages->sortPages(); }, 1},
         {"Space on the ticked row", [&] {
-             list()->setListIndex(int(ticks().indexOf(true)));
+             window->pageList()->choosePage(int(ticks().indexOf(true)));
              pages->ListScan_KeyDown(list(), QStringLiteral(" "));
          }, 0},
         {"a ticked row appended", [&] {
@@ -509,7 +509,7 @@ TEST_F(MainPagesTest, TheImportCountFollowsEveryChangeOfTheTicksAndRows)
                                      QStringLiteral("application/pdf"), true);
          }, 1},
         {"a ticked row taken out by the window", [&] { list()->RemoveRow(int(ticks().indexOf(true))); }, 0},
-        {"all ticked by the menu", [&] { list()->setListIndex(0); choose(QStringLiteral("SelectAll")); }, 3},
+        {"all ticked by the menu", [&] { window->pageList()->choosePage(0); choose(QStringLiteral("SelectAll")); }, 3},
         {"all rows gone", [&] { list()->DeleteAllRows(); }, 0},
     };
     for (const Case &c : cases) {
@@ -571,7 +571,7 @@ TEST_F(MainPagesTest, FiledRowsTakeOnlyImportFilesAway)
     window->state.DelFilesInScanFolder = false;
     window->pageList()->SubDelScan(0, false);
     EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral("kept.pdf"))));
-    EXPECT_EQ(list()->ListCount(), 0);
+    EXPECT_EQ(window->pageList()->pageCount(), 0);
     window->pageList()->SubDelScan(5, true); // no such row: nothing
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 }
@@ -619,7 +619,7 @@ TEST_F(MainPagesTest, AFailedMoveToTheTrashIsToldWithItsReason)
     writeFile(home.file(QStringLiteral(".local/share/Trash")), "not a folder");
     writeFile(in(QStringLiteral("scan.pdf")), "x");
     window->pageList()->SubAddScanToList();
-    ASSERT_EQ(list()->ListCount(), 1);
+    ASSERT_EQ(window->pageList()->pageCount(), 1);
     window->pageList()->SubDelScan(0, true);
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_RemoveError());
@@ -627,7 +627,7 @@ TEST_F(MainPagesTest, AFailedMoveToTheTrashIsToldWithItsReason)
     // The file stays where it was; its row goes all the same.
     EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral("scan.pdf"))));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("files/scan.pdf")));
-    EXPECT_EQ(list()->ListCount(), 0);
+    EXPECT_EQ(window->pageList()->pageCount(), 0);
 }
 
 TEST_F(MainPagesTest, CachesFolderIsEmptiedAtItsTopLevelOnly)
@@ -734,27 +734,27 @@ TEST_F(MainPagesTest, FilingWithoutAFileUnticksEveryPage)
     window->pageList()->SubAppendScanRow(QStringLiteral("stored.pdf"), home.file(QStringLiteral("c.pdf")), cacheSource(),
                              QString(), QStringLiteral("application/pdf"), true);
     window->pageList()->SubUpdateScanList();
-    ASSERT_EQ(list()->ListCount(), 2);
+    ASSERT_EQ(window->pageList()->pageCount(), 2);
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 1); // the stored page, chosen as the ticked one
 
     window->pageList()->KtCheckNoFile->setValue(true);
-    EXPECT_EQ(list()->ListIndex(), -1);
+    EXPECT_EQ(window->pageList()->chosenPage().row, -1);
     EXPECT_EQ(ticks(), QList<bool>({false, false}));
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 0);
-    EXPECT_TRUE(window->pageList()->ListScanManualSelect);
+    EXPECT_TRUE(window->pageList()->choiceByHand());
     EXPECT_TRUE(window->state.ChangeRecordScan);
     // The refresh leaves the user's choice alone.
     window->pageList()->SubUpdateScanList();
-    EXPECT_EQ(list()->ListIndex(), -1);
+    EXPECT_EQ(window->pageList()->chosenPage().row, -1);
 
     // Off again: the refresh may choose a page, whose thumbnail is made.
     window->pageList()->KtCheckNoFile->setValue(false);
-    ASSERT_GE(list()->ListIndex(), 0);
-    const QString thumbnail = cell(list()->ListIndex(), Thumbnail);
+    ASSERT_GE(window->pageList()->chosenPage().row, 0);
+    const QString thumbnail = cell(window->pageList()->chosenPage().row, Thumbnail);
     EXPECT_TRUE(QImage::fromData(thumbnail.toLatin1()).size() == QSize(50, 50));
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
     // A thumbnail is made once: the file is not read again.
     QFile::remove(in(QStringLiteral("a.png")));
     window->viewer()->SubSetPreview();
-    EXPECT_EQ(cell(list()->ListIndex(), Thumbnail), thumbnail);
+    EXPECT_EQ(cell(window->pageList()->chosenPage().row, Thumbnail), thumbnail);
 }

@@ -91,7 +91,7 @@ TEST(PageListScreenshots, RowsBadgesMenusAndTheLongTextWindow)
                                     QString(), fileTypeName(names.at(i)), i == 0);
         // Selected row 0, the pointer over row 2, row 3 renamed.
         list->setListIndex(0);
-        window.state.MouseOverListScan = 2;
+        window.pageList()->pointPage(2);
         list->setCell(3, Name, QStringLiteral("Reçu pharmacie.png"));
         list->setCell(3, StoreName, QStringLiteral("Reçu pharmacie.png"));
         window.pageList()->TotalSelectedScan = 2;

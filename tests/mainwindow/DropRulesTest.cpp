@@ -34,29 +34,29 @@ TEST(DropRulesTest, DraggedTextFocusesTheFirstFieldWhoseTestsHold)
         int x, y;
         const char *text;
         bool warrantyShown, contractShown;
-        const char *focus;
+        const char *focus; // "": the page list
     } cases[] = {
         {150, 110, "word", true, true, "FieldCategory"},
         {340, 140, "ACME", true, true, "FieldCompany"},      // the column's left, the field's own width
         {150, 170, "R-12", true, true, "FieldReference"},
         {150, 200, "3.4.2024", true, true, "FieldDate"},
         {150, 230, "12.50", true, true, "FieldAmount"},
-        {150, 230, "twelve", true, true, "ListScan"},       // not a number: nothing takes it there
+        {150, 230, "twelve", true, true, ""},       // not a number: nothing takes it there
         {320, 230, "24", true, true, "FieldWarranty"},
-        {320, 230, "24", false, true, "ListScan"},          // hidden
-        {320, 230, "months", true, true, "ListScan"},
+        {320, 230, "24", false, true, ""},          // hidden
+        {320, 230, "months", true, true, ""},
         {320, 200, "1.1.2025", true, true, "FieldDateContract"},
-        {320, 200, "1.1.2025", true, false, "ListScan"},
+        {320, 200, "1.1.2025", true, false, ""},
         {150, 380, "notes", true, true, "TextAreaDetail"},   // its own height, not 22
-        {150, 125, "word", true, true, "ListScan"},          // below the category's 22, above the company
-        {600, 600, "word", true, true, "ListScan"},
+        {150, 125, "word", true, true, ""},          // below the category's 22, above the company
+        {600, 600, "word", true, true, ""},
         // Borders are outside: the left edge, the top edge, top + 22, right edge.
-        {100, 110, "word", true, true, "ListScan"},
-        {150, 100, "word", true, true, "ListScan"},
-        {150, 122, "word", true, true, "ListScan"},
+        {100, 110, "word", true, true, ""},
+        {150, 100, "word", true, true, ""},
+        {150, 122, "word", true, true, ""},
         {101, 101, "word", true, true, "FieldCategory"},
         {299, 121, "word", true, true, "FieldCategory"},
-        {300, 110, "word", true, true, "ListScan"},
+        {300, 110, "word", true, true, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.text);
@@ -64,7 +64,7 @@ TEST(DropRulesTest, DraggedTextFocusesTheFirstFieldWhoseTestsHold)
                   QString::fromLatin1(c.focus));
     }
     // Without the company field the column starts at 0; no field: the page list.
-    EXPECT_EQ(DropRules::focusTarget(150, 110, "x", {}), QStringLiteral("ListScan"));
+    EXPECT_EQ(DropRules::focusTarget(150, 110, "x", {}), QString());
 }
 
 TEST(DropRulesTest, NumbersAreWholeNumbers)

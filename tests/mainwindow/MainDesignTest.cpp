@@ -378,7 +378,7 @@ TEST_F(MainDesignTest, EntryFormStartsInFrenchWithItsWarrantyRowDisabled)
     EXPECT_EQ(window.pageList()->KtCheckNoFile->Caption(), QStringLiteral("Sauvegarder sans fichier"));
     EXPECT_EQ(window.entryForm()->LabelCheckDate->text(), QStringLiteral("Date"));
     EXPECT_FALSE(window.entryForm()->SwitchDataAnalysis->isON());
-    EXPECT_EQ(window.pageList()->ListScan->ListCount(), 0);
+    EXPECT_EQ(window.pageList()->pageCount(), 0);
     EXPECT_TRUE(window.pageList()->ListScan->isHeaderHidden());
 }
 
@@ -444,7 +444,7 @@ TEST_F(MainDesignTest, ScrollingMovesTheRowsNotThePanel)
 
 TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
 {
-    EXPECT_EQ(window.state.MouseOverListScan, -1);
+    EXPECT_EQ(window.pageList()->pointedPage(), -1);
     EXPECT_EQ(window.sourceList()->DragedOnFolder, -1);
     EXPECT_TRUE(window.MovableBackground);
     EXPECT_FALSE(window.viewer()->AcrobatInstalled);

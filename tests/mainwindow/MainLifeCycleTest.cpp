@@ -276,8 +276,8 @@ TEST_F(MainLifeCycleTest, AFileOpenedWithTheProgramLeavesTheFocusInTheCompanyFie
     EntryFormPart *entry = window->entryForm();
     ASSERT_EQ(window->MainPage->currentIndex(), 2);
     bool listed = false;
-    for (int row = 0; row < window->pageList()->ListScan->ListCount(); ++row)
-        listed = listed || window->pageList()->ListScan->Cell(row, 1) == QDir::toNativeSeparators(opened);
+    for (int row = 0; row < window->pageList()->pageCount(); ++row)
+        listed = listed || window->pageList()->pages().at(row).path == QDir::toNativeSeparators(opened);
     EXPECT_TRUE(listed);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(entry->FieldCompany))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");

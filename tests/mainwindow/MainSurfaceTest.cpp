@@ -238,14 +238,9 @@ void dropOn(QWidget *target, QPoint at, const QMimeData *data)
 }
 
 // The page list's row of a file, -1 for none.
-int pageRow(const ListBox *list, const QString &file)
+int pageRow(const PageListPart &pages, const QString &file)
 {
-    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
-    for (int row = 0; row < list->ListCount(); ++row)
-        for (int column = 0; column < 8; ++column)
-            if (list->Cell(row, column) == path)
-                return row;
-    return -1;
+    return int(pages.pageFiles().indexOf(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
 }
 
 TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
@@ -290,19 +285,19 @@ TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
         dropOn(&window, QPoint(700, 400), data.get());
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
         EXPECT_EQ(window.state.DataNotSaved.isSet(), c.filed);
-        const int row = pageRow(window.pageList()->ListScan, pdf);
+        const int row = pageRow(*window.pageList(), pdf);
         EXPECT_EQ(row != -1, c.filed);
-        EXPECT_EQ(pageRow(window.pageList()->ListScan, text), -1);
+        EXPECT_EQ(pageRow(*window.pageList(), text), -1);
         if (c.filed) {
-            EXPECT_TRUE(window.pageList()->ListScan->CellCheck(row, 0));
+            EXPECT_TRUE(window.pageList()->pages().at(row).ticked);
             // A new entry lists the import folder's pages, none of them ticked;
             // a joined entry keeps what was typed.
             EXPECT_EQ(window.entryForm()->FieldCompany->text().isEmpty(), c.newEntry);
             for (const char *name : {"scan1.pdf", "scan2.pdf"}) {
-                const int page = pageRow(window.pageList()->ListScan, import + "/" + name);
+                const int page = pageRow(*window.pageList(), import + "/" + name);
                 ASSERT_NE(page, -1) << name;
                 if (c.newEntry) {
-                    EXPECT_FALSE(window.pageList()->ListScan->CellCheck(page, 0)) << name;
+                    EXPECT_FALSE(window.pageList()->pages().at(page).ticked) << name;
                 }
             }
         }

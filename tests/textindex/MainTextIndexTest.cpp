@@ -966,10 +966,9 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     main.entryForm()->PopupType->setListIndex(0);
     main.entryForm()->FieldAmount->setText(QStringLiteral("12.50")); // from the page selected before
     const QString page = QStringLiteral("/scan/swisscom-feb.pdf");
-    main.pageList()->ListScan->AddRow(QStringLiteral("swisscom-feb.pdf"));
-    main.pageList()->ListScan->setCell(0, 1, page);
-    main.pageList()->ListScan->setCell(0, 2, QStringLiteral("DRAG"));
-    main.pageList()->ListScan->setListIndex(0);
+    main.pageList()->SubAppendScanRow(QStringLiteral("swisscom-feb.pdf"), page, QStringLiteral("DRAG"), QString(),
+                                      QString(), false);
+    main.pageList()->choosePage(0);
     main.state.DicScanPath.insert(page, KtModule::SubClearString(kSwisscomFeb, true));
 
     main.textIndex()->companySuggester()->refresh(main.db);

@@ -337,18 +337,16 @@ TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    ListBox *list = main->pageList()->ListScan;
-    list->DeleteAllRows();
+    PageListPart *list = main->pageList();
+    list->removeAllPages();
     // Choosing a row refreshes the list, which keeps a hand-made order.
-    main->pageList()->ListScanManualSort = true;
-    for (const QString &path : {jpeg, pdf, QDir(import.path()).filePath(QStringLiteral("gone.jpg"))}) {
-        list->AddRow(QFileInfo(path).fileName());
-        list->setCell(list->ListCount() - 1, 1, path);
-    }
+    list->ListScanManualSort = true;
+    for (const QString &path : {jpeg, pdf, QDir(import.path()).filePath(QStringLiteral("gone.jpg"))})
+        list->SubAppendScanRow(QFileInfo(path).fileName(), path, QString(), QString(), QString(), false);
 
     // A picture: a copy of the same name in the caches folder, and the
     // picture page refers to the copy.
-    list->setListIndex(0);
+    list->choosePage(0);
     main->viewer()->SubReadScanView();
     EXPECT_EQ(main->viewer()->LastSelectedView, jpeg);
     EXPECT_TRUE(QFile::exists(caches.filePath(QFileInfo(jpeg).fileName())));
@@ -360,18 +358,18 @@ TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
     EXPECT_FALSE(html.contains(import.path()));
 
     // A PDF is shown from its own folder: nothing is copied.
-    list->setListIndex(1);
+    list->choosePage(1);
     main->viewer()->SubReadScanView();
     EXPECT_FALSE(QFile::exists(caches.filePath(QStringLiteral("page.pdf"))));
 
     // A file gone since it was listed: its path is remembered, no dialog.
-    list->setListIndex(2);
+    list->choosePage(2);
     main->viewer()->SubReadScanView();
     EXPECT_TRUE(main->viewer()->LastSelectedView.endsWith(QStringLiteral("gone.jpg")));
     EXPECT_TRUE(errorsNone());
 
     // No selection: the blank page and nothing remembered.
-    list->setListIndex(-1);
+    list->choosePage(-1);
     main->viewer()->SubReadScanView();
     EXPECT_TRUE(main->viewer()->LastSelectedView.isEmpty());
     EXPECT_TRUE(QFile::exists(caches.filePath(QStringLiteral("Nil.html"))));

@@ -67,10 +67,9 @@ TEST_F(MainWebViewTest, TiffPagesAreDrawnPageByPageAndPictPagesSayWhy)
     const QString file = QDir(import.path()).filePath(QStringLiteral("scan 2.tif"));
     writeFile(file, tiff);
     main->MainPage->setCurrentIndex(2);
-    main->pageList()->ListScan->DeleteAllRows();
-    main->pageList()->ListScan->AddRow(QStringLiteral("scan 2.tif"));
-    main->pageList()->ListScan->setCell(0, 1, file);
-    main->pageList()->ListScan->setListIndex(0);
+    main->pageList()->removeAllPages();
+    main->pageList()->SubAppendScanRow(QStringLiteral("scan 2.tif"), file, QString(), QString(), QString(), false);
+    main->pageList()->choosePage(0);
     main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_TRUE(waitFor([&] { return (widths = js(kWidths).toString()) == QStringLiteral("64,80,32"); }))

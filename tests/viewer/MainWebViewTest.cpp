@@ -54,10 +54,9 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     const QString jpeg = QDir(import.path()).filePath(QStringLiteral("a \"b<c#d%e.jpg"));
     writeFile(jpeg, ArchiveFixture::smallJpeg());
     main->MainPage->setCurrentIndex(2);
-    main->pageList()->ListScan->DeleteAllRows();
-    main->pageList()->ListScan->AddRow(QStringLiteral("x"));
-    main->pageList()->ListScan->setCell(0, 1, jpeg);
-    main->pageList()->ListScan->setListIndex(0);
+    main->pageList()->removeAllPages();
+    main->pageList()->SubAppendScanRow(QStringLiteral("x"), jpeg, QString(), QString(), QString(), false);
+    main->pageList()->choosePage(0);
     main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_TRUE(waitFor([this] { return js(QStringLiteral("document.images.length ? document.images[0].naturalWidth : 0")).toInt() == 48; }));
@@ -273,10 +272,9 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
             const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan %1.pdf").arg(++n));
             writeFile(pdf, c.pdf);
             main->MainPage->setCurrentIndex(2);
-            main->pageList()->ListScan->DeleteAllRows();
-            main->pageList()->ListScan->AddRow(QStringLiteral("x"));
-            main->pageList()->ListScan->setCell(0, 1, pdf);
-            main->pageList()->ListScan->setListIndex(0);
+            main->pageList()->removeAllPages();
+            main->pageList()->SubAppendScanRow(QStringLiteral("x"), pdf, QString(), QString(), QString(), false);
+            main->pageList()->choosePage(0);
             main->viewer()->SubReadScanView();
         } else {
             main->MainPage->setCurrentIndex(0);
@@ -473,12 +471,11 @@ TEST_F(MainWebViewTest, DropsKeysLinksAndNewWindows)
         opened << url;
         return true;
     };
-    main->pageList()->ListScan->DeleteAllRows();
-    main->pageList()->ListScan->AddRow(QStringLiteral("dropped.pdf"));
-    main->pageList()->ListScan->setCell(0, 1, pdf);
-    main->pageList()->ListScan->setListIndex(0);
+    main->pageList()->removeAllPages();
+    main->pageList()->SubAppendScanRow(QStringLiteral("dropped.pdf"), pdf, QString(), QString(), QString(), false);
+    main->pageList()->choosePage(0);
     EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
-    main->pageList()->ListScan->setListIndex(-1);
+    main->pageList()->choosePage(-1);
     EXPECT_EQ(main->viewer()->HTMLScan_NewWindow(view, QString()), nullptr);
     main->MainPage->setCurrentIndex(1);
     main->viewer()->ViewName = pdf;
