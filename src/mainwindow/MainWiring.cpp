@@ -27,6 +27,7 @@
 #include "prefs/PrefsPart.h"
 #include "settings/SettingsPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "store/StoreUi.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "tags/WinAddFolder.h"
@@ -75,7 +76,9 @@ void Main::makeParts()
 
     SourceListPart::Links sources;
     sources.window = this;
-    sources.storeUi = [this]() { return m_databases->storeUi(); };
+    sources.writeFailed = [this](const QString &title, const QString &message) {
+        m_databases->storeUi()->error(title, message);
+    };
     sources.documentList = [this]() { return m_listPage->KtListItems; };
     sources.readDocuments = [this]() { m_listPage->SubReadItem(); };
     sources.countDocuments = [this]() { m_listPage->SubListTotalItems(); };

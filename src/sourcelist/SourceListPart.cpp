@@ -17,7 +17,6 @@
 #include "sourcelist/SourceListView.h"
 #include "sourcelist/SourceMarks.h"
 #include "sourcelist/SourceNodes.h"
-#include "store/StoreUi.h"
 #include "tags/BookColorMenu.h"
 #include "texts/SharedTexts.h"
 
@@ -59,7 +58,7 @@ void SourceListPart::SubDBCreateBook()
     }
     QString message;
     if (!BookTable::createDefault(m_state.db, names, totals, &message))
-        m_links.storeUi()->error(QStringLiteral("Update Database error:"), message);
+        m_links.writeFailed(QStringLiteral("Update Database error:"), message);
 }
 
 QString SourceListPart::SubFolderText(const QString &code)

@@ -29,7 +29,6 @@ class QPainter;
 class QPoint;
 class QWidget;
 class SourceListModel;
-class StoreUi;
 struct WindowState;
 
 class SourceListPart : public QObject
@@ -42,8 +41,9 @@ public:
     {
         // The window: parent of the menus shown, repainted with the list.
         QWidget *window = nullptr;
-        // Where a failed write of the archive is told.
-        std::function<StoreUi *()> storeUi;
+        // Tells a failed write of the archive: its title and the
+        // database's message.
+        std::function<void(const QString &title, const QString &message)> writeFailed;
         // The document list (null before it is made).
         std::function<KtListBox *()> documentList;
         // Reads the document list again for the marked row.
