@@ -59,7 +59,7 @@ void Main::makeParts()
     output.window = this;
     output.documentList = [this]() { return m_listPage->KtListItems; };
     output.readWholeList = [this]() { m_listPage->SubListWhole(); };
-    output.sourceList = [this]() { return m_sourceList->ListDBRows; };
+    output.sourceRows = [this]() { return m_sourceList->rows(); };
     output.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
     output.folderText = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
     output.hideMe = [this](bool show) { SubHideMe(show); };

@@ -6,6 +6,8 @@
 // document opened in other applications. The window makes it before its
 // controls and links it to the parts it reads (Links).
 
+#include "controls/SourceRow.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -21,7 +23,6 @@ class QImage;
 class QMenu;
 class QPoint;
 class QWidget;
-class SourceListModel;
 struct WindowState;
 
 class OutputPart : public QObject
@@ -38,8 +39,9 @@ public:
         std::function<KtListBox *()> documentList;
         // Reads the rest of the document list now, in place.
         std::function<void()> readWholeList;
-        // The source list's rows (null before they are made).
-        std::function<SourceListModel *()> sourceList;
+        // The source list's rows in the order shown (none before they are
+        // made).
+        std::function<QList<SourceRow>()> sourceRows;
         // The search field's text.
         std::function<QString()> searchText;
         // The name of a book code.

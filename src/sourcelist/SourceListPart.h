@@ -96,6 +96,8 @@ public:
     SourceListModel *ListDBRows = nullptr;
     KtDragInfo *KtDragInfo1 = nullptr;
     ListBox *makeListDB();
+    // The list's rows in the order shown (none before the list is made).
+    QList<SourceRow> rows() const;
     KtDragInfo *makeKtDragInfo1();
     // An archive was opened: its books read, the whole list rebuilt. Its
     // captions were read: the categories row shows its caption.
