@@ -51,6 +51,13 @@ WriteAside::Link writeThroughListPage(const MainWindow *window)
     };
 }
 
+// The rename box of the list's column captions hidden (once it is made).
+void hideRenameBox(KtRename *box)
+{
+    if (box)
+        box->setVisible(false);
+}
+
 } // namespace
 
 void Main::makeParts()
@@ -186,9 +193,7 @@ void Main::makeViewerPart()
     };
     viewer.addPages = [this](const QStringList &files) { m_pageList->SubAddScanFile(files); };
     viewer.documentsDragged = [this]() { return m_output->SelfDraged; };
-    viewer.bookIcon = [this](const QString &code, bool dark) {
-        return (dark ? m_sourceList->Var_IconDark : m_sourceList->Var_Icon).value(code);
-    };
+    viewer.bookIcon = [this](const QString &code, bool dark) { return m_sourceList->bookIcon(code, dark); };
     viewer.bookName = [this](const QString &code) -> std::optional<QString> {
         if (!m_sourceList->Var_Book.contains(code))
             return std::nullopt;
@@ -353,8 +358,13 @@ void Main::makeCommandsPart()
     links.window = this;
     links.control = [this](const QString &name) { return control(name); };
     links.documentList = [this]() { return m_listPage->KtListItems; };
-    links.output = [this]() { return m_output; };
-    links.sourceList = [this]() { return m_sourceList; };
+    links.openDocument = [this](const QString &id) { m_output->SubOpenInPreview(id); };
+    links.printDocuments = [this]() { m_output->ButtonPrint_Action(nullptr); };
+    links.exportDocuments = [this]() { m_output->_FichierExport_Action(); };
+    links.books = [this]() { return m_sourceList->bookNames(); };
+    links.bookColour = [this](const QString &code) { return m_sourceList->bookColour(code); };
+    links.bookIcon = [this](const QString &code, bool dark) { return m_sourceList->bookIcon(code, dark); };
+    links.focusSourceList = [this]() { m_sourceList->ListDB->setFocus(); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     links.showPage = [this](int page) {
         if (MainPage)
@@ -387,7 +397,10 @@ void Main::makeCommandsPart()
         m_listPage->UserItemsSort = sort;
         m_listPage->SubReadItem();
     };
-    links.rename = [this]() { return KtRename1; };
+    links.hideRename = [this]() { hideRenameBox(KtRename1); };
+    links.renameHeading = [this](int column, const QString &heading, const QPoint &at) {
+        return KtRename1->PopUp(column, heading, at.x(), at.y(), 0);
+    };
     links.hiddenColumns = [this]() -> std::array<bool, 13> & { return ListHideColumn; };
     links.saveCaptions = [this]() { m_databases->SubDBSaveLabel(); };
     links.saveHiddenColumns = [this]() { m_databases->SubDBSaveHideColumn(); };

@@ -61,6 +61,26 @@ void SourceListPart::SubDBCreateBook()
         m_links.writeFailed(QStringLiteral("Update Database error:"), message);
 }
 
+QList<std::pair<QString, QString>> SourceListPart::bookNames() const
+{
+    QList<std::pair<QString, QString>> names;
+    for (auto it = Var_Book.constBegin(); it != Var_Book.constEnd(); ++it)
+        names.append({it.key(), it.value()});
+    return names;
+}
+
+std::optional<QColor> SourceListPart::bookColour(const QString &code) const
+{
+    if (!Var_Color.contains(code))
+        return std::nullopt;
+    return Var_Color.value(code);
+}
+
+QImage SourceListPart::bookIcon(const QString &code, bool dark) const
+{
+    return (dark ? Var_IconDark : Var_Icon).value(code);
+}
+
 QString SourceListPart::SubFolderText(const QString &code)
 {
     if (Var_Book.contains(code) && !Var_Book.value(code).trimmed().isEmpty())

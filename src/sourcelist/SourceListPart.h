@@ -18,6 +18,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class KtDragInfo;
 class KtListBox;
@@ -116,6 +118,11 @@ public:
     NoCaseMap<QImage> Var_Icon;        // source-list icons, light appearance
     NoCaseMap<QImage> Var_IconDark;    // … and dark appearance
     int DragedOnFolder = -1;           // row under a drag of documents, -1 none
+    // The books' codes and names in their order, a book's colour (none for
+    // an unknown code) and its icon in the light or the dark appearance.
+    QList<std::pair<QString, QString>> bookNames() const;
+    std::optional<QColor> bookColour(const QString &code) const;
+    QImage bookIcon(const QString &code, bool dark) const;
     void SubDBCreateBook();
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;
