@@ -10,6 +10,7 @@
 #include "store/WriteAside.h"
 
 #include <QObject>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -37,7 +38,6 @@ class QLabel;
 class QMenu;
 class QPainter;
 class QPoint;
-class QStackedWidget;
 class QWidget;
 class SourceListPart;
 class Splitter;
@@ -56,8 +56,10 @@ public:
     {
         // The window: the parent of the search field's menu.
         QWidget *window = nullptr;
-        // The window's stacked pages (the list 0, the document 1, the entry 2).
-        std::function<QStackedWidget *()> mainPage;
+        // The page shown (the list 0, the document 1, the entry 2), and the
+        // page panel's place in the window, under which the totals centre.
+        std::function<int()> page;
+        std::function<QRect()> pagePanel;
         // The window's controls placed again for its size.
         std::function<void()> resizeWindow;
         // Shows a pop-up menu at a screen position; the entry chosen or none.
@@ -226,5 +228,4 @@ private:
     SourceListPart *sourceList() const { return m_parts.sourceList; }
     ViewerPart *viewer() const { return m_parts.viewer; }
     TagsPart *tags() const { return m_parts.tags; }
-    QStackedWidget *mainPage() const { return m_links.mainPage(); }
 };

@@ -551,7 +551,8 @@ void Main::makeListPagePart()
 {
     ListPagePart::Links links;
     links.window = this;
-    links.mainPage = [this]() { return MainPage; };
+    links.page = [this]() { return MainPage->currentIndex(); };
+    links.pagePanel = [this]() { return MainPage->geometry(); };
     links.resizeWindow = [this]() { SubResize(); };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     links.accentColor = [this]() { return myAccentColor; };
