@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 
@@ -23,10 +24,7 @@
 class ComboBox;
 class Database;
 class DatabasesPart;
-class KtCalender;
-class KtListBox;
 class PageListPart;
-class QStackedWidget;
 class SourceListPart;
 class TagsPart;
 class ViewerPart;
@@ -78,12 +76,23 @@ public:
         std::function<void()> saveCaptions;
         // Hides the document list's rename bubble.
         std::function<void()> hideListRename;
-        // The window's stacked pages (the list 0, the document 1, the entry 2).
-        std::function<QStackedWidget *()> mainPage;
-        // The document list.
-        std::function<KtListBox *()> listItems;
-        // The entry form's date picker.
-        std::function<KtCalender *()> calendar;
+        // The page shown (the list 0, the document 1, the entry 2), and a
+        // page to show.
+        std::function<int()> page;
+        std::function<void(int page)> showPage;
+        // The document list focused as a whole, or its rows focused; its
+        // current row taken away; a document's thumbnail forgotten.
+        std::function<void()> focusList;
+        std::function<void()> focusListRows;
+        std::function<void()> clearListRow;
+        std::function<void(qint64 id)> forgetListPicture;
+        // The date picker: the tag it was opened for while it is open (none
+        // when closed), and opened for a date at a point of the screen with
+        // its arrow there, waiting for the date chosen (none: closed without
+        // one).
+        std::function<std::optional<int>()> datePickerShown;
+        std::function<std::optional<QDateTime>(const QDateTime &start, const QPoint &at, int arrowPos, int tag)>
+            pickDate;
         // The list read again (after a filing) or read with a condition.
         std::function<void()> readList;
         // The list shows the possible duplicates the condition finds.

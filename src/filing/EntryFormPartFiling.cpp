@@ -7,7 +7,6 @@
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
-#include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
 
@@ -19,7 +18,6 @@
 #include "viewer/ViewerPart.h"
 
 #include <QCheckBox>
-#include <QStackedWidget>
 
 #include <memory>
 #include <optional>
@@ -105,8 +103,8 @@ void EntryFormPart::SubClearInputFields(bool keepPage)
     if (CanvasAddTitle)
         CanvasAddTitle->update();
     SubPopupType();
-    if (m_links.mainPage()->currentIndex() != 2) {
-        m_links.mainPage()->setCurrentIndex(2);
+    if (m_links.page() != 2) {
+        m_links.showPage(2);
         m_links.resizeWindow();
         viewer()->SubReadScanView();
     }
@@ -177,9 +175,8 @@ void EntryFormPart::SubAddCancel()
     m_state.DataNotSaved.set(false);
     if (pageList()->KtCheckNoFile)
         pageList()->KtCheckNoFile->setValue(false);
-    m_links.mainPage()->setCurrentIndex(0);
+    m_links.showPage(0);
     viewer()->SubReadPreview();
-    if (m_links.listItems())
-        m_links.listItems()->SetFocus();
+    m_links.focusListRows();
     pageList()->SubRemoveDrag();
 }

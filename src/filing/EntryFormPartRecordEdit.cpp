@@ -33,7 +33,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 
 #include <chrono>
 
@@ -119,7 +118,7 @@ void abandon(EntryFormPart &m, const QString &message, const QString &explanatio
     m.state().RecordEdit = false;
     m.state().DataNotSaved.set(false);
     m.pageList()->ListScan->DeleteAllRows();
-    m.links().mainPage()->setCurrentIndex(0);
+    m.links().showPage(0);
 }
 
 } // namespace
@@ -150,7 +149,7 @@ void EntryFormPart::SubRecordEdit(const QString &id)
     pageList()->ListScan->DeleteAllRows();
     if (SwitchDataAnalysis)
         SwitchDataAnalysis->setEnabled(false);
-    m_links.mainPage()->setCurrentIndex(2);
+    m_links.showPage(2);
 
     const std::optional<qint64> number = DocumentId::read(id);
     if (number && m_state.db.isOpen())

@@ -10,7 +10,6 @@
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
-#include "doclist/KtListBox.h"
 #include "filing/EntryForm.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
@@ -21,7 +20,6 @@
 
 #include <QPainter>
 #include <QPolygon>
-#include <QStackedWidget>
 
 #include <utility>
 
@@ -189,7 +187,7 @@ void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
         SubSaveToDB([this, ended = std::move(ended)](bool saved) {
             if (saved) {
                 pageList()->KtCheckNoFile->setValue(false);
-                m_links.mainPage()->setCurrentIndex(0);
+                m_links.showPage(0);
             }
             ended(saved);
         });
@@ -202,9 +200,8 @@ void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
         if (pageList()->ListScan->ListCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
             // The last page of the import is filed: every memo goes.
             DicFieldAdd.clear();
-            m_links.mainPage()->setCurrentIndex(0);
-            if (m_links.listItems())
-                m_links.listItems()->setFocus();
+            m_links.showPage(0);
+            m_links.focusList();
         } else if (FieldCompany->text().isEmpty()) {
             FieldCompany->setFocus();
         } else {

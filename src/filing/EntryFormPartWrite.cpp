@@ -15,7 +15,6 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
-#include "doclist/KtListBox.h"
 #include "filing/DocumentRows.h"
 #include "filing/EntryFormPart.h"
 
@@ -204,7 +203,7 @@ bool EntryFormPart::SubAddToDB()
     removeFiledRows(*this, rows);
     refreshAfterWrite(*this, QString(), row.tags);
     m_state.DataNotSaved.set(false);
-    m_links.listItems()->ListIndex(-1);
+    m_links.clearListRow();
     m_links.readList();
     return true;
 }
@@ -287,7 +286,7 @@ void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
             } else {
                 if (withPages)
                     removeFiledRows(*this, rowsOfFiles(*this, filedFiles));
-                m_links.listItems()->removePicID(QString::number(id));
+                m_links.forgetListPicture(id);
                 refreshAfterWrite(*this, oldTags, tags, w.stamped);
                 m_links.readList();
             }

@@ -458,13 +458,29 @@ void Main::makeEntryFormPart()
     links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
     links.autoCompleteCategory = [this](const QString &id) { m_textIndex->SubAutoCompleteCategory(id); };
     links.saveCaptions = [this]() { databases()->SubDBSaveLabel(); };
-    links.hideListRename = [this]() {
-        if (KtRename1)
-            KtRename1->setVisible(false);
+    links.hideListRename = [this]() { hideRenameBox(KtRename1); };
+    links.page = [this]() { return MainPage->currentIndex(); };
+    links.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
+    links.focusList = [this]() {
+        if (m_listPage->KtListItems)
+            m_listPage->KtListItems->setFocus();
     };
-    links.mainPage = [this]() { return MainPage; };
-    links.listItems = [this]() { return m_listPage->KtListItems; };
-    links.calendar = [this]() { return KtCalender1; };
+    links.focusListRows = [this]() {
+        if (m_listPage->KtListItems)
+            m_listPage->KtListItems->SetFocus();
+    };
+    links.clearListRow = [this]() { m_listPage->KtListItems->ListIndex(-1); };
+    links.forgetListPicture = [this](qint64 id) { m_listPage->KtListItems->removePicID(QString::number(id)); };
+    links.datePickerShown = [this]() -> std::optional<int> {
+        if (!KtCalender1 || !KtCalender1->isVisible())
+            return std::nullopt;
+        return KtCalender1->Tag;
+    };
+    links.pickDate = [this](const QDateTime &start, const QPoint &at, int arrowPos, int tag) {
+        QWidget *owner = KtCalender1->parentWidget() ? KtCalender1->parentWidget() : window();
+        const QPoint inOwner = owner->mapFromGlobal(at);
+        return KtCalender1->PopUp(start, inOwner.x(), inOwner.y(), arrowPos, tag);
+    };
     links.readList = [this]() { m_listPage->SubReadItem(); };
     links.readDuplicates = [this](const SqlFilter &condition) {
         m_listPage->SubReadItem(condition);
