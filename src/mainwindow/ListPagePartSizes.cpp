@@ -14,6 +14,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 // Either slider sets the list's row height, whatever view it shows: the
 // settings reader restores both values before it applies the view.
 void ListPagePart::SliderSizeM1_ValueChanged(KtSlider *slider, qint64)
@@ -24,6 +26,23 @@ void ListPagePart::SliderSizeM1_ValueChanged(KtSlider *slider, qint64)
 void ListPagePart::SliderSizeM2_ValueChanged(KtSlider *slider, qint64)
 {
     KtListItems->DefaultRowHeight(int(slider->Value()));
+}
+
+int ListPagePart::viewSize(int view) const
+{
+    return int((view == 2 ? SliderSizeM2 : SliderSizeM1)->Value());
+}
+
+void ListPagePart::setViewSizes(int rowHeight, int tileSize)
+{
+    SliderSizeM1->setValue(std::clamp(qint64(rowHeight), SliderSizeM1->Minimum(), SliderSizeM1->Maximum()));
+    SliderSizeM2->setValue(std::clamp(qint64(tileSize), SliderSizeM2->Minimum(), SliderSizeM2->Maximum()));
+}
+
+void ListPagePart::showSizeSlider(int view)
+{
+    SliderSizeM1->setVisible(view == 1);
+    SliderSizeM2->setVisible(view == 2);
 }
 
 void ListPagePart::SliderSizeM1_ActiveColor(KtSlider *, QColor &colour)

@@ -508,8 +508,8 @@ void Main::makeToolbarPart()
     ToolbarPart::Links links;
     links.window = this;
     links.documentList = [this]() { return m_listPage->KtListItems; };
-    links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
-    links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
+    links.viewSize = [this](int view) { return m_listPage->viewSize(view); };
+    links.showSizeSlider = [this](int view) { m_listPage->showSizeSlider(view); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     links.accentColor = [this]() { return myAccentColor; };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
@@ -532,7 +532,7 @@ void Main::makeToolbarPart()
             sep->setGeometry(sep->x(), top, sep->width(), content->height() - 24 - top);
         MainPage->move(MainPage->x(), top);
     };
-    links.searchCaption = [this]() { return m_listPage->LabelSearch; };
+    links.showSearchCaption = [this](bool show) { m_listPage->showSearchCaption(show); };
     links.relayout = [this]() {
         SubResize();
         update();

@@ -20,7 +20,6 @@
 #include <utility>
 
 class KtListBox;
-class KtSlider;
 class MenuButton;
 class MenuSplitter;
 class QAction;
@@ -52,9 +51,11 @@ public:
         QWidget *window = nullptr;
         // The document list: its current row and the view mode the switches set.
         std::function<KtListBox *()> documentList;
-        // The size sliders of the table and grid views on the list page.
-        std::function<KtSlider *()> rowHeightSlider;
-        std::function<KtSlider *()> tileSizeSlider;
+        // The list page's size sliders: the size of a view's rows (1 the
+        // table's row height, 2 the grid's tile size), and only the slider
+        // of the view shown (none for the others).
+        std::function<int(int view)> viewSize;
+        std::function<void(int view)> showSizeSlider;
         // The page shown (0 the list, 1 the document view, 2 the entry page).
         std::function<int()> page;
         // The window's accent colour, for a marked view switch.
@@ -83,8 +84,9 @@ public:
         // The content below the band of this height: the source list, the
         // separator and the page panel move to its edge.
         std::function<void(int top)> placeBelowBand;
-        // The list page's search caption, shown with the toolbar's captions.
-        std::function<QLabel *()> searchCaption;
+        // The list page's search caption, shown with the toolbar's captions
+        // or hidden.
+        std::function<void(bool show)> showSearchCaption;
         // Every control placed again for the window's size, then repainted.
         std::function<void()> relayout;
         // The books of the open archive (the source list's).

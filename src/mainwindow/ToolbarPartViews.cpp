@@ -5,7 +5,6 @@
 #include "mainwindow/ToolbarPart.h"
 
 #include "app/KtModuleServices.h"
-#include "controls/KtSlider.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 
@@ -30,35 +29,30 @@ void ToolbarPart::ButtonViewlist_Action(MenuButton *)
     m_links.documentList()->ViewMode(KtListBox::ViewModeList);
     if (m_links.page() != 0)
         m_links.cancelEntry();
-    m_links.rowHeightSlider()->hide();
-    m_links.tileSizeSlider()->hide();
+    m_links.showSizeSlider(0);
 }
 
 void ToolbarPart::ButtonViewTable_Action(MenuButton *)
 {
     SubSelectView(1);
     KtListBox *list = m_links.documentList();
-    KtSlider *rowHeight = m_links.rowHeightSlider();
     // The height first: the mode change lays the rows out with it.
-    list->DefaultRowHeight(int(rowHeight->Value()));
+    list->DefaultRowHeight(m_links.viewSize(1));
     list->ViewMode(KtListBox::ViewModeTable);
     if (m_links.page() != 0)
         m_links.cancelEntry();
-    rowHeight->show();
-    m_links.tileSizeSlider()->hide();
+    m_links.showSizeSlider(1);
 }
 
 void ToolbarPart::ButtonViewGrid_Action(MenuButton *)
 {
     SubSelectView(2);
     KtListBox *list = m_links.documentList();
-    KtSlider *tileSize = m_links.tileSizeSlider();
-    list->DefaultRowHeight(int(tileSize->Value()));
+    list->DefaultRowHeight(m_links.viewSize(2));
     list->ViewMode(KtListBox::ViewModeGrid);
     if (m_links.page() != 0)
         m_links.cancelEntry();
-    m_links.rowHeightSlider()->hide();
-    tileSize->show();
+    m_links.showSizeSlider(2);
 }
 
 void ToolbarPart::ButtonViewDoc_Action(MenuButton *)
@@ -69,8 +63,7 @@ void ToolbarPart::ButtonViewDoc_Action(MenuButton *)
     if (row < 0)
         return;
     SubSelectView(3);
-    m_links.rowHeightSlider()->hide();
-    m_links.tileSizeSlider()->hide();
+    m_links.showSizeSlider(3);
     // The list keeps its view mode; the current document shows on its page.
     m_links.viewDocument(list->Cell(row, 20));
 }
