@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QSet>
@@ -198,6 +199,15 @@ public:
     // to; taken: what runs after a row was taken). True when the key was
     // taken.
     bool SubPopupKey(QWidget *field, const QString &key, QWidget *next, const std::function<void()> &taken);
+    // The suggestion popup as another field drives it: whether it shows,
+    // its rows, the row chosen in it (none), the highlight moved by Up or
+    // Down, the popup hidden, and kept one pixel under a field that grows.
+    bool suggestionsShown() const;
+    QStringList suggestions() const;
+    std::optional<QString> chosenSuggestion() const;
+    void stepSuggestion(ushort key);
+    void hideSuggestions();
+    void hangPopupUnder(QWidget *field);
     // A hand edit of a field: the form is not saved, and (unless a suggestion
     // is writing) the form counts as changed by hand. typedOnly: the edit
     // is of a field the company filling does not write (company, reference,
@@ -389,6 +399,12 @@ public:
     void FieldDate_TextChanged(ComboBox *field);
     bool FieldDate_MouseDown(ComboBox *field, int x, int y);
     void PopupType_Change(PopupMenu *menu);
+    // Chooses the book pop-up's row whose text is the name (without case):
+    // the first such row, or every one in turn (the last stays).
+    void SubChooseBook(const QString &name, bool firstOnly);
+    // The book pop-up leaves the add-book row (the last) or no row for its
+    // first row.
+    void SubLeaveAddBookRow();
     void FieldWarranty_GotFocus(ComboBox *field);
     bool FieldWarranty_MouseDown(ComboBox *field, int x, int y);
     void FieldWarranty_TextChanged(ComboBox *field);
