@@ -7,6 +7,7 @@
 // controls, places the controls in design order and links it to the parts
 // it reads and drives (Links).
 
+#include "controls/PopupRow.h"
 #include "filing/ScanFiles.h"
 #include "store/WriteAside.h"
 
@@ -390,6 +391,15 @@ public:
     bool CanvasScroll_MouseWheel(ControlCanvas *canvas, int x, int y, int deltaX, int deltaY);
     void CanvasAddTitle_Paint(ControlCanvas *canvas, QPainter &g);
     void PopupCurrency_Change(PopupMenu *menu);
+    // The currency pop-up's rows, and those rows set; then its codes closed
+    // by a separator and the row that opens the currency preferences, the
+    // first code chosen: its text (none without codes).
+    QList<PopupRow> currencyRows() const;
+    void setCurrencyRows(const QList<PopupRow> &rows);
+    std::optional<QString> finishCurrencyRows();
+    // The text analysis switch, and that switch set.
+    bool dataAnalysis() const;
+    void setDataAnalysis(bool on);
     void FieldAmount_GotFocus(TextField *field);
     bool FieldAmount_KeyDown(TextField *field, const QString &key);
     void FieldAmount_TextChange(TextField *field);

@@ -119,6 +119,8 @@ public:
     // Puts the separator at a stored position (held where it leaves both
     // the left column and the page area) and its grip 6 to its left.
     void SubSetSeparator(int left);
+    // Where the separator stands (its left edge).
+    int separatorLeft() const;
     // The size of a list view's rows, from its slider (1 the table's row
     // height, 2 the grid's tile size); the sliders set to stored sizes (a
     // size outside a slider's range at its nearer end); and only the slider
@@ -128,6 +130,8 @@ public:
     void showSizeSlider(int view);
     // The search caption shown with the toolbar's captions, or hidden.
     void showSearchCaption(bool show);
+    // The search field searches the documents' texts too (its menu's mark).
+    void setSearchAll(bool all);
     void SliderSizeM2_ValueChanged(KtSlider *slider, qint64 value);
     void SliderSizeM2_Open(KtSlider *slider);
     void SliderSizeM2_ActiveColor(KtSlider *slider, QColor &colour);

@@ -96,6 +96,11 @@ void ListPagePart::showSearchCaption(bool show)
     LabelSearch->setVisible(show);
 }
 
+void ListPagePart::setSearchAll(bool all)
+{
+    KtSearchField1->setUseSearchPlus(all);
+}
+
 void ListPagePart::PopupCurrencyInfo_MouseEnter()
 {
     const CurrencyTotals &totals = KtListItems->SelCount() == 0 ? CurrencyTotal : CurrencySel;

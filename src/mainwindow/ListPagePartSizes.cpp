@@ -45,6 +45,11 @@ void ListPagePart::showSizeSlider(int view)
     SliderSizeM2->setVisible(view == 2);
 }
 
+int ListPagePart::separatorLeft() const
+{
+    return SepListV->x();
+}
+
 void ListPagePart::SliderSizeM1_ActiveColor(KtSlider *, QColor &colour)
 {
     colour = m_links.accentColor();

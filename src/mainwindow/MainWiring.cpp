@@ -58,6 +58,13 @@ void hideRenameBox(KtRename *box)
         box->setVisible(false);
 }
 
+// The date picker's first day of the week (once it is made).
+void setFirstDay(KtCalender *picker, int day)
+{
+    if (picker)
+        picker->FirstDayOfWeek = day;
+}
+
 } // namespace
 
 void Main::makeParts()
@@ -231,16 +238,23 @@ void Main::makeSettingsPart()
 {
     SettingsPart::Links links;
     links.window = this;
-    links.separator = [this]() { return m_listPage->SepListV; };
+    links.separatorLeft = [this]() { return m_listPage->separatorLeft(); };
     links.documentList = [this]() { return m_listPage->KtListItems; };
-    links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
-    links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
-    links.dataAnalysis = [this]() { return m_entryForm->SwitchDataAnalysis; };
-    links.currencyPopup = [this]() { return m_entryForm->PopupCurrency; };
-    links.searchField = [this]() { return m_listPage->KtSearchField1; };
-    links.datePicker = [this]() { return KtCalender1; };
-    links.previewPane = [this]() { return control<QWidget>(QStringLiteral("KtPreview1")); };
-    links.sourceList = [this]() { return m_sourceList; };
+    links.viewSize = [this](int view) { return m_listPage->viewSize(view); };
+    links.setViewSizes = [this](int rowHeight, int tileSize) { m_listPage->setViewSizes(rowHeight, tileSize); };
+    links.showSizeSlider = [this](int view) { m_listPage->showSizeSlider(view); };
+    links.dataAnalysis = [this]() { return m_entryForm->dataAnalysis(); };
+    links.setDataAnalysis = [this](bool on) { m_entryForm->setDataAnalysis(on); };
+    links.currencyRows = [this]() { return m_entryForm->currencyRows(); };
+    links.setCurrencyRows = [this](const QList<PopupRow> &rows) { m_entryForm->setCurrencyRows(rows); };
+    links.finishCurrencyRows = [this]() { return m_entryForm->finishCurrencyRows(); };
+    links.setSearchAll = [this](bool all) { m_listPage->setSearchAll(all); };
+    links.setFirstDayOfWeek = [this](int day) { setFirstDay(KtCalender1, day); };
+    links.placePreview = [this](int top, int height) { m_viewer->SubPlacePreview(top, height); };
+    links.sourceListTop = [this]() { return m_sourceList->ListDB->y(); };
+    links.setSourceListHeight = [this](int height) {
+        m_sourceList->ListDB->resize(m_sourceList->ListDB->width(), height);
+    };
     links.setSeparator = [this](int left) { m_listPage->SubSetSeparator(left); };
     links.applyPreviewSettings = [this]() { m_viewer->SubApplyPreviewSettings(); };
     links.syncPreview = [this]() { m_viewer->SubSyncPreview(); };
@@ -266,10 +280,7 @@ void Main::makePrefsPart()
         if (m_sourceList->ListDB)
             m_sourceList->ListDB->viewport()->update();
     };
-    l.setCalendarFirstDay = [this](int day) {
-        if (KtCalender1)
-            KtCalender1->FirstDayOfWeek = day;
-    };
+    l.setCalendarFirstDay = [this](int day) { setFirstDay(KtCalender1, day); };
     l.mainPage = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     l.sortPageList = [this]() { m_pageList->SubSortListScan(); };
     l.pageRowCount = [this]() { return m_pageList->ListScan ? m_pageList->ListScan->ListCount() : 0; };

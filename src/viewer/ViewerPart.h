@@ -111,6 +111,8 @@ public:
     void SubClearPages();
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
+    // The pane placed at a top with a height, at its own left and width.
+    void SubPlacePreview(int top, int height);
     void KtPreview1_Action(KtPreview *pane);
     void KtPreview1_AutoSize(KtPreview *pane);
     void KtPreview1_DisplayAction(KtPreview *pane, bool show);
