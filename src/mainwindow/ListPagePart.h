@@ -128,6 +128,12 @@ public:
     int viewSize(int view) const;
     void setViewSizes(int rowHeight, int tileSize);
     void showSizeSlider(int view);
+    // The preview pane's page arrows enabled for a previous and a next page,
+    // and shown with the page position or hidden; the page position
+    // ("Page 2/5") shown.
+    void enablePageArrows(bool previous, bool next);
+    void showPageArrows(bool shown);
+    void showPagePosition(const QString &position);
     // The search caption shown with the toolbar's captions, or hidden.
     void showSearchCaption(bool show);
     // The search field searches the documents' texts too (its menu's mark).

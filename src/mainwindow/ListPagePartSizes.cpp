@@ -7,12 +7,14 @@
 #include "mainwindow/ListPagePart.h"
 
 #include "controls/KtSlider.h"
+#include "controls/MenuButton.h"
 #include "controls/Splitter.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/FrameMemory.h"
 #include "mainwindow/MainDesign.h"
 
 #include <QColor>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -43,6 +45,27 @@ void ListPagePart::showSizeSlider(int view)
 {
     SliderSizeM1->setVisible(view == 1);
     SliderSizeM2->setVisible(view == 2);
+}
+
+void ListPagePart::enablePageArrows(bool previous, bool next)
+{
+    if (BouttonPrevious)
+        BouttonPrevious->setEnabled(previous);
+    if (BouttonNext)
+        BouttonNext->setEnabled(next);
+}
+
+void ListPagePart::showPageArrows(bool shown)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{BouttonPrevious, BouttonNext, TextPage})
+        if (w)
+            w->setVisible(shown);
+}
+
+void ListPagePart::showPagePosition(const QString &position)
+{
+    if (TextPage)
+        TextPage->setText(position);
 }
 
 int ListPagePart::separatorLeft() const

@@ -7,6 +7,7 @@
 
 #include "app/KtRename.h"
 #include "commands/CommandsPart.h"
+#include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
@@ -35,6 +36,8 @@
 #include "textindex/TextIndexPart.h"
 #include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
+#include "viewer/WebView.h"
+#include "viewer/WebViewShow.h"
 
 #include <QMenu>
 #include <QSignalBlocker>
@@ -184,17 +187,28 @@ void Main::makeViewerPart()
     ViewerPart::Links viewer;
     viewer.window = this;
     viewer.design = [this](QObject *control) { designControl(control); };
-    viewer.pages = [this]() { return MainPage; };
+    viewer.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
+    viewer.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
+    viewer.webArea = [this](int page, int bottomBand) -> std::optional<QRect> {
+        const QWidget *band = page == 1 ? m_docView->CanvasFondView : m_entryForm->CanvasFondAdd;
+        if (!band || !MainPage || !m_viewer->HTMLScan)
+            return std::nullopt;
+        return WebViewShow::webViewArea(m_viewer->HTMLScan->parentWidget(), band, MainPage, bottomBand);
+    };
     viewer.documentList = [this]() { return m_listPage->KtListItems; };
-    viewer.previousButton = [this]() { return m_listPage->BouttonPrevious; };
-    viewer.nextButton = [this]() { return m_listPage->BouttonNext; };
-    viewer.pageCounter = [this]() { return m_listPage->TextPage; };
-    viewer.viewBand = [this]() { return m_docView->CanvasFondView; };
-    viewer.viewBottomBand = [this]() { return m_docView->CanvasBottomView; };
-    viewer.viewPrevious = [this]() { return m_docView->ButtonPLeft; };
-    viewer.viewNext = [this]() { return m_docView->ButtonPRight; };
-    viewer.viewPageCounter = [this]() { return m_docView->TextPageView; };
-    viewer.entryBand = [this]() { return m_entryForm->CanvasFondAdd; };
+    viewer.enablePreviewArrows = [this](bool previous, bool next) { m_listPage->enablePageArrows(previous, next); };
+    viewer.showPreviewArrows = [this](bool shown) { m_listPage->showPageArrows(shown); };
+    viewer.showPagePosition = [this](const QString &position) {
+        m_listPage->showPagePosition(position);
+        m_docView->SubShowPagePosition(position);
+    };
+    viewer.showViewBottomBand = [this](bool shown) { return m_docView->SubShowBottomBand(shown); };
+    viewer.enableViewArrows = [this](bool previous, bool next) { m_docView->SubEnableArrows(previous, next); };
+    viewer.repaintViewBands = [this]() { m_docView->SubRepaintBands(); };
+    viewer.repaintEntryBand = [this]() {
+        if (m_entryForm->CanvasFondAdd)
+            m_entryForm->CanvasFondAdd->update();
+    };
     viewer.pageList = [this]() { return m_pageList->ListScan; };
     viewer.noFile = [this]() { return m_pageList->KtCheckNoFile && m_pageList->KtCheckNoFile->Value(); };
     viewer.pageThumbnail = [this](int row) { return m_pageList->SubScanThumbnail(row); };

@@ -10,21 +10,19 @@
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
-class ControlCanvas;
 class KtListBox;
 class KtPreview;
 class ListBox;
 class MenuButton;
 class QKeyEvent;
-class QLabel;
 class QMimeData;
-class QStackedWidget;
 class QUrl;
 class QWidget;
 class WebView;
@@ -43,24 +41,32 @@ public:
         // Registers a control just made under its design name and places it
         // as designed.
         std::function<void(QObject *control)> design;
-        // The page panel: 0 the list page, 1 the document view page, 2 the
-        // entry page (null before it is made).
-        std::function<QStackedWidget *()> pages;
+        // The page shown (0 the list page, 1 the document view page, 2 the
+        // entry page; -1 before the page panel is made), and a page shown.
+        std::function<int()> page;
+        std::function<void(int page)> showPage;
+        // Where the web view lies on a page (1 the document view page, 2 the
+        // entry page): under the page's title band, down to the panel's
+        // bottom less a bottom band of that height (none before the page's
+        // controls are made).
+        std::function<std::optional<QRect>(int page, int bottomBand)> webArea;
         // The document list (null before it is made).
         std::function<KtListBox *()> documentList;
-        // The list page's page arrows and page counter under the pane.
-        std::function<MenuButton *()> previousButton;
-        std::function<MenuButton *()> nextButton;
-        std::function<QLabel *()> pageCounter;
-        // The document view page: its title band, its bottom band with the
-        // page arrows and the page counter.
-        std::function<ControlCanvas *()> viewBand;
-        std::function<ControlCanvas *()> viewBottomBand;
-        std::function<MenuButton *()> viewPrevious;
-        std::function<MenuButton *()> viewNext;
-        std::function<QLabel *()> viewPageCounter;
-        // The entry page's title band, under which the web view lies there.
-        std::function<ControlCanvas *()> entryBand;
+        // The page arrows under the pane: enabled for a previous and a next
+        // page, and shown with the page position or hidden.
+        std::function<void(bool previous, bool next)> enablePreviewArrows;
+        std::function<void(bool shown)> showPreviewArrows;
+        // The page position ("Page 2/5") under the pane and on the document
+        // view page.
+        std::function<void(const QString &position)> showPagePosition;
+        // The document view page: its bottom band (with the page arrows)
+        // shown or hidden, answering the height it takes; its arrows enabled
+        // for a previous and a next page; its bands repainted.
+        std::function<int(bool shown)> showViewBottomBand;
+        std::function<void(bool previous, bool next)> enableViewArrows;
+        std::function<void()> repaintViewBands;
+        // The entry page's title band repainted.
+        std::function<void()> repaintEntryBand;
         // The entry page's page list (null before it is made).
         std::function<ListBox *()> pageList;
         // Whether the entry is filed without a file (the no-file switch on).
