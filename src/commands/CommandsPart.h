@@ -23,16 +23,15 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class Database;
 class KtListBox;
-class KtRename;
-class OutputPart;
 class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
-class SourceListPart;
 struct ListSort;
 struct WindowState;
 
@@ -60,9 +59,19 @@ public:
         std::function<QPoint(const QPoint &point)> listPointInWindow;
         std::function<void(const QMap<int, bool> &hidden)> setListColumnsHidden;
         std::function<void()> stepMenusOnList;
-        // The other parts the commands drive.
-        std::function<OutputPart *()> output;
-        std::function<SourceListPart *()> sourceList;
+        // The output: a document opened in the application the system
+        // gives its file, the print window of the selected documents and
+        // the export window.
+        std::function<void(const QString &id)> openDocument;
+        std::function<void()> printDocuments;
+        std::function<void()> exportDocuments;
+        // The source list: the books' codes and names in their order, a
+        // book's colour (none for an unknown code), its icon in the light or
+        // the dark appearance, and the list focused.
+        std::function<QList<std::pair<QString, QString>>()> books;
+        std::function<std::optional<QColor>(const QString &code)> bookColour;
+        std::function<QImage(const QString &code, bool dark)> bookIcon;
+        std::function<void()> focusSourceList;
         // The page shown (0 list, 1 document, 2 entry) and a page to show.
         std::function<int()> page;
         std::function<void(int page)> showPage;
@@ -113,8 +122,11 @@ public:
         std::function<QColor()> accentColor;
         // A column header's order chosen (the list is read again after it).
         std::function<void(const ListSort &sort)> setSort;
-        // The rename box of the column captions.
-        std::function<KtRename *()> rename;
+        // The rename box of the column captions: hidden, and shown for a
+        // column's heading at a point of the window (the name typed, empty
+        // when given up).
+        std::function<void()> hideRename;
+        std::function<QString(int column, const QString &heading, const QPoint &at)> renameHeading;
         // The list's hidden columns (3, 5, 7, 8 kept per archive), and the
         // captions and hidden columns written back.
         std::function<std::array<bool, 13> &()> hiddenColumns;

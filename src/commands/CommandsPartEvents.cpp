@@ -16,8 +16,6 @@
 #include "controls/KeyCodes.h"
 #include "controls/ListBox.h"
 #include "doclist/KtListBox.h"
-#include "output/OutputPart.h"
-#include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/MainMenu.h"
@@ -74,7 +72,7 @@ void CommandsPart::KtListItems_DoubleClick(KtListBox *, int)
         m_links.editDocument(id);
         break;
     case 2:
-        m_links.output()->SubOpenInPreview(id);
+        m_links.openDocument(id);
         break;
     default:
         break;
@@ -108,7 +106,7 @@ bool CommandsPart::KtListItems_KeyDown(KtListBox *list, const QString &key)
         m_links.clearSearch();
         break;
     case ListCommandRules::KeyAction::FocusSourceList:
-        m_links.sourceList()->ListDB->setFocus();
+        m_links.focusSourceList();
         break;
     case ListCommandRules::KeyAction::Remove:
         SubRemoveCurrent();
@@ -165,5 +163,5 @@ void CommandsPart::KtListItems_AccentColor(KtListBox *, QColor &colour)
 QColor CommandsPart::KtListItems_TypeColor(KtListBox *, const QString &bookCode)
 {
     // The book colours are keyed without case.
-    return m_links.sourceList()->Var_Color.value(bookCode, KtColor::KtframeColor());
+    return m_links.bookColour(bookCode).value_or(KtColor::KtframeColor());
 }

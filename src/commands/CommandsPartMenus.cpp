@@ -5,7 +5,6 @@
 #include "commands/CommandsPart.h"
 
 #include "app/KtColor.h"
-#include "app/KtRename.h"
 #include "app/WindowState.h"
 #include "commands/ListCommandRules.h"
 #include "commands/ListMenuWidgets.h"
@@ -14,8 +13,6 @@
 #include "doclist/ListRowStore.h"
 #include "mainwindow/ListSearchMenu.h"
 #include "mainwindow/ListTypes.h"
-#include "output/OutputPart.h"
-#include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/MenuRules.h"
@@ -41,9 +38,7 @@ std::optional<ListMenuWidgets::Chosen> popUp(const CommandsPart::Links &m, const
 {
     QMenu menu(m.window);
     ListMenuWidgets::fill(menu, entries, [&m](const ListMenus::Entry &e) {
-        return ListMenuWidgets::entryIcon(e, [&m](const QString &book) {
-            return (KtColor::KtdarkMode() ? m.sourceList()->Var_IconDark : m.sourceList()->Var_Icon).value(book);
-        });
+        return ListMenuWidgets::entryIcon(e, [&m](const QString &book) { return m.bookIcon(book, KtColor::KtdarkMode()); });
     });
     const QPoint at = QCursor::pos();
     return ListMenuWidgets::chosen(m.popUp(menu, at));
@@ -66,9 +61,7 @@ void CommandsPart::KtListItems_CellClick(KtListBox *, int row)
     in.current = cellsOf(list, current);
     in.clickedBook = list.cell(row, 0);
     in.clickedCategory = list.cell(row, 3);
-    const SourceListPart *sources = m_links.sourceList();
-    for (auto it = sources->Var_Book.constBegin(); it != sources->Var_Book.constEnd(); ++it)
-        in.books.append({it.key(), it.value()});
+    in.books = m_links.books();
     in.categories = MenuRules::categoriesInUse(m_state.db);
     in.categoryCaption = m_state.Var_Category;
     for (const QString &name : m_links.otherArchives())
@@ -89,7 +82,7 @@ void CommandsPart::KtListItems_CellClick(KtListBox *, int row)
     } else if (word == QLatin1String("edit")) {
         m_links.editDocument(currentId);
     } else if (word == QLatin1String("open")) {
-        m_links.output()->SubOpenInPreview(currentId);
+        m_links.openDocument(currentId);
     } else if (word == QLatin1String("copymeta")) {
         QStringList headings;
         for (int c = 1; c <= 8; ++c)
@@ -99,9 +92,9 @@ void CommandsPart::KtListItems_CellClick(KtListBox *, int row)
             rows << cellsOf(list, r).mid(1, 8);
         QGuiApplication::clipboard()->setText(ListMenus::selectedDataText(headings, rows));
     } else if (word == QLatin1String("print")) {
-        m_links.output()->ButtonPrint_Action(nullptr);
+        m_links.printDocuments();
     } else if (word == QLatin1String("export")) {
-        m_links.output()->_FichierExport_Action();
+        m_links.exportDocuments();
     } else if (word == QLatin1String("copyto")) {
         // The file as listed, not a name made again from the caption.
         m_links.copyTo(chosen->fileName);
@@ -141,9 +134,7 @@ void CommandsPart::KtListItems_HeaderMenu(KtListBox *, int column, int x, int y)
 {
     if (column < 1 || column > 5)
         return;
-    KtRename *KtRename1 = m_links.rename();
-    if (KtRename1->isVisible())
-        KtRename1->hide();
+    m_links.hideRename();
     std::array<bool, 13> &ListHideColumn = m_links.hiddenColumns();
     const auto chosen = popUp(m_links, ListMenus::headerMenu(m_state.Var_Category, m_state.Var_Date2, ListHideColumn));
     if (!chosen)
@@ -152,7 +143,7 @@ void CommandsPart::KtListItems_HeaderMenu(KtListBox *, int column, int x, int y)
     if (chosen->tag.compare(QLatin1String("Rename"), Qt::CaseInsensitive) == 0) {
         const QString heading = m_links.listHeading(column);
         const QPoint at = m_links.listPointInWindow(QPoint(x, y));
-        const QString answer = KtRename1->PopUp(column, heading, at.x(), at.y(), 0);
+        const QString answer = m_links.renameHeading(column, heading, at);
         const std::optional<QString> caption = ListCommandRules::renamedCaption(answer, column, heading);
         if (!caption)
             return;

@@ -142,6 +142,48 @@ void EntryFormPart::SubPlacePopup(QWidget *field)
     KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(at, KtSearchResult1->height()));
 }
 
+bool EntryFormPart::suggestionsShown() const
+{
+    return KtSearchResult1 && !KtSearchResult1->isHidden();
+}
+
+QStringList EntryFormPart::suggestions() const
+{
+    QStringList rows;
+    for (int i = 0; i < KtSearchResult1->ListCount(); ++i)
+        rows << KtSearchResult1->List(i);
+    return rows;
+}
+
+std::optional<QString> EntryFormPart::chosenSuggestion() const
+{
+    const int row = KtSearchResult1->ListIndex();
+    if (row < 0)
+        return std::nullopt;
+    return KtSearchResult1->List(row);
+}
+
+void EntryFormPart::stepSuggestion(ushort key)
+{
+    KtSearchResult *popup = KtSearchResult1;
+    popup->setListIndex(SuggestionKeys::popupKey(key, false, popup->ListCount(), popup->ListIndex()).listIndex);
+}
+
+void EntryFormPart::hideSuggestions()
+{
+    if (KtSearchResult1)
+        KtSearchResult1->Hide();
+}
+
+void EntryFormPart::hangPopupUnder(QWidget *field)
+{
+    QWidget *frame = KtSearchResult1 ? KtSearchResult1->parentWidget() : nullptr;
+    if (!frame)
+        return;
+    const QPoint under = frame->mapFromGlobal(field->mapToGlobal(QPoint(0, field->height() + 1)));
+    KtSearchResult1->move(KtSearchResult1->x(), under.y());
+}
+
 void EntryFormPart::SubMarkHandEdit(bool typedOnly)
 {
     m_state.DataNotSaved.set(true);

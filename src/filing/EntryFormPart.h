@@ -7,12 +7,15 @@
 // controls, places the controls in design order and links it to the parts
 // it reads and drives (Links).
 
+#include "controls/PopupRow.h"
 #include "filing/ScanFiles.h"
 #include "store/WriteAside.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 
@@ -23,10 +26,7 @@
 class ComboBox;
 class Database;
 class DatabasesPart;
-class KtCalender;
-class KtListBox;
 class PageListPart;
-class QStackedWidget;
 class SourceListPart;
 class TagsPart;
 class ViewerPart;
@@ -78,12 +78,23 @@ public:
         std::function<void()> saveCaptions;
         // Hides the document list's rename bubble.
         std::function<void()> hideListRename;
-        // The window's stacked pages (the list 0, the document 1, the entry 2).
-        std::function<QStackedWidget *()> mainPage;
-        // The document list.
-        std::function<KtListBox *()> listItems;
-        // The entry form's date picker.
-        std::function<KtCalender *()> calendar;
+        // The page shown (the list 0, the document 1, the entry 2), and a
+        // page to show.
+        std::function<int()> page;
+        std::function<void(int page)> showPage;
+        // The document list focused as a whole, or its rows focused; its
+        // current row taken away; a document's thumbnail forgotten.
+        std::function<void()> focusList;
+        std::function<void()> focusListRows;
+        std::function<void()> clearListRow;
+        std::function<void(qint64 id)> forgetListPicture;
+        // The date picker: the tag it was opened for while it is open (none
+        // when closed), and opened for a date at a point of the screen with
+        // its arrow there, waiting for the date chosen (none: closed without
+        // one).
+        std::function<std::optional<int>()> datePickerShown;
+        std::function<std::optional<QDateTime>(const QDateTime &start, const QPoint &at, int arrowPos, int tag)>
+            pickDate;
         // The list read again (after a filing) or read with a condition.
         std::function<void()> readList;
         // The list shows the possible duplicates the condition finds.
@@ -189,6 +200,15 @@ public:
     // to; taken: what runs after a row was taken). True when the key was
     // taken.
     bool SubPopupKey(QWidget *field, const QString &key, QWidget *next, const std::function<void()> &taken);
+    // The suggestion popup as another field drives it: whether it shows,
+    // its rows, the row chosen in it (none), the highlight moved by Up or
+    // Down, the popup hidden, and kept one pixel under a field that grows.
+    bool suggestionsShown() const;
+    QStringList suggestions() const;
+    std::optional<QString> chosenSuggestion() const;
+    void stepSuggestion(ushort key);
+    void hideSuggestions();
+    void hangPopupUnder(QWidget *field);
     // A hand edit of a field: the form is not saved, and (unless a suggestion
     // is writing) the form counts as changed by hand. typedOnly: the edit
     // is of a field the company filling does not write (company, reference,
@@ -371,6 +391,15 @@ public:
     bool CanvasScroll_MouseWheel(ControlCanvas *canvas, int x, int y, int deltaX, int deltaY);
     void CanvasAddTitle_Paint(ControlCanvas *canvas, QPainter &g);
     void PopupCurrency_Change(PopupMenu *menu);
+    // The currency pop-up's rows, and those rows set; then its codes closed
+    // by a separator and the row that opens the currency preferences, the
+    // first code chosen: its text (none without codes).
+    QList<PopupRow> currencyRows() const;
+    void setCurrencyRows(const QList<PopupRow> &rows);
+    std::optional<QString> finishCurrencyRows();
+    // The text analysis switch, and that switch set.
+    bool dataAnalysis() const;
+    void setDataAnalysis(bool on);
     void FieldAmount_GotFocus(TextField *field);
     bool FieldAmount_KeyDown(TextField *field, const QString &key);
     void FieldAmount_TextChange(TextField *field);
@@ -380,6 +409,12 @@ public:
     void FieldDate_TextChanged(ComboBox *field);
     bool FieldDate_MouseDown(ComboBox *field, int x, int y);
     void PopupType_Change(PopupMenu *menu);
+    // Chooses the book pop-up's row whose text is the name (without case):
+    // the first such row, or every one in turn (the last stays).
+    void SubChooseBook(const QString &name, bool firstOnly);
+    // The book pop-up leaves the add-book row (the last) or no row for its
+    // first row.
+    void SubLeaveAddBookRow();
     void FieldWarranty_GotFocus(ComboBox *field);
     bool FieldWarranty_MouseDown(ComboBox *field, int x, int y);
     void FieldWarranty_TextChanged(ComboBox *field);

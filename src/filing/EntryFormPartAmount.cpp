@@ -7,6 +7,8 @@
 #include "filing/EntryFormPart.h"
 
 #include "app/WindowState.h"
+#include "controls/KtSwitch.h"
+#include "texts/SharedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -40,6 +42,36 @@ void EntryFormPart::FieldAmount_TextChange(TextField *field)
     // Typed by the user: a later suggestion leaves the form alone.
     if (field->hasFocus())
         SubChangedByHand(field);
+}
+
+QList<PopupRow> EntryFormPart::currencyRows() const
+{
+    return PopupCurrency->rows();
+}
+
+void EntryFormPart::setCurrencyRows(const QList<PopupRow> &rows)
+{
+    PopupCurrency->setRows(rows);
+}
+
+std::optional<QString> EntryFormPart::finishCurrencyRows()
+{
+    if (PopupCurrency->ListCount() == 0)
+        return std::nullopt;
+    PopupCurrency->AddSeparator();
+    PopupCurrency->AddRow(Languages::Cons_Other(), QStringLiteral("WinPrefs"));
+    PopupCurrency->setListIndex(0);
+    return PopupCurrency->itemText(0);
+}
+
+bool EntryFormPart::dataAnalysis() const
+{
+    return SwitchDataAnalysis->Value();
+}
+
+void EntryFormPart::setDataAnalysis(bool on)
+{
+    SwitchDataAnalysis->setValue(on);
 }
 
 void EntryFormPart::PopupCurrency_Change(PopupMenu *menu)

@@ -67,6 +67,25 @@ void EntryFormPart::SubPopupType()
     PopupType->setListIndex(0);
 }
 
+void EntryFormPart::SubChooseBook(const QString &name, bool firstOnly)
+{
+    if (!PopupType || name.isEmpty())
+        return;
+    for (int j = 0; j < PopupType->ListCount(); ++j) {
+        if (PopupType->itemText(j).compare(name, Qt::CaseInsensitive) == 0) {
+            PopupType->setListIndex(j);
+            if (firstOnly)
+                return;
+        }
+    }
+}
+
+void EntryFormPart::SubLeaveAddBookRow()
+{
+    if (PopupType && (PopupType->ListIndex() < 0 || PopupType->ListIndex() == PopupType->ListCount() - 1))
+        PopupType->setListIndex(0);
+}
+
 void EntryFormPart::PopupType_Change(PopupMenu *menu)
 {
     const int row = menu ? menu->ListIndex() : -1;

@@ -10,7 +10,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
-#include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
 #include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
@@ -136,15 +135,14 @@ bool EntryFormPart::FieldDate_MouseDown(ComboBox *field, int x, int y)
     if (!EntryForm::onDateArrow(x, y, field->width(), field->height()))
         return false;
     // A second press on the arrow closes the calendar (its own rule).
-    if (m_links.calendar()->isVisible() && m_links.calendar()->Tag == s.tag)
+    if (m_links.datePickerShown() == s.tag)
         return true;
-    QWidget *owner = m_links.calendar()->parentWidget() ? m_links.calendar()->parentWidget() : field->window();
-    const QPoint at = owner->mapFromGlobal(field->mapToGlobal(QPoint(field->width() - 10, field->height())));
+    const QPoint at = field->mapToGlobal(QPoint(field->width() - 10, field->height()));
     const QDateTime start = s.date->has_value() ? **s.date : QDateTime();
     // The calendar waits while the window goes on; another date field may
     // take it over meanwhile, and this one then gets none.
     QPointer<ComboBox> alive(field);
-    const std::optional<QDateTime> chosen = m_links.calendar()->PopUp(start, at.x(), at.y(), s.arrowPos, s.tag);
+    const std::optional<QDateTime> chosen = m_links.pickDate(start, at, s.arrowPos, s.tag);
     if (!alive || !chosen)
         return true;
     *s.date = *chosen;

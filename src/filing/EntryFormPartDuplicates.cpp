@@ -17,7 +17,6 @@
 #include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
-#include <QStackedWidget>
 
 bool EntryFormPart::SubCheckBeforeAdd()
 {
@@ -57,7 +56,7 @@ bool EntryFormPart::SubCheckBeforeAdd()
         condition.sql = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
         m_links.readDuplicates(condition);
         pageList()->SubRemoveDrag();
-        m_links.mainPage()->setCurrentIndex(0);
+        m_links.showPage(0);
         return false;
     }
     // Only Yes files; a box closed without an answer files nothing.

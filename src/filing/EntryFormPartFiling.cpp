@@ -6,7 +6,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/WindowControls.h"
-#include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
 
@@ -18,7 +17,6 @@
 #include "viewer/ViewerPart.h"
 
 #include <QCheckBox>
-#include <QStackedWidget>
 
 #include <memory>
 #include <optional>
@@ -101,8 +99,8 @@ void EntryFormPart::SubClearInputFields(bool keepPage)
     if (CanvasAddTitle)
         CanvasAddTitle->update();
     SubPopupType();
-    if (m_links.mainPage()->currentIndex() != 2) {
-        m_links.mainPage()->setCurrentIndex(2);
+    if (m_links.page() != 2) {
+        m_links.showPage(2);
         m_links.resizeWindow();
         viewer()->SubReadScanView();
     }
@@ -173,9 +171,8 @@ void EntryFormPart::SubAddCancel()
     m_state.DataNotSaved.set(false);
     if (pageList()->KtCheckNoFile)
         pageList()->KtCheckNoFile->setValue(false);
-    m_links.mainPage()->setCurrentIndex(0);
+    m_links.showPage(0);
     viewer()->SubReadPreview();
-    if (m_links.listItems())
-        m_links.listItems()->SetFocus();
+    m_links.focusListRows();
     pageList()->SubRemoveDrag();
 }

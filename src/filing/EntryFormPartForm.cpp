@@ -6,7 +6,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
-#include "datepicker/KtCalender.h"
 #include "filing/EntryForm.h"
 #include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
@@ -35,7 +34,7 @@ bool EntryFormPart::RoundRectangleAdd_MouseDown(ControlCanvas *, int, int)
 bool EntryFormPart::CanvasScroll_MouseWheel(ControlCanvas *, int, int, int, int deltaY)
 {
     // The form stands still while a date is being picked.
-    if (m_links.calendar() && m_links.calendar()->isVisible())
+    if (m_links.datePickerShown())
         return true;
     if (!ScrollAdd || ScrollAdd->isHidden())
         return false;

@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 
 #include <chrono>
 
@@ -118,7 +117,7 @@ void abandon(EntryFormPart &m, const QString &message, const QString &explanatio
     m.state().RecordEdit = false;
     m.state().DataNotSaved.set(false);
     m.pageList()->removeAllPages();
-    m.links().mainPage()->setCurrentIndex(0);
+    m.links().showPage(0);
 }
 
 } // namespace
@@ -149,7 +148,7 @@ void EntryFormPart::SubRecordEdit(const QString &id)
     pageList()->removeAllPages();
     if (SwitchDataAnalysis)
         SwitchDataAnalysis->setEnabled(false);
-    m_links.mainPage()->setCurrentIndex(2);
+    m_links.showPage(2);
 
     const std::optional<qint64> number = DocumentId::read(id);
     if (number && m_state.db.isOpen())

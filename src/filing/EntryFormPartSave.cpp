@@ -9,7 +9,6 @@
 #include "controls/KtButton.h"
 #include "controls/KtCheckBox.h"
 #include "controls/WindowControls.h"
-#include "doclist/KtListBox.h"
 #include "filing/EntryForm.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
@@ -20,7 +19,6 @@
 
 #include <QPainter>
 #include <QPolygon>
-#include <QStackedWidget>
 
 #include <utility>
 
@@ -186,7 +184,7 @@ void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
         SubSaveToDB([this, ended = std::move(ended)](bool saved) {
             if (saved) {
                 pageList()->KtCheckNoFile->setValue(false);
-                m_links.mainPage()->setCurrentIndex(0);
+                m_links.showPage(0);
             }
             ended(saved);
         });
@@ -199,9 +197,8 @@ void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
         if (pageList()->pageCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
             // The last page of the import is filed: every memo goes.
             DicFieldAdd.clear();
-            m_links.mainPage()->setCurrentIndex(0);
-            if (m_links.listItems())
-                m_links.listItems()->setFocus();
+            m_links.showPage(0);
+            m_links.focusList();
         } else if (FieldCompany->text().isEmpty()) {
             FieldCompany->setFocus();
         } else {

@@ -14,7 +14,6 @@
 #include "controls/KtCheckBox.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
-#include "doclist/KtListBox.h"
 #include "filing/DocumentRows.h"
 #include "filing/EntryFormPart.h"
 
@@ -184,7 +183,7 @@ bool EntryFormPart::SubAddToDB()
     pageList()->removeFiledPages(filedFiles);
     refreshAfterWrite(*this, QString(), row.tags);
     m_state.DataNotSaved.set(false);
-    m_links.listItems()->ListIndex(-1);
+    m_links.clearListRow();
     m_links.readList();
     return true;
 }
@@ -264,7 +263,7 @@ void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
             } else {
                 if (withPages)
                     pageList()->removeFiledPages(filedFiles);
-                m_links.listItems()->removePicID(QString::number(id));
+                m_links.forgetListPicture(id);
                 refreshAfterWrite(*this, oldTags, tags, w.stamped);
                 m_links.readList();
             }

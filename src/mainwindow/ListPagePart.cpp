@@ -42,7 +42,6 @@
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -1106,7 +1105,7 @@ void ListPagePart::TimerUpdateSearch_Action()
     // one covered already keeps the wider).
     if (db.isOpen() && !m_list->failed && !m_list->knownEmpty && m_list->loadStamp && KtListItems->ListCount() == 0)
         m_list->nothingFound.remember(m_list->selection, *m_list->loadStamp);
-    if (mainPage()->currentIndex() == 0) {
+    if (m_links.page() == 0) {
         if (KtListItems->ListIndex() == -1 && KtListItems->ListCount() == 1)
             KtListItems->ListIndex(0);
         viewer()->SubReadPreview();
@@ -1125,7 +1124,7 @@ void ListPagePart::SubCurrencyTotal()
         return;
     if (!m_list)
         return;
-    if (mainPage()->currentIndex() != 0 || !KtListItems) {
+    if (m_links.page() != 0 || !KtListItems) {
         LabelInfo->hide();
         PopupCurrencyInfo->hide();
     } else {
@@ -1144,7 +1143,7 @@ void ListPagePart::SubCurrencyTotal()
         LabelInfo->setText(line.text);
         const double textWidth = StatusMeasure::textWidth(line.text);
         // Centred under the page panel.
-        const QRect panel = mainPage()->geometry();
+        const QRect panel = m_links.pagePanel();
         const ListStatus::Placement p = ListStatus::place(textWidth, panel.left(), panel.width());
         LabelInfo->setGeometry(p.labelLeft, LabelInfo->y(), p.labelWidth, LabelInfo->height());
         PopupCurrencyInfo->move(p.iconLeft, PopupCurrencyInfo->y());

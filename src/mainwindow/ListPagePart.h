@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,6 @@ class QLabel;
 class QMenu;
 class QPainter;
 class QPoint;
-class QStackedWidget;
 class QWidget;
 class SourceListPart;
 class Splitter;
@@ -61,8 +61,10 @@ public:
     {
         // The window: the parent of the search field's menu.
         QWidget *window = nullptr;
-        // The window's stacked pages (the list 0, the document 1, the entry 2).
-        std::function<QStackedWidget *()> mainPage;
+        // The page shown (the list 0, the document 1, the entry 2), and the
+        // page panel's place in the window, under which the totals centre.
+        std::function<int()> page;
+        std::function<QRect()> pagePanel;
         // The window's controls placed again for its size.
         std::function<void()> resizeWindow;
         // Shows a pop-up menu at a screen position; the entry chosen or none.
@@ -122,6 +124,25 @@ public:
     // Puts the separator at a stored position (held where it leaves both
     // the left column and the page area) and its grip 6 to its left.
     void SubSetSeparator(int left);
+    // Where the separator stands (its left edge).
+    int separatorLeft() const;
+    // The size of a list view's rows, from its slider (1 the table's row
+    // height, 2 the grid's tile size); the sliders set to stored sizes (a
+    // size outside a slider's range at its nearer end); and only the slider
+    // of the view shown (1 or 2; none for the others).
+    int viewSize(int view) const;
+    void setViewSizes(int rowHeight, int tileSize);
+    void showSizeSlider(int view);
+    // The preview pane's page arrows enabled for a previous and a next page,
+    // and shown with the page position or hidden; the page position
+    // ("Page 2/5") shown.
+    void enablePageArrows(bool previous, bool next);
+    void showPageArrows(bool shown);
+    void showPagePosition(const QString &position);
+    // The search caption shown with the toolbar's captions, or hidden.
+    void showSearchCaption(bool show);
+    // The search field searches the documents' texts too (its menu's mark).
+    void setSearchAll(bool all);
     void SliderSizeM2_ValueChanged(KtSlider *slider, qint64 value);
     void SliderSizeM2_Open(KtSlider *slider);
     void SliderSizeM2_ActiveColor(KtSlider *slider, QColor &colour);
@@ -269,5 +290,4 @@ private:
     SourceListPart *sourceList() const { return m_parts.sourceList; }
     ViewerPart *viewer() const { return m_parts.viewer; }
     TagsPart *tags() const { return m_parts.tags; }
-    QStackedWidget *mainPage() const { return m_links.mainPage(); }
 };

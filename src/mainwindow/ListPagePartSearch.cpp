@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 
 namespace {
@@ -88,6 +89,16 @@ void ListPagePart::KtSearchField1_Menu()
     } else if (tag.toStringList().value(0) == kFile) {
         m_parts.databases->SubDBOpen(tag.toStringList().value(1));
     }
+}
+
+void ListPagePart::showSearchCaption(bool show)
+{
+    LabelSearch->setVisible(show);
+}
+
+void ListPagePart::setSearchAll(bool all)
+{
+    KtSearchField1->setUseSearchPlus(all);
 }
 
 void ListPagePart::PopupCurrencyInfo_MouseEnter()

@@ -7,12 +7,16 @@
 #include "mainwindow/ListPagePart.h"
 
 #include "controls/KtSlider.h"
+#include "controls/MenuButton.h"
 #include "controls/Splitter.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/FrameMemory.h"
 #include "mainwindow/MainDesign.h"
 
 #include <QColor>
+#include <QLabel>
+
+#include <algorithm>
 
 // Either slider sets the list's row height, whatever view it shows: the
 // settings reader restores both values before it applies the view.
@@ -24,6 +28,49 @@ void ListPagePart::SliderSizeM1_ValueChanged(KtSlider *slider, qint64)
 void ListPagePart::SliderSizeM2_ValueChanged(KtSlider *slider, qint64)
 {
     KtListItems->DefaultRowHeight(int(slider->Value()));
+}
+
+int ListPagePart::viewSize(int view) const
+{
+    return int((view == 2 ? SliderSizeM2 : SliderSizeM1)->Value());
+}
+
+void ListPagePart::setViewSizes(int rowHeight, int tileSize)
+{
+    SliderSizeM1->setValue(std::clamp(qint64(rowHeight), SliderSizeM1->Minimum(), SliderSizeM1->Maximum()));
+    SliderSizeM2->setValue(std::clamp(qint64(tileSize), SliderSizeM2->Minimum(), SliderSizeM2->Maximum()));
+}
+
+void ListPagePart::showSizeSlider(int view)
+{
+    SliderSizeM1->setVisible(view == 1);
+    SliderSizeM2->setVisible(view == 2);
+}
+
+void ListPagePart::enablePageArrows(bool previous, bool next)
+{
+    if (BouttonPrevious)
+        BouttonPrevious->setEnabled(previous);
+    if (BouttonNext)
+        BouttonNext->setEnabled(next);
+}
+
+void ListPagePart::showPageArrows(bool shown)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{BouttonPrevious, BouttonNext, TextPage})
+        if (w)
+            w->setVisible(shown);
+}
+
+void ListPagePart::showPagePosition(const QString &position)
+{
+    if (TextPage)
+        TextPage->setText(position);
+}
+
+int ListPagePart::separatorLeft() const
+{
+    return SepListV->x();
 }
 
 void ListPagePart::SliderSizeM1_ActiveColor(KtSlider *, QColor &colour)

@@ -7,6 +7,7 @@
 
 #include "app/KtRename.h"
 #include "commands/CommandsPart.h"
+#include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
@@ -27,6 +28,7 @@
 #include "prefs/PrefsPart.h"
 #include "settings/SettingsPart.h"
 #include "sourcelist/SourceListPart.h"
+#include "store/StoreUi.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "tags/WinAddFolder.h"
@@ -34,6 +36,8 @@
 #include "textindex/TextIndexPart.h"
 #include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
+#include "viewer/WebView.h"
+#include "viewer/WebViewShow.h"
 
 #include <QMenu>
 #include <QSignalBlocker>
@@ -65,6 +69,20 @@ DocumentListRows documentRowsOf(const MainWindow *window)
     return rows;
 }
 
+// The rename box of the list's column captions hidden (once it is made).
+void hideRenameBox(KtRename *box)
+{
+    if (box)
+        box->setVisible(false);
+}
+
+// The date picker's first day of the week (once it is made).
+void setFirstDay(KtCalender *picker, int day)
+{
+    if (picker)
+        picker->FirstDayOfWeek = day;
+}
+
 } // namespace
 
 void Main::makeParts()
@@ -73,7 +91,7 @@ void Main::makeParts()
     output.window = this;
     output.documents = documentRowsOf(this);
     output.readWholeList = [this]() { m_listPage->SubListWhole(); };
-    output.sourceList = [this]() { return m_sourceList->ListDBRows; };
+    output.sourceRows = [this]() { return m_sourceList->rows(); };
     output.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
     output.folderText = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
     output.hideMe = [this](bool show) { SubHideMe(show); };
@@ -86,7 +104,9 @@ void Main::makeParts()
 
     SourceListPart::Links sources;
     sources.window = this;
-    sources.storeUi = [this]() { return m_databases->storeUi(); };
+    sources.writeFailed = [this](const QString &title, const QString &message) {
+        m_databases->storeUi()->error(title, message);
+    };
     sources.listSelectedCount = [this]() { return m_listPage->selectedCount(); };
     sources.isDocumentList = [this](const QWidget *widget) { return m_listPage->isDocumentList(widget); };
     sources.focusList = [this]() { m_listPage->focusList(); };
@@ -158,11 +178,17 @@ void Main::makeTagsPart()
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     links.hideMe = [this](bool show) { SubHideMe(show); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
-    links.bookPopup = [this]() { return m_entryForm->PopupType; };
+    links.chooseBook = [this](const QString &name, bool firstOnly) { m_entryForm->SubChooseBook(name, firstOnly); };
+    links.leaveAddBookRow = [this]() { m_entryForm->SubLeaveAddBookRow(); };
     links.refreshBookPopup = [this]() { m_entryForm->SubPopupType(); };
     links.fieldType = [this]() { return state.FieldType; };
     links.setFieldType = [this](const QString &field) { state.FieldType = field; };
-    links.suggestionPopup = [this]() { return m_entryForm->KtSearchResult1; };
+    links.suggestionsShown = [this]() { return m_entryForm->suggestionsShown(); };
+    links.suggestions = [this]() { return m_entryForm->suggestions(); };
+    links.chosenSuggestion = [this]() { return m_entryForm->chosenSuggestion(); };
+    links.stepSuggestion = [this](ushort key) { m_entryForm->stepSuggestion(key); };
+    links.hideSuggestions = [this]() { m_entryForm->hideSuggestions(); };
+    links.hangPopupUnder = [this](QWidget *field) { m_entryForm->hangPopupUnder(field); };
     links.placePopup = [this](QWidget *field) { m_entryForm->SubPlacePopup(field); };
     links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
     links.resizeForm = [this]() { SubResize(); };
@@ -180,17 +206,28 @@ void Main::makeViewerPart()
     ViewerPart::Links viewer;
     viewer.window = this;
     viewer.design = [this](QObject *control) { designControl(control); };
-    viewer.pages = [this]() { return MainPage; };
+    viewer.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
+    viewer.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
+    viewer.webArea = [this](int page, int bottomBand) -> std::optional<QRect> {
+        const QWidget *band = page == 1 ? m_docView->CanvasFondView : m_entryForm->CanvasFondAdd;
+        if (!band || !MainPage || !m_viewer->HTMLScan)
+            return std::nullopt;
+        return WebViewShow::webViewArea(m_viewer->HTMLScan->parentWidget(), band, MainPage, bottomBand);
+    };
     viewer.documents = documentRowsOf(this);
-    viewer.previousButton = [this]() { return m_listPage->BouttonPrevious; };
-    viewer.nextButton = [this]() { return m_listPage->BouttonNext; };
-    viewer.pageCounter = [this]() { return m_listPage->TextPage; };
-    viewer.viewBand = [this]() { return m_docView->CanvasFondView; };
-    viewer.viewBottomBand = [this]() { return m_docView->CanvasBottomView; };
-    viewer.viewPrevious = [this]() { return m_docView->ButtonPLeft; };
-    viewer.viewNext = [this]() { return m_docView->ButtonPRight; };
-    viewer.viewPageCounter = [this]() { return m_docView->TextPageView; };
-    viewer.entryBand = [this]() { return m_entryForm->CanvasFondAdd; };
+    viewer.enablePreviewArrows = [this](bool previous, bool next) { m_listPage->enablePageArrows(previous, next); };
+    viewer.showPreviewArrows = [this](bool shown) { m_listPage->showPageArrows(shown); };
+    viewer.showPagePosition = [this](const QString &position) {
+        m_listPage->showPagePosition(position);
+        m_docView->SubShowPagePosition(position);
+    };
+    viewer.showViewBottomBand = [this](bool shown) { return m_docView->SubShowBottomBand(shown); };
+    viewer.enableViewArrows = [this](bool previous, bool next) { m_docView->SubEnableArrows(previous, next); };
+    viewer.repaintViewBands = [this]() { m_docView->SubRepaintBands(); };
+    viewer.repaintEntryBand = [this]() {
+        if (m_entryForm->CanvasFondAdd)
+            m_entryForm->CanvasFondAdd->update();
+    };
     viewer.chosenPage = [this]() {
         const PageListPart::Page page = m_pageList->chosenPage();
         return ViewerPart::ChosenPage{page.row, page.path, page.stored(), page.storeName};
@@ -202,9 +239,7 @@ void Main::makeViewerPart()
     viewer.pointPage = [this](int row) { m_pageList->pointPage(row); };
     viewer.addPages = [this](const QStringList &files) { m_pageList->SubAddScanFile(files); };
     viewer.documentsDragged = [this]() { return m_output->SelfDraged; };
-    viewer.bookIcon = [this](const QString &code, bool dark) {
-        return (dark ? m_sourceList->Var_IconDark : m_sourceList->Var_Icon).value(code);
-    };
+    viewer.bookIcon = [this](const QString &code, bool dark) { return m_sourceList->bookIcon(code, dark); };
     viewer.bookName = [this](const QString &code) -> std::optional<QString> {
         if (!m_sourceList->Var_Book.contains(code))
             return std::nullopt;
@@ -237,17 +272,24 @@ void Main::makeSettingsPart()
 {
     SettingsPart::Links links;
     links.window = this;
-    links.separator = [this]() { return m_listPage->SepListV; };
+    links.separatorLeft = [this]() { return m_listPage->separatorLeft(); };
     links.listView = [this]() { return m_listPage->displayMode(); };
     links.showListView = [this](int mode) { m_listPage->showView(mode); };
-    links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
-    links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
-    links.dataAnalysis = [this]() { return m_entryForm->SwitchDataAnalysis; };
-    links.currencyPopup = [this]() { return m_entryForm->PopupCurrency; };
-    links.searchField = [this]() { return m_listPage->KtSearchField1; };
-    links.datePicker = [this]() { return KtCalender1; };
-    links.previewPane = [this]() { return control<QWidget>(QStringLiteral("KtPreview1")); };
-    links.sourceList = [this]() { return m_sourceList; };
+    links.viewSize = [this](int view) { return m_listPage->viewSize(view); };
+    links.setViewSizes = [this](int rowHeight, int tileSize) { m_listPage->setViewSizes(rowHeight, tileSize); };
+    links.showSizeSlider = [this](int view) { m_listPage->showSizeSlider(view); };
+    links.dataAnalysis = [this]() { return m_entryForm->dataAnalysis(); };
+    links.setDataAnalysis = [this](bool on) { m_entryForm->setDataAnalysis(on); };
+    links.currencyRows = [this]() { return m_entryForm->currencyRows(); };
+    links.setCurrencyRows = [this](const QList<PopupRow> &rows) { m_entryForm->setCurrencyRows(rows); };
+    links.finishCurrencyRows = [this]() { return m_entryForm->finishCurrencyRows(); };
+    links.setSearchAll = [this](bool all) { m_listPage->setSearchAll(all); };
+    links.setFirstDayOfWeek = [this](int day) { setFirstDay(KtCalender1, day); };
+    links.placePreview = [this](int top, int height) { m_viewer->SubPlacePreview(top, height); };
+    links.sourceListTop = [this]() { return m_sourceList->ListDB->y(); };
+    links.setSourceListHeight = [this](int height) {
+        m_sourceList->ListDB->resize(m_sourceList->ListDB->width(), height);
+    };
     links.setSeparator = [this](int left) { m_listPage->SubSetSeparator(left); };
     links.applyPreviewSettings = [this]() { m_viewer->SubApplyPreviewSettings(); };
     links.syncPreview = [this]() { m_viewer->SubSyncPreview(); };
@@ -273,10 +315,7 @@ void Main::makePrefsPart()
         if (m_sourceList->ListDB)
             m_sourceList->ListDB->viewport()->update();
     };
-    l.setCalendarFirstDay = [this](int day) {
-        if (KtCalender1)
-            KtCalender1->FirstDayOfWeek = day;
-    };
+    l.setCalendarFirstDay = [this](int day) { setFirstDay(KtCalender1, day); };
     l.mainPage = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     l.sortPageList = [this]() { m_pageList->sortPages(); };
     l.pageRowCount = [this]() { return m_pageList->pageCount(); };
@@ -376,8 +415,13 @@ void Main::makeCommandsPart()
     links.listPointInWindow = [this](const QPoint &point) { return m_listPage->listPointInWindow(point); };
     links.setListColumnsHidden = [this](const QMap<int, bool> &hidden) { m_listPage->setColumnsHidden(hidden); };
     links.stepMenusOnList = [this]() { m_listPage->stepMenusOnList(); };
-    links.output = [this]() { return m_output; };
-    links.sourceList = [this]() { return m_sourceList; };
+    links.openDocument = [this](const QString &id) { m_output->SubOpenInPreview(id); };
+    links.printDocuments = [this]() { m_output->ButtonPrint_Action(nullptr); };
+    links.exportDocuments = [this]() { m_output->_FichierExport_Action(); };
+    links.books = [this]() { return m_sourceList->bookNames(); };
+    links.bookColour = [this](const QString &code) { return m_sourceList->bookColour(code); };
+    links.bookIcon = [this](const QString &code, bool dark) { return m_sourceList->bookIcon(code, dark); };
+    links.focusSourceList = [this]() { m_sourceList->ListDB->setFocus(); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     links.showPage = [this](int page) {
         if (MainPage)
@@ -410,7 +454,10 @@ void Main::makeCommandsPart()
         m_listPage->UserItemsSort = sort;
         m_listPage->SubReadItem();
     };
-    links.rename = [this]() { return KtRename1; };
+    links.hideRename = [this]() { hideRenameBox(KtRename1); };
+    links.renameHeading = [this](int column, const QString &heading, const QPoint &at) {
+        return KtRename1->PopUp(column, heading, at.x(), at.y(), 0);
+    };
     links.hiddenColumns = [this]() -> std::array<bool, 13> & { return ListHideColumn; };
     links.saveCaptions = [this]() { m_databases->SubDBSaveLabel(); };
     links.saveHiddenColumns = [this]() { m_databases->SubDBSaveHideColumn(); };
@@ -468,13 +515,29 @@ void Main::makeEntryFormPart()
     links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
     links.autoCompleteCategory = [this](const QString &id) { m_textIndex->SubAutoCompleteCategory(id); };
     links.saveCaptions = [this]() { databases()->SubDBSaveLabel(); };
-    links.hideListRename = [this]() {
-        if (KtRename1)
-            KtRename1->setVisible(false);
+    links.hideListRename = [this]() { hideRenameBox(KtRename1); };
+    links.page = [this]() { return MainPage->currentIndex(); };
+    links.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
+    links.focusList = [this]() {
+        if (m_listPage->KtListItems)
+            m_listPage->KtListItems->setFocus();
     };
-    links.mainPage = [this]() { return MainPage; };
-    links.listItems = [this]() { return m_listPage->KtListItems; };
-    links.calendar = [this]() { return KtCalender1; };
+    links.focusListRows = [this]() {
+        if (m_listPage->KtListItems)
+            m_listPage->KtListItems->SetFocus();
+    };
+    links.clearListRow = [this]() { m_listPage->KtListItems->ListIndex(-1); };
+    links.forgetListPicture = [this](qint64 id) { m_listPage->KtListItems->removePicID(QString::number(id)); };
+    links.datePickerShown = [this]() -> std::optional<int> {
+        if (!KtCalender1 || !KtCalender1->isVisible())
+            return std::nullopt;
+        return KtCalender1->Tag;
+    };
+    links.pickDate = [this](const QDateTime &start, const QPoint &at, int arrowPos, int tag) {
+        QWidget *owner = KtCalender1->parentWidget() ? KtCalender1->parentWidget() : window();
+        const QPoint inOwner = owner->mapFromGlobal(at);
+        return KtCalender1->PopUp(start, inOwner.x(), inOwner.y(), arrowPos, tag);
+    };
     links.readList = [this]() { m_listPage->SubReadItem(); };
     links.readDuplicates = [this](const SqlFilter &condition) {
         m_listPage->SubReadItem(condition);
@@ -505,8 +568,7 @@ void Main::makeToolbarPart()
     links.selectListRow = [this](int row) { m_listPage->selectRow(row); };
     links.isDocumentList = [this](const QWidget *widget) { return m_listPage->isDocumentList(widget); };
     links.showListView = [this](int mode) { m_listPage->showView(mode); };
-    links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
-    links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
+    links.showSizeSlider = [this](int view) { m_listPage->showSizeSlider(view); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     links.accentColor = [this]() { return myAccentColor; };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
@@ -529,7 +591,7 @@ void Main::makeToolbarPart()
             sep->setGeometry(sep->x(), top, sep->width(), content->height() - 24 - top);
         MainPage->move(MainPage->x(), top);
     };
-    links.searchCaption = [this]() { return m_listPage->LabelSearch; };
+    links.showSearchCaption = [this](bool show) { m_listPage->showSearchCaption(show); };
     links.relayout = [this]() {
         SubResize();
         update();
@@ -564,7 +626,8 @@ void Main::makeListPagePart()
 {
     ListPagePart::Links links;
     links.window = this;
-    links.mainPage = [this]() { return MainPage; };
+    links.page = [this]() { return MainPage->currentIndex(); };
+    links.pagePanel = [this]() { return MainPage->geometry(); };
     links.resizeWindow = [this]() { SubResize(); };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     links.accentColor = [this]() { return myAccentColor; };

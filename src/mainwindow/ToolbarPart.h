@@ -21,7 +21,7 @@
 #include <functional>
 #include <utility>
 
-class KtSlider;
+
 class MenuButton;
 class MenuSplitter;
 class QAction;
@@ -53,14 +53,15 @@ public:
         QWidget *window = nullptr;
         // The document list: its rows and selection, a row selected alone
         // (-1 none), whether a widget is the list or part of it, and the view
-        // it shows (0 list, 1 table, 2 grid) as the switches set it.
+        // it shows (0 list, 1 table, 2 grid) as the switches set it, at the
+        // height of the list page's size slider.
         DocumentListRows documents;
         std::function<void(int row)> selectListRow;
         std::function<bool(const QWidget *widget)> isDocumentList;
         std::function<void(int mode)> showListView;
-        // The size sliders of the table and grid views on the list page.
-        std::function<KtSlider *()> rowHeightSlider;
-        std::function<KtSlider *()> tileSizeSlider;
+        // Only the list page's size slider of the view shown (none for the
+        // others).
+        std::function<void(int view)> showSizeSlider;
         // The page shown (0 the list, 1 the document view, 2 the entry page).
         std::function<int()> page;
         // The window's accent colour, for a marked view switch.
@@ -89,8 +90,9 @@ public:
         // The content below the band of this height: the source list, the
         // separator and the page panel move to its edge.
         std::function<void(int top)> placeBelowBand;
-        // The list page's search caption, shown with the toolbar's captions.
-        std::function<QLabel *()> searchCaption;
+        // The list page's search caption, shown with the toolbar's captions
+        // or hidden.
+        std::function<void(bool show)> showSearchCaption;
         // Every control placed again for the window's size, then repainted.
         std::function<void()> relayout;
         // The books of the open archive (the source list's).

@@ -14,16 +14,16 @@ void ToolbarPart::SubIconAndText()
 {
     const int top = m_state.IconAndText ? 75 : 60;
     m_links.placeBelowBand(top);
-    QLabel *search = m_links.searchCaption();
     if (m_state.IconAndText) {
         LabelDBOption->show();
         LabelShare->setVisible(ButtonShare->isVisible());
-        for (QLabel *l : {LabelList, LabelAction, LabelPrint, search})
+        for (QLabel *l : {LabelList, LabelAction, LabelPrint})
             l->show();
     } else {
-        for (QLabel *l : {LabelDBOption, LabelShare, LabelList, LabelAction, LabelPrint, search})
+        for (QLabel *l : {LabelDBOption, LabelShare, LabelList, LabelAction, LabelPrint})
             l->hide();
     }
+    m_links.showSearchCaption(m_state.IconAndText);
     m_links.relayout();
 }
 

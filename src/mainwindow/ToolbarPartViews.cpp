@@ -5,7 +5,6 @@
 #include "mainwindow/ToolbarPart.h"
 
 #include "app/KtModuleServices.h"
-#include "controls/KtSlider.h"
 #include "controls/MenuButton.h"
 #include "doclist/ListGeometry.h"
 
@@ -30,30 +29,25 @@ void ToolbarPart::ButtonViewlist_Action(MenuButton *)
     m_links.showListView(ListGeometry::ViewModeList);
     if (m_links.page() != 0)
         m_links.cancelEntry();
-    m_links.rowHeightSlider()->hide();
-    m_links.tileSizeSlider()->hide();
+    m_links.showSizeSlider(0);
 }
 
 void ToolbarPart::ButtonViewTable_Action(MenuButton *)
 {
     SubSelectView(1);
-    KtSlider *rowHeight = m_links.rowHeightSlider();
     m_links.showListView(ListGeometry::ViewModeTable);
     if (m_links.page() != 0)
         m_links.cancelEntry();
-    rowHeight->show();
-    m_links.tileSizeSlider()->hide();
+    m_links.showSizeSlider(1);
 }
 
 void ToolbarPart::ButtonViewGrid_Action(MenuButton *)
 {
     SubSelectView(2);
-    KtSlider *tileSize = m_links.tileSizeSlider();
     m_links.showListView(ListGeometry::ViewModeGrid);
     if (m_links.page() != 0)
         m_links.cancelEntry();
-    m_links.rowHeightSlider()->hide();
-    tileSize->show();
+    m_links.showSizeSlider(2);
 }
 
 void ToolbarPart::ButtonViewDoc_Action(MenuButton *)
@@ -64,8 +58,7 @@ void ToolbarPart::ButtonViewDoc_Action(MenuButton *)
     if (row < 0)
         return;
     SubSelectView(3);
-    m_links.rowHeightSlider()->hide();
-    m_links.tileSizeSlider()->hide();
+    m_links.showSizeSlider(3);
     // The list keeps its view mode; the current document shows on its page.
     m_links.viewDocument(list.cell(row, 20));
 }

@@ -11,7 +11,6 @@
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "controls/MenuButton.h"
-#include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "output/CancelKeyWatch.h"
 #include "output/DragPictures.h"
@@ -172,11 +171,9 @@ void OutputPart::SubPrintList()
     ListingPage::Page page;
     page.databaseName = ListingPage::databaseName(m_state.LastOpenDB);
     QList<ListingPage::SourceRow> sources;
-    if (const SourceListModel *sourceList = m_links.sourceList()) {
-        for (const SourceRow &row : sourceList->sourceRows())
-            sources.append({row.cell(SourceRow::Caption), row.cell(SourceRow::NodeKind),
-                            row.cell(SourceRow::FilterMark), row.cell(SourceRow::MenuKind)});
-    }
+    for (const SourceRow &row : m_links.sourceRows())
+        sources.append({row.cell(SourceRow::Caption), row.cell(SourceRow::NodeKind),
+                        row.cell(SourceRow::FilterMark), row.cell(SourceRow::MenuKind)});
     page.criteria = ListingPage::criteria(sources, m_links.searchText());
     page.date = KtDate::AutoDate(now.date(), m_state.Use4Digits);
     page.time = QLocale().toString(now.time(), QLocale::ShortFormat);

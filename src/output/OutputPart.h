@@ -7,6 +7,7 @@
 // controls and links it to the parts it reads (Links).
 
 #include "doclist/DocumentListRows.h"
+#include "controls/SourceRow.h"
 
 #include <QFuture>
 #include <QObject>
@@ -23,7 +24,6 @@ class QImage;
 class QMenu;
 class QPoint;
 class QWidget;
-class SourceListModel;
 struct WindowState;
 
 class OutputPart : public QObject
@@ -40,8 +40,9 @@ public:
         DocumentListRows documents;
         // Reads the rest of the document list now, in place.
         std::function<void()> readWholeList;
-        // The source list's rows (null before they are made).
-        std::function<SourceListModel *()> sourceList;
+        // The source list's rows in the order shown (none before they are
+        // made).
+        std::function<QList<SourceRow>()> sourceRows;
         // The search field's text.
         std::function<QString()> searchText;
         // The name of a book code.

@@ -7,16 +7,9 @@
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
-#include "controls/KtSearchField.h"
-#include "controls/KtSlider.h"
-#include "controls/KtSwitch.h"
-#include "controls/ListBox.h"
-#include "controls/Splitter.h"
-#include "controls/WindowControls.h"
-#include "datepicker/KtCalender.h"
+
 #include "settings/Settings.h"
 #include "settings/SettingsAppPaths.h"
-#include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
@@ -104,13 +97,13 @@ Settings SettingsPart::SettingsSnapshot() const
     s.winTop = m_state.WinTopMemo;
     s.winWidth = m_state.WinWidthMemo;
     s.winHeight = m_state.WinHeightMemo;
-    s.mainSepV = m_links.separator()->x();
+    s.mainSepV = m_links.separatorLeft();
     s.mainMax = m_links.window->isMaximized();
     s.iconAndText = m_state.IconAndText;
     s.showDBName = m_state.ShowDBName;
     s.displayMode = m_links.listView();
-    s.sliderSizeM1 = int(m_links.rowHeightSlider()->Value());
-    s.sliderSizeM2 = int(m_links.tileSizeSlider()->Value());
+    s.sliderSizeM1 = m_links.viewSize(1);
+    s.sliderSizeM2 = m_links.viewSize(2);
     s.delFilesInScanFolder = m_state.DelFilesInScanFolder;
     s.inverseSortDirection = m_state.InverseSortDirection;
     s.inverseSortDirectionScan = m_state.InverseSortDirectionScan;
@@ -134,7 +127,7 @@ Settings SettingsPart::SettingsSnapshot() const
     s.displaySearchList = m_state.DisplaySearchList;
     s.useDefaultDBPath = m_state.UseDefaultDBPath;
     s.searchAll = m_state.SearchAll;
-    s.dataAnalysis = m_links.dataAnalysis()->Value();
+    s.dataAnalysis = m_links.dataAnalysis();
     for (int i = 0; i < 5; ++i)
         s.previewOption[i] = m_state.PreviewMode[i];
     s.dbPath = m_state.CustomerDBpath;
@@ -142,7 +135,7 @@ Settings SettingsPart::SettingsSnapshot() const
     s.dbSyncPath = m_state.DBSyncPath;
     s.scanAppPath = m_state.ScannerAppPath;
     s.scanPath = m_state.ScanPath;
-    s.currency = settingsCurrencyCodes(m_links.currencyPopup()->rows());
+    s.currency = settingsCurrencyCodes(m_links.currencyRows());
     s.autoFitToPrint = m_state.AutoFitToPrint;
     s.lastIndexUpdate = m_state.LastIndexUpdate;
     s.dontDisplayMSG = m_state.DontDisplayMSG;
@@ -158,11 +151,7 @@ void SettingsPart::SettingsApply(const Settings &s)
     m_links.setSeparator(s.mainSepV);
     m_state.IconAndText = s.iconAndText;
     m_state.ShowDBName = s.showDBName;
-    // The sliders take a value outside their range at its nearer end.
-    KtSlider *rows = m_links.rowHeightSlider();
-    KtSlider *tiles = m_links.tileSizeSlider();
-    rows->setValue(std::clamp(qint64(s.sliderSizeM1), rows->Minimum(), rows->Maximum()));
-    tiles->setValue(std::clamp(qint64(s.sliderSizeM2), tiles->Minimum(), tiles->Maximum()));
+    m_links.setViewSizes(s.sliderSizeM1, s.sliderSizeM2);
     m_state.DelFilesInScanFolder = s.delFilesInScanFolder;
     m_state.InverseSortDirection = s.inverseSortDirection;
     m_state.InverseSortDirectionScan = s.inverseSortDirectionScan;
@@ -185,8 +174,8 @@ void SettingsPart::SettingsApply(const Settings &s)
     m_state.DisplaySearchList = s.displaySearchList;
     m_state.UseDefaultDBPath = s.useDefaultDBPath;
     m_state.SearchAll = s.searchAll;
-    m_links.searchField()->setUseSearchPlus(m_state.SearchAll);
-    m_links.dataAnalysis()->setValue(s.dataAnalysis);
+    m_links.setSearchAll(m_state.SearchAll);
+    m_links.setDataAnalysis(s.dataAnalysis);
     for (int i = 0; i < 5; ++i)
         m_state.PreviewMode[i] = s.previewOption[i];
     m_state.CustomerDBpath = s.dbPath;
@@ -194,9 +183,9 @@ void SettingsPart::SettingsApply(const Settings &s)
     m_state.DBSyncPath = s.dbSyncPath;
     m_state.ScannerAppPath = s.scanAppPath;
     m_state.ScanPath = s.scanPath;
-    QList<PopupRow> currencies = m_links.currencyPopup()->rows();
+    QList<PopupRow> currencies = m_links.currencyRows();
     settingsAddCurrencyCodes(currencies, s.currency);
-    m_links.currencyPopup()->setRows(currencies);
+    m_links.setCurrencyRows(currencies);
     m_state.AutoFitToPrint = s.autoFitToPrint;
     m_state.LastIndexUpdate = s.lastIndexUpdate;
     m_state.DontDisplayMSG = s.dontDisplayMSG;
@@ -243,16 +232,12 @@ void SettingsPart::SubConfigRead()
     SettingsApply(s);
 
     // Date picker.
-    m_links.datePicker()->FirstDayOfWeek = m_state.FirstDayOfWeek;
+    m_links.setFirstDayOfWeek(m_state.FirstDayOfWeek);
 
     // Currency pop-up: the first code is chosen; a separator and the row
     // that opens the currency preferences follow the codes.
-    if (m_links.currencyPopup()->ListCount() > 0) {
-        m_links.currencyPopup()->AddSeparator();
-        m_links.currencyPopup()->AddRow(Languages::Cons_Other(), QStringLiteral("WinPrefs"));
-        m_links.currencyPopup()->setListIndex(0);
-        m_state.DefaultCurrency = m_links.currencyPopup()->itemText(0);
-    }
+    if (const std::optional<QString> first = m_links.finishCurrencyRows())
+        m_state.DefaultCurrency = *first;
 
     // Custom database folder.
     bool folderTold = false;
@@ -273,27 +258,20 @@ void SettingsPart::SubConfigRead()
     // View mode of the document list and its size slider.
     const int mode = s.displayMode;
     m_links.selectView(mode);
-    if (mode == 1) {
-        m_links.rowHeightSlider()->show();
-        m_links.tileSizeSlider()->hide();
-    } else if (mode == 2) {
-        m_links.rowHeightSlider()->hide();
-        m_links.tileSizeSlider()->show();
-    }
+    if (mode == 1 || mode == 2)
+        m_links.showSizeSlider(mode);
     m_links.showListView(mode);
 
     // Preview pane height, when the pane does not size itself.
     if (read.restorePreviewSize) {
-        QWidget *sources = m_links.sourceList()->ListDB;
         const SettingsPreviewPlacement placed =
-            settingsPlacePreview(s.previewSize, m_links.window->centralWidget()->height(), sources->y());
+            settingsPlacePreview(s.previewSize, m_links.window->centralWidget()->height(), m_links.sourceListTop());
         m_state.KtPreview1_maxPreviewHeight = placed.maxPreviewHeight;
         m_state.KtPreview1_Height = placed.height;
         m_state.KtPreview1_Top = placed.top;
         m_links.syncPreview();
-        if (QWidget *pane = m_links.previewPane())
-            pane->setGeometry(pane->x(), placed.top, pane->width(), placed.height);
-        sources->resize(sources->width(), placed.listHeight);
+        m_links.placePreview(placed.top, placed.height);
+        m_links.setSourceListHeight(placed.listHeight);
     }
 
     // Database file name: without a remembered name, the database of older

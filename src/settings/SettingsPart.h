@@ -5,21 +5,18 @@
 // before its controls and links it to the controls and steps it drives
 // (Links).
 
+#include "controls/PopupRow.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
-class KtCalender;
-class KtSearchField;
-class KtSlider;
-class KtSwitch;
-class PopupMenu;
+
 class QMainWindow;
-class QWidget;
-class SourceListPart;
-class VSplit;
 struct Settings;
 struct WindowState;
 
@@ -34,24 +31,37 @@ public:
     {
         // The window: its frame, maximised or not, and its central area.
         QMainWindow *window = nullptr;
-        // The separator between the left column and the pages.
-        std::function<VSplit *()> separator;
+        // Where the separator between the left column and the pages stands.
+        std::function<int()> separatorLeft;
         // The document list's view (0 list, 1 table, 2 grid), read and shown
         // (the table and the grid at the height of their sliders).
         std::function<int()> listView;
         std::function<void(int mode)> showListView;
-        // The size sliders of the list's table and grid views.
-        std::function<KtSlider *()> rowHeightSlider;
-        std::function<KtSlider *()> tileSizeSlider;
-        // The entry page's text analysis switch and currency pop-up.
-        std::function<KtSwitch *()> dataAnalysis;
-        std::function<PopupMenu *()> currencyPopup;
-        // The search field, the date picker and the preview pane.
-        std::function<KtSearchField *()> searchField;
-        std::function<KtCalender *()> datePicker;
-        std::function<QWidget *()> previewPane;
-        // The source list, whose list the preview pane's height shortens.
-        std::function<SourceListPart *()> sourceList;
+        // The list page's size sliders: the size of a view's rows (1 the
+        // table's row height, 2 the grid's tile size), the sliders set to
+        // stored sizes, and only the slider of the view shown.
+        std::function<int(int view)> viewSize;
+        std::function<void(int rowHeight, int tileSize)> setViewSizes;
+        std::function<void(int view)> showSizeSlider;
+        // The entry page's text analysis switch, and that switch set.
+        std::function<bool()> dataAnalysis;
+        std::function<void(bool on)> setDataAnalysis;
+        // The entry page's currency rows, those rows set, and the rows closed
+        // by the one that opens the currency preferences, the first chosen:
+        // its text (none without rows).
+        std::function<QList<PopupRow>()> currencyRows;
+        std::function<void(const QList<PopupRow> &rows)> setCurrencyRows;
+        std::function<std::optional<QString>()> finishCurrencyRows;
+        // The search field searches the documents' texts too, or not.
+        std::function<void(bool all)> setSearchAll;
+        // The date picker's first day of the week.
+        std::function<void(int day)> setFirstDayOfWeek;
+        // The preview pane placed at a top with a height.
+        std::function<void(int top, int height)> placePreview;
+        // The source list's top edge, and its height, which the preview
+        // pane's height shortens.
+        std::function<int()> sourceListTop;
+        std::function<void(int height)> setSourceListHeight;
         // Puts the separator at a stored position.
         std::function<void(int left)> setSeparator;
         // The settings' pane values given to the preview pane, and the

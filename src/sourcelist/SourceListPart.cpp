@@ -16,7 +16,6 @@
 #include "sourcelist/SourceListView.h"
 #include "sourcelist/SourceMarks.h"
 #include "sourcelist/SourceNodes.h"
-#include "store/StoreUi.h"
 #include "tags/BookColorMenu.h"
 #include "texts/SharedTexts.h"
 
@@ -58,7 +57,27 @@ void SourceListPart::SubDBCreateBook()
     }
     QString message;
     if (!BookTable::createDefault(m_state.db, names, totals, &message))
-        m_links.storeUi()->error(QStringLiteral("Update Database error:"), message);
+        m_links.writeFailed(QStringLiteral("Update Database error:"), message);
+}
+
+QList<std::pair<QString, QString>> SourceListPart::bookNames() const
+{
+    QList<std::pair<QString, QString>> names;
+    for (auto it = Var_Book.constBegin(); it != Var_Book.constEnd(); ++it)
+        names.append({it.key(), it.value()});
+    return names;
+}
+
+std::optional<QColor> SourceListPart::bookColour(const QString &code) const
+{
+    if (!Var_Color.contains(code))
+        return std::nullopt;
+    return Var_Color.value(code);
+}
+
+QImage SourceListPart::bookIcon(const QString &code, bool dark) const
+{
+    return (dark ? Var_IconDark : Var_Icon).value(code);
 }
 
 QString SourceListPart::SubFolderText(const QString &code)

@@ -18,6 +18,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class KtDragInfo;
 class ListBox;
@@ -28,7 +30,6 @@ class QPainter;
 class QPoint;
 class QWidget;
 class SourceListModel;
-class StoreUi;
 struct WindowState;
 
 class SourceListPart : public QObject
@@ -41,8 +42,9 @@ public:
     {
         // The window: parent of the menus shown, repainted with the list.
         QWidget *window = nullptr;
-        // Where a failed write of the archive is told.
-        std::function<StoreUi *()> storeUi;
+        // Tells a failed write of the archive: its title and the
+        // database's message.
+        std::function<void(const QString &title, const QString &message)> writeFailed;
         // The document list: how many of its rows are selected, whether a
         // widget is the list or part of it, the focus given to it, the sheet
         // pictures of a book's rows (light, dark) and the book names its
@@ -102,6 +104,8 @@ public:
     SourceListModel *ListDBRows = nullptr;
     KtDragInfo *KtDragInfo1 = nullptr;
     ListBox *makeListDB();
+    // The list's rows in the order shown (none before the list is made).
+    QList<SourceRow> rows() const;
     KtDragInfo *makeKtDragInfo1();
     // An archive was opened: its books read, the whole list rebuilt. Its
     // captions were read: the categories row shows its caption.
@@ -120,6 +124,11 @@ public:
     NoCaseMap<QImage> Var_Icon;        // source-list icons, light appearance
     NoCaseMap<QImage> Var_IconDark;    // … and dark appearance
     int DragedOnFolder = -1;           // row under a drag of documents, -1 none
+    // The books' codes and names in their order, a book's colour (none for
+    // an unknown code) and its icon in the light or the dark appearance.
+    QList<std::pair<QString, QString>> bookNames() const;
+    std::optional<QColor> bookColour(const QString &code) const;
+    QImage bookIcon(const QString &code, bool dark) const;
     void SubDBCreateBook();
     QString SubFolderText(const QString &code);
     bool SubFolderOption(const QString &code) const;

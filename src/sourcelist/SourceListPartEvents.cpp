@@ -94,6 +94,11 @@ void SourceListPart::captionsRead()
         ListDBRows->setCell(row, SourceRow::Caption, m_state.Var_Category);
 }
 
+QList<SourceRow> SourceListPart::rows() const
+{
+    return ListDBRows ? ListDBRows->sourceRows() : QList<SourceRow>();
+}
+
 int SourceListPart::ListDB_ListIndex() const
 {
     if (!ListDB || !ListDB->selectionModel())

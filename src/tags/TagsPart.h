@@ -16,12 +16,11 @@
 
 #include <functional>
 #include <optional>
+#include <optional>
 
 class Database;
-class KtSearchResult;
 class KtTags;
 class ModeTimer;
-class PopupMenu;
 class QAction;
 class QMenu;
 class QPoint;
@@ -66,16 +65,27 @@ public:
         std::function<void(bool show)> hideMe;
         // The page shown (0 list, 1 document, 2 entry).
         std::function<int()> page;
-        // The entry form's book pop-up (null before it is made) and its
-        // rows filled again from the books.
-        std::function<PopupMenu *()> bookPopup;
+        // The entry form's book pop-up: the row of a book's name chosen
+        // (the first such row, or each in turn so that the last stays), the
+        // add-book row or no row left for the first row, and its rows
+        // filled again from the books.
+        std::function<void(const QString &name, bool firstOnly)> chooseBook;
+        std::function<void()> leaveAddBookRow;
         std::function<void()> refreshBookPopup;
         // The entry form: the suggesting field that had the focus last, and
         // a new one.
         std::function<QString()> fieldType;
         std::function<void(const QString &field)> setFieldType;
-        // The suggestion popup under the entry fields (null before it is made).
-        std::function<KtSearchResult *()> suggestionPopup;
+        // The suggestion popup under the entry fields: whether it shows, its
+        // rows, the row chosen in it (none), the highlight moved by Up or
+        // Down, the popup hidden, and kept one pixel under a field that
+        // grows.
+        std::function<bool()> suggestionsShown;
+        std::function<QStringList()> suggestions;
+        std::function<std::optional<QString>()> chosenSuggestion;
+        std::function<void(ushort key)> stepSuggestion;
+        std::function<void()> hideSuggestions;
+        std::function<void(QWidget *field)> hangPopupUnder;
         // Places the suggestion popup under a field.
         std::function<void(QWidget *field)> placePopup;
         // Rebuilds the suggestion popup (show) or hides it.

@@ -6,7 +6,6 @@
 #include "tags/TagsPart.h"
 
 #include "controls/KeyCodes.h"
-#include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "controls/SuggestionKeys.h"
 #include "tags/KtTags.h"
@@ -24,14 +23,6 @@ namespace {
 
 const QString kTags = QStringLiteral("Tags");
 
-QStringList rowsOf(const KtSearchResult *popup)
-{
-    QStringList rows;
-    for (int i = 0; i < popup->ListCount(); ++i)
-        rows << popup->List(i);
-    return rows;
-}
-
 } // namespace
 
 void TagsPart::KtTags1_GotFocus(KtTags *tags)
@@ -47,12 +38,8 @@ void TagsPart::KtTags1_Resizing(KtTags *tags)
 {
     m_links.resizeForm();
     // The popup hangs one pixel under the growing field.
-    KtSearchResult *popup = m_links.suggestionPopup();
-    QWidget *frame = popup ? popup->parentWidget() : nullptr;
-    if (m_links.fieldType() == kTags && frame) {
-        const QPoint under = frame->mapFromGlobal(tags->mapToGlobal(QPoint(0, tags->height() + 1)));
-        popup->move(popup->x(), under.y());
-    }
+    if (m_links.fieldType() == kTags)
+        m_links.hangPopupUnder(tags);
 }
 
 bool TagsPart::KtTags1_KeyDown(KtTags *tags, const QString &key)
@@ -61,9 +48,7 @@ bool TagsPart::KtTags1_KeyDown(KtTags *tags, const QString &key)
         return false;
     const ushort code = key.at(0).unicode();
     TagEntryModel &m = tags->model();
-    KtSearchResult *popup = m_links.suggestionPopup();
-
-    if (popup->isHidden()) {
+    if (!m_links.suggestionsShown()) {
         // Escape on an empty entry leaves the field for the company.
         if (code == Keys::Escape && m.newItem.isEmpty()) {
             tags->ClearFocus();
@@ -76,21 +61,19 @@ bool TagsPart::KtTags1_KeyDown(KtTags *tags, const QString &key)
     switch (code) {
     case Keys::Up:
     case Keys::Down: {
-        const SuggestionKeys::PopupKey k =
-            SuggestionKeys::popupKey(code, false, popup->ListCount(), popup->ListIndex());
-        popup->setListIndex(k.listIndex);
+        m_links.stepSuggestion(code);
         return true;
     }
     case Keys::Return:
     case Keys::Enter: {
         const QString before = tags->Value();
-        if (popup->ListIndex() >= 0) {
-            tags->AddTag(popup->List(popup->ListIndex()));
+        if (const std::optional<QString> chosen = m_links.chosenSuggestion()) {
+            tags->AddTag(*chosen);
             tags->setNewItem(QString());
             m_links.searchField(false);
         } else {
             // A suggestion equal but for its letter case gives its case.
-            const QString typed = SuggestionKeys::adoptCase(m.newItem, rowsOf(popup));
+            const QString typed = SuggestionKeys::adoptCase(m.newItem, m_links.suggestions());
             const bool added = tags->AddTag(typed);
             tags->setNewItem(QString());
             if (added)
@@ -103,8 +86,8 @@ bool TagsPart::KtTags1_KeyDown(KtTags *tags, const QString &key)
     case Keys::Tab: {
         if (m_links.shiftHeld())
             return false;
-        const QString chosen = popup->ListIndex() >= 0 ? popup->List(popup->ListIndex()) : QString();
-        popup->Hide();
+        const QString chosen = m_links.chosenSuggestion().value_or(QString());
+        m_links.hideSuggestions();
         tags->setNewItem(QString());
         if (!chosen.isEmpty()) {
             const QString before = tags->Value();
@@ -118,7 +101,7 @@ bool TagsPart::KtTags1_KeyDown(KtTags *tags, const QString &key)
     case Keys::Escape:
         if (!m.newItem.isEmpty())
             return false;
-        popup->Hide();
+        m_links.hideSuggestions();
         return true;
     default:
         return false;
@@ -179,6 +162,6 @@ void TagsPart::KtTags1_MouseClick(KtTags *tags, int, int)
 void TagsPart::KtTags1_LostFocus(KtTags *tags)
 {
     // Into the popup's list, the typed text and edit mode stay.
-    if (m_links.suggestionPopup()->isHidden())
+    if (!m_links.suggestionsShown())
         tags->ClearFocus();
 }

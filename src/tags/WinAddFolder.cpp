@@ -90,16 +90,8 @@ bool onEntryPage(const TagsPart &m)
 // (without case): the first such row, or every one in turn (the last stays).
 void choosePopupRow(TagsPart &m, const QString &name, bool firstOnly)
 {
-    PopupMenu *popup = m.links().bookPopup ? m.links().bookPopup() : nullptr;
-    if (!popup || name.isEmpty())
-        return;
-    for (int j = 0; j < popup->ListCount(); ++j) {
-        if (popup->itemText(j).compare(name, Qt::CaseInsensitive) == 0) {
-            popup->setListIndex(j);
-            if (firstOnly)
-                return;
-        }
-    }
+    if (m.links().chooseBook)
+        m.links().chooseBook(name, firstOnly);
 }
 
 // The caption of the first source-list row marked "1", empty for none.
@@ -321,11 +313,9 @@ void WinAddFolder::ButtonCancel_Action()
 {
     // On the entry page the book pop-up leaves its add-book row: back to the
     // book of the filter row, or to its first row.
-    PopupMenu *popup = m_tags && m_tags->links().bookPopup ? m_tags->links().bookPopup() : nullptr;
-    if (m_tags && onEntryPage(*m_tags) && popup) {
+    if (m_tags && onEntryPage(*m_tags) && m_tags->links().leaveAddBookRow) {
         choosePopupRow(*m_tags, markedCaption(*m_tags), true);
-        if (popup->ListIndex() < 0 || popup->ListIndex() == popup->ListCount() - 1)
-            popup->setListIndex(0);
+        m_tags->links().leaveAddBookRow();
     }
     m_closing = true;
     QDialog::reject();

@@ -15,6 +15,8 @@
 
 #include <QLabel>
 
+#include <utility>
+
 DocViewPart::DocViewPart(Links links, QObject *parent) : QObject(parent), m_links(std::move(links)) {}
 
 namespace {
@@ -97,4 +99,35 @@ void DocViewPart::makeTimerViewKeyDown()
     m_links.design(TimerViewKeyDown);
     TimerViewKeyDown->setRunMode(ModeTimer::Off);
     connect(TimerViewKeyDown, &ModeTimer::Action, this, [this]() { TimerViewKeyDown_Action(); });
+}
+
+int DocViewPart::SubShowBottomBand(bool shown)
+{
+    if (!CanvasBottomView)
+        return 0;
+    CanvasBottomView->setVisible(shown);
+    return shown ? CanvasBottomView->height() : 0;
+}
+
+void DocViewPart::SubEnableArrows(bool previous, bool next)
+{
+    for (const auto &[arrow, on] : {std::pair{ButtonPLeft, previous}, std::pair{ButtonPRight, next}}) {
+        if (arrow) {
+            arrow->setEnabled(on);
+            arrow->update();
+        }
+    }
+}
+
+void DocViewPart::SubShowPagePosition(const QString &position)
+{
+    if (TextPageView)
+        TextPageView->setText(position);
+}
+
+void DocViewPart::SubRepaintBands()
+{
+    for (ControlCanvas *band : {CanvasFondView, CanvasBottomView})
+        if (band)
+            band->update();
 }

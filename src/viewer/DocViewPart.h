@@ -97,6 +97,15 @@ public:
     bool SubPageKey(QKeyEvent *key);
     // Shows this stored page of the document (kept within its pages).
     void SubTurnPage(int page);
+    // The bottom band with the page arrows shown or hidden: the height it
+    // takes (0 hidden).
+    int SubShowBottomBand(bool shown);
+    // The page arrows enabled for a previous and a next page.
+    void SubEnableArrows(bool previous, bool next);
+    // The page position ("Page 2/5") shown in the bottom band.
+    void SubShowPagePosition(const QString &position);
+    // The title band and the bottom band repainted.
+    void SubRepaintBands();
 
 private:
     Links m_links;

@@ -67,6 +67,12 @@ void ViewerPart::SubSyncPreview()
         KtPreview1->maxPreviewHeight = m_state.KtPreview1_maxPreviewHeight;
 }
 
+void ViewerPart::SubPlacePreview(int top, int height)
+{
+    if (KtPreview1)
+        KtPreview1->setGeometry(KtPreview1->x(), top, KtPreview1->width(), height);
+}
+
 void ViewerPart::SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode)
 {
     if (!KtPreview1)

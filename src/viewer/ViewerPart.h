@@ -12,19 +12,18 @@
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
-class ControlCanvas;
+
 class KtPreview;
 class MenuButton;
 class QKeyEvent;
-class QLabel;
 class QMimeData;
-class QStackedWidget;
 class QUrl;
 class QWidget;
 class WebView;
@@ -54,24 +53,32 @@ public:
         // Registers a control just made under its design name and places it
         // as designed.
         std::function<void(QObject *control)> design;
-        // The page panel: 0 the list page, 1 the document view page, 2 the
-        // entry page (null before it is made).
-        std::function<QStackedWidget *()> pages;
+        // The page shown (0 the list page, 1 the document view page, 2 the
+        // entry page; -1 before the page panel is made), and a page shown.
+        std::function<int()> page;
+        std::function<void(int page)> showPage;
+        // Where the web view lies on a page (1 the document view page, 2 the
+        // entry page): under the page's title band, down to the panel's
+        // bottom less a bottom band of that height (none before the page's
+        // controls are made).
+        std::function<std::optional<QRect>(int page, int bottomBand)> webArea;
         // The document list: its current row, its cells and its view.
         DocumentListRows documents;
-        // The list page's page arrows and page counter under the pane.
-        std::function<MenuButton *()> previousButton;
-        std::function<MenuButton *()> nextButton;
-        std::function<QLabel *()> pageCounter;
-        // The document view page: its title band, its bottom band with the
-        // page arrows and the page counter.
-        std::function<ControlCanvas *()> viewBand;
-        std::function<ControlCanvas *()> viewBottomBand;
-        std::function<MenuButton *()> viewPrevious;
-        std::function<MenuButton *()> viewNext;
-        std::function<QLabel *()> viewPageCounter;
-        // The entry page's title band, under which the web view lies there.
-        std::function<ControlCanvas *()> entryBand;
+        // The page arrows under the pane: enabled for a previous and a next
+        // page, and shown with the page position or hidden.
+        std::function<void(bool previous, bool next)> enablePreviewArrows;
+        std::function<void(bool shown)> showPreviewArrows;
+        // The page position ("Page 2/5") under the pane and on the document
+        // view page.
+        std::function<void(const QString &position)> showPagePosition;
+        // The document view page: its bottom band (with the page arrows)
+        // shown or hidden, answering the height it takes; its arrows enabled
+        // for a previous and a next page; its bands repainted.
+        std::function<int(bool shown)> showViewBottomBand;
+        std::function<void(bool previous, bool next)> enableViewArrows;
+        std::function<void()> repaintViewBands;
+        // The entry page's title band repainted.
+        std::function<void()> repaintEntryBand;
         // The entry page's page list: the page chosen, and every page's file.
         std::function<ChosenPage()> chosenPage;
         std::function<QStringList()> pageFiles;
@@ -123,6 +130,8 @@ public:
     void SubClearPages();
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
+    // The pane placed at a top with a height, at its own left and width.
+    void SubPlacePreview(int top, int height);
     void KtPreview1_Action(KtPreview *pane);
     void KtPreview1_AutoSize(KtPreview *pane);
     void KtPreview1_DisplayAction(KtPreview *pane, bool show);

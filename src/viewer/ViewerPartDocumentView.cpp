@@ -11,7 +11,6 @@
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
-#include "controls/ControlCanvas.h"
 #include "controls/MenuButton.h"
 #include "platform/Database.h"
 #include "texts/SharedTexts.h"
@@ -23,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStackedWidget>
 #include <QTimer>
 
 using namespace WebViewShow;
@@ -47,16 +45,12 @@ qint64 pageCopyNumber()
 
 void ViewerPart::SubReadView(const QString &id)
 {
-    QStackedWidget *MainPage = m_links.pages();
-    if (!HTMLScan || !MainPage)
+    if (!HTMLScan || m_links.page() < 0)
         return;
-    ControlCanvas *CanvasFondView = m_links.viewBand();
-    ControlCanvas *CanvasBottomView = m_links.viewBottomBand();
     Database &db = m_state.db;
-    const bool bottom = TotalPage >= 2;
-    if (CanvasBottomView)
-        CanvasBottomView->setVisible(bottom);
-    placeWebView(HTMLScan, CanvasFondView, MainPage, bottom && CanvasBottomView ? CanvasBottomView->height() : 0);
+    const int bottomBand = m_links.showViewBottomBand(TotalPage >= 2);
+    if (const std::optional<QRect> area = m_links.webArea(1, bottomBand))
+        HTMLScan->setGeometry(*area);
 
     // The page shows at once with the sign of the load on its way (on the
     // PDF viewer's ground for a PDF); the stored page is read, copied and
@@ -70,26 +64,15 @@ void ViewerPart::SubReadView(const QString &id)
                          && pdfWarning().isEmpty();
         HTMLScan->expectLoad(pdf);
     }
-    if (TotalPage > 1) {
-        if (MenuButton *ButtonPLeft = m_links.viewPrevious()) {
-            ButtonPLeft->setEnabled(ActualPage > 1);
-            ButtonPLeft->update();
-        }
-        if (MenuButton *ButtonPRight = m_links.viewNext()) {
-            ButtonPRight->setEnabled(ActualPage < TotalPage);
-            ButtonPRight->update();
-        }
-    }
-    if (MainPage->currentIndex() != 1)
-        MainPage->setCurrentIndex(1);
+    if (TotalPage > 1)
+        m_links.enableViewArrows(ActualPage > 1, ActualPage < TotalPage);
+    if (m_links.page() != 1)
+        m_links.showPage(1);
     HTMLScan->setVisible(true);
     HTMLScan->setEnabled(true);
     HTMLScan->update();
     HTMLScan->setFocus();
-    if (CanvasFondView)
-        CanvasFondView->update();
-    if (CanvasBottomView)
-        CanvasBottomView->update();
+    m_links.repaintViewBands();
     m_state.DataNotSaved.set(false);
     if (!db.isOpen())
         return;
@@ -101,8 +84,7 @@ void ViewerPart::SubReadView(const QString &id)
     QTimer::singleShot(0, this, [this, id, read] {
         // Only the last page asked for is loaded, and only while the page
         // still shows.
-        QStackedWidget *pages = m_links.pages();
-        if (read != m_viewReads || !HTMLScan || !pages || pages->currentIndex() != 1) {
+        if (read != m_viewReads || !HTMLScan || m_links.page() != 1) {
             if (read == m_viewReads && HTMLScan)
                 HTMLScan->cancelLoad();
             return;
@@ -157,24 +139,24 @@ void ViewerPart::loadViewPage(const QString &id)
 
 void ViewerPart::BouttonPrevious_Action(MenuButton *)
 {
-    QStackedWidget *MainPage = m_links.pages();
+
     if (ActualPage <= 1)
         return;
     --ActualPage;
     SubReadPreview();
     const int row = m_links.documents.currentRow();
-    if (MainPage && MainPage->currentIndex() == 1 && row >= 0)
+    if (m_links.page() == 1 && row >= 0)
         SubReadView(m_links.documents.cell(row, 20));
 }
 
 void ViewerPart::BouttonNext_Action(MenuButton *)
 {
-    QStackedWidget *MainPage = m_links.pages();
+
     if (ActualPage >= TotalPage)
         return;
     ++ActualPage;
     SubReadPreview();
     const int row = m_links.documents.currentRow();
-    if (MainPage && MainPage->currentIndex() == 1 && row >= 0)
+    if (m_links.page() == 1 && row >= 0)
         SubReadView(m_links.documents.cell(row, 20));
 }

@@ -8,7 +8,7 @@
 #include "app/FileNames.h"
 #include "app/FileTypes.h"
 #include "app/KtColor.h"
-#include "controls/ControlCanvas.h"
+
 #include "viewer/ViewerPages.h"
 #include "viewer/WebView.h"
 #include "viewer/WebViewShow.h"
@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStackedWidget>
 
 #include <unistd.h>
 
@@ -29,16 +28,14 @@ QString ViewerPart::SubHTMLfile(const QString &path) const
 
 void ViewerPart::SubClearScanView()
 {
-    ControlCanvas *CanvasFondAdd = m_links.entryBand();
-    QStackedWidget *MainPage = m_links.pages();
     LastSelectedView.clear();
-    if (HTMLScan && CanvasFondAdd && MainPage) {
-        placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
+    const std::optional<QRect> area = m_links.webArea(2, 0);
+    if (HTMLScan && area) {
+        HTMLScan->setGeometry(*area);
         HTMLScan->setVisible(true);
         showBlankPage(HTMLScan, QString());
     }
-    if (CanvasFondAdd)
-        CanvasFondAdd->update();
+    m_links.repaintEntryBand();
 }
 
 namespace {
@@ -69,12 +66,11 @@ QString shownCopy(const ViewerPart::ChosenPage &page, const QStringList &pageFil
 
 void ViewerPart::SubReadScanView()
 {
-    ControlCanvas *CanvasFondAdd = m_links.entryBand();
-    QStackedWidget *MainPage = m_links.pages();
-    if (!HTMLScan || !CanvasFondAdd || !MainPage)
+    const std::optional<QRect> area = m_links.webArea(2, 0);
+    if (!HTMLScan || !area)
         return;
     const ChosenPage chosen = m_links.chosenPage();
-    placeWebView(HTMLScan, CanvasFondAdd, MainPage, 0);
+    HTMLScan->setGeometry(*area);
     HTMLScan->setVisible(true);
     HTMLScan->setEnabled(true);
     if (chosen.row < 0) {
@@ -100,12 +96,12 @@ void ViewerPart::SubReadScanView()
                     // without a message: filing reads the file itself and
                     // tells its own failure.
                     showBlankPage(HTMLScan, QString());
-                    CanvasFondAdd->update();
+                    m_links.repaintEntryBand();
                     return;
                 }
             }
             showPicturePage(HTMLScan, target, QString());
         }
     }
-    CanvasFondAdd->update();
+    m_links.repaintEntryBand();
 }

@@ -6,7 +6,6 @@
 #include "app/DocumentId.h"
 #include "app/KtColor.h"
 #include "app/WindowState.h"
-#include "controls/MenuButton.h"
 #include "doclist/ListRowStore.h"
 #include "platform/Database.h"
 #include "texts/SharedTexts.h"
@@ -14,10 +13,10 @@
 #include "viewer/PreviewPaneMath.h"
 #include "viewer/PreviewSheet.h"
 
-#include <QLabel>
-#include <QStackedWidget>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 void ViewerPart::SubReadPreview()
 {
@@ -25,25 +24,14 @@ void ViewerPart::SubReadPreview()
     if (!pane)
         return;
     const DocumentListRows &list = m_links.documents;
-    MenuButton *BouttonPrevious = m_links.previousButton();
-    MenuButton *BouttonNext = m_links.nextButton();
-    QLabel *TextPage = m_links.pageCounter();
-    QLabel *TextPageView = m_links.viewPageCounter();
     Database &db = m_state.db;
     pane->Reset();
     const int row = list.currentRow();
     const qint64 id = row >= 0 ? DocumentId::read(list.cell(row, 20)).value_or(0) : 0;
     if (id == 0) {
         // No row, or a row without a document: nothing to count.
-        if (BouttonPrevious)
-            BouttonPrevious->setEnabled(false);
-        if (BouttonNext)
-            BouttonNext->setEnabled(false);
-        const QString none = Languages::Cons_Page() + QStringLiteral(" 0/0");
-        if (TextPage)
-            TextPage->setText(none);
-        if (TextPageView)
-            TextPageView->setText(none);
+        m_links.enablePreviewArrows(false, false);
+        m_links.showPagePosition(Languages::Cons_Page() + QStringLiteral(" 0/0"));
         pane->update();
         return;
     }
@@ -104,16 +92,9 @@ void ViewerPart::SubReadPreview()
         pane->SetDetail(PreviewSheet::build(in));
     }
 
-    if (BouttonPrevious)
-        BouttonPrevious->setEnabled(ActualPage > 1);
-    if (BouttonNext)
-        BouttonNext->setEnabled(ActualPage < TotalPage);
-    const QString counter =
-        Languages::Cons_Page() + QLatin1Char(' ') + QString::number(ActualPage) + QLatin1Char('/') + QString::number(TotalPage);
-    if (TextPage)
-        TextPage->setText(counter);
-    if (TextPageView)
-        TextPageView->setText(counter);
+    m_links.enablePreviewArrows(ActualPage > 1, ActualPage < TotalPage);
+    m_links.showPagePosition(Languages::Cons_Page() + QLatin1Char(' ') + QString::number(ActualPage) + QLatin1Char('/')
+                             + QString::number(TotalPage));
     pane->update();
     pane->CanvasPreview()->update();
     pane->CanvasTitle()->update();
@@ -179,28 +160,20 @@ void ViewerPart::SubClearPages()
 {
     ActualPage = 0;
     TotalPage = 0;
-    for (MenuButton *arrow : {m_links.previousButton(), m_links.nextButton()}) {
-        if (arrow)
-            arrow->setEnabled(false);
-    }
+    m_links.enablePreviewArrows(false, false);
 }
 
 void ViewerPart::KtPreview1_DisplayAction(KtPreview *pane, bool show)
 {
-    if (MenuButton *BouttonPrevious = m_links.previousButton())
-        BouttonPrevious->setVisible(show);
-    if (MenuButton *BouttonNext = m_links.nextButton())
-        BouttonNext->setVisible(show);
-    if (QLabel *TextPage = m_links.pageCounter())
-        TextPage->setVisible(show);
+    m_links.showPreviewArrows(show);
     m_state.KtPreview1_isShow = pane->isShow;
 }
 
 void ViewerPart::KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode)
 {
-    QStackedWidget *MainPage = m_links.pages();
+
     int index = 0;
-    switch (MainPage ? MainPage->currentIndex() : 0) {
+    switch (std::max(0, m_links.page())) {
     case 0:
         index = std::clamp(m_links.documents.displayMode(), 0, 2);
         break;

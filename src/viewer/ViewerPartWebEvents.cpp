@@ -13,13 +13,14 @@
 #include "viewer/WebView.h"
 #include "viewer/WebViewEvents.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -45,7 +46,7 @@ void ViewerPart::loadCheckWhenFree(const QString &path)
 {
     if (m_links.closed() || !HTMLScan)
         return;
-    if (QStackedWidget *MainPage = m_links.pages(); MainPage && MainPage->currentIndex() != 0) {
+    if (m_links.page() > 0) {
         QTimer::singleShot(500, this, [this, path] { loadCheckWhenFree(path); });
         return;
     }
@@ -136,8 +137,7 @@ bool ViewerPart::showsPdfViewer() const
 
 bool ViewerPart::HTMLScan_PageKey(WebView *, const QKeyEvent *key)
 {
-    QStackedWidget *MainPage = m_links.pages();
-    return MainPage && MainPage->currentIndex() == 1 && isPageKey(key) && showsPdfViewer();
+    return m_links.page() == 1 && isPageKey(key) && showsPdfViewer();
 }
 
 void ViewerPart::HTMLScan_Open(WebView *view)
@@ -151,8 +151,7 @@ bool ViewerPart::HTMLScan_CancelLoad(WebView *view, const QString &address)
     Q_UNUSED(view);
     const QUrl url(address);
     const QString file = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : QString();
-    QStackedWidget *MainPage = m_links.pages();
-    const int page = MainPage ? MainPage->currentIndex() : 0;
+    const int page = std::max(0, m_links.page());
     switch (WebViewEvents::cancelLoad(DragObj, m_links.documentsDragged(), page, file)) {
     case WebViewEvents::Load::Go:
         return false;
@@ -174,8 +173,7 @@ void ViewerPart::HTMLScan_DocumentComplete(WebView *, const QString &)
 WebView *ViewerPart::HTMLScan_NewWindow(WebView *, const QString &)
 {
     QString path;
-    QStackedWidget *MainPage = m_links.pages();
-    const int page = MainPage ? MainPage->currentIndex() : 0;
+    const int page = m_links.page();
     if (page == 1)
         path = ViewName;
     else if (page == 2)

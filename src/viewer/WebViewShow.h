@@ -14,24 +14,25 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRect>
 #include <QUrl>
 
 namespace WebViewShow {
 
-// The web view under a page's header band, down to the bottom of the page
-// container less the bottom band when one is shown.
-inline void placeWebView(WebView *view, const QWidget *band, const QWidget *container, int bottomBand)
+// The place of a web view lying on `onto` under a page's header band, down
+// to the bottom of the page container less the bottom band when one is
+// shown.
+inline QRect webViewArea(const QWidget *onto, const QWidget *band, const QWidget *container, int bottomBand)
 {
     // The band lies on a page of the container, the view beside them on the
     // window: both are measured where the view lies.
-    QWidget *onto = view->parentWidget();
     const auto at = [onto](const QWidget *w, QPoint p) {
         return onto && w->parentWidget() != onto ? w->mapTo(onto, p) : w->mapToParent(p);
     };
     const QPoint bandBottom = at(band, QPoint(0, band->height()));
     const int containerBottom = at(container, QPoint(0, container->height())).y();
     const int height = containerBottom - bandBottom.y() - bottomBand;
-    view->setGeometry(bandBottom.x(), bandBottom.y(), band->width(), std::max(0, height));
+    return QRect(bandBottom.x(), bandBottom.y(), band->width(), std::max(0, height));
 }
 
 // An empty explanation: the failure is not told (the view stays blank).
