@@ -45,8 +45,9 @@ public:
     {
         // The window: parent of the menus shown, where the rename box sits.
         QWidget *window = nullptr;
-        // A control of the window's design by its name (null when not made).
-        std::function<QObject *(const QString &name)> control;
+        // The page position ("Page 2/5") shown under the preview and on the
+        // document view page.
+        std::function<void(const QString &position)> showPagePosition;
         // The document list: its rows and selection, a row selected alone,
         // a column's heading, whether the last press on a row was a context
         // click, a point of the list in the window, columns hidden or shown,

@@ -23,32 +23,14 @@
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
 
-#include <QLabel>
 #include <QTreeView>
-
-namespace {
-
-// A control of the window's design by its name, as its class (null when not
-// made).
-template <class T>
-T *designed(const CommandsPart::Links &links, const char *name)
-{
-    return qobject_cast<T *>(links.control(QLatin1String(name)));
-}
-
-} // namespace
 
 void CommandsPart::KtListItems_Change()
 {
     m_links.clearPages();
     // Without a current row both page counters read "<Page> 0/0".
-    if (m_links.documents.currentRow() < 0) {
-        const QString none = Languages::Cons_Page() + QStringLiteral(" 0/0");
-        for (const char *name : {"TextPage", "TextPageView"}) {
-            if (QLabel *label = designed<QLabel>(m_links, name))
-                label->setText(none);
-        }
-    }
+    if (m_links.documents.currentRow() < 0)
+        m_links.showPagePosition(Languages::Cons_Page() + QStringLiteral(" 0/0"));
     m_links.totalSelection();
     if (KtModule::WinTagsOpen)
         m_links.refreshTagWindow();

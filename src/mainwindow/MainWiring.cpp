@@ -69,6 +69,16 @@ DocumentListRows documentRowsOf(const MainWindow *window)
     return rows;
 }
 
+// The page position ("Page 2/5") shown under the preview and on the
+// document view page.
+std::function<void(const QString &position)> pagePositionShown(const MainWindow *window)
+{
+    return [window](const QString &position) {
+        window->listPage()->showPagePosition(position);
+        window->docView()->SubShowPagePosition(position);
+    };
+}
+
 // The rename box of the list's column captions hidden (once it is made).
 void hideRenameBox(KtRename *box)
 {
@@ -217,10 +227,7 @@ void Main::makeViewerPart()
     viewer.documents = documentRowsOf(this);
     viewer.enablePreviewArrows = [this](bool previous, bool next) { m_listPage->enablePageArrows(previous, next); };
     viewer.showPreviewArrows = [this](bool shown) { m_listPage->showPageArrows(shown); };
-    viewer.showPagePosition = [this](const QString &position) {
-        m_listPage->showPagePosition(position);
-        m_docView->SubShowPagePosition(position);
-    };
+    viewer.showPagePosition = pagePositionShown(this);
     viewer.showViewBottomBand = [this](bool shown) { return m_docView->SubShowBottomBand(shown); };
     viewer.enableViewArrows = [this](bool previous, bool next) { m_docView->SubEnableArrows(previous, next); };
     viewer.repaintViewBands = [this]() { m_docView->SubRepaintBands(); };
@@ -407,7 +414,7 @@ void Main::makeCommandsPart()
 {
     CommandsPart::Links links;
     links.window = this;
-    links.control = [this](const QString &name) { return control(name); };
+    links.showPagePosition = pagePositionShown(this);
     links.documents = documentRowsOf(this);
     links.selectListRow = [this](int row) { m_listPage->selectRow(row); };
     links.listHeading = [this](int column) { return m_listPage->heading(column); };
