@@ -241,8 +241,7 @@ void printFloorSql(const QByteArray &key, const QStringList &statements)
 // The bare Qt window of the first rows (bench_qtfloor, beside this program)
 // on a platform: milliseconds from its start to its first rows painted;
 // -1 when it fails. With engine, the same window carrying what the web
-// engine needs from a program's start (its shared OpenGL context and, on a
-// display, the window drawn through OpenGL).
+// engine needs from a program's start (the OpenGL context it reads).
 double qtFloorMs(const QString &file, const QString &statement, const QString &platform, bool engine = false)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(QStringLiteral("bench_qtfloor"));
@@ -804,10 +803,9 @@ int main(int argc, char *argv[])
         // the figure above: the goals stay judged on the bare window.
         const double engineFloor = median(engineFloors.value(key));
         if (engineFloor > 0)
-            std::printf("%s: the same bare window carrying the web engine's OpenGL context%s (medians): %.1f ms "
+            std::printf("%s: the same bare window carrying the web engine's OpenGL context (medians): %.1f ms "
                         "(%.2fx the bare window), program %.2fx it\n",
-                        qPrintable(platform), platform == QLatin1String("xcb") ? " and drawing through OpenGL" : "",
-                        engineFloor, engineFloor / floor, program / engineFloor);
+                        qPrintable(platform), engineFloor, engineFloor / floor, program / engineFloor);
         std::printf("%s: longest freeze from the first show to the window at rest (worst process): %.1f ms   (goal "
                     "100 ms) %s\n",
                     qPrintable(platform), freeze, freeze <= 100 ? "ok" : "OVER");
