@@ -1,6 +1,7 @@
 // The whole program on a large archive, as a user meets it. The start-up is
 // that of the shipped program (the vellumry executable, started as a user
-// starts it), offscreen and, under an X display (xvfb-run), on xcb: from
+// starts it), offscreen without a display and, under an X display
+// (xvfb-run), on xcb: from
 // its start to the first rows painted, and the longest freeze from its
 // window's first show until it is at rest (the list whole, the web engine
 // started and its PDF check loaded), which it reports itself
@@ -238,6 +239,20 @@ void printFloorSql(const QByteArray &key, const QStringList &statements)
     std::fflush(stdout);
 }
 
+// The environment of a start on a platform. Offscreen is a machine without
+// a display: no display is named, since with one named the offscreen
+// platform still makes its OpenGL contexts on it.
+QProcessEnvironment onPlatform(const QString &platform)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (platform == QLatin1String("offscreen")) {
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
+    return env;
+}
+
 // The bare Qt window of the first rows (bench_qtfloor, beside this program)
 // on a platform: milliseconds from its start to its first rows painted;
 // -1 when it fails. With engine, the same window carrying what the web
@@ -246,9 +261,7 @@ double qtFloorMs(const QString &file, const QString &statement, const QString &p
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(QStringLiteral("bench_qtfloor"));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(onPlatform(platform));
     const qint64 started = monotonicNs();
     QStringList arguments = {file, statement};
     if (engine)
@@ -280,8 +293,7 @@ ShippedStart shippedStart(const QString &platform)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcessEnvironment env = onPlatform(platform);
     env.insert(QStringLiteral("VELLUMRY_STARTUP_REPORT"), report);
     p.setProcessEnvironment(env);
     const qint64 started = monotonicNs();
