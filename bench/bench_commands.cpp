@@ -854,8 +854,8 @@ int runAll(int documents, QString folder, const QStringList &only)
         if (!copy(base, prepared) || !prepareTrash(prepared, trashed))
             return 1;
         // The commands of the entry page also on the display (xcb, when
-        // there is one): there the window draws through the surface the
-        // web view needs, and each frame costs more than offscreen.
+        // there is one): there each frame is also put on the screen, and
+        // the web view's engine draws for it.
         QStringList platforms{QStringLiteral("offscreen")};
         if (c.prepare && !qEnvironmentVariableIsEmpty("DISPLAY"))
             platforms << QStringLiteral("xcb");

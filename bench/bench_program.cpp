@@ -1,6 +1,7 @@
 // The whole program on a large archive, as a user meets it. The start-up is
 // that of the shipped program (the vellumry executable, started as a user
-// starts it), offscreen and, under an X display (xvfb-run), on xcb: from
+// starts it), offscreen without a display and, under an X display
+// (xvfb-run), on xcb: from
 // its start to the first rows painted, and the longest freeze from its
 // window's first show until it is at rest (the list whole, the web engine
 // started and its PDF check loaded), which it reports itself
@@ -238,18 +239,29 @@ void printFloorSql(const QByteArray &key, const QStringList &statements)
     std::fflush(stdout);
 }
 
+// The environment of a start on a platform. Offscreen is a machine without
+// a display: no display is named, since with one named the offscreen
+// platform still makes its OpenGL contexts on it.
+QProcessEnvironment onPlatform(const QString &platform)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (platform == QLatin1String("offscreen")) {
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
+    return env;
+}
+
 // The bare Qt window of the first rows (bench_qtfloor, beside this program)
 // on a platform: milliseconds from its start to its first rows painted;
 // -1 when it fails. With engine, the same window carrying what the web
-// engine needs from a program's start (its shared OpenGL context and, on a
-// display, the window drawn through OpenGL).
+// engine needs from a program's start (the OpenGL context it reads).
 double qtFloorMs(const QString &file, const QString &statement, const QString &platform, bool engine = false)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(QStringLiteral("bench_qtfloor"));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(onPlatform(platform));
     const qint64 started = monotonicNs();
     QStringList arguments = {file, statement};
     if (engine)
@@ -281,8 +293,7 @@ ShippedStart shippedStart(const QString &platform)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcessEnvironment env = onPlatform(platform);
     env.insert(QStringLiteral("VELLUMRY_STARTUP_REPORT"), report);
     p.setProcessEnvironment(env);
     const qint64 started = monotonicNs();
@@ -804,10 +815,9 @@ int main(int argc, char *argv[])
         // the figure above: the goals stay judged on the bare window.
         const double engineFloor = median(engineFloors.value(key));
         if (engineFloor > 0)
-            std::printf("%s: the same bare window carrying the web engine's OpenGL context%s (medians): %.1f ms "
+            std::printf("%s: the same bare window carrying the web engine's OpenGL context (medians): %.1f ms "
                         "(%.2fx the bare window), program %.2fx it\n",
-                        qPrintable(platform), platform == QLatin1String("xcb") ? " and drawing through OpenGL" : "",
-                        engineFloor, engineFloor / floor, program / engineFloor);
+                        qPrintable(platform), engineFloor, engineFloor / floor, program / engineFloor);
         std::printf("%s: longest freeze from the first show to the window at rest (worst process): %.1f ms   (goal "
                     "100 ms) %s\n",
                     qPrintable(platform), freeze, freeze <= 100 ? "ok" : "OVER");

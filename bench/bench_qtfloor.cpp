@@ -9,16 +9,15 @@
 //
 // With "engine", the same window as a Qt program that carries the web
 // engine must start it: the attribute that makes the application object
-// create the OpenGL context the engine shares (it cannot be made later),
-// and on a desktop display the hidden OpenGL surface that lets the window
-// draw through the graphics card from its first showing, as the engine's
-// view will. That is the least any program with the engine's view pays.
+// create the OpenGL context the engine reads at its start (it cannot be
+// made later). The engine's views draw in software, so the window itself
+// draws as any other. That is the least any program with the engine's view
+// pays.
 //
 //   bench_qtfloor <archive file> <statement> [engine]
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QOpenGLWidget>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -80,12 +79,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTableWidget table;
-    const QString platform = QGuiApplication::platformName();
-    if (engine && (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))) {
-        auto *surface = new QOpenGLWidget(&table);
-        surface->setGeometry(0, 0, 0, 0);
-        surface->hide();
-    }
     const int columns = sqlite3_column_count(st);
     table.setColumnCount(columns);
     int row = 0;

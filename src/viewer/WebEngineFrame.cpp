@@ -5,6 +5,8 @@
 #include "viewer/WebEngineFrame.h"
 
 #include <QHash>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -107,6 +109,12 @@ Q_DECL_EXPORT const char *vellumryWebEngineVersion()
 
 Q_DECL_EXPORT void vellumryWebStartEngine()
 {
+    // The engine's views draw in software, as plain widgets of the window:
+    // drawn through OpenGL they would make Qt compose every frame of the
+    // whole window through OpenGL, many times slower than the window's own
+    // drawing on a display without a graphics card. Chosen before the
+    // engine and its first view are made, which read it.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QWebEngineProfile::defaultProfile();
 }
 

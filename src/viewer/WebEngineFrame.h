@@ -9,7 +9,8 @@
 // The module's entry points, looked up by these names (C linkage):
 //   int vellumryWebRevision();                   WebEngineFrame::Revision
 //   const char *vellumryWebEngineVersion();      the engine's version
-//   void vellumryWebStartEngine();               the default profile made
+//   void vellumryWebStartEngine();               the engine set to draw in software,
+//                                                its default profile made
 //   WebEngineFrame *vellumryWebMakeFrame(QWidget *parent, const WebEngineFrame::Events &events);
 // A change of this interface changes Revision: a module built against
 // another revision is refused.
@@ -26,7 +27,7 @@ class QWidget;
 class WebEngineFrame
 {
 public:
-    static constexpr int Revision = 1;
+    static constexpr int Revision = 2;
 
     // The web view's answers to what the engine's page asks or reports.
     struct Events {

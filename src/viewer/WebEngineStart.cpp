@@ -17,9 +17,10 @@ QString &namedModule()
 
 void WebEngineStart::prepare(const Options &options)
 {
-    // The engine draws its pages in a context it shares with the windows
-    // that show them; the application object makes that context when asked
-    // before it exists.
+    // The engine reads the OpenGL context it would share with the windows
+    // when it starts, even though its views draw in software (the web
+    // engine's module chooses that), and fails without one; the
+    // application object makes that context when asked before it exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if ((options.sandboxOff || ::geteuid() == 0) && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

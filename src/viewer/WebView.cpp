@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QMimeData>
-#include <QOpenGLWidget>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
@@ -41,11 +40,10 @@
 #include <xcb/xcb.h>
 #endif
 
-// The window that holds the view draws through the graphics card (see the
-// constructor): between its mapping and its first frame, which takes a
-// moment to come that way, the screen shows what lies under it, black on a
-// bare display. On X the native window is given the window's background
-// colour just before it is mapped, so that moment shows an empty window.
+// Between the mapping of the window that holds the view and its first
+// frame, the screen shows what lies under it, black on a bare display. On X
+// the native window is given the window's background colour just before it
+// is mapped, so that moment shows an empty window.
 class FirstFrameGround : public QObject
 {
 public:
@@ -328,20 +326,6 @@ QString WebView::engineVersion()
 WebView::WebView(QWidget *parent) : QWidget(parent)
 {
     setAcceptDrops(true);
-    // The engine draws through a surface of the graphics card that joins
-    // the view at its first load; a window that did not draw that way yet is
-    // then made anew, and goes black for a moment. A hidden surface of that
-    // kind, made with the view, lets the window draw that way from its first
-    // showing. It never draws itself. Only desktop displays draw that way.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
-        auto *surface = new QOpenGLWidget(this);
-        surface->setObjectName(QStringLiteral("WebViewSurface"));
-        surface->setAttribute(Qt::WA_TransparentForMouseEvents);
-        surface->setFocusPolicy(Qt::NoFocus);
-        surface->setGeometry(0, 0, 0, 0);
-        surface->hide();
-    }
     m_ground = new QWidget(this);
     m_ground->setObjectName(QStringLiteral("WebViewGround"));
     m_ground->setAttribute(Qt::WA_TransparentForMouseEvents);

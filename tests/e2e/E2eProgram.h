@@ -20,6 +20,9 @@ public:
 
     // An environment variable for the program (before start).
     void setEnv(const QString &name, const QString &value) { m_env.insert(name, value); }
+    // Runs the program on that X display (xcb) instead of the headless
+    // screen (before start).
+    void setDisplay(const QString &name) { m_display = name; }
     // The largest file the program may write, as `ulimit -f` sets it (before
     // start; 0: no limit).
     void setFileSizeLimit(qint64 bytes) { m_fileSizeLimit = bytes; }
@@ -62,6 +65,7 @@ private:
     QString m_socketName;
     int m_unanswered = 0;
     qint64 m_fileSizeLimit = 0;   // commands whose answer has not been read yet
+    QString m_display;
 };
 
 // Writes the settings file into the test's home with these entries of its

@@ -93,6 +93,10 @@
 //                              it showed then>"
 //   appearance <light|dark>    the application's palette becomes a light or a dark one, as
 //                              when the desktop's appearance changes
+//   surface                    how the main window's frames are composed: "raster" (drawn by
+//                              the processor) or "opengl" (through OpenGL)
+//   webscreen <file.png>       saves what the screen shows where the document view's web
+//                              view stands
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -129,8 +133,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTreeView>
@@ -578,6 +584,28 @@ QString answerViewer(const QString &line)
         if (!web)
             return QStringLiteral("err no web view");
         return QStringLiteral("ok %1 %2").arg(web->isLoading() ? 1 : 0).arg(web->busyShown() ? 1 : 0);
+    }
+    if (command == QLatin1String("surface")) {
+        const QWindow *window = main->windowHandle();
+        if (!window)
+            return QStringLiteral("err no native window");
+        switch (window->surfaceType()) {
+        case QSurface::RasterSurface:
+            return QStringLiteral("ok raster");
+        case QSurface::OpenGLSurface:
+            return QStringLiteral("ok opengl");
+        default:
+            return QStringLiteral("ok other %1").arg(int(window->surfaceType()));
+        }
+    }
+    if (command == QLatin1String("webscreen")) {
+        auto *web = main->findChild<WebView *>();
+        if (!web || !web->isVisible())
+            return QStringLiteral("err no web view shown");
+        const QPoint at = web->mapTo(main, QPoint(0, 0));
+        const QPixmap shown =
+            main->screen()->grabWindow(main->winId(), at.x(), at.y(), web->width(), web->height());
+        return !shown.isNull() && shown.save(rest) ? QStringLiteral("ok") : QStringLiteral("err not saved");
     }
     return QString();
 }

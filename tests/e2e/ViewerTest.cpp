@@ -8,9 +8,11 @@
 #include "E2eProgram.h"
 #include "QStringPrinter.h"
 #include "TempHome.h"
+#include "XvfbDisplay.h"
 #include "platform/AppFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QUrl>
@@ -41,11 +43,11 @@ bool startOnArchive(E2eProgram &program, int documents, QString *archive)
     return program.waitFor(QStringLiteral("rows"), [](const QString &v) { return v.toInt() > 0; }, 30000).toInt() > 0;
 }
 
-// The document view page shows the first row's document and its load has
-// ended: the web view holds the keyboard focus, as it takes it.
-bool showFirstDocument(E2eProgram &program)
+// The document view page shows a row's document and its load has ended: the
+// web view holds the keyboard focus, as it takes it.
+bool showDocument(E2eProgram &program, int row)
 {
-    if (program.ask(QStringLiteral("clickrow 0")) != QLatin1String("ok")
+    if (program.ask(QStringLiteral("clickrow %1").arg(row)) != QLatin1String("ok")
         || program.ask(QStringLiteral("click ButtonViewDoc")) != QLatin1String("ok"))
         return false;
     if (!is(program.waitFor(QStringLiteral("page"), [](const QString &v) { return is(v, "1"); }, 10000), "1"))
@@ -58,6 +60,44 @@ bool showFirstDocument(E2eProgram &program)
     return loaded(program.waitFor(QStringLiteral("web"), loaded, 30000))
         && is(program.waitFor(QStringLiteral("webbusy"), [](const QString &v) { return is(v, "0 0"); }, 30000),
               "0 0");
+}
+
+bool showFirstDocument(E2eProgram &program)
+{
+    return showDocument(program, 0);
+}
+
+// Whether a picture of the web view shows paper with writing on it: the
+// page's white spans a good part of the view's width in its rows, and
+// between the page's white margins there is dark ink.
+bool showsWrittenPaper(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const auto white = [&image](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return qRed(c) >= 240 && qGreen(c) >= 240 && qBlue(c) >= 240;
+    };
+    // The page's left and right edges: those of the longest white run.
+    int left = 0, right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0, run = 0; x < image.width(); ++x) {
+            run = white(x, y) ? run + 1 : 0;
+            if (run > right - left + 1) {
+                left = x - run + 1;
+                right = x;
+            }
+        }
+    }
+    if (right - left + 1 < image.width() / 4)
+        return false;
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        if (!white(left + 2, y) || !white(right - 2, y))
+            continue;
+        for (int x = left + 2; x <= right - 2; ++x)
+            ink += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    return ink >= 20;
 }
 
 TEST(ViewerTest, TheFirstFrameIsFinishedAndTheWindowIsNeverMadeAnew)
@@ -82,6 +122,45 @@ TEST(ViewerTest, TheFirstFrameIsFinishedAndTheWindowIsNeverMadeAnew)
     EXPECT_TRUE(listed.startsWith(QLatin1String("1 entry selected, totaling "))) << listed.toStdString();
     EXPECT_FALSE(listed.contains(QLatin1String("$$"))) << listed.toStdString();
     EXPECT_FALSE(status.contains(QLatin1String("$$"))) << status.toStdString();
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+}
+
+// On a desktop display the window draws its frames itself, as plain
+// pictures: the web engine's views draw in software among its widgets
+// rather than making every frame of the window go through OpenGL, and the
+// viewer still shows a PDF's page on screen.
+TEST(ViewerTest, OnADisplayTheWindowIsNotComposedThroughOpenGLAndThePdfViewerShowsThePage)
+{
+    if (!XvfbDisplay::installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    XvfbDisplay display;
+    if (display.start().isEmpty())
+        GTEST_SKIP() << "Xvfb could not start a display here";
+    TempHome home;
+    E2eProgram program;
+    program.setDisplay(display.name());
+    QString archive;
+    ASSERT_TRUE(startOnArchive(program, 6, &archive));
+    EXPECT_EQ(program.value(QStringLiteral("surface")), QStringLiteral("raster")) << "at start";
+    // The first document stored as a PDF (the others are pictures).
+    int row = 0;
+    for (; row < 6; ++row) {
+        ASSERT_TRUE(showDocument(program, row)) << program.errors().toStdString();
+        if (program.value(QStringLiteral("web")).endsWith(QLatin1String(".pdf")))
+            break;
+        ASSERT_EQ(program.ask(QStringLiteral("click BouttonViewClose")), QStringLiteral("ok"));
+        ASSERT_EQ(program.waitFor(QStringLiteral("page"), [](const QString &v) { return is(v, "0"); }, 10000),
+                  QStringLiteral("0"));
+    }
+    ASSERT_LT(row, 6) << "no document of the archive is a PDF";
+    EXPECT_EQ(program.value(QStringLiteral("surface")), QStringLiteral("raster")) << "with the PDF viewer shown";
+    // What the display shows: the page, drawn by the PDF viewer.
+    QDir().mkpath(E2eProgram::shotFolder());
+    const QString picture = QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("viewer-on-display.png"));
+    QFile::remove(picture);
+    const auto pageShown = [&picture](const QString &) { return showsWrittenPaper(QImage(picture)); };
+    program.waitFor(QStringLiteral("webscreen ") + picture, pageShown, 60000);
+    EXPECT_TRUE(pageShown(QString())) << "no page on screen; see " << picture.toStdString();
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
 

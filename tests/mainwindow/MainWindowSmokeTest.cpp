@@ -8,6 +8,7 @@
 
 #include "ArchiveFixture.h"
 #include "TempHome.h"
+#include "XvfbDisplay.h"
 #include "platform/AppFolders.h"
 
 #include <QDir>
@@ -23,40 +24,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-// Ends a process: terminated, then killed when it does not go.
-void stop(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
-}
-
-// Runs a short command on the display; its standard output, or nothing when
-// it failed or took longer than its limit.
-std::optional<QByteArray> run(const QString &program, const QStringList &args, const QProcessEnvironment &env,
-                              int limitMs = 5000)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(limitMs)) {
-        stop(p);
-        return std::nullopt;
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return p.readAllStandardOutput();
-}
 
 // How many bands of text rows a picture holds in an area: a row of pixels
 // counts as ink when a few of its pixels stand far from the colour of its
@@ -85,9 +56,8 @@ int textBands(const QImage &image, const QRect &area)
 
 TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTerminate)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb.isEmpty() || xdotool.isEmpty())
+    if (!XvfbDisplay::installed() || xdotool.isEmpty())
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     ASSERT_TRUE(QFileInfo::exists(QStringLiteral(VELLUMRY_EXE)));
 
@@ -110,58 +80,19 @@ TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTermi
                 "</dict>\n</plist>\n");
     }
 
-    // A display of its own: Xvfb chooses a free number itself and writes it
-    // to its standard output once it listens, so parallel runs (other tests,
-    // other builds on the machine) never race for the same number.
-    QProcess display;
-    QString name;
-    display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    if (display.waitForStarted(5000)) {
-        QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 && display.state() == QProcess::Running && !out.contains('\n')) {
-            display.waitForReadyRead(200);
-            out += display.readAllStandardOutput();
-        }
-        bool ok = false;
-        const int n = out.trimmed().toInt(&ok);
-        if (display.state() == QProcess::Running && ok && n >= 0)
-            name = QStringLiteral(":%1").arg(n);
-        else
-            stop(display);
-    }
+    // A display of its own.
+    XvfbDisplay display;
+    const QString name = display.start();
     // A machine where Xvfb cannot open a display cannot run this test.
     if (name.isEmpty())
         GTEST_SKIP() << "Xvfb could not start a display here";
-    struct Guard {
-        QProcess &p;
-        ~Guard() { stop(p); }
-    } displayGuard{display};
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), name);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment env = display.environment();
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
     env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-
-    // The number is written once the server listens; on a busy machine a
-    // first client can still be turned away, so the program starts only
-    // once a client has been served.
-    {
-        QElapsedTimer ready;
-        ready.start();
-        bool served = false;
-        while (!served && ready.elapsed() < 30000 && display.state() == QProcess::Running) {
-            served = run(xdotool, {QStringLiteral("getdisplaygeometry")}, env, 10000).has_value();
-            if (!served)
-                QThread::msleep(100);
-        }
-        ASSERT_TRUE(served) << "the display " << name.toStdString() << " serves no client";
-    }
+    ASSERT_TRUE(display.serves(xdotool, {QStringLiteral("getdisplaygeometry")}))
+        << "the display " << name.toStdString() << " serves no client";
 
     QProcess program;
     program.setProcessEnvironment(env);
@@ -184,7 +115,7 @@ TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTermi
     QElapsedTimer t;
     t.start();
     while (window.isEmpty() && t.elapsed() < 60000 && program.state() == QProcess::Running) {
-        const auto found = run(xdotool, {QStringLiteral("search"), QStringLiteral("--name"),
+        const auto found = XvfbDisplay::run(xdotool, {QStringLiteral("search"), QStringLiteral("--name"),
                                          QStringLiteral("^Tervox Vellumry: VellumryDB$")},
                                env, 10000);
         if (found && !found->trimmed().isEmpty())
@@ -194,7 +125,7 @@ TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTermi
     }
     if (window.isEmpty()) {
         // What the display shows instead.
-        const auto titles = run(xdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("."),
+        const auto titles = XvfbDisplay::run(xdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("."),
                                           QStringLiteral("getwindowname"), QStringLiteral("%@")},
                                 env, 10000);
         FAIL() << "the window never showed the archive's name; the program "
@@ -211,7 +142,7 @@ TEST(MainWindowSmokeTest, ProgramOpensTheLastArchiveListsItAndEndsCleanlyOnTermi
     t.restart();
     while (t.elapsed() < 15000 && bands < 8 && !(!picture.isNull() && sourceBands == 0 && t.elapsed() > 4000)) {
         QThread::msleep(300);
-        if (!run(QStringLiteral(VELLUMRY_SMOKE_GRAB), {window, shot}, env, 10000))
+        if (!XvfbDisplay::run(QStringLiteral(VELLUMRY_SMOKE_GRAB), {window, shot}, env, 10000))
             continue;
         picture.load(shot);
         if (picture.isNull())
