@@ -24,7 +24,7 @@
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
@@ -260,12 +260,14 @@ TEST_F(DatabaseWindowsTest, RenameStopsTheIndexRebuildWhileTheFileMoves)
 {
     openMaison();
     std::atomic<int> runs{0};
-    main->textIndex()->ThreadDocIndex->Run = [&](WorkerThread *thread) {
+    main->textIndex()->ThreadDocIndex->Run = [&](QPromise<void> &promise) {
         ++runs;
-        while (!thread->stopRequested())
+        while (!promise.isCanceled())
             QThread::msleep(2);
     };
+    // A rebuild under way (one stopped before it began never runs).
     ASSERT_TRUE(main->textIndex()->SubStartDocIndex());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 1; }, 5000));
     QList<bool> rebuilding;
     WinAddDB::renameFile = [&](const QString &from, const QString &to, int *error) {
         rebuilding << main->textIndex()->ThreadDocIndex->isRunning();
