@@ -16,7 +16,6 @@
 
 #include "databases/ArchiveCopy.h"
 #include "platform/Database.h"
-#include "store/StoreUi.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -37,13 +36,6 @@ using BenchProcess::peakKb;
 using BenchProcess::runSelf;
 using BenchProcess::runShell;
 
-class CountingUi : public StoreUi
-{
-public:
-    void yield() override { ++yields; }
-    int yields = 0;
-};
-
 const QMap<QString, QString> kBooks = {{QStringLiteral("IN"), QStringLiteral("Factures")},
                                        {QStringLiteral("RE"), QStringLiteral("Quittances")},
                                        {QStringLiteral("WA"), QStringLiteral("Bons de garantie")},
@@ -56,7 +48,7 @@ int step(const QStringList &args)
     const QString what = args.value(1);
     QElapsedTimer t;
     t.start();
-    int yields = 0;
+    int checks = 0;   // how often the copy asked whether it is given up
     if (what == QLatin1String("build")) {
         ArchiveFixture::Options o;
         o.documents = args.value(3).toInt();
@@ -97,16 +89,17 @@ int step(const QStringList &args)
         while (ids.next())
             rows.append({ids.text(0), ids.text(1)});
         ids = Statement();
-        CountingUi ui;
-        ArchiveCopy::Copier copier(source, target, kBooks, QDateTime::currentDateTime(), &ui);
+        ArchiveCopy::Copier copier(source, target, kBooks, QDateTime::currentDateTime(), [&checks]() {
+            ++checks;
+            return false;
+        });
         const ArchiveCopy::Outcome outcome = copier.run(rows);
         if (!outcome.ok) {
             std::fprintf(stderr, "copy failed: %s\n", qPrintable(outcome.error));
             return 1;
         }
-        yields = ui.yields;
     }
-    std::printf("%lld %ld %d\n", static_cast<long long>(t.elapsed()), peakKb(), yields);
+    std::printf("%lld %ld %d\n", static_cast<long long>(t.elapsed()), peakKb(), checks);
     return 0;
 }
 
@@ -168,7 +161,7 @@ int main(int argc, char *argv[])
         const Figures ours = runSelf({QStringLiteral("copy"), source, a, QString::number(n)});
         const qint64 shell = runShell(b, floorSql(source, n));
         std::printf("copy of %6d documents %9lld ms  (sqlite3 shell INSERT ... SELECT %7lld ms, ratio %.2f)  "
-                    "peak %7ld KB  yields %ld\n",
+                    "peak %7ld KB  cancel checks %ld\n",
                     n, static_cast<long long>(ours.ms), static_cast<long long>(shell),
                     shell > 0 ? double(ours.ms) / double(shell) : 0.0, ours.kb, ours.yields);
         std::fflush(stdout);

@@ -415,11 +415,19 @@ int runAll(const QString &name)
     // The list at rest, as a user sees it: half a second after a long list
     // has loaded, the program gives back the memory its reading threads
     // freed (on the pool).
+    // The longest pass of the event loop meanwhile is the longest the
+    // window stops while that runs.
     QElapsedTimer atRest;
     atRest.start();
-    while (atRest.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    double restLongest = 0;
+    while (atRest.elapsed() < 1000) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        restLongest = std::max(restLongest, pass.nsecsElapsed() / 1e6);
+    }
     freesDone(60000);
+    figure("longest_pass_at_rest", restLongest);
     const long rssAfter = statusKb("VmRSS:");
     const QString expected = shellText(file, QStringLiteral("SELECT COUNT(*) FROM Item WHERE Not ToDel"));
     check(QStringLiteral("whole list: %1 rows, %2 distinct, %3 listed at once (shell %4)")
@@ -632,6 +640,7 @@ int drive(const QStringList &args)
         {"search_all_facture_rows", 0, 1.5, 0, "search all \"facture\" every row (goal 1.5x)"},
         {"search_all_absent_rows", 0, 1.5, 0, "search all of a word in no text, its answer (goal 1.5x)"},
         {"search_all_absent_typed_on", 16, 0, 0, "  that word typed on: no text read (goal 16 ms)"},
+        {"longest_pass_at_rest", 0, 0, 100, "longest event-loop pass at rest, worst (goal 100 ms)"},
         {"rss_with_list_mb", 0, 0, 300, "RSS with the list loaded, worst (goal 300 MB)"},
         {"list_own_mb", 0, 0, 100, "the list's own memory, worst (goal 100 MB)"},
     };

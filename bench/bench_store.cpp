@@ -45,17 +45,15 @@ using BenchProcess::runShell;
 
 constexpr int Processes = 5;
 
-// Counts yields, to show the window would stay responsive.
-class CountingUi : public StoreUi
+// Tells a failure on standard error.
+class FailureUi : public StoreUi
 {
 public:
-    void yield() override { ++yields; }
     void error(const QString &m, const QString &e) override
     {
         std::fprintf(stderr, "error: %s %s\n", qPrintable(m), qPrintable(e));
         failed = true;
     }
-    int yields = 0;
     bool failed = false;
 };
 
@@ -64,7 +62,7 @@ int step(const QStringList &args)
     const QString what = args.value(1), file = args.value(2);
     QElapsedTimer t;
     t.start();
-    CountingUi ui;
+    FailureUi ui;
     if (what == QLatin1String("build")) {
         ArchiveFixture::Options o;
         o.documents = args.value(3).toInt();
@@ -89,7 +87,7 @@ int step(const QStringList &args)
         if (!ok || ui.failed)
             return 1;
     }
-    std::printf("%lld %ld %d\n", static_cast<long long>(t.elapsed()), peakKb(), ui.yields);
+    std::printf("%lld %ld\n", static_cast<long long>(t.elapsed()), peakKb());
     return 0;
 }
 
@@ -216,9 +214,9 @@ void reportShipped(const QString &old)
 
 void report(const char *name, const Figures &ours, qint64 shell)
 {
-    std::printf("%-26s %9lld ms  (sqlite3 shell %9lld ms, ratio %.2f)  peak %7ld KB  yields %ld\n", name,
+    std::printf("%-26s %9lld ms  (sqlite3 shell %9lld ms, ratio %.2f)  peak %7ld KB\n", name,
                 static_cast<long long>(ours.ms), static_cast<long long>(shell),
-                shell > 0 ? double(ours.ms) / double(shell) : 0.0, ours.kb, ours.yields);
+                shell > 0 ? double(ours.ms) / double(shell) : 0.0, ours.kb);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "platform/InstanceLock.h"
 #include "platform/PdfWorker.h"
 #include "platform/SignalQuit.h"
-#include "platform/WorkerThread.h"
 #include "settings/SettingsPart.h"
 #include "doclist/KtListBox.h"
 #include "texts/Languages.h"
@@ -246,10 +245,7 @@ int main(int argc, char *argv[])
             KtMsgDialog::setUnattended(true);
             // A running index rebuild is asked to stop and waited for, so
             // the window may close.
-            if (w->textIndex()->ThreadDocIndex && w->textIndex()->ThreadDocIndex->isRunning()) {
-                w->textIndex()->ThreadDocIndex->Stop();
-                w->textIndex()->ThreadDocIndex->wait();
-            }
+            w->textIndex()->SubStopDocIndex();
             // A write running aside ends first, with what follows it.
             w->listPage()->afterWrites([]() { QCoreApplication::exit(0); });
         });

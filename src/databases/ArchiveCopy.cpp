@@ -4,7 +4,6 @@
 #include "app/SqlDates.h"
 #include "platform/Database.h"
 #include "store/ChangeStamp.h"
-#include "store/StoreUi.h"
 
 #include <QDate>
 #include <QHash>
@@ -145,11 +144,8 @@ bool bindDate(Statement &to, int index, const QString &date)
 
 struct Copier::State
 {
-    explicit State(StoreUi *ui) : yield(ui) {}
-
     bool ok = true;
     QString error;
-    PassYield yield;
 
     Statement sourceItem, sourceScan, sourceIndex, sourceBook, sourceBegin, sourceCommit;
     Statement update, insert, deleteScan, addScan, deleteIndex, addIndex;
@@ -169,8 +165,10 @@ struct Copier::State
     }
 };
 
-Copier::Copier(Database &source, Database &target, QMap<QString, QString> books, QDateTime start, StoreUi *ui)
-    : m_source(source), m_target(target), m_books(std::move(books)), m_start(std::move(start)), m_ui(ui)
+Copier::Copier(Database &source, Database &target, QMap<QString, QString> books, QDateTime start,
+               std::function<bool()> stop)
+    : m_source(source), m_target(target), m_books(std::move(books)), m_start(std::move(start)),
+      m_stop(std::move(stop))
 {
 }
 
@@ -187,7 +185,7 @@ Outcome Copier::run(const QList<Row> &rows)
         return outcome;
     }
     {
-        State s(m_ui);
+        State s;
         auto prepare = [&](Database &db, Statement &st, const QString &sql) {
             if (!s.ok)
                 return;
@@ -374,17 +372,23 @@ Outcome Copier::run(const QList<Row> &rows)
             s.sourceIndex.reset();
         };
 
+        const auto stop = [this]() { return m_stop && m_stop(); };
         const bool prepared = s.ok;
         if (prepared) {
             for (const Row &row : rows) {
+                if (stop()) {
+                    outcome.stopped = true;
+                    break;
+                }
                 const QString code = targetCode(row.bookCode);
                 carry(row.documentId, code);
-                s.yield();
+                if (documentDone)
+                    documentDone(stop);
             }
         }
 
         // The change stamp: the moment the copy began.
-        if (s.ok) {
+        if (s.ok && !outcome.stopped) {
             const QString stamp = ChangeStamp::text(ChangeStamp::seconds(m_start));
             const QVariant rowid =
                 m_target.scalar(QStringLiteral("SELECT rowid FROM Config WHERE Name='DBLastChange' LIMIT 1"));
@@ -396,7 +400,7 @@ Outcome Copier::run(const QList<Row> &rows)
                                          {stamp}),
                         m_target);
         }
-        outcome.ok = s.ok;
+        outcome.ok = s.ok && !outcome.stopped;
         outcome.error = s.error;
     }
     if (outcome.ok) {

@@ -11,14 +11,16 @@
 // a bound parameter. A failed write does not stop the walk: the remaining
 // documents are still visited (without their pages once a write failed),
 // and the whole run is rolled back at the end, leaving the target as it was.
+// So is a run given up between two documents.
 
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class Database;
-class StoreUi;
 
 namespace ArchiveCopy {
 
@@ -36,6 +38,8 @@ struct Outcome
     // The database's message of the last failed write (or of the failed
     // BEGIN or COMMIT) when ok is false.
     QString error;
+    // The run was given up (ok is false, error empty).
+    bool stopped = false;
 };
 
 class Copier
@@ -44,15 +48,19 @@ public:
     // books: the source archive's book names by code (keys match whatever
     // their letter case); a code that is no key is no known book, and its documents arrive without a book. start: the
     // moment the copy began; it stands in for a missing filing date and
-    // document date, and becomes the target's change stamp. ui (optional)
-    // gets a yield now and then while rows stream.
+    // document date, and becomes the target's change stamp. stop (optional)
+    // is asked before each document; true gives the run up.
     Copier(Database &source, Database &target, QMap<QString, QString> books, QDateTime start,
-           StoreUi *ui = nullptr);
+           std::function<bool()> stop = {});
 
     // Copies the rows in their order. Commits only when every write
-    // succeeded (the change stamp included); otherwise, or when the commit
-    // fails, everything is rolled back.
+    // succeeded (the change stamp included) and the run was not given up;
+    // otherwise, or when the commit fails, everything is rolled back.
     Outcome run(const QList<Row> &rows);
+
+    // Tests: called on the copying thread after each document, given the
+    // run's stop question.
+    static inline std::function<void(const std::function<bool()> &stop)> documentDone;
 
 private:
     struct State;
@@ -60,7 +68,7 @@ private:
     Database &m_target;
     QMap<QString, QString> m_books;
     QDateTime m_start;
-    StoreUi *m_ui;
+    std::function<bool()> m_stop;
 };
 
 } // namespace ArchiveCopy

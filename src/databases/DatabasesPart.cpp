@@ -26,6 +26,10 @@ DatabasesPart::DatabasesPart(WindowState &state, Links links, QObject *parent)
 
 DatabasesPart::~DatabasesPart()
 {
+    // A copy still running (the program ends) is given up and waited for:
+    // its transaction is rolled back before the connections go.
+    m_copy.cancel();
+    m_copy.waitForFinished();
     if (s_instance == this)
         s_instance = nullptr;
 }

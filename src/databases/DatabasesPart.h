@@ -12,6 +12,7 @@
 #include "store/WriteAside.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -80,7 +81,7 @@ public:
     // settings chose).
     QString storeFolder() const;
     void setStoreFolder(const QString &folder);
-    // What the database asks of the window: dialogs, the wait window, yields.
+    // What the database asks of the window: dialogs, the wait window, the busy cursor.
     // Tests put a recording one in place.
     StoreUi *storeUi();
     void setStoreUi(std::shared_ptr<StoreUi> ui);
@@ -113,7 +114,8 @@ public:
     bool maintenanceRunning() const;
     Q_SIGNAL void maintenanceEnded();
     // Work on the archive runs behind the window (the maintenance pass, a
-    // synchronisation): the window waits for it before it closes.
+    // synchronisation, a copy into another archive): the window waits for
+    // it before it closes.
     bool busy() const;
     void SubBackupDB();
     void SubRestore();
@@ -152,15 +154,21 @@ public:
     // ---- copying between archives (DatabasesPartCopy.cpp)
     // Copies the documents selected in the document list into the archive
     // file of the database folder (its name as listed; a name without
-    // ".vellumrydb" gets it), in one transaction of that file. Answers "OK",
-    // Languages::Cons_VersError() for a file that is no usable archive, or
-    // the database's error text; the open archive is never a target.
-    QString SubCopyItemsTo(const QString &fileName);
+    // ".vellumrydb" gets it), in one transaction of that file, behind the
+    // window; the wait cursor shows meanwhile and the cancel key gives the
+    // copy up. done follows on the window's thread with "OK",
+    // Languages::Cons_VersError() for a file that is no usable archive, an
+    // empty text for a file gone after the check, or the database's error
+    // text; with no result when the copy was given up (the other archive
+    // stays as it was). The open archive is never a target. A file refused
+    // before the copy begins is answered at once.
+    void SubCopyItemsTo(const QString &fileName, std::function<void(const std::optional<QString> &result)> done);
+    bool copying() const;
     // The same, then its outcome shown: the success message, or the error
     // (what the document list's "CopyTo" entries run).
     void SubCopyItemsToAndReport(const QString &fileName);
     // The other archive files of the database folder, in name order: the
-    // entries of the document list's "CopyTo" menu.
+    // entries of the document list's "CopyTo" menu; none while a copy runs.
     QStringList SubOtherDBFiles() const;
 
     // ---- the other archives and the windows of database files (DatabasesPart.cpp)
@@ -192,5 +200,7 @@ private:
     WindowState &m_state;
     Links m_links;
     std::shared_ptr<StoreUi> m_storeUi;
+    // The copy into another archive running behind the window.
+    QFuture<QString> m_copy;
     void restoreWithoutArchive();
 };

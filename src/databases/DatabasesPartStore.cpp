@@ -47,9 +47,8 @@
 
 namespace {
 
-// The window's answers: the shared message dialogs, the wait window, and
-// the yields of the version check's wait and of a copy into another
-// archive. The whole-table passes run behind the window and never yield.
+// The window's answers: the shared message dialogs, the wait window and
+// the busy cursor.
 class MainStoreUi : public StoreUi
 {
 public:
@@ -82,8 +81,6 @@ public:
         if (KtUpdateDB::exists())
             KtUpdateDB::instance()->SubClose();
     }
-    // The version check's wait and a copy's rows yield here (user input waits).
-    void yield() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void setBusy(bool busy) override
     {
         if (busy)
@@ -275,7 +272,7 @@ void DatabasesPart::setStoreUi(std::shared_ptr<StoreUi> ui)
 
 bool DatabasesPart::SubDBCheckVersion(const QString &path)
 {
-    // Not while another check runs (a yield of its passes may ask again).
+    // Not while another check runs (the wait window's wait may ask again).
     static bool running = false;
     PassGuard guard(running);
     if (!guard.entered())
@@ -672,7 +669,7 @@ bool DatabasesPart::maintenanceRunning() const
 
 bool DatabasesPart::busy() const
 {
-    return maintenanceRunning() || WinSync::running();
+    return maintenanceRunning() || WinSync::running() || copying();
 }
 
 bool DatabasesPart::SubArchiveGone()
@@ -730,7 +727,8 @@ void DatabasesPart::SubBackupDB()
 
 void DatabasesPart::SubRestore()
 {
-    if (g_filePass || g_maintenancePass)
+    // Nor while a copy into another archive reads the documents to replace.
+    if (g_filePass || g_maintenancePass || copying())
         return;
     const QString name = m_state.LastOpenDB;
     if (name.isEmpty()) {

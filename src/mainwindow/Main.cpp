@@ -13,7 +13,6 @@
 #include "filing/PageListPart.h"
 #include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
-#include "platform/WorkerThread.h"
 #include "prefs/PrefsPart.h"
 #include "tags/TagsPart.h"
 #include "textindex/TextIndexPart.h"
@@ -110,10 +109,8 @@ Main::Main(QWidget *parent) : MainWindow(parent)
 Main::~Main()
 {
     // The index rebuild writes into the window: it ends before the window goes.
-    if (m_textIndex && m_textIndex->ThreadDocIndex) {
-        m_textIndex->ThreadDocIndex->Stop();
-        m_textIndex->ThreadDocIndex->wait();
-    }
+    if (m_textIndex)
+        m_textIndex->SubStopDocIndex();
     MainWindowLink::unlink(this);
 }
 

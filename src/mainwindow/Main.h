@@ -64,7 +64,7 @@ public:
     void Event_Deactivate();
     void SubResize() override;
 
-    // Timers, the index rebuild thread and the cover (the floating controls
+    // Timers, the index rebuild behind the window and the cover (the floating controls
     // are made by their folders). Every timer is off when the window is
     // built, but TimerSpace, which ticks once 200 ms later.
     ModeTimer *TimerSpace = nullptr;            // 200 ms, once: Escape and Space act again

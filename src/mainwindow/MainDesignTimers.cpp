@@ -6,7 +6,7 @@
 #include "controls/ControlCanvas.h"
 #include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
@@ -45,14 +45,10 @@ Main::Makers Main::floatingMakers()
         {QStringLiteral("TimerOpenWinAddFolder"), [this]() { designed(m_tags->makeTimerOpenWinAddFolder()); }},
         {QStringLiteral("ThreadDocIndex"), [this]() {
              TextIndexPart *t = m_textIndex;
-             WorkerThread *thread = t->ThreadDocIndex = designed(new WorkerThread(this));
-             thread->Priority = 5;
-             thread->StackSize = 0;
-             thread->DebugIdentifier.clear();
-             thread->Run = [t](WorkerThread *running) { t->ThreadDocIndex_Run(running); };
-             // The run's end reaches the window through the event loop.
-             connect(t, &TextIndexPart::docIndexEnded, t, [t]() { t->TimerThreadEnd->setRunMode(ModeTimer::Single); },
-                     Qt::QueuedConnection);
+             BehindTask *rebuild = t->ThreadDocIndex = designed(new BehindTask(this));
+             rebuild->Run = [t](QPromise<void> &promise) { t->ThreadDocIndex_Run(promise); };
+             // The run's end reaches the window as a queued call.
+             connect(rebuild, &BehindTask::ended, t, [t]() { t->TimerThreadEnd->setRunMode(ModeTimer::Single); });
          }},
         // Designed running: it ticks once, 200 ms after the window is built.
         {QStringLiteral("TimerSpace"), timer(TimerSpace, 200, ModeTimer::Single, &Main::TimerSpace_Action)},

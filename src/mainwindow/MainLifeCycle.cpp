@@ -22,7 +22,6 @@
 #include "output/OutputPart.h"
 #include "platform/PdfWorker.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
 #include "settings/SettingsPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
@@ -168,7 +167,7 @@ bool Main::Event_CancelClose(bool appQuitting)
     // an export, shared files).
     if (m_databases->busy() || m_output->busy())
         return true;
-    return m_textIndex->ThreadDocIndex && m_textIndex->ThreadDocIndex->ThreadState() != WorkerThread::NotRunning;
+    return m_textIndex->docIndexRunning();
 }
 
 void Main::Event_Close()

@@ -24,7 +24,6 @@
 #include "mainwindow/ToolbarPart.h"
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
 #include "prefs/PrefsPart.h"
 #include "settings/SettingsPart.h"
 #include "sourcelist/SourceListPart.h"
@@ -343,14 +342,9 @@ void Main::makePrefsPart()
         m_entryForm->PopupCurrency->setRows(rows);
         m_entryForm->PopupCurrency->setListIndex(index);
     };
-    l.indexBusy = [this]() { return m_textIndex->ThreadDocIndex && m_textIndex->ThreadDocIndex->ThreadState() != WorkerThread::NotRunning; };
+    l.indexBusy = [this]() { return m_textIndex->docIndexRunning(); };
     // Never killed: asked to stop, then waited for.
-    l.stopIndex = [this]() {
-        if (!m_textIndex->ThreadDocIndex)
-            return;
-        m_textIndex->ThreadDocIndex->Stop();
-        m_textIndex->ThreadDocIndex->wait();
-    };
+    l.stopIndex = [this]() { m_textIndex->SubStopDocIndex(); };
     l.startIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     l.indexProgress = [this]() { return m_textIndex->ThreadIndexValue.load(); };
     l.setIndexProgress = [this](int percent) { m_textIndex->ThreadIndexValue = percent; };

@@ -100,11 +100,11 @@ QString cleanOldText(const QString &input)
 
 namespace {
 
-bool rewriteColumn(Database &db, StoreUi *ui, QString *error, const QString &column,
+bool rewriteColumn(Database &db, QString *error, const QString &column,
                    const std::function<QString(const QString &)> &compute)
 {
     const bool sameColumn = column == QLatin1String("OCR");
-    return StorePass::rewriteEach(db, ui, error,
+    return StorePass::rewriteEach(db, error,
                                   sameColumn ? QStringLiteral("SELECT rowid, OCR FROM DocIndex")
                                              : QStringLiteral("SELECT rowid, OCR, %1 FROM DocIndex").arg(column),
                                   QStringLiteral("UPDATE DocIndex SET %1=? WHERE rowid=?").arg(column),
@@ -132,14 +132,14 @@ bool runPass(Database &db, StoreUi *ui, const QString &message,
 
 } // namespace
 
-bool rewriteKeyWords(Database &db, StoreUi *ui, QString *error)
+bool rewriteKeyWords(Database &db, StoreUi *, QString *error)
 {
-    return rewriteColumn(db, ui, error, QStringLiteral("KeyWords"), keyWordsOf);
+    return rewriteColumn(db, error, QStringLiteral("KeyWords"), keyWordsOf);
 }
 
-bool rewriteOldTexts(Database &db, StoreUi *ui, QString *error)
+bool rewriteOldTexts(Database &db, StoreUi *, QString *error)
 {
-    return rewriteColumn(db, ui, error, QStringLiteral("OCR"), cleanOldText);
+    return rewriteColumn(db, error, QStringLiteral("OCR"), cleanOldText);
 }
 
 bool updateKeyWords(Database &db, StoreUi *ui)

@@ -25,9 +25,9 @@ QString fileType(const QByteArray &firstBytes)
 
 namespace {
 
-bool warrantyStep(Database &db, StoreUi *ui, QString *error)
+bool warrantyStep(Database &db, StoreUi *, QString *error)
 {
-    return StorePass::rewriteEach(db, ui, error,
+    return StorePass::rewriteEach(db, error,
                                   QStringLiteral("SELECT rowid, ItemDate, WarrantyTime, WRDate FROM Item where Warranty"),
                                   QStringLiteral("UPDATE Item SET WRDate=? WHERE rowid=?"),
                                   [](const Statement &row, Statement &update) {
@@ -50,10 +50,10 @@ bool trashStep(Database &db, StoreUi *, QString *error)
            || StorePass::failed(db, error);
 }
 
-bool pageTypeStep(Database &db, StoreUi *ui, QString *error)
+bool pageTypeStep(Database &db, StoreUi *, QString *error)
 {
     // Only the first 25 bytes of each file are read.
-    return StorePass::rewriteEach(db, ui, error, QStringLiteral("SELECT rowid, substr(Image,1,25) FROM Scan where Typ=''"),
+    return StorePass::rewriteEach(db, error, QStringLiteral("SELECT rowid, substr(Image,1,25) FROM Scan where Typ=''"),
                                   QStringLiteral("UPDATE Scan SET Typ=? WHERE rowid=?"),
                                   [](const Statement &row, Statement &update) {
         update.bind(1, fileType(row.blob(1)));

@@ -94,10 +94,10 @@ DateValue storedFormOf(const DateValue &v, bool nullOtherwise)
 
 } // namespace
 
-bool rewriteRows(Database &db, StoreUi *ui, QString *error)
+bool rewriteRows(Database &db, StoreUi *, QString *error)
 {
     QHash<qint64, QString> dateTexts;   // the dates of a pass repeat a lot
-    return StorePass::rewriteEach(db, ui, error, QStringLiteral(
+    return StorePass::rewriteEach(db, error, QStringLiteral(
         "SELECT rowid, SaveDate, ItemDate, ItemDate2, WRDate, Category, Tags, Name, Info, Amount, Currency, "
         "ContractDate, Detail, Search FROM Item"), QStringLiteral(
         "UPDATE Item SET SaveDate=?, ItemDate=?, ItemDate2=?, WRDate=?, Search=? WHERE rowid=?"),

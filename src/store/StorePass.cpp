@@ -12,7 +12,7 @@ bool failed(Database &db, QString *error)
     return false;
 }
 
-bool rewriteEach(Database &db, StoreUi *ui, QString *error, const QString &select, const QString &update,
+bool rewriteEach(Database &db, QString *error, const QString &select, const QString &update,
                  const RowChange &change)
 {
     Statement rows = db.prepare(select);
@@ -21,13 +21,11 @@ bool rewriteEach(Database &db, StoreUi *ui, QString *error, const QString &selec
     Statement writer = db.prepare(update);
     if (!writer.isValid())
         return failed(db, error);
-    PassYield yield(ui);
     while (rows.next()) {
         writer.reset();
         // A value that could not be bound fails the statement (hasError).
         if (change(rows, writer) && (writer.hasError() || !writer.exec()))
             return failed(db, error);
-        yield();
     }
     return rows.hasError() ? failed(db, error) : true;
 }

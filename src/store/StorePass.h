@@ -23,10 +23,10 @@ bool failed(Database &db, QString *error);
 // A whole-table pass that rewrites rows one by one: streams the rows of
 // `select`; for each, `change` binds the row's new values into `update`
 // (reset for every row) and answers true, or answers false to leave the row
-// as it is. Yields to the window now and then; false on the first failure,
-// with the database's message in *error.
+// as it is; false on the first failure, with the database's message in
+// *error.
 using RowChange = std::function<bool(const Statement &row, Statement &update)>;
-bool rewriteEach(Database &db, StoreUi *ui, QString *error, const QString &select, const QString &update,
+bool rewriteEach(Database &db, QString *error, const QString &select, const QString &update,
                  const RowChange &change);
 
 } // namespace StorePass

@@ -1,10 +1,9 @@
 #pragma once
 // What the document database asks of the window while it works: messages,
-// the upgrade wait window and a chance to keep the window responsive during
-// long passes. The main window gives the real one; this base answers nothing
-// (no messages, "no" to every question) for headless use.
+// the upgrade wait window and the busy cursor. The main window gives the
+// real one; this base answers nothing (no messages, "no" to every question)
+// for headless use.
 
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QString>
 #include <QStringList>
@@ -25,15 +24,13 @@ public:
     // With the upgrade wait window shown, waits for the upgrade running
     // behind the window to end and answers true; the window's own waits
     // modally (the wait window turns, user input waits). This one answers
-    // false at once: its caller then yields while it waits.
+    // false at once: its caller then waits for the end itself.
     virtual bool waitUpgrade(const QFuture<void> &upgrade)
     {
         Q_UNUSED(upgrade)
         return false;
     }
     virtual void closeUpgradeWait() {}
-    // Lets the window handle its pending events (never user input).
-    virtual void yield() {}
     virtual void setBusy(bool busy) { Q_UNUSED(busy) }
 };
 
@@ -71,11 +68,6 @@ public:
         if (m_ui)
             m_ui->closeUpgradeWait();
     }
-    void yield() override
-    {
-        if (m_ui)
-            m_ui->yield();
-    }
     void setBusy(bool busy) override
     {
         if (m_ui)
@@ -89,31 +81,8 @@ private:
     StoreUi *m_ui;
 };
 
-// Calls StoreUi::yield at most every 50 ms while a pass streams its rows, so
-// the cost stays the same whatever the number of rows.
-class PassYield
-{
-public:
-    explicit PassYield(StoreUi *ui) : m_ui(ui) { m_timer.start(); }
-    // Least time between two yields; tests set 0 to yield every 64 rows.
-    static inline int intervalMs = 50;
-
-    void operator()()
-    {
-        if (m_ui && ++m_count % 64 == 0 && m_timer.elapsed() >= intervalMs) {
-            m_ui->yield();
-            m_timer.restart();
-        }
-    }
-
-private:
-    StoreUi *m_ui;
-    QElapsedTimer m_timer;
-    unsigned m_count = 0;
-};
-
-// Keeps a whole-table pass from being started again while it runs (a yield
-// may deliver an event that asks for the same pass).
+// Keeps a whole-table pass from being started again while it runs (a
+// dialog it shows may deliver an event that asks for the same pass).
 class PassGuard
 {
 public:

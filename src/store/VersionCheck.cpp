@@ -225,12 +225,6 @@ public:
         m_changed.wait(lock, [&] { return m_finished || m_waitAsked; });
         return m_waitAsked;
     }
-    // Waits up to the given time for the check to end; true when it has.
-    bool waitForEnd(std::chrono::milliseconds most)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, most, [&] { return m_finished; });
-    }
     void tell(StoreUi *ui)
     {
         for (const auto &[message, explanation] : m_told)
@@ -353,7 +347,8 @@ Result check(const QString &path, StoreUi *ui)
     // for seconds (the commit of a step that rewrote every document): from
     // its start the wait window is shown and the calling thread waits
     // through it, so that the window goes on painting and the spinner
-    // turns. The wait window closes at the end, before any failure is told.
+    // turns; a caller without a window simply waits for the end. The wait
+    // window closes at the end, before any failure is told.
     auto handed = std::make_shared<HandedOverUi>();
     const QFuture<Result> work = Behind::run([path, handed] {
         const Result result = checkHere(path, handed.get());
@@ -365,10 +360,8 @@ Result check(const QString &path, StoreUi *ui)
     const bool shown = handed->waitForUpgrade();
     if (shown) {
         ui->showUpgradeWait();
-        if (!ui->waitUpgrade(QFuture<void>(work))) {
-            while (!handed->waitForEnd(std::chrono::milliseconds(15)))
-                ui->yield();
-        }
+        // Without a window (false) the wait is the result's, below.
+        ui->waitUpgrade(QFuture<void>(work));
     }
     const Result result = work.result();
     if (shown)

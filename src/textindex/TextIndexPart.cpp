@@ -1,6 +1,6 @@
 // What the main window does with the text extraction: the extractor and its
 // registry of page texts, the busy wheel, the start-up queueing of the
-// import folder, and the rebuild of the text index on its own thread.
+// import folder, and the rebuild of the text index behind the window.
 
 #include "textindex/TextIndexPart.h"
 
@@ -14,7 +14,7 @@
 #include "controls/KtSwitch.h"
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "textindex/CompanySuggester.h"
 #include "textindex/DocIndexRebuild.h"
 #include "textindex/KtExtractOCR.h"
@@ -106,26 +106,26 @@ bool TextIndexPart::SubStartDocIndex()
 
 bool TextIndexPart::SubStopDocIndex()
 {
-    if (!ThreadDocIndex || !ThreadDocIndex->isRunning())
-        return false;
-    ThreadDocIndex->Stop();
-    ThreadDocIndex->wait();
-    return true;
+    return ThreadDocIndex && ThreadDocIndex->stopAndWait();
 }
 
-void TextIndexPart::ThreadDocIndex_Run(WorkerThread *thread)
+bool TextIndexPart::docIndexRunning() const
+{
+    return ThreadDocIndex && ThreadDocIndex->isRunning();
+}
+
+void TextIndexPart::ThreadDocIndex_Run(QPromise<void> &promise)
 {
     // Its own connection and its own PDF reader (from memory): nothing here
     // touches the window's connection or its controls. A stop keeps the old
     // index whole.
     DocIndexRebuild::run(
         DocIndexArchive,
-        [thread](const QByteArray &pdf) {
-            return KtExtractOCR::pdfText(pdf, [thread]() { return thread->stopRequested(); });
+        [&promise](const QByteArray &pdf) {
+            return KtExtractOCR::pdfText(pdf, [&promise]() { return promise.isCanceled(); });
         },
         ThreadIndexValue,
-        [thread]() { return thread->stopRequested(); });
-    emit docIndexEnded();
+        [&promise]() { return promise.isCanceled(); });
 }
 
 void TextIndexPart::TimerThreadEnd_Action()

@@ -1,12 +1,13 @@
 #pragma once
 // The main window's text index and suggestions: the text extractor of the
-// page files, the rebuild of the archive's text index on a thread of its
-// own, the company suggestion and the suggestion popup of the entry form's
+// page files, the rebuild of the archive's text index behind the window,
+// the company suggestion and the suggestion popup of the entry form's
 // fields. The window makes it before its controls, places its extractor,
-// thread and timers in design order and links it to the parts it reads and
+// rebuild and timers in design order and links it to the parts it reads and
 // drives (Parts, Links).
 
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 
@@ -28,7 +29,7 @@ class SourceListPart;
 class SuggestionForm;
 class TagsPart;
 class ViewerPart;
-class WorkerThread;
+class BehindTask;
 struct WindowState;
 
 class TextIndexPart : public QObject
@@ -39,7 +40,7 @@ public:
     // part that owns it.
     struct Links
     {
-        // The window: parent of the extractor, the thread and the timers.
+        // The window: parent of the extractor, the rebuild and the timers.
         QWidget *window = nullptr;
         // Registers a control made by the part under the name being designed.
         std::function<void(QObject *control)> design;
@@ -81,21 +82,22 @@ public:
     KtExtractOCR *makeKtExtractOCR1();
     void KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text);
     void KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy);
-    // The index rebuild thread. Its run works on a connection of its own to
-    // the archive file named by DocIndexArchive (set by SubStartDocIndex on
-    // the main thread, read by the run), publishes its progress in
-    // ThreadIndexValue, stops at its stop flag and ends by raising
-    // docIndexEnded, which arms TimerThreadEnd on the main thread.
-    WorkerThread *ThreadDocIndex = nullptr;
+    // The index rebuild, behind the window. Its run works on a connection
+    // of its own to the archive file named by DocIndexArchive (set by
+    // SubStartDocIndex on the main thread, read by the run), publishes its
+    // progress in ThreadIndexValue and stops when its future is cancelled;
+    // its end (BehindTask::ended) arms TimerThreadEnd on the main thread.
+    BehindTask *ThreadDocIndex = nullptr;
     std::atomic<int> ThreadIndexValue{0};
     QString DocIndexArchive;
     bool SubStartDocIndex();
-    // Stops a running rebuild and waits for it, before the archive file is
-    // copied, replaced or renamed (the old index stays whole); true when one
-    // was running.
+    // Stops a running rebuild and waits until it has ended, before the
+    // archive file is copied, replaced or renamed (the old index stays
+    // whole); true when one was running.
     bool SubStopDocIndex();
-    void ThreadDocIndex_Run(WorkerThread *thread);
-    Q_SIGNAL void docIndexEnded();
+    // Whether a rebuild runs: the window stays open until it has ended.
+    bool docIndexRunning() const;
+    void ThreadDocIndex_Run(QPromise<void> &promise);
     ModeTimer *TimerStartIndex = nullptr;   // 750 ms: queues the import folder's files
     ModeTimer *TimerAutoComplete = nullptr; // 20 ms: the company suggestion
     ModeTimer *TimerThreadEnd = nullptr;    // 50 ms: after the index rebuild

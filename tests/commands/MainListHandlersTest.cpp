@@ -474,6 +474,8 @@ TEST_F(MainListHandlersTest, CopyToNamesTheListedFileExactlyAndNeverTheOpenArchi
     const qsizetype heading = shown.indexOf("Ajouter les éléments sélectionnés dans>");
     ASSERT_GE(heading, 0);
     EXPECT_EQ(shown.mid(heading + 1, 4), (QStringList{"  a=CopyTo", "  open=CopyTo", "  X=CopyTo", "-"}));
+    // The copy runs behind the window; its report follows its end.
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !main->databases()->copying(); }, 30000));
     EXPECT_EQ(dialogs(), QStringList{"Info: Les données ont été copiées avec succès. / Open -> X"});
     EXPECT_FALSE(QFileInfo::exists(dbFile("X.vellumrydb")));
     Database target;

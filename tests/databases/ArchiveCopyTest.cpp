@@ -1,14 +1,17 @@
 // Copying documents between two temporary archives: books, duplicates,
 // pages and texts, date rules, the change stamp, and the run as one
-// transaction that a failed write or a blocked commit rolls back whole.
+// transaction that a failed write, a full disk, a run given up or a blocked
+// commit rolls back whole.
 
 #include "DatabasesTestSupport.h"
+#include "FaultVfs.h"
 
 #include "databases/ArchiveCopy.h"
 #include "platform/Database.h"
 #include "store/ChangeStamp.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 using namespace DatabasesTest;
@@ -255,6 +258,36 @@ TEST_F(ArchiveCopyTest, AFailedWriteRollsTheWholeRunBack)
     EXPECT_FALSE(target.inTransaction());
     target.close();
     EXPECT_EQ(fileHash(targetPath), before);
+}
+
+// A disk that fills up on the way, and a run given up between two
+// documents, leave the target as it was, to the byte.
+TEST_F(ArchiveCopyTest, AFullDiskOrARunGivenUpLeavesTheTargetAsItWas)
+{
+    QList<Row> rows;
+    for (int i = 1; i <= 4; ++i)
+        rows << row(addDocument(source, {{QStringLiteral("Name"), QStringLiteral("Doc%1").arg(i)}}, 2));
+    target.close();
+    const QByteArray before = fileHash(targetPath);
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "given up");
+        FaultVfs vfs;
+        // The target's file and its journal find no room.
+        vfs.writeFault = [&](const char *path) {
+            return fullDisk && QString::fromUtf8(path).startsWith(targetPath) ? SQLITE_FULL : 0;
+        };
+        ASSERT_TRUE(target.open(targetPath, Database::Mode::ReadWrite, 100));
+        int asked = 0;
+        ArchiveCopy::Copier copier(source, target, kBooks, start, [&]() { return !fullDisk && ++asked > 2; });
+        const auto outcome = copier.run(rows);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.stopped, !fullDisk);
+        EXPECT_EQ(outcome.error.isEmpty(), !fullDisk) << outcome.error.toStdString();
+        EXPECT_FALSE(target.inTransaction());
+        target.close();
+        EXPECT_FALSE(QFile::exists(targetPath + QStringLiteral("-journal")));
+        EXPECT_EQ(fileHash(targetPath), before);
+    }
 }
 
 TEST_F(ArchiveCopyTest, ACommitBlockedByAReaderReturnsItsError)

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
+#include "databases/ArchiveCopy.h"
 #include "databases/DatabasesPart.h"
 #include "databases/WinAddDB.h"
 #include "databases/WinDBPath.h"
@@ -24,7 +25,7 @@
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
@@ -36,6 +37,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +45,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 using namespace DatabasesTest;
 
@@ -100,6 +105,31 @@ protected:
         ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // A copy into another archive, run to its answer (none: given up).
+    std::optional<QString> copyTo(const QString &name)
+    {
+        bool answered = false;
+        std::optional<QString> result;
+        main->databases()->SubCopyItemsTo(name, [&](const std::optional<QString> &r) {
+            answered = true;
+            result = r;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000)) << name.toStdString();
+        return result;
+    }
+    // The selection of the list: documents by ID in list order, the selected rows.
+    void listDocuments(const QList<int> &ids, const QList<int> &selected)
+    {
+        KtListBox &list = *main->listPage()->KtListItems;
+        list.DeleteAllRows();
+        for (const int id : ids) {
+            list.AddRow(QString());
+            list.Cell(list.LastIndex(), 0, QStringLiteral("IN"));
+            list.Cell(list.LastIndex(), 20, QString::number(id));
+        }
+        for (const int row : selected)
+            list.Selected(row, true);
+    }
     QList<KtMsgDialog::Shown> shown() const { return KtMsgDialog::shownDialogs(); }
 
     std::unique_ptr<MainWindow> main;
@@ -113,16 +143,15 @@ TEST_F(DatabaseWindowsTest, CopiesTheSelectedRowsInListOrderAndReports)
 {
     openMaison();
     archive(QStringLiteral("Budget.vellumrydb"));
-    KtListBox &list = *main->listPage()->KtListItems;
-    list.DeleteAllRows();
-    for (int id : {3, 2, 1}) {
-        list.AddRow(QString());
-        list.Cell(list.LastIndex(), 0, QStringLiteral("IN"));
-        list.Cell(list.LastIndex(), 20, QString::number(id));
-    }
-    list.Selected(0, true);
-    list.Selected(2, true);
+    listDocuments({3, 2, 1}, {0, 2});
     main->databases()->SubCopyItemsToAndReport(QStringLiteral("Budget.vellumrydb"));
+    // Behind the window: the window stays open, no other copy is offered,
+    // until its answer has come.
+    EXPECT_TRUE(main->databases()->busy());
+    EXPECT_TRUE(main->databases()->SubOtherDBFiles().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown().isEmpty(); }, 30000));
+    EXPECT_FALSE(main->databases()->busy());
+    EXPECT_EQ(main->databases()->SubOtherDBFiles(), QStringList{QStringLiteral("Budget.vellumrydb")});
     ASSERT_EQ(shown().size(), 1);
     EXPECT_EQ(shown().last().form, QStringLiteral("Info"));
     EXPECT_EQ(shown().last().message, Languages::Cons_CopyToOK());
@@ -147,12 +176,7 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
         notes.write("not an archive");
     }
     archive(QStringLiteral("Budget.vellumrydb"));
-    KtListBox &list = *main->listPage()->KtListItems;
-    list.DeleteAllRows();
-    list.AddRow(QString());
-    list.Cell(0, 0, QStringLiteral("IN"));
-    list.Cell(0, 20, QStringLiteral("1"));
-    list.Selected(0, true);
+    listDocuments({1}, {0});
     struct Case { QString name; QString result; };
     const QList<Case> cases = {
         {QStringLiteral("Maison.vellumrydb"), StoreText::restoreSameFileText()},
@@ -165,7 +189,7 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
     const QByteArray maison = fileHash(dbFile(QStringLiteral("Maison.vellumrydb")));
     const QByteArray notes = fileHash(dbFile(QStringLiteral("Notes.vellumrydb")));
     for (const Case &c : cases)
-        EXPECT_EQ(main->databases()->SubCopyItemsTo(c.name), c.result) << c.name.toStdString();
+        EXPECT_EQ(copyTo(c.name), c.result) << c.name.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_EQ(fileHash(dbFile(QStringLiteral("Notes.vellumrydb"))), notes);
     main->db.close();
@@ -174,9 +198,55 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
 
     // The report shows the reason under the error heading.
     main->databases()->SubCopyItemsToAndReport(QStringLiteral("Nowhere"));
+    ASSERT_FALSE(shown().isEmpty());
     EXPECT_EQ(shown().last().form, QStringLiteral("Error"));
     EXPECT_EQ(shown().last().message, Languages::Cons_Error());
     EXPECT_EQ(shown().last().explanation, Languages::Cons_VersError());
+}
+
+// A copy given up while it runs, by the cancel key or by the window's end
+// (the program quits), leaves the other archive as it was and tells nothing.
+TEST_F(DatabaseWindowsTest, ACopyGivenUpWhileItRunsLeavesTheOtherArchiveAsItWas)
+{
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "cancel key" : "window's end");
+        if (!main) {
+            main = MainWindow::make();
+            main->databases()->setStoreUi(ui);
+        }
+        openMaison();
+        archive(QStringLiteral("Budget.vellumrydb"));
+        const QString budget = dbFile(QStringLiteral("Budget.vellumrydb"));
+        const QByteArray before = fileHash(budget);
+        listDocuments({1, 2, 3}, {0, 1, 2});
+        // The first document is written; the copy then waits to be given up.
+        std::atomic<int> copied{0};
+        ArchiveCopy::Copier::documentDone = [&copied](const std::function<bool()> &stop) {
+            ++copied;
+            QElapsedTimer waited;
+            waited.start();
+            while (!stop() && waited.elapsed() < 30000)
+                QThread::msleep(1);
+        };
+        main->databases()->SubCopyItemsToAndReport(QStringLiteral("Budget.vellumrydb"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return copied.load() == 1; }, 30000));
+        EXPECT_TRUE(main->databases()->busy());
+        if (byKey) {
+            QTest::keyClick(main->listPage()->KtListItems, Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !main->databases()->busy(); }, 30000));
+        } else {
+            main.reset();
+        }
+        ArchiveCopy::Copier::documentDone = nullptr;
+        EXPECT_EQ(copied.load(), 1);
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_FALSE(QFile::exists(budget + QStringLiteral("-journal")));
+        EXPECT_EQ(fileHash(budget), before);
+        if (main)
+            main->db.close();
+        QFile::remove(budget);
+        QFile::remove(dbFile(QStringLiteral("Maison.vellumrydb")));
+    }
 }
 
 TEST_F(DatabaseWindowsTest, OtherArchivesWithHitsForTheSearchText)
@@ -260,12 +330,14 @@ TEST_F(DatabaseWindowsTest, RenameStopsTheIndexRebuildWhileTheFileMoves)
 {
     openMaison();
     std::atomic<int> runs{0};
-    main->textIndex()->ThreadDocIndex->Run = [&](WorkerThread *thread) {
+    main->textIndex()->ThreadDocIndex->Run = [&](QPromise<void> &promise) {
         ++runs;
-        while (!thread->stopRequested())
+        while (!promise.isCanceled())
             QThread::msleep(2);
     };
+    // A rebuild under way (one stopped before it began never runs).
     ASSERT_TRUE(main->textIndex()->SubStartDocIndex());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 1; }, 5000));
     QList<bool> rebuilding;
     WinAddDB::renameFile = [&](const QString &from, const QString &to, int *error) {
         rebuilding << main->textIndex()->ThreadDocIndex->isRunning();

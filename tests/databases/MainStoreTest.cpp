@@ -26,7 +26,7 @@
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "settings/Settings.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreSchema.h"
@@ -913,12 +913,14 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     ASSERT_TRUE(main->db.isOpen());
     ASSERT_NE(main->textIndex()->ThreadDocIndex, nullptr);
     std::atomic<int> runs{0};
-    main->textIndex()->ThreadDocIndex->Run = [&](WorkerThread *thread) {
+    main->textIndex()->ThreadDocIndex->Run = [&](QPromise<void> &promise) {
         ++runs;
-        while (!thread->stopRequested())
+        while (!promise.isCanceled())
             QThread::msleep(2);
     };
+    // A rebuild under way (one stopped before it began never runs).
     ASSERT_TRUE(main->textIndex()->SubStartDocIndex());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return runs.load() == 1; }, 5000));
     const QString backup = home.file(QStringLiteral("backup.vellumrydb"));
     QList<bool> rebuilding;   // whether the rebuild ran at each copy or swap
     ArchiveFiles::copyFault = [&](const QString &) {
@@ -943,8 +945,7 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     EXPECT_EQ(main->textIndex()->DocIndexArchive, dbFile(QStringLiteral("VellumryDB.vellumrydb")));
 
     // Without a rebuild running, none is started.
-    main->textIndex()->ThreadDocIndex->Stop();
-    main->textIndex()->ThreadDocIndex->wait();
+    EXPECT_TRUE(main->textIndex()->SubStopDocIndex());
     main->databases()->SubBackupDB();
     EXPECT_FALSE(main->textIndex()->ThreadDocIndex->isRunning());
     EXPECT_EQ(runs.load(), 3);

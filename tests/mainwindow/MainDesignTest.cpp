@@ -32,7 +32,7 @@
 #include "mainwindow/MainDesign.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "sourcelist/KtDragInfo.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/KtTags.h"
@@ -95,7 +95,7 @@ QString classOfKind(const QString &kind)
         {"pop-up menu", "PopupMenu"},     {"text field", "TextField"},    {"combo box", "ComboBox"},
         {"check box", "QCheckBox"},       {"text area", "TextArea"},      {"scroll bar", "QScrollBar"},
         {"push button", "PushButton"},    {"list box", "ListBox"},        {"progress wheel", "KtSpinner"},
-        {"web view", "WebView"},          {"timer", "ModeTimer"},         {"thread", "WorkerThread"},
+        {"web view", "WebView"},          {"timer", "ModeTimer"},         {"thread", "BehindTask"},
     };
     return classes.value(kind, kind);
 }
@@ -481,9 +481,8 @@ TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
         EXPECT_EQ(spies[i]->count(), periods[i].first == window.TimerSpace ? 1 : 0)
             << periods[i].first->objectName().toStdString();
     EXPECT_FALSE(window.SpaceKeyUsed);
-    EXPECT_EQ(window.textIndex()->ThreadDocIndex->Priority, 5);
-    EXPECT_EQ(window.textIndex()->ThreadDocIndex->StackSize, 0);
-    EXPECT_TRUE(window.textIndex()->ThreadDocIndex->DebugIdentifier.isEmpty());
+    // The rebuild, designed with the others, waits to be started.
+    EXPECT_FALSE(window.textIndex()->ThreadDocIndex->isRunning());
 }
 
 TEST_F(MainDesignTest, CoverDarkensToTheFloorOfTheAppearanceAndSwallowsInput)
@@ -516,8 +515,7 @@ TEST_F(MainDesignTest, IndexRebuildRunsOnItsOwnConnectionAndEndsThroughTheTimer)
     ASSERT_TRUE(window.textIndex()->SubStartDocIndex());
     EXPECT_TRUE(ended.wait(3000));
     EXPECT_EQ(window.textIndex()->ThreadIndexValue.load(), 100);
-    EXPECT_TRUE(window.textIndex()->ThreadDocIndex->wait(1000));
-    EXPECT_EQ(window.textIndex()->ThreadDocIndex->ThreadState(), WorkerThread::NotRunning);
+    EXPECT_FALSE(window.textIndex()->ThreadDocIndex->isRunning());
     // The window's connection was not used by the run.
     EXPECT_TRUE(window.db.isOpen());
     EXPECT_FALSE(window.db.inTransaction());

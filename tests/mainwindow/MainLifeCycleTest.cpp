@@ -24,7 +24,7 @@
 #include "platform/AppFolders.h"
 #include "settings/SettingsPart.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "sourcelist/SourceListPart.h"
 #include "texts/MainMenu.h"
 #include "viewer/DocViewPart.h"
@@ -311,9 +311,9 @@ TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettin
     other.show();
 
     std::atomic<bool> started{false};
-    window.textIndex()->ThreadDocIndex->Run = [&started](WorkerThread *thread) {
+    window.textIndex()->ThreadDocIndex->Run = [&started](QPromise<void> &promise) {
         started = true;
-        while (!thread->stopRequested())
+        while (!promise.isCanceled())
             QThread::msleep(5);
     };
     ASSERT_TRUE(window.textIndex()->ThreadDocIndex->Start());
@@ -330,8 +330,7 @@ TEST_F(MainLifeCycleTest, CloseIsRefusedWhileTheIndexRebuildRunsThenWritesSettin
     EXPECT_FALSE(QFileInfo::exists(settings));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 
-    window.textIndex()->ThreadDocIndex->Stop();
-    window.textIndex()->ThreadDocIndex->wait();
+    window.textIndex()->SubStopDocIndex();
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(window.Closed);
     EXPECT_TRUE(QFileInfo::exists(settings));

@@ -19,7 +19,7 @@
 #include "platform/Database.h"
 #include "controls/WindowControls.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "texts/MainMenu.h"
 #include "TempHome.h"
 
@@ -119,9 +119,9 @@ TEST_F(MainMenuCommandsTest, QuitAndCloseCloseTheWindowUnlessTheIndexIsRebuilt)
         window = MainWindow::make();
         window->show();
         // Refused, without a word, while the index rebuild runs.
-        WorkerThread *rebuild = window->textIndex()->ThreadDocIndex;
-        rebuild->Run = [](WorkerThread *thread) {
-            while (!thread->stopRequested())
+        BehindTask *rebuild = window->textIndex()->ThreadDocIndex;
+        rebuild->Run = [](QPromise<void> &promise) {
+            while (!promise.isCanceled())
                 QThread::msleep(2);
         };
         ASSERT_TRUE(rebuild->Start());
@@ -129,8 +129,7 @@ TEST_F(MainMenuCommandsTest, QuitAndCloseCloseTheWindowUnlessTheIndexIsRebuilt)
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(window->Closed);
         EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
-        rebuild->Stop();
-        rebuild->wait();
+        rebuild->stopAndWait();
 
         EXPECT_TRUE(trigger(name));
         EXPECT_FALSE(window->isVisible());

@@ -1,13 +1,11 @@
-// The windows' three-mode timer, their worker thread and the ordered map of
-// the shared dictionaries.
+// The windows' three-mode timer and the ordered map of the shared
+// dictionaries.
 
 #include "platform/ModeTimer.h"
 #include "platform/OrderedMap.h"
-#include "platform/WorkerThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 
 #include "SpinUntil.h"
 
@@ -88,55 +86,6 @@ TEST(ModeTimer, ResetRestartsAnArmedCountdownOnly)
         timer.setRunMode(bad);
         EXPECT_EQ(timer.RunMode(), ModeTimer::Off) << bad;
     }
-}
-
-TEST(WorkerThread, RunsOnItsOwnThreadAndStopsAtItsFlag)
-{
-    WorkerThread worker;
-    std::atomic<int> steps{0};
-    std::atomic<bool> onMainThread{true};
-    worker.Run = [&](WorkerThread *t) {
-        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-        while (!t->stopRequested()) {
-            ++steps;
-            QThread::msleep(2);
-        }
-    };
-    EXPECT_EQ(worker.ThreadState(), WorkerThread::NotRunning);
-    ASSERT_TRUE(worker.Start());
-    EXPECT_FALSE(worker.Start()); // one run at a time
-    EXPECT_EQ(worker.ThreadState(), WorkerThread::Running);
-    // However busy the machine, the run gets its turn before the stop.
-    const auto waitForStep = [&steps](int past) {
-        QElapsedTimer clock;
-        clock.start();
-        while (steps.load() <= past && clock.elapsed() < 5000)
-            QThread::msleep(2);
-    };
-    waitForStep(0);
-    worker.Stop();
-    ASSERT_TRUE(worker.wait(2000));
-    EXPECT_FALSE(onMainThread);
-    EXPECT_GT(steps.load(), 0);
-    EXPECT_EQ(worker.ThreadState(), WorkerThread::NotRunning);
-
-    // A new start clears the flag of the last stop.
-    const int before = steps;
-    ASSERT_TRUE(worker.Start());
-    waitForStep(before);
-    worker.Stop();
-    ASSERT_TRUE(worker.wait(2000));
-    EXPECT_GT(steps.load(), before);
-}
-
-TEST(WorkerThread, PriorityNumbersMapToThreadPriorities)
-{
-    const std::pair<int, QThread::Priority> cases[] = {
-        {0, QThread::LowestPriority}, {3, QThread::LowPriority},   {5, QThread::NormalPriority},
-        {7, QThread::HighPriority},   {10, QThread::HighestPriority},
-    };
-    for (const auto &[number, priority] : cases)
-        EXPECT_EQ(WorkerThread::qtPriority(number), priority) << number;
 }
 
 TEST(OrderedMap, KeepsTheOrderOfFirstInsertion)

@@ -24,7 +24,6 @@
 #include "filing/EntryFormPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
-#include "platform/WorkerThread.h"
 #include "prefs/CurrencyLists.h"
 #include "prefs/WinPrefs.h"
 #include "app/WinAbout.h"
@@ -907,8 +906,8 @@ TEST_F(WinPrefsTest, TheRunStartsTheMainWindowsOwnIndexThread)
     for (int tick = 0; tick < 7; ++tick)
         step(w);
     EXPECT_EQ(w->myIndexCount(), 100);
-    // The thread works on its own connection and ends at 100.
-    ASSERT_TRUE(main->textIndex()->ThreadDocIndex->wait(10000));
+    // The rebuild works on its own connection and ends at 100.
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !main->textIndex()->docIndexRunning(); }, 10000));
     EXPECT_EQ(main->textIndex()->ThreadIndexValue.load(), 100);
     step(w);
     step(w);

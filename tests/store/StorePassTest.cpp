@@ -19,9 +19,7 @@ protected:
         // Every write leaves its row's ID in a log.
         ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Written (ID Integer); "
                                            "CREATE TRIGGER w AFTER UPDATE ON Item BEGIN INSERT INTO Written VALUES (new.ID); END")));
-        PassYield::intervalMs = 0;
     }
-    void TearDown() override { PassYield::intervalMs = 50; }
 
     // Upper-cases the names of even rows and leaves the others alone.
     static bool evenUpper(const Statement &row, Statement &update)
@@ -32,23 +30,21 @@ protected:
         update.bind(2, row.int64(0));
         return true;
     }
-    bool rewrite(StoreUi *ui, QString *error, const QString &select = QStringLiteral("SELECT ID, Name FROM Item ORDER BY ID"))
+    bool rewrite(QString *error, const QString &select = QStringLiteral("SELECT ID, Name FROM Item ORDER BY ID"))
     {
-        return StorePass::rewriteEach(db, ui, error, select, QStringLiteral("UPDATE Item SET Name=? WHERE ID=?"), evenUpper);
+        return StorePass::rewriteEach(db, error, select, QStringLiteral("UPDATE Item SET Name=? WHERE ID=?"), evenUpper);
     }
     int written() { return db.scalar(QStringLiteral("SELECT count(*) FROM Written")).toInt(); }
 };
 
 TEST_F(StorePassTest, RewriteEachWritesOnlyTheRowsItIsGiven)
 {
-    RecordingStoreUi ui;
     QString error;
-    ASSERT_TRUE(rewrite(&ui, &error)) << qPrintable(error);
+    ASSERT_TRUE(rewrite(&error)) << qPrintable(error);
     EXPECT_EQ(written(), 100);
     EXPECT_EQ(column(db, QStringLiteral("SELECT Name FROM Item WHERE ID IN (1, 2, 199, 200) ORDER BY ID")),
               QStringList({QStringLiteral("n1"), QStringLiteral("N2"), QStringLiteral("n199"), QStringLiteral("N200")}));
-    EXPECT_EQ(ui.yields, 3);   // every 64 rows
-    EXPECT_TRUE(rewrite(nullptr, nullptr));   // without a window or a message
+    EXPECT_TRUE(rewrite(nullptr));   // without a message
 }
 
 TEST_F(StorePassTest, RewriteEachStopsAtTheFirstFailureWithTheDatabasesMessage)
@@ -56,12 +52,12 @@ TEST_F(StorePassTest, RewriteEachStopsAtTheFirstFailureWithTheDatabasesMessage)
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON Item WHEN old.ID=52 "
                                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
     QString error;
-    EXPECT_FALSE(rewrite(nullptr, &error));
+    EXPECT_FALSE(rewrite(&error));
     EXPECT_EQ(error, QStringLiteral("disk full"));
     EXPECT_EQ(written(), 25);   // 2 to 50; nothing after the failure
 
     error.clear();
-    EXPECT_FALSE(rewrite(nullptr, &error, QStringLiteral("SELECT ID, Name FROM Nowhere")));
+    EXPECT_FALSE(rewrite(&error, QStringLiteral("SELECT ID, Name FROM Nowhere")));
     EXPECT_TRUE(error.contains(QStringLiteral("Nowhere"))) << qPrintable(error);
 }
 

@@ -337,11 +337,12 @@ TEST_F(VersionCheckTest, AnArchiveThatMayNotBeWrittenIsReadAsItIsNeverUpgraded)
 }
 
 // An upgrade has the wait window from its first step on (here 5.0.2, a
-// long pass over every text that is not one of the search-text steps),
-// and the calling thread goes on handing the window its events while one
-// step holds the check: the first step is held at its start here until
-// the wait window has been shown and the caller has yielded.
-TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowWhileTheCallerGoesOnYielding)
+// long pass over every text that is not one of the search-text steps), and
+// the calling thread is asked to wait through it while one step holds the
+// check: the first step is held at its start here until the wait window
+// has been shown and the caller's wait has begun. A caller whose wait answers false
+// (no window) waits for the end itself.
+TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowAndTheCallerWaitsThroughIt)
 {
     class WatchingUi : public RecordingStoreUi
     {
@@ -353,19 +354,18 @@ TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowWhileTheCallerGoesOnYielding
             shown = true;
             changed.notify_all();
         }
-        void yield() override
+        bool waitUpgrade(const QFuture<void> &upgrade) override
         {
-            RecordingStoreUi::yield();
             std::lock_guard lock(mutex);
-            if (heldStep != 0)
-                ++yieldsWhileHeld;
+            // Held by the step below until this wait has begun.
+            waitedWhileRunning = !upgrade.isFinished();
             changed.notify_all();
+            return false;
         }
         std::mutex mutex;
         std::condition_variable changed;
-        int heldStep = 0;
         bool shown = false;
-        int yieldsWhileHeld = 0;
+        bool waitedWhileRunning = false;
     };
     const QString path = make(Layout::V50);
     WatchingUi ui;
@@ -376,15 +376,12 @@ TEST_F(VersionCheckTest, ALongStepShowsTheWaitWindowWhileTheCallerGoesOnYielding
         if (step != 502)
             return;
         std::unique_lock lock(ui.mutex);
-        ui.heldStep = step;
         released = ui.changed.wait_for(lock, std::chrono::seconds(60),
-                                       [&] { return ui.shown && ui.yieldsWhileHeld > 0; });
-        ui.heldStep = 0;
+                                       [&] { return ui.shown && ui.waitedWhileRunning; });
     };
     const VersionCheck::Result r = VersionCheck::check(path, &ui);
     VersionCheck::stepStarting = nullptr;
-    EXPECT_TRUE(released) << "no wait window, or no yield, while the first step was held at its start";
-    EXPECT_GT(ui.yieldsWhileHeld, 0);
+    EXPECT_TRUE(released) << "no wait window, or no wait, while the first step was held at its start";
     EXPECT_EQ(stepsRun, QStringList({QStringLiteral("502"), QStringLiteral("530")}));
     EXPECT_TRUE(r.usable);
     EXPECT_TRUE(ui.errors.isEmpty()) << qPrintable(ui.errors.join('\n'));

@@ -24,7 +24,6 @@ public:
     }
     void showUpgradeWait() override { ++waitShown; }
     void closeUpgradeWait() override { ++waitClosed; }
-    void yield() override { ++yields; }
 
     QStringList errors;
     QStringList infos;
@@ -32,5 +31,4 @@ public:
     bool answerYes = true;
     int waitShown = 0;
     int waitClosed = 0;
-    int yields = 0;
 };

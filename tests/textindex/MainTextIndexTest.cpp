@@ -24,7 +24,7 @@
 #include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/PdfWorker.h"
-#include "platform/WorkerThread.h"
+#include "platform/BehindTask.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "textindex/CompanySuggester.h"
