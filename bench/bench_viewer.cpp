@@ -4,8 +4,10 @@
 // same PDF opened alone in a web view of its own whose engine has started
 // (a blank page loaded first, the PDF viewer switched on as the program
 // does). The page counts as drawn once the screen shows, where the view
-// lies, the PDF viewer's grey ground or toolbar with a white page on it.
-// Also printed: the time from the engine's end of the load to the page
+// lies, the PDF viewer's grey ground or toolbar with a white page on it:
+// in the program, the page as the PDF worker draws it on the view's ground
+// at first, then the PDF viewer's own, which takes its place as the sign
+// goes. Also printed: the time from the engine's end of the load to the page
 // drawn, and the request to the program's sign gone. The program's measure
 // checks that the request shows its sign at once and that the sign stays
 // until the page shows. The web engine draws only on a display: run it
@@ -620,7 +622,7 @@ int main(int argc, char *argv[])
     const double p = median(program), f = median(floor);
     std::printf("request to first page drawn (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n", runs, p, f,
                 f > 0 ? p / f : 0.0);
-    std::printf("request to the sign gone, the page shown (median): program %.0f ms, floor %.0f ms, ratio %.2f\n",
+    std::printf("request to the sign gone, the viewer's own page shown (median): program %.0f ms, floor %.0f ms, ratio %.2f\n",
                 median(signGone), f, f > 0 ? median(signGone) / f : 0.0);
     // The engine ends the load before the PDF viewer has drawn the page.
     std::printf("load ended to page drawn (median): program %.0f ms, floor %.0f ms\n", median(programGap),

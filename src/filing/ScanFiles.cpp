@@ -1,6 +1,7 @@
 #include "filing/ScanFiles.h"
 
 #include "platform/PdfWorker.h"
+#include "viewer/WebPictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -106,24 +107,6 @@ PdfJob::Request firstPageRequest(const QString &path, bool withText)
     return request;
 }
 
-// The first page's picture in the worker's answer; a null picture when it
-// has none or its rows do not fit its size.
-QImage firstPage(const PdfJob::Answer &answer)
-{
-    const QSize size = answer.pictureSize;
-    const auto format = QImage::Format(answer.pictureFormat);
-    if (answer.outcome != PdfJob::Answer::Outcome::Read || size.isEmpty() || format <= QImage::Format_Invalid
-        || format >= QImage::NImageFormats || answer.bytesPerLine <= 0
-        || answer.bytesPerLine > std::numeric_limits<int>::max()
-        || answer.bytesPerLine * size.height() > answer.pictureBits.size())
-        return QImage();
-    const QImage rows(reinterpret_cast<const uchar *>(answer.pictureBits.constData()), size.width(), size.height(),
-                      qsizetype(answer.bytesPerLine), format);
-    if (rows.isNull() || rows.bytesPerLine() > answer.bytesPerLine)
-        return QImage();
-    return rows.copy(); // its own rows: the answer's go with it
-}
-
 QImage picture(const QString &path)
 {
     QImageReader reader(path);
@@ -158,7 +141,7 @@ QByteArray preview(const QString &path, bool *ok, QString *text)
             image = picture(path);
         } else {
             const PdfJob::Answer answer = PdfWorker::shared().ask(firstPageRequest(path, text != nullptr));
-            image = firstPage(answer);
+            image = WebPictures::pdfPicture(answer);
             if (text)
                 *text = answer.text; // the password marker for a locked one
         }
@@ -177,7 +160,7 @@ void previewLater(const QString &path, QObject *context, std::function<void(cons
         return;
     }
     PdfWorker::shared().ask(firstPageRequest(path, false), context, [done = std::move(done)](const PdfJob::Answer &answer) {
-        const QImage image = firstPage(answer);
+        const QImage image = WebPictures::pdfPicture(answer);
         done(image.isNull() ? placeholder() : jpeg(image), !image.isNull());
     });
 }

@@ -4,7 +4,9 @@
 #include "app/KtMsgDialog.h"
 #include "controls/BusySign.h"
 #include "controls/KeyCodes.h"
+#include "platform/PdfWorker.h"
 #include "texts/Languages.h"
+#include "viewer/PdfViewerLayout.h"
 #include "viewer/WebEngineFrame.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebNavigation.h"
@@ -24,6 +26,7 @@
 #include <QLibrary>
 #include <QMimeData>
 #include <QOpenGLWidget>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
@@ -325,6 +328,42 @@ QString WebView::engineVersion()
     return module.loaded ? QString::fromLatin1(module.version()) : QString();
 }
 
+// The plain ground under the sign and, once the PDF worker has drawn it,
+// the document's first page on it where the PDF viewer puts its own.
+class PdfGround : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setPicture(const QImage &picture, int pages)
+    {
+        if (picture.isNull() && m_picture.isNull())
+            return;
+        m_picture = picture;
+        m_pages = pages;
+        update();
+    }
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), WebView::pdfGround());
+        const QRect place = PdfViewerLayout::firstPage(size(), m_picture.size(), m_pages);
+        if (place.isEmpty())
+            return;
+        // The worker leaves what the page does not paint see-through: the
+        // viewer shows it white, as paper.
+        painter.fillRect(place, Qt::white);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(place, m_picture);
+    }
+
+private:
+    QImage m_picture;
+    int m_pages = 0;
+};
+
 WebView::WebView(QWidget *parent) : QWidget(parent)
 {
     setAcceptDrops(true);
@@ -342,14 +381,11 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
         surface->setGeometry(0, 0, 0, 0);
         surface->hide();
     }
-    m_ground = new QWidget(this);
+    m_ground = new PdfGround(this);
     m_ground->setObjectName(QStringLiteral("WebViewGround"));
     m_ground->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_ground->setAttribute(Qt::WA_OpaquePaintEvent);
     m_ground->setFocusPolicy(Qt::NoFocus);
-    m_ground->setAutoFillBackground(true);
-    QPalette ground = m_ground->palette();
-    ground.setColor(QPalette::Window, pdfGround());
-    m_ground->setPalette(ground);
     m_ground->hide();
     m_busy = new BusySign(this);
     m_busy->setObjectName(QStringLiteral("WebViewBusy"));
@@ -377,6 +413,42 @@ void WebView::showGround(bool on)
     raiseSign();
 }
 
+bool WebView::pagePictureShown() const
+{
+    return groundShown() && m_ground->hasPicture();
+}
+
+void WebView::dropPagePicture()
+{
+    ++m_pictureAsks;
+    m_pictureFor = QUrl();
+    m_ground->setPicture(QImage(), 0);
+}
+
+void WebView::askPagePicture(const QUrl &url)
+{
+    dropPagePicture();
+    if (!m_pdfGround || !url.isLocalFile())
+        return;
+    const QSize box = PdfViewerLayout::pictureBox(size()) * devicePixelRatioF();
+    if (box.isEmpty())
+        return;
+    PdfJob::Request request;
+    // The number of pages tells whether the viewer shows its scroll bar.
+    request.want = PdfJob::Request::Picture | PdfJob::Request::Pages;
+    request.path = url.toLocalFile();
+    request.box = box;
+    m_pictureFor = url;
+    const int ask = m_pictureAsks;
+    PdfWorker::shared().ask(std::move(request), this, [this, ask](const PdfJob::Answer &answer) {
+        // An answer for a document shown before, or once the viewer has
+        // drawn its page, comes too late.
+        if (ask != m_pictureAsks || m_ground->isHidden())
+            return;
+        m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages);
+    });
+}
+
 void WebView::raiseSign()
 {
     if (m_ground->isVisible())
@@ -392,6 +464,7 @@ void WebView::expectLoad(bool pdf)
     }
     m_loadExpected = true;
     m_pdfGround = pdf;
+    dropPagePicture();
     setLoading(true);
     showSign(true);
     showGround(pdf);
@@ -404,6 +477,7 @@ void WebView::cancelLoad()
         return;
     m_loadExpected = false;
     setLoading(false);
+    dropPagePicture();
 }
 
 void WebView::releaseEngine()
@@ -523,6 +597,10 @@ void WebView::awaitFirstPage()
     m_awaitingViewer = false;
     ++m_pageWaits;
     m_pageWait.start();
+    // The picture stays from the load's request to the viewer's page, but
+    // only for the document it was drawn of.
+    if (url() != m_pictureFor)
+        dropPagePicture();
     showSign(true);
     showGround(m_pdfGround);
     if (!m_pageWatch) {
@@ -580,8 +658,10 @@ void WebView::endFirstPageWait()
     if (!m_awaitingPage)
         return;
     m_awaitingPage = false;
-    if (!m_loading)
+    if (!m_loading) {
         showSign(false);
+        dropPagePicture();
+    }
 }
 
 QString WebView::cachesFolder() const
@@ -715,6 +795,7 @@ void WebView::LoadURL(const QUrl &url)
     // viewer's own ground.
     m_pdfGround = url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     showGround(m_pdfGround);
+    askPagePicture(url);
     releaseEngine();
     m_frame->load(url);
 }
@@ -731,6 +812,7 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
     m_pdfGround = false;
     setLoading(true);
     showGround(false);
+    dropPagePicture();
     releaseEngine();
     m_frame->setHtml(html, base);
 }

@@ -31,6 +31,7 @@
 #include <memory>
 
 class BusySign;
+class PdfGround;
 class QColor;
 class QImage;
 class QKeyEvent;
@@ -132,6 +133,11 @@ public:
     // viewer's own ground colour.
     static QColor pdfGround();
     bool groundShown() const;
+    // On that ground, the PDF's first page as the PDF worker draws it, where
+    // the viewer will draw its own: the page shows a moment after the load
+    // is asked for, long before the viewer has drawn it. A PDF the worker
+    // cannot read leaves the ground plain.
+    bool pagePictureShown() const;
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
     const QUrl &loadedBase() const { return m_base; }
@@ -199,6 +205,11 @@ private:
     void showSign(bool on);
     // The plain ground under the sign, above the engine's drawing.
     void showGround(bool on);
+    // Has the PDF worker draw the first page of the PDF loaded (askPagePicture)
+    // for the ground; dropPagePicture() takes it away, and drops the answer
+    // of any drawing still asked.
+    void askPagePicture(const QUrl &url);
+    void dropPagePicture();
     // The engine's drawing shown again once a load is asked for or none
     // comes (after expectLoad on a hidden view), with the focus it was
     // given meanwhile.
@@ -215,7 +226,9 @@ private:
 
     std::unique_ptr<WebEngineFrame> m_frame;
     BusySign *m_busy = nullptr;
-    QWidget *m_ground = nullptr;
+    PdfGround *m_ground = nullptr;
+    QUrl m_pictureFor;     // the document the ground's picture is drawn of
+    int m_pictureAsks = 0; // drawings of a first page asked: an answer is for the last one only
     bool m_loading = false;
     bool m_loadExpected = false;
     bool m_pdfGround = false;   // the load on its way is a PDF's: its sign stands on the viewer's ground
