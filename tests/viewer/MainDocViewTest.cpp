@@ -366,7 +366,10 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
 // double click, long before the PDF viewer has drawn its own, on white paper
 // where the viewer puts its page (PdfViewerLayout): from the picture on, every
 // frame shows the page (never the plain ground again) until the viewer has
-// drawn its own. A PDF the worker cannot read keeps the plain ground.
+// drawn its own. Then the view hands over: the sign and the picture go as
+// the viewer's own page is seen drawn (not at the wait's limit), the next
+// frame shows that page, and it lies where the picture lay. A PDF the worker
+// cannot read keeps the plain ground.
 TEST_F(MainDocViewTest, ADoubleClickShowsTheFirstPageAsAPictureWhereTheViewerPutsItsOwn)
 {
     const struct {
@@ -406,8 +409,31 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheFirstPageAsAPictureWhereTheViewerPut
             QTest::qWait(20);
         }
         EXPECT_FALSE(view->groundShown());
-        std::printf("%s: picture after %lld ms at %d,%d %dx%d, viewer's page after %lld ms\n", c.what, pictureAt,
-                    pictureArea.x(), pictureArea.y(), pictureArea.width(), pictureArea.height(), clock.elapsed());
+        const qint64 handedOverAt = clock.elapsed();
+        // The hand-over: the viewer's own page, seen drawn by the view, shows
+        // in the frame that follows, without the sign.
+        EXPECT_FALSE(view->busyShown());
+        EXPECT_EQ(enginePage(), 0) << "the view handed over before the viewer's page was drawn";
+        const QImage handedOver = viewFrame();
+        EXPECT_EQ(pageShown(handedOver), 0) << "the frame after the hand-over";
+        // The viewer's page in the picture's place (the viewer may still
+        // settle its layout a moment).
+        const QPoint inside = pictureArea.center();
+        QRect viewerArea;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                viewerArea = firstPageArea(viewFrame(), inside);
+                const QRect d(viewerArea.topLeft() - pictureArea.topLeft(), viewerArea.size() - pictureArea.size());
+                return !viewerArea.isEmpty() && std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4
+                       && std::abs(d.width()) <= 6 && std::abs(d.height()) <= 6;
+            },
+            10000))
+            << "picture at " << pictureArea.x() << "," << pictureArea.y() << " " << pictureArea.width() << "x"
+            << pictureArea.height() << ", viewer's page at " << viewerArea.x() << "," << viewerArea.y() << " "
+            << viewerArea.width() << "x" << viewerArea.height();
+        std::printf("%s: picture after %lld ms at %d,%d %dx%d, viewer's page after %lld ms at %d,%d %dx%d\n", c.what,
+                    pictureAt, pictureArea.x(), pictureArea.y(), pictureArea.width(), pictureArea.height(),
+                    handedOverAt, viewerArea.x(), viewerArea.y(), viewerArea.width(), viewerArea.height());
         const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/viewer");
         QDir().mkpath(folder);
         pictured.save(QStringLiteral("%1/picture-%2.png").arg(folder, QLatin1String(c.what)));
