@@ -4,6 +4,7 @@
 #include "app/KtMsgDialog.h"
 #include "controls/BusySign.h"
 #include "controls/KeyCodes.h"
+#include "platform/Behind.h"
 #include "platform/PdfWorker.h"
 #include "texts/Languages.h"
 #include "viewer/PdfViewerLayout.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -33,7 +33,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -113,9 +112,10 @@ struct ModuleWaiter {
 // The engine's module, loaded once for the whole program.
 struct EngineModule {
     QString file; // set by a test; empty: looked for
-    QThread *background = nullptr; // loading the libraries
+    QFuture<void> background; // loading the libraries behind the window
+    bool backgroundAsked = false; // that load was started and not handed over yet
     // Those waiting for it, answered on the main thread by the load's own
-    // hand-over, which runs after the thread's work whenever they came.
+    // hand-over, which runs after the load's work whenever they came.
     std::vector<ModuleWaiter> waiters;
     std::atomic<bool> loading = false; // the thread's work runs
     bool tried = false;
@@ -202,13 +202,14 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
         return;
     }
     module.waiters.push_back({context, std::move(then)});
-    if (module.background)
+    if (module.backgroundAsked)
         return;
     // The first file that exists is loaded there; what fails is told by
     // loadEngineModule() afterwards.
     const QStringList files = moduleFiles();
     module.loading = true;
-    module.background = QThread::create([files] {
+    module.backgroundAsked = true;
+    module.background = Behind::run([files] {
         for (const QString &file : files) {
             if (!QFileInfo::exists(file))
                 continue;
@@ -218,25 +219,24 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
             break;
         }
         engineModule().loading = false;
-        // Posted last: whoever asked before this runs on the main thread is
-        // among the waiters, whoever asks later finds the load done.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &WebView::moduleLoadEnded, Qt::QueuedConnection);
     });
-    module.background->setObjectName(QStringLiteral("WebEngineModuleLoad"));
+    // Handed over on the main thread once the load has ended: whoever asked
+    // before that runs is among the waiters, whoever asks later finds the
+    // load done.
+    Behind::ended(module.background, QCoreApplication::instance(),
+                  [](const QFuture<void> &) { WebView::moduleLoadEnded(); });
     // A load cannot be stopped: the application object waits for it before
     // it goes, so that nothing the libraries start finds it gone.
     static const bool waitAtEnd = [] {
         qAddPostRoutine([] {
-            if (QThread *thread = engineModule().background) {
-                thread->wait();
-                delete thread;
-                engineModule().background = nullptr;
+            if (engineModule().backgroundAsked) {
+                engineModule().background.waitForFinished();
+                engineModule().backgroundAsked = false;
             }
         });
         return true;
     }();
     Q_UNUSED(waitAtEnd)
-    module.background->start(QThread::LowPriority);
 }
 
 bool WebView::engineModuleLoading()
@@ -247,11 +247,10 @@ bool WebView::engineModuleLoading()
 void WebView::moduleLoadEnded()
 {
     EngineModule &module = engineModule();
-    if (!module.background)
+    if (!module.backgroundAsked)
         return;
-    module.background->wait();
-    delete module.background;
-    module.background = nullptr;
+    module.background.waitForFinished();
+    module.backgroundAsked = false;
     loadEngineModule();
     const std::vector<ModuleWaiter> waiters = std::move(module.waiters);
     module.waiters.clear();
@@ -266,10 +265,10 @@ bool WebView::loadEngineModule()
     EngineModule &module = engineModule();
     if (module.loaded || module.tried)
         return module.loaded;
-    // Loaded meanwhile on its own thread: that load ends first (its
-    // waiters are answered when its hand-over runs).
-    if (module.background)
-        module.background->wait();
+    // Loaded meanwhile behind the window: that load ends first (its waiters
+    // are answered when its hand-over runs).
+    if (module.backgroundAsked)
+        module.background.waitForFinished();
     module.tried = true;
     const QStringList candidates = moduleFiles();
     QStringList errors;
@@ -605,10 +604,9 @@ void WebView::awaitFirstPage()
     showGround(m_pdfGround);
     if (!m_pageWatch) {
         m_pageWatch = new QTimer(this);
-        m_pageWatch->setInterval(50);
         connect(m_pageWatch, &QTimer::timeout, this, &WebView::checkFirstPage);
     }
-    m_pageWatch->start();
+    m_pageWatch->start(50);
     checkPdfPages(url());
 }
 
@@ -617,10 +615,8 @@ void WebView::checkPdfPages(const QUrl &file)
     if (!file.isLocalFile())
         return;
     const int wait = m_pageWaits;
-    auto *reading = new QFutureWatcher<WebPictures::PdfPages>(this);
-    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, wait, file] {
-        reading->deleteLater();
-        const WebPictures::PdfPages pages = reading->result();
+    Behind::then(Behind::run(&WebPictures::pdfPages, file.toLocalFile()), this,
+                 [this, wait, file](WebPictures::PdfPages pages) {
         if (!m_awaitingPage || wait != m_pageWaits || pages == WebPictures::PdfPages::Drawn)
             return;
         // A locked PDF shows no page before its password is given in the
@@ -634,16 +630,23 @@ void WebView::checkPdfPages(const QUrl &file)
         emit FirstPageShown();
         emit PdfUnreadable(file);
     });
-    reading->setFuture(QtConcurrent::run(&WebPictures::pdfPages, file.toLocalFile()));
 }
 
 void WebView::checkFirstPage()
 {
     if (!m_awaitingPage)
         return;
-    // The engine's drawing as it shows now; the sign in front of it is not
-    // part of it.
+    // The engine's drawing as it shows now; the sign in front of it (and the
+    // ground with the worker's picture of the page) is not part of it.
+    QElapsedTimer grabbing;
+    grabbing.start();
     const QImage frame = m_frame && isVisible() ? m_frame->widget()->grab().toImage() : QImage();
+    // A look has the engine render and read back its whole drawing on this
+    // thread, where the engine also does much of its own work: in software
+    // on a busy machine each takes tens of milliseconds. The looks are
+    // spaced so that they take about a tenth of the thread, every 50 ms at
+    // the most and every 250 ms at the least.
+    m_pageWatch->setInterval(int(std::clamp<qint64>(grabbing.elapsed() * 10, 50, 250)));
     const bool drawn = showsPdfPage(frame) || (m_awaitingViewer && showsPdfViewer(frame));
     if (!drawn && isVisible() && m_pageWait.elapsed() < FirstPageLimitMs)
         return;

@@ -69,14 +69,14 @@ public:
     // The module of the engine, loaded at the first call (true: loaded).
     // When it cannot be, the user is told why, once.
     static bool loadEngineModule();
-    // Loads the module's libraries on a thread of its own, then, on the
+    // Loads the module's libraries behind the window (Behind), then, on the
     // thread of context, finishes loading it (loadEngineModule) and calls
     // then, unless context has gone: the window answers meanwhile. A later
-    // loadEngineModule() waits for that thread. Every caller is answered,
-    // whenever it comes: before the thread, while it runs, or once it has
+    // loadEngineModule() waits for that load. Every caller is answered,
+    // whenever it comes: before the load, while it runs, or once it has
     // ended but before its hand-over has run.
     static void loadEngineModuleInBackground(QObject *context, std::function<void()> then);
-    // The background load's thread is still at work.
+    // The background load is still at work.
     static bool engineModuleLoading();
     // Why the module could not be loaded ("" when it was, or not tried).
     static QString engineModuleError();
