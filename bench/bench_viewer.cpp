@@ -735,7 +735,9 @@ int main(int argc, char *argv[])
         floor << f.drawn;
         program << p.drawn;
         floorGap << f.drawn - f.loadEnded;
-        programGap << p.drawn - p.loadEnded;
+        // The program's page drawn first is the worker's picture, before
+        // the load ends: the gap is to the viewer's own page.
+        programGap << p.signGone - p.loadEnded;
         signGone << p.signGone;
         std::printf("run %d: program %.0f ms (load ended at %.0f ms, sign gone at %.0f ms), floor %.0f ms (load ended "
                     "at %.0f ms)\n",
@@ -767,7 +769,8 @@ int main(int argc, char *argv[])
                 "%.2f\n",
                 median(signGone), f, ratio(median(signGone)));
     // The engine ends the load before the PDF viewer has drawn the page.
-    std::printf("load ended to page drawn (median): program %.0f ms, floor %.0f ms\n", median(programGap),
+    std::printf("load ended to the viewer's own page drawn (median): program %.0f ms, floor %.0f ms\n",
+                median(programGap),
                 median(floorGap));
     const double signP = median(signProgram), signF = median(signFloor);
     std::printf("double click to the view with its sign on the screen (median of %d): program %.0f ms, floor %.0f ms, "

@@ -35,6 +35,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <pthread.h>
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -210,6 +211,11 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
     module.loading = true;
     module.backgroundAsked = true;
     module.background = Behind::run([files] {
+        // The pool's thread carries the load's name meanwhile, as the
+        // system's tools show it.
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        pthread_setname_np(pthread_self(), "WebEngineModule");
         for (const QString &file : files) {
             if (!QFileInfo::exists(file))
                 continue;
@@ -218,6 +224,7 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
             library.load();
             break;
         }
+        pthread_setname_np(pthread_self(), name);
         engineModule().loading = false;
     });
     // Handed over on the main thread once the load has ended: whoever asked
