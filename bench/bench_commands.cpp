@@ -27,6 +27,11 @@
 // the archive holds what it was to write, the list shows the documents of
 // its node that a full read gives, and the node's count and the tag list
 // are those a full read gives. A wrong result prints FAILED and the run exits with 1.
+// Beside them, the frames the window drew from the command's start to at
+// rest (median): on a display that composes every frame of the window
+// whole, each costs a copy of the whole window. BENCH_COMMANDS_GAPS=<ms>
+// prints each stretch longer than that away from the events with its frames
+// and its monotonic clock, to cut a recording (perf --clockid=monotonic).
 //
 //   bench_commands [documents=100000] [folder]        runs everything
 //   bench_commands <documents> <folder> <command>...  only these commands in the window
@@ -82,6 +87,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -476,7 +482,7 @@ const QList<WindowCommand> &windowCommands()
          [](MainWindow &m, QList<qint64> &ids) {
              m.entryForm()->SubRecordEdit(QString::number(ids.value(0)));
              m.entryForm()->FieldReference->setText(EditedReference);
-             m.state.DataNotSaved = true;
+             m.state.DataNotSaved.set(true);
              runUntil([&] { return viewerDrawn(m); });
          }},
         // The user's path: the first row clicked, Edit, the reference typed
@@ -517,6 +523,27 @@ struct Freeze
     double worst = 0;     // the longest stretch away from events, until at rest
     double done = -1;     // the command's own run (its write, then what follows it)
     double rest = -1;     // the command's start to at rest
+    int frames = 0;       // frames the window drew meanwhile
+};
+
+// Counts the frames a window draws: each is one update request the window
+// takes, posted for an update() or sent at once for a repaint().
+class FrameCounter : public QObject
+{
+public:
+    explicit FrameCounter(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest)
+            ++frames;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
 };
 
 // Runs the command from the event loop, as a click would, and probes the
@@ -526,6 +553,15 @@ Freeze freezeOf(MainWindow &main, const std::function<void()> &command)
     Freeze f;
     QElapsedTimer clock;
     double last = -1;
+    // BENCH_COMMANDS_GAPS=<ms>: each stretch longer than that away from the
+    // events, on standard error, with its monotonic clock (as perf's
+    // --clockid=monotonic records it) to cut a recording to it.
+    const double gapsOver = qEnvironmentVariableIsSet("BENCH_COMMANDS_GAPS")
+                                ? qEnvironmentVariable("BENCH_COMMANDS_GAPS").toDouble()
+                                : -1;
+    qint64 started = 0;
+    FrameCounter counter(&main);
+    int framesBefore = 0;   // at the stretch's start
     QEventLoop loop;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
@@ -536,26 +572,38 @@ Freeze freezeOf(MainWindow &main, const std::function<void()> &command)
         const double now = clock.nsecsElapsed() / 1e6;
         if (f.answer < 0)
             f.answer = now;
+        if (gapsOver >= 0 && now - last > gapsOver)
+            std::fprintf(stderr, "gap %.1f ms from %.1f ms, %d frames (monotonic %.3f s to %.3f s)\n", now - last,
+                         last, counter.frames - framesBefore, (started + last * 1e6) / 1e9,
+                         (started + now * 1e6) / 1e9);
+        framesBefore = counter.frames;
         f.worst = std::max(f.worst, now - last);
         last = now;
-        // While the command runs (its write aside yields to the loop) the
+        // While the command runs (its write aside answers on the loop) the
         // window is not at rest, whatever it waits for.
         if (f.done >= 0 && atRest(main)) {
             f.rest = now;
+            f.frames = counter.frames;
             loop.quit();
         }
     });
     QTimer::singleShot(0, &loop, [&]() {
         clock.start();
+        counter.frames = 0;
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        started = qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
         last = 0;
         command();
-        f.done = clock.nsecsElapsed() / 1e6;
+        const double returned = clock.nsecsElapsed() / 1e6;
         // A command that never let the loop turn answered at its end.
-        const double gap = f.done - last;
-        f.worst = std::max(f.worst, gap);
+        f.worst = std::max(f.worst, returned - last);
         if (f.answer < 0)
-            f.answer = f.done;
-        last = f.done;
+            f.answer = returned;
+        last = returned;
+        // Its own run ends with what follows its write: at once when that
+        // ran in place, else once the write aside has answered.
+        main.listPage()->afterWrites([&]() { f.done = clock.nsecsElapsed() / 1e6; });
     });
     probe.start();
     QTimer::singleShot(300000, &loop, &QEventLoop::quit);
@@ -666,7 +714,7 @@ int window(const QString &name, const QString &file)
     if (!wrong.isEmpty())
         std::fprintf(stderr, "%s: %s\n", command->name, qPrintable(wrong));
     const bool ok = KtMsgDialog::pendingAnswers() == 0 && f.rest >= 0 && wrong.isEmpty();
-    std::printf("%.3f %.3f %.3f %.3f %d\n", f.answer, f.worst, f.done, f.rest, ok ? 1 : 0);
+    std::printf("%.3f %.3f %.3f %.3f %d %d\n", f.answer, f.worst, f.done, f.rest, ok ? 1 : 0, f.frames);
     return ok ? 0 : 1;
 }
 
@@ -795,8 +843,8 @@ int runAll(int documents, QString folder, const QStringList &only)
     // Each command in the window next to its floor.
     std::printf("\nwhat the window does (ms; median / worst of %d processes; load %s)\n", WindowRuns,
                 qPrintable(loadText()));
-    std::printf("%-30s %17s %17s %17s %17s %9s %7s  %s\n", "command", "answers", "freeze", "write done", "at rest",
-                "floor", "ratio", "goal");
+    std::printf("%-30s %17s %17s %17s %17s %9s %7s %7s  %s\n", "command", "answers", "freeze", "write done", "at rest",
+                "floor", "ratio", "frames", "goal");
     bool failed = coreFailed;
     for (const WindowCommand &c : windowCommands()) {
         const QString name = QString::fromLatin1(c.name);
@@ -814,7 +862,7 @@ int runAll(int documents, QString folder, const QStringList &only)
         for (const QString &platform : platforms) {
             QProcessEnvironment shown = env;
             shown.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-            QList<double> answer, worst, done, rest, floor;
+            QList<double> answer, worst, done, rest, floor, frames;
             bool ok = true;
             for (int run = 0; run < WindowRuns; ++run) {
                 QDir(home).removeRecursively();
@@ -828,6 +876,7 @@ int runAll(int documents, QString folder, const QStringList &only)
                 done << r.value(2).toDouble();
                 rest << r.value(3).toDouble();
                 ok = ok && r.value(4) == QLatin1String("1");
+                frames << r.value(5).toDouble();
                 copy(prepared, work);
                 const QStringList f = runSelf({QStringLiteral("floor"), name, work});
                 floor << f.value(0).toDouble();
@@ -837,9 +886,9 @@ int runAll(int documents, QString folder, const QStringList &only)
             const double fl = median(floor);
             failed = failed || !ok;
             const QString row = platform == QLatin1String("offscreen") ? name : name + QStringLiteral(" (") + platform + QLatin1Char(')');
-            std::printf("%-30s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f  %s\n", qPrintable(row),
-                        median(answer), worstOf(answer), median(worst), worstOf(worst), median(done), worstOf(done),
-                        median(rest), worstOf(rest), fl, fl > 0 ? median(done) / fl : 0.0,
+            std::printf("%-30s %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %7.1f / %7.1f %9.1f %7.2f %7.0f  %s\n",
+                        qPrintable(row), median(answer), worstOf(answer), median(worst), worstOf(worst), median(done),
+                        worstOf(done), median(rest), worstOf(rest), fl, fl > 0 ? median(done) / fl : 0.0, median(frames),
                         !ok ? "FAILED" : (worstOf(worst) <= FreezeGoal && worstOf(answer) <= FreezeGoal ? "ok" : "OVER"));
             std::fflush(stdout);
         }

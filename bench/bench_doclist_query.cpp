@@ -38,6 +38,7 @@
 #include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
 #include "databases/DatabasesPart.h"
+#include "doclist/FreeBehind.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/ListLoader.h"
 #include "mainwindow/ListQuery.h"
@@ -56,7 +57,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -297,9 +297,9 @@ int runAll(const QString &name)
         const auto complete = ListQuery::firstRowsByIndexComplete(order(), 4000);
         QList<double> ms;
         QStringList ran;
-        // The former list's rows are freed on a pool thread after a reload;
+        // The former list's rows are freed on the pool after a reload;
         // the statements are timed once that is done, alone as in the shell.
-        QThreadPool::globalInstance()->waitForDone();
+        freesDone(60000);
         for (int i = 0; i <= Runs && whole; ++i) {
             ListLoader::First read;
             QString error;
@@ -414,12 +414,12 @@ int runAll(const QString &name)
 
     // The list at rest, as a user sees it: half a second after a long list
     // has loaded, the program gives back the memory its reading threads
-    // freed (on a pool thread).
+    // freed (on the pool).
     QElapsedTimer atRest;
     atRest.start();
     while (atRest.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThreadPool::globalInstance()->waitForDone();
+    freesDone(60000);
     const long rssAfter = statusKb("VmRSS:");
     const QString expected = shellText(file, QStringLiteral("SELECT COUNT(*) FROM Item WHERE Not ToDel"));
     check(QStringLiteral("whole list: %1 rows, %2 distinct, %3 listed at once (shell %4)")

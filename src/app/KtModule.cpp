@@ -1,4 +1,5 @@
 #include "app/KtModule.h"
+#include "app/KtModuleWait.h"
 
 #include "app/DesktopOpen.h"
 
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -268,6 +270,17 @@ void KtShowWithinMain(QWidget *window, bool show)
     loop.exec();
     if (guard)
         guard->removeEventFilter(&watch);
+}
+
+void KtWaitFor(const QFuture<void> &work)
+{
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(work);
+    // An end between this look and the loop's start still reaches the loop.
+    if (!work.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace KtModule

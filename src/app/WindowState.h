@@ -4,6 +4,7 @@
 // window owns the one value and hands it by reference to each part it makes;
 // a part keeps the reference and owns everything else it needs itself.
 
+#include "app/UnsavedFlag.h"
 #include "platform/Database.h"
 
 #include <QColor>
@@ -84,7 +85,7 @@ struct WindowState
     bool FileNameEdit = false;      // a page's file name is edited in place
 
     // ---- filing: the document in the entry form
-    bool DataNotSaved = false;          // the entry form holds unsaved changes
+    UnsavedFlag DataNotSaved;           // the entry form holds unsaved changes
     bool DataManuelChanged = false;     // category, book or tags changed by hand
     bool AutoCompleteInUse = false;     // the company suggestion fills the form
     bool DataManuelTypedOnly = false;   // only company, reference, dates or amount were typed

@@ -250,7 +250,8 @@ int main(int argc, char *argv[])
                 w->textIndex()->ThreadDocIndex->Stop();
                 w->textIndex()->ThreadDocIndex->wait();
             }
-            QCoreApplication::exit(0);
+            // A write running aside ends first, with what follows it.
+            w->listPage()->afterWrites([]() { QCoreApplication::exit(0); });
         });
         w->Event_Open();
         // Quit in the missing-folder dialog: the program ends before any

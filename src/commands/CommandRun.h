@@ -1,29 +1,20 @@
 #pragma once
 // What the commands on documents share: the selected documents, a
-// database command run under the busy cursor with its failure shown, and
-// the list page brought back.
+// database command run aside with its failure shown, and the list page
+// brought back.
 
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "commands/CommandsPart.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreText.h"
+#include "store/WriteAside.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 
-#include <QApplication>
+#include <type_traits>
 
 namespace CommandRun {
-
-// The busy cursor for the life of the object.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 // The documents selected in the main window's list, top to bottom.
 inline QList<qint64> selected(const CommandsPart &m)
@@ -31,45 +22,57 @@ inline QList<qint64> selected(const CommandsPart &m)
     return m.SubSelectedIDs();
 }
 
-// Runs a command of DocumentCommands (given the connection it writes
-// through) under the busy cursor, aside from the window's thread on a large
-// archive (the writeAside link). Once it has committed, the same connection
-// writes the archive's change stamp (*stamped true when it did; see
-// changed): written on the window's thread, the stamp's commit would wait
-// there until a pass of the list's reader over every document lets go of
-// the file. When it did not commit, shows the one error
-// dialog of the command: that the archive's file is gone, or that it may
-// not be written to, as filing tells them; a write the disk refused or a
-// disk that failed with its cause (StoreText::causeOf), the path, what to do
-// and that nothing was lost; else the database's message.
-template <typename Command>
-auto reported(CommandsPart &m, Command &&command, bool *stamped)
+// The one error dialog of a command that did not commit: that the
+// archive's file is gone, or that it may not be written to, as filing
+// tells them; a write the disk refused or a disk that failed with its cause
+// (StoreText::causeOf), the path, what to do and that nothing was lost;
+// else the database's message.
+inline void tellFailure(CommandsPart &m, const QString &error, const WriteAside::Codes &codes)
 {
-    Database &db = m.state().db;
-    decltype(command(db)) outcome;
-    CommandsPart::WriteCodes codes;
-    *stamped = false;
-    {
-        BusyCursor busy;
-        codes = m.links().writeAside([&](Database &to) {
-            outcome = command(to);
-            if (outcome.committed)
-                *stamped = ChangeStamp::write(to, ChangeStamp::now());
-        });
-    }
-    if (outcome.committed)
-        return outcome;
+    const Database &db = m.state().db;
     if (m.links().archiveGone())
-        return outcome;
+        return;
     if (const QString readOnly = StoreText::readOnlyExplanationFor(db.path()); !readOnly.isEmpty())
         KtMsgDialog::Error(StoreText::readOnlyText(), readOnly);
     else if (StoreText::isWriteFailure(codes.error, codes.system, db.path()))
         KtMsgDialog::Error(Languages::Cons_Error(),
-                           StoreText::writeFailureExplanation(db.path(), codes.error, outcome.error, codes.system,
+                           StoreText::writeFailureExplanation(db.path(), codes.error, error, codes.system,
                                                               StoreText::Unchanged::Database));
     else
-        KtMsgDialog::Error(Languages::Cons_Error(), outcome.error);
-    return outcome;
+        KtMsgDialog::Error(Languages::Cons_Error(), error);
+}
+
+// Runs a command of DocumentCommands (given the connection it writes
+// through, holding what it needs by value), aside from the window's thread
+// on a large archive (the writeAside link). Once it has committed, the same
+// connection writes the archive's change stamp: written on the window's
+// thread, the stamp's commit would wait there until a pass of the list's
+// reader over every document lets go of the file. When it did not commit,
+// tells why (tellFailure). Then done(outcome, stamped) on the window's
+// thread, stamped true when the stamp was written with it (see changed).
+template <typename Command, typename Done>
+void reported(CommandsPart &m, Command command, Done done)
+{
+    using Outcome = std::decay_t<std::invoke_result_t<Command &, Database &>>;
+    struct Written
+    {
+        Outcome outcome;
+        bool stamped = false;
+    };
+    WriteAside::through(
+        m.links().writeAside,
+        [command = std::move(command)](Database &to) mutable {
+            Written w;
+            w.outcome = command(to);
+            if (w.outcome.committed)
+                w.stamped = ChangeStamp::write(to, ChangeStamp::now());
+            return w;
+        },
+        [part = &m, done = std::move(done)](const Written &w, const WriteAside::Codes &codes) mutable {
+            if (!w.outcome.committed)
+                tellFailure(*part, w.outcome.error, codes);
+            done(w.outcome, w.stamped);
+        });
 }
 
 // What follows a committed command: the change stamp written when reported

@@ -10,6 +10,8 @@
 // list's events to it and links it to the parts it reads and drives
 // (Links).
 
+#include "store/WriteAside.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -36,13 +38,6 @@ class CommandsPart : public QObject
 {
     Q_OBJECT
 public:
-    // The error codes of the connection a write ran on, read after it.
-    struct WriteCodes
-    {
-        int error = 0;
-        int system = 0;
-    };
-
     // What the part reads of the rest of the window and asks of it, each
     // answered by the part that owns it.
     struct Links
@@ -60,8 +55,9 @@ public:
         std::function<int()> page;
         std::function<void(int page)> showPage;
         // Runs a write on the archive, aside from the window's thread on a
-        // large archive; the codes of the connection it ran on.
-        std::function<WriteCodes(const std::function<void(Database &db)> &work)> writeAside;
+        // large archive, then its answer with the codes of the connection
+        // it ran on.
+        WriteAside::Link writeAside;
         // Whether the open archive's file is gone (told when it is).
         std::function<bool()> archiveGone;
         // The archive changed: its change stamp is written.

@@ -1,5 +1,5 @@
 // The answers to the document list's events: the selection
-// (toolbar, page counters, totals, tag window, status line, preview), the
+// (page counters, totals, tag window, status line, preview), the
 // double click, the File menu's entries while the list has the focus, the
 // keys the list leaves to its owner, the detail text, thumbnail and page
 // count of a document, the view mode and the two colours the list paints
@@ -15,7 +15,6 @@
 #include "commands/ListCommandRules.h"
 #include "controls/KeyCodes.h"
 #include "controls/ListBox.h"
-#include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
 #include "output/OutputPart.h"
 #include "sourcelist/SourceListPart.h"
@@ -31,11 +30,6 @@
 
 namespace {
 
-bool inTrash(const KtListBox &list, int row)
-{
-    return row >= 0 && list.Cell(row, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
-}
-
 // A control of the window's design by its name, as its class (null when not
 // made).
 template <class T>
@@ -50,17 +44,8 @@ void CommandsPart::KtListItems_Change()
 {
     KtListBox *KtListItems = m_links.documentList();
     m_links.clearPages();
-    const int current = KtListItems->ListIndex();
-    const ListCommandRules::Toolbar t =
-        ListCommandRules::toolbar(current, KtListItems->SelCount(), inTrash(*KtListItems, current));
-    const std::pair<const char *, bool> buttons[] = {
-        {"ButtonViewDoc", t.view}, {"ButtonEdit", t.edit}, {"ButtonDelete", t.remove},
-        {"ButtonPrint", t.print},  {"ButtonShare", t.share}};
-    for (const auto &[name, on] : buttons) {
-        if (MenuButton *button = designed<MenuButton>(m_links, name))
-            button->setEnabled(on);
-    }
-    if (t.emptyPageLabels) {
+    // Without a current row both page counters read "<Page> 0/0".
+    if (KtListItems->ListIndex() < 0) {
         const QString none = Languages::Cons_Page() + QStringLiteral(" 0/0");
         for (const char *name : {"TextPage", "TextPageView"}) {
             if (QLabel *label = designed<QLabel>(m_links, name))

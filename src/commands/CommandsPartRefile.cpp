@@ -8,28 +8,39 @@
 #include "commands/DocumentCommands.h"
 #include "doclist/KtListBox.h"
 
+namespace {
+
+// Runs a re-filing command (given the connection and the selected
+// documents) when the archive is open; the stamp follows once it
+// committed, and the list is read again either way.
+template <typename Command>
+void refile(CommandsPart &m, Command command)
+{
+    if (!m.state().db.isOpen()) {
+        m.links().readDocuments();
+        return;
+    }
+    CommandRun::reported(
+        m, [ids = CommandRun::selected(m), command](Database &to) { return command(to, ids); },
+        [part = &m](const DocumentCommands::Outcome &outcome, bool stamped) {
+            if (outcome.committed)
+                CommandRun::changed(*part, stamped);
+            part->links().readDocuments();
+        });
+}
+
+} // namespace
+
 void CommandsPart::SubUpdateTypeAll(const QString &code)
 {
-    if (m_state.db.isOpen()) {
-        const QList<qint64> ids = CommandRun::selected(*this);
-        const auto move = [&](Database &to) { return DocumentCommands::moveToBook(to, ids, code); };
-        bool stamped = false;
-        if (CommandRun::reported(*this, move, &stamped).committed)
-            CommandRun::changed(*this, stamped);
-    }
-    m_links.readDocuments();
+    refile(*this, [code](Database &to, const QList<qint64> &ids) { return DocumentCommands::moveToBook(to, ids, code); });
 }
 
 void CommandsPart::SubUpdateCategory(const QString &category)
 {
-    if (m_state.db.isOpen()) {
-        const QList<qint64> ids = CommandRun::selected(*this);
-        const auto set = [&](Database &to) { return DocumentCommands::setCategory(to, ids, category); };
-        bool stamped = false;
-        if (CommandRun::reported(*this, set, &stamped).committed)
-            CommandRun::changed(*this, stamped);
-    }
-    m_links.readDocuments();
+    refile(*this, [category](Database &to, const QList<qint64> &ids) {
+        return DocumentCommands::setCategory(to, ids, category);
+    });
 }
 
 void CommandsPart::SubGroupItems()
@@ -46,20 +57,22 @@ void CommandsPart::SubGroupItems()
         m_links.setRecordGroup(false);
         return;
     }
-    bool stamped = false;
-    const DocumentCommands::Merged merged =
-        CommandRun::reported(*this, [&](Database &to) { return DocumentCommands::merge(to, ids); }, &stamped);
-    if (!merged.committed) {
-        m_links.setRecordGroup(false);
-        return;
-    }
-    // The merge is stored whatever the entry page does next: other copies of
-    // the archive learn of it, and the list drops the merged-away documents.
-    CommandRun::changed(*this, stamped);
-    m_links.readDocuments();
-    if (merged.survivor == 0) {
-        m_links.setRecordGroup(false);
-        return;
-    }
-    m_links.editDocument(QString::number(merged.survivor));
+    CommandRun::reported(
+        *this, [ids](Database &to) { return DocumentCommands::merge(to, ids); },
+        [this](const DocumentCommands::Merged &merged, bool stamped) {
+            if (!merged.committed) {
+                m_links.setRecordGroup(false);
+                return;
+            }
+            // The merge is stored whatever the entry page does next: other
+            // copies of the archive learn of it, and the list drops the
+            // merged-away documents.
+            CommandRun::changed(*this, stamped);
+            m_links.readDocuments();
+            if (merged.survivor == 0) {
+                m_links.setRecordGroup(false);
+                return;
+            }
+            m_links.editDocument(QString::number(merged.survivor));
+        });
 }

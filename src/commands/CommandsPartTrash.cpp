@@ -20,17 +20,6 @@ using ListCommandRules::TrashCommand;
 
 const QString kYes = QStringLiteral("yes");
 
-// Runs the command when the archive is open; its outcome, and in *stamped
-// whether the command's write wrote the change stamp too.
-template <typename Command>
-Outcome outcomeOf(CommandsPart &m, Command &&command, bool *stamped)
-{
-    *stamped = false;
-    if (!m.state().db.isOpen())
-        return Outcome::NotConnected;
-    return CommandRun::reported(m, command, stamped).committed ? Outcome::Committed : Outcome::RolledBack;
-}
-
 void followUp(CommandsPart &m, TrashCommand command, Outcome outcome, bool stamped = false)
 {
     for (const Step step : ListCommandRules::followUp(command, outcome)) {
@@ -57,6 +46,26 @@ void followUp(CommandsPart &m, TrashCommand command, Outcome outcome, bool stamp
     }
 }
 
+// Runs the command when the archive is open, then the steps its outcome
+// calls for; then(outcome) after them.
+template <typename Command>
+void runTrash(CommandsPart &m, TrashCommand which, Command command,
+              const std::function<void(Outcome)> &then = nullptr)
+{
+    if (!m.state().db.isOpen()) {
+        followUp(m, which, Outcome::NotConnected);
+        if (then)
+            then(Outcome::NotConnected);
+        return;
+    }
+    CommandRun::reported(m, std::move(command), [part = &m, which, then](const auto &outcome, bool stamped) {
+        const Outcome o = outcome.committed ? Outcome::Committed : Outcome::RolledBack;
+        followUp(*part, which, o, stamped);
+        if (then)
+            then(o);
+    });
+}
+
 // The document of RecordID, when it names one.
 QList<qint64> designated(const CommandsPart &m)
 {
@@ -77,10 +86,8 @@ void CommandsPart::SubConfirmDel()
     if (KtMsgDialog::Delete(question, explanation) != kYes)
         return;
     const QList<qint64> ids = several ? CommandRun::selected(*this) : designated(*this);
-    bool stamped = false;
-    const Outcome outcome =
-        outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); }, &stamped);
-    followUp(*this, several ? TrashCommand::TrashSeveral : TrashCommand::TrashOne, outcome, stamped);
+    runTrash(*this, several ? TrashCommand::TrashSeveral : TrashCommand::TrashOne,
+             [ids](Database &to) { return DocumentCommands::setTrashed(to, ids, true); });
 }
 
 void CommandsPart::SubRecoverTrash()
@@ -91,19 +98,14 @@ void CommandsPart::SubRecoverTrash()
         return;
     }
     const QList<qint64> ids = CommandRun::selected(*this);
-    bool stamped = false;
-    const Outcome outcome =
-        outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, false); }, &stamped);
-    followUp(*this, TrashCommand::Recover, outcome, stamped);
+    runTrash(*this, TrashCommand::Recover, [ids](Database &to) { return DocumentCommands::setTrashed(to, ids, false); });
 }
 
 void CommandsPart::SubDeleteSelection()
 {
     const QList<qint64> ids = CommandRun::selected(*this);
-    bool stamped = false;
-    const Outcome outcome =
-        outcomeOf(*this, [&](Database &to) { return DocumentCommands::setTrashed(to, ids, true); }, &stamped);
-    followUp(*this, TrashCommand::TrashSelection, outcome, stamped);
+    runTrash(*this, TrashCommand::TrashSelection,
+             [ids](Database &to) { return DocumentCommands::setTrashed(to, ids, true); });
 }
 
 void CommandsPart::SubConfirmDelFromTrash()
@@ -113,19 +115,14 @@ void CommandsPart::SubConfirmDelFromTrash()
     if (KtMsgDialog::Delete(question, Languages::Cons_Caution()) != kYes)
         return;
     const QList<qint64> ids = CommandRun::selected(*this);
-    bool stamped = false;
-    const Outcome outcome =
-        outcomeOf(*this, [&](Database &to) { return DocumentCommands::deleteForGood(to, ids); }, &stamped);
-    followUp(*this, TrashCommand::DeleteForGood, outcome, stamped);
+    runTrash(*this, TrashCommand::DeleteForGood, [ids](Database &to) { return DocumentCommands::deleteForGood(to, ids); });
 }
 
 void CommandsPart::SubConfirmEmptyTrash()
 {
     if (KtMsgDialog::Delete(Languages::Cons_ConfirmDelTrash(), Languages::Cons_Caution()) != kYes)
         return;
-    bool stamped = false;
-    const Outcome outcome = outcomeOf(*this, [&](Database &to) { return DocumentCommands::emptyTrash(to); }, &stamped);
-    followUp(*this, TrashCommand::EmptyTrash, outcome, stamped);
+    runTrash(*this, TrashCommand::EmptyTrash, [](Database &to) { return DocumentCommands::emptyTrash(to); });
 }
 
 void CommandsPart::SubRemoveCurrent()
@@ -160,15 +157,14 @@ void CommandsPart::SubConfirmDelRecord()
         return;
     const QList<qint64> ids{*id};
     const TrashCommand command = inTrash ? TrashCommand::DeleteForGood : TrashCommand::TrashOne;
-    bool stamped = false;
-    const Outcome outcome = outcomeOf(
-        *this,
-        [&](Database &to) {
+    runTrash(
+        *this, command,
+        [ids, inTrash](Database &to) {
             return inTrash ? DocumentCommands::deleteForGood(to, ids) : DocumentCommands::setTrashed(to, ids, true);
         },
-        &stamped);
-    followUp(*this, command, outcome, stamped);
-    // The form edited a document that is now deleted or in the trash.
-    if (outcome == Outcome::Committed)
-        CommandRun::showListPage(*this);
+        [this](Outcome outcome) {
+            // The form edited a document that is now deleted or in the trash.
+            if (outcome == Outcome::Committed)
+                CommandRun::showListPage(*this);
+        });
 }

@@ -6,20 +6,6 @@
 
 namespace ListCommandRules {
 
-Toolbar toolbar(int listIndex, int selCount, bool currentInTrash)
-{
-    Toolbar t;
-    if (listIndex < 0) {
-        t.emptyPageLabels = true;
-        return t;
-    }
-    const bool one = selCount == 1;
-    t.view = one;
-    t.edit = one && !currentInTrash;
-    t.remove = t.print = t.share = true;
-    return t;
-}
-
 KeyAnswer key(const QString &key, int listIndex, int selCount, bool typed)
 {
     const ushort code = key.size() == 1 ? key.at(0).unicode() : 0;

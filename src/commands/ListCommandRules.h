@@ -1,28 +1,13 @@
 #pragma once
-// Window-free rules of the document list's handlers: the toolbar by the
-// selection, what a key does, what follows each trash command by its
-// outcome, and how a new column caption is read from the rename bubble.
+// Window-free rules of the document list's handlers: what a key does, what
+// follows each trash command by its outcome, and how a new column caption is
+// read from the rename bubble.
 
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace ListCommandRules {
-
-// ---- toolbar
-
-struct Toolbar
-{
-    bool view = false;
-    bool edit = false;
-    bool remove = false;
-    bool print = false;
-    bool share = false;
-    bool emptyPageLabels = false;   // both page counters read "<Page> 0/0"
-};
-// The toolbar for the current row (-1 for none), the number of selected
-// rows and whether the current row's document is in the trash.
-Toolbar toolbar(int listIndex, int selCount, bool currentInTrash);
 
 // ---- keys the list leaves to its owner
 

@@ -8,6 +8,8 @@
 // keeps what the database asks of the window (StoreUi) and tells the window
 // through its signals, which the window passes on under the same names.
 
+#include "store/WriteAside.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class KtListBox;
@@ -50,8 +53,8 @@ public:
         std::function<bool()> listLarge;
         // Runs a write on the archive, on a large one aside from the
         // window's thread through a connection of its own while the window
-        // goes on painting (ListPagePart::writeAside).
-        std::function<void(const std::function<void(Database &db)> &work)> writeAside;
+        // goes on painting, then its answer here (ListPagePart::writeAside).
+        WriteAside::Link writeAside;
         // Stops the text index rebuild (true when one ran) and starts it again.
         std::function<bool()> stopDocIndex;
         std::function<void()> startDocIndex;
@@ -102,7 +105,16 @@ public:
     void SubDBSaveLabel();
     void SubDBReadHideColumn();
     void SubDBSaveHideColumn();
-    void SubUpdateDBIndex(bool full);
+    // The maintenance pass over every document of the open archive, behind
+    // the window; done(failure) follows on the window's thread once it has
+    // ended (none: it succeeded, or another pass was running). Without an
+    // archive only the date is set, at once.
+    void SubUpdateDBIndex(bool full, std::function<void(const std::optional<QString> &failure)> done = {});
+    bool maintenanceRunning() const;
+    Q_SIGNAL void maintenanceEnded();
+    // Work on the archive runs behind the window (the maintenance pass, a
+    // synchronisation): the window waits for it before it closes.
+    bool busy() const;
     void SubBackupDB();
     void SubRestore();
     // When the open archive's file is gone (its folder deleted, its disk

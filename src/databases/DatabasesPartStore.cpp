@@ -8,10 +8,13 @@
 #include "app/App.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
+#include "app/KtModuleWait.h"
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "databases/KtUpdateDB.h"
+#include "databases/WinSync.h"
 #include "mainwindow/ListReader.h"
+#include "platform/Behind.h"
 #include "settings/SettingsAppPaths.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
@@ -45,7 +48,8 @@
 namespace {
 
 // The window's answers: the shared message dialogs, the wait window, and
-// pending events handled while a pass runs (user input waits).
+// the yields of the version check's wait and of a copy into another
+// archive. The whole-table passes run behind the window and never yield.
 class MainStoreUi : public StoreUi
 {
 public:
@@ -67,13 +71,18 @@ public:
         KtUpdateDB *wait = KtUpdateDB::instance();
         wait->TimerClose.stop();
         wait->show();
-        yield();
+    }
+    bool waitUpgrade(const QFuture<void> &upgrade) override
+    {
+        KtModule::KtWaitFor(upgrade);
+        return true;
     }
     void closeUpgradeWait() override
     {
         if (KtUpdateDB::exists())
             KtUpdateDB::instance()->SubClose();
     }
+    // The version check's wait and a copy's rows yield here (user input waits).
     void yield() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void setBusy(bool busy) override
     {
@@ -89,8 +98,9 @@ QString today()
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Whole-table passes of the window never run twice at once: a yield may
-// deliver an event that asks for the same pass again.
+// Whole-table passes of the window never run twice at once: one asked for
+// while the same pass runs (behind the window, or from a dialog it shows)
+// does nothing.
 bool g_searchPass = false;
 bool g_keyWordPass = false;
 bool g_textPass = false;
@@ -457,16 +467,27 @@ void DatabasesPart::SubDBOpen(const QString &name)
             [this, lacking, opened = m_state.db.path()](bool ok) {
                 if (!ok || !*lacking || !m_state.db.isOpen() || m_state.db.path() != opened)
                     return;
-                bool mended = false;
-                HeldErrorsUi held;
-                m_links.writeAside([&](Database &to) { mended = Maintenance::mendTrashFlags(to, &held); });
-                if (!mended) {
-                    if (!held.title.isEmpty())
-                        storeUi()->error(held.title, held.text);
-                    return;
-                }
-                if (m_state.db.isOpen() && m_state.db.path() == opened)
-                    emit databaseOpened(true);
+                struct Mended
+                {
+                    bool done = false;
+                    HeldErrorsUi held;
+                };
+                WriteAside::through(
+                    m_links.writeAside,
+                    [](Database &to) {
+                        Mended m;
+                        m.done = Maintenance::mendTrashFlags(to, &m.held);
+                        return m;
+                    },
+                    [this, opened](const Mended &m, const WriteAside::Codes &) {
+                        if (!m.done) {
+                            if (!m.held.title.isEmpty())
+                                storeUi()->error(m.held.title, m.held.text);
+                            return;
+                        }
+                        if (m_state.db.isOpen() && m_state.db.path() == opened)
+                            emit databaseOpened(true);
+                    });
             });
         if (!lookBehind)
             Maintenance::mendTrashFlags(m_state.db, storeUi());
@@ -590,14 +611,68 @@ void DatabasesPart::SubDBReadHideColumn()
     emit hiddenColumnsChanged();
 }
 
-void DatabasesPart::SubUpdateDBIndex(bool full)
+void DatabasesPart::SubUpdateDBIndex(bool full, std::function<void(const std::optional<QString> &failure)> done)
 {
     Q_UNUSED(full)
-    PassGuard guard(g_maintenancePass);
-    if (!guard.entered())
-        return;
-    if (Maintenance::run(m_state.db, storeUi()))
+    auto answer = [done = std::move(done)](const std::optional<QString> &failure) {
+        if (done)
+            done(failure);
+    };
+    if (g_maintenancePass)
+        return answer(std::nullopt);
+    // Without an archive there is nothing to pass over: only the date.
+    if (!m_state.db.isOpen()) {
         m_state.LastIndexUpdate = today();
+        return answer(std::nullopt);
+    }
+    // The pass rewrites every document: it runs behind the window on a
+    // connection of its own, opened as the window's is, and its first
+    // failure is told once it has ended.
+    struct Outcome
+    {
+        bool ok = false;
+        QString title, text;
+        std::optional<QString> failure;   // the connection's last error
+    };
+    g_maintenancePass = true;
+    const QFuture<Outcome> pass =
+        Behind::run([path = m_state.db.path(), busy = m_state.db.busyTimeout(),
+                     mode = m_state.db.isReadOnly() ? Database::Mode::ReadOnly : Database::Mode::ReadWrite]() {
+            Outcome out;
+            Database db;
+            HeldErrorsUi held;
+            if (db.open(path, mode, busy))
+                out.ok = Maintenance::run(db, &held);
+            else
+                held.error(QStringLiteral("Update Index error:"), db.errorMessage());
+            out.title = held.title;
+            out.text = held.text;
+            if (db.error())
+                out.failure = db.errorMessage();
+            else if (!out.ok)
+                out.failure = held.text;
+            return out;
+        });
+    Behind::ended(pass, this, [this, answer](const QFuture<Outcome> &ended) {
+        g_maintenancePass = false;
+        const Outcome out = ended.resultCount() > 0 ? ended.result() : Outcome();
+        if (out.ok)
+            m_state.LastIndexUpdate = today();
+        else if (!out.title.isEmpty() || !out.text.isEmpty())
+            storeUi()->error(out.title, out.text);
+        answer(out.failure);
+        emit maintenanceEnded();
+    });
+}
+
+bool DatabasesPart::maintenanceRunning() const
+{
+    return g_maintenancePass;
+}
+
+bool DatabasesPart::busy() const
+{
+    return maintenanceRunning() || WinSync::running();
 }
 
 bool DatabasesPart::SubArchiveGone()
@@ -613,7 +688,9 @@ bool DatabasesPart::SubArchiveGone()
 
 void DatabasesPart::SubBackupDB()
 {
-    if (g_filePass)
+    // Nor while the maintenance pass writes into the file behind the
+    // window: the copy is taken byte for byte.
+    if (g_filePass || g_maintenancePass)
         return;
     const QString name = m_state.LastOpenDB;
     if (name.isEmpty()) {
@@ -653,7 +730,7 @@ void DatabasesPart::SubBackupDB()
 
 void DatabasesPart::SubRestore()
 {
-    if (g_filePass)
+    if (g_filePass || g_maintenancePass)
         return;
     const QString name = m_state.LastOpenDB;
     if (name.isEmpty()) {

@@ -9,16 +9,15 @@
 #include "databases/DatabaseInfo.h"
 #include "databases/DatabaseMirror.h"
 #include "databases/SyncStates.h"
+#include "platform/Behind.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreText.h"
-#include "store/StoreUi.h"
 #include "texts/Languages.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -415,21 +414,19 @@ void WinSync::ButtonSync_Action()
     case SyncStates::LocalToSelected:
     case SyncStates::SelectedToLocal: {
         const bool toLocal = SyncDir == SyncStates::SelectedToLocal;
-        bool ok = false;
         if (!LocalDB) {
             // No archive is open: there is nothing to mirror from or into.
             SyncLastError = DatabaseMirror::notConnected(nullptr).message;
-        } else {
-            ok = toLocal ? SubSynchronize(*CheckDB, *LocalDB, CheckSyncDel->isChecked())
-                         : SubSynchronize(*LocalDB, *CheckDB, CheckSyncDel->isChecked());
+            mirrorEnded(false, toLocal);
+            return;
         }
-        SyncDir = ok ? SyncStates::Done : SyncStates::Failed;
-        SubUpdateInfos();
-        // The open archive now holds other books and documents: read them
-        // again as after opening it.
-        if (ok && toLocal && LocalRewrittenHook)
-            LocalRewrittenHook();
-        break;
+        auto done = [this, toLocal](bool ok) { mirrorEnded(ok, toLocal); };
+        if (toLocal)
+            SubSynchronize(*CheckDB, *LocalDB, CheckSyncDel->isChecked(), done);
+        else
+            SubSynchronize(*LocalDB, *CheckDB, CheckSyncDel->isChecked(), done);
+        // The list is read again once the mirror has ended.
+        return;
     }
     case SyncStates::Failed:
         SyncDir = SyncStates::UpToDate;
@@ -442,13 +439,31 @@ void WinSync::ButtonSync_Action()
         ReadItemHook();
 }
 
+void WinSync::mirrorEnded(bool ok, bool toLocal)
+{
+    SyncDir = ok ? SyncStates::Done : SyncStates::Failed;
+    SubUpdateInfos();
+    // The open archive now holds other books and documents: read them
+    // again as after opening it.
+    if (ok && toLocal && LocalRewrittenHook)
+        LocalRewrittenHook();
+    if (ReadItemHook)
+        ReadItemHook();
+}
+
 void WinSync::ButtonCancel_Action()
 {
     if (!m_running)
         close();
 }
 
-bool WinSync::SubSynchronize(Database &source, Database &destination, bool deleteMissing)
+bool WinSync::running()
+{
+    return exists() && g_instance->isRunning();
+}
+
+void WinSync::SubSynchronize(Database &source, Database &destination, bool deleteMissing,
+                             std::function<void(bool ok)> done)
 {
     LabelInfo->clear();
     ProgressSync->setValue(0);
@@ -460,48 +475,66 @@ bool WinSync::SubSynchronize(Database &source, Database &destination, bool delet
     maximum = std::clamp<qint64>(maximum, 0, INT_MAX);
     ProgressSync->setMaximum(int(maximum));
     ProgressSync->show();
-    ProgressSync->update();
+
+    // A side without an open connection has no file to open behind the
+    // window: it fails as the mirror would, nothing written.
+    for (Database *side : {&source, &destination}) {
+        if (!side->isOpen()) {
+            tellFailure(DatabaseMirror::notConnected(side), destination.path());
+            done(false);
+            return;
+        }
+    }
     setRunning(true);
 
-    qint64 value = 0;
-    auto showProgress = [&]() {
-        ProgressSync->setValue(int(std::min(value, maximum)));
-        ProgressSync->repaint();
-    };
-    // Only repaints and other non-input events run meanwhile, and not more
-    // often than PassYield allows: the user cannot start anything on the
-    // open transaction.
-    struct RepaintOnly : StoreUi
-    {
-        std::function<void()> repaint;
-        void yield() override
-        {
-            repaint();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    } ui;
-    ui.repaint = showProgress;
-    PassYield yield(&ui);
-    DatabaseMirror::Hooks hooks;
-    hooks.step = [&]() { ++value; };
-    hooks.yield = [&]() { yield(); };
-    const DatabaseMirror::Result result = DatabaseMirror::run(source, destination, deleteMissing, hooks);
-    showProgress();
-    setRunning(false);
-    if (!result.ok) {
-        if (result.failure == DatabaseMirror::Failure::NotArchive)
-            SyncLastError = Languages::Cons_RestoreError1();
-        else if (StoreText::isWriteFailure(result.code, result.systemCode, destination.path()))
-            // A write the destination's disk refused (a full disk, a size
-            // limit, a read-only file): its cause, its path, nothing lost,
-            // on as few lines as the window's information has room for.
-            SyncLastError = StoreText::writeFailureExplanation(destination.path(), result.code, result.message,
-                                                               result.systemCode, StoreText::Unchanged::Database)
-                                .replace(QLatin1Char('\n'), QLatin1Char(' '));
-        else
-            SyncLastError = result.message;
-    }
-    return result.ok;
+    // Each side is opened anew on the mirror's thread: the window's own
+    // connections stay on the window's thread, and the window goes on
+    // answering while the mirror writes.
+    const QString from = source.path(), to = destination.path();
+    const int to100 = int(maximum);
+    QFuture<DatabaseMirror::Result> run =
+        Behind::run([from, to, deleteMissing, to100](QPromise<DatabaseMirror::Result> &promise) {
+            Database src, dst;
+            src.open(from, Database::Mode::ReadWrite);
+            dst.open(to, Database::Mode::ReadWrite);
+            promise.setProgressRange(0, to100);
+            int value = 0;
+            DatabaseMirror::Hooks hooks;
+            hooks.step = [&]() {
+                if (value < to100)
+                    promise.setProgressValue(++value);
+            };
+            promise.addResult(DatabaseMirror::run(src, dst, deleteMissing, hooks));
+        });
+    auto *progress = new QFutureWatcher<DatabaseMirror::Result>(this);
+    connect(progress, &QFutureWatcherBase::progressValueChanged, ProgressSync, &QProgressBar::setValue);
+    progress->setFuture(run);
+    Behind::ended(run, this, [this, to, progress, done = std::move(done)](const QFuture<DatabaseMirror::Result> &f) {
+        progress->deleteLater();
+        const DatabaseMirror::Result result =
+            f.resultCount() > 0 ? f.result() : DatabaseMirror::notConnected(nullptr);
+        ProgressSync->setValue(ProgressSync->maximum());
+        setRunning(false);
+        if (!result.ok)
+            tellFailure(result, to);
+        emit runEnded();
+        done(result.ok);
+    });
+}
+
+void WinSync::tellFailure(const DatabaseMirror::Result &result, const QString &destination)
+{
+    if (result.failure == DatabaseMirror::Failure::NotArchive)
+        SyncLastError = Languages::Cons_RestoreError1();
+    else if (StoreText::isWriteFailure(result.code, result.systemCode, destination))
+        // A write the destination's disk refused (a full disk, a size
+        // limit, a read-only file): its cause, its path, nothing lost,
+        // on as few lines as the window's information has room for.
+        SyncLastError = StoreText::writeFailureExplanation(destination, result.code, result.message,
+                                                           result.systemCode, StoreText::Unchanged::Database)
+                            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    else
+        SyncLastError = result.message;
 }
 
 void WinSync::setRunning(bool running)

@@ -11,6 +11,7 @@
 // open archive's connection and the hooks below before SubOpen, and is
 // covered through MainWindowLink whenever this window becomes active.
 
+#include "databases/DatabaseMirror.h"
 #include "databases/SyncTexts.h"
 #include "platform/Database.h"
 
@@ -65,6 +66,14 @@ public:
     // A mirror is running: the controls that could start, change or end it
     // are disabled and the window refuses to close.
     bool isRunning() const { return m_running; }
+    // Whether the one window exists and runs a mirror.
+    static bool running();
+
+signals:
+    // A mirror has ended (whatever its outcome) and the window is unlocked.
+    void runEnded();
+
+public:
 
     // ---- controls, in the order they are made
     QLabel *LabelInfo = nullptr;
@@ -126,9 +135,13 @@ public:
     // unseen.
     void SubOpen(const QString &file);
     static std::optional<qint64> SubLastChange(Database &db);
-    // Mirrors source into destination (see DatabaseMirror) with the progress
-    // bar; false, with the message in SyncLastError, when it failed.
-    bool SubSynchronize(Database &source, Database &destination, bool deleteMissing);
+    // Mirrors the file of source into the file of destination (see
+    // DatabaseMirror) behind the window, on connections of its own, with
+    // the progress bar; the window stays locked (isRunning) until it has
+    // ended. done(ok) follows on the window's thread, with the message in
+    // SyncLastError when it failed. A side that is not open fails at once.
+    void SubSynchronize(Database &source, Database &destination, bool deleteMissing,
+                        std::function<void(bool ok)> done);
     // Refreshes both panels, decides the direction while SyncDir is below 3
     // and shows the state.
     void SubUpdateInfos();
@@ -146,6 +159,8 @@ private:
     void clearPanel(bool left);
     void paintPlate(QPainter &g, const QWidget *canvas, const std::optional<qint64> &stamp);
     void setRunning(bool running);
+    void mirrorEnded(bool ok, bool toLocal);
+    void tellFailure(const DatabaseMirror::Result &result, const QString &destination);
 
     bool m_running = false;
 };

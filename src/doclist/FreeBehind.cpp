@@ -1,9 +1,12 @@
 #include "doclist/FreeBehind.h"
 
+#include "platform/Behind.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QMutex>
-#include <QThreadPool>
+#include <QWaitCondition>
 
 #include <vector>
 
@@ -16,6 +19,24 @@ namespace {
 QMutex waitingMutex;
 std::vector<std::shared_ptr<void>> waiting; // guarded by waitingMutex
 bool startAsked = false;                    // guarded by waitingMutex
+int running = 0;                            // tasks started, not ended; guarded by waitingMutex
+QWaitCondition ended;                       // running went down
+
+// Runs work on a task of the program's pool, counted in running.
+template <typename Work>
+void runCounted(Work &&work)
+{
+    {
+        QMutexLocker lock(&waitingMutex);
+        ++running;
+    }
+    Behind::run([work = std::forward<Work>(work)]() mutable {
+        work();
+        QMutexLocker lock(&waitingMutex);
+        --running;
+        ended.wakeAll();
+    });
+}
 
 } // namespace
 
@@ -29,8 +50,8 @@ void freeBehindNow()
     }
     if (taken.empty())
         return;
-    // The pool thread holds the last references.
-    QThreadPool::globalInstance()->start([taken = std::move(taken)]() mutable { taken.clear(); });
+    // The task holds the last references.
+    runCounted([taken = std::move(taken)]() mutable { taken.clear(); });
 }
 
 void freeBehindLater(std::shared_ptr<void> data)
@@ -54,6 +75,17 @@ void freeBehindLater(std::shared_ptr<void> data)
 void giveBackFreeMemory()
 {
 #if defined(__GLIBC__)
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+    runCounted([] { malloc_trim(0); });
 #endif
+}
+
+bool freesDone(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&waitingMutex);
+    while (running > 0) {
+        if (!ended.wait(&waitingMutex, deadline))
+            return running == 0;
+    }
+    return true;
 }

@@ -211,10 +211,14 @@ void Paint::listColumnWidths()
     for (size_t k = 1; k < ListColumns; ++k)
         in.headingWidth[k] = fm.horizontalAdvance(l.Heading[k]);
     const auto widths = ListPaintMetrics::listColumnWidths(in);
+    l.NewWidth = false;
+    // The header is drawn again only when a width moved: asked for during
+    // this paint, its update is a frame of its own after this one.
+    if (std::equal(widths.begin(), widths.end(), l.ColWidth.begin()))
+        return;
     std::copy(widths.begin(), widths.end(), l.ColWidth.begin());
     l.ColumnWidths(columnWidthsText(widths));
     l.CanvasHeader->update();
-    l.NewWidth = false;
 }
 
 void Paint::listMode()

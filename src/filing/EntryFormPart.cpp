@@ -93,7 +93,7 @@ void EntryFormPart::suggestingTextChanged(QWidget *field, const QString &text, b
     else if (m_state.DisplaySearchList)
         m_links.searchField(true);
     SubSaveCheckEnable();
-    m_state.DataNotSaved = true;
+    m_state.DataNotSaved.set(true);
     if (category || typedInto(field))
         SubChangedByHand(field);
 }
@@ -144,7 +144,7 @@ void EntryFormPart::SubPlacePopup(QWidget *field)
 
 void EntryFormPart::SubMarkHandEdit(bool typedOnly)
 {
-    m_state.DataNotSaved = true;
+    m_state.DataNotSaved.set(true);
     if (m_state.AutoCompleteInUse) {
         // The suggestion writing the form is no change by hand.
         m_state.DataManuelChanged = false;

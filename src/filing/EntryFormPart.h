@@ -7,11 +7,13 @@
 // controls, places the controls in design order and links it to the parts
 // it reads and drives (Links).
 
+#include "filing/ScanFiles.h"
 #include "store/WriteAside.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -96,9 +98,10 @@ public:
         std::function<void(const QString &path)> registerScanText;
         // Runs a write on the archive: on a large one aside from the
         // window's thread, through a connection of its own, while the window
-        // goes on painting; the codes of the connection it ran on. Unset:
-        // the work runs here on the window's connection.
-        std::function<WriteAside::Codes(const std::function<void(Database &db)> &work)> writeAside;
+        // goes on painting; then its answer here with the codes of the
+        // connection it ran on. Unset: the work runs here on the window's
+        // connection.
+        WriteAside::Link writeAside;
     };
 
     // The other parts of the window the form reads and drives, made before it.
@@ -319,17 +322,24 @@ public:
     // worked), emptying the form for the next document and leaving it.
     bool SubCheckBeforeAdd();
     bool SubAddToDB();
-    bool SubSaveToDB();
+    // Saves the edited document, then done(saved): at once when the save is
+    // refused or runs on the window's connection, once its write has ended
+    // when that runs aside.
+    void SubSaveToDB(std::function<void(bool saved)> done = nullptr);
     void SubClearInputFields(bool keepPage);
     void SubAddCancel();
     // Whether the entry form may be left with what it holds: nothing unsaved,
     // or the user answered "no" to the question whether to save it ("yes"
     // and "cancel" stay, Save at hand). Leaving the page asks it.
     bool SubMayLeaveEntry();
-    // Whether the program may quit with what the entry form holds: nothing
-    // unsaved, "no" to the same question, or "yes" and Save filed the
-    // document. When Save's checks or questions stop it, the form stays.
-    bool SubMayQuitEntry();
+    // Whether the program may quit now with what the entry form holds:
+    // nothing unsaved, "no" to the same question, or "yes" and Save filed
+    // the document. When Save's checks or questions stop it, the form
+    // stays. A Save that waits for its pages first answers false and calls
+    // quitOnceFiled once it has filed; a quit during a Save's wait does not
+    // wait: "yes" files at once, its PDFs not read yet stored as they are
+    // (the placeholder, no text), "no" gives that Save up.
+    bool SubMayQuitEntry(const std::function<void()> &quitOnceFiled = nullptr);
     // Rebuilds the entry form's book pop-up from Var_Book: one row per book
     // (tag "SelFolder|" and its code), a separator and the add-book row (tag
     // "AddNew"); the book chosen before stays chosen, else the book of the
@@ -407,8 +417,23 @@ public:
     void CanvasFloppy_MouseExit(ControlCanvas *canvas);
     void CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g);
     void ButtonSave_Action(PushButton *button);
-    // What Save does; whether the document was filed (or the edit saved).
-    bool SubSaveEntry();
+    // What Save does. The ticked PDF pages are asked of the PDF worker
+    // first, without waiting (after a new document's duplicate check); the
+    // save goes on once they have come, at once when there is none to ask.
+    // done, when given, learns whether the document was filed (or the edit
+    // saved), once its write has ended. A Save while another waits is ignored.
+    void SubSaveEntry(std::function<void(bool filed)> done = {});
+    // A Save waits for its PDF pages: Save, Cancel and the close button
+    // rest meanwhile.
+    bool SubSaveWaits() const { return m_saveWaits; }
+    // The first page of a ticked page file as the Save under way read it
+    // (read here, a PDF waiting for the worker, when that Save did not).
+    ScanFiles::FirstPage SubTickedFirstPage(const QString &path, bool withText);
+    // The Save that waits goes on now: its PDFs not come yet are stored as
+    // they are; its done learns whether it filed.
+    void SubSaveNow();
+    // The Save that waits is given up: nothing is filed, the form stays.
+    void SubDropSave();
     void ButtonCancel_Action(PushButton *button);
     bool ButtonCancel_MouseDown(PushButton *button, int x, int y);
     void CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g);
@@ -431,4 +456,24 @@ private:
     void leaveSuggestingField();
     // A caption's rename starts: the suggestions and the list's rename bubble close.
     void startRename();
+
+    // The Save under way: the first pages of its ticked PDFs come from the
+    // PDF worker by file, those asked are still to come; an answer of an
+    // earlier round (a Save given up or gone on) is not taken.
+    bool m_saveWaits = false;
+    std::function<void(bool filed)> m_saveDone;
+    QHash<QString, ScanFiles::FirstPage> m_pagesInHand;
+    QSet<QString> m_pagesAsked;
+    quint64 m_saveRound = 0;
+    // Asks for the ticked PDFs not in hand nor asked yet; once none is to
+    // come, the save goes on.
+    void askTickedPdfs();
+    QStringList tickedPdfsNotInHand() const;
+    // The rest of Save with the pages in hand: the checks, the questions
+    // and the write. Whether it filed.
+    void saveWithPagesInHand();
+    void fileTheForm(std::function<void(bool filed)> done);
+    void forgetPagesInHand();
+    // Save, Cancel and the close button rest while a Save waits.
+    void restWhileSaving(bool resting);
 };

@@ -36,7 +36,7 @@ void EntryFormPart::FieldAmount_TextChange(TextField *field)
 {
     // The amount as it will be stored.
     LabelAmount->setText(KtFormat::KtFormat(KtFormat::KtFormat(field->text()), false));
-    m_state.DataNotSaved = true;
+    m_state.DataNotSaved.set(true);
     // Typed by the user: a later suggestion leaves the form alone.
     if (field->hasFocus())
         SubChangedByHand(field);
@@ -45,7 +45,7 @@ void EntryFormPart::FieldAmount_TextChange(TextField *field)
 void EntryFormPart::PopupCurrency_Change(PopupMenu *menu)
 {
     if (menu->currentText().size() == 3) {
-        m_state.DataNotSaved = true;
+        m_state.DataNotSaved.set(true);
         return;
     }
     // The last row opens the currency preferences; the document's currency
@@ -58,5 +58,5 @@ void EntryFormPart::PopupCurrency_Change(PopupMenu *menu)
     }
     if (menu->ListIndex() != 0 && menu->count() > 0)
         menu->setListIndex(0);
-    m_state.DataNotSaved = true;
+    m_state.DataNotSaved.set(true);
 }

@@ -35,7 +35,7 @@ void EntryFormPart::TextAreaDetail_TextChange(TextArea *area)
         area->resize(area->width(), wanted);
         m_links.resizeWindow();
     }
-    m_state.DataNotSaved = true;
+    m_state.DataNotSaved.set(true);
 }
 
 void EntryFormPart::TextAreaDetail_GotFocus(TextArea *area)

@@ -96,7 +96,7 @@ void EntryFormPart::FieldDate_TextChanged(ComboBox *field)
     if (s.mark)
         s.mark->update();
     SubSaveCheckEnable();
-    m_state.DataNotSaved = true;
+    m_state.DataNotSaved.set(true);
     if (typedInto(field))
         SubChangedByHand(field);
 }

@@ -21,6 +21,9 @@
 #include <QCheckBox>
 #include <QStackedWidget>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 // The first page is chosen and ticked when the list holds one page, or
@@ -53,6 +56,9 @@ void redrawPreview(EntryFormPart &m)
 
 void EntryFormPart::SubAdd(bool selectFirst)
 {
+    // A new document takes the form: a Save still waiting for the one
+    // before is given up (its files stay in the import folder).
+    SubDropSave();
     // A new document: whatever was edited before is no longer.
     m_state.RecordEdit = false;
     m_state.ChangeRecordScan = false;
@@ -68,7 +74,7 @@ void EntryFormPart::SubAdd(bool selectFirst)
     pageList()->SubSortListScan();
     if (selectFirst)
         pickFirstPage(*this);
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     pageList()->SubCountSelectedScan();
     redrawPreview(*this);
     focusCompany(*this);
@@ -109,37 +115,66 @@ void EntryFormPart::SubClearInputFields(bool keepPage)
     redrawPreview(*this);
     focusCompany(*this);
     m_state.DataManuelChanged = false;
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
 }
 
 bool EntryFormPart::SubMayLeaveEntry()
 {
     // Only "no" (do not save) leaves; "yes" and "cancel" stay on the page,
     // where Save is at hand.
-    return !m_state.DataNotSaved
+    return !m_state.DataNotSaved.isSet()
            || KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg()) == QLatin1String("no");
 }
 
-bool EntryFormPart::SubMayQuitEntry()
+bool EntryFormPart::SubMayQuitEntry(const std::function<void()> &quitOnceFiled)
 {
-    if (!m_state.DataNotSaved)
+    if (!m_state.DataNotSaved.isSet() && !m_saveWaits)
         return true;
-    // "yes" saves as the Save button does, with its checks and questions;
-    // the program quits only once the document is filed.
     const QString answer = KtMsgDialog::Ask(Languages::Cons_CancelAdd(), Languages::Cons_CancelAddMsg());
-    if (answer == QLatin1String("yes"))
-        return SubSaveEntry();
-    return answer == QLatin1String("no");
+    if (answer == QLatin1String("no")) {
+        SubDropSave();
+        return true;
+    }
+    if (answer != QLatin1String("yes"))
+        return false;
+    // "yes" saves as the Save button does, with its checks and questions;
+    // the program quits only once the document is filed. The answer comes
+    // before Save returns, unless Save waits: for the write that runs
+    // aside, then the quit follows it. A Save that waits for a PDF is not
+    // waited for: it files now, its PDFs not read yet stored as they are.
+    struct Answer
+    {
+        std::optional<bool> filed;
+        bool later = false;
+    };
+    const auto answered = std::make_shared<Answer>();
+    auto done = [answered, quitOnceFiled](bool filed) {
+        if (!answered->later)
+            answered->filed = filed;
+        else if (filed && quitOnceFiled)
+            quitOnceFiled();
+    };
+    if (m_saveWaits) {
+        m_saveDone = std::move(done);
+        SubSaveNow();
+    } else {
+        SubSaveEntry(std::move(done));
+    }
+    if (answered->filed)
+        return *answered->filed;
+    answered->later = true;
+    return false;
 }
 
 void EntryFormPart::SubAddCancel()
 {
-    if (!SubMayLeaveEntry())
+    // The form stays while its Save waits for its pages.
+    if (m_saveWaits || !SubMayLeaveEntry())
         return;
     if (m_state.RecordGroup && m_state.db.isOpen() && m_state.db.inTransaction())
         m_state.db.exec(QStringLiteral("ROLLBACK"));
     m_state.RecordGroup = false;
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     if (pageList()->KtCheckNoFile)
         pageList()->KtCheckNoFile->setValue(false);
     m_links.mainPage()->setCurrentIndex(0);

@@ -117,7 +117,7 @@ void abandon(EntryFormPart &m, const QString &message, const QString &explanatio
 {
     KtMsgDialog::Error(message, explanation);
     m.state().RecordEdit = false;
-    m.state().DataNotSaved = false;
+    m.state().DataNotSaved.set(false);
     m.pageList()->ListScan->DeleteAllRows();
     m.links().mainPage()->setCurrentIndex(0);
 }
@@ -126,9 +126,11 @@ void abandon(EntryFormPart &m, const QString &message, const QString &explanatio
 
 void EntryFormPart::SubRecordEdit(const QString &id)
 {
+    // Another document takes the form: a Save still waiting is given up.
+    SubDropSave();
     m_state.RecordID = id;
     m_state.RecordEdit = true;
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     if (CanvasAddTitle)
         CanvasAddTitle->update();
     SubPopupType();
@@ -202,7 +204,7 @@ void EntryFormPart::SubRecordEdit(const QString &id)
     SubSaveCheckEnable();
     SubUpdateFieldMemo();
     m_state.DataManuelChanged = false;
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     m_state.ChangeRecordScan = false;
     FieldReference->setFocus();
     FieldCompany->setFocus();

@@ -23,6 +23,8 @@
 #include <QPolygon>
 #include <QStackedWidget>
 
+#include <utility>
+
 namespace {
 
 // What the form holds now, for the Save rule and the bubble's marks.
@@ -49,12 +51,19 @@ void paintMark(ControlCanvas *canvas, QPainter &g, bool met)
         KtModule::DrawRetina(&g, met ? KtModule::IcCheck : KtModule::IcDel, 0, 0);
 }
 
+// Lays the fields out and draws them anew.
+void layOutAnew(EntryFormPart &m)
+{
+    m.CanvasScroll->resize(m.CanvasScroll->width() + 1, m.CanvasScroll->height());
+    m.CanvasScroll->resize(m.CanvasScroll->width() - 1, m.CanvasScroll->height());
+}
+
 } // namespace
 
 void EntryFormPart::SubSaveCheckEnable()
 {
     if (ButtonSave)
-        ButtonSave->setEnabled(EntryForm::canSave(formState(*this)));
+        ButtonSave->setEnabled(!m_saveWaits && EntryForm::canSave(formState(*this)));
     if (CanvasFloppy)
         CanvasFloppy->update();
 }
@@ -62,13 +71,13 @@ void EntryFormPart::SubSaveCheckEnable()
 void EntryFormPart::CanvasFloppy_Paint(ControlCanvas *canvas, QPainter &g)
 {
     KtModule::DrawRetina(&g, Pictures::PicSave(), 0, 0);
-    if (ButtonSave && !ButtonSave->isEnabled())
+    if (ButtonSave && !ButtonSave->isEnabled() && !m_saveWaits)
         g.drawImage(QRect(canvas->width() - 32, canvas->height() - 32, 32, 32), KtModule::IcWarning);
 }
 
 void EntryFormPart::CanvasFloppy_MouseEnter(ControlCanvas *)
 {
-    if (ButtonSave && !ButtonSave->isEnabled() && CanvasSaveInfo) {
+    if (ButtonSave && !ButtonSave->isEnabled() && !m_saveWaits && CanvasSaveInfo) {
         CanvasSaveInfo->raise();
         CanvasSaveInfo->show();
     }
@@ -129,19 +138,65 @@ void EntryFormPart::ButtonSave_Action(PushButton *)
     SubSaveEntry();
 }
 
-bool EntryFormPart::SubSaveEntry()
+void EntryFormPart::SubSaveEntry(std::function<void(bool filed)> done)
 {
-    if (ButtonSave && !ButtonSave->isEnabled())
-        return false;
-    bool filed = false;
+    if (m_saveWaits || (ButtonSave && !ButtonSave->isEnabled())) {
+        if (done)
+            done(false);
+        return;
+    }
+    // A new document's duplicate check asks before the wait for its pages.
+    if (!m_state.RecordEdit && !SubCheckBeforeAdd()) {
+        layOutAnew(*this);
+        if (done)
+            done(false);
+        return;
+    }
+    forgetPagesInHand();
+    m_saveDone = std::move(done);
+    const bool withPages = m_state.RecordEdit ? m_state.ChangeRecordScan
+                                              : !(pageList()->KtCheckNoFile && pageList()->KtCheckNoFile->Value());
+    if (!withPages) {
+        saveWithPagesInHand();
+        return;
+    }
+    m_saveWaits = true;
+    askTickedPdfs();
+}
+
+void EntryFormPart::saveWithPagesInHand()
+{
+    if (m_saveWaits) {
+        m_saveWaits = false;
+        restWhileSaving(false);
+    }
+    // The pages in hand are taken before the write starts, so they go at
+    // once, whether the write ends now or aside.
+    fileTheForm(std::exchange(m_saveDone, nullptr));
+    forgetPagesInHand();
+}
+
+void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
+{
+    // Lay the fields out and draw them anew, then tell.
+    auto ended = [this, done = std::move(done)](bool filed) {
+        layOutAnew(*this);
+        if (done)
+            done(filed);
+    };
     if (m_state.RecordEdit) {
         // A failed save keeps the form and the page for another try.
-        if (SubSaveToDB()) {
-            filed = true;
-            pageList()->KtCheckNoFile->setValue(false);
-            m_links.mainPage()->setCurrentIndex(0);
-        }
-    } else if (SubCheckBeforeAdd() && SubAddToDB()) {
+        SubSaveToDB([this, ended = std::move(ended)](bool saved) {
+            if (saved) {
+                pageList()->KtCheckNoFile->setValue(false);
+                m_links.mainPage()->setCurrentIndex(0);
+            }
+            ended(saved);
+        });
+        return;
+    }
+    bool filed = false;
+    if (SubAddToDB()) {
         filed = true;
         SubClearInputFields(true);
         if (pageList()->ListScan->ListCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
@@ -156,17 +211,52 @@ bool EntryFormPart::SubSaveEntry()
             FieldReference->setFocus();
         }
     }
-    // Lay the fields out and draw them anew.
-    CanvasScroll->resize(CanvasScroll->width() + 1, CanvasScroll->height());
-    CanvasScroll->resize(CanvasScroll->width() - 1, CanvasScroll->height());
-    return filed;
+    ended(filed);
+}
+
+void EntryFormPart::SubSaveNow()
+{
+    if (!m_saveWaits)
+        return;
+    // Whatever the worker answers later is not waited for.
+    for (const QString &path : tickedPdfsNotInHand())
+        m_pagesInHand.insert(path, ScanFiles::FirstPage{ScanFiles::placeholder(), false, QString()});
+    m_pagesAsked.clear();
+    ++m_saveRound;
+    saveWithPagesInHand();
+}
+
+void EntryFormPart::SubDropSave()
+{
+    if (!m_saveWaits)
+        return;
+    m_saveWaits = false;
+    m_saveDone = nullptr;
+    forgetPagesInHand();
+    restWhileSaving(false);
+}
+
+void EntryFormPart::forgetPagesInHand()
+{
+    m_pagesInHand.clear();
+    m_pagesAsked.clear();
+    ++m_saveRound;
+}
+
+void EntryFormPart::restWhileSaving(bool resting)
+{
+    if (ButtonCancel)
+        ButtonCancel->setEnabled(!resting);
+    if (ButtonAddClose)
+        ButtonAddClose->setEnabled(!resting);
+    SubSaveCheckEnable();
 }
 
 bool EntryFormPart::ButtonCancel_MouseDown(PushButton *, int, int)
 {
     // A click on Cancel leaves without asking; Escape presses the button
     // without this, so the question comes.
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     return false;
 }
 

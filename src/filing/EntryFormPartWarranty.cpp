@@ -97,5 +97,5 @@ void EntryFormPart::SubLabelMonth()
         LabelMonth->setText(QString::number(span.count) + QLatin1Char(' ') + Languages::Cons_Month());
         break;
     }
-    m_state.DataNotSaved = true;
+    m_state.DataNotSaved.set(true);
 }

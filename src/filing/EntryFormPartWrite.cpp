@@ -93,16 +93,16 @@ bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QList<i
             return false;
         }
         // A PDF is read once, for its thumbnail and, when not extracted yet,
-        // its text. One the PDF worker cannot read within its deadline is
-        // stored as it is, with the placeholder and no text.
+        // its text (Save asked the PDF worker for it before). One the worker
+        // could not read within its deadline is stored as it is, with the
+        // placeholder and no text.
         page.text = m.state().DicScanPath.value(path);
-        QString read;
-        bool shown = false;
-        page.preview = ScanFiles::preview(path, &shown, page.text.isEmpty() ? &read : nullptr);
-        if (!shown)
+        const ScanFiles::FirstPage first = m.SubTickedFirstPage(path, page.text.isEmpty());
+        page.preview = first.thumbnail;
+        if (!first.ok)
             KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
         if (page.text.isEmpty())
-            page.text = read;
+            page.text = first.text;
         page.typ = m.pageList()->ListScan->Cell(row, 4);
         page.fileName = FilingRecord::storedFileName(m.pageList()->ListScan->Cell(row, 5), m.pageList()->ListScan->Cell(row, 0));
         pages->append(page);
@@ -144,14 +144,17 @@ void refreshAfterWrite(EntryFormPart &m, const std::optional<QString> &oldTags, 
         m.databases()->SubDBChanged();
 }
 
-// Runs the write through the window's writeAside link, or here on the
-// window's connection without it.
-WriteAside::Codes runWrite(EntryFormPart &m, const std::function<void(Database &db)> &work)
+// The window's writeAside link, or without it a write here on the window's
+// connection.
+WriteAside::Link writeLink(EntryFormPart &m)
 {
     if (m.links().writeAside)
-        return m.links().writeAside(work);
-    work(m.state().db);
-    return WriteAside::Codes{true, m.state().db.errorCode(), m.state().db.systemErrorCode()};
+        return m.links().writeAside;
+    return [&m](const WriteAside::Work &work, const WriteAside::Done &done) {
+        Database &db = m.state().db;
+        work(db);
+        done(WriteAside::Codes{db.isOpen(), db.errorCode(), db.systemErrorCode()});
+    };
 }
 
 // A save into an archive whose file or folder may not be written to is
@@ -200,34 +203,38 @@ bool EntryFormPart::SubAddToDB()
     }
     removeFiledRows(*this, rows);
     refreshAfterWrite(*this, QString(), row.tags);
-    m_state.DataNotSaved = false;
+    m_state.DataNotSaved.set(false);
     m_links.listItems()->ListIndex(-1);
     m_links.readList();
     return true;
 }
 
-bool EntryFormPart::SubSaveToDB()
+void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
 {
+    const auto tell = [&done](bool saved) {
+        if (done)
+            done(saved);
+    };
     const QDateTime now = QDateTime::currentDateTime();
     viewer()->SubClearScanView();
     if (!m_state.db.isOpen()) {
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
-        return false;
+        return tell(false);
     }
     // Nothing is copied back into the import folder for a save that cannot be.
     if (databases()->SubArchiveGone())
-        return false;
+        return tell(false);
     const std::optional<qint64> id = DocumentId::read(m_state.RecordID);
     if (!id) {
         KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
-        return false;
+        return tell(false);
     }
     if (refusedReadOnly(*this))
-        return false;
+        return tell(false);
     QList<DocumentRows::Page> pages;
     QList<int> rows;
     if (m_state.ChangeRecordScan && !readTickedPages(*this, &pages, &rows))
-        return false;
+        return tell(false);
     // Stored pages the user unticked go back into the import folder, under a
     // free name; should the save fail, the copies go again.
     QStringList copies;
@@ -240,7 +247,6 @@ bool EntryFormPart::SubSaveToDB()
                 copies << copy;
         }
     }
-    QString error;
     const FilingRecord::ItemRow row = FilingRecord::itemRow(formValues(*this), now, true);
     const std::optional<QString> oldTags = TagStore::tagTextOf(m_state.db, *id);
     // The filed pages are known by their files: the page list may take in
@@ -251,29 +257,43 @@ bool EntryFormPart::SubSaveToDB()
     // The write and, once it has committed, the change stamp run aside on a
     // large archive: the window goes on answering while the disk takes them.
     const bool withPages = m_state.ChangeRecordScan;
-    DocumentRows::Saved saved = DocumentRows::Saved::Failed;
-    bool stamped = false;
-    const WriteAside::Codes codes = runWrite(*this, [&](Database &to) {
-        saved = DocumentRows::update(to, *id, row, withPages ? &pages : nullptr, &error);
-        if (saved == DocumentRows::Saved::Done)
-            stamped = ChangeStamp::write(to, ChangeStamp::now());
-    });
-    if (saved != DocumentRows::Saved::Done) {
-        for (const QString &copy : std::as_const(copies))
-            QFile::remove(copy);
-        if (saved == DocumentRows::Saved::NotFound)
-            KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
-        else
-            KtMsgDialog::Error(StoreText::notSavedText(),
-                               StoreText::writeFailureExplanation(archivePath(*this), codes.error, error, codes.system));
-        return false;
-    }
-    if (withPages)
-        removeFiledRows(*this, rowsOfFiles(*this, filedFiles));
-    m_links.listItems()->removePicID(QString::number(*id));
-    refreshAfterWrite(*this, oldTags, row.tags, stamped);
-    m_links.readList();
-    return true;
+    struct Written
+    {
+        DocumentRows::Saved saved = DocumentRows::Saved::Failed;
+        bool stamped = false;
+        QString error;
+    };
+    WriteAside::through(
+        writeLink(*this),
+        [id = *id, row, pages, withPages](Database &to) {
+            Written w;
+            w.saved = DocumentRows::update(to, id, row, withPages ? &pages : nullptr, &w.error);
+            if (w.saved == DocumentRows::Saved::Done)
+                w.stamped = ChangeStamp::write(to, ChangeStamp::now());
+            return w;
+        },
+        [this, id = *id, copies, withPages, filedFiles, oldTags, tags = row.tags,
+         done = std::move(done)](const Written &w, const WriteAside::Codes &codes) {
+            const bool saved = w.saved == DocumentRows::Saved::Done;
+            if (!saved) {
+                for (const QString &copy : std::as_const(copies))
+                    QFile::remove(copy);
+                if (w.saved == DocumentRows::Saved::NotFound)
+                    KtMsgDialog::Error(Languages::Cons_Error(), Languages::Cons_DocumentGone());
+                else
+                    KtMsgDialog::Error(StoreText::notSavedText(),
+                                       StoreText::writeFailureExplanation(archivePath(*this), codes.error, w.error,
+                                                                          codes.system));
+            } else {
+                if (withPages)
+                    removeFiledRows(*this, rowsOfFiles(*this, filedFiles));
+                m_links.listItems()->removePicID(QString::number(id));
+                refreshAfterWrite(*this, oldTags, tags, w.stamped);
+                m_links.readList();
+            }
+            if (done)
+                done(saved);
+        });
 }
 
 void EntryFormPart::SubInit()

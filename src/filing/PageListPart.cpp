@@ -24,6 +24,10 @@ using namespace PageList;
 PageListPart::PageListPart(WindowState &state, Links links, QObject *parent)
     : QObject(parent), m_state(state), m_links(std::move(links))
 {
+    connect(&m_state.DataNotSaved, &UnsavedFlag::changed, this, [this](bool unsaved) {
+        if (!unsaved)
+            m_typingWithoutPage = false;
+    });
 }
 
 int PageListPart::SubAppendScanRow(const QString &name, const QString &path, const QString &source,

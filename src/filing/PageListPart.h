@@ -133,6 +133,11 @@ public:
     void SubDelScan(int row, bool toTrash);
     // Adds chosen, dropped and handed-over files to the entry as pages.
     void SubAddScanFile(const QStringList &files);
+    // The page shown was taken out of the list from the menu while the form
+    // held unsaved typing for it: no memo keeps that typing any more, so it
+    // stays in the form until it is saved or dropped (the form no longer
+    // unsaved), and no suggestion for another page empties it meanwhile.
+    bool typingWithoutPage() const { return m_typingWithoutPage; }
     // The pages changed: the edited document's pages are rewritten at Save,
     // and leaving the form asks first.
     void SubScanPagesChanged();
@@ -174,4 +179,5 @@ private:
     WindowState &m_state;
     Links m_links;
     QSet<QString> m_thumbnailsAsked; // files whose thumbnail the PDF worker draws
+    bool m_typingWithoutPage = false;
 };

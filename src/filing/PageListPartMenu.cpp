@@ -58,6 +58,9 @@ bool PageListPart::ListScan_ContextualMenuAction(ListBox *list, QAction *hit)
     }
     if (row < 0)
         return false;
+    if ((is("Delete") || is("Remove")) && path == m_links.shownPage() && !m_links.editing()
+        && m_state.DataNotSaved.isSet() && m_links.memoWanted())
+        m_typingWithoutPage = true;
     if (is("Rename")) {
         SubScanRename(row);
     } else if (is("Delete")) {

@@ -4,13 +4,16 @@
 #include "viewer/WebPictures.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -107,6 +110,26 @@ PdfJob::Request firstPageRequest(const QString &path, bool withText)
     return request;
 }
 
+// The PDF worker's latest thumbnails by file as it lay (a few hundred of
+// them at most), so that filing a page already shown asks nothing again.
+QCache<QString, QByteArray> &made()
+{
+    static QCache<QString, QByteArray> thumbnails(32 * 1024 * 1024);
+    return thumbnails;
+}
+
+QMutex &madeMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+void rememberThumbnail(const QString &key, const QByteArray &thumbnail)
+{
+    const QMutexLocker lock(&madeMutex());
+    made().insert(key, new QByteArray(thumbnail), std::max<qsizetype>(1, thumbnail.size()));
+}
+
 QImage picture(const QString &path)
 {
     QImageReader reader(path);
@@ -159,10 +182,38 @@ void previewLater(const QString &path, QObject *context, std::function<void(cons
         done(thumbnail, ok);
         return;
     }
-    PdfWorker::shared().ask(firstPageRequest(path, false), context, [done = std::move(done)](const PdfJob::Answer &answer) {
-        const QImage image = WebPictures::pdfPicture(answer);
-        done(image.isNull() ? placeholder() : jpeg(image), !image.isNull());
-    });
+    firstPageLater(path, false, context, [done = std::move(done)](const FirstPage &page) { done(page.thumbnail, page.ok); },
+                   false);
+}
+
+void firstPageLater(const QString &path, bool withText, QObject *context, std::function<void(const FirstPage &)> done,
+                    bool first)
+{
+    // Known by the file as it was asked for: a file changed meanwhile
+    // leaves nothing behind for its new content.
+    const QString key = PdfWorker::fileKey(path);
+    PdfWorker::shared().ask(
+        firstPageRequest(path, withText), context,
+        [key, done = std::move(done)](const PdfJob::Answer &answer) {
+            const QImage image = WebPictures::pdfPicture(answer);
+            FirstPage page;
+            page.ok = !image.isNull();
+            page.thumbnail = page.ok ? jpeg(image) : placeholder();
+            page.text = answer.text; // the password marker for a locked one
+            if (page.ok)
+                rememberThumbnail(key, page.thumbnail);
+            done(page);
+        },
+        first);
+}
+
+std::optional<QByteArray> madeThumbnail(const QString &path)
+{
+    const QString key = PdfWorker::fileKey(path);
+    const QMutexLocker lock(&madeMutex());
+    if (const QByteArray *thumbnail = made().object(key))
+        return *thumbnail;
+    return std::nullopt;
 }
 
 QByteArray readWhole(const QString &path, bool *ok, QString *stage, int *code)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QImage;
 class QObject;
@@ -32,6 +33,23 @@ QByteArray preview(const QString &path, bool *ok = nullptr, QString *text = null
 // thread, unless context has gone by then. Another file's thumbnail is
 // made at once, done called before this returns.
 void previewLater(const QString &path, QObject *context, std::function<void(const QByteArray &thumbnail, bool ok)> done);
+
+// A page file's first page as filing stores it: its thumbnail, whether it
+// could be made (false: the placeholder) and, when asked, a PDF's text.
+struct FirstPage
+{
+    QByteArray thumbnail;
+    bool ok = false;
+    QString text;
+};
+// A PDF's first page without waiting: done gets it on context's thread
+// (never before this returns), unless context has gone by then. first: the
+// user waits for it, so the PDF worker takes it before its other requests.
+void firstPageLater(const QString &path, bool withText, QObject *context,
+                    std::function<void(const FirstPage &page)> done, bool first);
+// The thumbnail the PDF worker last made of the file as it lies now,
+// when it made one (none after the file changed).
+std::optional<QByteArray> madeThumbnail(const QString &path);
 // JPEG bytes of an image, quality 100.
 QByteArray jpeg(const QImage &image);
 // The built-in placeholder thumbnail: a PNG of 380 × 520 pixels (readers

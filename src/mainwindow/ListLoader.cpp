@@ -2,16 +2,13 @@
 
 #include "app/KtDate.h"
 #include "doclist/ListRowStore.h"
+#include "platform/Behind.h"
 #include "platform/Database.h"
 
 #include <QMutexLocker>
-#include <QThread>
 #include <QWaitCondition>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
 
 bool ListLoader::run(Database &db, const QString &sql, const QVariantList &values,
                      const std::function<void(const Statement &)> &row, QString *error)
@@ -347,87 +344,13 @@ bool ListRest::read(Database &db, const ListQuery::Sql &rows, const QSet<qint64>
                     ListRest &rest, QString *error)
 {
     rest.begin();
-    return readPart(db, rows, -1, skip, making, rest, 0, error);
-}
-
-bool ListRest::readParts(Database &db, const ListQuery::Sql &part, bool descending,
-                         const std::function<bool(Database &)> &openOther, const QSet<qint64> &skip,
-                         const Making &making, ListRest &rest, QString *error)
-{
-    // The IDs' range, from the ends of the table's own order.
-    qint64 low = 0;
-    qint64 high = -1;
-    {
-        Statement st = db.prepare(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM Item"));
-        if (st.isValid() && st.next() && !st.isNull(0)) {
-            low = st.int64(0);
-            high = st.int64(1);
-        }
-        if (!st.isValid() || st.hasError()) {
-            rest.begin();
-            const QString message = db.errorMessage();
-            rest.finish(0, false, message);
-            if (error)
-                *error = message;
-            return false;
-        }
-    }
-    const qint64 end = high + 1;
-    const qint64 middle = low + (end - low) / 2;
-    // Texts are merged in the order of their UTF-8 bytes: the order the
-    // database sorts them in when it keeps them as UTF-8.
-    Database other;
-    const bool two = end - low >= 4 * Chunk
-                     && db.scalar(QStringLiteral("PRAGMA encoding")).toString() == QLatin1String("UTF-8") && openOther
-                     && openOther(other);
-    rest.begin(two ? 2 : 1, descending);
-    ListQuery::Sql lower = part;
-    lower.values << low << (two ? middle : end);
-    if (!two)
-        return readPart(db, lower, -1, skip, making, rest, 0, error);
-
-    ListQuery::Sql upper = part;
-    upper.values << middle << end;
-    // The upper part stops once the lower one has failed or was given up:
-    // the rest is of no use then.
-    std::atomic<bool> stop{false};
-    sqlite3_progress_handler(
-        other.handle(), 4000, [](void *p) -> int { return static_cast<std::atomic<bool> *>(p)->load() ? 1 : 0; },
-        &stop);
-    bool upperOk = true;
-    QString upperError;
-    auto readUpper = [&] {
-        upperOk = readPart(other, upper, ListQuery::PartKeyColumn, skip, making, rest, 1, &upperError);
-    };
-    std::unique_ptr<QThread> second(QThread::create(readUpper));
-    second->setObjectName(QStringLiteral("ListReaderPart"));
-    second->start();
-    const bool apart = second->isRunning() || second->isFinished();
-    QString lowerError;
-    const bool lowerOk = readPart(db, lower, ListQuery::PartKeyColumn, skip, making, rest, 0, &lowerError);
-    if (!lowerOk)
-        stop = true;
-    second->wait();
-    // Without a thread of its own, the upper part is read here after the
-    // lower one.
-    if (!apart)
-        readUpper();
-    sqlite3_progress_handler(other.handle(), 0, nullptr, nullptr);
-    if (error)
-        *error = !lowerOk ? lowerError : upperError;
-    return lowerOk && upperOk;
-}
-
-bool ListRest::readPart(Database &db, const ListQuery::Sql &rows, int keyColumn, const QSet<qint64> &skip,
-                        const Making &making, ListRest &rest, int part, QString *error)
-{
     // The statement keeps this thread busy: the rows it gives are made into
-    // the list's rows on a thread of their own meanwhile, a chunk at a time,
-    // each chunk with the lengths of everything read up to its end.
+    // the list's rows on a task of their own meanwhile, a chunk at a time,
+    // each chunk with the lengths of everything read up to its end, and put
+    // in the order they were read.
     struct Piece
     {
         ListRowMaker::CapturedRows rows;
-        std::vector<SortKey> keys;
         Lengths lengths{};
     };
     struct Chunks
@@ -437,16 +360,9 @@ bool ListRest::readPart(Database &db, const ListQuery::Sql &rows, int keyColumn,
         std::deque<Piece> waiting;
         bool ended = false;
     } chunks;
-    ListRowMaker::DateTexts dates;
-    ListRowMaker::RepeatedTexts repeated;
-    auto make = [&](Piece &piece) {
-        std::vector<ListRowMaker::MadeRow> made;
-        made.reserve(size_t(piece.rows.count()));
-        for (int i = 0; i < piece.rows.count(); ++i)
-            made.push_back(ListRowMaker::made(piece.rows.next(&repeated), making.now, making.use4Digits, &dates));
-        rest.put(part, made, piece.keys, piece.lengths);
-    };
-    std::unique_ptr<QThread> maker(QThread::create([&chunks, &make] {
+    QFuture<void> maker = Behind::run([&chunks, &rest, making] {
+        ListRowMaker::DateTexts dates;
+        ListRowMaker::RepeatedTexts repeated;
         for (;;) {
             Piece piece;
             {
@@ -458,28 +374,24 @@ bool ListRest::readPart(Database &db, const ListQuery::Sql &rows, int keyColumn,
                 piece = std::move(chunks.waiting.front());
                 chunks.waiting.pop_front();
             }
-            make(piece);
+            std::vector<ListRowMaker::MadeRow> made;
+            made.reserve(size_t(piece.rows.count()));
+            for (int i = 0; i < piece.rows.count(); ++i)
+                made.push_back(ListRowMaker::made(piece.rows.next(&repeated), making.now, making.use4Digits, &dates));
+            rest.put(made, piece.lengths);
         }
-    }));
-    maker->setObjectName(QStringLiteral("ListRowMaker"));
-    maker->start();
-    // Without a thread of its own, the rows are made here.
-    const bool apart = maker->isRunning();
+    });
 
     Piece piece;
     piece.rows.reserve(Chunk);
     Lengths lengths{};
     auto handOver = [&] {
         piece.lengths = lengths;
-        if (!apart) {
-            make(piece);
-        } else {
-            {
-                QMutexLocker lock(&chunks.mutex);
-                chunks.waiting.push_back(std::move(piece));
-            }
-            chunks.ready.wakeOne();
+        {
+            QMutexLocker lock(&chunks.mutex);
+            chunks.waiting.push_back(std::move(piece));
         }
+        chunks.ready.wakeOne();
         piece = {};
         piece.rows.reserve(Chunk);
     };
@@ -488,157 +400,68 @@ bool ListRest::readPart(Database &db, const ListQuery::Sql &rows, int keyColumn,
         ListLoader::takeLengths(lengths, st, ListQuery::RowColumnCount);
         if (skip.contains(st.int64(ListQuery::ColID)))
             return;
-        if (keyColumn >= 0)
-            piece.keys.push_back(SortKey::of(st, keyColumn));
         piece.rows.capture(st);
         if (piece.rows.count() >= Chunk)
             handOver();
     }, &message);
-    // The last rows, and the lengths of the whole part.
+    // The last rows, and the lengths of the whole list.
     handOver();
     {
         QMutexLocker lock(&chunks.mutex);
         chunks.ended = true;
     }
     chunks.ready.wakeOne();
-    maker->wait();
-    rest.finish(part, ok, message);
+    // Not begun yet (the pool busy): it runs here now.
+    maker.waitForFinished();
+    rest.finish(ok, message);
     if (!ok && error)
         *error = message;
     return ok;
 }
 
-ListRest::SortKey ListRest::SortKey::of(const Statement &st, int column)
-{
-    SortKey k;
-    k.id = st.int64(ListQuery::ColID);
-    switch (st.type(column)) {
-    case Statement::Type::Null:
-        break;
-    case Statement::Type::Integer:
-        k.kind = Number;
-        k.integer = true;
-        k.i = st.int64(column);
-        break;
-    case Statement::Type::Float:
-        k.kind = Number;
-        k.r = st.real(column);
-        break;
-    case Statement::Type::Text: {
-        k.kind = Text;
-        const QByteArrayView text = st.utf8(column);
-        k.bytes.assign(text.data(), size_t(text.size()));
-        break;
-    }
-    case Statement::Type::Blob: {
-        k.kind = Blob;
-        const QByteArray blob = st.blob(column);
-        k.bytes.assign(blob.constData(), size_t(blob.size()));
-        break;
-    }
-    }
-    return k;
-}
-
-bool ListRest::before(const SortKey &a, const SortKey &b, bool descending)
-{
-    // NULL first, then numbers by value, then texts and blobs by their
-    // bytes (a shorter one first when it begins the other), as the database
-    // orders them; equal keys by ID.
-    int c = 0;
-    if (a.kind != b.kind) {
-        c = a.kind < b.kind ? -1 : 1;
-    } else if (a.kind == SortKey::Number) {
-        if (a.integer && b.integer) {
-            c = a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
-        } else {
-            const long double x = a.integer ? static_cast<long double>(a.i) : a.r;
-            const long double y = b.integer ? static_cast<long double>(b.i) : b.r;
-            c = x < y ? -1 : x > y ? 1 : 0;
-        }
-    } else if (a.kind != SortKey::Null) {
-        const size_t n = std::min(a.bytes.size(), b.bytes.size());
-        c = n > 0 ? std::memcmp(a.bytes.data(), b.bytes.data(), n) : 0;
-        if (c == 0)
-            c = a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
-    }
-    if (c == 0)
-        c = a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
-    return descending ? c > 0 : c < 0;
-}
-
-void ListRest::begin(int parts, bool descending)
+void ListRest::begin()
 {
     QMutexLocker lock(&m_mutex);
     m_begun = true;
-    m_parts.clear();
-    m_parts.resize(size_t(std::max(parts, 1)));
-    m_descending = descending;
 }
 
-void ListRest::put(int part, std::vector<ListRowMaker::MadeRow> &rows, std::vector<SortKey> &keys,
-                   const Lengths &lengths)
+void ListRest::put(std::vector<ListRowMaker::MadeRow> &rows, const Lengths &lengths)
 {
     bool wakeNow = false;
     const bool any = !rows.empty();
     {
         QMutexLocker lock(&m_mutex);
-        Part &p = m_parts.at(size_t(part));
-        if (any) {
-            p.rows.push_back(std::move(rows));
-            if (m_parts.size() > 1)
-                p.keys.push_back(std::move(keys));
-        }
-        p.lengths = lengths;
+        if (any)
+            m_rows.push_back(std::move(rows));
+        m_lengths = lengths;
         wakeNow = any && std::exchange(m_waiting, false);
-        if (any) {
-            ++m_changes;
-            m_changed.wakeAll();
-        }
     }
     rows = {};
-    keys = {};
     if (wakeNow && wake)
         wake();
 }
 
-void ListRest::finish(int part, bool ok, const QString &error)
+void ListRest::finish(bool ok, const QString &error)
 {
     bool wakeNow = false;
     {
         QMutexLocker lock(&m_mutex);
-        m_parts.at(size_t(part)).finished = true;
+        m_finished = true;
         if (!ok && m_ok) {
             m_ok = false;
             m_error = error;
         }
         wakeNow = std::exchange(m_waiting, false);
-        ++m_changes;
-        m_changed.wakeAll();
     }
     if (wakeNow && wake)
         wake();
-}
-
-void ListRest::waitForMore()
-{
-    QMutexLocker lock(&m_mutex);
-    const quint64 seen = m_changes;
-    const auto blocked = [this] {
-        return std::any_of(m_parts.cbegin(), m_parts.cend(), [](const Part &p) { return p.rows.empty() && !p.finished; });
-    };
-    while (m_changes == seen && blocked())
-        m_changed.wait(&m_mutex);
 }
 
 ListRest::Take ListRest::take(int count, std::vector<ListRowMaker::MadeRow> *out, Lengths *lengths, QString *error)
 {
     out->clear();
     QMutexLocker lock(&m_mutex);
-    lengths->fill(0);
-    for (const Part &p : m_parts)
-        for (size_t k = 0; k < lengths->size(); ++k)
-            (*lengths)[k] = std::max((*lengths)[k], p.lengths[k]);
+    *lengths = m_lengths;
     if (!m_ok) {
         if (error)
             *error = m_error;
@@ -647,38 +470,21 @@ ListRest::Take ListRest::take(int count, std::vector<ListRowMaker::MadeRow> *out
     size_t wanted = size_t(std::max(count, 0));
     if (wanted > 0)
         out->reserve(wanted);
-    while (wanted > 0) {
-        // The part whose next row comes first; none while a part that may
-        // still bring an earlier one has nothing yet.
-        Part *next = nullptr;
-        bool blocked = false;
-        for (Part &p : m_parts) {
-            if (p.rows.empty()) {
-                blocked = blocked || !p.finished;
-                continue;
-            }
-            if (!next || before(p.keys.front()[p.front], next->keys.front()[next->front], m_descending))
-                next = &p;
-        }
-        if (blocked || !next)
-            break;
-        // One part alone: its rows as they come, as many as it holds.
-        std::vector<ListRowMaker::MadeRow> &front = next->rows.front();
-        const size_t n = m_parts.size() == 1 ? std::min(wanted, front.size() - next->front) : 1;
+    while (wanted > 0 && !m_rows.empty()) {
+        std::vector<ListRowMaker::MadeRow> &front = m_rows.front();
+        const size_t n = std::min(wanted, front.size() - m_front);
         for (size_t i = 0; i < n; ++i)
-            out->push_back(std::move(front[next->front + i]));
-        next->front += n;
+            out->push_back(std::move(front[m_front + i]));
+        m_front += n;
         wanted -= n;
-        if (next->front == front.size()) {
-            next->rows.pop_front();
-            if (!next->keys.empty())
-                next->keys.pop_front();
-            next->front = 0;
+        if (m_front == front.size()) {
+            m_rows.pop_front();
+            m_front = 0;
         }
     }
     if (!out->empty())
         return Take::Rows;
-    if (std::all_of(m_parts.cbegin(), m_parts.cend(), [](const Part &p) { return p.finished && p.rows.empty(); }))
+    if (m_finished)
         return Take::End;
     m_waiting = true;
     return Take::Waiting;
@@ -693,7 +499,7 @@ bool ListRest::begun() const
 bool ListRest::finished() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_begun && std::all_of(m_parts.cbegin(), m_parts.cend(), [](const Part &p) { return p.finished; });
+    return m_finished;
 }
 
 // ---------------------------------------------------------------- slices

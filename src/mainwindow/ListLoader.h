@@ -4,11 +4,10 @@
 //
 // - Behind the window (a large archive): the list's reader reads every row
 //   of the list in list order in one statement (ListQuery::rowsStatement),
-//   or in two at once over the lower and the upper half of the document IDs
-//   (ListRest::readParts), leaving out those already listed; a thread
-//   beside each makes them into the list's rows, packed as the list keeps
-//   them, and puts them in a ListRest as they come; the window adds them
-//   from there slice by slice, the two parts merged. Once anything is
+//   leaving out those already listed; a task beside it makes them into the
+//   list's rows, packed as the list keeps them, and puts them in a ListRest
+//   as they come, in the statement's order; the window adds them from there
+//   slice by slice. Once anything is
 //   written after the window asked for them (its connection's data version
 //   moved, or it holds an uncommitted write), the rows still to take are
 //   read again by their IDs at each slice, as below.
@@ -36,7 +35,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
-#include <QWaitCondition>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -52,11 +50,10 @@ class Database;
 class ListRowStore;
 class Statement;
 
-// The rest of a list read on another thread, handed to the window: the
-// reader puts rows in (read), the window takes them in list order (take).
-// Either side may run on its own thread. A rest read in two parts at once
-// (readParts) keeps each part's rows in its own order with their keys, and
-// the window takes them merged.
+// The rest of a list read behind the window, handed to the window: the
+// reader puts rows in (read), in the order of the list's statement, and the
+// window takes them in that order (take). Either side may run on its own
+// thread.
 class ListRest
 {
 public:
@@ -71,45 +68,20 @@ public:
         QDateTime now;
         bool use4Digits = false;
     };
-    // Reads the rows of the statement (ListQuery::rowsStatement), leaving
-    // out the documents of skip, makes them into rows of the list and puts
-    // them into rest as they come, then ends it (finish). false with the
-    // database's message when the statement fails.
+    // Reads the rows of the statement (ListQuery::rowsStatement) in its own
+    // order, leaving out the documents of skip, makes them into rows of the
+    // list and puts them into rest as they come, then ends it (finish).
+    // While the statement steps, a task of the program's pool makes the
+    // rows of the chunks it has read. false with the database's message
+    // when the statement fails.
     static bool read(Database &db, const ListQuery::Sql &rows, const QSet<qint64> &skip, const Making &making,
                      ListRest &rest, QString *error);
-    // As read, from a statement of ListQuery::rowsPartStatement run over the
-    // lower half of the document IDs here and over the upper half at the
-    // same time on a second connection that openOther opens to db's file
-    // (ready for the list's statements) on a thread of its own: the sort of
-    // a long list and the making of its rows take half as long. One part
-    // over every ID when the second connection cannot be had.
-    static bool readParts(Database &db, const ListQuery::Sql &part, bool descending,
-                          const std::function<bool(Database &)> &openOther, const QSet<qint64> &skip,
-                          const Making &making, ListRest &rest, QString *error);
 
-    // A row's place in a part's order: its key (ListQuery::PartKeyColumn),
-    // compared as the database orders values of any kind, then its ID.
-    struct SortKey
-    {
-        enum Kind { Null, Number, Text, Blob };
-        Kind kind = Null;
-        bool integer = false;
-        qint64 i = 0;
-        double r = 0;
-        std::string bytes;   // a text as UTF-8, a blob as stored (a date needs no allocation)
-        qint64 id = 0;
-        // The key of the statement's row in the column.
-        static SortKey of(const Statement &st, int column);
-    };
-    // Whether a comes before b in ascending order (descending: after).
-    static bool before(const SortKey &a, const SortKey &b, bool descending);
-
-    // The reader's side: begin with the number of parts, put each part's
-    // rows (with their keys when there are several parts) and the lengths of
-    // every row of that part read so far, finish each part.
-    void begin(int parts = 1, bool descending = false);
-    void put(int part, std::vector<ListRowMaker::MadeRow> &rows, std::vector<SortKey> &keys, const Lengths &lengths);
-    void finish(int part, bool ok, const QString &error);
+    // The reader's side: begin, put the rows in their order with the
+    // lengths of every row read so far, finish.
+    void begin();
+    void put(std::vector<ListRowMaker::MadeRow> &rows, const Lengths &lengths);
+    void finish(bool ok, const QString &error);
 
     // The window's side. Moves up to count rows to out (emptied first) and
     // the lengths of every row read so far to lengths. Rows when it moved
@@ -122,36 +94,22 @@ public:
     bool begun() const;
     // The read has ended and every row it put in was taken or not.
     bool finished() const;
-    // Waits until a part brings rows or ends: for a caller that wants every
-    // row now after take answered Waiting.
-    void waitForMore();
 
-    // Called on the reader's thread when rows come, or the read ends, while
+    // Called on the reader's side when rows come, or the read ends, while
     // the window waits for them. Set before the read begins.
     std::function<void()> wake;
 
 private:
-    static bool readPart(Database &db, const ListQuery::Sql &rows, int keyColumn, const QSet<qint64> &skip,
-                         const Making &making, ListRest &rest, int part, QString *error);
-    struct Part
-    {
-        // Rows in the chunks put, the first one taken from front on; their
-        // keys alike when the rest has several parts.
-        std::deque<std::vector<ListRowMaker::MadeRow>> rows;
-        std::deque<std::vector<SortKey>> keys;
-        size_t front = 0;
-        Lengths lengths{};
-        bool finished = false;
-    };
     mutable QMutex m_mutex;
-    std::vector<Part> m_parts = std::vector<Part>(1);   // one until begin says
-    bool m_descending = false;
+    // Rows in the chunks put, the first one taken from m_front on.
+    std::deque<std::vector<ListRowMaker::MadeRow>> m_rows;
+    size_t m_front = 0;
+    Lengths m_lengths{};
     QString m_error;
     bool m_begun = false;
+    bool m_finished = false;
     bool m_ok = true;
     bool m_waiting = false;
-    quint64 m_changes = 0;      // rows put or parts ended so far
-    QWaitCondition m_changed;
 };
 
 class ListLoader

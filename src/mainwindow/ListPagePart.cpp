@@ -25,6 +25,7 @@
 #include "mainwindow/ListStatus.h"
 #include "mainwindow/StatusMeasure.h"
 #include "mainwindow/ToolbarPart.h"
+#include "platform/Behind.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/StoreText.h"
@@ -41,7 +42,6 @@
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -59,7 +59,7 @@ constexpr int FirstRows = 100;
 constexpr qint64 SliceTimeNs = 10'000'000;
 // From this many documents (the highest document ID) the passes over every
 // document (the IDs of a whole list, the source list's counts, the trash
-// flags an older archive lacks) run on the list's reader thread: on 100,000
+// flags an older archive lacks) run on the list's reader: on 100,000
 // documents each takes over 100 ms, and on 10,000 the first opening of an
 // older archive ran them all in one turn of the event loop for 110-125 ms.
 // Below it they take a few milliseconds and run in place, so the counts show
@@ -480,10 +480,7 @@ struct ListPagePart::ListState
     // puts its rows in list order in a ListRest, which the slices take.
     bool readRestBehind(ListPagePart &m)
     {
-        // Read in two parts at once where the order allows (ListRest::readParts).
-        bool descending = false;
-        const auto parts = ListQuery::rowsPartStatement(selection, orderBy, &descending);
-        const auto rows = parts ? parts : ListQuery::rowsStatement(selection, orderBy);
+        const auto rows = ListQuery::rowsStatement(selection, orderBy);
         const auto version = dataVersion(m);
         if (!rows || !version)
             return false;
@@ -505,14 +502,8 @@ struct ListPagePart::ListState
         loader.adoptRest(rest);
         background().run(
             ListReader::Ids, m.db.path(),
-            [sql = *rows, split = parts.has_value(), descending, skip,
-             making = ListRest::Making{now, m.state.Use4Digits}, rest](Database &db) {
-                if (!split)
-                    return ListRest::read(db, sql, skip, making, *rest, nullptr);
-                const QString path = db.path();
-                return ListRest::readParts(
-                    db, sql, descending, [path](Database &other) { return ListReader::openReady(other, path); }, skip,
-                    making, *rest, nullptr);
+            [sql = *rows, skip, making = ListRest::Making{now, m.state.Use4Digits}, rest](Database &db) {
+                return ListRest::read(db, sql, skip, making, *rest, nullptr);
             },
             &m,
             [this, &m, rest](bool) {
@@ -733,67 +724,63 @@ bool ListPagePart::listReadWaiting(int channel) const
 
 namespace {
 
-// The user's input that reaches the program while a write runs aside other
-// than through the window system's queue (which keeps it by itself): held,
-// then handed on in its order once the write has ended, so that it acts on
-// what the window shows then and nothing of it is lost. A window asked to
-// close meanwhile closes once the write and what follows it are done.
-class HeldInput : public QObject
+// The user's input while a write runs aside is not taken, as under a modal
+// wait: a key, a click, a menu's shortcut or a drop would act on a list
+// and an archive that are about to change. Painting, timers and the
+// window system's own events go on.
+class InputPaused : public QObject
 {
 public:
-    HeldInput() { QCoreApplication::instance()->installEventFilter(this); }
-    ~HeldInput() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (auto &[to, event] : m_held) {
-            if (to)
-                QCoreApplication::postEvent(to, event.release());
-        }
-        for (const QPointer<QWidget> &window : m_closing) {
-            if (window)
-                QTimer::singleShot(0, window, &QWidget::close);
-        }
-    }
+    explicit InputPaused(QObject *parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputPaused() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject *to, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Close && to->isWidgetType() && static_cast<QWidget *>(to)->isWindow()) {
-            event->ignore();
-            m_closing << QPointer<QWidget>(static_cast<QWidget *>(to));
-            return true;
-        }
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+        case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
-            m_held.emplace_back(QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone()));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
             return true;
         default:
             return false;
         }
     }
-
-private:
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
-    QList<QPointer<QWidget>> m_closing;
 };
 
 } // namespace
 
-ListPagePart::WriteCodes ListPagePart::writeAside(const std::function<void(Database &)> &work)
+void ListPagePart::writeAside(WriteAside::Work work, WriteAside::Done done)
 {
-    WriteCodes codes;
-    if (m_writingAside || !m_list || !m_list->large(*this)) {
+    // One write at a time: one asked for meanwhile (by a timer, a queued
+    // answer, the answer of the running one) follows in its turn.
+    if (m_writingAside || !m_writesWaiting.empty()) {
+        m_writesWaiting.emplace_back(std::move(work), std::move(done));
+        return;
+    }
+    startWrite(std::move(work), std::move(done));
+    writeNext();
+}
+
+void ListPagePart::startWrite(WriteAside::Work work, WriteAside::Done done)
+{
+    if (!m_list || !m_list->large(*this)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         work(db);
-        codes.error = db.errorCode();
-        codes.system = db.systemErrorCode();
-        return codes;
+        QApplication::restoreOverrideCursor();
+        const WriteAside::Codes codes{db.isOpen(), db.errorCode(), db.systemErrorCode()};
+        if (done)
+            done(codes);
+        return;
     }
     // A helper holding the write lock from a connection of its own (the
     // list's index build) lets go of it first, as for a write of the
@@ -803,11 +790,6 @@ ListPagePart::WriteCodes ListPagePart::writeAside(const std::function<void(Datab
     Database::Watcher *const watcher = db.watcher();
     if (watcher)
         watcher->beforeWriteAside();
-    const auto letWatcherGoOn = qScopeGuard([&] {
-        // Unless the archive was closed or another helper came meanwhile.
-        if (watcher && db.watcher() == watcher)
-            watcher->afterWriteAside();
-    });
     m_writingAside = true;
     QPointer<BusySign> sign;
     if (KtListItems) {
@@ -819,26 +801,51 @@ ListPagePart::WriteCodes ListPagePart::writeAside(const std::function<void(Datab
         sign->show();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    WriteAside::Codes aside;
-    {
-        HeldInput held;
-        // What the list's reader answers meanwhile is taken once the write
-        // has ended: taking it reads through the window's connection, which
-        // would wait for the write's commit (the whole table, for a pass
-        // over every document).
-        m_list->background().holdAnswers(true);
-        aside = WriteAside::run(db.path(), db.busyTimeout(), work, []() {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-        m_writingAside = false;
-        if (m_list && m_list->reader)
-            m_list->reader->holdAnswers(false);
+    auto *paused = new InputPaused(this);
+    // What the list's reader answers meanwhile is taken once the write has
+    // ended: taking it reads through the window's connection, which would
+    // wait for the write's commit (the whole table, for a pass over every
+    // document).
+    m_list->background().holdAnswers(true);
+    const QFuture<WriteAside::Codes> written = WriteAside::run(db.path(), db.busyTimeout(), std::move(work));
+    Behind::ended(written, this,
+                  [this, watcher, sign, paused, done = std::move(done)](const QFuture<WriteAside::Codes> &ended) {
+                      const WriteAside::Codes codes = ended.resultCount() > 0 ? ended.result() : WriteAside::Codes{};
+                      m_writingAside = false;
+                      if (m_list && m_list->reader)
+                          m_list->reader->holdAnswers(false);
+                      delete paused;
+                      QApplication::restoreOverrideCursor();
+                      delete sign.data();
+                      // Unless the archive was closed or another helper came meanwhile.
+                      if (watcher && db.watcher() == watcher)
+                          watcher->afterWriteAside();
+                      if (done)
+                          done(codes);
+                      writeNext();
+                  });
+}
+
+void ListPagePart::writeNext()
+{
+    while (!m_writingAside && !m_writesWaiting.empty()) {
+        auto [work, done] = std::move(m_writesWaiting.front());
+        m_writesWaiting.pop_front();
+        // In its turn: the write runs as if asked for now.
+        startWrite(std::move(work), std::move(done));
     }
-    QApplication::restoreOverrideCursor();
-    delete sign.data();
-    codes.error = aside.error;
-    codes.system = aside.system;
-    return codes;
+    if (m_writingAside)
+        return;
+    for (const std::function<void()> &then : std::exchange(m_afterWrites, {}))
+        then();
+}
+
+void ListPagePart::afterWrites(std::function<void()> then)
+{
+    if (m_writingAside || !m_writesWaiting.empty())
+        m_afterWrites.push_back(std::move(then));
+    else
+        then();
 }
 
 void ListPagePart::SubListWhole()
@@ -859,18 +866,10 @@ void ListPagePart::SubListWhole()
     }
     if (m_list->reader && m_list->reader->isWaiting(ListReader::Ids) && !TimerUpdateSearch->isActive())
         TimerUpdateSearch->start();
-    // The rest read behind the window in parts: where a part has not
-    // brought its next row yet, the slices wait for it here rather than
-    // leave the list without its last rows.
-    for (;;) {
-        while (TimerUpdateSearch->isActive())
-            TimerUpdateSearch_Action();
-        const std::shared_ptr<ListRest> rest = m_list->loader.rest();
-        if (!db.isOpen() || !rest || !rest->begun() || rest->finished())
-            break;
-        rest->waitForMore();
-        TimerUpdateSearch->start();
-    }
+    // The slices take the rest read behind the window once it has ended,
+    // else drop it and read it here.
+    while (TimerUpdateSearch->isActive())
+        TimerUpdateSearch_Action();
     m_list->inPlace = false;
     m_list->showSearching(*this);
 }
@@ -930,7 +929,7 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     const QDateTime now = QDateTime::currentDateTime();
     TimerUpdateSearch->stop();
     // What the reader still does for the former list (its IDs, the source
-    // list's counts, its first rows) gives way now: the reader's thread runs
+    // list's counts, its first rows) gives way now: the reader runs
     // one piece at a time, and the new first rows may be asked of it below.
     // The counts are asked again once the rows are shown.
     m_list->cancelIds();
@@ -969,7 +968,7 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     KtListItems->DeleteAllRows();
     m_list->amounts.clear();
     m_list->loader.clear();
-    // The dates of a long list are many: a pool thread frees them, once
+    // The dates of a long list are many: a task of the pool frees them, once
     // the first rows are shown.
     if (m_list->dates.size() > 1000) {
         auto old = std::make_shared<ListRowMaker::DateTexts>();
@@ -1087,10 +1086,8 @@ void ListPagePart::TimerUpdateSearch_Action()
     if (restored)
         emit KtListItems->Change();
 
+    emit rowsRead();
     if (KtListItems->ListCount() == 0 || KtListItems->ListIndex() == -1) {
-        for (MenuButton *b : {m_parts.toolbar->ButtonViewDoc, m_parts.toolbar->ButtonEdit, m_parts.toolbar->ButtonDelete,
-                              m_parts.toolbar->ButtonPrint, m_parts.toolbar->ButtonShare})
-            b->setEnabled(false);
         TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
         m_parts.docView->TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
     }

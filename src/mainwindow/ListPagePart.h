@@ -7,14 +7,18 @@
 // order and links it to the parts it reads and drives (Links, Parts).
 
 #include "mainwindow/ListTypes.h"
+#include "store/WriteAside.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CommandsPart;
 class ControlCanvas;
@@ -38,7 +42,6 @@ class QWidget;
 class SourceListPart;
 class Splitter;
 class TagsPart;
-class ToolbarPart;
 class ViewerPart;
 class VSplit;
 struct SqlFilter;
@@ -71,7 +74,6 @@ public:
         SourceListPart *sourceList = nullptr;
         ViewerPart *viewer = nullptr;
         DocViewPart *docView = nullptr;
-        ToolbarPart *toolbar = nullptr;
         TagsPart *tags = nullptr;
         DatabasesPart *databases = nullptr;
     };
@@ -135,6 +137,9 @@ public:
     void SubReadItem();
     void SubReadItem(const SqlFilter &condition);
     void TimerUpdateSearch_Action();
+    // A tick of the load has put rows into the list (or found none): its
+    // current row may have gone without a change of the selection.
+    Q_SIGNAL void rowsRead();
     QString SubDefaultSort() const;
     void SubCurrencyTotal();
     void SubListTotalItems();
@@ -152,7 +157,7 @@ public:
     // before they run.
     void setListTrace(std::function<void(const QString &sql, const QVariantList &values)> trace);
     // From how many documents (the highest ID) the IDs of a whole list and
-    // the source list's counts are read on the list's reader thread.
+    // the source list's counts are read by the list's reader.
     void setListBackgroundFrom(qint64 documents);
     // The reader counts the source list: its counts come by a queued call.
     bool listCountsWaiting() const;
@@ -166,7 +171,7 @@ public:
     // started, the rows shown.
     void listFirstShown(bool restored);
     // On a large archive (see setListBackgroundFrom) runs work on the list's
-    // reader thread, on the channel (ListReader::Channel) with a read-only
+    // reader, on the channel (ListReader::Channel) with a read-only
     // connection of its own, then done(ok) here unless replaced or
     // cancelled meanwhile; false (nothing run) on a small archive.
     bool listReadBehind(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done);
@@ -176,21 +181,22 @@ public:
     void holdListAnswers(bool hold);
     // Work given on the channel whose done call has not come yet.
     bool listReadWaiting(int channel) const;
-    // Runs a write on the archive. On a large archive (as the list reads
-    // behind) it runs on a thread of its own through a connection of its
-    // own, while the window goes on painting under the list's busy sign and
-    // user input waits for its end; the list reads nothing meanwhile (its
-    // slices pause). Otherwise, and while the window's connection holds a
-    // transaction, it runs here on the window's connection. Returns the
-    // error codes of the connection it ran on, read after the work.
-    struct WriteCodes
-    {
-        int error = 0;
-        int system = 0;
-    };
-    WriteCodes writeAside(const std::function<void(Database &db)> &work);
+    // Runs a write on the archive, then done(codes) with the error codes of
+    // the connection it ran on, read after the work. On a large archive (as
+    // the list reads behind) the work runs behind the window through a
+    // connection of its own and done comes on the window's thread once it
+    // has ended; meanwhile the window goes on painting under the list's busy
+    // sign, the user's input is not taken (as under a modal wait) and the
+    // list reads nothing (its slices pause, its reader's answers wait).
+    // Otherwise, and while the window's connection holds a transaction, it
+    // runs here on the window's connection and done is called before this
+    // returns. A write asked for while another runs follows it.
+    void writeAside(WriteAside::Work work, WriteAside::Done done);
     // A write runs aside (writeAside) and has not ended.
     bool writingAside() const { return m_writingAside; }
+    // Calls then once no write runs aside or waits for its turn: at once
+    // when none does, else after the last one's done.
+    void afterWrites(std::function<void()> then);
     // The list still reads: the rest of its rows still comes, or work given
     // to its reader has not come back.
     bool listReading() const;
@@ -207,6 +213,12 @@ private:
     struct ListState;
     std::unique_ptr<ListState> m_list;
     bool m_writingAside = false;
+    std::deque<std::pair<WriteAside::Work, WriteAside::Done>> m_writesWaiting;
+    std::vector<std::function<void()>> m_afterWrites;
+    void startWrite(WriteAside::Work work, WriteAside::Done done);
+    // Starts the writes that wait, in order, then (none running) what waits
+    // for their end.
+    void writeNext();
     void listReport(const QString &message);
     // False when the archive's disk fails to be read (a failing or removed
     // disk): the list then keeps what it shows, and the user hears it once.

@@ -333,36 +333,6 @@ std::optional<Sql> rowsStatement(const Selection &selection, const QString &orde
     return w;
 }
 
-std::optional<Sql> rowsPartStatement(const Selection &selection, const QString &orderBy, bool *descending)
-{
-    QString key;
-    bool desc = false;
-    for (const bool down : {false, true}) {
-        const QString id = down ? QStringLiteral("Item.ID DESC") : QStringLiteral("Item.ID");
-        if (orderBy == clause(idKey(), down)) {
-            key = idKey();
-            desc = down;
-        }
-        for (const QStringList *keys : {&headerKeys(), &defaultKeys()}) {
-            for (const QString &k : *keys) {
-                if (orderBy == clause(k, down) + QStringLiteral(", ") + id) {
-                    key = k;
-                    desc = down;
-                }
-            }
-        }
-    }
-    std::optional<Sql> w = where(selection);
-    if (key.isEmpty() || !w)
-        return std::nullopt;
-    if (descending)
-        *descending = desc;
-    w->text = QStringLiteral("SELECT ") + kRowColumns + QStringLiteral(", ") + kLengthColumns + QStringLiteral(", ")
-              + key + QStringLiteral(" FROM Item WHERE (") + w->text + QStringLiteral(") AND Item.ID>=? AND Item.ID<?")
-              + offIndex(orderBy);
-    return w;
-}
-
 std::optional<Sql> lengthsStatement(const Selection &selection)
 {
     std::optional<Sql> w = where(selection);

@@ -116,15 +116,6 @@ std::optional<Sql> idsStatement(const Selection &selection, const QString &order
 // that never walks an index of the order: what the reader hands the window
 // slice by slice.
 std::optional<Sql> rowsStatement(const Selection &selection, const QString &orderBy);
-// The rows of rowsStatement whose document IDs lie from a first ID
-// (included) to a last one (left out), bound as its last two values after
-// the selection's, with the order's first key as one more column after the
-// lengths (PartKeyColumn; the ID itself when the order is by ID alone). The
-// parts of one list over IDs that do not overlap, merged by that key and
-// the ID in the order's direction (*descending), are the list's rows in
-// its order (ListRest::readParts). Nothing for an order that orderBy does
-// not make.
-std::optional<Sql> rowsPartStatement(const Selection &selection, const QString &orderBy, bool *descending);
 // The ORDER BY with its first key written so that no index serves it (a
 // unary "+"): reading every selected document and sorting them is much
 // faster than a walk along an index that looks each document up in turn.
@@ -143,8 +134,6 @@ enum RowColumn {
 // The text lengths that come with the first rows and with the IDs: company,
 // reference, category and amount as text.
 enum RowLength { LenName, LenInfo, LenCategory, LenAmount, RowLengthCount };
-// The order's key in a statement of rowsPartStatement.
-constexpr int PartKeyColumn = int(RowColumnCount) + int(RowLengthCount);
 // The rows of a list of document IDs, bound as one JSON array text, in the
 // array's order (IDs that no longer exist give no row).
 QString rowsByIdsStatement();

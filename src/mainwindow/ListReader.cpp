@@ -1,16 +1,21 @@
 #include "mainwindow/ListReader.h"
 
+#include "platform/Behind.h"
 #include "platform/Database.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QPromise>
+#include <QWaitCondition>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <array>
+#include <deque>
 #include <utility>
 
 namespace {
@@ -52,22 +57,22 @@ FileIdentity identityOf(const QString &path)
     return id;
 }
 
-// Lives on the reader's thread: the connections kept from one piece to the
-// next, touched on that thread only. The first rows of a list have a
-// connection of their own, so that the passes over every document (IDs,
-// counts) do not push their pages out of its cache between two searches.
-class Worker : public QObject
+// The lane's connections, kept from one piece to the next, made and touched
+// on the lane's thread only. The first rows of a list have a connection of
+// their own, so that the passes over every document (IDs, counts) do not
+// push their pages out of its cache between two searches.
+class Kept
 {
 public:
-    enum Slot { Passes = 0, FirstRows = 1, SlotCount = 2 };
+    enum Use { Passes = 0, FirstRows = 1, UseCount = 2 };
 
     // The connection of the slot to the archive at path, readied by the
     // setups; opened anew when another file lies there or the setups
     // changed since.
-    Database *connection(Slot slot, const QString &path, const QList<std::function<bool(Database &)>> &setups,
+    Database *connection(Use slot, const QString &path, const QList<std::function<bool(Database &)>> &setups,
                          quint64 setupGeneration)
     {
-        Kept &k = m_kept[slot];
+        Slot &k = m_kept[slot];
         const FileIdentity file = identityOf(path);
         if (k.db.isOpen() && (k.path != path || !(k.file == file) || k.setups != setupGeneration))
             k.release();
@@ -90,21 +95,21 @@ public:
 
     // After a piece: a connection left inside a transaction would hold its
     // lock; it is closed instead.
-    void afterPiece(Slot slot)
+    void afterPiece(Use slot)
     {
-        Kept &k = m_kept[slot];
+        Slot &k = m_kept[slot];
         if (k.db.isOpen() && k.db.inTransaction())
             k.release();
     }
 
     void release()
     {
-        for (Kept &k : m_kept)
+        for (Slot &k : m_kept)
             k.release();
     }
 
 private:
-    struct Kept
+    struct Slot
     {
         Database db;
         QString path;
@@ -117,42 +122,108 @@ private:
             file = {};
         }
     };
-    std::array<Kept, SlotCount> m_kept;
+    std::array<Slot, UseCount> m_kept;
 };
 
 } // namespace
 
+struct ListReader::Piece
+{
+    Channel channel = Counts;
+    QString path;
+    std::function<bool(Database &)> work;
+    QList<std::function<bool(Database &)>> setups;
+    quint64 setupGeneration = 0;
+    QPromise<bool> promise;
+};
+
 struct ListReader::Shared
 {
-    // The current generation of each channel: work of an older one is stale.
-    std::array<std::atomic<quint64>, ChannelCount> generation{};
+    // The current generation of each channel: the answer of an older piece
+    // is stale.
+    std::array<quint64, ChannelCount> generation{};   // touched on the caller's thread only
     // The generation whose done call is still to come (0: none).
-    std::array<quint64, ChannelCount> waiting{};   // touched on the caller's thread only
+    std::array<quint64, ChannelCount> waiting{};      // the caller's thread only
     // Done calls kept while answers are held, with their context (the
     // caller's thread only).
     bool held = false;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> kept;
+
+    // The lane's side, under mutex.
+    QMutex mutex;
+    QWaitCondition more;             // a piece came, or release or stop was asked
+    std::deque<Piece> pieces;        // given, not begun
+    bool laneRunning = false;
+    bool release = false;            // close the kept connections
+    bool stop = false;               // the reader is going
 };
 
 ListReader::ListReader() : m_shared(std::make_shared<Shared>())
 {
-    auto *worker = new Worker;
-    m_worker = worker;
-    m_worker->moveToThread(&m_thread);
-    // The kept connection is closed on its thread as the thread ends.
-    QObject::connect(&m_thread, &QThread::finished, m_worker, [worker] { worker->release(); },
-                     Qt::DirectConnection);
-    m_thread.setObjectName(QStringLiteral("ListReader"));
-    m_thread.start(QThread::LowPriority);
 }
 
 ListReader::~ListReader()
 {
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->stop = true;
+        m_shared->more.wakeAll();
+    }
     for (int c = 0; c < ChannelCount; ++c)
         cancel(Channel(c));
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker;   // its thread has ended: nothing runs for it any more
+    // The lane lets go of what it was given and closes its connections.
+    m_lane.waitForFinished();
+}
+
+void ListReader::lane(const std::shared_ptr<Shared> &shared)
+{
+    Kept kept;
+    QMutexLocker lock(&shared->mutex);
+    for (;;) {
+        if (std::exchange(shared->release, false)) {
+            lock.unlock();
+            kept.release();
+            lock.relock();
+            continue;
+        }
+        if (shared->stop)
+            break;
+        if (shared->pieces.empty()) {
+            if (!shared->more.wait(&shared->mutex, QDeadlineTimer(IdleMs)) && shared->pieces.empty()
+                && !shared->release)
+                break;
+            continue;
+        }
+        {
+            Piece piece = std::move(shared->pieces.front());
+            shared->pieces.pop_front();
+            lock.unlock();
+            // Skipped when it was replaced or cancelled before it began: its
+            // promise ends cancelled as it goes.
+            if (!piece.promise.isCanceled()) {
+                bool ok = false;
+                const Kept::Use use = piece.channel == First ? Kept::FirstRows : Kept::Passes;
+                if (Database *db = kept.connection(use, piece.path, piece.setups, piece.setupGeneration)) {
+                    // A statement of a piece given up stops at its next check.
+                    sqlite3_progress_handler(
+                        db->handle(), 4000,
+                        [](void *p) -> int { return static_cast<QPromise<bool> *>(p)->isCanceled() ? 1 : 0; },
+                        &piece.promise);
+                    ok = piece.work(*db);
+                    sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
+                    kept.afterPiece(use);
+                }
+                // Given up meanwhile: no result, no answer.
+                piece.promise.addResult(ok);
+                piece.promise.finish();
+            }
+            // What the work holds is let go of here, off the window's thread.
+        }
+        lock.relock();
+    }
+    // Pieces still given are let go of (their promises end cancelled).
+    shared->pieces.clear();
+    shared->laneRunning = false;
 }
 
 void ListReader::registerSetup(const QString &name, std::function<bool(Database &)> setup)
@@ -188,14 +259,16 @@ quint64 ListReader::setupGeneration()
 
 void ListReader::release()
 {
-    auto *worker = static_cast<Worker *>(m_worker);
-    QMetaObject::invokeMethod(m_worker, [worker] { worker->release(); }, Qt::QueuedConnection);
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->release = true;
+    m_shared->more.wakeAll();
 }
 
 void ListReader::cancel(Channel channel)
 {
-    m_shared->generation[channel].fetch_add(1, std::memory_order_acq_rel);
+    ++m_shared->generation[channel];
     m_shared->waiting[channel] = 0;
+    m_pieces[channel].cancel();
 }
 
 bool ListReader::isWaiting(Channel channel) const
@@ -230,50 +303,35 @@ void ListReader::holdAnswers(bool hold)
 void ListReader::run(Channel channel, const QString &path, std::function<bool(Database &)> work, QObject *context,
                      std::function<void(bool)> done)
 {
-    const quint64 generation = m_shared->generation[channel].fetch_add(1, std::memory_order_acq_rel) + 1;
+    cancel(channel);
+    const quint64 generation = m_shared->generation[channel];
     m_shared->waiting[channel] = generation;
-    QList<std::function<bool(Database &)>> prepare;
-    quint64 setupGeneration = 0;
+    Piece piece;
+    piece.channel = channel;
+    piece.path = path;
+    piece.work = std::move(work);
     {
         QMutexLocker lock(&setups().mutex);
-        prepare = setups().byName.values();
-        setupGeneration = setups().generation;
+        piece.setups = setups().byName.values();
+        piece.setupGeneration = setups().generation;
     }
+    piece.promise.start();
+    m_pieces[channel] = piece.promise.future();
     std::shared_ptr<Shared> shared = m_shared;
-    auto *worker = static_cast<Worker *>(m_worker);
-    QMetaObject::invokeMethod(m_worker, [=, work = std::move(work), done = std::move(done)]() {
-        auto current = [&]() { return shared->generation[channel].load(std::memory_order_acquire) == generation; };
-        if (!current())
-            return;
-        bool ok = false;
-        const Worker::Slot slot = channel == First ? Worker::FirstRows : Worker::Passes;
-        if (Database *db = worker->connection(slot, path, prepare, setupGeneration)) {
-            // A statement of stale work stops at its next check.
-            struct Check
-            {
-                const std::atomic<quint64> *generation;
-                quint64 own;
-            } check{&shared->generation[channel], generation};
-            sqlite3_progress_handler(
-                db->handle(), 4000,
-                [](void *p) -> int {
-                    const auto *c = static_cast<const Check *>(p);
-                    return c->generation->load(std::memory_order_acquire) != c->own ? 1 : 0;
-                },
-                &check);
-            ok = work(*db);
-            sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
-            worker->afterPiece(slot);
-        }
-        if (!current())
-            return;
-        QMetaObject::invokeMethod(context, [shared, channel, generation, ok, done, context]() {
-            answerOrKeep(shared, context, [shared, channel, generation, ok, done]() {
-                if (shared->generation[channel].load(std::memory_order_acquire) != generation)
-                    return;
-                shared->waiting[channel] = 0;
-                done(ok);
-            });
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    Behind::then(m_pieces[channel], context, [shared, channel, generation, done = std::move(done), context](bool ok) {
+        answerOrKeep(shared, context, [shared, channel, generation, ok, done]() {
+            if (shared->generation[channel] != generation)
+                return;
+            shared->waiting[channel] = 0;
+            done(ok);
+        });
+    });
+    QMutexLocker lock(&shared->mutex);
+    shared->pieces.push_back(std::move(piece));
+    if (shared->laneRunning) {
+        shared->more.wakeAll();
+        return;
+    }
+    shared->laneRunning = true;
+    m_lane = Behind::run(&ListReader::lane, shared);
 }

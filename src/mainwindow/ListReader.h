@@ -1,33 +1,39 @@
 #pragma once
-// Reads for the document list on a thread of its own, through its own
-// read-only connection to the archive, so that statements that pass over
+// Reads for the document list behind the window, through read-only
+// connections of their own to the archive, so that statements that pass over
 // every document (the source list's counts, the IDs of a whole list) leave
 // the window free to answer meanwhile.
 //
 // Work is given on a channel. Work given later on the same channel, or the
 // channel cancelled, replaces it: an earlier piece not yet begun is skipped,
-// one that runs is interrupted, and its done call never comes. The done call
-// comes on the thread of the context object by a queued call (none when the
-// context is gone), so a result is taken there only while it is still the
-// one asked for.
+// one that runs is interrupted, and its done call never comes. Each piece
+// has its future: cancelling the channel cancels it, and the done call is
+// handed to the context object's thread (Behind::then) once the piece has
+// ended (none when the context is gone), so a result is taken there only
+// while it is still the one asked for.
 //
-// Connections are opened on the reader's thread, used and closed there
-// only: they never cross threads. Each is kept from one piece to the next,
-// so that its pages and its schema stay read (a piece on a large archive
-// costs its statements, not an opening and a cold cache); the First channel
-// has its own, whose cache the passes over every document leave alone. A
-// connection is opened anew when the piece names another path, when another
-// file now lies at the path (an archive restored or replaced), and when a
-// setup was registered since; release() closes them. A kept connection holds
-// no lock between pieces: a piece that leaves a transaction open has its
-// connection closed. SQLite re-reads a schema changed by another connection
-// by itself. Setups registered for the connections (SQL functions the
-// conditions call) run on each once it is opened.
+// The pieces run one after the other, in the order given, on one task of
+// the program's pool (Behind::run), the reader's lane. The lane keeps its
+// connections from one piece to the next while it has work, and a while
+// after (IdleMs), so that their pages and schema stay read (a piece on a
+// large archive costs its statements, not an opening and a cold cache); it
+// opens, uses and closes them on its own thread only: they never cross
+// threads. Once idle that long it closes them and ends; the next piece
+// starts a lane again. The First channel has its own connection, whose cache
+// the passes over every document leave alone. A connection is opened anew
+// when the piece names another path, when another file now lies at the path
+// (an archive restored or replaced), and when a setup was registered since;
+// release() closes them. A kept connection holds no lock between pieces: a
+// piece that leaves a transaction open has its connection closed. SQLite
+// re-reads a schema changed by another connection by itself. Setups
+// registered for the connections (SQL functions the conditions call) run on
+// each once it is opened.
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
-#include <QThread>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -37,6 +43,10 @@ class Database;
 class ListReader
 {
 public:
+    // How long the lane waits for the next piece, its connections kept,
+    // before it closes them and ends.
+    static constexpr int IdleMs = 30000;
+
     ListReader();
     // Cancels every channel and waits for the running piece to stop.
     ~ListReader();
@@ -60,7 +70,7 @@ public:
         ChannelCount = 7
     };
 
-    // Runs work on the reader's thread with the archive at path opened
+    // Runs work on the reader's lane with the archive at path opened
     // read-only; then done(ok) on the context's thread, unless the channel
     // was given other work or cancelled meanwhile. ok is false when the
     // archive could not be opened or the work answered false (an
@@ -95,9 +105,13 @@ public:
 
 private:
     struct Shared;
+    struct Piece;
+    // Runs the pieces given, one after the other, until none has come for
+    // IdleMs or the reader stops.
+    static void lane(const std::shared_ptr<Shared> &shared);
     // Makes answer now, or keeps it while answers are held.
     static void answerOrKeep(const std::shared_ptr<Shared> &shared, QObject *context, const std::function<void()> &answer);
     std::shared_ptr<Shared> m_shared;
-    QThread m_thread;
-    QObject *m_worker = nullptr;   // lives on m_thread
+    std::array<QFuture<bool>, ChannelCount> m_pieces;   // each channel's last piece
+    QFuture<void> m_lane;
 };

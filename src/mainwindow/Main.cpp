@@ -69,19 +69,20 @@ Main::Main(QWidget *parent) : MainWindow(parent)
         if (MainPage->currentIndex() != 2)
             m_entryForm->SubAdd(false);
         m_pageList->SubAddScanFile(files);
-        state.DataNotSaved = true;
+        state.DataNotSaved.set(true);
     };
     MainWindowLink::link(this, std::move(hooks));
     m_toolbar->SubMenuEnablingOpen();
     SubBackgroundOpen(); // the band, moving by it, the accent colour
     SubDropsOpen();      // files and text dropped on the window
-    // A new document needs an open archive; it is started from the list page.
-    connect(this, &Main::databaseOpened, this, [this](bool ok) {
-        if (!ok)
-            m_toolbar->ButtonAdd->setEnabled(false);
-        else if (MainPage->currentIndex() == 0)
-            m_toolbar->ButtonAdd->setEnabled(true);
-    });
+    // The toolbar's command buttons follow the page, the list's selection
+    // and rows, and the open archive; the toolbar alone sets them.
+    connect(MainPage, &QStackedWidget::currentChanged, m_toolbar, &ToolbarPart::SubCommandButtons);
+    connect(m_listPage->KtListItems, &KtListBox::Change, m_toolbar, &ToolbarPart::SubCommandButtons);
+    connect(m_listPage, &ListPagePart::rowsRead, m_toolbar, &ToolbarPart::SubCommandButtons);
+    connect(this, &Main::databaseOpened, m_toolbar, &ToolbarPart::SubCommandButtons);
+    connect(this, &Main::databaseClosed, m_toolbar, &ToolbarPart::SubCommandButtons);
+    m_toolbar->SubCommandButtons();
 
     MainMenu::instance()->setText(QStringLiteral("FichierTags"), Languages::Cons_Tags() + QStringLiteral("..."));
     // The archive's field captions show on the File menu's category entry,

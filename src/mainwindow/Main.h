@@ -140,6 +140,10 @@ protected:
 private:
     // Shown while start-up is pending: its tick follows the first paint.
     bool m_tickAfterPaint = false;
+    // A close waits for the writes that run aside and comes again once
+    // they, and what follows them, have ended.
+    bool m_closeAfterWrites = false;
+    void closeAfterWrites();
     // mainwindow/: the registry, the control being built, and the keepers of
     // the containers' anchored children.
     using Makers = QHash<QString, std::function<void()>>;

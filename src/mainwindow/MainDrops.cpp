@@ -114,7 +114,7 @@ void Main::Event_DropObject(const QMimeData *data)
         for (int row = 0; row < m_pageList->ListScan->ListCount(); ++row)
             m_pageList->ListScan->setCellCheck(row, 0, false);
     }
-    state.DataNotSaved = true;
+    state.DataNotSaved.set(true);
     m_pageList->SubAddScanFile(files);
 }
 

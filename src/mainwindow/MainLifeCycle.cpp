@@ -99,7 +99,6 @@ void Main::TimerOpen_Action()
     // The list takes its own view mode again, after the layout.
     m_listPage->KtListItems->ViewMode(m_listPage->KtListItems->DisplayMode);
     m_listPage->KtListItems->setFocus();
-    m_toolbar->ButtonDBOption->setEnabled(true);
     // Documents handed over while the program was starting join one entry;
     // from now on they go straight to the entry form.
     App::HandOverStartItem();
@@ -164,7 +163,11 @@ bool Main::Event_CancelClose(bool appQuitting)
 {
     Q_UNUSED(appQuitting);
     // The index rebuild writes into the open archive: the window stays
-    // until it has ended. Nothing is shown.
+    // until it has ended. Nothing is shown. So does work of the parts
+    // running behind the window (a synchronisation, the maintenance pass,
+    // an export, shared files).
+    if (m_databases->busy() || m_output->busy())
+        return true;
     return m_textIndex->ThreadDocIndex && m_textIndex->ThreadDocIndex->ThreadState() != WorkerThread::NotRunning;
 }
 
@@ -203,7 +206,6 @@ void Main::Event_Close()
         if (!other || other == this || !other->isVisible() || other->isAncestorOf(this))
             continue;
         other->close();
-        QCoreApplication::processEvents();
     }
 }
 
@@ -213,20 +215,48 @@ void Main::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // A write running aside ends first, with what follows it: the window
+    // closes then, as asked now.
+    if (m_listPage->writingAside()) {
+        event->ignore();
+        closeAfterWrites();
+        return;
+    }
     if (Event_CancelClose(false)) {
         event->ignore();
         return;
     }
     // Typing on the entry page is not thrown away without a word: quitting
-    // asks as leaving the page does, and "yes" files it first. A quit that
-    // nobody can answer (asked by a signal) files nothing half-typed: the
-    // entry is dropped unsaved.
-    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended() && !m_entryForm->SubMayQuitEntry()) {
+    // asks as leaving the page does, and "yes" files it first (a Save that
+    // asks the PDF worker for its pages, or whose write runs aside, closes
+    // the window once it has filed). A quit that nobody can answer (asked
+    // by a signal) files nothing half-typed: the entry is dropped unsaved.
+    if (MainPage->currentIndex() == 2 && !KtMsgDialog::isUnattended()
+        && !m_entryForm->SubMayQuitEntry([this]() { closeAfterWrites(); })) {
         event->ignore();
         return;
     }
+    // A Save still waiting for its pages files nothing once the window goes.
+    m_entryForm->SubDropSave();
     Event_Close();
     event->accept();
+}
+
+void Main::closeAfterWrites()
+{
+    if (m_closeAfterWrites)
+        return;
+    m_closeAfterWrites = true;
+    // Between two events, never inside the answer of the write that ended.
+    m_listPage->afterWrites([this]() {
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                m_closeAfterWrites = false;
+                close();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool Main::Event_KeyDown(const QString &key)

@@ -9,7 +9,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
-#include "controls/MenuButton.h"
 #include "controls/KtSlider.h"
 #include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"
@@ -51,11 +50,8 @@ void Main::MainPage_Change(QStackedWidget *panel)
     PageSwitch::Inputs in;
     in.page = panel->currentIndex();
     in.displayMode = m_listPage->KtListItems->DisplayMode;
-    // The open connection is asked, never reopened: a merge's transaction survives.
-    in.dbOpen = db.isOpen();
     in.listIndex = m_listPage->KtListItems->ListIndex();
     in.selCount = m_listPage->KtListItems->SelCount();
-    in.rowInTrash = in.listIndex >= 0 && m_listPage->KtListItems->Cell(in.listIndex, 13) == QLatin1String("X");
     in.recordEdit = state.RecordEdit;
     for (size_t i = 0; i < 4; ++i)
         in.previewModes[i] = state.PreviewMode[i];
@@ -69,11 +65,6 @@ void Main::MainPage_Change(QStackedWidget *panel)
         m_toolbar->SubSelectView(*s.selectView);
     setShownIf(m_listPage->SliderSizeM1, s.slider1Shown);
     setShownIf(m_listPage->SliderSizeM2, s.slider2Shown);
-    setEnabledIf(m_toolbar->ButtonAdd, s.add);
-    setEnabledIf(m_toolbar->ButtonViewDoc, s.viewDoc);
-    setEnabledIf(m_toolbar->ButtonEdit, s.edit);
-    setEnabledIf(m_toolbar->ButtonDelete, s.remove);
-    setEnabledIf(m_toolbar->ButtonPrint, s.print);
     if (s.readPreview)
         viewer()->SubReadPreview();
     if (s.renewFieldMemo)
@@ -85,7 +76,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     }
     setEnabledIf(m_entryForm->SwitchDataAnalysis, s.dataAnalysis);
     if (s.leaveEntry)
-        state.DataNotSaved = false;
+        state.DataNotSaved.set(false);
     setShownIf(m_listPage->LabelInfo, s.statusShown);
     setShownIf(m_listPage->PopupCurrencyInfo, s.statusShown);
     if (s.showTotals)
@@ -96,7 +87,6 @@ void Main::MainPage_Change(QStackedWidget *panel)
         m_pageList->TimerScan->setRunMode(ModeTimer::Multiple);
     if (s.focusList)
         m_listPage->KtListItems->SetFocus();
-    setEnabledIf(m_toolbar->ButtonDBOption, s.dbOption);
     if (s.parkWebView)
         viewer()->SubParkWebView();
     m_docView->TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);

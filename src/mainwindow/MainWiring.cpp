@@ -39,6 +39,19 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
+namespace {
+
+// The parts' writes on the archive: the list page runs them, aside from the
+// window's thread on a large archive.
+WriteAside::Link writeThroughListPage(const MainWindow *window)
+{
+    return [window](WriteAside::Work work, WriteAside::Done done) {
+        window->listPage()->writeAside(std::move(work), std::move(done));
+    };
+}
+
+} // namespace
+
 void Main::makeParts()
 {
     OutputPart::Links output;
@@ -116,7 +129,7 @@ void Main::makeTagsPart()
     links.selectedIDs = [this]() { return m_commands->SubSelectedIDs(); };
     links.readDocuments = [this]() { m_listPage->SubReadItem(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) { m_listPage->writeAside(work); };
+    links.writeAside = writeThroughListPage(this);
     links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
                                   std::function<void(bool ok)> done) {
         return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
@@ -169,7 +182,6 @@ void Main::makeViewerPart()
             rows->viewport()->update();
     };
     viewer.addPages = [this](const QStringList &files) { m_pageList->SubAddScanFile(files); };
-    viewer.clearUnsaved = [this]() { state.DataNotSaved = false; };
     viewer.documentsDragged = [this]() { return m_output->SelfDraged; };
     viewer.bookIcon = [this](const QString &code, bool dark) {
         return (dark ? m_sourceList->Var_IconDark : m_sourceList->Var_Icon).value(code);
@@ -276,17 +288,13 @@ void Main::makePrefsPart()
     l.startIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     l.indexProgress = [this]() { return m_textIndex->ThreadIndexValue.load(); };
     l.setIndexProgress = [this](int percent) { m_textIndex->ThreadIndexValue = percent; };
-    l.updateIndex = [this]() -> std::optional<QString> {
-        db.clearError();
-        m_databases->SubUpdateDBIndex(true);
-        if (db.error())
-            return db.errorMessage();
-        return std::nullopt;
+    l.updateIndex = [this](std::function<void(const std::optional<QString> &failure)> done) {
+        m_databases->SubUpdateDBIndex(true, std::move(done));
     };
     l.hideMe = [this](bool show) { SubHideMe(show); };
     l.writeSettings = [this]() { m_settings->SubConfigWrite(); };
     l.currencyTotal = [this]() { m_listPage->SubCurrencyTotal(); };
-    l.markEntryChanged = [this]() { state.DataNotSaved = true; };
+    l.markEntryChanged = [this]() { state.DataNotSaved.set(true); };
     l.openDatabaseFolder = [this]() { m_databases->OpenWinDBPath(); };
     l.openConsole = [this]() { m_databases->OpenWinSQL(); };
     l.openArchive = [this](const QString &name) { m_databases->SubDBOpen(name); };
@@ -316,7 +324,7 @@ void Main::makeDatabasesPart()
     };
     links.listReading = [this]() { return m_listPage->listReading(); };
     links.listLarge = [this]() { return m_listPage->listLarge(); };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) { m_listPage->writeAside(work); };
+    links.writeAside = writeThroughListPage(this);
     links.stopDocIndex = [this]() { return m_textIndex->SubStopDocIndex(); };
     links.startDocIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     links.pagePreview = [this](const QString &path, bool warn) { return m_entryForm->SubOpenScanPreview(path, warn); };
@@ -349,10 +357,7 @@ void Main::makeCommandsPart()
         if (MainPage)
             MainPage->setCurrentIndex(page);
     };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) {
-        const ListPagePart::WriteCodes codes = m_listPage->writeAside(work);
-        return CommandsPart::WriteCodes{codes.error, codes.system};
-    };
+    links.writeAside = writeThroughListPage(this);
     links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
     links.archiveStamped = [this]() { m_databases->archiveStamped(); };
@@ -366,14 +371,7 @@ void Main::makeCommandsPart()
     links.readPreview = [this]() { m_viewer->SubReadPreview(); };
     links.previewModes = [this]() { return state.PreviewMode; };
     links.setPreviewMode = [this](bool pictureMode) { m_viewer->SubSetPreviewMode(pictureMode); };
-    links.clearPages = [this]() {
-        m_viewer->ActualPage = 0;
-        m_viewer->TotalPage = 0;
-        for (MenuButton *b : {m_listPage->BouttonPrevious, m_listPage->BouttonNext}) {
-            if (b)
-                b->setEnabled(false);
-        }
-    };
+    links.clearPages = [this]() { m_viewer->SubClearPages(); };
     links.totalSelection = [this]() { m_listPage->SubCurrencySel(); };
     links.totalList = [this]() { m_listPage->SubCurrencyTotal(); };
     links.refreshTagWindow = [this]() { emit m_tags->tagWindowRefreshRequested(); };
@@ -413,7 +411,7 @@ void Main::makePageListPart()
     links.editing = [this]() { return state.RecordEdit; };
     links.pagesChanged = [this]() {
         state.ChangeRecordScan = true;
-        state.DataNotSaved = true;
+        state.DataNotSaved.set(true);
     };
     links.saveCheckEnable = [this]() { m_entryForm->SubSaveCheckEnable(); };
     links.bookColour = [this]() { return state.DocColor; };
@@ -460,10 +458,7 @@ void Main::makeEntryFormPart()
     links.resizeWindow = [this]() { SubResize(); };
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
     links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
-    links.writeAside = [this](const std::function<void(Database &db)> &work) {
-        const ListPagePart::WriteCodes codes = m_listPage->writeAside(work);
-        return WriteAside::Codes{true, codes.error, codes.system};
-    };
+    links.writeAside = writeThroughListPage(this);
     EntryFormPart::Parts parts;
     parts.pageList = m_pageList;
     parts.tags = m_tags;
@@ -483,7 +478,7 @@ void Main::makeToolbarPart()
     links.documentList = [this]() { return m_listPage->KtListItems; };
     links.rowHeightSlider = [this]() { return m_listPage->SliderSizeM1; };
     links.tileSizeSlider = [this]() { return m_listPage->SliderSizeM2; };
-    links.page = [this]() { return MainPage->currentIndex(); };
+    links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     links.accentColor = [this]() { return myAccentColor; };
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     links.newEntry = [this](bool selectFirst) { m_entryForm->SubAdd(selectFirst); };
@@ -549,7 +544,6 @@ void Main::makeListPagePart()
     parts.sourceList = m_sourceList;
     parts.viewer = m_viewer;
     parts.docView = m_docView;
-    parts.toolbar = m_toolbar;
     parts.tags = m_tags;
     parts.databases = m_databases;
     m_listPage = new ListPagePart(state, std::move(links), parts, this);

@@ -17,52 +17,31 @@ States states(const Inputs &in)
             s.slider1Shown = d == 1;
             s.slider2Shown = d == 2;
         }
-        if (in.dbOpen)
-            s.add = true;
-        const bool one = in.listIndex != -1 && in.selCount == 1;
-        s.viewDoc = one;
-        s.edit = one && !in.rowInTrash;
-        s.remove = one || in.selCount > 1;
-        s.print = s.remove;
-        s.readPreview = one;
+        s.readPreview = in.listIndex != -1 && in.selCount == 1;
         s.renewFieldMemo = in.recordEdit;
         s.leaveEntry = true;
         s.dataAnalysis = true;
         s.showTotals = true;
         s.scanTimer = Timer::Off;
         s.focusList = true;
-        s.dbOption = true;
         s.parkWebView = true;
         break;
     }
     case 1:
         s.selectView = 3;
-        s.viewDoc = true;
         s.previewEnabled = false;
         s.slider1Shown = false;
         s.slider2Shown = false;
-        if (in.dbOpen)
-            s.add = true;
-        s.edit = !in.rowInTrash;
-        s.remove = true;
-        s.print = true;
         s.statusShown = false;
         s.scanTimer = Timer::Off;
-        s.dbOption = false;
         s.previewPicture = in.previewModes[3];
         break;
     case 2:
         s.scrollEntryTop = true;
         s.selectView = -1;
-        s.viewDoc = false;
         s.slider1Shown = false;
         s.slider2Shown = false;
         s.previewEnabled = false;
-        s.add = false;
-        s.edit = false;
-        s.remove = in.recordEdit;
-        s.dbOption = !in.recordEdit;
-        s.print = false;
         s.statusShown = false;
         s.scanTimer = Timer::Repeating;
         s.previewPicture = true;

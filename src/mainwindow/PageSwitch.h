@@ -2,7 +2,7 @@
 // What the main window's controls become when its page panel shows another
 // page (0 the list page, 1 the document view page, 2 the entry page), as
 // one value computed without a window. An unset optional leaves that
-// control as it was.
+// control as it was. The toolbar's command buttons are CommandButtons'.
 
 #include <array>
 #include <optional>
@@ -12,10 +12,8 @@ namespace PageSwitch {
 struct Inputs {
     int page = 0;
     int displayMode = 0;          // the list's view mode, 0..2
-    bool dbOpen = false;          // the archive connection is usable
     int listIndex = -1;           // the list's current row
     int selCount = 0;             // selected rows
-    bool rowInTrash = false;      // the current row's document is in the trash
     bool recordEdit = false;      // the entry form edits a stored document
     std::array<bool, 4> previewModes{}; // picture mode per list view mode, then the document view page
 };
@@ -26,7 +24,6 @@ struct States {
     std::optional<int> selectView;      // the view switch to mark (-1: none)
     std::optional<bool> slider1Shown, slider2Shown;
     std::optional<bool> listEnabled, previewEnabled, previewPicture;
-    std::optional<bool> add, viewDoc, edit, remove, print, dbOption;
     std::optional<bool> statusShown;    // unset on the list page: the totals decide
     std::optional<bool> dataAnalysis;
     bool readPreview = false;           // the preview shows the current row again

@@ -7,6 +7,7 @@
 #include "app/WindowState.h"
 #include "controls/MenuButton.h"
 #include "doclist/KtListBox.h"
+#include "mainwindow/CommandButtons.h"
 
 ToolbarPart::ToolbarPart(WindowState &state, Links links, QObject *parent)
     : QObject(parent), m_state(state), m_links(std::move(links))
@@ -40,4 +41,34 @@ void ToolbarPart::ButtonDelete_Action(MenuButton *)
         return;
     }
     m_links.removeCurrent();
+}
+
+void ToolbarPart::SubCommandButtons()
+{
+    CommandButtons::Inputs in;
+    in.page = m_links.page();
+    // The open connection is asked, never reopened: a merge's transaction survives.
+    in.dbOpen = m_state.db.isOpen();
+    in.recordEdit = m_links.editing();
+    in.commandRunning = m_commandRunning;
+    if (KtListBox *list = m_links.documentList()) {
+        in.listIndex = list->ListIndex();
+        in.selCount = list->SelCount();
+        in.rowInTrash = in.listIndex >= 0
+                        && list->Cell(in.listIndex, 13).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
+    }
+    const CommandButtons::States s = CommandButtons::states(in);
+    const std::pair<MenuButton *, bool> buttons[] = {
+        {ButtonAdd, s.add},       {ButtonViewDoc, s.viewDoc}, {ButtonEdit, s.edit},          {ButtonDelete, s.remove},
+        {ButtonPrint, s.print},   {ButtonShare, s.share},     {ButtonDBOption, s.dbOption}};
+    for (const auto &[button, on] : buttons) {
+        if (button)
+            button->setEnabled(on);
+    }
+}
+
+void ToolbarPart::setCommandRunning(bool running)
+{
+    m_commandRunning = running;
+    SubCommandButtons();
 }

@@ -144,6 +144,15 @@ public:
     void ButtonViewTable_ButtonColor(MenuButton *button, QColor &colour);
     void ButtonViewGrid_Action(MenuButton *button);
     void ButtonViewGrid_ButtonColor(MenuButton *button, QColor &colour);
+    // The command buttons (add, view, edit, delete, print, share and the
+    // database button) enabled as CommandButtons computes them from the page,
+    // the document list's selection, the open archive and a running command.
+    // The window calls it whenever one of these changes; nothing else sets
+    // these buttons' enabled state.
+    void SubCommandButtons();
+    // A command on the archive runs (true) or has ended (false): the command
+    // buttons are off meanwhile.
+    void setCommandRunning(bool running);
     // Marks the switch of a view (0 list, 1 table, 2 grid, 3 document view)
     // and unmarks the others; -1 unmarks all four; other values change nothing.
     void SubSelectView(int view);
@@ -245,4 +254,5 @@ public:
 private:
     WindowState &m_state;
     Links m_links;
+    bool m_commandRunning = false;
 };

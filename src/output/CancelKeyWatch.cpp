@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-CancelKeyWatch::CancelKeyWatch()
+CancelKeyWatch::CancelKeyWatch(std::function<void()> cancel) : m_cancel(std::move(cancel))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -14,21 +14,21 @@ CancelKeyWatch::~CancelKeyWatch()
         QCoreApplication::instance()->removeEventFilter(this);
 }
 
-bool CancelKeyWatch::pressed()
+bool CancelKeyWatch::isCancelKey(const QEvent *event)
 {
-    QCoreApplication::processEvents();
-    return m_pressed;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->key() == Qt::Key_Escape
+           || (key->key() == Qt::Key_Period && key->modifiers().testFlag(Qt::ControlModifier));
 }
 
 bool CancelKeyWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape
-            || (key->key() == Qt::Key_Period && key->modifiers().testFlag(Qt::ControlModifier))) {
-            m_pressed = true;
-            return true;
-        }
+    if (isCancelKey(event)) {
+        if (m_cancel)
+            m_cancel();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

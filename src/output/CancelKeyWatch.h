@@ -1,25 +1,38 @@
 #pragma once
-// The user's cancel key while a long command runs on the main thread:
-// Escape, or Ctrl+"." (the platform's usual pair). While a watch lives,
-// such a key pressed anywhere in the application is noted (and kept from
-// the widgets); pressed() lets the interface work once and tells whether
-// it was seen.
+// The user's cancel key while a command's work runs behind the window:
+// Escape, or Ctrl+"." (the platform's usual pair). While a watch lives, such
+// a key pressed anywhere in the application is kept from the widgets and
+// cancels the work.
+
+#include "platform/Behind.h"
 
 #include <QObject>
+
+#include <functional>
+
+class QEvent;
 
 class CancelKeyWatch : public QObject
 {
 public:
-    CancelKeyWatch();
+    explicit CancelKeyWatch(std::function<void()> cancel);
     ~CancelKeyWatch() override;
 
-    // Yields once to the event loop, then answers whether the key was
-    // pressed since the watch began.
-    bool pressed();
+    // Watches until the work of future has ended, and cancels that future
+    // when the key is pressed.
+    template <typename T>
+    static void until(QFuture<T> future)
+    {
+        auto *watch = new CancelKeyWatch([future]() mutable { future.cancel(); });
+        Behind::ended(future, watch, [watch](const QFuture<T> &) { watch->deleteLater(); });
+    }
+
+    // Whether event is a press of the cancel key.
+    static bool isCancelKey(const QEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool m_pressed = false;
+    std::function<void()> m_cancel;
 };

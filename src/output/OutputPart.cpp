@@ -22,7 +22,10 @@
 #include "output/ShareMenu.h"
 #include "output/ShowInFileManager.h"
 #include "output/StoredFiles.h"
+#include "output/WinExport.h"
 #include "output/WinPrint.h"
+#include "platform/Behind.h"
+#include "platform/Database.h"
 #include "texts/SharedTexts.h"
 
 #include <QDateTime>
@@ -41,6 +44,23 @@ namespace {
 QString cachesChild(const QString &name)
 {
     return App::CachesPath.isEmpty() ? QString() : QDir(App::CachesPath).filePath(name);
+}
+
+// Writes the listing page and opens it.
+void showListing(const QString &path, const QString &html)
+{
+    QString error;
+    if (!ListingPage::writeFile(path, html, &error)) {
+        KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path) + QLatin1Char('\n') + error);
+        return;
+    }
+    QString why;
+    if (OutputOpen::openUrl(QUrl::fromLocalFile(path), &why))
+        return;
+    if (!why.isEmpty())
+        DesktopOpen::tell(path, why);
+    else
+        KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path));
 }
 
 void tellWriteError(const StoredFiles::WriteError &error)
@@ -179,26 +199,31 @@ void OutputPart::SubPrintList()
     for (int row = 0; row < list->ListCount(); ++row)
         page.rows.append(listingRow(*list, row));
 
-    // The cancel key is looked at every 64 rows: a long list is written
-    // without a pass of the event loop per row.
-    CancelKeyWatch cancel;
-    int asked = 0;
-    const std::optional<QString> html =
-        ListingPage::html(page, [&cancel, &asked]() { return asked++ % 64 == 0 && cancel.pressed(); });
-    if (!html)
-        return;
-    QString error;
-    if (!ListingPage::writeFile(path, *html, &error)) {
-        KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path) + QLatin1Char('\n') + error);
-        return;
-    }
-    QString why;
-    if (OutputOpen::openUrl(QUrl::fromLocalFile(path), &why))
-        return;
-    if (!why.isEmpty())
-        DesktopOpen::tell(path, why);
-    else
-        KtMsgDialog::Warning(Languages::Cons_Error(), QDir::toNativeSeparators(path));
+    // The page is made behind the window; the cancel key gives it up.
+    const QFuture<QString> making = Behind::run([page](QPromise<QString> &promise) {
+        if (const std::optional<QString> html = ListingPage::html(page, [&promise]() { return promise.isCanceled(); }))
+            promise.addResult(*html);
+    });
+    follow(making, [path](const QString &html) { showListing(path, html); });
+}
+
+template <typename T, typename Done>
+void OutputPart::follow(const QFuture<T> &work, Done done)
+{
+    ++m_working;
+    CancelKeyWatch::until(work);
+    Behind::ended(work, this, [this, done = std::move(done)](const QFuture<T> &ended) mutable {
+        // Nothing follows work the cancel key gave up.
+        if (ended.resultCount() > 0)
+            done(ended.result());
+        if (--m_working == 0)
+            emit workEnded();
+    });
+}
+
+bool OutputPart::busy() const
+{
+    return m_working > 0 || WinExport::busy();
 }
 
 void OutputPart::SubSendEmail(const QString &file)
@@ -214,22 +239,50 @@ void OutputPart::SubShare(const QString &tag, const QStringList &documentIds)
         return;
     SubDelVellumryFiles(true);
     const QString share = cachesChild(QString::fromUtf16(OutputFolders::ShareFolder));
-    QStringList written;
-    if (m_state.db.isOpen()) {
-        CancelKeyWatch cancel;
-        StoredFileWriter writer(m_state.db, share, StoredFileWriter::Scheme::Named);
-        for (const QString &cell : documentIds) {
-            if (cancel.pressed())
-                return;
-            const std::optional<qint64> id = DocumentId::read(cell);
-            if (id && writer.writeDocument(*id) == StoredFileWriter::Outcome::WriteFailed) {
-                tellWriteError(*writer.error());
+    if (!m_state.db.isOpen()) {
+        SubShareWritten(tag, share, {});
+        return;
+    }
+    // The files are written behind the window through a connection of the
+    // work's own; the cancel key gives the command up.
+    struct Written
+    {
+        QStringList paths;
+        std::optional<StoredFiles::WriteError> error;
+    };
+    const QFuture<Written> writing =
+        Behind::run([archive = m_state.db.path(), share, documentIds](QPromise<Written> &promise) {
+            Written out;
+            Database db;
+            if (!db.open(archive, Database::Mode::ReadOnly)) {
+                out.error = StoredFiles::WriteError{archive, db.errorMessage()};
+                promise.addResult(out);
                 return;
             }
-        }
-        written = writer.paths();
-    }
+            StoredFileWriter writer(db, share, StoredFileWriter::Scheme::Named);
+            for (const QString &cell : documentIds) {
+                if (promise.isCanceled())
+                    return;
+                const std::optional<qint64> id = DocumentId::read(cell);
+                if (id && writer.writeDocument(*id) == StoredFileWriter::Outcome::WriteFailed) {
+                    out.error = writer.error();
+                    promise.addResult(out);
+                    return;
+                }
+            }
+            out.paths = writer.paths();
+            promise.addResult(out);
+        });
+    follow(writing, [this, tag, share](const Written &written) {
+        if (written.error)
+            tellWriteError(*written.error);
+        else
+            SubShareWritten(tag, share, written.paths);
+    });
+}
 
+void OutputPart::SubShareWritten(const QString &tag, const QString &share, const QStringList &written)
+{
     if (tag == u"ShowDoc") {
         ShowInFileManager::showItems(written, share);
         return;

@@ -6,6 +6,7 @@
 // document opened in other applications. The window makes it before its
 // controls and links it to the parts it reads (Links).
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,13 @@ public:
     // documents: their stored files written into "VellumryFiles", then shown,
     // zipped and shown, or mailed.
     void SubShare(const QString &tag, const QStringList &documentIds);
+    // What follows the share menu's command once the stored files are written.
+    void SubShareWritten(const QString &tag, const QString &share, const QStringList &written);
+    // The listing page, the shared files or an export are being made
+    // behind the window (the cancel key gives them up); workEnded() when
+    // the listing page and the shared files are done.
+    bool busy() const;
+    Q_SIGNAL void workEnded();
     // A new message with the file attached (none: without attachment).
     void SubSendEmail(const QString &file);
     // Shows a folder in the file manager (through showFolder when a test set it).
@@ -116,6 +124,12 @@ public:
     std::function<void(const QString &folder)> showFolder;
 
 private:
+    // Watches the cancel key while work runs behind the window, then hands
+    // its result to done on the window's thread (nothing when cancelled).
+    template <typename T, typename Done>
+    void follow(const QFuture<T> &work, Done done);
+
     WindowState &m_state;
     Links m_links;
+    int m_working = 0;
 };

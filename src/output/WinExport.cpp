@@ -5,8 +5,12 @@
 #include "app/KtMsgDialog.h"
 #include "app/MainWindowLink.h"
 #include "controls/ControlFit.h"
+#include "output/CancelKeyWatch.h"
 #include "output/ExportNames.h"
+#include "output/OnWindowThread.h"
 #include "output/ShowInFileManager.h"
+#include "platform/Behind.h"
+#include "platform/Database.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 #include "texts/Pictures.h"
@@ -367,6 +371,19 @@ void WinExport::ButtonExport_Action()
     SubExport();
 }
 
+// What a run behind the window leaves for the window once it has ended.
+struct WinExport::Outcome
+{
+    ExportRun::End end = ExportRun::End::Stopped;
+    QHash<int, QString> fileNames;
+    QString folder;
+};
+
+bool WinExport::busy()
+{
+    return g_instance && g_instance->running();
+}
+
 void WinExport::SubExport()
 {
     if (m_running)
@@ -376,7 +393,7 @@ void WinExport::SubExport()
     m_cancel = false;
     m_closeAfterRun = false;
     // The cancel key (Escape or Ctrl+.) reaches the window while the run
-    // lets events through.
+    // goes on behind it.
     qApp->installEventFilter(this);
 
     ExportRun::Options o;
@@ -386,38 +403,71 @@ void WinExport::SubExport()
                                                     m_source.date, m_source.date2);
     o.use4Digits = m_source.use4Digits;
 
-    ExportRun::Hooks h;
-    h.chooseFolder = chooseFolder;
-    h.recordChoices = [this](const QString &settings, const QString &format) {
-        if (m_source.saveChoices)
-            m_source.saveChoices(settings, format);
-    };
-    h.confirmReplace = [](const QString &name) {
-        return KtMsgDialog::Ask2(Cons_EraseConfirm(), name) == u"yes";
-    };
-    h.cancelled = [this] { return m_cancel; };
-    h.yield = [] { QCoreApplication::processEvents(); };
-    h.progress = [this](int value, int maximum) {
-        if (value == 0) {
-            ButtonExport->setEnabled(false);
-            GroupFolder->setEnabled(false);
-            GroupFile->setEnabled(false);
-            ProgressExport->setMaximum(maximum);
-            ProgressExport->setValue(0);
-            ProgressExport->show();
-        } else {
-            ProgressExport->setValue(value);
-            ProgressExport->update();
-        }
-    };
-    h.error = [](const QString &message, const QString &explanation) { KtMsgDialog::Error(message, explanation); };
+    // The folder is asked for and the choices kept here, before any control
+    // changes; the files are written behind the window.
+    const QString folder = chooseFolder ? chooseFolder() : QString();
+    if (folder.isEmpty() || m_cancel) {
+        if (!folder.isEmpty() && m_source.saveChoices)
+            m_source.saveChoices(o.choices.toText(), o.pattern);
+        runEnded(Outcome{ExportRun::End::Stopped, {}, folder});
+        return;
+    }
+    if (m_source.saveChoices)
+        m_source.saveChoices(o.choices.toText(), o.pattern);
 
-    const ExportRun::End end = m_run.run(m_source.db, m_source.rows, o, h);
+    ButtonExport->setEnabled(false);
+    GroupFolder->setEnabled(false);
+    GroupFile->setEnabled(false);
+    ProgressExport->setMaximum(int(m_source.rows.size()));
+    ProgressExport->setValue(0);
+    ProgressExport->show();
+
+    // The archive is read through a connection of the run's own, opened on
+    // its thread; the window's stays on the window's thread.
+    const QString archive = m_source.db && m_source.db->isOpen() ? m_source.db->path() : QString();
+    auto outcome = std::make_shared<Outcome>();
+    m_run = Behind::run([outcome, archive, folder, o, rows = m_source.rows](QPromise<void> &promise) {
+        ExportRun::Hooks h;
+        h.chooseFolder = [folder] { return folder; };
+        h.confirmReplace = [](const QString &name) {
+            bool yes = false;
+            onWindowThread([&] { yes = KtMsgDialog::Ask2(Cons_EraseConfirm(), name) == u"yes"; });
+            return yes;
+        };
+        h.cancelled = [&promise] { return promise.isCanceled(); };
+        h.progress = [&promise](int value, int) { promise.setProgressValue(value); };
+        h.error = [](const QString &message, const QString &explanation) {
+            onWindowThread([&] { KtMsgDialog::Error(message, explanation); });
+        };
+        Database db;
+        if (!archive.isEmpty() && !db.open(archive, Database::Mode::ReadOnly)) {
+            h.error(Languages::Cons_Error(), db.errorMessage());
+            outcome->end = ExportRun::End::Failed;
+            return;
+        }
+        ExportRun run;
+        outcome->end = run.run(&db, rows, o, h);
+        outcome->fileNames = run.fileNames();
+        outcome->folder = run.folder();
+    });
+    auto *progress = new QFutureWatcher<void>(this);
+    connect(progress, &QFutureWatcherBase::progressValueChanged, ProgressExport, &QProgressBar::setValue);
+    progress->setFuture(m_run);
+    Behind::ended(m_run, this, [this, outcome, progress](const QFuture<void> &run) {
+        progress->deleteLater();
+        ProgressExport->setValue(std::max(ProgressExport->value(), run.progressValue()));
+        runEnded(*outcome);
+    });
+}
+
+void WinExport::runEnded(const Outcome &outcome)
+{
     qApp->removeEventFilter(this);
     m_running = false;
-    FileName = m_run.fileNames();
-    if (end == ExportRun::End::Done) {
-        CopyPath = m_run.folder();
+    m_run = QFuture<void>();
+    FileName = outcome.fileNames;
+    if (outcome.end == ExportRun::End::Done) {
+        CopyPath = outcome.folder;
         LabelInfo->setText(Languages::forDisplay(Cons_ExportDone()));
         ButtonExport->setDefault(false);
         ButtonOK->setDefault(true);
@@ -428,6 +478,12 @@ void WinExport::SubExport()
     }
     if (m_closeAfterRun)
         close();
+}
+
+void WinExport::cancelRun()
+{
+    m_cancel = true;
+    m_run.cancel();
 }
 
 void WinExport::restoreOptions()
@@ -441,15 +497,12 @@ void WinExport::restoreOptions()
 bool WinExport::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (m_running && widget && widget->window() == this
-            && (key->key() == Qt::Key_Escape
-                || (key->key() == Qt::Key_Period && key->modifiers().testFlag(Qt::ControlModifier)))) {
-            m_cancel = true;
+        if (m_running && widget && widget->window() == this && CancelKeyWatch::isCancelKey(event)) {
+            cancelRun();
             return true;
         }
-        if (watched == FieldFileNamePerso && FieldFileNamePerso_KeyDown(key->text()))
+        if (watched == FieldFileNamePerso && FieldFileNamePerso_KeyDown(static_cast<QKeyEvent *>(event)->text()))
             return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -459,7 +512,7 @@ void WinExport::closeEvent(QCloseEvent *event)
 {
     if (m_running) {
         // Closing during a run cancels it; the window closes when it has stopped.
-        m_cancel = true;
+        cancelRun();
         m_closeAfterRun = true;
         event->ignore();
         return;
@@ -471,7 +524,7 @@ void WinExport::closeEvent(QCloseEvent *event)
 void WinExport::reject()
 {
     if (m_running) {
-        m_cancel = true;
+        cancelRun();
         return;
     }
     QDialog::reject();
@@ -480,7 +533,7 @@ void WinExport::reject()
 void WinExport::ButtonCancel_Action()
 {
     if (m_running) {
-        m_cancel = true;
+        cancelRun();
         m_closeAfterRun = true;
         return;
     }

@@ -15,6 +15,7 @@
 #include "output/ExportTexts.h"
 
 #include <QDialog>
+#include <QFuture>
 #include <QHash>
 #include <QPointer>
 
@@ -109,6 +110,8 @@ public:
     int folderLayout() const;
     int nameScheme() const;
     bool running() const { return m_running; }
+    // Whether the one window exists and runs an export.
+    static bool busy();
 
     // ---- seams (defaults: the folder dialog, the file manager)
     std::function<QString()> chooseFolder;
@@ -125,14 +128,18 @@ private:
     void createControls();
     void placeBottomRow();
     void restoreOptions();
+    void cancelRun();
+    struct Outcome;
+    void runEnded(const Outcome &outcome);
 
     Source m_source;
     std::array<QRadioButton *, 5> m_radioFolder{};
     std::array<QRadioButton *, 5> m_radioFileName{};
     QButtonGroup *m_folderGroup = nullptr;
     QButtonGroup *m_fileGroup = nullptr;
-    ExportRun m_run;
+    // The run behind the window; its cancel is the run's.
+    QFuture<void> m_run;
     bool m_running = false;
-    bool m_cancel = false;
+    bool m_cancel = false;   // asked before the run went behind the window
     bool m_closeAfterRun = false;
 };

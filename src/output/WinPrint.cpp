@@ -5,9 +5,11 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "output/CancelKeyWatch.h"
+#include "output/OnWindowThread.h"
 #include "output/OutputOpen.h"
 #include "output/PageSetupDialog.h"
 #include "output/StoredFiles.h"
+#include "platform/Behind.h"
 #include "platform/CommandRunner.h"
 #include "platform/Database.h"
 #include "texts/Languages.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPointer>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -126,11 +129,11 @@ WinPrint::WinPrint(Context context, QWidget *parent) : QDialog(parent), m_contex
 
     connect(ButtonPrint, &QPushButton::clicked, this, [this]() {
         SubPrint();
-        close();
+        closeWhenDone();
     });
     connect(ButtonOpen, &QPushButton::clicked, this, [this]() {
         SubOpenDoc();
-        close();
+        closeWhenDone();
     });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonSelectPrinter, &QPushButton::clicked, this, &WinPrint::SubSetPageSetup);
@@ -232,7 +235,7 @@ void WinPrint::SubPrint()
         KtMsgDialog::Warning(Cons_BadSetup(), options.invalid);
         return;
     }
-    handOver(StoredFileWriter::Scheme::Numbered, Cons_PrintFailed(), [&options](const QString &path) {
+    handOver(StoredFileWriter::Scheme::Numbered, Cons_PrintFailed(), [options](const QString &path) {
         const CommandResult r = CommandRunner::run(QStringLiteral("lp"), options.arguments + QStringList{path}, 120000);
         if (r.ok())
             return QString();
@@ -243,16 +246,47 @@ void WinPrint::SubPrint()
 
 void WinPrint::SubOpenDoc()
 {
+    // The desktop opens a file from the window's thread.
     handOver(StoredFileWriter::Scheme::Named, Cons_OpenFailed(), [](const QString &path) {
-        QString why;
-        if (OutputOpen::openUrl(QUrl::fromLocalFile(path), &why))
-            return QString();
-        return why.isEmpty() ? QFileInfo(path).fileName() : failureLine(path, why);
+        QString failed;
+        onWindowThread([&] {
+            QString why;
+            if (!OutputOpen::openUrl(QUrl::fromLocalFile(path), &why))
+                failed = why.isEmpty() ? QFileInfo(path).fileName() : failureLine(path, why);
+        });
+        return failed;
     });
 }
 
+WinPrint::~WinPrint()
+{
+    // Work still handing over stops at its next document; it reaches this
+    // window no more.
+    m_handing.cancel();
+}
+
+bool WinPrint::busy() const
+{
+    return m_busy;
+}
+
+void WinPrint::closeWhenDone()
+{
+    if (busy())
+        m_closeWhenDone = true;
+    else
+        close();
+}
+
+void WinPrint::reject()
+{
+    // The window stays until the documents handed over so far are done.
+    if (!busy())
+        QDialog::reject();
+}
+
 void WinPrint::handOver(StoredFileWriter::Scheme scheme, const QString &failedMessage,
-                        const std::function<QString(const QString &path)> &take)
+                        std::function<QString(const QString &path)> take)
 {
     const QStringList ids = m_context.documentIds;
     const int count = int(ids.size());
@@ -260,29 +294,62 @@ void WinPrint::handOver(StoredFileWriter::Scheme scheme, const QString &failedMe
     if (!databaseReady())
         return;
 
-    CancelKeyWatch cancel;
-    StoredFileWriter writer(*m_context.db, m_context.printFolder, scheme);
-    QStringList failures;
-    for (int i = 0; i < count; ++i) {
-        if (cancel.pressed())
-            break;
-        showProgress(i, count);
-        const std::optional<qint64> id = DocumentId::read(ids.at(i));
-        if (!id)
-            continue;
-        const auto outcome = writer.writeDocument(*id, [&](const QString &path) {
-            showProgress(i, count);
-            const QString failed = take(path);
-            if (!failed.isEmpty())
-                failures.append(failed);
+    // The files are written behind the window through a connection of the
+    // work's own; the window shows the progress and takes the cancel key.
+    struct Outcome
+    {
+        QStringList failures;
+        std::optional<StoredFiles::WriteError> error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    QPointer<WinPrint> window(this);
+    auto progress = [window, count](int index) {
+        onWindowThread([&] {
+            if (window)
+                window->showProgress(index, count);
         });
-        if (outcome == StoredFileWriter::Outcome::WriteFailed) {
-            if (!failures.isEmpty())
-                KtMsgDialog::Warning(failedMessage, failures.join(QLatin1Char('\n')));
-            KtMsgDialog::Warning(Languages::Cons_Error(), writer.error()->path + QLatin1Char('\n') + writer.error()->message);
+    };
+    m_handing = Behind::run([outcome, progress, ids, scheme, take = std::move(take), archive = m_context.db->path(),
+                             folder = m_context.printFolder](QPromise<void> &promise) {
+        Database db;
+        if (!db.open(archive, Database::Mode::ReadOnly)) {
+            outcome->error = StoredFiles::WriteError{archive, db.errorMessage()};
             return;
         }
-    }
-    if (!failures.isEmpty())
-        KtMsgDialog::Warning(failedMessage, failures.join(QLatin1Char('\n')));
+        StoredFileWriter writer(db, folder, scheme);
+        for (int i = 0; i < ids.size(); ++i) {
+            if (promise.isCanceled())
+                break;
+            progress(i);
+            const std::optional<qint64> id = DocumentId::read(ids.at(i));
+            if (!id)
+                continue;
+            const auto written = writer.writeDocument(*id, [&](const QString &path) {
+                progress(i);
+                const QString failed = take(path);
+                if (!failed.isEmpty())
+                    outcome->failures.append(failed);
+            });
+            if (written == StoredFileWriter::Outcome::WriteFailed) {
+                outcome->error = writer.error();
+                return;
+            }
+        }
+    });
+    m_busy = true;
+    CancelKeyWatch::until(m_handing);
+    for (QWidget *w : std::initializer_list<QWidget *>{ButtonCancel, ButtonSelectPrinter, CheckAutoFit})
+        w->setEnabled(false);
+    Behind::ended(m_handing, this, [this, outcome, failedMessage](const QFuture<void> &) {
+        m_busy = false;
+        for (QWidget *w : std::initializer_list<QWidget *>{ButtonCancel, ButtonSelectPrinter, CheckAutoFit})
+            w->setEnabled(true);
+        if (!outcome->failures.isEmpty())
+            KtMsgDialog::Warning(failedMessage, outcome->failures.join(QLatin1Char('\n')));
+        if (outcome->error)
+            KtMsgDialog::Warning(Languages::Cons_Error(), outcome->error->path + QLatin1Char('\n') + outcome->error->message);
+        emit handedOver();
+        if (m_closeWhenDone)
+            close();
+    });
 }

@@ -14,6 +14,7 @@
 #include "output/StoredFiles.h"
 
 #include <QDialog>
+#include <QFuture>
 #include <QStringList>
 
 #include <functional>
@@ -42,6 +43,7 @@ public:
 
     // Builds the window and runs its open step.
     explicit WinPrint(Context context, QWidget *parent = nullptr);
+    ~WinPrint() override;
 
     // The value of a key in a page-setup text (PrintSetup::readXMLKey).
     static QString SubReadXMLKey(const QString &text, const QString &key);
@@ -49,10 +51,16 @@ public:
     void SubReadPageSetup();
     // The page-setup dialog; a confirmed setup replaces the file.
     void SubSetPageSetup();
-    // Sends every stored file of the documents to the print queue.
+    // Sends every stored file of the documents to the print queue, behind
+    // the window (busy() until handedOver()).
     void SubPrint();
-    // Opens every stored file of the documents in its default application.
+    // Opens every stored file of the documents in its default application,
+    // behind the window as printing does.
     void SubOpenDoc();
+    // Documents are being handed over; the window stays until they are.
+    bool busy() const;
+    // Escape and Cancel: refused while documents are handed over.
+    void reject() override;
 
     // The page-setup dialog's answer; unset: the dialog itself.
     std::function<std::optional<PrintSetup::PageSetup>()> chooseSetup;
@@ -71,6 +79,10 @@ public:
     // Documents above which Open is offered no more.
     static constexpr int OpenLimit = 32;
 
+    // The documents of the last Print or Open are handed over (or the
+    // cancel key stopped them) and the failures told.
+    Q_SIGNAL void handedOver();
+
 protected:
     bool event(QEvent *event) override;
 
@@ -80,11 +92,17 @@ private:
     // Progress from three documents on: the bar shows the document index.
     void showProgress(int index, int count);
     bool databaseReady() const;
-    // Writes the documents' stored files into the print folder and hands
-    // each to take, which answers what failed (empty: nothing). The
+    // Writes the documents' stored files into the print folder behind the
+    // window and hands each to take there, which answers what failed
+    // (empty: nothing). The cancel key stops it between documents. The
     // failures are told in one warning under failedMessage.
     void handOver(StoredFileWriter::Scheme scheme, const QString &failedMessage,
-                  const std::function<QString(const QString &path)> &take);
+                  std::function<QString(const QString &path)> take);
+    // Closes now, or once the documents are handed over.
+    void closeWhenDone();
 
     Context m_context;
+    QFuture<void> m_handing;
+    bool m_busy = false;
+    bool m_closeWhenDone = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/PdfWorker.h"
 
+#include "platform/Behind.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -22,6 +24,12 @@ struct PdfWorker::Job
     bool urgent = false; // the window's thread waits for it
 };
 
+struct PdfWorker::Server
+{
+    QFuture<void> future;
+    bool ended = false; // under the worker's mutex
+};
+
 namespace {
 
 PdfJob::Answer failed(quint64 id)
@@ -32,20 +40,19 @@ PdfJob::Answer failed(quint64 id)
     return answer;
 }
 
-// A file as it lies now: its path, size and time of change.
-QString fileKey(const QString &path)
-{
-    const QFileInfo info(path);
-    return path + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n')
-           + QString::number(info.lastModified().toMSecsSinceEpoch());
-}
-
 void stopShared()
 {
     PdfWorker::shared().stop();
 }
 
 } // namespace
+
+QString PdfWorker::fileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    return path + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n')
+           + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
 
 PdfWorker &PdfWorker::shared()
 {
@@ -110,7 +117,7 @@ PdfWorker::Answer PdfWorker::ask(Request request, const std::function<bool()> &c
     return *waiter->answer;
 }
 
-void PdfWorker::ask(Request request, QObject *context, std::function<void(const Answer &)> done)
+void PdfWorker::ask(Request request, QObject *context, std::function<void(const Answer &)> done, bool first)
 {
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
@@ -121,7 +128,7 @@ void PdfWorker::ask(Request request, QObject *context, std::function<void(const 
                     done(answer);
             }, Qt::QueuedConnection);
     };
-    submit(job, false);
+    submit(job, first);
 }
 
 void PdfWorker::submit(const std::shared_ptr<Job> &job, bool first)
@@ -135,10 +142,17 @@ void PdfWorker::submit(const std::shared_ptr<Job> &job, bool first)
                 m_queue.push_front(job);
             else
                 m_queue.push_back(job);
-            if (!m_thread) {
-                m_thread = QThread::create([this]() { serve(); });
-                m_thread->setObjectName(QStringLiteral("PdfWorker"));
-                m_thread->start();
+            if (!m_server) {
+                auto server = std::make_shared<Server>();
+                server->future = Behind::run([this, server](QPromise<void> &promise) {
+                    serve(promise);
+                    {
+                        std::lock_guard lock(m_mutex);
+                        server->ended = true;
+                    }
+                    m_wake.notify_all();
+                });
+                m_server = std::move(server);
             }
             m_wake.notify_all();
             return;
@@ -150,14 +164,17 @@ void PdfWorker::submit(const std::shared_ptr<Job> &job, bool first)
 void PdfWorker::stop()
 {
     std::deque<std::shared_ptr<Job>> open;
-    QThread *thread = nullptr;
+    std::shared_ptr<Server> server;
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return;
         m_stopping = true;
         open.swap(m_queue);
-        thread = m_thread;
+        server = m_server;
+        // Under the lock: the serving task asks for the cancel before each wait.
+        if (server)
+            server->future.cancel();
         m_wake.notify_all();
     }
     // The worker may be deep in the library: it is not asked, it is ended.
@@ -165,19 +182,22 @@ void PdfWorker::stop()
         ::kill(pid_t(pid), SIGKILL);
     for (const auto &job : open)
         job->deliver(failed(job->request.id));
-    if (thread) {
-        // The thread ends within a slice of its wait once the worker is gone.
-        if (thread->wait(2000))
-            delete thread;
-        else
-            std::fprintf(stderr, "The PDF worker's thread did not end.\n");
+    std::unique_lock lock(m_mutex);
+    // The serving task ends within a slice of its wait once the worker is
+    // gone (one cancelled before it began never runs); one that does not
+    // end is left behind, and a later request starts another.
+    if (server) {
+        const QDeadlineTimer limit(2000);
+        while (!server->ended && !server->future.isFinished() && !limit.hasExpired())
+            m_wake.wait_for(lock, std::chrono::milliseconds(10));
+        if (!server->ended && !server->future.isFinished())
+            std::fprintf(stderr, "The PDF worker's serving task did not end.\n");
     }
-    std::lock_guard lock(m_mutex);
-    m_thread = nullptr;
+    m_server.reset();
     m_stopping = false;
 }
 
-void PdfWorker::serve()
+void PdfWorker::serve(QPromise<void> &promise)
 {
     std::unique_ptr<QProcess> process;
     QByteArray received;
@@ -189,10 +209,7 @@ void PdfWorker::serve()
         process.reset();
         m_pid = 0;
     };
-    const auto stopping = [this]() {
-        std::lock_guard lock(m_mutex);
-        return m_stopping;
-    };
+    const auto stopping = [&promise]() { return promise.isCanceled(); };
     // The worker could not read it: remembered, while the file stays as it
     // is, so that its thumbnail, text and page check wait for it once.
     const auto givenUp = [this](const Job &job) {
@@ -268,8 +285,8 @@ void PdfWorker::serve()
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this]() { return m_stopping || !m_queue.empty(); });
-            if (m_stopping)
+            m_wake.wait(lock, [&]() { return stopping() || !m_queue.empty(); });
+            if (stopping())
                 break;
             job = m_queue.front();
             m_queue.pop_front();
@@ -281,7 +298,7 @@ void PdfWorker::serve()
         } else {
             // Asked again after the window's request.
             std::lock_guard lock(m_mutex);
-            if (m_stopping)
+            if (stopping())
                 job->deliver(failed(job->request.id));
             else
                 m_queue.insert(m_queue.begin() + 1, job);

@@ -18,16 +18,19 @@
 // object goes, before the thread pool is waited for, so neither a quit nor
 // a thread of the pool ever waits on a PDF.
 //
-// The requests travel on a thread of their own: nobody's thread reads the
-// pipe. The window's thread asks without waiting and gets its answer by
-// callback; only a read the user waits for (the pages of a document being
-// filed, our own user guide) may wait there, never past the deadline.
-// Threads of their own (the text extractor, the index rebuild, the viewer's
-// page check) wait for their answer, or give the wait up.
+// The requests travel through one long task behind the window
+// (platform/Behind.h) that serves the pipe, so nobody's thread reads it;
+// stop() cancels that task's future. The window's thread asks without
+// waiting and gets its answer by callback (a save asks for its pages so
+// too, and goes on with the answer); only a read that cannot go on without
+// it (our own user guide) may wait there, never past the deadline.
+// Work behind the window (the text extractor, the index rebuild, the
+// viewer's page check) waits for its answer, or gives the wait up.
 
 #include "platform/PdfJob.h"
 
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 
@@ -37,8 +40,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-
-class QThread;
 
 class PdfWorker
 {
@@ -63,12 +64,17 @@ public:
     // ended); so does stop().
     Answer ask(Request request, const std::function<bool()> &cancelled = {});
     // Asks without waiting: done runs on context's thread, unless context
-    // has gone by then.
-    void ask(Request request, QObject *context, std::function<void(const Answer &)> done);
+    // has gone by then. first: the user waits for it (a save's pages): it
+    // goes before the other requests, as a wait of the window's thread does.
+    void ask(Request request, QObject *context, std::function<void(const Answer &)> done, bool first = false);
 
     // Kills the worker and answers every open request Failed; a later
     // request starts a new one.
     void stop();
+
+    // A file as it lies now (its path, size and time of change): the same
+    // key means the same content.
+    static QString fileKey(const QString &path);
 
     // The running worker's process id (0 when none runs) and how many
     // workers were started so far.
@@ -77,14 +83,15 @@ public:
 
 private:
     struct Job;
+    struct Server;
     PdfWorker() = default;
     void submit(const std::shared_ptr<Job> &job, bool first);
-    void serve();
+    void serve(QPromise<void> &promise);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<Job>> m_queue;
-    QThread *m_thread = nullptr;
+    std::shared_ptr<Server> m_server; // the task serving the pipe, while one runs
     bool m_stopping = false;
     QSet<QString> m_givenUp; // files the worker could not read, as they were
     quint64 m_nextId = 1;

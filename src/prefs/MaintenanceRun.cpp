@@ -2,8 +2,15 @@
 
 MaintenanceRun::MaintenanceRun(Operations operations) : m_ops(std::move(operations)) {}
 
+MaintenanceRun::~MaintenanceRun()
+{
+    *m_runNumber = 0;
+}
+
 void MaintenanceRun::start()
 {
+    ++*m_runNumber;
+    m_waiting = false;
     m_step = UpdateText;
     m_running = true;
     m_bar = 0;
@@ -21,6 +28,8 @@ void MaintenanceRun::follow()
 
 void MaintenanceRun::cancel()
 {
+    ++*m_runNumber;
+    m_waiting = false;
     m_running = false;
     m_step = End;
     m_label.clear();
@@ -55,11 +64,25 @@ bool MaintenanceRun::tick(bool box)
         next = Update;
         break;
     case Update:
+        if (m_waiting)
+            break;
         m_bar = 2 * factor;
         show();
-        if (m_ops.updateIndex)
-            note(m_ops.updateIndex());
         next = VacuumText;
+        if (m_ops.updateIndex) {
+            m_waiting = true;
+            m_ops.updateIndex([this, number = m_runNumber, run = *m_runNumber](const std::optional<QString> &failure) {
+                if (*number != run)
+                    return;
+                note(failure);
+                m_waiting = false;
+                // Answered after its tick: the next tick goes on.
+                if (!m_inTick)
+                    m_step = VacuumText;
+            });
+            if (m_waiting)
+                next = Update;
+        }
         break;
     case VacuumText:
         m_label = QStringLiteral("Vacuum, please wait...");

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class MaintenanceRun
@@ -30,8 +31,10 @@ class MaintenanceRun
 public:
     struct Operations
     {
-        // The maintenance pass over all documents; the failure's message.
-        std::function<std::optional<QString>()> updateIndex;
+        // Starts the maintenance pass over all documents; it answers done
+        // with the failure's message once it has ended (at once or later,
+        // on the owner's thread).
+        std::function<void(std::function<void(const std::optional<QString> &failure)> done)> updateIndex;
         // Runs a statement on the open archive; the failure's message.
         std::function<std::optional<QString>(const QString &sql)> execute;
         // The index thread: busy (running, waiting or paused), its stop
@@ -53,6 +56,9 @@ public:
     };
 
     explicit MaintenanceRun(Operations operations = {});
+    ~MaintenanceRun();
+    MaintenanceRun(const MaintenanceRun &) = delete;
+    MaintenanceRun &operator=(const MaintenanceRun &) = delete;
     void setOperations(Operations operations) { m_ops = std::move(operations); }
 
     // Starts a run at step 0 with the bar shown at 0.
@@ -64,7 +70,9 @@ public:
     void cancel();
 
     // One step; box is whether the new text index is asked for. True when
-    // this tick ended the run: the owner then refreshes and reports.
+    // this tick ended the run: the owner then refreshes and reports. While
+    // the maintenance pass has not answered, a tick does nothing; its answer
+    // readies the next step.
     bool tick(bool box);
 
     bool running() const { return m_running; }
@@ -83,6 +91,10 @@ private:
     int m_step = UpdateText;
     bool m_running = false;
     bool m_inTick = false;
+    bool m_waiting = false;   // the maintenance pass has not answered yet
+    // The number of the current run, shared with the pass's answer: an
+    // answer to a run cancelled, started anew or gone is dropped.
+    std::shared_ptr<quint64> m_runNumber = std::make_shared<quint64>(1);
     QString m_label;
     int m_bar = 0;
     bool m_barVisible = false;

@@ -53,9 +53,10 @@ struct PrefsMainLink
     std::function<void()> startIndex;
     std::function<int()> indexProgress;
     std::function<void(int percent)> setIndexProgress;
-    // The maintenance pass over all documents of the open archive; the
-    // failure's message (the pass has shown it itself).
-    std::function<std::optional<QString>()> updateIndex;
+    // The maintenance pass over all documents of the open archive, behind
+    // the window; done gets the failure's message (the pass has shown it
+    // itself) once it has ended.
+    std::function<void(std::function<void(const std::optional<QString> &failure)> done)> updateIndex;
     // The main window covered (true) or uncovered.
     std::function<void(bool show)> hideMe;
     // The settings file written.

@@ -1,11 +1,14 @@
 #include "store/ListIndexBuild.h"
 
+#include "platform/Behind.h"
 #include "store/StoreSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -67,7 +70,7 @@ std::unique_ptr<ListIndexBuild> ListIndexBuild::start(Database &db, Options opti
         before->beforeClose();
     }
     db.setWatcher(build.get());
-    build->m_thread = std::thread(&ListIndexBuild::run, build.get());
+    build->m_future = Behind::run([b = build.get()](QPromise<void> &promise) { b->run(promise); });
     return build;
 }
 
@@ -83,7 +86,7 @@ ListIndexBuild::~ListIndexBuild()
 
 void ListIndexBuild::stop()
 {
-    m_stop.store(true, std::memory_order_release);
+    m_future.cancel();
     {
         std::lock_guard lock(m_mutex);
     }
@@ -93,8 +96,7 @@ void ListIndexBuild::stop()
 
 bool ListIndexBuild::wait()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    m_future.waitForFinished();
     if (m_db && m_db->watcher() == this)
         m_db->setWatcher(nullptr);
     m_db = nullptr;
@@ -121,11 +123,11 @@ bool ListIndexBuild::waitForCommit()
     std::unique_lock lock(m_mutex);
     m_waitingToCommit = true;
     m_changed.wait_for(lock, m_options.commitHoldMax, [this] {
-        return !m_options.commitWhenAllowed || m_commitAllowed || m_stop.load(std::memory_order_acquire)
+        return !m_options.commitWhenAllowed || m_commitAllowed || stopping()
                || m_yield.load(std::memory_order_acquire);
     });
     m_waitingToCommit = false;
-    if (m_stop.load(std::memory_order_acquire) || m_yield.load(std::memory_order_acquire))
+    if (stopping() || m_yield.load(std::memory_order_acquire))
         return false;
     // From here the commit runs: a window holding it back again waits for
     // its end.
@@ -192,7 +194,7 @@ void ListIndexBuild::beforeClose()
 int ListIndexBuild::onBusy(void *self, int count)
 {
     auto *b = static_cast<ListIndexBuild *>(self);
-    if (b->m_stop.load(std::memory_order_acquire) || b->m_yield.load(std::memory_order_acquire))
+    if (b->stopping() || b->m_yield.load(std::memory_order_acquire))
         return 0;
     bool committing;
     {
@@ -213,7 +215,7 @@ int ListIndexBuild::onBusy(void *self, int count)
 int ListIndexBuild::onProgress(void *self)
 {
     auto *b = static_cast<ListIndexBuild *>(self);
-    return b->m_stop.load(std::memory_order_acquire) || b->m_yield.load(std::memory_order_acquire) ? 1 : 0;
+    return b->stopping() || b->m_yield.load(std::memory_order_acquire) ? 1 : 0;
 }
 
 bool ListIndexBuild::tryOnce(Database &own, const QString &sql, bool *again, bool *yielded)
@@ -222,7 +224,7 @@ bool ListIndexBuild::tryOnce(Database &own, const QString &sql, bool *again, boo
     *yielded = false;
     {
         std::unique_lock lock(m_mutex);
-        while (!m_stop.load(std::memory_order_acquire)) {
+        while (!stopping()) {
             if (m_writesAside > 0) {
                 m_waitingForWriteAside = true;
                 m_changed.wait(lock);
@@ -233,7 +235,7 @@ bool ListIndexBuild::tryOnce(Database &own, const QString &sql, bool *again, boo
             }
         }
         m_waitingForWriteAside = false;
-        if (m_stop.load(std::memory_order_acquire))
+        if (stopping())
             return false;
         m_holding = true;
         m_yield.store(false, std::memory_order_release);
@@ -264,13 +266,14 @@ bool ListIndexBuild::tryOnce(Database &own, const QString &sql, bool *again, boo
     m_changed.notify_all();
     if (ok)
         return true;
-    *again = !m_stop.load(std::memory_order_acquire)
+    *again = !stopping()
              && (*yielded || code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_INTERRUPT);
     return false;
 }
 
-void ListIndexBuild::run()
+void ListIndexBuild::run(QPromise<void> &promise)
 {
+    m_promise = &promise;
     bool made = false;
     {
         Database own;
@@ -286,7 +289,7 @@ void ListIndexBuild::run()
             made = true;
             for (const QString &sql : std::as_const(m_statements)) {
                 bool indexMade = false;
-                while (!m_stop.load(std::memory_order_acquire)) {
+                while (!stopping()) {
                     bool again = false;
                     bool yielded = false;
                     if (tryOnce(own, sql, &again, &yielded)) {
@@ -305,5 +308,5 @@ void ListIndexBuild::run()
         }
     }
     m_made.store(made, std::memory_order_release);
-    m_ended.store(true, std::memory_order_release);
+    m_promise = nullptr;
 }

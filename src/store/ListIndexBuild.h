@@ -1,10 +1,10 @@
 #pragma once
 // Makes the document list's indexes (StoreSchema::listIndexes) that an
-// archive lacks, on a thread of its own with its own connection to the
-// file, so that the thread that opened the archive goes on at once (on
-// 100,000 documents the indexes take seconds to make). The list reads its
-// first rows without them meanwhile and walks them from the first load that
-// finds them made.
+// archive lacks, as a task behind the window (platform/Behind.h) with its
+// own connection to the file, so that the thread that opened the archive
+// goes on at once (on 100,000 documents the indexes take seconds to make).
+// The list reads its first rows without them meanwhile and walks them from
+// the first load that finds them made.
 //
 // The build holds the file's write lock while it runs. It lets go of it,
 // rolling its work back, whenever the opening connection is about to write
@@ -31,10 +31,13 @@
 // reading only. An index whose making fails (a full disk) is rolled back:
 // the file stays as it was before it, and the next opening tries again.
 // The build ends (its open transaction rolled back) when the opening
-// connection closes or the object goes; both wait for its thread.
+// connection closes or the object goes: its future is cancelled, which is
+// its one way to be stopped, and both wait for its end.
 
 #include "platform/Database.h"
 
+#include <QFuture>
+#include <QPromise>
 #include <QString>
 #include <QStringList>
 
@@ -44,7 +47,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class ListIndexBuild : public Database::Watcher
 {
@@ -75,18 +77,18 @@ public:
     static std::unique_ptr<ListIndexBuild> start(Database &db);
     static std::unique_ptr<ListIndexBuild> start(Database &db, Options options);
 
-    // Ends the build and waits for its thread.
+    // Ends the build and waits for its end.
     ~ListIndexBuild() override;
     ListIndexBuild(const ListIndexBuild &) = delete;
     ListIndexBuild &operator=(const ListIndexBuild &) = delete;
 
     // Asks the build to end (rolled back when not committed) and waits for
-    // its thread.
+    // its end.
     void stop();
     // Waits for the build's end; true when the indexes were made.
     bool wait();
     // Whether the build has ended (made or not).
-    bool ended() const { return m_ended.load(std::memory_order_acquire); }
+    bool ended() const { return m_future.isFinished(); }
     // Lets the build commit, or holds its next commit back (with
     // Options::commitWhenAllowed); from any thread. A commit under way
     // ends first.
@@ -105,7 +107,9 @@ public:
 
 private:
     ListIndexBuild(Database &db, Options options);
-    void run();
+    void run(QPromise<void> &promise);
+    // The build is asked to end (on the build's thread).
+    bool stopping() const { return m_promise && m_promise->isCanceled(); }
     // One try to make the index of sql in one transaction; *again when it
     // let go of the lock (or could not take it) and may try later.
     bool tryOnce(Database &own, const QString &sql, bool *again, bool *yielded);
@@ -118,7 +122,8 @@ private:
     QString m_path;
     Options m_options;
     QStringList m_statements;
-    std::thread m_thread;
+    QFuture<void> m_future;           // the opening side's handle of the build
+    QPromise<void> *m_promise = nullptr; // the build's own end, while it runs
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -133,9 +138,7 @@ private:
     // plus the quiet time).
     std::chrono::steady_clock::time_point m_notBefore{};
 
-    std::atomic<bool> m_stop{false};
     std::atomic<bool> m_yield{false};   // the opening connection is about to write
-    std::atomic<bool> m_ended{false};
     std::atomic<bool> m_made{false};
     std::chrono::steady_clock::time_point m_busySince{};
 };

@@ -5,6 +5,7 @@
 // (no messages, "no" to every question) for headless use.
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,15 @@ public:
         return false;
     }
     virtual void showUpgradeWait() {}
+    // With the upgrade wait window shown, waits for the upgrade running
+    // behind the window to end and answers true; the window's own waits
+    // modally (the wait window turns, user input waits). This one answers
+    // false at once: its caller then yields while it waits.
+    virtual bool waitUpgrade(const QFuture<void> &upgrade)
+    {
+        Q_UNUSED(upgrade)
+        return false;
+    }
     virtual void closeUpgradeWait() {}
     // Lets the window handle its pending events (never user input).
     virtual void yield() {}
@@ -55,6 +65,7 @@ public:
         if (m_ui)
             m_ui->showUpgradeWait();
     }
+    bool waitUpgrade(const QFuture<void> &upgrade) override { return m_ui && m_ui->waitUpgrade(upgrade); }
     void closeUpgradeWait() override
     {
         if (m_ui)

@@ -1,5 +1,6 @@
 #include "store/VersionCheck.h"
 
+#include "platform/Behind.h"
 #include "platform/Database.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
@@ -13,8 +14,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace VersionCheck {
@@ -216,15 +217,19 @@ public:
         }
         m_changed.notify_all();
     }
-    // Waits up to the given time for the check to end or, while the wait
-    // window is not shown, to ask for it; true when it has ended,
-    // *waitAsked when the window was asked for.
-    bool waitFor(std::chrono::milliseconds most, bool shown, bool *waitAsked)
+    // Waits for the check to end or to ask for the wait window; true when
+    // the window was asked for.
+    bool waitForUpgrade()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, most, [&] { return m_finished || (m_waitAsked && !shown); });
-        *waitAsked = m_waitAsked;
-        return m_finished;
+        m_changed.wait(lock, [&] { return m_finished || m_waitAsked; });
+        return m_waitAsked;
+    }
+    // Waits up to the given time for the check to end; true when it has.
+    bool waitForEnd(std::chrono::milliseconds most)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, most, [&] { return m_finished; });
     }
     void tell(StoreUi *ui)
     {
@@ -342,37 +347,33 @@ Result check(const QString &path, StoreUi *ui)
 {
     if (!ui)
         return checkHere(path, nullptr);
-    // The check runs on a thread of its own (with its own connection, as
-    // always), so that the window goes on painting and the wait window's
-    // spinner turns also while one statement runs for seconds (the commit
-    // of a step that rewrote every document). This thread hands the
-    // window its pending events meanwhile (user input waits), shows the
-    // wait window as soon as the upgrade begins, and closes it at the end,
-    // before any failure is told.
-    HandedOverUi handed;
-    Result result;
-    std::thread worker([&] {
-        result = checkHere(path, &handed);
-        handed.finish();
+    // The check runs behind the window (with its own connection, as
+    // always). Looking at the file takes a moment, and the window is handed
+    // nothing meanwhile. An upgrade takes long, and one statement may run
+    // for seconds (the commit of a step that rewrote every document): from
+    // its start the wait window is shown and the calling thread waits
+    // through it, so that the window goes on painting and the spinner
+    // turns. The wait window closes at the end, before any failure is told.
+    auto handed = std::make_shared<HandedOverUi>();
+    const QFuture<Result> work = Behind::run([path, handed] {
+        const Result result = checkHere(path, handed.get());
+        handed->finish();
+        return result;
     });
-    bool shown = false;
-    for (;;) {
-        bool waitAsked = false;
-        const bool finished = handed.waitFor(std::chrono::milliseconds(15), shown, &waitAsked);
-        // An upgrade gets the wait window even when the whole check ended
-        // before this thread looked.
-        if (!shown && waitAsked) {
-            ui->showUpgradeWait();
-            shown = true;
+    // An upgrade gets the wait window even when the whole check ended
+    // before this thread looked.
+    const bool shown = handed->waitForUpgrade();
+    if (shown) {
+        ui->showUpgradeWait();
+        if (!ui->waitUpgrade(QFuture<void>(work))) {
+            while (!handed->waitForEnd(std::chrono::milliseconds(15)))
+                ui->yield();
         }
-        if (finished)
-            break;
-        ui->yield();
     }
-    worker.join();
+    const Result result = work.result();
     if (shown)
         ui->closeUpgradeWait();
-    handed.tell(ui);
+    handed->tell(ui);
     return result;
 }
 

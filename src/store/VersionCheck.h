@@ -38,10 +38,12 @@ inline std::function<void(int)> stepStarting;
 // as it is when it holds every column the program reads (its search texts
 // and extracted texts then stay in their older form), refused otherwise
 // (the 3.0 layout, a layout without the second date or the keywords).
-// With a ui the check runs on a thread of its own while the calling thread
-// keeps yielding to the window (ui's yield), shows the wait window (ui's
-// showUpgradeWait) once the file is being upgraded, for the whole upgrade,
-// and tells the failures; it returns when the check has ended.
+// With a ui the check runs behind the window (platform/Behind.h) while the
+// calling thread waits, handing nothing to the window until the file is
+// being upgraded; then it shows the wait window (ui's showUpgradeWait) and
+// waits through it for the whole upgrade (ui's waitUpgrade, or yielding to
+// a ui without it). It tells the failures and returns when the check has
+// ended.
 Result check(const QString &path, StoreUi *ui);
 
 } // namespace VersionCheck

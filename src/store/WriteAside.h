@@ -1,13 +1,17 @@
 #pragma once
-// Runs a write on the archive on a thread of its own, through a read-write
-// connection of its own, while the calling thread goes on with its own work
-// (a window keeps painting). The connection is opened, used and closed on
-// that thread only. What the work writes is its own business: a command
-// makes it one transaction, as on any connection.
+// Runs a write on the archive behind the window (Behind), through a
+// read-write connection of its own, while the window's thread goes on with
+// its events. The connection is opened, used and closed on the pool's
+// thread only. What the work writes is its own business: a command makes
+// it one transaction, as on any connection.
 
+#include <QFuture>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 class Database;
 
@@ -24,11 +28,29 @@ struct Codes
     int system = 0;
 };
 
-// Opens the archive at path (with that busy timeout) on a new thread and
-// runs work there; the calling thread meanwhile calls wait() again and
-// again (at least every 15 ms) until the work has ended. Returns once the
-// thread has ended.
-Codes run(const QString &path, int busyTimeoutMs, const std::function<void(Database &db)> &work,
-          const std::function<void()> &wait);
+using Work = std::function<void(Database &db)>;
+using Done = std::function<void(const Codes &codes)>;
+
+// Opens the archive at path (with that busy timeout) on a thread of the
+// program's pool and runs work there; the future gives the connection's
+// codes once the work has ended and the connection is closed.
+QFuture<Codes> run(const QString &path, int busyTimeoutMs, Work work);
+
+// How a part of the window asks for a write on the open archive: the work
+// runs (behind the window on a large archive), then done(codes) on the
+// window's thread.
+using Link = std::function<void(Work work, Done done)>;
+
+// Runs work (a value from work(db)) through link, then done(value, codes)
+// on the window's thread. The work may run on another thread after the
+// caller has returned: it holds what it needs by value.
+template <typename Work, typename Done>
+void through(const Link &link, Work work, Done done)
+{
+    using Result = std::decay_t<std::invoke_result_t<Work &, Database &>>;
+    auto result = std::make_shared<Result>();
+    link([result, work = std::move(work)](Database &db) mutable { *result = work(db); },
+         [result, done = std::move(done)](const Codes &codes) mutable { done(std::move(*result), codes); });
+}
 
 } // namespace WriteAside

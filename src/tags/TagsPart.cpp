@@ -151,14 +151,14 @@ void reloadDocuments(TagsPart &m)
     m.links().readDocuments();
 }
 
-// Runs a tag change aside from the window's thread on a large archive
-// (TagsPart::writeAside); its result.
-template <typename Change>
-TagStore::Result changed(TagsPart &m, Change &&change)
+// Runs a tag change (given the connection it writes through, holding what
+// it needs by value) aside from the window's thread on a large archive,
+// then after(result) here.
+template <typename Change, typename After>
+void change(TagsPart &m, Change work, After after)
 {
-    TagStore::Result r;
-    m.links().writeAside([&](Database &to) { r = change(to); });
-    return r;
+    WriteAside::through(m.links().writeAside, std::move(work),
+                        [after = std::move(after)](const TagStore::Result &r, const WriteAside::Codes &) { after(r); });
 }
 
 // Reports a failed change; true when the change was committed.
@@ -197,29 +197,40 @@ void afterArchiveChange(TagsPart &m, const TagStore::Result &r, const QString &g
 
 void TagsPart::SubUpdateTag(const QString &tagText)
 {
-    if (m_state.db.isOpen()) {
-        const QList<qint64> ids = m_links.selectedIDs();
-        const TagStore::Result r = changed(*this, [&](Database &to) { return TagStore::setTags(to, ids, tagText); });
-        if (committed(r) && r.written > 0)
-            m_links.archiveChanged();
-        keepTags(*this, r);
+    if (!m_state.db.isOpen()) {
+        SubRefreshTAG(false);
+        reloadDocuments(*this);
+        return;
     }
-    SubRefreshTAG(false);
-    reloadDocuments(*this);
+    const QList<qint64> ids = m_links.selectedIDs();
+    change(
+        *this, [ids, tagText](Database &to) { return TagStore::setTags(to, ids, tagText); },
+        [this](const TagStore::Result &r) {
+            if (committed(r) && r.written > 0)
+                m_links.archiveChanged();
+            keepTags(*this, r);
+            SubRefreshTAG(false);
+            reloadDocuments(*this);
+        });
 }
 
 void TagsPart::SubAddTag(const QString &tag)
 {
-    if (m_state.db.isOpen()) {
-        const QList<qint64> ids = m_links.selectedIDs();
-        const TagStore::Result r = changed(*this, [&](Database &to) { return TagStore::addTag(to, ids, tag); });
-        if (r.refused)
-            QApplication::beep();
-        else if (committed(r) && r.written > 0)
-            m_links.archiveChanged();
-        keepTags(*this, r);
+    if (!m_state.db.isOpen()) {
+        reloadDocuments(*this);
+        return;
     }
-    reloadDocuments(*this);
+    const QList<qint64> ids = m_links.selectedIDs();
+    change(
+        *this, [ids, tag](Database &to) { return TagStore::addTag(to, ids, tag); },
+        [this](const TagStore::Result &r) {
+            if (r.refused)
+                QApplication::beep();
+            else if (committed(r) && r.written > 0)
+                m_links.archiveChanged();
+            keepTags(*this, r);
+            reloadDocuments(*this);
+        });
 }
 
 bool TagsPart::SubDBTagRename(const QString &newName, const QString &oldName)
@@ -230,8 +241,9 @@ bool TagsPart::SubDBTagRename(const QString &newName, const QString &oldName)
     }
     if (!m_state.db.isOpen())
         return true;
-    afterArchiveChange(
-        *this, changed(*this, [&](Database &to) { return TagStore::renameTag(to, newName, oldName); }), oldName);
+    change(
+        *this, [newName, oldName](Database &to) { return TagStore::renameTag(to, newName, oldName); },
+        [this, oldName](const TagStore::Result &r) { afterArchiveChange(*this, r, oldName); });
     return true;
 }
 
@@ -242,7 +254,9 @@ void TagsPart::SubDeleteTAG(const QString &tag)
         return;
     if (!m_state.db.isOpen())
         return;
-    afterArchiveChange(*this, changed(*this, [&](Database &to) { return TagStore::deleteTag(to, tag); }), tag);
+    change(
+        *this, [tag](Database &to) { return TagStore::deleteTag(to, tag); },
+        [this, tag](const TagStore::Result &r) { afterArchiveChange(*this, r, tag); });
 }
 
 void TagsPart::SubRefreshTAG(bool selectTagsFolder)

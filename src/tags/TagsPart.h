@@ -6,6 +6,8 @@
 // (KtTags1) and its timer (TimerOpenWinAddFolder) in design order and links
 // it to the parts it reads and drives (Links).
 
+#include "store/WriteAside.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -46,8 +48,9 @@ public:
         std::function<void()> readDocuments;
         // The archive changed: its change stamp is written.
         std::function<void()> archiveChanged;
-        // Runs a write on the archive, aside from the window on a large one.
-        std::function<void(const std::function<void(Database &db)> &work)> writeAside;
+        // Runs a write on the archive, aside from the window on a large
+        // one, then its answer here.
+        WriteAside::Link writeAside;
         // Work on the list's reader thread on a channel, then done(ok) here;
         // false when nothing was run (a small archive).
         std::function<bool(int channel, std::function<bool(Database &reader)> work,

@@ -1,17 +1,15 @@
 #include "textindex/CompanySuggester.h"
 
 #include "app/KtModuleText.h"
+#include "platform/Behind.h"
 #include "platform/Database.h"
 
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <QObject>
 #include <QTimer>
 
 #include <limits>
-#include <mutex>
 #include <set>
-#include <thread>
 
 #include <sqlite3.h>
 
@@ -25,11 +23,8 @@ struct CompanySuggester::Indexes {
 
 struct CompanySuggester::Build {
     Signature state;
-    std::atomic<bool> cancel{false};
-    std::mutex mutex;
-    bool done = false;                // under mutex
-    std::shared_ptr<Indexes> result;  // under mutex; null when cancelled
-    std::thread thread;
+    // Its indexes; no result when it was given up.
+    QFuture<std::shared_ptr<Indexes>> future;
 };
 
 namespace {
@@ -48,8 +43,10 @@ CompanySuggester::CompanySuggester() : m_receiver(new QObject) {}
 
 CompanySuggester::~CompanySuggester()
 {
-    stopAll();
-    // Hand-overs still queued for the receiver go with it.
+    stopBuild();
+    for (QFuture<std::shared_ptr<Indexes>> &given : m_retired)
+        given.waitForFinished();
+    // Hand-overs still due to the receiver go with it.
     delete m_receiver;
 }
 
@@ -68,18 +65,18 @@ CompanySuggester::Signature CompanySuggester::signatureOf(Database &db)
 }
 
 std::shared_ptr<CompanySuggester::Indexes> CompanySuggester::buildOn(Database &db, const Signature &sig,
-                                                                     const std::atomic<bool> *cancel)
+                                                                     const std::function<bool()> &cancelled)
 {
     auto built = std::make_shared<Indexes>();
     built->built = sig;
     QElapsedTimer timer;
     timer.start();
-    built->ok = built->index.build(db, cancel);
-    if (cancel && cancel->load())
+    built->ok = built->index.build(db, cancelled);
+    if (cancelled && cancelled())
         return nullptr;
     if (built->ok)
-        built->names = readNames(db, cancel);
-    if (cancel && cancel->load())
+        built->names = readNames(db, cancelled);
+    if (cancelled && cancelled())
         return nullptr;
     built->buildMs = timer.elapsed();
     return built;
@@ -89,64 +86,35 @@ void CompanySuggester::startBuild(Database &db, const Signature &sig)
 {
     stopBuild();
     m_build = std::make_unique<Build>();
-    Build *b = m_build.get();
-    b->state = sig;
-    const QString path = db.path();
-    QObject *receiver = m_receiver;
-    b->thread = std::thread([this, b, path, receiver]() {
-        std::shared_ptr<Indexes> result;
-        {
-            Database own;
-            if (own.open(path, Database::Mode::ReadOnly))
-                result = buildOn(own, b->state, &b->cancel);
-            else
-                result = std::make_shared<Indexes>();
-            if (b->cancel.load())
-                result.reset();
-        }
-        {
-            std::lock_guard lock(b->mutex);
-            b->result = std::move(result);
-            b->done = true;
-        }
-        // The receiver outlives the thread: the destructor joins it first.
-        QMetaObject::invokeMethod(
-            receiver,
-            [this]() {
-                collect(false);
-                if (wake)
-                    wake();
-            },
-            Qt::QueuedConnection);
+    m_build->state = sig;
+    m_build->future = Behind::run([path = db.path(), sig](QPromise<std::shared_ptr<Indexes>> &promise) {
+        const auto cancelled = [&promise]() { return promise.isCanceled(); };
+        Database own;
+        std::shared_ptr<Indexes> result =
+            own.open(path, Database::Mode::ReadOnly) ? buildOn(own, sig, cancelled) : std::make_shared<Indexes>();
+        if (result && !cancelled())
+            promise.addResult(std::move(result));
+    });
+    // Whatever the outcome, the owner hears of it and asks again.
+    Behind::ended(m_build->future, m_receiver, [this](const QFuture<std::shared_ptr<Indexes>> &) {
+        collect(false);
+        if (wake)
+            wake();
     });
 }
 
 void CompanySuggester::collect(bool wait)
 {
-    // Builds given up earlier are let go of once their threads are done.
-    for (auto it = m_retired.begin(); it != m_retired.end();) {
-        std::unique_lock lock((*it)->mutex);
-        if (!(*it)->done) {
-            ++it;
-            continue;
-        }
-        lock.unlock();
-        (*it)->thread.join();
-        it = m_retired.erase(it);
-    }
-    if (!m_build)
+    // Builds given up earlier are let go of once they have ended.
+    m_retired.removeIf([](const QFuture<std::shared_ptr<Indexes>> &f) { return f.isFinished(); });
+    if (!m_build || (!wait && !m_build->future.isFinished()))
         return;
-    if (!wait) {
-        std::lock_guard lock(m_build->mutex);
-        if (!m_build->done)
-            return;
-    }
-    m_build->thread.join();
-    std::shared_ptr<Indexes> result = std::move(m_build->result);
+    m_build->future.waitForFinished();
+    std::shared_ptr<Indexes> result = m_build->future.resultCount() > 0 ? m_build->future.result() : nullptr;
     const Signature state = m_build->state;
     m_build.reset();
     if (!result)
-        return; // cancelled
+        return; // given up
     if (result->ok)
         m_current = std::move(result);
     else
@@ -157,18 +125,11 @@ void CompanySuggester::stopBuild()
 {
     if (!m_build)
         return;
-    // The thread stops at its next slice, or after sorting: it is not
+    // The build stops at its next slice, or after sorting: it is not
     // waited for here.
-    m_build->cancel = true;
-    m_retired.push_back(std::move(m_build));
-}
-
-void CompanySuggester::stopAll()
-{
-    stopBuild();
-    for (const std::unique_ptr<Build> &b : m_retired)
-        b->thread.join();
-    m_retired.clear();
+    m_build->future.cancel();
+    m_retired.append(m_build->future);
+    m_build.reset();
 }
 
 bool CompanySuggester::building() const
@@ -203,7 +164,7 @@ bool CompanySuggester::ready(Database &db)
     }
     if (!sharedFile(db.path()) || m_failed == now) {
         stopBuild();
-        m_current = buildOn(db, now, nullptr);
+        m_current = buildOn(db, now, {});
         return true;
     }
     if (m_build && m_build->state == now)
@@ -228,7 +189,7 @@ void CompanySuggester::refresh(Database &db)
             return;
     }
     stopBuild();
-    m_current = buildOn(db, now, nullptr);
+    m_current = buildOn(db, now, {});
 }
 
 const KeywordIndex &CompanySuggester::keywordIndex() const
@@ -248,7 +209,7 @@ qint64 CompanySuggester::lastBuildMs() const
     return m_current ? m_current->buildMs : 0;
 }
 
-QList<CompanySuggestion::CompanyName> CompanySuggester::readNames(Database &db, const std::atomic<bool> *cancel)
+QList<CompanySuggestion::CompanyName> CompanySuggester::readNames(Database &db, const std::function<bool()> &cancelled)
 {
     // The distinct names in the order of "GROUP BY Name" (their UTF-8
     // bytes compared, as SQLite's BINARY collation does), read in short
@@ -262,7 +223,7 @@ QList<CompanySuggestion::CompanyName> CompanySuggester::readNames(Database &db, 
     const qint64 slice = 2048;
     qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
-        if (cancel && cancel->load())
+        if (cancelled && cancelled())
             return {};
         st.reset();
         if (!st.bindAll({after, slice}))

@@ -7,10 +7,11 @@
 //
 // The indexes can be built in the background: ready() answers at once
 // whether they match the archive, and when they do not it has them built
-// on a thread of its own, with a connection of its own to the same file,
-// read in short slices so that no writer waits long. The finished indexes
-// are handed over on the owner's thread, where wake is then called; they
-// are used only if the archive has not changed since the build began,
+// as a task behind the window (platform/Behind.h), with a connection of its
+// own to the same file, read in short slices so that no writer waits long;
+// cancelling the task's future is how a build is given up. The finished
+// indexes are handed over on the owner's thread, where wake is then called;
+// they are used only if the archive has not changed since the build began,
 // otherwise ready() starts the next build. suggest() never answers from
 // indexes that do not match the archive: it waits for a build in progress
 // or builds on the caller's connection.
@@ -21,13 +22,12 @@
 #include "textindex/CompanySuggestion.h"
 #include "textindex/KeywordIndex.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class Database;
 class QObject;
@@ -36,7 +36,7 @@ class CompanySuggester
 {
 public:
     CompanySuggester();
-    // Stops a build in progress and waits for its thread.
+    // Gives up the builds in progress and waits for their end.
     ~CompanySuggester();
     CompanySuggester(const CompanySuggester &) = delete;
     CompanySuggester &operator=(const CompanySuggester &) = delete;
@@ -73,8 +73,8 @@ public:
 
     // The archive's company names that have a plain normal form, each once,
     // in the order of SELECT Name FROM Item WHERE Name <> '' GROUP BY Name.
-    // Empty on a failure or when the cancel flag is set.
-    static QList<CompanySuggestion::CompanyName> readNames(Database &db, const std::atomic<bool> *cancel = nullptr);
+    // Empty on a failure or once cancelled (asked between slices) answers true.
+    static QList<CompanySuggestion::CompanyName> readNames(Database &db, const std::function<bool()> &cancelled = {});
 
 private:
     struct Signature {
@@ -86,20 +86,20 @@ private:
     struct Indexes;
     struct Build;
     static Signature signatureOf(Database &db);
-    static std::shared_ptr<Indexes> buildOn(Database &db, const Signature &sig, const std::atomic<bool> *cancel);
+    // Null once cancelled answers true.
+    static std::shared_ptr<Indexes> buildOn(Database &db, const Signature &sig,
+                                            const std::function<bool()> &cancelled);
 
     void startBuild(Database &db, const Signature &sig);
     // Takes the finished background build, if any; waits for it first
     // when wait is set.
     void collect(bool wait);
-    // Gives the build in progress up without waiting for its thread.
+    // Gives the build in progress up without waiting for its end.
     void stopBuild();
-    // Stops every build and waits for their threads.
-    void stopAll();
 
     std::shared_ptr<Indexes> m_current;
     std::unique_ptr<Build> m_build;
-    std::vector<std::unique_ptr<Build>> m_retired; // given up, threads not yet joined
+    QList<QFuture<std::shared_ptr<Indexes>>> m_retired; // given up, not yet ended
     // A failed background build of this state: the next one is made here.
     Signature m_failed;
     QObject *m_receiver = nullptr; // lives on the owner's thread

@@ -90,7 +90,7 @@ void KeywordIndex::clear()
     m_names.clear();
 }
 
-bool KeywordIndex::build(Database &db, const std::atomic<bool> *cancel)
+bool KeywordIndex::build(Database &db, const std::function<bool()> &cancelled)
 {
     clear();
     // Read in short slices, each by a statement of its own that is reset
@@ -113,7 +113,7 @@ bool KeywordIndex::build(Database &db, const std::atomic<bool> *cancel)
     const qint64 slice = 256;
     qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
-        if (cancel && cancel->load()) {
+        if (cancelled && cancelled()) {
             clear();
             return false;
         }
@@ -196,7 +196,7 @@ bool KeywordIndex::build(Database &db, const std::atomic<bool> *cancel)
             m_postings[fill[rowWords[i]]++] = r;
     }
     rowWords = {};
-    if (cancel && cancel->load()) {
+    if (cancelled && cancelled()) {
         clear();
         return false;
     }

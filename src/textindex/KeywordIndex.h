@@ -25,8 +25,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Database;
@@ -36,8 +36,8 @@ class KeywordIndex
 public:
     // Reads the archive's keyword lists; false (and an empty index) when
     // the statement fails.
-    // A set cancel flag stops the reading between slices (false, empty).
-    bool build(Database &db, const std::atomic<bool> *cancel = nullptr);
+    // cancelled, asked between slices, stops the reading (false, empty).
+    bool build(Database &db, const std::function<bool()> &cancelled = {});
     void clear();
     bool isEmpty() const { return m_rowItem.empty(); }
 

@@ -1,9 +1,9 @@
 #include "textindex/KtExtractOCR.h"
 
+#include "platform/Behind.h"
 #include "platform/PdfWorker.h"
 
 #include <QMetaObject>
-#include <QThread>
 
 namespace {
 
@@ -20,9 +20,7 @@ QString textOf(PdfJob::Request request, const std::function<bool()> &cancelled)
 
 KtExtractOCR::KtExtractOCR(QObject *parent) : QObject(parent)
 {
-    m_source = [](const QString &path, const std::atomic<bool> &stop) {
-        return pdfText(path, [&stop]() { return stop.load(); });
-    };
+    m_source = [](const QString &path, const std::function<bool()> &cancelled) { return pdfText(path, cancelled); };
 }
 
 KtExtractOCR::~KtExtractOCR()
@@ -57,7 +55,7 @@ void KtExtractOCR::setTextSource(TextSource source)
     m_source = std::move(source);
 }
 
-QString KtExtractOCR::extract(const QString &path) const
+QString KtExtractOCR::extract(const QString &path, const std::function<bool()> &cancelled) const
 {
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return QString();
@@ -66,14 +64,14 @@ QString KtExtractOCR::extract(const QString &path) const
         QMutexLocker lock(&m_mutex);
         source = m_source;
     }
-    return source ? source(path, m_stop) : QString();
+    return source ? source(path, cancelled) : QString();
 }
 
 void KtExtractOCR::AddFile(const QString &path)
 {
     {
         QMutexLocker lock(&m_mutex);
-        if (m_stop)
+        if (m_closed)
             return;
         auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry &e) { return e.path == path; });
         if (it == m_entries.end()) {
@@ -87,17 +85,16 @@ void KtExtractOCR::AddFile(const QString &path)
         m_wake.wakeOne();
     }
     m_active = true;
-    if (!m_thread) {
-        m_thread = QThread::create([this]() { work(); });
-        m_thread->setObjectName(QStringLiteral("KtExtractOCR"));
-        m_thread->start();
+    if (!m_started) {
+        m_started = true;
+        m_worker = Behind::run([this](QPromise<void> &promise) { work(promise); });
     }
 }
 
 QString KtExtractOCR::FileData(const QString &path)
 {
     takeOut(path);
-    return extract(path);
+    return extract(path, [this]() { return m_closed.load(); });
 }
 
 void KtExtractOCR::takeOut(const QString &path)
@@ -125,21 +122,20 @@ QStringList KtExtractOCR::queuedPaths() const
 void KtExtractOCR::close()
 {
     {
+        // Under the lock: the worker asks for the cancel before each wait.
         QMutexLocker lock(&m_mutex);
-        m_stop = true;
+        m_closed = true;
+        m_worker.cancel();
         m_wake.wakeAll();
     }
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-        m_thread = nullptr;
-    }
+    m_worker.waitForFinished();
 }
 
-void KtExtractOCR::work()
+void KtExtractOCR::work(QPromise<void> &promise)
 {
+    const auto cancelled = [&promise]() { return promise.isCanceled(); };
     QMutexLocker lock(&m_mutex);
-    while (!m_stop) {
+    while (!cancelled()) {
         auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                [](const Entry &e) { return e.state == State::Waiting; });
         if (it == m_entries.end()) {
@@ -150,9 +146,9 @@ void KtExtractOCR::work()
         const QString path = it->path;
         const quint64 ticket = it->ticket;
         lock.unlock();
-        const QString text = extract(path);
+        const QString text = extract(path, cancelled);
         lock.relock();
-        if (m_stop)
+        if (cancelled())
             break;
         // The entry may have left the queue (FileData) or been queued again
         // meanwhile: then its ticket has changed and this result is dropped.
@@ -172,7 +168,7 @@ void KtExtractOCR::handOver()
         Entry head;
         {
             QMutexLocker lock(&m_mutex);
-            if (m_stop || m_entries.isEmpty() || m_entries.first().state != State::Done)
+            if (m_closed || m_entries.isEmpty() || m_entries.first().state != State::Done)
                 break;
             head = m_entries.takeFirst();
         }
@@ -181,7 +177,7 @@ void KtExtractOCR::handOver()
         if (!queuedPaths().isEmpty())
             emit StatusChanged(true);
     }
-    if (m_active && !m_stop && queuedPaths().isEmpty()) {
+    if (m_active && !m_closed && queuedPaths().isEmpty()) {
         m_active = false;
         emit StatusChanged(false);
     }

@@ -2,10 +2,11 @@
 // The text extractor: the text layer of PDF files, read by the PDF worker
 // (platform/PdfWorker.h), each file within the worker's deadline.
 //
-// Two ways in. AddFile queues a file; one worker thread of the extractor
-// (with its own PDF reader and no database) works the queue off, one file
-// after the other, and each result reaches the owner's thread as Finish,
-// in queue order. FileData extracts one file at once on the caller's thread
+// Two ways in. AddFile queues a file; one worker of the extractor, a task
+// behind the window (platform/Behind.h) with no database, works the queue
+// off, one file after the other, and each result reaches the owner's
+// thread as Finish, in queue order. Cancelling the worker's future is how
+// it is stopped. FileData extracts one file at once on the caller's thread
 // and takes the file out of the queue first.
 //
 // The queue is guarded by a mutex around each single operation only, never
@@ -20,28 +21,28 @@
 // password gives "Password Encrypted: ". Finish still comes for every
 // queued file, and nothing is ever shown to the user.
 
+#include <QFuture>
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPromise>
 #include <QStringList>
 #include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
 
-class QThread;
-
 class KtExtractOCR : public QObject
 {
     Q_OBJECT
 public:
-    // Reads the text of one PDF file. The flag asks the reader to give the
-    // reading up (set only when the extractor is closed).
-    using TextSource = std::function<QString(const QString &path, const std::atomic<bool> &stop)>;
+    // Reads the text of one PDF file. cancelled, asked while it reads,
+    // answers true once the reading is to be given up (only when the
+    // extractor is closed).
+    using TextSource = std::function<QString(const QString &path, const std::function<bool()> &cancelled)>;
 
     explicit KtExtractOCR(QObject *parent = nullptr);
-    // Sets the close flag and waits for the worker: a running extraction
-    // is given up at once (the PDF worker ends it).
+    // Closes the extractor (see close()).
     ~KtExtractOCR() override;
 
     // Queues a file. A file already waiting keeps its place; one in work or
@@ -93,18 +94,19 @@ private:
         State state = State::Waiting;
     };
 
-    QString extract(const QString &path) const;
+    QString extract(const QString &path, const std::function<bool()> &cancelled) const;
     // Takes the file out of the queue before it is read at once.
     void takeOut(const QString &path);
-    void work();
+    void work(QPromise<void> &promise);
     void handOver();
 
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
     QList<Entry> m_entries;
     quint64 m_nextTicket = 1;
-    std::atomic<bool> m_stop{false};
-    QThread *m_thread = nullptr;
+    std::atomic<bool> m_closed{false};
+    QFuture<void> m_worker; // owner's thread only
+    bool m_started = false;
     TextSource m_source;
     bool m_active = false; // a busy period runs (owner's thread only)
 };

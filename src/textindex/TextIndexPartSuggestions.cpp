@@ -14,6 +14,7 @@
 #include "controls/SuggestionKeys.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
+#include "filing/PageListPart.h"
 #include "mainwindow/ListReader.h"
 #include "platform/ModeTimer.h"
 
@@ -51,7 +52,7 @@ void TextIndexPart::SubSuggestionIndexReady()
     SuggestionWaiting = false;
     SubTextBusy(!KtExtractOCR1->queuedPaths().isEmpty());
     // What the user typed meanwhile wins over the late suggestion.
-    if (m_state.DataNotSaved || m_links.currentPage() != 2)
+    if (m_state.DataNotSaved.isSet() || m_links.currentPage() != 2)
         return;
     TimerAutoComplete->setRunMode(ModeTimer::Single);
 }
@@ -60,7 +61,7 @@ void TextIndexPart::TimerAutoComplete_Action()
 {
     // Unsaved typing survives a run that left the form alone.
     if (SubAutoCompleteSupplier())
-        m_state.DataNotSaved = false;
+        m_state.DataNotSaved.set(false);
     TimerAutoComplete->setRunMode(ModeTimer::Off);
 }
 
@@ -68,7 +69,8 @@ bool TextIndexPart::SubAutoCompleteSupplier()
 {
     SuggestionForm *form = suggestionForm();
     const QString path = form->selectedPagePath();
-    if (path.isEmpty() || m_state.RecordEdit || m_state.FileNameEdit || m_state.DataManuelChanged)
+    if (path.isEmpty() || m_state.RecordEdit || m_state.FileNameEdit || m_state.DataManuelChanged
+        || pageList()->typingWithoutPage())
         return false;
     form->clearInputFields();
     // The form emptied for this page takes no fill still asked for another.
@@ -220,13 +222,13 @@ bool fillFromCompanyBehind(TextIndexPart &m)
             // Written as the fill written at once is: no change by hand, and
             // the form no more unsaved than before. Where the user changed
             // a field it fills meanwhile, those changes keep their marks.
-            const bool notSaved = m.state().DataNotSaved, changed = m.state().DataManuelChanged, typedOnly = m.state().DataManuelTypedOnly;
+            const bool notSaved = m.state().DataNotSaved.isSet(), changed = m.state().DataManuelChanged, typedOnly = m.state().DataManuelTypedOnly;
             const bool typedMeanwhile = !(FilledFields::of(*form) == asked);
             m.state().AutoCompleteInUse = true;
             fillFromLatest(*form, *latest, !reference.isEmpty(), &asked);
             form->storeMemo();
             m.state().AutoCompleteInUse = false;
-            m.state().DataNotSaved = notSaved;
+            m.state().DataNotSaved.set(notSaved);
             if (typedMeanwhile) {
                 m.state().DataManuelChanged = changed;
                 m.state().DataManuelTypedOnly = typedOnly;

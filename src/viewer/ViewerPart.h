@@ -73,8 +73,6 @@ public:
         std::function<void(int row)> pointPage;
         // Files dropped on the web view join the entry as pages.
         std::function<void(const QStringList &files)> addPages;
-        // The entry form holds nothing unsaved any more.
-        std::function<void()> clearUnsaved;
         // Whether a drag of documents out of the document list runs.
         std::function<bool()> documentsDragged;
         // A book's icon in the light or the dark appearance, and its name
@@ -108,6 +106,9 @@ public:
     // The preview pane of the current document: picture, data sheet, page
     // counter and page arrows.
     void SubReadPreview();
+    // No document's pages counted any more: both page arrows off. The
+    // arrows are set here and in SubReadPreview only.
+    void SubClearPages();
     void BouttonPrevious_Action(MenuButton *button);
     void BouttonNext_Action(MenuButton *button);
     void KtPreview1_Action(KtPreview *pane);

@@ -91,7 +91,7 @@ void ViewerPart::SubReadView(const QString &id)
         CanvasFondView->update();
     if (CanvasBottomView)
         CanvasBottomView->update();
-    m_links.clearUnsaved();
+    m_state.DataNotSaved.set(false);
     if (!db.isOpen())
         return;
     const int read = ++m_viewReads;

@@ -177,6 +177,16 @@ void ViewerPart::KtPreview1_AutoSize(KtPreview *pane)
     m_links.layOut();
 }
 
+void ViewerPart::SubClearPages()
+{
+    ActualPage = 0;
+    TotalPage = 0;
+    for (MenuButton *arrow : {m_links.previousButton(), m_links.nextButton()}) {
+        if (arrow)
+            arrow->setEnabled(false);
+    }
+}
+
 void ViewerPart::KtPreview1_DisplayAction(KtPreview *pane, bool show)
 {
     if (MenuButton *BouttonPrevious = m_links.previousButton())

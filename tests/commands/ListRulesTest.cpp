@@ -1,4 +1,4 @@
-// Window-free rules of the document list's commands: toolbar, keys, what
+// Window-free rules of the document list's commands: keys, what
 // follows a trash command, the rename answer, the menus as data, the copy
 // targets and the clipboard text.
 
@@ -69,29 +69,6 @@ QStringList cells(const QString &company, const QString &category = QString(), c
 }
 
 } // namespace
-
-TEST(ListRulesTest, ToolbarFollowsTheSelection)
-{
-    const struct
-    {
-        int listIndex, selCount;
-        bool trash;
-        Toolbar expected;
-    } cases[] = {
-        {-1, 0, false, {false, false, false, false, false, true}},
-        {3, 1, false, {true, true, true, true, true, false}},
-        {3, 1, true, {true, false, true, true, true, false}},
-        {0, 2, false, {false, false, true, true, true, false}},
-        {0, 5, true, {false, false, true, true, true, false}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.listIndex << '/' << c.selCount << '/' << c.trash);
-        const Toolbar t = toolbar(c.listIndex, c.selCount, c.trash);
-        EXPECT_EQ(std::tuple(t.view, t.edit, t.remove, t.print, t.share, t.emptyPageLabels),
-                  std::tuple(c.expected.view, c.expected.edit, c.expected.remove, c.expected.print,
-                             c.expected.share, c.expected.emptyPageLabels));
-    }
-}
 
 TEST(ListRulesTest, KeysActInTheirOrderAndAnswerWhetherTheyWereUsed)
 {

@@ -1,10 +1,10 @@
 // The commands on documents and tags on a large archive, where their write
-// runs on a thread of its own while the window goes on: what the window
-// shows afterwards is what a full read gives, a failed write leaves the
-// archive as it was and is told, and input given during the write acts
-// afterwards, on what the window then shows.
+// runs behind the window while the window goes on: what the window shows
+// afterwards is what a full read gives, a failed write leaves the archive
+// as it was and is told, and input given during the write is not taken.
 
 #include "MainCommandsFixture.h"
+#include "WritesEnded.h"
 
 #include "controls/BusySign.h"
 #include "controls/SourceListModel.h"
@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -108,12 +109,19 @@ protected:
             count);
     }
 
+    // Runs a command and waits until its write and what follows it have ended.
+    void runToItsEnd(const std::function<void()> &command)
+    {
+        command();
+        ASSERT_TRUE(writesEnded(main->listPage()));
+    }
+
     BusySign *writeSign() const { return main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("WriteAsideSign")); }
 };
 
 } // namespace
 
-TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAfterItsWrite)
+TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputDuringItsWriteIsNotTaken)
 {
     struct Case
     {
@@ -162,7 +170,7 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
             keyActed = main->listPage()->KtListItems->ListIndex() != before;
             other.exec(QStringLiteral("ROLLBACK"));
         });
-        c.run();
+        runToItsEnd(c.run);
         countWindowCommits(nullptr);
         other.close();
         EXPECT_TRUE(stamped());
@@ -176,14 +184,13 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputActsAft
         EXPECT_EQ(writeSign(), nullptr);
         EXPECT_EQ(dialogs().filter(QStringLiteral("Error")), QStringList());
 
-        // The key, held until the write ended, acts once the reload has
-        // selected again what its rules select: it leaves the row below the
-        // current one selected alone.
+        // Input is taken again once the write has ended.
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
         KtListBox *list = main->listPage()->KtListItems;
         if (list->ListCount() > 1) {
-            EXPECT_EQ(list->SelCount(), 1);
-            EXPECT_TRUE(list->ListIndex() >= 0 && list->Selected(list->ListIndex()));
+            list->ListIndex(0);
+            QTest::keyClick(list->CanvasList, Qt::Key_Down);
+            EXPECT_EQ(list->ListIndex(), 1);
         }
 
         // The rows, the count and the tag list are those a full read gives.
@@ -232,7 +239,7 @@ TEST_F(MainCommandsAsideTest, AFailedWriteLeavesTheArchiveAsItWasAndIsTold)
         const QStringList tags = main->tags()->Var_Tags;
         KtMsgDialog::queueAnswers(c.answers);
         KtMsgDialog::clearShownDialogs();
-        c.run();
+        runToItsEnd(c.run);
         EXPECT_EQ(dialogs().filter(QStringLiteral("Error")),
                   QStringList{QStringLiteral("Error: ") + Languages::Cons_Error() + QStringLiteral(" / forced")});
         EXPECT_EQ(contents(main->db), before);
@@ -273,7 +280,7 @@ TEST_F(MainCommandsAsideTest, ACommandWhileTheListIndexesAreMadeWritesItsStampOn
     KtMsgDialog::clearShownDialogs();
     int windowCommits = 0;
     countWindowCommits(&windowCommits);
-    main->commands()->SubConfirmDel();
+    runToItsEnd([&] { main->commands()->SubConfirmDel(); });
     countWindowCommits(nullptr);
     EXPECT_EQ(dialogs().filter(QStringLiteral("Error")), QStringList());
     EXPECT_TRUE(stamped());
@@ -290,4 +297,67 @@ TEST_F(MainCommandsAsideTest, ACommandWhileTheListIndexesAreMadeWritesItsStampOn
     main->listPage()->setListBackgroundFrom(1000000);
     reload();
     EXPECT_EQ(shown, listRows());
+}
+
+// Writes run one at a time: one asked for while another runs aside starts
+// once the running one has answered, and the window's state of a write
+// running lasts until the last answer.
+TEST_F(MainCommandsAsideTest, AWriteAskedForWhileAnotherRunsFollowsItsAnswer)
+{
+    openLarge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+    std::mutex mutex;
+    QStringList steps;
+    const auto note = [&](const QString &step) {
+        std::lock_guard lock(mutex);
+        steps << step;
+    };
+    ListPagePart *list = main->listPage();
+    bool writingBetween = false;
+    list->writeAside([&](Database &) { note(QStringLiteral("work 1")); },
+                     [&](const WriteAside::Codes &) {
+                         note(QStringLiteral("answer 1"));
+                         writingBetween = list->writingAside();
+                     });
+    list->writeAside([&](Database &to) { note(to.isOpen() ? QStringLiteral("work 2") : QStringLiteral("closed")); },
+                     [&](const WriteAside::Codes &) { note(QStringLiteral("answer 2")); });
+    ASSERT_TRUE(writesEnded(list));
+    EXPECT_EQ(steps, QStringList({"work 1", "answer 1", "work 2", "answer 2"}));
+    EXPECT_FALSE(writingBetween) << "the answer of a write comes once it has ended";
+    EXPECT_FALSE(list->writingAside());
+    EXPECT_EQ(writeSign(), nullptr);
+}
+
+// The window asked to close while a command's write runs aside stays until
+// the write and what follows it have ended, then closes: the command's
+// change is stored and the archive shut whole.
+TEST_F(MainCommandsAsideTest, AWindowClosedDuringAWriteClosesOnceTheWriteHasEnded)
+{
+    const QList<qint64> ids = openLarge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+    const QString path = main->db.path();
+    selectAt(ids, {1, 4});
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    KtMsgDialog::clearShownDialogs();
+    // Another connection holds the write lock until the window was asked to close.
+    Database other;
+    ASSERT_TRUE(other.open(path));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    bool closedAtOnce = true, openMeanwhile = false;
+    QTimer::singleShot(0, main.get(), [&] {
+        closedAtOnce = main->close();
+        openMeanwhile = main->db.isOpen() && !main->Closed;
+        other.exec(QStringLiteral("ROLLBACK"));
+    });
+    main->commands()->SubConfirmDel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->Closed; }, 60000));
+    other.close();
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_TRUE(openMeanwhile);
+    EXPECT_FALSE(main->db.isOpen());
+    EXPECT_EQ(dialogs().filter(QStringLiteral("Error")), QStringList());
+    Database check;
+    ASSERT_TRUE(check.open(path));
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt(), 8 + 2);
+    EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }

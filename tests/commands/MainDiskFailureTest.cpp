@@ -7,6 +7,7 @@
 #include "FaultVfs.h"
 #include "MainCommandsFixture.h"
 #include "QStringPrinter.h"
+#include "WritesEnded.h"
 
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
@@ -88,6 +89,7 @@ TEST_F(MainCommandsTest, AFailingDiskIsToldWithWhatToDoAndTheListKeepsItsRows)
             main->state.RecordID = QString::number(ids[0]);
             KtMsgDialog::queueAnswers({QStringLiteral("yes")});
             main->commands()->SubConfirmDel();
+            ASSERT_TRUE(writesEnded(main->listPage()));
             EXPECT_EQ(errors(), QStringList{told + StoreText::nothingLostText(StoreText::Unchanged::Database)});
             EXPECT_EQ(listed(), before);
 

@@ -34,20 +34,13 @@ constexpr int kFiles = 8;
 
 // The settings of a user whose last archive is live.vellumrydb, with an
 // import folder whose filed files go.
-bool writeSettings(const QString &import)
+bool writeLiveSettings(const QString &import)
 {
-    QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                                           "<key>LastOpenDB</key>\n<string>live.vellumrydb</string>\n"
-                                           "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
-                                           "<key>ScanPath</key>\n<string>%1</string>\n"
-                                           "<key>DelFilesInScanFolder</key>\n<true/>\n"
-                                           "</dict>\n</plist>\n")
-                                .arg(import)
-                                .toUtf8();
-    return f.write(text) == text.size() && f.flush();
+    return writeSettings(QStringLiteral("<key>LastOpenDB</key>\n<string>live.vellumrydb</string>\n"
+                                        "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
+                                        "<key>ScanPath</key>\n<string>%1</string>\n"
+                                        "<key>DelFilesInScanFolder</key>\n<true/>\n")
+                             .arg(import.toHtmlEscaped()));
 }
 
 // Runs the crash driver; its exit code, and its output in *out.
@@ -154,7 +147,7 @@ void oneRun(quint32 seed, Counts *counts)
         else
             ASSERT_TRUE(QFile::copy(QDir(import).filePath(names[0]), QDir(import).filePath(names[i])));
     }
-    ASSERT_TRUE(writeSettings(import));
+    ASSERT_TRUE(writeLiveSettings(import));
 
     const int before = sqlite(archive, QStringLiteral("SELECT count(*) FROM Item WHERE NOT ToDel")).value(0).toInt();
     ASSERT_GT(before, 0);

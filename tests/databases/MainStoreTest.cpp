@@ -2,6 +2,7 @@
 // archive of a fresh home, opening, captions, backup and restore.
 
 #include "ArchiveFixture.h"
+#include "EventLoopProbe.h"
 #include "FaultVfs.h"
 #include "QStringPrinter.h"
 #include "StoreTestUtil.h"
@@ -1015,9 +1016,25 @@ TEST_F(MainStoreTest, BackupDialogGivesATypedNameTheArchiveExtension)
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
 }
 
+namespace {
+// Runs the maintenance pass as the preferences do and waits for its answer:
+// the failure it tells (none when it succeeded).
+std::optional<QString> maintain(MainWindow &main)
+{
+    bool answered = false;
+    std::optional<QString> failure;
+    main.databases()->SubUpdateDBIndex(true, [&](const std::optional<QString> &f) {
+        failure = f;
+        answered = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 60000));
+    return failure;
+}
+} // namespace
+
 TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
 {
-    main->databases()->SubUpdateDBIndex(true);   // no archive open: only the date
+    main->databases()->SubUpdateDBIndex(true);   // no archive open: only the date, at once
     EXPECT_EQ(main->state.LastIndexUpdate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     ArchiveFixture::Options o;
     o.documents = 5;
@@ -1025,55 +1042,65 @@ TEST_F(MainStoreTest, MaintenancePassSetsTheDateOnlyWhenItEnds)
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Stale.vellumrydb")), o));
     main->databases()->SubDBOpen(QStringLiteral("Stale"));
     main->state.LastIndexUpdate.clear();
-    main->databases()->SubUpdateDBIndex(true);
+    EXPECT_EQ(maintain(*main), std::nullopt);
     EXPECT_FALSE(main->state.LastIndexUpdate.isEmpty());
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL OR Search IS NULL")).toInt(), 0);
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Scan WHERE Typ=''")).toInt(), 0);
-    // A failing pass leaves the date as it was.
+    // A failing pass leaves the date as it was, and tells its failure.
     main->state.LastIndexUpdate.clear();
     ASSERT_TRUE(main->db.exec(QStringLiteral("UPDATE Item SET Search=NULL; "
                                              "CREATE TRIGGER t BEFORE UPDATE ON Item BEGIN SELECT RAISE(ABORT, 'x'); END")));
-    main->databases()->SubUpdateDBIndex(true);
+    const std::optional<QString> failure = maintain(*main);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(QLatin1Char('x'))) << failure->toStdString();
     EXPECT_TRUE(main->state.LastIndexUpdate.isEmpty());
 }
 
-namespace {
-// A window whose pending events ask for the same pass again.
-class ReenteringUi : public RecordingStoreUi
-{
-public:
-    void yield() override
-    {
-        ++yields;
-        ++depth;
-        maxDepth = std::max(maxDepth, depth);
-        if (main)
-            main->databases()->SubUpdateDBIndex(true);
-        --depth;
-    }
-    MainWindow *main = nullptr;
-    int depth = 0;
-    int maxDepth = 0;
-};
-} // namespace
-
-TEST_F(MainStoreTest, PassesYieldWithoutRunningTwice)
+// The pass runs behind a window that goes on answering (here while another
+// connection writes to the archive); one asked for meanwhile is not started
+// beside it, the window waits for the pass before it closes, and the file is
+// neither backed up nor restored under it.
+TEST_F(MainStoreTest, MaintenanceRunsBehindTheWindowOnceAtATime)
 {
     ArchiveFixture::Options o;
     o.documents = 400;
     o.textChars = 50;
     o.stalePasses = true;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Big.vellumrydb")), o));
-    auto reentering = std::make_shared<ReenteringUi>();
-    reentering->main = main.get();
-    main->databases()->setStoreUi(reentering);
     main->databases()->SubDBOpen(QStringLiteral("Big"));
-    PassYield::intervalMs = 0;
-    main->databases()->SubUpdateDBIndex(true);
-    PassYield::intervalMs = 50;
-    EXPECT_GT(reentering->yields, 2);
-    EXPECT_EQ(reentering->maxDepth, 1);
-    EXPECT_TRUE(reentering->errors.isEmpty());
+    ASSERT_TRUE(main->db.isOpen());
+    Database holder;
+    ASSERT_TRUE(holder.open(dbFile(QStringLiteral("Big.vellumrydb"))));
+    // Another writer: the window reads on, the pass waits to write.
+    ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QSignalSpy ended(main->databases(), &DatabasesPart::maintenanceEnded);
+    EventLoopProbe probe;
+    int answers = 0;
+    main->databases()->SubUpdateDBIndex(true, [&](const std::optional<QString> &) { ++answers; });
+    EXPECT_TRUE(main->databases()->maintenanceRunning());
+    EXPECT_TRUE(main->databases()->busy());
+    main->databases()->SubUpdateDBIndex(true, [&](const std::optional<QString> &) { ++answers; });
+    EXPECT_EQ(answers, 1) << "the second answers at once, without a pass";
+    EXPECT_FALSE(main->close()) << "the window waits for the pass before it closes";
+    // Nor is the file copied or replaced under the pass.
+    int asked = 0;
+    main->databases()->chooseBackupFile = [&](const QString &) {
+        ++asked;
+        return QString();
+    };
+    main->databases()->chooseRestoreFile = main->databases()->chooseBackupFile;
+    main->databases()->SubBackupDB();
+    main->databases()->SubRestore();
+    EXPECT_EQ(asked, 0);
+    QElapsedTimer held;
+    held.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 300; }, 30000));
+    EXPECT_TRUE(main->databases()->maintenanceRunning());
+    ASSERT_TRUE(holder.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers == 2; }, 60000));
+    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(main->databases()->busy());
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL")).toInt(), 0);
 }
 

@@ -3,6 +3,7 @@
 // pictures of every state, and the road in from the File menu.
 
 #include "../controls/ControlsTestSupport.h"
+#include "EventLoopProbe.h"
 #include "RecordingStoreUi.h"
 #include "SmallFileSystem.h"
 #include "SyncTestUtil.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -91,7 +93,6 @@ protected:
     {
         delete window.data();
         local.close();
-        PassYield::intervalMs = 50;
         KtMsgDialog::resetScript();
         Languages::setLanguage(QString());
     }
@@ -127,6 +128,13 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         return window;
+    }
+
+    // Clicks Synchronise and waits for the mirror it started to end.
+    void synchronise(WinSync *w)
+    {
+        QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isRunning(); }, 60000));
     }
 
     bool closed()
@@ -285,7 +293,7 @@ TEST_F(WinSyncTest, SynchroniseThenOK)
     addItem(local, 11, {{QStringLiteral("Name"), "Only here"}, {QStringLiteral("ToDel"), false}});
     WinSync *w = openWindow();
     ASSERT_EQ(w->SyncDir, SyncStates::LocalToSelected);
-    QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+    synchronise(w);
     EXPECT_EQ(w->SyncDir, SyncStates::Done);
     EXPECT_EQ(w->LabelInfo->text(), display(WinSync::Cons_SyncInfo3()));
     EXPECT_EQ(w->LabelTotalItems2->text(), QStringLiteral(": 11"));
@@ -312,7 +320,7 @@ TEST_F(WinSyncTest, MirrorIntoTheOpenArchiveRereadsIt)
     }
     WinSync *w = openWindow();
     ASSERT_EQ(w->SyncDir, SyncStates::SelectedToLocal);
-    QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+    synchronise(w);
     EXPECT_EQ(w->SyncDir, SyncStates::Done);
     EXPECT_EQ(rereads, 1);
     EXPECT_EQ(local.scalar(QStringLiteral("SELECT Name FROM Item WHERE ID=3")).toString(), QStringLiteral("Other 3"));
@@ -330,7 +338,7 @@ TEST_F(WinSyncTest, FailedMirrorShowsTheErrorInRedAndOKCloses)
     }
     const QByteArray before = readFile(otherPath);
     WinSync *w = openWindow();
-    QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+    synchronise(w);
     EXPECT_EQ(w->SyncDir, SyncStates::Failed);
     EXPECT_EQ(w->SyncLastError, QStringLiteral("disk says no"));
     EXPECT_EQ(w->LabelInfo->text(), display(WinSync::Cons_SyncInfo4()) + QStringLiteral("\n\n<< disk says no >>"));
@@ -389,9 +397,9 @@ TEST_F(WinSyncTest, CancelClosesWithoutTouchingAnything)
     EXPECT_EQ(readFile(otherPath), otherBytes);
 }
 
-// While the mirror runs only repaints reach the window: what could start,
-// change or end the run is disabled, closing is refused, and the deletion
-// choice stays the one it started with.
+// While the mirror runs what could start, change or end the run is
+// disabled, closing is refused, and the deletion choice stays the one it
+// started with.
 TEST_F(WinSyncTest, RunningMirrorLocksTheWindow)
 {
     pair(300, 600, kStamp + 1, 300, 600, kStamp);
@@ -399,7 +407,6 @@ TEST_F(WinSyncTest, RunningMirrorLocksTheWindow)
         Database other = open(otherPath);
         addItem(other, 5000);   // only the destination has it
     }
-    PassYield::intervalMs = 0;
     WinSync *w = openWindow();
     ASSERT_EQ(w->SyncDir, SyncStates::LocalToSelected);
     ASSERT_TRUE(w->CheckSyncDel->isChecked());
@@ -422,7 +429,7 @@ TEST_F(WinSyncTest, RunningMirrorLocksTheWindow)
         w->ButtonSync_Action();
     });
     poke.start();
-    QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+    synchronise(w);
     poke.stop();
 
     EXPECT_GT(seen, 0);
@@ -434,6 +441,37 @@ TEST_F(WinSyncTest, RunningMirrorLocksTheWindow)
     EXPECT_EQ(reloads, 1);
     Database other = open(otherPath);
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ID=5000")).toInt(), 0);
+}
+
+// The mirror runs behind the window: Synchronise returns at once, the
+// window's events go on while the mirror waits for the destination, held
+// by another connection, and the mirror completes once that lets go.
+TEST_F(WinSyncTest, AMirrorRunsBehindAWindowThatGoesOnAnswering)
+{
+    pair(10, 20, kStamp + 1, 10, 20, kStamp);
+    addItem(local, 11, {{QStringLiteral("Name"), "Only here"}, {QStringLiteral("ToDel"), false}});
+    WinSync *w = openWindow();
+    ASSERT_EQ(w->SyncDir, SyncStates::LocalToSelected);
+    Database holder = open(otherPath);
+    ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QSignalSpy ended(w, &WinSync::runEnded);
+
+    EventLoopProbe probe;
+    QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+    EXPECT_TRUE(w->isRunning());
+    QElapsedTimer held;
+    held.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 300; }, 30000));
+    EXPECT_TRUE(w->isRunning());
+    ASSERT_TRUE(holder.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isRunning(); }, 60000));
+    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(WinSync::running());
+    EXPECT_EQ(w->SyncDir, SyncStates::Done) << qPrintable(w->SyncLastError);
+    EXPECT_EQ(reloads, 1);
+    holder.close();
+    EXPECT_EQ(count(otherPath, "Item"), 11);
 }
 
 // Pictures of the window in each state, light and dark, to be looked at:
@@ -458,7 +496,7 @@ TEST_F(WinSyncTest, PicturesOfEveryState)
             }
             WinSync *w = openWindow();
             if (state == 3 || state == 4)
-                QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+                synchronise(w);
             ASSERT_EQ(w->SyncDir, state);
             const QImage shot = w->grab().toImage();
             EXPECT_TRUE(shot.save(QStringLiteral("%1/%2-%3.png").arg(dir).arg(state).arg(dark ? "dark" : "light")));
@@ -560,6 +598,7 @@ TEST_F(MainSyncTest, MenuEntryMirrorsAndRemembersTheFolder)
         rightName = w->LabelDBName2->text();
         proposed = w->SyncDir;
         w->ButtonSync->click();   // synchronise
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isRunning(); }, 60000));
         w->ButtonSync->click();   // OK
     });
     ASSERT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierSync"), main.get()));
@@ -594,7 +633,7 @@ TEST_F(WinSyncTest, AMirrorOntoAFullDiskTellsItsCausePathAndThatNothingWasLost)
     const QByteArray before = readFile(otherPath);
     WinSync *w = openWindow();
     ASSERT_EQ(w->SyncDir, SyncStates::LocalToSelected);
-    QTest::mouseClick(w->ButtonSync, Qt::LeftButton);
+    synchronise(w);
     EXPECT_EQ(w->SyncDir, SyncStates::Failed);
     const QString told = StoreText::causeText(StoreText::Cause::DiskFull) + QLatin1Char(' ') + otherPath
                          + QLatin1Char(' ') + StoreText::nextStep(StoreText::Cause::DiskFull) + QLatin1Char(' ')

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QPalette>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -227,6 +228,71 @@ TEST_F(ListPaintTest, ListModeColumnWidthsWaitForNineColumns)
     paintCanvas(list);
     EXPECT_TRUE(list.NewWidth);
     EXPECT_EQ(list.ColWidth[1], 0);
+}
+
+// Each batch of rows read into the list asks for the column widths anew.
+// The header is drawn again only when a width moved: asked for during the
+// rows' paint, its update is a frame of its own, and on a display where
+// every frame is composed whole that is a second frame of the whole window.
+TEST_F(ListPaintTest, ABatchOfRowsIsOneFrameUnlessAColumnWidthMoved)
+{
+    struct Case
+    {
+        const char *name;
+        int amountLength;   // the amount column's text length with the new rows
+        int frames;
+    };
+    const Case cases[] = {{"rows as wide as before", 8, 1}, {"a longer amount", 16, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtListBox list;
+        Owner owner;
+        setUp(list, owner, 12);
+        mode(list, KtListBox::ViewModeList);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        struct Frames : QObject
+        {
+            QObject *window = nullptr, *header = nullptr;
+            int frames = 0, headerPaints = 0;   // header paints: the first rows drawn whole
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (watched == window && event->type() == QEvent::UpdateRequest)
+                    ++frames;
+                if (watched == header && event->type() == QEvent::Paint)
+                    ++headerPaints;
+                return false;
+            }
+        } seen;
+        seen.window = &list;
+        seen.header = list.CanvasHeader;
+        list.installEventFilter(&seen);
+        list.CanvasHeader->installEventFilter(&seen);
+        // The first rows: widths worked out, header drawn.
+        list.NewWidth = true;
+        list.update();
+        QTRY_VERIFY(seen.headerPaints > 0 && !list.NewWidth);
+        // The list at rest: the scroll bar's fade and the end of its fill,
+        // which draw frames of their own, are over.
+        QTRY_VERIFY_WITH_TIMEOUT(!list.TimerON->isActive() && !list.TimerOFF->isActive() && !list.TimerHide->isActive()
+                                     && !list.TimerResizing->isActive() && !list.TimerEndAddRow->isActive(),
+                                 20000);
+        QCoreApplication::sendPostedEvents();
+        const auto widthsBefore = list.ColWidth;
+        seen.frames = 0;
+
+        // The next batch, as the list's loader hands it over.
+        QList<int> lengths{0, 24, 12, 10, 10, 10, c.amountLength, 10, 10, 0, 0, 0, 0};
+        list.SetLength(lengths);
+        list.NewWidth = true;
+        list.CanvasList->update();
+        QTRY_VERIFY(!list.NewWidth);
+        // Whatever the paint asked for is drawn now.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(seen.frames, c.frames);
+        // The widths the rows are drawn with moved only with the longer texts.
+        EXPECT_EQ(list.ColWidth != widthsBefore, c.frames == 2);
+    }
 }
 
 TEST_F(ListPaintTest, OnlyRowsInTheUpdatedBandAreDrawn)

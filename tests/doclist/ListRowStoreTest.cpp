@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -245,10 +244,10 @@ TEST(FreeBehind, FreesOnAPoolThreadOnceTheEventLoopTurns)
     auto data = std::make_shared<Data>();
     data->freed = freed;
     freeBehind(std::move(data));
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(freesDone(10000));
     EXPECT_FALSE(freed->done);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(freesDone(10000));
     EXPECT_TRUE(freed->done);
     EXPECT_NE(freed->thread.load(), QThread::currentThread());
 
@@ -258,7 +257,7 @@ TEST(FreeBehind, FreesOnAPoolThreadOnceTheEventLoopTurns)
     more->freed = again;
     freeBehind(std::move(more));
     freeBehindNow();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(freesDone(10000));
     EXPECT_TRUE(again->done);
     EXPECT_NE(again->thread.load(), QThread::currentThread());
     // The turn asked for the first frees finds nothing left.

@@ -177,16 +177,21 @@ QByteArray E2eProgram::errors()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool writeLastOpenSettings()
+bool writeSettings(const QString &entries)
 {
     QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                            "<key>LastOpenDB</key>\n<string>VellumryDB.vellumrydb</string>\n"
-                            "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"
-                            "</dict>\n</plist>\n";
+    const QByteArray text = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + entries
+                             + "</dict>\n</plist>\n")
+                                .toUtf8();
     return f.write(text) == text.size() && f.flush();
+}
+
+bool writeLastOpenSettings()
+{
+    return writeSettings(QStringLiteral("<key>LastOpenDB</key>\n<string>VellumryDB.vellumrydb</string>\n"
+                                        "<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n"));
 }
 
 QString buildLastOpenArchive(int documents, int textChars, QString *error)

@@ -64,6 +64,11 @@ private:
     qint64 m_fileSizeLimit = 0;   // commands whose answer has not been read yet
 };
 
+// Writes the settings file into the test's home with these entries of its
+// dictionary (plist lines: <key>…</key> and their values); false when it
+// cannot.
+bool writeSettings(const QString &entries);
+
 // Writes the settings of a user who last opened "VellumryDB.vellumrydb" and
 // whose text index is current into the test's home; false when it cannot.
 bool writeLastOpenSettings();

@@ -77,19 +77,12 @@ TEST(FilingTest, FilesFromTheImportFolderAreFiledSearchableAndSuggested)
     ASSERT_TRUE(AppFolders::ensure());
     const QString import = home.file(QStringLiteral("Scans"));
     ASSERT_TRUE(QDir().mkpath(import));
-    {
-        // The user has chosen the import folder, to have filed files removed
-        // from it, and to search the documents' texts too.
-        QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                               "<key>ScanPath</key>\n<string>%1</string>\n"
-                               "<key>DelFilesInScanFolder</key>\n<true/>\n"
-                               "<key>SearchAll</key>\n<true/>\n"
-                               "</dict>\n</plist>\n")
-                    .arg(import)
-                    .toUtf8());
-    }
+    // The user has chosen the import folder, to have filed files removed
+    // from it, and to search the documents' texts too.
+    ASSERT_TRUE(writeSettings(QStringLiteral("<key>ScanPath</key>\n<string>%1</string>\n"
+                                             "<key>DelFilesInScanFolder</key>\n<true/>\n"
+                                             "<key>SearchAll</key>\n<true/>\n")
+                                  .arg(import.toHtmlEscaped())));
     const QList<Filed> filed = {
         {QStringLiteral("acme-delivery.pdf"), QStringLiteral("Acme Widgets"), QStringLiteral("Invoice 4711"),
          QStringLiteral("Hardware"), QStringLiteral("03/02/2024"), QStringLiteral("2024-02-03"),

@@ -56,13 +56,8 @@ TEST(LoopingPdfTest, TheProgramQuitsWithinTwoSecondsWhileItsPdfWorkerLoops)
         ASSERT_TRUE(AppFolders::ensure());
         const QString import = home.file(QStringLiteral("Scans"));
         ASSERT_TRUE(QDir().mkpath(import));
+        ASSERT_TRUE(writeSettings(QStringLiteral("<key>ScanPath</key>\n<string>%1</string>\n").arg(import.toHtmlEscaped())));
         {
-            QFile f(QDir(AppFolders::appPath()).filePath(QStringLiteral("Configurations.plist")));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                                   "<key>ScanPath</key>\n<string>%1</string>\n</dict>\n</plist>\n")
-                        .arg(import)
-                        .toUtf8());
             QFile pdf(QDir(import).filePath(QStringLiteral("loop.pdf")));
             ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
             pdf.write(HostilePdfs::looping());

@@ -94,7 +94,7 @@ protected:
         window.MainPage->setCurrentIndex(2);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        window.state.DataNotSaved = false;
+        window.state.DataNotSaved.set(false);
         window.state.DataManuelChanged = false;
     }
     void TearDown() override
@@ -153,7 +153,7 @@ TEST_F(MainEntryFieldsTest, ACompanyChosenByKeyFillsTheFormFromItsLatestDocument
     EXPECT_EQ(window.entryForm()->KtSearchResult1->width(), window.entryForm()->FieldCompany->width() + 36);
     // Typing a company counts as typed by hand, yet the filling runs.
     EXPECT_TRUE(window.state.DataManuelChanged);
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
 
     EXPECT_TRUE(key(window.entryForm()->FieldCompany, kUp));
     EXPECT_EQ(window.entryForm()->KtSearchResult1->ListIndex(), 0);
@@ -281,13 +281,13 @@ TEST_F(MainEntryFieldsTest, CategoryFieldKeysAndMenu)
     };
     EXPECT_FALSE(window.entryForm()->FieldCategory_MouseDown(field, field->width() - 20, 5));
     EXPECT_TRUE(offered.isEmpty());
-    window.state.DataNotSaved = false;
+    window.state.DataNotSaved.set(false);
     window.state.DataManuelChanged = false;
     EXPECT_TRUE(window.entryForm()->FieldCategory_MouseDown(field, field->width() - 19, 5));
     QApplication::processEvents();
     EXPECT_EQ(offered, QStringList({"Energy", "Home & Garden", "Old"}));
     EXPECT_EQ(field->Text(), QStringLiteral("Home & Garden"));
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
     EXPECT_TRUE(window.state.DataManuelChanged);
     EXPECT_EQ(QApplication::focusWidget(), window.entryForm()->FieldCompany);
 
@@ -338,7 +338,7 @@ TEST_F(MainEntryFieldsTest, DatesReadTypedTextsAndFillTodayOnTab)
     EXPECT_EQ(window.entryForm()->LabelDateInvoiceWarning->text(), QStringLiteral("01.02.2034"));
     EXPECT_FALSE(window.entryForm()->LabelDateInvoiceWarning->isHidden());
     EXPECT_EQ(date->Text(), QStringLiteral("010234"));
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
 
     // Leaving writes the four-digit form and hides the hint.
     focus(window.entryForm()->FieldDate2);
@@ -541,7 +541,7 @@ TEST_F(MainEntryFieldsTest, EscapeClosingAPopupLeavesTheFocusInItsField)
     QListWidget *list = window.entryForm()->KtSearchResult1->ListSearch();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     ASSERT_TRUE(list->hasFocus());
-    window.state.DataNotSaved = false;
+    window.state.DataNotSaved.set(false);
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(window.entryForm()->KtSearchResult1->isHidden());
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
@@ -599,11 +599,11 @@ TEST_F(MainEntryFieldsTest, TagFieldKeysMenuAndHandChanges)
     EXPECT_TRUE(window.state.DataManuelChanged);
     ASSERT_EQ(rows(), QStringList({"Invoice"}));
     window.state.DataManuelChanged = false;
-    window.state.DataNotSaved = false;
+    window.state.DataNotSaved.set(false);
     QTest::keyClick(tags, Qt::Key_Return);
     EXPECT_EQ(window.tags()->SubTagsValue(), QStringLiteral("Invoice"));
     EXPECT_TRUE(window.tags()->SubTagsTyped().isEmpty());
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
     EXPECT_TRUE(window.state.DataManuelChanged);
 
     // Down highlights; Tab adds it, closes and goes to the company.
@@ -684,14 +684,14 @@ TEST_F(MainEntryFieldsTest, BookPopupSetsBookColourTitleAndWarranty)
     window.sourceList()->Var_Color.insert(QStringLiteral("WA"), QColor(200, 30, 30));
     window.sourceList()->Var_Book.insert(QStringLiteral("WA"), QStringLiteral("Garanties"));
     window.entryForm()->CheckWarranty->setChecked(true);
-    window.state.DataNotSaved = false;
+    window.state.DataNotSaved.set(false);
     window.entryForm()->PopupType->setListIndex(2);
     EXPECT_EQ(window.state.DocType, QStringLiteral("WA"));
     EXPECT_EQ(window.state.DocColor, QColor(200, 30, 30));
     EXPECT_FALSE(window.entryForm()->CheckWarranty->isChecked());
     EXPECT_FALSE(window.entryForm()->FieldWarranty->isEnabled());
     EXPECT_EQ(window.entryForm()->TextTitle->text(), Languages::Cons_AddIn() + QStringLiteral(" ") + window.sourceList()->SubFolderText("WA"));
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
     EXPECT_TRUE(window.state.DataManuelChanged);
 
     // No colour of its own: the colour stays; editing: the title says so;

@@ -137,7 +137,7 @@ TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
     };
     for (const Case &c : cases) {
         window.MainPage->setCurrentIndex(2);
-        window.state.DataNotSaved = true;
+        window.state.DataNotSaved.set(true);
         window.entryForm()->FieldCompany->setText(QStringLiteral("Acme"));
         KtMsgDialog::resetScript();
         KtMsgDialog::queueAnswers(c.answer.isEmpty() ? QStringList() : QStringList{c.answer});
@@ -154,7 +154,7 @@ TEST_F(MainEntryFormTest, CancelByClickLeavesAtOnceEscapeAndCloseAsk)
         EXPECT_EQ(asked.size(), how == QLatin1String("click") ? 0 : 1) << c.how;
         EXPECT_EQ(window.MainPage->currentIndex(), c.leaves ? 0 : 2) << c.how << " " << c.answer.toStdString();
         if (!c.leaves) {
-            EXPECT_TRUE(window.state.DataNotSaved);
+            EXPECT_TRUE(window.state.DataNotSaved.isSet());
             EXPECT_EQ(window.entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
         }
     }
@@ -181,7 +181,7 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
     window.entryForm()->CheckWarranty_Action(window.entryForm()->CheckWarranty);
     EXPECT_TRUE(field->isEnabled());
     EXPECT_TRUE(window.entryForm()->LabelMonth->isEnabled());
-    EXPECT_FALSE(window.state.DataNotSaved);
+    EXPECT_FALSE(window.state.DataNotSaved.isSet());
 
     // The arrow button is the rightmost 20 pixels only.
     int menus = 0;
@@ -199,7 +199,7 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(field->currentText(), QStringLiteral("24"));
     EXPECT_EQ(window.entryForm()->LabelMonth->text(), QStringLiteral("2 ans"));
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
 
     // Dismissed: nothing changes.
     chosenText = QStringLiteral("none");
@@ -211,11 +211,11 @@ TEST_F(MainEntryFormTest, WarrantyBoxMenuAndCaption)
     field->setEditText(QString());
     EXPECT_EQ(window.entryForm()->LabelMonth->text(), QStringLiteral("Indéterminée"));
 
-    window.state.DataNotSaved = false;
+    window.state.DataNotSaved.set(false);
     window.entryForm()->CheckWarranty->setChecked(false);
     window.entryForm()->CheckWarranty_Action(window.entryForm()->CheckWarranty);
     EXPECT_FALSE(field->isEnabled());
-    EXPECT_FALSE(window.state.DataNotSaved);
+    EXPECT_FALSE(window.state.DataNotSaved.isSet());
     EXPECT_FALSE(window.entryForm()->FieldWarranty_MouseDown(field, field->width() - 1, 5));
     Languages::setLanguage(QString());
 }
@@ -228,7 +228,7 @@ TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
     QTest::keyClicks(field, QStringLiteral("1234.5x"));
     EXPECT_EQ(field->text(), QStringLiteral("1234.5"));
     EXPECT_EQ(window.entryForm()->LabelAmount->text(), QStringLiteral("1234.50"));
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
     QTest::keyClick(field, Qt::Key_Minus);
     EXPECT_EQ(field->text(), QStringLiteral("-1234.5"));
     EXPECT_EQ(field->cursorPosition(), 7);
@@ -242,11 +242,11 @@ TEST_F(MainEntryFormTest, AmountShowsAsStoredAndKeysToggleTheSign)
     currency->DeleteAllRows();
     currency->AddRow(QStringLiteral("EUR"));
     currency->AddRow(QStringLiteral("Autres"), QStringLiteral("WinPrefs"));
-    window.state.DataNotSaved = false;
+    window.state.DataNotSaved.set(false);
     currency->setListIndex(1);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(currency->ListIndex(), 0);
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
 }
 
 TEST_F(MainEntryFormTest, ContractKindShowsItsDateAndDetailFollowsItsText)
@@ -265,7 +265,7 @@ TEST_F(MainEntryFormTest, ContractKindShowsItsDateAndDetailFollowsItsText)
 
     window.entryForm()->TextAreaDetail->setText(QStringLiteral("note"));
     EXPECT_EQ(window.entryForm()->TextAreaDetail->height(), 140);
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
     window.entryForm()->TextAreaDetail->setText(QStringLiteral("  \n "));
     EXPECT_EQ(window.entryForm()->TextAreaDetail->height(), 22);
 }
@@ -323,9 +323,10 @@ TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
         ASSERT_TRUE(byHand.contains(field)) << "no hand change for this field";
         if (before.contains(field))
             before[field]();
-        window.state.DataNotSaved = window.state.DataManuelChanged = window.state.DataManuelTypedOnly = false;
+        window.state.DataNotSaved.set(false);
+        window.state.DataManuelChanged = window.state.DataManuelTypedOnly = false;
         byHand[field]();
-        EXPECT_TRUE(window.state.DataNotSaved);
+        EXPECT_TRUE(window.state.DataNotSaved.isSet());
         EXPECT_TRUE(window.state.DataManuelChanged);
         EXPECT_EQ(window.state.DataManuelTypedOnly, !EntryForm::handChangeStopsFilling(field));
     }
@@ -345,7 +346,7 @@ TEST_F(MainEntryFormTest, EveryHandChangeOfEveryFieldMarksTheFormUnsaved)
         SCOPED_TRACE(EntryForm::controlName(field).toStdString());
         window.entryForm()->CheckWarranty->setChecked(true);
         window.entryForm()->PopupContract->setListIndex(1);
-        window.state.DataNotSaved = false;
+        window.state.DataNotSaved.set(false);
         byHand[field]();
         KtMsgDialog::resetScript();
         KtMsgDialog::queueAnswers({QStringLiteral("cancel")});

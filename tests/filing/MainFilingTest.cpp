@@ -13,6 +13,7 @@
 #include "app/KtFormat.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
+#include "controls/KtButton.h"
 #include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
@@ -62,6 +63,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -91,6 +94,15 @@ QStringList answersGiven()
     for (const KtMsgDialog::Shown &s : KtMsgDialog::shownDialogs())
         forms << s.form;
     return forms;
+}
+
+// Saves the edit on the entry form; whether it was saved, once its write
+// and what follows it have ended.
+bool saveEdit(EntryFormPart *form)
+{
+    const auto saved = std::make_shared<std::optional<bool>>();
+    form->SubSaveToDB([saved](bool ok) { *saved = ok; });
+    return QTest::qWaitFor([&] { return saved->has_value(); }, 60000) && **saved;
 }
 
 } // namespace
@@ -197,7 +209,7 @@ TEST_F(MainFilingTest, StartingPicksTheOnlyPageOrTheFirstWhenAsked)
     EXPECT_FALSE(main->pageList()->ListScanManualSelect);
     EXPECT_EQ(main->pageList()->ListScan->ListIndex(), 0);
     EXPECT_TRUE(main->pageList()->ListScan->CellCheck(0, 0));
-    EXPECT_FALSE(main->state.DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet());
 
     put(QStringLiteral("a.jpg"), pictureBytes("JPEG", Qt::green));
     main->entryForm()->SubAdd(false);   // handed-over files: nothing picked
@@ -215,16 +227,16 @@ TEST_F(MainFilingTest, LeavingAsksOnlyWithUnsavedChangesAndOnlyNoLeaves)
     main->entryForm()->SubAdd(true);
     main->entryForm()->FieldWarranty->setText(QStringLiteral("24"));
     for (const char *answer : {"yes", "cancel"}) {
-        main->state.DataNotSaved = true;
+        main->state.DataNotSaved.set(true);
         KtMsgDialog::queueAnswers({QString::fromLatin1(answer)});
         main->entryForm()->SubAddCancel();
         EXPECT_EQ(main->MainPage->currentIndex(), 2) << answer;
-        EXPECT_TRUE(main->state.DataNotSaved);
+        EXPECT_TRUE(main->state.DataNotSaved.isSet());
     }
     KtMsgDialog::queueAnswers({QStringLiteral("no")});
     main->entryForm()->SubAddCancel();
     EXPECT_EQ(main->MainPage->currentIndex(), 0);
-    EXPECT_FALSE(main->state.DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet());
 
     // Nothing unsaved: no question. A reset keeps the warranty months.
     KtMsgDialog::clearShownDialogs();
@@ -273,7 +285,7 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     EXPECT_TRUE(QFileInfo::exists(b));
     ASSERT_EQ(main->pageList()->ListScan->ListCount(), 1);
     EXPECT_EQ(main->pageList()->ListScan->Cell(0, 0), QStringLiteral("b.jpg"));
-    EXPECT_FALSE(main->state.DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet());
 }
 
 // A page that leaves the list, filed or taken away by the list's menu,
@@ -651,7 +663,7 @@ TEST_F(MainFilingTest, EditingLoadsTheFormAndThePagesAsCachedCopies)
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
     EXPECT_FALSE(main->pageList()->ListScan->CellCheck(row(QStringLiteral("new.png"), QStringLiteral("SCAN")), 0));
-    EXPECT_FALSE(main->state.DataNotSaved || main->state.ChangeRecordScan || main->pageList()->KtCheckNoFile->Value());
+    EXPECT_FALSE(main->state.DataNotSaved.isSet() || main->state.ChangeRecordScan || main->pageList()->KtCheckNoFile->Value());
 
     // A document that is not there: the cleared form in the edit state.
     main->entryForm()->SubRecordEdit(QStringLiteral("999"));
@@ -672,7 +684,7 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     main->pageList()->ListScan->setCellCheck(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0, false);
     main->state.ChangeRecordScan = true;
 
-    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
+    ASSERT_TRUE(saveEdit(main->entryForm()));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Name || ToDel || Currency FROM Item WHERE ID=?"), {id}).toString(),
               QStringLiteral("Edited Co1XYZ"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
@@ -691,14 +703,14 @@ TEST_F(MainFilingTest, SavingAnEditCopiesUntickedPagesBackAndKeepsTheTrashMark)
     for (int r = 0; r < main->pageList()->ListScan->ListCount(); ++r)
         main->pageList()->ListScan->setCellCheck(r, 0, false);
     main->state.ChangeRecordScan = true;
-    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
+    ASSERT_TRUE(saveEdit(main->entryForm()));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Scan WHERE ItemID=?"), {id}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=?"), {id}), 0);
 
     // The document deleted meanwhile: an error, nothing written, the form kept.
     ASSERT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Item WHERE ID=?"), {id}));
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(main->entryForm()->SubSaveToDB());
+    EXPECT_FALSE(saveEdit(main->entryForm()));
     EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("Error")});
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), 0);
@@ -741,7 +753,7 @@ TEST_F(MainFilingTest, SavingAnEditOnALargeArchiveWritesAsideWhileThePageListTak
         other.exec(QStringLiteral("ROLLBACK"));
     });
     KtMsgDialog::clearShownDialogs();
-    ASSERT_TRUE(main->entryForm()->SubSaveToDB());
+    ASSERT_TRUE(saveEdit(main->entryForm()));
     sqlite3_commit_hook(main->db.handle(), nullptr, nullptr);
     other.close();
 
@@ -756,6 +768,30 @@ TEST_F(MainFilingTest, SavingAnEditOnALargeArchiveWritesAsideWhileThePageListTak
     EXPECT_EQ(row(savedPage, QStringLiteral("CACHE")), -1);
     EXPECT_GE(row(QStringLiteral("Invoice.pdf"), QStringLiteral("CACHE")), 0);
     EXPECT_GE(row(QStringLiteral("0_new.png")), 0);
+}
+
+// Quitting with "yes" while an edit of a large archive is open: the save's
+// write runs aside, the window stays until it has written, then closes.
+TEST_F(MainFilingTest, QuittingWithYesDuringAnEditOfALargeArchiveClosesOnceTheSaveHasWritten)
+{
+    const qint64 id = storedDocument();
+    const QString path = main->db.path();
+    main->listPage()->setListBackgroundFrom(1);
+    main->entryForm()->SubRecordEdit(QString::number(id));
+    main->entryForm()->FieldReference->setText(QStringLiteral("Q-1"));
+    main->state.DataNotSaved.set(true);
+    ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
+    KtMsgDialog::clearShownDialogs();
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->listPage()->writingAside());
+    EXPECT_FALSE(main->Closed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->Closed; }, 60000));
+    EXPECT_EQ(answersGiven(), QStringList{QStringLiteral("Ask")});
+    Database check;
+    ASSERT_TRUE(check.open(path));
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT Info FROM Item WHERE ID=?"), {id}).toString(), QStringLiteral("Q-1"));
 }
 
 // The preferences window is not modal: an index rebuild started there may
@@ -786,7 +822,7 @@ TEST_F(MainFilingTest, TheEndOfAnIndexRebuildKeepsThePagesOfTheEditInProgress)
     main->entryForm()->FieldCompany->setText(QStringLiteral("Edited Co"));
     main->pageList()->ListScan->setCellCheck(first, 0, false);
     main->state.ChangeRecordScan = true;
-    ASSERT_TRUE(main->entryForm()->SubSaveToDB()) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
+    ASSERT_TRUE(saveEdit(main->entryForm())) << KtMsgDialog::shownDialogs().value(0).explanation.toStdString();
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT group_concat(Page || Typ, ',') FROM Scan WHERE ItemID=?"), {id})
                   .toString(),
               QStringLiteral("1image/png"));
@@ -821,7 +857,7 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
     };
 
     KtMsgDialog::clearShownDialogs();
-    EXPECT_FALSE(main->entryForm()->SubSaveToDB());
+    EXPECT_FALSE(saveEdit(main->entryForm()));
     ASSERT_EQ(shown().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("Error: ") + told)) << shown().at(0).toStdString();
     EXPECT_TRUE(QDir(import).entryList(QDir::Files).isEmpty());
@@ -829,7 +865,7 @@ TEST_F(MainFilingTest, SavingIntoAnArchiveWhoseFolderIsGoneTellsWhereItWas)
 
     KtMsgDialog::clearShownDialogs();
     put(QStringLiteral("new.png"), pictureBytes("PNG", Qt::blue));
-    main->state.DataNotSaved = false;   // the edit is left as it is
+    main->state.DataNotSaved.set(false);   // the edit is left as it is
     main->entryForm()->SubAdd(true);
     type(QStringLiteral("New Co"), QStringLiteral("N-1"), QDate(2024, 1, 2), QStringLiteral("5"));
     EXPECT_FALSE(main->entryForm()->SubAddToDB());
@@ -915,17 +951,17 @@ TEST_F(MainFilingTest, EmptyingTheFieldsOnlyLeavesPageAndFlags)
     main->entryForm()->InvoiceDate2 = QDateTime(QDate(2024, 1, 3), QTime());
     main->entryForm()->CheckWarranty->setChecked(true);
     main->entryForm()->FieldWarranty->setText(QStringLiteral("12"));
-    main->state.DataNotSaved = true;
+    main->state.DataNotSaved.set(true);
     main->state.DataManuelChanged = true;
     main->entryForm()->SubClearInputFields(false);
     EXPECT_TRUE(main->entryForm()->FieldCompany->text().isEmpty() && main->entryForm()->FieldAmount->text().isEmpty());
     EXPECT_FALSE(main->entryForm()->InvoiceDate || main->entryForm()->InvoiceDate2 || main->entryForm()->CheckWarranty->isChecked());
     EXPECT_EQ(main->entryForm()->FieldWarranty->Text(), QStringLiteral("12"));
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
-    EXPECT_TRUE(main->state.DataNotSaved && main->state.DataManuelChanged);
+    EXPECT_TRUE(main->state.DataNotSaved.isSet() && main->state.DataManuelChanged);
     main->entryForm()->SubClearInputFields(true);
     EXPECT_EQ(main->MainPage->currentIndex(), 2);
-    EXPECT_FALSE(main->state.DataNotSaved || main->state.DataManuelChanged);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet() || main->state.DataManuelChanged);
 }
 
 // A tag typed and taken with Return, then one click on Save: the document
@@ -1130,7 +1166,7 @@ TEST_F(MainFilingTest, HostileTextsAreStoredAndShownAsTyped)
         EXPECT_EQ(main->entryForm()->FieldCategory->Text(), c.category);
         EXPECT_EQ(main->entryForm()->TextAreaDetail->Text(), c.detail);
         EXPECT_EQ(main->tags()->KtTags1->Value(), tags);
-        main->state.DataNotSaved = false;
+        main->state.DataNotSaved.set(false);
         main->entryForm()->SubAddCancel();
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
@@ -1200,7 +1236,7 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
             EXPECT_TRUE((shown.message + shown.explanation).contains(name)) << shown.explanation.toStdString();
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Item")), before);
             EXPECT_TRUE(QFileInfo::exists(path));
-            main->state.DataNotSaved = false;
+            main->state.DataNotSaved.set(false);
             main->entryForm()->SubAddCancel();
             QFile::remove(path);
         }
@@ -1209,11 +1245,12 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
 }
 
 // A PDF that makes the PDF library loop for good lies in the import folder
-// beside two sound ones: the window answers throughout (a Save apart, which
-// does not wait for the looping file), the file's preview
-// says it cannot be read once its deadline has passed, the two others are
-// filed with their text, the file itself can be filed as it is (no text),
-// and closing the window does not wait for a worker that still loops.
+// beside two sound ones: the window answers throughout, Saves included
+// (the event-loop probe runs through them), the file's preview says it
+// cannot be read once its deadline has passed, the two others are filed
+// with their text, the file itself can be filed as it is (no text), also
+// by a Save clicked while the worker still loops on it, and closing the
+// window does not wait for a worker that still loops.
 TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
 {
     constexpr int deadline = 1500;
@@ -1223,23 +1260,31 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     const QString b = put(QStringLiteral("b.pdf"), pdfBytes({QStringLiteral("Beta Lieferschein")}));
     // The event loop's longest stop.
     EventLoopProbe probe;
+    // The loop runs at least once, so that the probe sees a stop the step
+    // before made, even when the condition holds at once.
     const auto waitFor = [](const std::function<bool()> &done, int limitMs) {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < limitMs)
+        do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!done() && t.elapsed() < limitMs);
         return done();
     };
-
-    // A Save is the user's own wait: its reading and writing are left out of
-    // the probe, and it never waits for the looping file.
+    const auto items = [&]() { return count(QStringLiteral("SELECT count(*) FROM Item")); };
+    // The probe looks for waits on the PDF worker; a busy disk's flushes of
+    // the archive's writes are not what it measures.
+    ASSERT_TRUE(main->db.exec(QStringLiteral("PRAGMA synchronous=OFF")));
+    // Save clicked; true once the document is filed, which a looping file
+    // delays by its deadline at most (twice, when the preview's wait for
+    // it is interrupted), never the window.
     const auto save = [&]() {
-        probe.pause();
+        const qint64 before = items();
         QElapsedTimer saving;
         saving.start();
-        const bool filed = main->entryForm()->SubCheckBeforeAdd() && main->entryForm()->SubAddToDB();
-        EXPECT_LT(saving.elapsed(), deadline);
-        probe.resume();
+        main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+        const bool filed = waitFor([&]() { return items() > before; }, 30000);
+        EXPECT_LT(saving.elapsed(), 2 * deadline + 1500);
+        EXPECT_EQ(items(), before + 1);
         return filed;
     };
 
@@ -1278,22 +1323,51 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {loopId}).toByteArray(),
               HostilePdfs::looping());
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {loopId}).toString(), QString());
-    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
 
-    // Another such file, just chosen: the worker loops on it while the
-    // window closes, which does not wait for it.
-    put(QStringLiteral("loop again.pdf"), HostilePdfs::looping() + "\n% another file\n");
+    // Another such file, chosen, ticked and saved at once: Save is clicked
+    // while the worker still loops on it. Save, Cancel and the close
+    // button rest while it waits; the page is filed as it is.
+    const QByteArray again = HostilePdfs::looping() + "\n% another file\n";
+    put(QStringLiteral("loop again.pdf"), again);
     main->entryForm()->SubAdd(false);
     list = main->pageList()->ListScan;
-    ASSERT_GE(row(QStringLiteral("loop again.pdf")), 0);
-    list->setListIndex(row(QStringLiteral("loop again.pdf")));
+    ASSERT_EQ(list->ListCount(), 1);
+    list->setListIndex(0);
+    list->setCellCheck(0, 0, true);
+    type(QStringLiteral("Again Co"), QStringLiteral("L-2"), QDate(2024, 5, 8), QStringLiteral("4"));
+    ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
+    ASSERT_EQ(list->Cell(0, 8), QString()); // its preview still waits for the worker
+    const qint64 before = items();
+    main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+    EXPECT_TRUE(main->entryForm()->SubSaveWaits());
+    EXPECT_FALSE(main->entryForm()->ButtonSave->isEnabled());
+    EXPECT_FALSE(main->entryForm()->ButtonCancel->isEnabled());
+    EXPECT_FALSE(main->entryForm()->ButtonAddClose->isEnabled());
+    // Leaving the form while it waits is refused: the form stays.
+    main->entryForm()->SubAddCancel();
+    EXPECT_EQ(main->MainPage->currentIndex(), 2);
+    ASSERT_TRUE(waitFor([&]() { return items() > before; }, 30000));
+    EXPECT_EQ(items(), before + 1);
+    EXPECT_FALSE(main->entryForm()->SubSaveWaits());
+    const qint64 againId = count(QStringLiteral("SELECT max(ID) FROM Item"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {againId}).toByteArray(), again);
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {againId}).toString(), QString());
+    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+
+    // A third one, just chosen: the worker loops on it while the window
+    // closes, which does not wait for it.
+    put(QStringLiteral("loop third.pdf"), HostilePdfs::looping() + "\n% a third file\n");
+    main->entryForm()->SubAdd(false);
+    list = main->pageList()->ListScan;
+    ASSERT_GE(row(QStringLiteral("loop third.pdf")), 0);
+    list->setListIndex(row(QStringLiteral("loop third.pdf")));
     ASSERT_TRUE(waitFor([]() { return PdfWorker::shared().workerPid() != 0; }, 10000));
     const qint64 worker = PdfWorker::shared().workerPid();
     QTest::qWait(200);
     ASSERT_EQ(::kill(pid_t(worker), 0), 0);
     QElapsedTimer closing;
     closing.start();
-    main->state.DataNotSaved = false;
+    main->state.DataNotSaved.set(false);
     KtMsgDialog::setUnattended(true);
     main->close();
     main.reset();
@@ -1301,4 +1375,127 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     EXPECT_NE(::kill(pid_t(worker), 0), 0);
     KtMsgDialog::setUnattended(false);
     qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
+}
+
+// Quitting with a Save under way: "yes" to the quit's question files a
+// sound PDF before the window closes, in that order; while a Save waits
+// for a PDF the worker loops on, the quit does not wait: "yes" files the
+// page as it is (no text), "no" files nothing and leaves the file in the
+// import folder. The window never stops answering, and closes within 2 s.
+TEST_F(MainFilingTest, QuittingDuringASavesWaitForAPdfEndsAtOnce)
+{
+    constexpr int deadline = 1500;
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", QByteArray::number(deadline));
+    const struct
+    {
+        const char *name;
+        bool loops;        // the page is a looping PDF, and Save was clicked before the quit
+        const char *answer;
+        bool files;
+    } cases[] = {
+        {"sound page, quit, yes", false, "yes", true},
+        {"looping page, Save, quit, yes", true, "yes", true},
+        {"looping page, Save, quit, no", true, "no", false},
+    };
+    const QString archive = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Filing.vellumrydb"));
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        if (!main) {
+            main = MainWindow::make();
+            main->databases()->SubDBOpen(QStringLiteral("Filing.vellumrydb"));
+            ASSERT_TRUE(main->db.isOpen());
+            main->state.ScanPath = import;
+            main->state.DelFilesInScanFolder = true;
+        }
+        // The probe looks for waits on the PDF worker, not for a busy disk.
+        ASSERT_TRUE(main->db.exec(QStringLiteral("PRAGMA synchronous=OFF")));
+        KtMsgDialog::resetScript();
+        KtMsgDialog::queueAnswers({});
+        const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
+        const QByteArray bytes = c.loops ? HostilePdfs::looping() + "\n% case " + QByteArray::number(n) + "\n"
+                                         : pdfBytes({QStringLiteral("Gamma Quittung")});
+        const QString path = put(QStringLiteral("page.pdf"), bytes);
+        main->entryForm()->SubAdd(false);
+        ListBox *list = main->pageList()->ListScan;
+        ASSERT_EQ(list->ListCount(), 1);
+        list->setListIndex(0);
+        list->setCellCheck(0, 0, true);
+        type(QStringLiteral("Quit Co"), QStringLiteral("Q-%1").arg(n), QDate(2024, 6, 1), QStringLiteral("9"));
+        main->state.DataNotSaved.set(true);
+        EventLoopProbe probe;
+        if (c.loops) {
+            main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+            ASSERT_TRUE(main->entryForm()->SubSaveWaits());
+        }
+
+        KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
+        QElapsedTimer closing;
+        closing.start();
+        main->close();
+        // A quit during a Save's wait closes the window as it returns.
+        if (c.loops) {
+            EXPECT_TRUE(main->Closed);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return main->Closed; }, 30000));
+        QCoreApplication::processEvents(); // the probe sees a stop made just before
+        EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+        main.reset();
+        if (c.loops) {
+            EXPECT_LT(closing.elapsed(), 2000);
+        }
+        EXPECT_EQ(answersGiven().value(0), QStringLiteral("Ask"));
+
+        Database check;
+        ASSERT_TRUE(check.open(archive));
+        EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong(), before + (c.files ? 1 : 0));
+        EXPECT_EQ(QFileInfo::exists(path), !c.files);
+        if (c.files) {
+            const qint64 id = check.scalar(QStringLiteral("SELECT max(ID) FROM Item")).toLongLong();
+            EXPECT_EQ(check.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {id}).toByteArray(), bytes);
+            const QString text = check.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {id}).toString();
+            EXPECT_EQ(text.contains(QStringLiteral("quittung")), !c.loops) << text.toStdString();
+        }
+        QFile::remove(path);
+    }
+    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
+}
+
+// A PDF page already shown (its thumbnail made) and read (its text
+// extracted) is filed by Save at once, from what was made; once the file
+// has changed, Save asks the worker for it again.
+TEST_F(MainFilingTest, SaveFilesAnUnchangedPdfFromItsShownThumbnail)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed since shown" : "unchanged");
+        const QString path = put(QStringLiteral("shown.pdf"), pdfBytes({QStringLiteral("Delta Rechnung")}));
+        main->entryForm()->SubAdd(false);
+        ListBox *list = main->pageList()->ListScan;
+        ASSERT_EQ(list->ListCount(), 1);
+        list->setListIndex(0);
+        list->setCellCheck(0, 0, true);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]() { return ScanFiles::madeThumbnail(path) && !main->state.DicScanPath.value(path).isEmpty(); }, 30000));
+        const QByteArray shown = *ScanFiles::madeThumbnail(path);
+        if (changed) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("\n% changed\n");
+        }
+        type(QStringLiteral("Shown Co"), changed ? QStringLiteral("T-2") : QStringLiteral("T-1"), QDate(2024, 7, 1),
+             QStringLiteral("2"));
+        const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
+        main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+        EXPECT_EQ(main->entryForm()->SubSaveWaits(), changed);
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return count(QStringLiteral("SELECT count(*) FROM Item")) == before + 1; }, 30000));
+        const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
+        const QByteArray stored = main->db.scalar(QStringLiteral("SELECT Preview FROM Scan WHERE ItemID=?"), {id}).toByteArray();
+        EXPECT_FALSE(stored.isEmpty());
+        EXPECT_NE(stored, ScanFiles::placeholder());
+        if (!changed) {
+            EXPECT_EQ(stored, shown);
+        }
+        EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {id}).toString().contains(QStringLiteral("rechnung")));
+    }
 }

@@ -203,7 +203,7 @@ TEST_F(MainPagesTest, AddedFilesAreTickedAsTheDocumentWants)
     EXPECT_EQ(column(Path), QStringList({pdfs.at(0), pdfs.at(2), pdfs.at(1)}));
     EXPECT_EQ(ticks(), QList<bool>({false, true, false}));
     EXPECT_EQ(cell(list()->ListIndex(), Path), pdfs.at(2));
-    EXPECT_TRUE(window->state.ChangeRecordScan && window->state.DataNotSaved);
+    EXPECT_TRUE(window->state.ChangeRecordScan && window->state.DataNotSaved.isSet());
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);
     // The values typed before any file went with the first one.
     EXPECT_FALSE(window->entryForm()->DicFieldAdd.contains(QStringLiteral("NoFile")));
@@ -248,10 +248,11 @@ TEST_F(MainPagesTest, TicksKeysAndRenamingInPlace)
     EXPECT_EQ(window->viewer()->LastSelectedView, in(QStringLiteral("a.pdf")));
 
     // Space toggles, and the pages count as changed.
-    window->state.ChangeRecordScan = window->state.DataNotSaved = false;
+    window->state.ChangeRecordScan = false;
+    window->state.DataNotSaved.set(false);
     QTest::keyClick(list(), Qt::Key_Space); // taken once: the list's own toggle does not follow
     EXPECT_FALSE(list()->CellCheck(0, Name));
-    EXPECT_TRUE(window->state.ChangeRecordScan && window->state.DataNotSaved);
+    EXPECT_TRUE(window->state.ChangeRecordScan && window->state.DataNotSaved.isSet());
     EXPECT_FALSE(window->pageList()->ListScan_KeyDown(list(), QStringLiteral("a")));
 
     // The user's tick: with none left the choice is the user's; filing
@@ -318,7 +319,7 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     // Typed for the first page; then the arrow key in the list view.
     QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Acme"));
     QTest::keyClicks(window->entryForm()->FieldReference, QStringLiteral("R-7"));
-    EXPECT_TRUE(window->state.DataNotSaved);
+    EXPECT_TRUE(window->state.DataNotSaved.isSet());
     list()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(list(), Qt::Key_Down);
     ASSERT_EQ(list()->ListIndex(), 1);
@@ -345,6 +346,36 @@ TEST_F(MainPagesTest, ArrowKeysKeepTheMemoOfThePageLeftAndBringItBack)
     QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Other"));
     window->pageList()->SubDelScan(1, false);
     EXPECT_FALSE(window->entryForm()->DicFieldAdd.contains(in(QStringLiteral("b.pdf"))));
+}
+
+// What was typed stays unsaved until it is saved or dropped: the page it
+// was typed for taken into the Trash from the menu, the import folder's
+// refresh then choosing another page, the suggestion for that page leaves
+// the form unsaved, so quitting asks.
+TEST_F(MainPagesTest, TrashingThePageTypedForKeepsTheFormUnsaved)
+{
+    window->entryForm()->SwitchDataAnalysis->setValue(false);
+    const auto suggestionRan = [this]() {
+        return QTest::qWaitFor([this]() { return window->textIndex()->TimerAutoComplete->RunMode() == ModeTimer::Off; }, 10000);
+    };
+    for (const char *name : {"a.pdf", "b.pdf"})
+        writeFile(in(QString::fromLatin1(name)), "%PDF-1.4");
+    window->pageList()->SubAddScanToList();
+    list()->setListIndex(0);
+    ASSERT_TRUE(suggestionRan());
+    QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Acme"));
+    ASSERT_TRUE(window->state.DataNotSaved.isSet());
+
+    choose(QStringLiteral("Delete"));
+    ASSERT_EQ(list()->ListCount(), 1);
+    window->pageList()->SubUpdateScanList();
+    ASSERT_EQ(list()->ListIndex(), 0);
+    ASSERT_TRUE(suggestionRan());
+    EXPECT_TRUE(window->state.DataNotSaved.isSet());
+    EXPECT_EQ(window->entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
+    KtMsgDialog::queueAnswers({QStringLiteral("cancel")});
+    EXPECT_FALSE(window->entryForm()->SubMayQuitEntry());
+    EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
 }
 
 // The selected row's name is drawn white on the selection bar: every pixel

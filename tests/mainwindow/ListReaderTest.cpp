@@ -1,4 +1,4 @@
-// The list's reader thread on archive files: results come back on the
+// The list's reader on archive files: results come back on the
 // caller's thread, work replaced or cancelled never reports (a running
 // statement is interrupted), the connection is read-only and readied by the
 // registered setups. And the two-step forms the window uses with it (the
@@ -20,7 +20,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -420,14 +419,15 @@ TEST_F(ListReaderTest, SlicesTakeTheRowsThatFitTheirTime)
     }
 }
 
-// A long list read in two parts at once and merged is the list as one
-// statement reads it, whatever the order: keys that are NULL, empty,
-// repeated, of mixed kinds (a date kept as a number, whole and decimal
-// amounts) or beyond ASCII, in either direction; the documents already
-// listed are left out and the texts' lengths are the whole list's. Without
-// a second connection it is read as one part; a part that fails fails the
-// rest.
-TEST_F(ListReaderTest, PartsReadAtOnceAreTheListInItsOrder)
+// The rest of a list read behind the window is the list in the order its
+// statement gives, whatever the order: keys that are NULL, empty, repeated,
+// of mixed kinds (a date kept as a number, whole and decimal amounts) or
+// beyond ASCII, in either direction, compared as written or in a
+// collation's order; the documents already listed are left out, the rows
+// cross the chunks they are made in, and the texts' lengths are the whole
+// list's. A statement that fails fails the rest with the database's
+// message.
+TEST_F(ListReaderTest, TheRestIsTheListInItsStatementsOrder)
 {
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Item")));
     const QStringList names = {"Beta", "alpha", "", "Émile", "zürich", "Alpha", "beta"};
@@ -451,7 +451,6 @@ TEST_F(ListReaderTest, PartsReadAtOnceAreTheListInItsOrder)
     }
     ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
 
-    auto opener = [&](Database &other) { return ListReader::openReady(other, path); };
     struct Read
     {
         QStringList ids;
@@ -459,10 +458,10 @@ TEST_F(ListReaderTest, PartsReadAtOnceAreTheListInItsOrder)
         bool ok = false;
         QString error;
     };
-    auto readRest = [&](const std::function<bool(ListRest &, QString *)> &read) {
+    auto readRest = [&](Database &from, const ListQuery::Sql &sql, const QSet<qint64> &skip) {
         ListRest rest;
         Read r;
-        r.ok = read(rest, &r.error);
+        r.ok = ListRest::read(from, sql, skip, ListRest::Making{QDateTime::currentDateTime(), false}, rest, &r.error);
         std::vector<ListRowMaker::MadeRow> rows;
         for (;;) {
             const ListRest::Take t = rest.take(97, &rows, &r.lengths, &r.error);
@@ -477,7 +476,6 @@ TEST_F(ListReaderTest, PartsReadAtOnceAreTheListInItsOrder)
         return r;
     };
     const QSet<qint64> skip = {5, 600, 1299};
-    const ListRest::Making making{QDateTime::currentDateTime(), false};
     const QList<ListQuery::Selection> selections = {
         ListQuery::fromSourceRows({sourceRow("DB", "1", "Not ToDel")}, QString(), false),
         ListQuery::fromSourceRows({sourceRow("DB", "1", "Not ToDel")}, QStringLiteral("foo"), false),
@@ -491,115 +489,41 @@ TEST_F(ListReaderTest, PartsReadAtOnceAreTheListInItsOrder)
         for (int key = -1; key < 6; ++key)
             for (bool down : {false, true})
                 all << ListQuery::orderBy({}, key, down);
+        all << QStringLiteral(" order by Name COLLATE NOCASE, Item.ID")
+            << QStringLiteral(" order by Name COLLATE NOCASE DESC, Item.ID DESC");
+        const auto lengths = ListQuery::lengthsStatement(selection);
+        ASSERT_TRUE(lengths);
+        Statement longest = db.prepare(lengths->text);
+        ASSERT_TRUE(longest.bindAll(lengths->values) && longest.next());
+        ListRest::Lengths expectedLengths{};
+        for (int k = 0; k < ListQuery::RowLengthCount; ++k)
+            expectedLengths[size_t(k)] = longest.integer(k);
         for (const QString &order : all) {
             SCOPED_TRACE((order + QStringLiteral(" / ") + selection.searchText).toStdString());
-            bool descending = false;
-            const auto part = ListQuery::rowsPartStatement(selection, order, &descending);
-            ASSERT_TRUE(part);
             ++orders;
             const auto whole = ListQuery::rowsStatement(selection, order);
-            const Read one = readRest([&](ListRest &rest, QString *error) {
-                return ListRest::read(db, *whole, skip, making, rest, error);
-            });
+            ASSERT_TRUE(whole);
+            const Read one = readRest(db, *whole, skip);
             ASSERT_TRUE(one.ok);
             QStringList expected = firstColumn(db, whole->text, whole->values);
             for (const qint64 id : skip)
                 expected.removeAll(QString::number(id));
-            ASSERT_EQ(one.ids, expected);
             ASSERT_GT(expected.size(), 90);
-            const Read two = readRest([&](ListRest &rest, QString *error) {
-                return ListRest::readParts(db, *part, descending, opener, skip, making, rest, error);
-            });
-            EXPECT_TRUE(two.ok);
-            EXPECT_EQ(two.ids, expected);
-            EXPECT_EQ(two.lengths, one.lengths);
+            EXPECT_EQ(one.ids, expected);
+            EXPECT_EQ(one.lengths, expectedLengths);
         }
     }
-    EXPECT_EQ(orders, 3 * (18 + 14));
+    EXPECT_EQ(orders, 3 * (18 + 14 + 2));
 
-    const ListQuery::Selection all = selections.first();
-    const QString order = ListQuery::orderBy({1, true}, 1, false);
-    bool descending = false;
-    const auto part = ListQuery::rowsPartStatement(all, order, &descending);
-    const auto whole = ListQuery::rowsStatement(all, order);
-    const QStringList expected = firstColumn(db, whole->text, whole->values);
-    // No second connection: one part.
-    bool asked = false;
-    const Read alone = readRest([&](ListRest &rest, QString *error) {
-        auto none = [&](Database &) {
-            asked = true;
-            return false;
-        };
-        return ListRest::readParts(db, *part, descending, none, {}, making, rest, error);
-    });
-    EXPECT_TRUE(asked);
-    EXPECT_TRUE(alone.ok);
-    EXPECT_EQ(alone.ids, expected);
-    // A second connection to a file that is no archive: the upper part
-    // fails, and so does the rest, with the database's message.
+    // The same statement on a file that is no archive: the rest fails with
+    // the database's message.
     const QString foreign = home.file(QStringLiteral("Foreign.db"));
-    {
-        Database f;
-        ASSERT_TRUE(f.open(foreign, Database::Mode::ReadWriteCreate));
-        ASSERT_TRUE(f.exec(QStringLiteral("CREATE TABLE Other (x)")));
-    }
-    const Read failed = readRest([&](ListRest &rest, QString *error) {
-        auto elsewhere = [&](Database &other) { return other.open(foreign, Database::Mode::ReadOnly); };
-        return ListRest::readParts(db, *part, descending, elsewhere, {}, making, rest, error);
-    });
+    Database f;
+    ASSERT_TRUE(f.open(foreign, Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(f.exec(QStringLiteral("CREATE TABLE Other (x)")));
+    const Read failed = readRest(f, *ListQuery::rowsStatement(selections.first(), ListQuery::orderBy({}, 1, false)), {});
     EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.ids.isEmpty());
     EXPECT_TRUE(failed.error.contains(QStringLiteral("no such"))) << failed.error.toStdString();
-    // An order the parts do not know.
-    EXPECT_FALSE(ListQuery::rowsPartStatement(all, QStringLiteral(" order by Name COLLATE NOCASE"), &descending));
 }
 
-// A rest read in two parts, one of which has brought nothing yet: take
-// answers Waiting, and a caller that wants every row now waits until that
-// part brings its rows or ends, then takes them all in order.
-TEST(ListRestWait, ACallerThatWantsEveryRowWaitsForThePartThatHasNotBroughtItsRowsYet)
-{
-    ListRest rest;
-    rest.begin(2, false);
-    const auto put = [&rest](int part, qint64 id) {
-        std::vector<ListRowMaker::MadeRow> rows(1);
-        rows[0].id = QString::number(id);
-        ListRest::SortKey key;
-        key.kind = ListRest::SortKey::Number;
-        key.integer = true;
-        key.id = id;
-        key.r = double(id);
-        std::vector<ListRest::SortKey> keys{key};
-        rest.put(part, rows, keys, ListRest::Lengths{});
-    };
-    put(0, 1);
-    rest.finish(0, true, QString());
-    std::vector<ListRowMaker::MadeRow> rows;
-    ListRest::Lengths lengths{};
-    QString error;
-    ASSERT_EQ(rest.take(10, &rows, &lengths, &error), ListRest::Take::Waiting);
-
-    std::atomic<bool> waited{false};
-    std::thread reader([&] {
-        // The window waits for this part: put its rows only once it does.
-        QThread::msleep(50);
-        put(1, 2);
-        rest.finish(1, true, QString());
-    });
-    rest.waitForMore();
-    waited = true;
-    reader.join();
-    QStringList ids;
-    for (;;) {
-        const ListRest::Take t = rest.take(10, &rows, &lengths, &error);
-        for (const ListRowMaker::MadeRow &r : rows)
-            ids << r.id;
-        if (t != ListRest::Take::Rows) {
-            EXPECT_EQ(t, ListRest::Take::End);
-            break;
-        }
-    }
-    EXPECT_TRUE(waited);
-    EXPECT_EQ(ids, QStringList({"1", "2"}));
-    // Nothing more to wait for once every part has ended.
-    rest.waitForMore();
-}

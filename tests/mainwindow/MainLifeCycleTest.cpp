@@ -226,7 +226,7 @@ TEST_F(MainLifeCycleTest, DocumentsHandedOverBeforeStartUpJoinTheEntryBeingEdite
         window.MainPage->setCurrentIndex(c.page);
         window.TimerOpen_Action();
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
-        EXPECT_EQ(window.state.DataNotSaved, c.expectedNotSaved);
+        EXPECT_EQ(window.state.DataNotSaved.isSet(), c.expectedNotSaved);
         window.textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
         KtModule::AppStarted = false;
     }
@@ -574,7 +574,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     window.show();
     window.databases()->SubDBOpen(QStringLiteral("Archive.vellumrydb"));
     window.state.RecordEdit = true;
-    window.state.DataNotSaved = true;
+    window.state.DataNotSaved.set(true);
     window.MainPage->setCurrentIndex(2);
     EXPECT_TRUE(window.toolbar()->ButtonDelete->isEnabled());
     EXPECT_FALSE(window.toolbar()->ButtonDBOption->isEnabled());
@@ -584,7 +584,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
 
     window.MainPage->setCurrentIndex(0);
     EXPECT_FALSE(window.state.RecordEdit);
-    EXPECT_FALSE(window.state.DataNotSaved);
+    EXPECT_FALSE(window.state.DataNotSaved.isSet());
     EXPECT_TRUE(window.toolbar()->ButtonAdd->isEnabled());
     EXPECT_TRUE(window.toolbar()->ButtonDBOption->isEnabled());
     EXPECT_FALSE(window.toolbar()->ButtonDelete->isEnabled()); // nothing selected

@@ -937,6 +937,45 @@ TEST_F(MainListTest, EndOfLoadingMakesALoneRowCurrentAndDisablesTheButtonsMeanwh
     EXPECT_EQ(main->listPage()->SearchOffset, 0);
 }
 
+// The toolbar's command buttons follow one rule, whatever changed last: a
+// reload behind the entry page that brings the list's selection back does
+// not offer Edit or View for the list's row while a stored document is
+// edited (Edit would load the row again over the form).
+TEST_F(MainListTest, AReloadBehindTheEntryPageLeavesItsButtonsAsThePageWants)
+{
+    archive("Behind.vellumrydb", 30);
+    open("Behind.vellumrydb");
+    main->listPage()->SubReadItem();
+    finishLoading();
+    KtListBox *list = main->listPage()->KtListItems;
+    ASSERT_GT(list->ListCount(), 2);
+    list->ListIndex(1);
+    ToolbarPart *bar = main->toolbar();
+    const auto states = [bar]() {
+        QString out;
+        for (MenuButton *b : {bar->ButtonAdd, bar->ButtonViewDoc, bar->ButtonEdit, bar->ButtonDelete, bar->ButtonPrint,
+                              bar->ButtonShare, bar->ButtonDBOption})
+            out += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    EXPECT_EQ(states(), QStringLiteral("1111111"));
+
+    main->entryForm()->SubRecordEdit(list->Cell(1, ListRow::KeyColumn));
+    ASSERT_EQ(main->MainPage->currentIndex(), 2);
+    EXPECT_EQ(states(), QStringLiteral("0001000"));
+    // The list reloads behind the page and takes its selection back.
+    QSignalSpy changes(list, &KtListBox::Change);
+    main->listPage()->SubReadItem();
+    finishLoading();
+    ASSERT_EQ(list->ListIndex(), 1);
+    ASSERT_GE(changes.count(), 1);
+    EXPECT_EQ(states(), QStringLiteral("0001000"));
+
+    // Back on the list page the buttons are the selection's again.
+    main->MainPage->setCurrentIndex(0);
+    EXPECT_EQ(states(), QStringLiteral("1111111"));
+}
+
 TEST_F(MainListTest, AGivenConditionListsItsFirstHundredWithoutSlices)
 {
     archive("Given.vellumrydb", 300);

@@ -11,6 +11,7 @@
 #include "databases/DatabasesPart.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ToolbarPart.h"
+#include "output/OutputPart.h"
 #include "texts/SharedTexts.h"
 #include "mainwindow/MainWindow.h"
 #include "textindex/TextIndexPart.h"
@@ -107,6 +108,7 @@ TEST_F(MainMenuCommandsTest, PrintingTheListOfAnEmptyListDoesNothing)
 {
     const QString listing = QDir(AppFolders::cachesPath()).filePath(QStringLiteral("listing.html"));
     EXPECT_TRUE(trigger("FichierPrintList"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->output()->busy(); }, 60000));
     EXPECT_FALSE(QFile::exists(listing));
 }
 
@@ -170,9 +172,9 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
             window->entryForm()->SubAdd(true);
             ASSERT_EQ(window->MainPage->currentIndex(), 2);
             QTest::keyClicks(window->entryForm()->FieldCompany, QStringLiteral("Acme"));
-            ASSERT_TRUE(window->state.DataNotSaved);
+            ASSERT_TRUE(window->state.DataNotSaved.isSet());
         } else {
-            window->state.DataNotSaved = true; // as the preferences' currency list sets it
+            window->state.DataNotSaved.set(true); // as the preferences' currency list sets it
         }
 
         const QString how = QString::fromLatin1(c.how);
@@ -194,7 +196,7 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
         if (!c.closes) {
             EXPECT_EQ(window->MainPage->currentIndex(), 2);
             EXPECT_EQ(window->entryForm()->FieldCompany->text(), QStringLiteral("Acme"));
-            EXPECT_TRUE(window->state.DataNotSaved);
+            EXPECT_TRUE(window->state.DataNotSaved.isSet());
             EXPECT_TRUE(window->db.isOpen());
             continue;
         }
@@ -271,7 +273,7 @@ TEST_F(MainMenuCommandsTest, QuittingWithYesFilesTheEntryAndQuitsOnceItIsFiled)
             ASSERT_FALSE(entry->ButtonSave->isEnabled());
         }
         entry->FieldCompany->setFocus();
-        ASSERT_TRUE(window->state.DataNotSaved);
+        ASSERT_TRUE(window->state.DataNotSaved.isSet());
 
         KtMsgDialog::queueAnswers(c.answers);
         const QString how = QString::fromLatin1(c.how);
@@ -300,7 +302,7 @@ TEST_F(MainMenuCommandsTest, QuittingWithYesFilesTheEntryAndQuitsOnceItIsFiled)
             EXPECT_EQ(window->MainPage->currentIndex(), shownDuplicates ? 0 : 2);
             if (!shownDuplicates) {
                 EXPECT_EQ(entry->FieldCompany->text(), QStringLiteral("Acme"));
-                EXPECT_TRUE(window->state.DataNotSaved);
+                EXPECT_TRUE(window->state.DataNotSaved.isSet());
             }
             EXPECT_TRUE(window->db.isOpen());
             EXPECT_EQ(window->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong(), stored);

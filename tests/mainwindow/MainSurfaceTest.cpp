@@ -284,12 +284,12 @@ TEST_F(MainSurfaceTest, DroppedDocumentsStartAnEntryOrJoinTheOneShown)
             window.entryForm()->SubAdd(true);
         window.MainPage->setCurrentIndex(c.page);
         window.entryForm()->FieldCompany->setText(QStringLiteral("typed before"));
-        window.state.DataNotSaved = false;
+        window.state.DataNotSaved.set(false);
         window.output()->SelfDraged = c.selfDragged;
         std::unique_ptr<QMimeData> data(filesData(c.files));
         dropOn(&window, QPoint(700, 400), data.get());
         EXPECT_EQ(window.MainPage->currentIndex(), c.expectedPage);
-        EXPECT_EQ(window.state.DataNotSaved, c.filed);
+        EXPECT_EQ(window.state.DataNotSaved.isSet(), c.filed);
         const int row = pageRow(window.pageList()->ListScan, pdf);
         EXPECT_EQ(row != -1, c.filed);
         EXPECT_EQ(pageRow(window.pageList()->ListScan, text), -1);

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, StartUpTimerHandsOverTheDocumentsQueuedBeforeIt)
     EXPECT_TRUE(KtModule::AppStarted);
     EXPECT_TRUE(KtModule::AppActive);
     EXPECT_EQ(window.MainPage->currentIndex(), 2);
-    EXPECT_TRUE(window.state.DataNotSaved);
+    EXPECT_TRUE(window.state.DataNotSaved.isSet());
     KtModule::AppStarted = false;
     KtModule::AppActive = false;
     KtModule::StartItem.clear();
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
         main.MainPage->setCurrentIndex(0);
         App::HandOverStartItem();
         EXPECT_EQ(main.MainPage->currentIndex(), 2); // one new entry for the three
-        EXPECT_TRUE(main.state.DataNotSaved);
+        EXPECT_TRUE(main.state.DataNotSaved.isSet());
     }
     EXPECT_EQ(MainWindowLink::window(), nullptr);
 
@@ -124,13 +124,13 @@ TEST_F(MainWindowTest, HandedOverDocumentsStartOneEntryAndMarkItChanged)
     idle.MainPage->setCurrentIndex(0);
     App::HandOverStartItem();
     EXPECT_EQ(idle.MainPage->currentIndex(), 0);
-    EXPECT_FALSE(idle.state.DataNotSaved);
+    EXPECT_FALSE(idle.state.DataNotSaved.isSet());
     App::Event_OpenDocument(QStringLiteral("/tmp/notes.txt")); // not a document type
-    EXPECT_FALSE(idle.state.DataNotSaved);
+    EXPECT_FALSE(idle.state.DataNotSaved.isSet());
     App::Event_OpenDocument(QStringLiteral("/tmp/later.png"));
     EXPECT_TRUE(KtModule::StartItem.isEmpty());
     EXPECT_EQ(idle.MainPage->currentIndex(), 2);
-    EXPECT_TRUE(idle.state.DataNotSaved);
+    EXPECT_TRUE(idle.state.DataNotSaved.isSet());
     KtModule::AppStarted = false;
 }
 

@@ -1,3 +1,4 @@
+#include "mainwindow/CommandButtons.h"
 #include "mainwindow/PageSwitch.h"
 
 #include <gtest/gtest.h>
@@ -8,41 +9,61 @@ using PageSwitch::Inputs;
 using PageSwitch::States;
 using PageSwitch::Timer;
 
-// Toolbar buttons after a change, in the order Add, View, Edit, Delete,
-// Print, Database; 'u' leaves the button as it was.
-std::string buttons(const States &s)
+// Toolbar command buttons in the order Add, View, Edit, Delete, Print,
+// Share, Database.
+std::string buttons(const CommandButtons::States &s)
 {
     std::string out;
-    for (const auto &b : {s.add, s.viewDoc, s.edit, s.remove, s.print, s.dbOption})
-        out += b ? (*b ? '1' : '0') : 'u';
+    for (bool b : {s.add, s.viewDoc, s.edit, s.remove, s.print, s.share, s.dbOption})
+        out += b ? '1' : '0';
     return out;
 }
 
-TEST(PageSwitchTest, ToolbarButtonsFollowThePageTheSelectionAndTheEditedRecord)
+TEST(CommandButtonsTest, FollowThePageTheSelectionTheArchiveAndARunningCommand)
 {
     struct Case {
         const char *what;
-        Inputs in;
+        CommandButtons::Inputs in;
         const char *expected;
-        bool readPreview;
     } cases[] = {
-        {"list, nothing selected", {0, 0, true, -1, 0, false, false, {}}, "100001", false},
-        {"list, three selected", {0, 0, true, 2, 3, false, false, {}}, "100111", false},
-        {"list, one in the trash", {0, 0, true, 2, 1, true, false, {}}, "110111", true},
-        {"list, one", {0, 0, true, 2, 1, false, false, {}}, "111111", true},
-        {"list, current row but no selection", {0, 0, true, 2, 0, false, false, {}}, "100001", false},
-        {"list, archive closed", {0, 0, false, -1, 0, false, false, {}}, "u00001", false},
-        {"view", {1, 0, true, 2, 1, false, false, {}}, "111110", false},
-        {"view, in the trash, archive closed", {1, 0, false, 2, 1, true, false, {}}, "u10110", false},
-        {"entry, new document", {2, 0, true, -1, 0, false, false, {}}, "000001", false},
-        {"entry, stored document", {2, 0, true, 2, 1, false, true, {}}, "000100", false},
-        {"outside the pages", {5, 0, true, 2, 1, false, false, {}}, "uuuuuu", false},
+        // page, archive open, current row, selected, in the trash, edited, running
+        {"list, nothing selected", {0, true, -1, 0, false, false, false}, "1000001"},
+        {"list, three selected", {0, true, 2, 3, false, false, false}, "1001111"},
+        {"list, one in the trash", {0, true, 2, 1, true, false, false}, "1101111"},
+        {"list, one", {0, true, 2, 1, false, false, false}, "1111111"},
+        {"list, archive closed", {0, false, -1, 0, false, false, false}, "0000001"},
+        {"view", {1, true, 2, 1, false, false, false}, "1111110"},
+        {"view, in the trash, archive closed", {1, false, 2, 1, true, false, false}, "0101110"},
+        {"view, the row gone", {1, true, -1, 0, false, false, false}, "1000000"},
+        {"view, three selected", {1, true, 2, 3, false, false, false}, "1001110"},
+        // Behind the entry page the list's selection counts for nothing.
+        {"entry, new document", {2, true, -1, 0, false, false, false}, "0000001"},
+        {"entry, new document, a row selected behind", {2, true, 2, 1, false, false, false}, "0000001"},
+        {"entry, stored document", {2, true, 2, 1, false, true, false}, "0001000"},
+        {"list, one, a command running", {0, true, 2, 1, false, false, true}, "0000000"},
+        {"entry, stored document, a command running", {2, true, 2, 1, false, true, true}, "0000000"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const States s = PageSwitch::states(c.in);
-        EXPECT_EQ(buttons(s), c.expected);
-        EXPECT_EQ(s.readPreview, c.readPreview);
+        EXPECT_EQ(buttons(CommandButtons::states(c.in)), c.expected);
+    }
+}
+
+TEST(PageSwitchTest, OnlyOneSelectedDocumentIsShownAgainInThePreview)
+{
+    struct Case {
+        int page, listIndex, selCount;
+        bool readPreview;
+    } cases[] = {
+        {0, -1, 0, false}, {0, 2, 3, false}, {0, 2, 1, true}, {1, 2, 1, false}, {2, 2, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page * 100 + c.listIndex * 10 + c.selCount);
+        Inputs in;
+        in.page = c.page;
+        in.listIndex = c.listIndex;
+        in.selCount = c.selCount;
+        EXPECT_EQ(PageSwitch::states(in).readPreview, c.readPreview);
     }
 }
 

@@ -81,6 +81,7 @@ TEST(ExportScreenshots, OptionsDonePageAndHtmlIndex)
         QTemporaryDir target;
         window.chooseFolder = [&] { return target.path(); };
         window.ButtonExport_Action();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.running(); }, 60000));
         ASSERT_EQ(window.PagePanel1->currentIndex(), 1);
         for (int tick = 0; tick < 20 && window.TimerWinSize->isActive(); ++tick)
             window.TimerWinSize_Action();

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,6 +54,7 @@ TEST(MainExport, FileMenuExportsTheSelectedRows)
         w->CheckEraseFile->setChecked(true);
         w->chooseFolder = [&] { return target.path(); };
         w->ButtonExport->click();
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->running(); }, 60000));
         w->ButtonOK->click();
     });
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierExport"), &main));

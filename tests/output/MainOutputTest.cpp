@@ -7,6 +7,7 @@
 
 #include "../mainwindow/ListTestSupport.h"
 #include "ArchiveFixture.h"
+#include "EventLoopProbe.h"
 #include "QStringPrinter.h"
 #include "StoredFileRows.h"
 #include "RecordingStoreUi.h"
@@ -39,6 +40,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -91,6 +94,12 @@ protected:
     {
         addStoredFile(window->db, id, image, typ, name);
     }
+    // The share menu's command, waited for until it has ended.
+    void shareAndWait(const QString &tag, const QStringList &ids)
+    {
+        window->output()->SubShare(tag, ids);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->output()->busy(); }, 60000));
+    }
     static QStringList entries(const QString &folder)
     {
         return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -139,7 +148,7 @@ TEST_F(MainOutputTest, ShowDocumentsWritesTheirFilesAndShowsTheFolder)
     addFile(2, jpeg, QStringLiteral("image/jpeg"));
     addFile(3, QByteArray(), QStringLiteral("application/pdf"));
     addFile(3, pdf, QStringLiteral("application/pdf"));
-    window->output()->SubShare(QStringLiteral("ShowDoc"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    shareAndWait(QStringLiteral("ShowDoc"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     EXPECT_EQ(entries(share), (QStringList{QStringLiteral("File_000003.jpg"), QStringLiteral("scan.pdf"),
                                            QStringLiteral("scan_000002.pdf")}));
     EXPECT_EQ(opened, QStringList{share});
@@ -151,7 +160,7 @@ TEST_F(MainOutputTest, ZipAndShowLeavesTheArchiveAloneInTheShareFolder)
     addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("scan.pdf"));
     addFile(2, jpeg, QStringLiteral("image/jpeg"));
     addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("a b \"c\" $d `e`.pdf"));
-    window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1"), QStringLiteral("2")});
+    shareAndWait(QStringLiteral("ShowZip"), {QStringLiteral("1"), QStringLiteral("2")});
     EXPECT_EQ(entries(share), QStringList{QStringLiteral("Vellumry_3_Files.zip")});
     EXPECT_EQ(unzipped(share + QStringLiteral("/Vellumry_3_Files.zip")),
               (QStringList{QStringLiteral("File_000002.jpg"), QStringLiteral("a b \"c\" $d `e`.pdf"), QStringLiteral("scan.pdf")}));
@@ -159,7 +168,7 @@ TEST_F(MainOutputTest, ZipAndShowLeavesTheArchiveAloneInTheShareFolder)
 
     // Nothing to pack: zip refuses, and the user is told what it said.
     opened.clear();
-    window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("9")});
+    shareAndWait(QStringLiteral("ShowZip"), {QStringLiteral("9")});
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().at(0).message, Languages::Cons_Error());
     EXPECT_FALSE(KtMsgDialog::shownDialogs().at(0).explanation.isEmpty());
@@ -186,7 +195,7 @@ TEST_F(MainOutputTest, AnArchiveThatCannotTakeItsPlaceIsToldAndNeitherShownNorMa
         for (const QString &zip : QDir(caches).entryList({QStringLiteral("*.zip")}, QDir::Files))
             QFile::remove(QDir(caches).filePath(zip));
         writeFile(blocked + QStringLiteral("/kept.txt"), "kept");
-        window->output()->SubShare(tag, {QStringLiteral("1"), QStringLiteral("2")});
+        shareAndWait(tag, {QStringLiteral("1"), QStringLiteral("2")});
         const QString packed = caches + QStringLiteral("/Vellumry_2_Files.zip");
         ASSERT_TRUE(QFileInfo(packed).isFile());
         ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
@@ -213,7 +222,7 @@ TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)
     addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("bill.pdf"));
     addFile(2, jpeg, QStringLiteral("image/jpeg"));
     window->state.UseSystemShare = true;
-    window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
+    shareAndWait(QStringLiteral("Email"), {QStringLiteral("1")});
     ASSERT_EQ(stubs.calls(QStringLiteral("xdg-email")).size(), 1);
     EXPECT_EQ(stubs.calls(QStringLiteral("xdg-email")).at(0),
               (QStringList{QStringLiteral("--subject"), Languages::Cons_EmailSubject(), QStringLiteral("--body"),
@@ -221,7 +230,7 @@ TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)
 
     window->state.UseSystemShare = false;
     window->state.MailClient = 2;
-    window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1"), QStringLiteral("2")});
+    shareAndWait(QStringLiteral("Email"), {QStringLiteral("1"), QStringLiteral("2")});
     EXPECT_EQ(entries(share), QStringList{QStringLiteral("Vellumry_2_Files.zip")});
     ASSERT_EQ(stubs.calls(QStringLiteral("thunderbird")).size(), 1);
     EXPECT_EQ(stubs.calls(QStringLiteral("thunderbird")).at(0),
@@ -229,7 +238,7 @@ TEST_F(MainOutputTest, MailTakesTheOneFileOrTheArchiveOfSeveral)
                                                            + QStringLiteral("/Vellumry_2_Files.zip'")}));
 
     // No stored file: no mail, no archive, nothing told.
-    window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("9")});
+    shareAndWait(QStringLiteral("Email"), {QStringLiteral("9")});
     EXPECT_EQ(stubs.calls(QStringLiteral("thunderbird")).size(), 1);
     EXPECT_TRUE(entries(share).isEmpty());
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
@@ -241,17 +250,32 @@ TEST_F(MainOutputTest, AMailProgramThatFailsIsToldWithItsOutput)
     stubs.answer(QStringLiteral("xdg-email"), 4, "xdg-email: no mail client found\n");
     addFile(1, pdf, QStringLiteral("application/pdf"));
     window->state.MailClient = 0;
-    window->output()->SubShare(QStringLiteral("Email"), {QStringLiteral("1")});
+    shareAndWait(QStringLiteral("Email"), {QStringLiteral("1")});
     EXPECT_EQ(shown(), QStringList{QStringLiteral("xdg-email: no mail client found | ") + Languages::Cons_MailError()});
 }
 
+// The files are written behind a window that goes on answering, here while
+// the archive is held by another connection; the cancel key stops the
+// writing before the next document, and nothing is packed or shown.
 TEST_F(MainOutputTest, TheCancelKeyStopsBeforeTheNextDocument)
 {
-    addFile(1, pdf, QStringLiteral("application/pdf"));
+    addFile(1, pdf, QStringLiteral("application/pdf"), QStringLiteral("first.pdf"));
+    addFile(2, pdf, QStringLiteral("application/pdf"), QStringLiteral("second.pdf"));
     window->show();
-    QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1")});
-    EXPECT_TRUE(entries(share).isEmpty());
+    ASSERT_TRUE(window->db.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QSignalSpy ended(window->output(), &OutputPart::workEnded);
+    EventLoopProbe probe;
+    window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1"), QStringLiteral("2")});
+    EXPECT_TRUE(window->output()->busy());
+    QElapsedTimer held;
+    held.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 300; }, 30000));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(window->db.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->output()->busy(); }, 60000));
+    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(entries(share).contains(QStringLiteral("second.pdf")));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QDir(caches).entryList({QStringLiteral("*.zip")}).isEmpty());
 }
@@ -298,6 +322,7 @@ TEST_F(MainOutputTest, ShareButtonOffersItsMenuAndSharesTheSelectedRows)
     window->state.MailClient = 1;
     choose = QStringLiteral("ShowDoc");
     emit window->toolbar()->ButtonShare->Action(window->toolbar()->ButtonShare);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->output()->busy(); }, 60000));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Email"), QStringLiteral("-"), QStringLiteral("ShowDoc"),
                                     QStringLiteral("ShowZip")}));
     EXPECT_EQ(entries(share), (QStringList{QStringLiteral("one.pdf"), QStringLiteral("three.pdf")}));
@@ -381,6 +406,8 @@ TEST_F(PrintListTest, PageHoldsEveryRowOfTheListOnceItIsWhollyLoaded)
 
     opened.clear();
     EXPECT_TRUE(MainMenu::instance()->trigger(QStringLiteral("FichierPrintList"), window.get()));
+    EXPECT_TRUE(window->output()->busy()) << "the page is made behind the window";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->output()->busy(); }, 60000));
     const QString listing = caches + QStringLiteral("/listing.html");
     ASSERT_EQ(opened, QStringList{listing}) << shown().join(u'\n').toStdString();
     const QString page = QString::fromUtf8(readFile(listing));
@@ -411,7 +438,7 @@ TEST_F(MainOutputTest, WhatTheDesktopCannotOpenIsToldWithItsCauseAndFolder)
         QString opened;   // what xdg-open was given ("": a name of its own in this folder)
         QString folder;   // where the message says it lies
     } cases[] = {
-        {"zip and show", [&] { window->output()->SubShare(QStringLiteral("ShowZip"), {QStringLiteral("1")}); }, share, share},
+        {"zip and show", [&] { shareAndWait(QStringLiteral("ShowZip"), {QStringLiteral("1")}); }, share, share},
         {"the listing page", [&] { window->output()->SubPrintList(); }, caches + QStringLiteral("/listing.html"), caches},
         {"a document in another application", [&] { window->output()->SubOpenInPreview(QStringLiteral("1")); }, QString(),
          caches},

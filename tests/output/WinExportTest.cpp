@@ -2,6 +2,7 @@
 // the pattern field and its example, the shrinking done page, and runs
 // started from its Export button.
 
+#include "EventLoopProbe.h"
 #include "ExportArchive.h"
 
 #include "app/KtDate.h"
@@ -71,12 +72,14 @@ protected:
                       {u"IN"_qs, u"Dupont"_qs, u"F 13"_qs, u"Maison"_qs, u""_qs, {pdf}}});
     }
 
-    // Runs the export into folder as the Export button does.
+    // Runs the export into folder as the Export button does, and waits for
+    // the run to end.
     static void exportInto(WinExport *w, const QString &folder)
     {
         w->chooseFolder = [folder] { return folder; };
         ASSERT_TRUE(w->ButtonExport->isEnabled());
         QTest::mouseClick(w->ButtonExport, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->running(); }, 60000));
     }
 
     QRect inWindow(QWidget *w) const { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
@@ -255,24 +258,53 @@ TEST_F(WinExportTest, ReplaceQuestionAnsweredYesThenCancel)
     EXPECT_FALSE(QFileInfo::exists(index)) << "no index files after a stop";
 }
 
-TEST_F(WinExportTest, CancelKeyAndClosingStopTheRun)
+// The run goes on behind the window, which keeps answering: here it waits
+// for the archive, held by another connection. Escape and Ctrl+. cancel
+// the run, not the window, and nothing is written.
+TEST_F(WinExportTest, CancelKeyStopsTheRunBehindAWindowThatGoesOn)
+{
+    makeArchive();
+    window->Event_Open(source(u"4|0|1"_qs));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Escape, {}}, {Qt::Key_Period, Qt::ControlModifier}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(int(k.key));
+        QTemporaryDir target;
+        window->chooseFolder = [&] { return target.path(); };
+        ASSERT_TRUE(db.exec(u"BEGIN EXCLUSIVE"_qs));
+        EventLoopProbe probe;
+        QTest::mouseClick(window->ButtonExport, Qt::LeftButton);
+        ASSERT_TRUE(window->running());
+        EXPECT_FALSE(window->ButtonExport->isEnabled());
+        EXPECT_FALSE(window->GroupFolder->isEnabled());
+        EXPECT_TRUE(window->ProgressExport->isVisible());
+        QTest::keyClick(window->ButtonCancel, k.key, k.modifiers);
+        EXPECT_TRUE(window->running()) << "the run ends once it has looked at the cancel";
+        ASSERT_TRUE(db.exec(u"ROLLBACK"_qs));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->running(); }, 60000));
+        EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+        EXPECT_EQ(window->PagePanel1->currentIndex(), 0);
+        EXPECT_TRUE(window->isVisible()) << "the cancel key stops the run, not the window";
+        EXPECT_TRUE(tree(target.path()).isEmpty());
+        EXPECT_TRUE(window->GroupFile->isEnabled());
+        EXPECT_TRUE(window->ButtonExport->isEnabled());
+    }
+}
+
+// Closing during a run cancels it, and the window closes once it has
+// stopped: the close box while the folder is being chosen, Cancel while the
+// files are written.
+TEST_F(WinExportTest, ClosingStopsTheRunThenCloses)
 {
     makeArchive();
     QTemporaryDir target;
     window->Event_Open(source(u"4|0|1"_qs));
     window->show();
-    // The Escape key arrives while the run lets events through.
-    window->chooseFolder = [&] {
-        QCoreApplication::postEvent(window->ButtonCancel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
-        return target.path();
-    };
-    QTest::mouseClick(window->ButtonExport, Qt::LeftButton);
-    EXPECT_EQ(window->PagePanel1->currentIndex(), 0);
-    EXPECT_TRUE(window->isVisible()) << "Escape cancels the run, not the window";
-    EXPECT_TRUE(tree(target.path()).isEmpty());
-    EXPECT_TRUE(window->GroupFile->isEnabled());
-
-    // The close box during the run cancels it, then the window closes.
     window->chooseFolder = [&] {
         window->close();
         EXPECT_TRUE(window->isVisible());
@@ -282,6 +314,18 @@ TEST_F(WinExportTest, CancelKeyAndClosingStopTheRun)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->running());
     EXPECT_FALSE(QFileInfo::exists(QDir(target.path()).filePath(ExportIndex::TextFile)));
+
+    window->show();
+    window->chooseFolder = [&] { return target.path(); };
+    ASSERT_TRUE(db.exec(u"BEGIN EXCLUSIVE"_qs));
+    QTest::mouseClick(window->ButtonExport, Qt::LeftButton);
+    ASSERT_TRUE(window->running());
+    QTest::mouseClick(window->ButtonCancel, Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(db.exec(u"ROLLBACK"_qs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 60000));
+    EXPECT_FALSE(window->running());
+    EXPECT_TRUE(tree(target.path()).isEmpty());
 }
 
 TEST_F(WinExportTest, NothingSelectedStillWritesTheIndexes)

@@ -4,6 +4,7 @@
 #include "output/WinPrint.h"
 
 #include "../controls/ControlsTestSupport.h"
+#include "EventLoopProbe.h"
 #include "FreshArchive.h"
 #include "StoredFileRows.h"
 #include "StubPrograms.h"
@@ -20,6 +21,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,6 +81,11 @@ protected:
     {
         ASSERT_TRUE(PrintSetup::writeFile(QDir(appPath).filePath(QStringLiteral("PrintSetup.plist")),
                                           PrintSetup::compose(setup)));
+    }
+    // Waits until the window has handed its documents over.
+    static void finish(WinPrint &window)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.busy(); }, 60000));
     }
     QStringList warnings() const
     {
@@ -209,6 +217,7 @@ TEST_F(WinPrintTest, EveryStoredFileGoesToTheQueueAsItsOwnJob)
     QList<int> values;
     QObject::connect(window.ProgressPrint, &QProgressBar::valueChanged, [&values](int v) { values.append(v); });
     window.SubPrint();
+    finish(window);
     EXPECT_FALSE(window.ButtonPrint->isEnabled());
     EXPECT_FALSE(window.ButtonOpen->isEnabled());
     EXPECT_EQ(window.ProgressPrint->maximum(), 2);
@@ -228,6 +237,38 @@ TEST_F(WinPrintTest, EveryStoredFileGoesToTheQueueAsItsOwnJob)
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 }
 
+// Printing runs behind a window that goes on answering, here while the
+// archive is held by another connection; the window stays, with what could
+// change the run disabled, until the last job is queued, then Print closes it.
+TEST_F(WinPrintTest, PrintingRunsBehindAWindowThatGoesOn)
+{
+    StubPrograms stubs({QStringLiteral("lp")});
+    addFile(1, pdf, QStringLiteral("application/pdf"));
+    addFile(2, jpeg, QStringLiteral("image/jpeg"));
+    saveSetup({QStringLiteral("Office_Laser"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A4")});
+    WinPrint window(context(ids(2)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy handed(&window, &WinPrint::handedOver);
+    ASSERT_TRUE(db.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    EventLoopProbe probe;
+    window.ButtonPrint->click();
+    EXPECT_TRUE(window.busy());
+    QElapsedTimer held;
+    held.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 300; }, 30000));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.ButtonCancel->isEnabled());
+    window.reject();
+    EXPECT_TRUE(window.isVisible()) << "no way out while documents are handed over";
+    ASSERT_TRUE(db.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 60000));
+    EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+    EXPECT_EQ(handed.count(), 1);
+    EXPECT_EQ(stubs.calls(QStringLiteral("lp")).size(), 2);
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+}
+
 TEST_F(WinPrintTest, ARefusedJobIsToldOnceWithEveryFileThatFailed)
 {
     StubPrograms stubs({QStringLiteral("lp")});
@@ -238,6 +279,7 @@ TEST_F(WinPrintTest, ARefusedJobIsToldOnceWithEveryFileThatFailed)
     WinPrint window(context(ids(2)));
     window.CheckAutoFit->setChecked(false);
     window.SubPrint();
+    finish(window);
     ASSERT_EQ(stubs.calls(QStringLiteral("lp")).size(), 2);
     EXPECT_EQ(stubs.calls(QStringLiteral("lp")).at(0).mid(0, 2), (QStringList{QStringLiteral("-d"), QStringLiteral("Gone")}));
     EXPECT_EQ(stubs.calls(QStringLiteral("lp")).at(0).size(), 3); // no paper, orientation, scale or fit
@@ -275,10 +317,13 @@ TEST_F(WinPrintTest, OpeningWritesStoredNamesAndStopsAtTheCancelKey)
     OutputOpen::setOpenerForTest([&](const QUrl &url) {
         opened.append(url.toLocalFile());
         if (opened.size() == 3) // the user presses Escape while the second document opens
-            QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QTest::keyClick(&window, Qt::Key_Escape);
         return QFileInfo(url.toLocalFile()).fileName() != u"Scan_000002.pdf";
     });
     window.SubOpenDoc();
+    EXPECT_TRUE(window.busy());
+    finish(window);
+    EXPECT_TRUE(window.isVisible()) << "Escape stops the opening, not the window";
     EXPECT_EQ(opened, (QStringList{QDir(printFolder).filePath(QStringLiteral("Scan.pdf")),
                                    QDir(printFolder).filePath(QStringLiteral("Scan_000002.pdf")),
                                    QDir(printFolder).filePath(QStringLiteral("README.jpg"))}));

@@ -4,8 +4,9 @@
 
 #include "platform/Behind.h"
 
+#include "SpinUntil.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
 
@@ -14,19 +15,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-namespace {
-
-bool spinUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-} // namespace
 
 TEST(Behind, TheAnswerReachesTheAskingObjectsThreadOnceTheWorkHasEnded)
 {

@@ -210,9 +210,9 @@ struct FakeArchive
     MaintenanceRun::Operations operations()
     {
         MaintenanceRun::Operations o;
-        o.updateIndex = [this]() -> std::optional<QString> {
+        o.updateIndex = [this](const std::function<void(const std::optional<QString> &)> &answer) {
             done << "pass";
-            return passFails ? std::optional<QString>("pass failed") : std::nullopt;
+            answer(passFails ? std::optional<QString>("pass failed") : std::nullopt);
         };
         o.execute = [this](const QString &sql) -> std::optional<QString> {
             done << sql;
@@ -380,10 +380,10 @@ TEST(MaintenanceRun, ATickInsideALongStepDoesNothing)
     MaintenanceRun run;
     MaintenanceRun::Operations o = archive.operations();
     int nested = 0;
-    o.updateIndex = [&]() -> std::optional<QString> {
+    o.updateIndex = [&](const std::function<void(const std::optional<QString> &)> &answer) {
         // A dialog of the pass lets the timer tick again.
         nested += run.tick(false) ? 100 : 1;
-        return std::nullopt;
+        answer(std::nullopt);
     };
     run.setOperations(o);
     run.start();

@@ -91,9 +91,9 @@ protected:
             l.indexProgress = [this]() { return progress; };
             l.setIndexProgress = [this](int p) { progress = p; };
             const auto pass = l.updateIndex;
-            l.updateIndex = [this, pass]() {
+            l.updateIndex = [this, pass](std::function<void(const std::optional<QString> &)> done) {
                 calls << QStringLiteral("pass");
-                return pass();
+                pass(std::move(done));
             };
             return l;
         };
@@ -123,6 +123,14 @@ protected:
         WinPrefs *w = WinPrefs::open();
         EXPECT_NE(w, nullptr);
         return w;
+    }
+
+    // One tick of the maintenance run, and the end of the pass it started
+    // behind the window.
+    void step(WinPrefs *w)
+    {
+        w->TimerUpdate_Action();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->databases()->maintenanceRunning(); }, 60000));
     }
 
     // Runs the page switch's animation to its end.
@@ -603,7 +611,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     main->entryForm()->PopupCurrency->setRows(rows);
     main->entryForm()->PopupCurrency->setListIndex(1); // the entry form shows a document in USD
     main->state.DefaultCurrency = QStringLiteral("EUR");
-    main->state.DataNotSaved = false;
+    main->state.DataNotSaved.set(false);
     int changes = 0;
     QObject::connect(main->entryForm()->PopupCurrency, &PopupMenu::Change, [&] { ++changes; });
 
@@ -627,7 +635,7 @@ TEST_F(WinPrefsTest, ClosingCommitsAChangedListOnly)
     // The status line totals in the new default currency at once.
     EXPECT_TRUE(main->listPage()->LabelInfo->text().endsWith(QLatin1String(" CHF"))) << main->listPage()->LabelInfo->text().toStdString();
     EXPECT_EQ(main->entryForm()->PopupCurrency->ListIndex(), 2); // still USD: the document keeps its currency
-    EXPECT_FALSE(main->state.DataNotSaved);
+    EXPECT_FALSE(main->state.DataNotSaved.isSet());
     EXPECT_EQ(changes, 0);
     QFile file(settingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -775,7 +783,7 @@ TEST_F(WinPrefsTest, MaintenanceRunsToItsMessage)
     QList<int> bars;
     QStringList texts;
     for (int tick = 0; tick < 8; ++tick) {
-        w->TimerUpdate_Action();
+        step(w);
         bars << w->ProgressBar1->value();
         texts << w->LabelIndexInfo->text();
     }
@@ -792,15 +800,17 @@ TEST_F(WinPrefsTest, MaintenanceRunsToItsMessage)
 TEST_F(WinPrefsTest, AFailedVacuumIsReportedAsAFailure)
 {
     openArchive();
+    WinPrefs *w = open();
+    w->ButtonVacuum->click();
+    w->TimerUpdate->stop();
+    step(w);
+    step(w);   // the maintenance pass, behind the window on its own connection
     // A statement still reading keeps VACUUM from running; the page's own
     // queries afterwards succeed.
     Statement reading = main->db.prepare(QStringLiteral("SELECT ID FROM Item"));
     ASSERT_TRUE(reading.next());
-    WinPrefs *w = open();
-    w->ButtonVacuum->click();
-    w->TimerUpdate->stop();
-    for (int tick = 0; tick < 8; ++tick)
-        w->TimerUpdate_Action();
+    for (int tick = 2; tick < 8; ++tick)
+        step(w);
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     const KtMsgDialog::Shown shown = KtMsgDialog::shownDialogs().first();
     EXPECT_EQ(shown.form, QStringLiteral("Error"));
@@ -816,17 +826,17 @@ TEST_F(WinPrefsTest, TheRunFollowsTheIndexThread)
     w->ButtonVacuum->click();
     w->TimerUpdate->stop();
     for (int tick = 0; tick < 7; ++tick)
-        w->TimerUpdate_Action();
+        step(w);
     EXPECT_EQ(w->LabelIndexInfo->text(), QStringLiteral("Index PDF..."));
     EXPECT_EQ(calls, (QStringList{"pass", "start thread at 10"}));
     EXPECT_EQ(w->myIndexCount(), 100);
     progress = 60;
-    w->TimerUpdate_Action();
+    step(w);
     EXPECT_EQ(w->ProgressBar1->value(), 60);
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
     progress = 100;
-    w->TimerUpdate_Action();
-    w->TimerUpdate_Action();
+    step(w);
+    step(w);
     EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
     EXPECT_TRUE(w->ButtonVacuum->isEnabled());
 }
@@ -844,8 +854,8 @@ TEST_F(WinPrefsTest, OpeningDuringARebuildOnlyFollowsIt)
     w->TimerUpdate->stop();
     // The thread is cancelled short of its end: the run ends all the same.
     threadBusy = false;
-    w->TimerUpdate_Action();
-    w->TimerUpdate_Action();
+    step(w);
+    step(w);
     EXPECT_TRUE(w->ButtonVacuum->isEnabled());
     EXPECT_EQ(calls, QStringList()); // no pass, no VACUUM beside the thread
     EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
@@ -868,7 +878,7 @@ TEST_F(WinPrefsTest, TheEntryPageOpensTheCurrencyAndScannerPages)
 {
     main->entryForm()->PopupCurrency->setRows({{"EUR", "", false}, {"", "", true}, {"Autres", "WinPrefs", false}});
     main->entryForm()->PopupCurrency->setListIndex(0);
-    main->state.DataNotSaved = false;
+    main->state.DataNotSaved.set(false);
     main->entryForm()->PopupCurrency->setListIndex(2);
     ASSERT_TRUE(WinPrefs::exists());
     WinPrefs *w = WinPrefs::instance();
@@ -895,13 +905,13 @@ TEST_F(WinPrefsTest, TheRunStartsTheMainWindowsOwnIndexThread)
     w->ButtonVacuum->click();
     w->TimerUpdate->stop();
     for (int tick = 0; tick < 7; ++tick)
-        w->TimerUpdate_Action();
+        step(w);
     EXPECT_EQ(w->myIndexCount(), 100);
     // The thread works on its own connection and ends at 100.
     ASSERT_TRUE(main->textIndex()->ThreadDocIndex->wait(10000));
     EXPECT_EQ(main->textIndex()->ThreadIndexValue.load(), 100);
-    w->TimerUpdate_Action();
-    w->TimerUpdate_Action();
+    step(w);
+    step(w);
     EXPECT_FALSE(w->run().running());
     EXPECT_TRUE(w->ButtonVacuum->isEnabled());
     ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);

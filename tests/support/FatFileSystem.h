@@ -2,9 +2,9 @@
 // A FAT file system of the test's own, mounted through FUSE (fusefat) from
 // an image file beside the folder, as a memory card or a stick is often
 // read: no files without a name, no hard links, no rename that refuses a
-// taken name. It is mounted in a mount namespace of the test process's own
-// where it may make one. Where the tools are missing or the test may not
-// mount, mounted() is false and the test is skipped.
+// taken name. It is mounted in the mount namespace the test process
+// entered at its start (TestMain.cpp). Where the tools are missing or the
+// test may not mount, mounted() is false and the test is skipped.
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -31,8 +30,6 @@ public:
         file.close();
         if (runQuietly(mkfs, {image}) != 0)
             return;
-        if (::unshare(CLONE_NEWNS) == 0)
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         struct stat before, after;
         const QByteArray path = QFile::encodeName(folder);
         if (::stat(path.constData(), &before) != 0 || runQuietly(fusefat, {"-o", "rw+", image, folder}) != 0)

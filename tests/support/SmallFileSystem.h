@@ -1,9 +1,9 @@
 #pragma once
 // A small file system of the test's own (a tmpfs), for running into a full
-// disk for real. It is mounted in a mount namespace of the test process's
-// own, so nothing outlives the process; programs the test starts afterwards
-// see it too. Where the test may not mount one, mounted() is false and the
-// test is skipped.
+// disk for real. It is mounted in the mount namespace the test process
+// entered at its start (TestMain.cpp), so nothing outlives the process and
+// every thread of it, and every program it starts, sees it. Where the test
+// may not mount one, mounted() is false and the test is skipped.
 
 #include <QByteArray>
 #include <QDir>
@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -21,8 +20,6 @@ public:
     SmallFileSystem(const QString &folder, const char *size) : m_folder(folder.toLocal8Bit())
     {
         QDir().mkpath(folder);
-        if (::unshare(CLONE_NEWNS) == 0)
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         const QByteArray options = QByteArray("size=") + size;
         m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
     }

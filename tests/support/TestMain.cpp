@@ -1,7 +1,10 @@
-// Shared main of the test programs: the Qt application object the code under
-// test expects, then GoogleTest.
+// Shared main of the test programs: a mount namespace of the process's own,
+// the Qt application object the code under test expects, then GoogleTest.
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 #ifdef VELLUMRY_TEST_GUI
 #include "viewer/WebEngineStart.h"
@@ -15,6 +18,14 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char **argv)
 {
+    // Entered before any thread starts, so that every thread of the process
+    // (the pool's that run work behind the window included) and every
+    // program it starts shares it: a file system a test mounts
+    // (SmallFileSystem, FatFileSystem) is seen by all of them, and nothing
+    // mounted outlives the process. Where the test may not make one, the
+    // tests that mount are skipped.
+    if (::unshare(CLONE_NEWNS) == 0)
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
 #ifdef VELLUMRY_TEST_GUI
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -4,6 +4,7 @@
 // rows afterwards.
 
 #include "TagsTestSupport.h"
+#include "WritesEnded.h"
 
 #include "databases/DatabasesPart.h"
 #include "commands/CommandsPart.h"
@@ -185,7 +186,10 @@ TEST_F(MainTagsTest, OnALargeArchiveEachTagCommandLeavesTheListAFullReadGives)
             main->listPage()->setListBackgroundFrom(1);
         }
         command.run();
-        EXPECT_EQ(main->listPage()->listReadWaiting(ListReader::Tags), command.behind);
+        const std::optional<bool> behind = afterWrites<bool>(
+            main->listPage(), [&] { return main->listPage()->listReadWaiting(ListReader::Tags); });
+        ASSERT_TRUE(behind.has_value());
+        EXPECT_EQ(*behind, command.behind);
         ASSERT_TRUE(QTest::qWaitFor(readDone, 10000));
         EXPECT_EQ(main->tags()->Var_Tags, TagStore::readTagList(main->db));
     }

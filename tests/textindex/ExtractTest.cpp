@@ -1,14 +1,17 @@
 // The text extractor: the queue worked off by its worker thread, the
 // immediate extraction, and the reading of real PDF files.
 
+#include "HostilePdfs.h"
 #include "QStringPrinter.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
+#include "platform/PdfWorker.h"
 #include "textindex/KtExtractOCR.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QPageSize>
@@ -32,7 +35,7 @@ struct FakeSource {
 
     KtExtractOCR::TextSource source()
     {
-        return [this](const QString &path, const std::atomic<bool> &) {
+        return [this](const QString &path, const std::function<bool()> &) {
             {
                 QMutexLocker lock(&mutex);
                 calls << path;
@@ -276,4 +279,36 @@ TEST_F(TempHomeTest, FileDataReadsEveryPageOfAPdfOnly)
     writeFile(fake, "not a pdf");
     EXPECT_EQ(extractor.FileData(fake), QString());
     EXPECT_EQ(extractor.FileData(home.file(QStringLiteral("missing.pdf"))), QString());
+}
+
+// Closing while the real reader is deep in a file that holds the PDF worker
+// for good: the read is given up through the worker at once, long before
+// its deadline, and the worker is ended; nothing is handed over.
+TEST_F(TempHomeTest, ClosingGivesUpTheReadInWorkThroughThePdfWorker)
+{
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "120000");
+    const QString looping = home.file(QStringLiteral("loop.pdf"));
+    writeFile(looping, HostilePdfs::looping());
+    PdfWorker &worker = PdfWorker::shared();
+    worker.stop(); // the worker that starts next is the one on this file
+    KtExtractOCR x;
+    EventLog log(x);
+    x.AddFile(looping);
+    QElapsedTimer clock;
+    clock.start();
+    while (worker.workerPid() == 0 && clock.elapsed() < 30000)
+        QThread::msleep(5);
+    const qint64 pid = worker.workerPid();
+    ASSERT_NE(pid, 0);
+    clock.restart();
+    x.close();
+    EXPECT_LT(clock.elapsed(), 30000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.events.isEmpty());
+    clock.restart();
+    while (worker.workerPid() == pid && clock.elapsed() < 30000)
+        QThread::msleep(5);
+    EXPECT_NE(worker.workerPid(), pid);
+    worker.stop();
+    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }

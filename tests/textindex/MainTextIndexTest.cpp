@@ -287,14 +287,14 @@ TEST_F(TempHomeTest, SuggestionLeavesTheFormAloneOrOnlyEmptiesIt)
         w.form->path = page;
         w.form->fields[Field::Company] = QStringLiteral("typed by hand");
         w.main.state.DicScanPath.insert(page, QStringLiteral("coop kassenbon"));
-        w.main.state.DataNotSaved = true;
+        w.main.state.DataNotSaved.set(true);
         c.arrange(w);
         w.main.textIndex()->TimerAutoComplete->setRunMode(ModeTimer::Single);
         w.main.textIndex()->TimerAutoComplete_Action();
         EXPECT_EQ(w.form->log, c.log);
         EXPECT_FALSE(w.main.textIndex()->TimerAutoComplete->isActive());
         // Unsaved typing is kept unless the run wrote the form.
-        EXPECT_EQ(w.main.state.DataNotSaved, c.log.isEmpty());
+        EXPECT_EQ(w.main.state.DataNotSaved.isSet(), c.log.isEmpty());
         EXPECT_EQ(w.main.entryForm()->LastSelectedScan == page, c.analysed);
     }
 }
@@ -406,7 +406,7 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
     w.main.textIndex()->TimerAutoComplete_Action();
     ASSERT_TRUE(w.main.textIndex()->SuggestionWaiting);
     w.form->fields[Field::Company] = QStringLiteral("typed");
-    w.main.state.DataNotSaved = true;
+    w.main.state.DataNotSaved.set(true);
     ASSERT_TRUE(waitFor([&]() { return !w.main.textIndex()->SuggestionWaiting; }));
     QApplication::processEvents();
     EXPECT_FALSE(w.main.textIndex()->TimerAutoComplete->isActive());
@@ -794,7 +794,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         w.form->warrantyOn = false;
         w.form->memos.clear();
         w.form->path = QStringLiteral("/scan/page.pdf");
-        w.main.state.DataNotSaved = false;
+        w.main.state.DataNotSaved.set(false);
         w.main.state.DataManuelChanged = false;
         w.main.state.DataManuelTypedOnly = false;
     };
@@ -861,7 +861,7 @@ TEST_F(TempHomeTest, OnALargeArchiveTheCompanysDocumentsAreReadBehindAndWhatChan
         EXPECT_FALSE(w.main.state.AutoCompleteInUse);
         // The fill is no typing: the form is as unsaved as before, and a
         // change typed meanwhile keeps its mark.
-        EXPECT_EQ(w.main.state.DataNotSaved, c.typedMeanwhile);
+        EXPECT_EQ(w.main.state.DataNotSaved.isSet(), c.typedMeanwhile);
         EXPECT_EQ(w.main.state.DataManuelChanged, c.typedMeanwhile);
         if (c.filled) {
             EXPECT_EQ(w.form->memos.value(w.form->path).value(Field::Reference), c.reference) << "memo stored";
@@ -914,7 +914,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
         main.entryForm()->CheckWarranty->setChecked(false);
         main.entryForm()->PopupType->setListIndex(0);
         main.entryForm()->FieldCompany->setText(QStringLiteral("garage"));
-        main.state.DataNotSaved = false;
+        main.state.DataNotSaved.set(false);
         main.state.DataManuelChanged = false;
         main.state.DataManuelTypedOnly = false;
         main.textIndex()->SubAutoCompleteCategory(QString());
@@ -928,7 +928,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
     EXPECT_EQ(main.entryForm()->FieldCategory->Text(), d.category);
     EXPECT_TRUE(main.entryForm()->CheckWarranty->isChecked());
     EXPECT_EQ(main.entryForm()->FieldWarranty->Text(), QStringLiteral("24"));
-    EXPECT_FALSE(main.state.DataNotSaved) << "the fill is no typing";
+    EXPECT_FALSE(main.state.DataNotSaved.isSet()) << "the fill is no typing";
     EXPECT_FALSE(main.state.DataManuelChanged);
 
     // A category typed while the company's documents are read stays, as
@@ -939,7 +939,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesALateCompanyFillAndKeepsWhatIsTypedMe
     EXPECT_EQ(main.entryForm()->FieldCategory->Text(), QStringLiteral("Moto"));
     EXPECT_EQ(main.entryForm()->PopupType->RowTag(main.entryForm()->PopupType->ListIndex()), QStringLiteral("SelFolder|WA"));
     EXPECT_TRUE(main.entryForm()->CheckWarranty->isChecked());
-    EXPECT_TRUE(main.state.DataNotSaved);
+    EXPECT_TRUE(main.state.DataNotSaved.isSet());
     EXPECT_TRUE(main.state.DataManuelChanged);
 }
 

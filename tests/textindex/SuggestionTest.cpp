@@ -420,12 +420,15 @@ TEST(CompanySuggesterTest, BackgroundBuildsAreUsedOnlyForTheArchiveAsItIs)
     ASSERT_TRUE(waitUntil([&]() { return s.ready(a.db); }));
     EXPECT_EQ(s.names().size(), 3);
 
-    // Forgetting drops a build in progress; so does the end of the object.
+    // Forgetting drops a build in progress, and the owner still hears of
+    // its end, to ask again; so does the end of the object.
     a.addItem(QStringLiteral("Volg"));
+    const int beforeDrop = wakes;
     EXPECT_FALSE(s.ready(a.db));
     s.invalidate();
     EXPECT_FALSE(s.building());
     EXPECT_EQ(s.keywordIndex().rows(), 0);
+    ASSERT_TRUE(waitUntil([&]() { return wakes > beforeDrop; }));
     CompanySuggester other;
     EXPECT_FALSE(other.ready(a.db));
 }

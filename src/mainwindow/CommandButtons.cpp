@@ -1,0 +1,28 @@
+#include "mainwindow/CommandButtons.h"
+
+namespace CommandButtons {
+
+States states(const Inputs &in)
+{
+    States s;
+    // While a command runs, none starts another.
+    if (in.commandRunning)
+        return s;
+    if (in.page == 2) {
+        // The entry page: the only document at hand is the one edited; the
+        // list's selection behind the page is not.
+        s.remove = in.recordEdit;
+        s.dbOption = !in.recordEdit;
+        return s;
+    }
+    // The list and the document view page: the view and the edit need
+    // exactly one document; the archive's menu is the list page's.
+    s.viewDoc = in.listIndex >= 0 && in.selCount == 1;
+    s.dbOption = in.page != 1;
+    s.add = in.dbOpen;
+    s.edit = s.viewDoc && !in.rowInTrash;
+    s.remove = s.print = s.share = in.listIndex >= 0;
+    return s;
+}
+
+} // namespace CommandButtons
