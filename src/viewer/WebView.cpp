@@ -334,6 +334,22 @@ QString WebView::engineVersion()
     return module.loaded ? QString::fromLatin1(module.version()) : QString();
 }
 
+namespace {
+
+// The worker leaves what a page does not paint see-through: the viewer
+// shows it white, as paper.
+QImage onPaper(const QImage &page)
+{
+    if (page.isNull() || !page.hasAlphaChannel())
+        return page;
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, page);
+    return paper;
+}
+
+} // namespace
+
 // The plain ground under the sign and, once the PDF worker has drawn it,
 // the document's first page on it where the PDF viewer puts its own.
 class PdfGround : public QWidget
@@ -344,11 +360,15 @@ public:
     {
         if (picture.isNull() && m_picture.isNull())
             return;
-        m_picture = picture;
+        m_picture = onPaper(picture);
         m_pages = pages;
         update();
     }
     bool hasPicture() const { return !m_picture.isNull(); }
+    bool shownIn(const QImage &frame) const
+    {
+        return WebView::showsPagePicture(frame, size(), m_picture, m_pages);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -358,9 +378,6 @@ protected:
         const QRect place = PdfViewerLayout::firstPage(size(), m_picture.size(), m_pages);
         if (place.isEmpty())
             return;
-        // The worker leaves what the page does not paint see-through: the
-        // viewer shows it white, as paper.
-        painter.fillRect(place, Qt::white);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(place, m_picture);
     }
@@ -595,6 +612,68 @@ bool WebView::showsPdfViewer(const QImage &frame)
     return s.all > 0 && s.ground * 2 >= s.all;
 }
 
+namespace {
+
+// The mean colour of an area of a picture, read every few pixels.
+QRgb meanColour(const QImage &image, const QRect &area)
+{
+    const QRect inside = area & image.rect();
+    const int step = std::max(1, std::min(inside.width(), inside.height()) / 6);
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += step) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); x += step) {
+            r += qRed(line[x]);
+            g += qGreen(line[x]);
+            b += qBlue(line[x]);
+            ++n;
+        }
+    }
+    return n == 0 ? 0 : qRgb(int(r / n), int(g / n), int(b / n));
+}
+
+} // namespace
+
+bool WebView::showsPagePicture(const QImage &frame, const QSize &view, const QImage &picture, int pages)
+{
+    const QRect place = PdfViewerLayout::firstPage(view, picture.size(), pages);
+    if (frame.isNull() || picture.isNull() || view.isEmpty() || place.isEmpty())
+        return false;
+    // The page's part in view, off its edges and the scroll bars, where the
+    // viewer's page and the picture may lie a pixel or two apart.
+    constexpr int Edge = 6;
+    const QRect area = place.adjusted(Edge, Edge, -Edge, -Edge)
+                       & QRect(QPoint(0, 0), view).adjusted(0, 0, -PdfViewerLayout::kScrollBar - Edge,
+                                                            -PdfViewerLayout::kScrollBar - Edge);
+    if (area.isEmpty())
+        return false;
+    const QImage shown = frame.convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = onPaper(picture).convertToFormat(QImage::Format_RGB32);
+    const double toFrame = double(shown.width()) / view.width();
+    const double toPicture = double(drawn.width()) / place.width();
+    // Cells of the area compared by their mean colours: a few text lines
+    // apart, another page, or a page the viewer shows blank or in part
+    // differ in many of them.
+    constexpr int Cell = 16;
+    int cells = 0, differing = 0;
+    for (int y = area.top(); y + Cell <= area.bottom() + 1; y += Cell) {
+        for (int x = area.left(); x + Cell <= area.right() + 1; x += Cell) {
+            const QRect cell(x, y, Cell, Cell);
+            const auto scaled = [](const QRect &r, double by, const QPoint &origin) {
+                const QPointF from = QPointF(r.topLeft() - origin) * by;
+                return QRectF(from, QSizeF(r.size()) * by).toAlignedRect();
+            };
+            const QRgb a = meanColour(shown, scaled(cell, toFrame, QPoint(0, 0)));
+            const QRgb b = meanColour(drawn, scaled(cell, toPicture, place.topLeft()));
+            ++cells;
+            if (std::abs(qRed(a) - qRed(b)) > 40 || std::abs(qGreen(a) - qGreen(b)) > 40
+                || std::abs(qBlue(a) - qBlue(b)) > 40)
+                ++differing;
+        }
+    }
+    return cells > 0 && differing * 20 <= cells;
+}
+
 void WebView::awaitFirstPage()
 {
     if (!m_frame || !isVisible())
@@ -603,6 +682,8 @@ void WebView::awaitFirstPage()
     m_awaitingViewer = false;
     ++m_pageWaits;
     m_pageWait.start();
+    m_sawOtherDrawing = false;
+    m_pageSteady.invalidate();
     // The picture stays from the load's request to the viewer's page, but
     // only for the document it was drawn of.
     if (url() != m_pictureFor)
@@ -654,7 +735,20 @@ void WebView::checkFirstPage()
     // spaced so that they take about a tenth of the thread, every 50 ms at
     // the most and every 250 ms at the least.
     m_pageWatch->setInterval(int(std::clamp<qint64>(grabbing.elapsed() * 10, 50, 250)));
-    const bool drawn = showsPdfPage(frame) || (m_awaitingViewer && showsPdfViewer(frame));
+    // The page awaited: this document's, as the worker drew it, when there
+    // is its picture (not another document's page, nor one half drawn).
+    bool page = m_awaitingViewer ? showsPdfViewer(frame) : showsPdfPage(frame);
+    if (page && !m_awaitingViewer && pagePictureShown())
+        page = m_ground->shownIn(frame);
+    // The engine first shows what it drew last, however long ago: the page
+    // counts once the drawing has changed to it, or has stayed.
+    if (!page) {
+        m_sawOtherDrawing = true;
+        m_pageSteady.invalidate();
+    } else if (!m_pageSteady.isValid()) {
+        m_pageSteady.start();
+    }
+    const bool drawn = page && (m_sawOtherDrawing || m_pageSteady.elapsed() >= SteadyPageMs);
     if (!drawn && isVisible() && m_pageWait.elapsed() < FirstPageLimitMs)
         return;
     endFirstPageWait();

@@ -108,6 +108,19 @@ public:
     // ground over most of it (a PDF locked by a password shows its prompt
     // on the ground alone).
     static bool showsPdfViewer(const QImage &frame);
+    // Whether a frame of a view of that size shows, where the PDF viewer
+    // puts the first page (PdfViewerLayout), the page of picture (drawn by
+    // the PDF worker; what it leaves see-through is white paper) in a
+    // document of that many pages: the same colours over nearly all of the
+    // page's part in view, not another page nor one the viewer has not
+    // finished drawing.
+    static bool showsPagePicture(const QImage &frame, const QSize &view, const QImage &picture, int pages);
+    // How long the engine's drawing must show the awaited page, from the
+    // first look after the load's end, before it is taken for the
+    // viewer's own when it showed nothing else meanwhile: at first the
+    // engine shows again what it drew last, which may be this page (the
+    // same document shown again) while the viewer has yet to draw it.
+    static constexpr int SteadyPageMs = 1500;
     // How long after a PDF's load the sign waits at most for its first page.
     // A local PDF that the viewer will never draw a page of (damaged, or
     // without pages) ends the wait as soon as that is known
@@ -238,6 +251,8 @@ private:
     QTimer *m_pageWatch = nullptr;
     int m_pageWaits = 0;   // waits for a first page begun: a reading's answer is for the last one only
     QElapsedTimer m_pageWait;
+    bool m_sawOtherDrawing = false; // since the load's end, a look at the engine's drawing found no page
+    QElapsedTimer m_pageSteady;     // since when every look found the page
     bool m_groundSet = false;
     bool m_ownLoad = false;
     bool m_ownPage = false;

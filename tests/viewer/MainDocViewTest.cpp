@@ -37,8 +37,9 @@ namespace {
 const QColor PageColours[] = {QColor(220, 40, 40), QColor(40, 180, 60), QColor(40, 80, 220), QColor(240, 160, 20)};
 constexpr int PageCount = 4;
 
-// A PDF of PageCount pages of that size, each filled with its colour.
-QByteArray colouredPdf(const QPageSize &size = QPageSize(QPageSize::A4))
+// A PDF of PageCount pages of that size, each filled with its colour, the
+// first one with colour first.
+QByteArray colouredPdf(const QPageSize &size = QPageSize(QPageSize::A4), int first = 0)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -50,7 +51,8 @@ QByteArray colouredPdf(const QPageSize &size = QPageSize(QPageSize::A4))
     for (int i = 0; i < PageCount; ++i) {
         if (i > 0)
             writer.newPage();
-        p.fillRect(QRect(QPoint(0, 0), writer.pageLayout().paintRectPixels(72).size()), PageColours[i]);
+        p.fillRect(QRect(QPoint(0, 0), writer.pageLayout().paintRectPixels(72).size()),
+                   PageColours[(first + i) % PageCount]);
     }
     p.end();
     return bytes;
@@ -121,15 +123,21 @@ protected:
     {
         showDocument(0);
         ASSERT_TRUE(waitShown());
+        doubleClickOnList(0);
+    }
+
+    // Back on the list, row double-clicked there.
+    void doubleClickOnList(int row)
+    {
         main->MainPage->setCurrentIndex(0);
         ASSERT_TRUE(waitShown());
         KtListBox *list = main->listPage()->KtListItems;
         list->ListIndex(-1);
         QCoreApplication::processEvents();
-        const QPoint row(40, list->RowHeight / 2);
-        QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, row);
-        QTest::mouseDClick(list->CanvasList, Qt::LeftButton, {}, row);
-        QTest::mouseRelease(list->CanvasList, Qt::LeftButton, {}, row);
+        const QPoint at(40, list->RowHeight * row + list->RowHeight / 2);
+        QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->CanvasList, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->CanvasList, Qt::LeftButton, {}, at);
     }
 
     // The view's part of a frame of the window.
@@ -139,6 +147,18 @@ protected:
         const QImage frame = main->grab().toImage();
         return frame.copy(QRect(view->mapTo(main.get(), QPoint(0, 0)) * frame.devicePixelRatio(),
                                 view->size() * frame.devicePixelRatio()));
+    }
+
+    // Every frame of the view for a second after the hand-over shows that
+    // page of the test PDF: no flash of the ground or of another drawing.
+    void expectPageAfterHandOver(int page)
+    {
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 1000) {
+            EXPECT_EQ(pageShown(viewFrame()), page) << "frame at " << after.elapsed() << " ms after the hand-over";
+            QTest::qWait(20);
+        }
     }
 
     // Waits for the loads to end and the sign to go.
@@ -367,8 +387,10 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
 // where the viewer puts its page (PdfViewerLayout): from the picture on, every
 // frame shows the page (never the plain ground again) until the viewer has
 // drawn its own. Then the view hands over: the sign and the picture go, and
-// the viewer's own page shows where the picture lay. A PDF the worker
-// cannot read keeps the plain ground.
+// from the next frame on the viewer's own page shows where the picture lay.
+// The document was shown just before, so the engine first shows its old
+// drawing of the same page again: that is not the viewer's page yet. A PDF
+// the worker cannot read keeps the plain ground.
 TEST_F(MainDocViewTest, ADoubleClickShowsTheFirstPageAsAPictureWhereTheViewerPutsItsOwn)
 {
     const struct {
@@ -409,22 +431,20 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheFirstPageAsAPictureWhereTheViewerPut
         }
         EXPECT_FALSE(view->groundShown());
         const qint64 handedOverAt = clock.elapsed();
-        // The hand-over: the sign goes with the picture, and the viewer's own
-        // page shows in the picture's place.
+        // The hand-over, once the viewer has drawn its own page: the sign
+        // goes with the picture, and the viewer's page shows in the
+        // picture's place from the next frame on.
         EXPECT_FALSE(view->busyShown());
-        const QPoint inside = pictureArea.center();
-        QRect viewerArea;
-        EXPECT_TRUE(waitFor(
-            [&] {
-                viewerArea = firstPageArea(viewFrame(), inside);
-                const QRect d(viewerArea.topLeft() - pictureArea.topLeft(), viewerArea.size() - pictureArea.size());
-                return !viewerArea.isEmpty() && std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4
-                       && std::abs(d.width()) <= 6 && std::abs(d.height()) <= 6;
-            },
-            WebView::FirstPageLimitMs + 30000))
+        EXPECT_EQ(enginePage(), 0) << "handed over before the viewer's page was drawn";
+        EXPECT_LT(pictureAt * 2, handedOverAt) << "the picture came late";
+        const QRect viewerArea = firstPageArea(viewFrame(), pictureArea.center());
+        const QRect d(viewerArea.topLeft() - pictureArea.topLeft(), viewerArea.size() - pictureArea.size());
+        EXPECT_TRUE(!viewerArea.isEmpty() && std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4 && std::abs(d.width()) <= 6
+                    && std::abs(d.height()) <= 6)
             << "picture at " << pictureArea.x() << "," << pictureArea.y() << " " << pictureArea.width() << "x"
             << pictureArea.height() << ", viewer's page at " << viewerArea.x() << "," << viewerArea.y() << " "
             << viewerArea.width() << "x" << viewerArea.height();
+        expectPageAfterHandOver(0);
         std::printf("%s: picture after %lld ms at %d,%d %dx%d, viewer's page after %lld ms at %d,%d %dx%d\n", c.what,
                     pictureAt, pictureArea.x(), pictureArea.y(), pictureArea.width(), pictureArea.height(),
                     handedOverAt, viewerArea.x(), viewerArea.y(), viewerArea.width(), viewerArea.height());
@@ -446,4 +466,37 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheFirstPageAsAPictureWhereTheViewerPut
     ASSERT_NO_FATAL_FAILURE(doubleClickAfterList());
     EXPECT_FALSE(waitFor([view] { return view->pagePictureShown(); }, 1500));
     EXPECT_TRUE(waitShown());
+}
+
+// Two documents whose PDFs carry the same file name, opened one after the
+// other: the viewer's copies of them share one name, and the engine still
+// holds its drawing of the first when the second's load ends. The second's
+// picture stays until the viewer has drawn the second's own first page,
+// which then shows in every frame: never the first document's page, nor the
+// plain ground.
+TEST_F(MainDocViewTest, ASecondPdfOfTheSameNameKeepsItsPictureUntilItsOwnPageIsDrawn)
+{
+    storePages(0, {{colouredPdf(), QStringLiteral("application/pdf")}}, QStringLiteral("Same.pdf"));
+    storePages(1, {{colouredPdf(QPageSize(QPageSize::A4), 1), QStringLiteral("application/pdf")}},
+               QStringLiteral("Same.pdf"));
+    WebView *view = main->viewer()->HTMLScan;
+    showDocument(0);
+    ASSERT_TRUE(waitShown());
+    ASSERT_TRUE(waitFor([this] { return enginePage() == 0; })) << "the first document's page never showed";
+    const QUrl first = view->url();
+
+    ASSERT_NO_FATAL_FAILURE(doubleClickOnList(1));
+    ASSERT_TRUE(waitFor([view] { return view->pagePictureShown(); }, 10000)) << "no picture of the page";
+    int frames = 0;
+    while (view->groundShown() && frames < 5000) {
+        EXPECT_EQ(pageShown(viewFrame()), 1) << "frame " << frames << " with the picture";
+        ++frames;
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(view->url(), first) << "the copies do not share their name";
+    // The hand-over, to the second document's own page.
+    EXPECT_FALSE(view->groundShown());
+    EXPECT_EQ(enginePage(), 1) << "handed over to another drawing than the second document's";
+    expectPageAfterHandOver(1);
+    EXPECT_TRUE(noErrors());
 }
