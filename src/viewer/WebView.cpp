@@ -463,18 +463,13 @@ void WebView::askPagePicture(const QUrl &url)
     request.box = box;
     m_pictureFor = url;
     const int ask = m_pictureAsks;
-    // The user waits for it: it goes before the worker's other requests (the
-    // text index reading documents meanwhile).
-    PdfWorker::shared().ask(
-        std::move(request), this,
-        [this, ask](const PdfJob::Answer &answer) {
-            // An answer for a document shown before, or once the viewer has
-            // drawn its page, comes too late.
-            if (ask != m_pictureAsks || m_ground->isHidden())
-                return;
-            m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages);
-        },
-        true);
+    PdfWorker::shared().ask(std::move(request), this, [this, ask](const PdfJob::Answer &answer) {
+        // An answer for a document shown before, or once the viewer has
+        // drawn its page, comes too late.
+        if (ask != m_pictureAsks || m_ground->isHidden())
+            return;
+        m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages);
+    });
 }
 
 void WebView::raiseSign()
