@@ -4,8 +4,10 @@
 // same PDF opened alone in a web view of its own whose engine has started
 // (a blank page loaded first, the PDF viewer switched on as the program
 // does). The page counts as drawn once the screen shows, where the view
-// lies, the PDF viewer's grey ground or toolbar with a white page on it.
-// Also printed: the time from the engine's end of the load to the page
+// lies, the PDF viewer's grey ground or toolbar with a white page on it:
+// in the program, the page as the PDF worker draws it on the view's ground
+// at first, then the PDF viewer's own, which takes its place as the sign
+// goes. Also printed: the time from the engine's end of the load to the page
 // drawn, and the request to the program's sign gone. The program's measure
 // checks that the request shows its sign at once and that the sign stays
 // until the page shows. The web engine draws only on a display: run it
@@ -14,19 +16,32 @@
 //   xvfb-run -s "-screen 0 1600x1000x24" bench_viewer [runs=3] [file.pdf]
 //   bench_viewer program|floor <file.pdf>      (internal: one measure)
 //
-// Also measured: a double click on a document in the list to the document
-// view with its sign on the screen, next to its floor: a bare window whose
-// list's double click switches to a page with a sign on it. A thread of its
-// own reads the screen where the view comes (through the X server, not the
-// window's thread, which may be busy) until it has changed from what it
-// showed before the click.
+// Also measured: a double click on a document in the list, the program at
+// rest, to three moments on the screen, each next to its floor:
+//  - the document view with its sign (floor: a bare window whose list's
+//    double click switches to a page with a sign on it);
+//  - the first page visible: the page as the PDF worker draws it, where the
+//    PDF viewer will put its own (floor: the bare web view above);
+//  - the hand-over: the sign gone, the PDF viewer's own page shown (floor:
+//    the bare web view above).
+// Threads of their own read the screen (through the X server, not the
+// window's thread, which may be busy): where the view comes, until it has
+// changed from what it showed before the click, and the view's area, until
+// it shows a page.
 //
 //   bench_viewer sign-program|sign-floor <file.pdf>   (internal: one measure)
 //
+// Every wait of a measure runs the window's event loop, as the program
+// does: the web engine does much of its work on the window's thread, and
+// waits that sleep between their passes over the events (QTest's) hold it
+// back by seconds.
+//
 // Each measure runs in a process of its own, in a home of its own; the
-// median of the runs is kept. Prints both figures, their ratio and the
+// median of the runs is kept. Prints the figures, their ratios and the
 // machine's load; exits non-zero when a page is never drawn, the request
-// shows no sign of the load or the sign goes before the page shows.
+// shows no sign of the load, the sign goes before the viewer's own page
+// shows or never goes (no hand-over), or the hand-over comes later than
+// HandOverBound times its floor.
 
 #include "ArchiveFixture.h"
 
@@ -47,6 +62,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -71,11 +87,46 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
 
 constexpr int LimitMs = 60000;
+// The double click's hand-over to the PDF viewer's own page, against a bare
+// web view's page: past this ratio the view is taken for stuck.
+constexpr double HandOverBound = 3.0;
+
+// Runs the window's event loop until done() holds, looking every `every`
+// milliseconds, or until ms have passed; whether it holds.
+template <typename Done>
+bool waitUntil(Done done, int ms, int every = 5)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(every);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    look.start();
+    limit.start(ms);
+    loop.exec();
+    return done();
+}
+
+void pause(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil([&clock, ms] { return clock.elapsed() >= ms; }, ms + 1000, 20);
+}
 
 // The PDF viewer's colours: its grey ground and its darker toolbar.
 bool viewerGrey(const QColor &c)
@@ -86,18 +137,11 @@ bool viewerGrey(const QColor &c)
     return near(82, 86, 89) || near(50, 54, 57);
 }
 
-// The PDF viewer's ground or toolbar and a white page on it, in the view's
-// area, as the screen shows it. (The viewer paints its ground alone first;
-// the page comes seconds later on a busy machine.)
-bool pageDrawn(QWidget *view)
+// The PDF viewer's ground or toolbar and a white page on it, in a picture
+// of the view's area. (The viewer paints its ground alone first; the page
+// comes seconds later on a busy machine.)
+bool showsPage(const QImage &shot)
 {
-    QScreen *screen = view->screen();
-    if (!screen || !view->isVisible())
-        return false;
-    const QPoint at = view->mapToGlobal(QPoint(0, 0));
-    const QImage shot = screen->grabWindow(0, at.x(), at.y(), view->width(), view->height()).toImage();
-    if (shot.isNull())
-        return false;
     qint64 white = 0, ground = 0, all = 0;
     for (int y = 0; y < shot.height(); y += 4) {
         for (int x = 0; x < shot.width(); x += 4) {
@@ -109,6 +153,19 @@ bool pageDrawn(QWidget *view)
                 ++ground;
         }
     }
+    return all > 0 && white * 10 >= all && ground * 50 >= all;
+}
+
+// The page in the view's area, as the screen shows it.
+bool pageDrawn(QWidget *view)
+{
+    QScreen *screen = view->screen();
+    if (!screen || !view->isVisible())
+        return false;
+    const QPoint at = view->mapToGlobal(QPoint(0, 0));
+    const QImage shot = screen->grabWindow(0, at.x(), at.y(), view->width(), view->height()).toImage();
+    if (shot.isNull())
+        return false;
     // BENCH_VIEWER_SHOT=<file.png>: the last look kept, to see what showed.
     if (const QString keep = qEnvironmentVariable("BENCH_VIEWER_SHOT"); !keep.isEmpty())
     {
@@ -116,18 +173,22 @@ bool pageDrawn(QWidget *view)
         view->grab().save(keep + QStringLiteral(".widget.png"));
         view->window()->grab().save(keep + QStringLiteral(".window.png"));
     }
-    return all > 0 && white * 10 >= all && ground * 50 >= all;
+    return showsPage(shot);
 }
 
-// Milliseconds from now until the page shows in view; -1 past the limit.
+// Milliseconds from the clock's start until the page shows in view; -1 past
+// the limit.
 double waitDrawn(QWidget *view, const QElapsedTimer &clock)
 {
-    while (clock.elapsed() < LimitMs) {
-        QTest::qWait(15);
-        if (pageDrawn(view))
-            return clock.nsecsElapsed() / 1e6;
-    }
-    return -1;
+    double at = -1;
+    waitUntil(
+        [&] {
+            if (pageDrawn(view))
+                at = clock.nsecsElapsed() / 1e6;
+            return at >= 0;
+        },
+        LimitMs, 15);
+    return at;
 }
 
 // A measure's figures: request to page drawn, request to the load's end.
@@ -138,12 +199,14 @@ void print(double drawn, double loadEnded)
 
 // Reads an area of the screen on a thread of its own, through a
 // connection of its own to the X server, until it differs from what it
-// showed at start (most of its pixels changed): the time of that, from the
-// clock's start, is what the screen showed the answer at.
+// showed at start (most of its pixels changed) or, looking for a page,
+// until it shows one (showsPage): the time of that, from the clock's start,
+// is what the screen showed the answer at.
 class ScreenWatch
 {
 public:
-    explicit ScreenWatch(const QRect &area) : m_area(area) {}
+    enum class Look { Change, Page };
+    explicit ScreenWatch(const QRect &area, Look look = Look::Change) : m_area(area), m_look(look) {}
     ~ScreenWatch()
     {
         m_stop = true;
@@ -164,13 +227,18 @@ public:
         m_thread = std::thread([this, clock] {
             while (!m_stop) {
                 const QByteArray now = grab();
-                if (!clock->isValid() || now.size() != m_before.size())
+                if (!clock->isValid() || now.size() != m_before.size()
+                    || now.size() != qsizetype(m_area.width()) * m_area.height() * 4)
                     continue;
                 const qint64 at = clock->nsecsElapsed();
-                if (changedMost(now)) {
+                if (m_look == Look::Page ? showsPage(asImage(now)) : changedMost(now)) {
                     m_changedAt = at;
                     break;
                 }
+                // A whole view read takes a while: the reads leave the
+                // machine room between them.
+                if (m_look == Look::Page)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(15));
             }
             xcb_disconnect(m_connection);
         });
@@ -180,7 +248,8 @@ public:
     double changedMs() const { return m_changedAt < 0 ? -1 : m_changedAt / 1e6; }
 
     // BENCH_VIEWER_FRAMES=<prefix>: the screen's area of the window read
-    // every 20 ms for 6 s from the clock's start, saved as
+    // every 20 ms for 6 s (or BENCH_VIEWER_FRAMES_MS) from the clock's
+    // start, saved as
     // <prefix>-NNNN.png (the milliseconds at which it was read). Each read
     // is kept in memory and all are written on the thread pool once the
     // reading is over, so that writing neither spaces the reads out nor
@@ -202,8 +271,10 @@ public:
             }
             reader.m_root = xcb_setup_roots_iterator(xcb_get_setup(reader.m_connection)).data->root;
             QList<std::pair<qint64, QByteArray>> frames;
+            bool set = false;
+            const int lasting = qEnvironmentVariableIntValue("BENCH_VIEWER_FRAMES_MS", &set);
             qint64 next = 0;
-            while (next <= 6000) {
+            while (next <= (set && lasting > 0 ? lasting : 6000)) {
                 if (!clock->isValid() || clock->elapsed() < next) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;
@@ -249,6 +320,11 @@ private:
         std::free(reply);
         return data;
     }
+    QImage asImage(const QByteArray &data) const
+    {
+        return QImage(reinterpret_cast<const uchar *>(data.constData()), m_area.width(), m_area.height(),
+                      QImage::Format_RGB32);
+    }
     bool changedMost(const QByteArray &now) const
     {
         const int pixels = int(now.size() / 4);
@@ -263,6 +339,7 @@ private:
     }
 
     QRect m_area;
+    Look m_look = Look::Change;
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
     QByteArray m_before;
@@ -281,11 +358,14 @@ QRect middleOf(QWidget *page)
 // A double click on a list as the window system sends it: a click, then
 // the second press (reported as a double click) and its release; the
 // screen's answer in milliseconds from the second press, -1 past the limit.
-double doubleClickToScreen(QWidget *list, const QPoint &at, QWidget *page)
+// clicked is called with the clock as it starts, right before the second
+// press.
+double doubleClickToScreen(QWidget *list, const QPoint &at, QWidget *page,
+                           const std::function<void(const QElapsedTimer &clock)> &clicked = {})
 {
     QTest::mouseClick(list, Qt::LeftButton, {}, at);
     // The click's own answer has been drawn.
-    QTest::qWait(500);
+    pause(500);
     static QElapsedTimer clock;
     ScreenWatch watch(middleOf(page));
     if (!watch.start(&clock))
@@ -293,12 +373,65 @@ double doubleClickToScreen(QWidget *list, const QPoint &at, QWidget *page)
     QWidget *window = page->window();
     ScreenWatch::keepFrames(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()), &clock);
     clock.start();
+    if (clicked)
+        clicked(clock);
     QTest::mouseDClick(list, Qt::LeftButton, {}, at);
     QTest::mouseRelease(list, Qt::LeftButton, {}, at);
-    if (!QTest::qWaitFor([&watch] { return watch.changedMs() >= 0; }, 10000))
+    if (!waitUntil([&watch] { return watch.changedMs() >= 0; }, 10000))
         return -1;
     return watch.changedMs();
 }
+
+// The web view's sign watched from the window's thread every 5 ms: when it
+// goes, from the clock's start, and whether the screen then shows the page
+// (looked for from 40 ms after, when the screen shows the window's next
+// frame, which no longer holds what stood under the sign, to 300 ms
+// after).
+class SignWatch
+{
+public:
+    SignWatch(WebView *view, const QElapsedTimer &clock) : m_view(view), m_clock(clock)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { look(); });
+    }
+    void start() { m_timer.start(); }
+    bool done() const { return m_goneMs >= 0 && !m_timer.isActive(); }
+    double goneMs() const { return m_goneMs; }
+    bool pageShownAsItWent() const { return m_pageShown; }
+    // BENCH_VIEWER_PICTURES=<prefix>: the screen kept as the sign goes
+    // (<prefix>-sign-gone.png).
+    static void keepScreen(QWidget *window, const char *what)
+    {
+        if (const QString pictures = qEnvironmentVariable("BENCH_VIEWER_PICTURES"); !pictures.isEmpty())
+            window->screen()->grabWindow(0).save(pictures + QLatin1Char('-') + QLatin1String(what) + ".png");
+    }
+
+private:
+    void look()
+    {
+        if (!m_clock.isValid())
+            return;
+        if (m_goneMs < 0) {
+            if (m_view->busyShown())
+                return;
+            m_goneMs = m_clock.nsecsElapsed() / 1e6;
+            keepScreen(m_view->window(), "sign-gone");
+        }
+        const double since = m_clock.nsecsElapsed() / 1e6 - m_goneMs;
+        if (since < 40)
+            return;
+        m_pageShown = pageDrawn(m_view);
+        if (m_pageShown || since > 300)
+            m_timer.stop();
+    }
+
+    WebView *m_view;
+    const QElapsedTimer &m_clock;
+    QTimer m_timer;
+    double m_goneMs = -1;
+    bool m_pageShown = false;
+};
 
 // The floor: a bare window whose list's double click shows a page with a
 // sign on a grey ground.
@@ -331,7 +464,7 @@ int signFloorRun(int &argc, char **argv)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    QTest::qWait(500);
+    pause(500);
     const QRect first = list->visualItemRect(list->item(0));
     const double ms = doubleClickToScreen(list->viewport(), first.center(), pages);
     std::printf("%.1f\n", ms);
@@ -353,7 +486,7 @@ int floorRun(int &argc, char **argv, const QString &pdf)
     bool loaded = false;
     QObject::connect(&view, &QWebEngineView::loadFinished, &view, [&](bool) { loaded = true; });
     view.setHtml(QStringLiteral("<html><body></body></html>"));
-    if (!QTest::qWaitFor([&] { return loaded; }, LimitMs))
+    if (!waitUntil([&] { return loaded; }, LimitMs))
         return 1;
     QElapsedTimer clock;
     double loadEnded = -1;
@@ -424,7 +557,8 @@ int programRun(int &argc, char **argv, const QString &pdf)
     const std::unique_ptr<MainWindow> windowMade = shownWindow();
     MainWindow &window = *windowMade;
     // The list shows its rows: a person opens the first document at once.
-    if (!QTest::qWaitFor([&] { return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive(); }, LimitMs))
+    if (!waitUntil([&] { return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive(); },
+                   LimitMs))
         return 1;
     window.listPage()->KtListItems->ListIndex(0);
     QElapsedTimer clock;
@@ -435,43 +569,22 @@ int programRun(int &argc, char **argv, const QString &pdf)
     });
     // BENCH_VIEWER_PICTURES=<prefix>: the screen kept as the load ends
     // (<prefix>-load-ended.png) and as the sign goes (<prefix>-sign-gone.png).
-    const QString pictures = qEnvironmentVariable("BENCH_VIEWER_PICTURES");
-    auto keepScreen = [&](const char *what) {
-        if (!pictures.isEmpty())
-            window.screen()->grabWindow(0).save(pictures + QLatin1Char('-') + QLatin1String(what) + ".png");
-    };
-    // The sign goes: when, and whether the page showed by then.
-    double signGone = -1;
-    bool drawnWhenSignWent = false;
     QObject::connect(window.viewer()->HTMLScan, &WebView::LoadingChanged, window.viewer()->HTMLScan, [&](bool loading) {
         if (!loading)
-            keepScreen("load-ended");
+            SignWatch::keepScreen(&window, "load-ended");
     });
-    QTimer signWatch;
-    signWatch.setInterval(5);
-    QObject::connect(&signWatch, &QTimer::timeout, &signWatch, [&] {
-        if (!clock.isValid())
-            return;
-        if (signGone < 0) {
-            if (window.viewer()->HTMLScan->busyShown())
-                return;
-            signGone = clock.nsecsElapsed() / 1e6;
-            keepScreen("sign-gone");
-        }
-        // The screen shows the sign gone at the window's next frame: the
-        // page is looked for there until 150 ms after the sign went.
-        drawnWhenSignWent = pageDrawn(window.viewer()->HTMLScan);
-        if (drawnWhenSignWent || clock.nsecsElapsed() / 1e6 - signGone > 150)
-            signWatch.stop();
-    });
+    // The sign goes: when, and whether the page showed by then.
+    SignWatch sign(window.viewer()->HTMLScan, clock);
     clock.start();
     window.toolbar()->_FichierDisplay_Action();
     // The request shows at once that a page is on its way.
     const bool busy = window.viewer()->HTMLScan->busyShown() || loadEnded >= 0;
-    signWatch.start();
+    sign.start();
     const double ms = waitDrawn(window.viewer()->HTMLScan, clock);
-    if (!QTest::qWaitFor([&] { return signGone >= 0 && !signWatch.isActive(); }, LimitMs))
+    if (!waitUntil([&] { return sign.done(); }, LimitMs))
         std::fprintf(stderr, "the sign never went\n");
+    const double signGone = sign.goneMs();
+    const bool drawnWhenSignWent = sign.pageShownAsItWent();
     std::printf("%.1f %.1f %.1f\n", ms, loadEnded, signGone);
     if (!busy)
         std::fprintf(stderr, "no sign of the load after the request\n");
@@ -499,22 +612,46 @@ int signProgramRun(int &argc, char **argv, const QString &pdf)
     const std::unique_ptr<MainWindow> windowMade = shownWindow();
     MainWindow &window = *windowMade;
     WebView *view = window.viewer()->HTMLScan;
-    if (!QTest::qWaitFor([&] {
-            return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive()
-                   && WebView::engineStarted() && view->hasPage() && !view->isLoading();
-        }, LimitMs))
+    if (!waitUntil(
+            [&] {
+                return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive()
+                       && WebView::engineStarted() && view->hasPage() && !view->isLoading();
+            },
+            LimitMs))
         return 1;
-    QTest::qWait(1000);
+    pause(1000);
     KtListBox *list = window.listPage()->KtListItems;
-    const double ms = doubleClickToScreen(list->CanvasList, QPoint(40, list->RowHeight / 2), window.MainPage);
-    std::printf("%.1f\n", ms);
-    const bool shown = QTest::qWaitFor([&] { return window.MainPage->currentIndex() == 1; }, LimitMs);
+    // From the double click: the first page on the screen (the PDF worker's
+    // picture of it at first), and the sign's going with the viewer's own
+    // page shown, the view's hand-over.
+    std::unique_ptr<SignWatch> sign;
+    const QElapsedTimer *clicked = nullptr;
+    const double ms = doubleClickToScreen(list->CanvasList, QPoint(40, list->RowHeight / 2), window.MainPage,
+                                          [&](const QElapsedTimer &clock) {
+                                              clicked = &clock;
+                                              sign = std::make_unique<SignWatch>(view, clock);
+                                              sign->start();
+                                          });
+    const bool shown = waitUntil([&] { return window.MainPage->currentIndex() == 1; }, LimitMs);
     if (!shown)
         std::fprintf(stderr, "the double click did not show the document view\n");
+    // The view has its place once the sign shows (a page that was never
+    // shown has none before); the page comes later, and is timed from the
+    // click whenever the screen first shows it.
+    ScreenWatch page(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()), ScreenWatch::Look::Page);
+    const bool pageSeen = clicked && page.start(clicked)
+                          && waitUntil([&] { return page.changedMs() >= 0; }, LimitMs);
+    if (!pageSeen)
+        std::fprintf(stderr, "the first page never showed\n");
+    const bool handedOver = sign && waitUntil([&] { return sign->done(); }, LimitMs) && sign->pageShownAsItWent();
+    if (!handedOver)
+        std::fprintf(stderr, "no hand-over: the sign went at %.0f ms, the viewer's page %s\n",
+                     sign ? sign->goneMs() : -1.0, sign && sign->pageShownAsItWent() ? "shown" : "not shown");
+    std::printf("%.1f %.1f %.1f\n", ms, page.changedMs(), sign ? sign->goneMs() : -1.0);
     // The frames kept are read meanwhile.
-    if (!QTest::qWaitFor([] { return ScreenWatch::framesKept(); }, LimitMs))
+    if (!waitUntil([] { return ScreenWatch::framesKept(); }, LimitMs))
         std::fprintf(stderr, "the frames kept were never written\n");
-    return ms < 0 || !shown ? 1 : 0;
+    return ms < 0 || !shown || !pageSeen || !handedOver ? 1 : 0;
 }
 
 QString loadAverage()
@@ -598,36 +735,57 @@ int main(int argc, char *argv[])
         floor << f.drawn;
         program << p.drawn;
         floorGap << f.drawn - f.loadEnded;
-        programGap << p.drawn - p.loadEnded;
+        // The program's page drawn first is the worker's picture, before
+        // the load ends: the gap is to the viewer's own page.
+        programGap << p.signGone - p.loadEnded;
         signGone << p.signGone;
         std::printf("run %d: program %.0f ms (load ended at %.0f ms, sign gone at %.0f ms), floor %.0f ms (load ended "
                     "at %.0f ms)\n",
                     i + 1, p.drawn, p.loadEnded, p.signGone, f.drawn, f.loadEnded);
     }
-    QList<double> signProgram, signFloor;
+    // The double click, the program at rest: its sign, its first page (the
+    // worker's picture), its hand-over to the viewer's own page.
+    QList<double> signProgram, signFloor, pictureProgram, handOver;
     for (int i = 0; i < runs; ++i) {
         const Measure f = measure(QCoreApplication::applicationFilePath(), QStringLiteral("sign-floor"), pdf);
         const Measure p = measure(QCoreApplication::applicationFilePath(), QStringLiteral("sign-program"), pdf);
-        if (f.drawn < 0 || p.drawn < 0) {
-            std::printf("run %d: the double click's answer never showed: WRONG\n", i + 1);
+        if (f.drawn < 0 || p.drawn < 0 || p.loadEnded < 0 || p.signGone < 0) {
+            std::printf("run %d: the double click's sign, first page or hand-over never showed: WRONG\n", i + 1);
             return 1;
         }
         signFloor << f.drawn;
         signProgram << p.drawn;
-        std::printf("run %d: double click to the view with its sign on the screen: program %.0f ms, floor %.0f ms\n",
-                    i + 1, p.drawn, f.drawn);
+        pictureProgram << p.loadEnded;
+        handOver << p.signGone;
+        std::printf("run %d: double click to the view with its sign on the screen: program %.0f ms, floor %.0f ms; "
+                    "to the first page visible %.0f ms; to the viewer's own page (hand-over) %.0f ms\n",
+                    i + 1, p.drawn, f.drawn, p.loadEnded, p.signGone);
     }
     const double p = median(program), f = median(floor);
-    std::printf("request to first page drawn (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n", runs, p, f,
-                f > 0 ? p / f : 0.0);
-    std::printf("request to the sign gone, the page shown (median): program %.0f ms, floor %.0f ms, ratio %.2f\n",
-                median(signGone), f, f > 0 ? median(signGone) / f : 0.0);
+    const auto ratio = [f](double v) { return f > 0 ? v / f : 0.0; };
+    std::printf("request to first page visible (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n", runs, p, f,
+                ratio(p));
+    std::printf("request to the sign gone, the viewer's own page shown (median): program %.0f ms, floor %.0f ms, ratio "
+                "%.2f\n",
+                median(signGone), f, ratio(median(signGone)));
     // The engine ends the load before the PDF viewer has drawn the page.
-    std::printf("load ended to page drawn (median): program %.0f ms, floor %.0f ms\n", median(programGap),
+    std::printf("load ended to the viewer's own page drawn (median): program %.0f ms, floor %.0f ms\n",
+                median(programGap),
                 median(floorGap));
-    std::printf("double click to the view with its sign on the screen (median of %d): program %.0f ms, floor %.0f ms\n",
-                runs, median(signProgram), median(signFloor));
+    const double signP = median(signProgram), signF = median(signFloor);
+    std::printf("double click to the view with its sign on the screen (median of %d): program %.0f ms, floor %.0f ms, "
+                "ratio %.2f\n",
+                runs, signP, signF, signF > 0 ? signP / signF : 0.0);
+    std::printf("double click to the first page visible (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n",
+                runs, median(pictureProgram), f, ratio(median(pictureProgram)));
+    std::printf("double click to the viewer's own page, the hand-over (median of %d): program %.0f ms, floor %.0f ms, "
+                "ratio %.2f\n",
+                runs, median(handOver), f, ratio(median(handOver)));
     std::printf("machine load (1, 5, 15 min): before %s, after %s, %d cores\n", qPrintable(loadBefore),
                 qPrintable(loadAverage()), QThread::idealThreadCount());
+    if (ratio(median(handOver)) > HandOverBound) {
+        std::printf("the hand-over to the viewer's own page takes over %.1f times its floor: WRONG\n", HandOverBound);
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "filing/ScanFiles.h"
 
 #include "platform/PdfWorker.h"
+#include "viewer/WebPictures.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -109,24 +110,6 @@ PdfJob::Request firstPageRequest(const QString &path, bool withText)
     return request;
 }
 
-// The first page's picture in the worker's answer; a null picture when it
-// has none or its rows do not fit its size.
-QImage firstPage(const PdfJob::Answer &answer)
-{
-    const QSize size = answer.pictureSize;
-    const auto format = QImage::Format(answer.pictureFormat);
-    if (answer.outcome != PdfJob::Answer::Outcome::Read || size.isEmpty() || format <= QImage::Format_Invalid
-        || format >= QImage::NImageFormats || answer.bytesPerLine <= 0
-        || answer.bytesPerLine > std::numeric_limits<int>::max()
-        || answer.bytesPerLine * size.height() > answer.pictureBits.size())
-        return QImage();
-    const QImage rows(reinterpret_cast<const uchar *>(answer.pictureBits.constData()), size.width(), size.height(),
-                      qsizetype(answer.bytesPerLine), format);
-    if (rows.isNull() || rows.bytesPerLine() > answer.bytesPerLine)
-        return QImage();
-    return rows.copy(); // its own rows: the answer's go with it
-}
-
 // The PDF worker's latest thumbnails by file as it lay (a few hundred of
 // them at most), so that filing a page already shown asks nothing again.
 QCache<QString, QByteArray> &made()
@@ -181,7 +164,7 @@ QByteArray preview(const QString &path, bool *ok, QString *text)
             image = picture(path);
         } else {
             const PdfJob::Answer answer = PdfWorker::shared().ask(firstPageRequest(path, text != nullptr));
-            image = firstPage(answer);
+            image = WebPictures::pdfPicture(answer);
             if (text)
                 *text = answer.text; // the password marker for a locked one
         }
@@ -212,7 +195,7 @@ void firstPageLater(const QString &path, bool withText, QObject *context, std::f
     PdfWorker::shared().ask(
         firstPageRequest(path, withText), context,
         [key, done = std::move(done)](const PdfJob::Answer &answer) {
-            const QImage image = firstPage(answer);
+            const QImage image = WebPictures::pdfPicture(answer);
             FirstPage page;
             page.ok = !image.isNull();
             page.thumbnail = page.ok ? jpeg(image) : placeholder();

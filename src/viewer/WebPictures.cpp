@@ -14,6 +14,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <limits>
 
 namespace WebPictures {
 
@@ -65,6 +66,22 @@ QString unreadableText()
                              QStringLiteral("Cette page est une image dans un format que Vellumry ne sait pas afficher "
                                             "(par exemple PICT). Elle reste entière dans l’archive : ouvrez-la dans "
                                             "une autre application pour la voir."));
+}
+
+QImage pdfPicture(const PdfJob::Answer &answer)
+{
+    const QSize size = answer.pictureSize;
+    const auto format = QImage::Format(answer.pictureFormat);
+    if (answer.outcome != PdfJob::Answer::Outcome::Read || size.isEmpty() || format <= QImage::Format_Invalid
+        || format >= QImage::NImageFormats || answer.bytesPerLine <= 0
+        || answer.bytesPerLine > std::numeric_limits<int>::max()
+        || answer.bytesPerLine * size.height() > answer.pictureBits.size())
+        return QImage();
+    const QImage rows(reinterpret_cast<const uchar *>(answer.pictureBits.constData()), size.width(), size.height(),
+                      qsizetype(answer.bytesPerLine), format);
+    if (rows.isNull() || rows.bytesPerLine() > answer.bytesPerLine)
+        return QImage();
+    return rows.copy(); // its own rows: the answer's go with it
 }
 
 PdfPages pdfPages(const QString &file)

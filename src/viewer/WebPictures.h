@@ -11,7 +11,17 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
+
+namespace PdfJob {
+struct Answer;
+}
+
 namespace WebPictures {
+
+// The first page's picture in a PDF worker's answer; a null picture when it
+// has none or its rows do not fit its size.
+QImage pdfPicture(const PdfJob::Answer &answer);
 
 struct Shown
 {

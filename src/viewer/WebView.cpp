@@ -4,7 +4,10 @@
 #include "app/KtMsgDialog.h"
 #include "controls/BusySign.h"
 #include "controls/KeyCodes.h"
+#include "platform/Behind.h"
+#include "platform/PdfWorker.h"
 #include "texts/Languages.h"
+#include "viewer/PdfViewerLayout.h"
 #include "viewer/WebEngineFrame.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebNavigation.h"
@@ -17,21 +20,21 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QMimeData>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <pthread.h>
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -108,9 +111,10 @@ struct ModuleWaiter {
 // The engine's module, loaded once for the whole program.
 struct EngineModule {
     QString file; // set by a test; empty: looked for
-    QThread *background = nullptr; // loading the libraries
+    QFuture<void> background; // loading the libraries behind the window
+    bool backgroundAsked = false; // that load was started and not handed over yet
     // Those waiting for it, answered on the main thread by the load's own
-    // hand-over, which runs after the thread's work whenever they came.
+    // hand-over, which runs after the load's work whenever they came.
     std::vector<ModuleWaiter> waiters;
     std::atomic<bool> loading = false; // the thread's work runs
     bool tried = false;
@@ -197,13 +201,19 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
         return;
     }
     module.waiters.push_back({context, std::move(then)});
-    if (module.background)
+    if (module.backgroundAsked)
         return;
     // The first file that exists is loaded there; what fails is told by
     // loadEngineModule() afterwards.
     const QStringList files = moduleFiles();
     module.loading = true;
-    module.background = QThread::create([files] {
+    module.backgroundAsked = true;
+    module.background = Behind::run([files] {
+        // The pool's thread carries the load's name meanwhile, as the
+        // system's tools show it.
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        pthread_setname_np(pthread_self(), "WebEngineModule");
         for (const QString &file : files) {
             if (!QFileInfo::exists(file))
                 continue;
@@ -212,26 +222,26 @@ void WebView::loadEngineModuleInBackground(QObject *context, std::function<void(
             library.load();
             break;
         }
+        pthread_setname_np(pthread_self(), name);
         engineModule().loading = false;
-        // Posted last: whoever asked before this runs on the main thread is
-        // among the waiters, whoever asks later finds the load done.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &WebView::moduleLoadEnded, Qt::QueuedConnection);
     });
-    module.background->setObjectName(QStringLiteral("WebEngineModuleLoad"));
+    // Handed over on the main thread once the load has ended: whoever asked
+    // before that runs is among the waiters, whoever asks later finds the
+    // load done.
+    Behind::ended(module.background, QCoreApplication::instance(),
+                  [](const QFuture<void> &) { WebView::moduleLoadEnded(); });
     // A load cannot be stopped: the application object waits for it before
     // it goes, so that nothing the libraries start finds it gone.
     static const bool waitAtEnd = [] {
         qAddPostRoutine([] {
-            if (QThread *thread = engineModule().background) {
-                thread->wait();
-                delete thread;
-                engineModule().background = nullptr;
+            if (engineModule().backgroundAsked) {
+                engineModule().background.waitForFinished();
+                engineModule().backgroundAsked = false;
             }
         });
         return true;
     }();
     Q_UNUSED(waitAtEnd)
-    module.background->start(QThread::LowPriority);
 }
 
 bool WebView::engineModuleLoading()
@@ -242,11 +252,10 @@ bool WebView::engineModuleLoading()
 void WebView::moduleLoadEnded()
 {
     EngineModule &module = engineModule();
-    if (!module.background)
+    if (!module.backgroundAsked)
         return;
-    module.background->wait();
-    delete module.background;
-    module.background = nullptr;
+    module.background.waitForFinished();
+    module.backgroundAsked = false;
     loadEngineModule();
     const std::vector<ModuleWaiter> waiters = std::move(module.waiters);
     module.waiters.clear();
@@ -261,10 +270,10 @@ bool WebView::loadEngineModule()
     EngineModule &module = engineModule();
     if (module.loaded || module.tried)
         return module.loaded;
-    // Loaded meanwhile on its own thread: that load ends first (its
-    // waiters are answered when its hand-over runs).
-    if (module.background)
-        module.background->wait();
+    // Loaded meanwhile behind the window: that load ends first (its waiters
+    // are answered when its hand-over runs).
+    if (module.backgroundAsked)
+        module.background.waitForFinished();
     module.tried = true;
     const QStringList candidates = moduleFiles();
     QStringList errors;
@@ -323,17 +332,67 @@ QString WebView::engineVersion()
     return module.loaded ? QString::fromLatin1(module.version()) : QString();
 }
 
+namespace {
+
+// The worker leaves what a page does not paint see-through: the viewer
+// shows it white, as paper.
+QImage onPaper(const QImage &page)
+{
+    if (page.isNull() || !page.hasAlphaChannel())
+        return page;
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, page);
+    return paper;
+}
+
+} // namespace
+
+// The plain ground under the sign and, once the PDF worker has drawn it,
+// the document's first page on it where the PDF viewer puts its own.
+class PdfGround : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setPicture(const QImage &picture, int pages)
+    {
+        if (picture.isNull() && m_picture.isNull())
+            return;
+        m_picture = onPaper(picture);
+        m_pages = pages;
+        update();
+    }
+    bool hasPicture() const { return !m_picture.isNull(); }
+    bool shownIn(const QImage &frame) const
+    {
+        return WebView::showsPagePicture(frame, size(), m_picture, m_pages);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), WebView::pdfGround());
+        const QRect place = PdfViewerLayout::firstPage(size(), m_picture.size(), m_pages);
+        if (place.isEmpty())
+            return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(place, m_picture);
+    }
+
+private:
+    QImage m_picture;
+    int m_pages = 0;
+};
+
 WebView::WebView(QWidget *parent) : QWidget(parent)
 {
     setAcceptDrops(true);
-    m_ground = new QWidget(this);
+    m_ground = new PdfGround(this);
     m_ground->setObjectName(QStringLiteral("WebViewGround"));
     m_ground->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_ground->setAttribute(Qt::WA_OpaquePaintEvent);
     m_ground->setFocusPolicy(Qt::NoFocus);
-    m_ground->setAutoFillBackground(true);
-    QPalette ground = m_ground->palette();
-    ground.setColor(QPalette::Window, pdfGround());
-    m_ground->setPalette(ground);
     m_ground->hide();
     m_busy = new BusySign(this);
     m_busy->setObjectName(QStringLiteral("WebViewBusy"));
@@ -361,6 +420,42 @@ void WebView::showGround(bool on)
     raiseSign();
 }
 
+bool WebView::pagePictureShown() const
+{
+    return groundShown() && m_ground->hasPicture();
+}
+
+void WebView::dropPagePicture()
+{
+    ++m_pictureAsks;
+    m_pictureFor = QUrl();
+    m_ground->setPicture(QImage(), 0);
+}
+
+void WebView::askPagePicture(const QUrl &url)
+{
+    dropPagePicture();
+    if (!m_pdfGround || !url.isLocalFile())
+        return;
+    const QSize box = PdfViewerLayout::pictureBox(size()) * devicePixelRatioF();
+    if (box.isEmpty())
+        return;
+    PdfJob::Request request;
+    // The number of pages tells whether the viewer shows its scroll bar.
+    request.want = PdfJob::Request::Picture | PdfJob::Request::Pages;
+    request.path = url.toLocalFile();
+    request.box = box;
+    m_pictureFor = url;
+    const int ask = m_pictureAsks;
+    PdfWorker::shared().ask(std::move(request), this, [this, ask](const PdfJob::Answer &answer) {
+        // An answer for a document shown before, or once the viewer has
+        // drawn its page, comes too late.
+        if (ask != m_pictureAsks || m_ground->isHidden())
+            return;
+        m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages);
+    });
+}
+
 void WebView::raiseSign()
 {
     if (m_ground->isVisible())
@@ -376,6 +471,7 @@ void WebView::expectLoad(bool pdf)
     }
     m_loadExpected = true;
     m_pdfGround = pdf;
+    dropPagePicture();
     setLoading(true);
     showSign(true);
     showGround(pdf);
@@ -388,6 +484,7 @@ void WebView::cancelLoad()
         return;
     m_loadExpected = false;
     setLoading(false);
+    dropPagePicture();
 }
 
 void WebView::releaseEngine()
@@ -499,6 +596,68 @@ bool WebView::showsPdfViewer(const QImage &frame)
     return s.all > 0 && s.ground * 2 >= s.all;
 }
 
+namespace {
+
+// The mean colour of an area of a picture, read every few pixels.
+QRgb meanColour(const QImage &image, const QRect &area)
+{
+    const QRect inside = area & image.rect();
+    const int step = std::max(1, std::min(inside.width(), inside.height()) / 6);
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += step) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); x += step) {
+            r += qRed(line[x]);
+            g += qGreen(line[x]);
+            b += qBlue(line[x]);
+            ++n;
+        }
+    }
+    return n == 0 ? 0 : qRgb(int(r / n), int(g / n), int(b / n));
+}
+
+} // namespace
+
+bool WebView::showsPagePicture(const QImage &frame, const QSize &view, const QImage &picture, int pages)
+{
+    const QRect place = PdfViewerLayout::firstPage(view, picture.size(), pages);
+    if (frame.isNull() || picture.isNull() || view.isEmpty() || place.isEmpty())
+        return false;
+    // The page's part in view, off its edges and the scroll bars, where the
+    // viewer's page and the picture may lie a pixel or two apart.
+    constexpr int Edge = 6;
+    const QRect area = place.adjusted(Edge, Edge, -Edge, -Edge)
+                       & QRect(QPoint(0, 0), view).adjusted(0, 0, -PdfViewerLayout::kScrollBar - Edge,
+                                                            -PdfViewerLayout::kScrollBar - Edge);
+    if (area.isEmpty())
+        return false;
+    const QImage shown = frame.convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = onPaper(picture).convertToFormat(QImage::Format_RGB32);
+    const double toFrame = double(shown.width()) / view.width();
+    const double toPicture = double(drawn.width()) / place.width();
+    // Cells of the area compared by their mean colours: a few text lines
+    // apart, another page, or a page the viewer shows blank or in part
+    // differ in many of them.
+    constexpr int Cell = 16;
+    int cells = 0, differing = 0;
+    for (int y = area.top(); y + Cell <= area.bottom() + 1; y += Cell) {
+        for (int x = area.left(); x + Cell <= area.right() + 1; x += Cell) {
+            const QRect cell(x, y, Cell, Cell);
+            const auto scaled = [](const QRect &r, double by, const QPoint &origin) {
+                const QPointF from = QPointF(r.topLeft() - origin) * by;
+                return QRectF(from, QSizeF(r.size()) * by).toAlignedRect();
+            };
+            const QRgb a = meanColour(shown, scaled(cell, toFrame, QPoint(0, 0)));
+            const QRgb b = meanColour(drawn, scaled(cell, toPicture, place.topLeft()));
+            ++cells;
+            if (std::abs(qRed(a) - qRed(b)) > 40 || std::abs(qGreen(a) - qGreen(b)) > 40
+                || std::abs(qBlue(a) - qBlue(b)) > 40)
+                ++differing;
+        }
+    }
+    return cells > 0 && differing * 20 <= cells;
+}
+
 void WebView::awaitFirstPage()
 {
     if (!m_frame || !isVisible())
@@ -507,14 +666,19 @@ void WebView::awaitFirstPage()
     m_awaitingViewer = false;
     ++m_pageWaits;
     m_pageWait.start();
+    m_sawOtherDrawing = false;
+    m_pageSteady.invalidate();
+    // The picture stays from the load's request to the viewer's page, but
+    // only for the document it was drawn of.
+    if (url() != m_pictureFor)
+        dropPagePicture();
     showSign(true);
     showGround(m_pdfGround);
     if (!m_pageWatch) {
         m_pageWatch = new QTimer(this);
-        m_pageWatch->setInterval(50);
         connect(m_pageWatch, &QTimer::timeout, this, &WebView::checkFirstPage);
     }
-    m_pageWatch->start();
+    m_pageWatch->start(50);
     checkPdfPages(url());
 }
 
@@ -523,10 +687,8 @@ void WebView::checkPdfPages(const QUrl &file)
     if (!file.isLocalFile())
         return;
     const int wait = m_pageWaits;
-    auto *reading = new QFutureWatcher<WebPictures::PdfPages>(this);
-    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, wait, file] {
-        reading->deleteLater();
-        const WebPictures::PdfPages pages = reading->result();
+    Behind::then(Behind::run(&WebPictures::pdfPages, file.toLocalFile()), this,
+                 [this, wait, file](WebPictures::PdfPages pages) {
         if (!m_awaitingPage || wait != m_pageWaits || pages == WebPictures::PdfPages::Drawn)
             return;
         // A locked PDF shows no page before its password is given in the
@@ -540,17 +702,37 @@ void WebView::checkPdfPages(const QUrl &file)
         emit FirstPageShown();
         emit PdfUnreadable(file);
     });
-    reading->setFuture(QtConcurrent::run(&WebPictures::pdfPages, file.toLocalFile()));
 }
 
 void WebView::checkFirstPage()
 {
     if (!m_awaitingPage)
         return;
-    // The engine's drawing as it shows now; the sign in front of it is not
-    // part of it.
+    // The engine's drawing as it shows now; the sign in front of it (and the
+    // ground with the worker's picture of the page) is not part of it.
+    QElapsedTimer grabbing;
+    grabbing.start();
     const QImage frame = m_frame && isVisible() ? m_frame->widget()->grab().toImage() : QImage();
-    const bool drawn = showsPdfPage(frame) || (m_awaitingViewer && showsPdfViewer(frame));
+    // A look has the engine render and read back its whole drawing on this
+    // thread, where the engine also does much of its own work: in software
+    // on a busy machine each takes tens of milliseconds. The looks are
+    // spaced so that they take about a tenth of the thread, every 50 ms at
+    // the most and every 250 ms at the least.
+    m_pageWatch->setInterval(int(std::clamp<qint64>(grabbing.elapsed() * 10, 50, 250)));
+    // The page awaited: this document's, as the worker drew it, when there
+    // is its picture (not another document's page, nor one half drawn).
+    bool page = m_awaitingViewer ? showsPdfViewer(frame) : showsPdfPage(frame);
+    if (page && !m_awaitingViewer && pagePictureShown())
+        page = m_ground->shownIn(frame);
+    // The engine first shows what it drew last, however long ago: the page
+    // counts once the drawing has changed to it, or has stayed.
+    if (!page) {
+        m_sawOtherDrawing = true;
+        m_pageSteady.invalidate();
+    } else if (!m_pageSteady.isValid()) {
+        m_pageSteady.start();
+    }
+    const bool drawn = page && (m_sawOtherDrawing || m_pageSteady.elapsed() >= SteadyPageMs);
     if (!drawn && isVisible() && m_pageWait.elapsed() < FirstPageLimitMs)
         return;
     endFirstPageWait();
@@ -564,8 +746,10 @@ void WebView::endFirstPageWait()
     if (!m_awaitingPage)
         return;
     m_awaitingPage = false;
-    if (!m_loading)
+    if (!m_loading) {
         showSign(false);
+        dropPagePicture();
+    }
 }
 
 QString WebView::cachesFolder() const
@@ -699,6 +883,7 @@ void WebView::LoadURL(const QUrl &url)
     // viewer's own ground.
     m_pdfGround = url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     showGround(m_pdfGround);
+    askPagePicture(url);
     releaseEngine();
     m_frame->load(url);
 }
@@ -715,6 +900,7 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
     m_pdfGround = false;
     setLoading(true);
     showGround(false);
+    dropPagePicture();
     releaseEngine();
     m_frame->setHtml(html, base);
 }

@@ -31,6 +31,7 @@
 #include <memory>
 
 class BusySign;
+class PdfGround;
 class QColor;
 class QImage;
 class QKeyEvent;
@@ -68,14 +69,14 @@ public:
     // The module of the engine, loaded at the first call (true: loaded).
     // When it cannot be, the user is told why, once.
     static bool loadEngineModule();
-    // Loads the module's libraries on a thread of its own, then, on the
+    // Loads the module's libraries behind the window (Behind), then, on the
     // thread of context, finishes loading it (loadEngineModule) and calls
     // then, unless context has gone: the window answers meanwhile. A later
-    // loadEngineModule() waits for that thread. Every caller is answered,
-    // whenever it comes: before the thread, while it runs, or once it has
+    // loadEngineModule() waits for that load. Every caller is answered,
+    // whenever it comes: before the load, while it runs, or once it has
     // ended but before its hand-over has run.
     static void loadEngineModuleInBackground(QObject *context, std::function<void()> then);
-    // The background load's thread is still at work.
+    // The background load is still at work.
     static bool engineModuleLoading();
     // Why the module could not be loaded ("" when it was, or not tried).
     static QString engineModuleError();
@@ -107,6 +108,19 @@ public:
     // ground over most of it (a PDF locked by a password shows its prompt
     // on the ground alone).
     static bool showsPdfViewer(const QImage &frame);
+    // Whether a frame of a view of that size shows, where the PDF viewer
+    // puts the first page (PdfViewerLayout), the page of picture (drawn by
+    // the PDF worker; what it leaves see-through is white paper) in a
+    // document of that many pages: the same colours over nearly all of the
+    // page's part in view, not another page nor one the viewer has not
+    // finished drawing.
+    static bool showsPagePicture(const QImage &frame, const QSize &view, const QImage &picture, int pages);
+    // How long the engine's drawing must show the awaited page, from the
+    // first look after the load's end, before it is taken for the
+    // viewer's own when it showed nothing else meanwhile: at first the
+    // engine shows again what it drew last, which may be this page (the
+    // same document shown again) while the viewer has yet to draw it.
+    static constexpr int SteadyPageMs = 1500;
     // How long after a PDF's load the sign waits at most for its first page.
     // A local PDF that the viewer will never draw a page of (damaged, or
     // without pages) ends the wait as soon as that is known
@@ -132,6 +146,11 @@ public:
     // viewer's own ground colour.
     static QColor pdfGround();
     bool groundShown() const;
+    // On that ground, the PDF's first page as the PDF worker draws it, where
+    // the viewer will draw its own: the page shows a moment after the load
+    // is asked for, long before the viewer has drawn it. A PDF the worker
+    // cannot read leaves the ground plain.
+    bool pagePictureShown() const;
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
     const QUrl &loadedBase() const { return m_base; }
@@ -199,6 +218,11 @@ private:
     void showSign(bool on);
     // The plain ground under the sign, above the engine's drawing.
     void showGround(bool on);
+    // Has the PDF worker draw the first page of the PDF loaded (askPagePicture)
+    // for the ground; dropPagePicture() takes it away, and drops the answer
+    // of any drawing still asked.
+    void askPagePicture(const QUrl &url);
+    void dropPagePicture();
     // The engine's drawing shown again once a load is asked for or none
     // comes (after expectLoad on a hidden view), with the focus it was
     // given meanwhile.
@@ -215,7 +239,9 @@ private:
 
     std::unique_ptr<WebEngineFrame> m_frame;
     BusySign *m_busy = nullptr;
-    QWidget *m_ground = nullptr;
+    PdfGround *m_ground = nullptr;
+    QUrl m_pictureFor;     // the document the ground's picture is drawn of
+    int m_pictureAsks = 0; // drawings of a first page asked: an answer is for the last one only
     bool m_loading = false;
     bool m_loadExpected = false;
     bool m_pdfGround = false;   // the load on its way is a PDF's: its sign stands on the viewer's ground
@@ -225,6 +251,8 @@ private:
     QTimer *m_pageWatch = nullptr;
     int m_pageWaits = 0;   // waits for a first page begun: a reading's answer is for the last one only
     QElapsedTimer m_pageWait;
+    bool m_sawOtherDrawing = false; // since the load's end, a look at the engine's drawing found no page
+    QElapsedTimer m_pageSteady;     // since when every look found the page
     bool m_groundSet = false;
     bool m_ownLoad = false;
     bool m_ownPage = false;

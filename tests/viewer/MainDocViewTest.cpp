@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindow.h"
 #include "texts/SharedTexts.h"
 #include "viewer/DocViewPart.h"
+#include "viewer/PdfViewerLayout.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebView.h"
 
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
+#include <cstdio>
+
 using namespace WebViewTest;
 
 namespace {
@@ -34,20 +37,22 @@ namespace {
 const QColor PageColours[] = {QColor(220, 40, 40), QColor(40, 180, 60), QColor(40, 80, 220), QColor(240, 160, 20)};
 constexpr int PageCount = 4;
 
-// A PDF of PageCount pages, each filled with its colour.
-QByteArray colouredPdf()
+// A PDF of PageCount pages of that size, each filled with its colour, the
+// first one with colour first.
+QByteArray colouredPdf(const QPageSize &size = QPageSize(QPageSize::A4), int first = 0)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageSize(size);
     writer.setResolution(72);
     QPainter p(&writer);
     for (int i = 0; i < PageCount; ++i) {
         if (i > 0)
             writer.newPage();
-        p.fillRect(QRect(QPoint(0, 0), writer.pageLayout().paintRectPixels(72).size()), PageColours[i]);
+        p.fillRect(QRect(QPoint(0, 0), writer.pageLayout().paintRectPixels(72).size()),
+                   PageColours[(first + i) % PageCount]);
     }
     p.end();
     return bytes;
@@ -57,6 +62,29 @@ bool near(QRgb c, const QColor &colour, int tolerance = 30)
 {
     return std::abs(qRed(c) - colour.red()) <= tolerance && std::abs(qGreen(c) - colour.green()) <= tolerance
            && std::abs(qBlue(c) - colour.blue()) <= tolerance;
+}
+
+// Where a frame shows the test PDF's first page around a point: the box of
+// its colour there (the viewer's thumbnail of the page, elsewhere, aside);
+// empty when the point is not on it.
+QRect firstPageArea(const QImage &frame, const QPoint &at)
+{
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+    const auto on = [&image](int x, int y) {
+        return image.valid(x, y) && near(image.pixel(x, y), PageColours[0], 12);
+    };
+    if (!on(at.x(), at.y()))
+        return QRect();
+    int left = at.x(), right = at.x(), top = at.y(), bottom = at.y();
+    while (on(left - 1, at.y()))
+        --left;
+    while (on(right + 1, at.y()))
+        ++right;
+    while (on(at.x(), top - 1))
+        --top;
+    while (on(at.x(), bottom + 1))
+        ++bottom;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // The page of the test PDF that covers most of a frame; -1 for none.
@@ -88,6 +116,50 @@ protected:
     }
 
     int enginePage() const { return engine() ? pageShown(engine()->grab().toImage()) : -1; }
+
+    // A document seen before, back on the list, double-clicked there as a
+    // person does.
+    void doubleClickAfterList()
+    {
+        showDocument(0);
+        ASSERT_TRUE(waitShown());
+        doubleClickOnList(0);
+    }
+
+    // Back on the list, row double-clicked there.
+    void doubleClickOnList(int row)
+    {
+        main->MainPage->setCurrentIndex(0);
+        ASSERT_TRUE(waitShown());
+        KtListBox *list = main->listPage()->KtListItems;
+        list->ListIndex(-1);
+        QCoreApplication::processEvents();
+        const QPoint at(40, list->RowHeight * row + list->RowHeight / 2);
+        QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->CanvasList, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->CanvasList, Qt::LeftButton, {}, at);
+    }
+
+    // The view's part of a frame of the window.
+    QImage viewFrame()
+    {
+        WebView *view = main->viewer()->HTMLScan;
+        const QImage frame = main->grab().toImage();
+        return frame.copy(QRect(view->mapTo(main.get(), QPoint(0, 0)) * frame.devicePixelRatio(),
+                                view->size() * frame.devicePixelRatio()));
+    }
+
+    // Every frame of the view for a second after the hand-over shows that
+    // page of the test PDF: no flash of the ground or of another drawing.
+    void expectPageAfterHandOver(int page)
+    {
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 1000) {
+            EXPECT_EQ(pageShown(viewFrame()), page) << "frame at " << after.elapsed() << " ms after the hand-over";
+            QTest::qWait(20);
+        }
+    }
 
     // Waits for the loads to end and the sign to go.
     bool waitShown()
@@ -244,20 +316,7 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
             return c.coloured ? pageShown(frame) == 0 : WebView::showsPdfPage(frame);
         };
         storePages(0, {{c.pdf, QStringLiteral("application/pdf")}});
-        // A document seen before, and back on the list: the engine holds the
-        // blank page it was given then.
-        showDocument(0);
-        ASSERT_TRUE(waitShown());
-        main->MainPage->setCurrentIndex(0);
-        ASSERT_TRUE(waitShown());
-        KtListBox *list = main->listPage()->KtListItems;
-        list->ListIndex(-1);
-        QCoreApplication::processEvents();
-
-        const QPoint row(40, list->RowHeight / 2);
-        QTest::mouseClick(list->CanvasList, Qt::LeftButton, {}, row);
-        QTest::mouseDClick(list->CanvasList, Qt::LeftButton, {}, row);
-        QTest::mouseRelease(list->CanvasList, Qt::LeftButton, {}, row);
+        ASSERT_NO_FATAL_FAILURE(doubleClickAfterList());
         // The click's answer: the page and its sign, before anything is read.
         ASSERT_EQ(main->MainPage->currentIndex(), 1);
         EXPECT_TRUE(view->isVisible());
@@ -280,11 +339,13 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
             // Whether the view still waits for the page, as the frame is
             // taken (nothing runs in between).
             const bool waiting = view->groundShown();
-            // The page counts as drawn once the window shows it.
+            // The viewer's page counts as drawn once the view has handed over
+            // to it and the window shows it (before, the page the window
+            // shows is the view's own picture of it).
             const QImage frame = main->grab().toImage();
             const QRect viewArea(view->mapTo(main.get(), QPoint(0, 0)) * frame.devicePixelRatio(),
                                  view->size() * frame.devicePixelRatio());
-            drawn = showsPage(frame.copy(viewArea));
+            drawn = !waiting && showsPage(frame.copy(viewArea));
             if (frames < 100 || drawn)
                 frame.save(QStringLiteral("%1/doubleclick-%2-frame-%3.png")
                                .arg(folder, QLatin1String(c.what))
@@ -318,5 +379,124 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
         EXPECT_FALSE(view->groundShown());
         ASSERT_TRUE(waitShown());
     }
+    EXPECT_TRUE(noErrors());
+}
+
+// The first page shows as the PDF worker draws it a moment after the
+// double click, long before the PDF viewer has drawn its own, on white paper
+// where the viewer puts its page (PdfViewerLayout): from the picture on, every
+// frame shows the page (never the plain ground again) until the viewer has
+// drawn its own. Then the view hands over: the sign and the picture go, and
+// from the next frame on the viewer's own page shows where the picture lay.
+// The document was shown just before, so the engine first shows its old
+// drawing of the same page again: that is not the viewer's page yet. A PDF
+// the worker cannot read keeps the plain ground.
+TEST_F(MainDocViewTest, ADoubleClickShowsTheFirstPageAsAPictureWhereTheViewerPutsItsOwn)
+{
+    const struct {
+        const char *what;
+        QByteArray pdf;
+    } cases[] = {
+        {"A4", colouredPdf()},
+        {"A5 landscape", colouredPdf(QPageSize(QSizeF(595, 420), QPageSize::Point))},
+    };
+    WebView *view = main->viewer()->HTMLScan;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        storePages(0, {{c.pdf, QStringLiteral("application/pdf")}});
+        ASSERT_NO_FATAL_FAILURE(doubleClickAfterList());
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(waitFor([view] { return view->pagePictureShown(); }, 10000)) << "no picture of the page";
+        const qint64 pictureAt = clock.elapsed();
+        const QImage pictured = viewFrame();
+        EXPECT_EQ(pageShown(pictured), 0);
+        // Long before the viewer's own page.
+        EXPECT_NE(enginePage(), 0);
+        // The picture's page, around the middle of the place it is drawn in.
+        const QRect pictureArea = firstPageArea(
+            pictured, PdfViewerLayout::firstPage(view->size(), QSize(1, 1), 1).topLeft() + QPoint(40, 40));
+        // Every frame from then on shows the page, until the view has handed
+        // over to the viewer.
+        int frames = 0;
+        while (view->groundShown() && clock.elapsed() < WebView::FirstPageLimitMs + 30000) {
+            const QImage frame = viewFrame();
+            if (pageShown(frame) != 0)
+                frame.save(QStringLiteral("%1/viewer/picture-%2-frame-%3.png")
+                               .arg(QStringLiteral(VELLUMRY_BINARY_DIR), QLatin1String(c.what))
+                               .arg(frames));
+            EXPECT_EQ(pageShown(frame), 0) << "frame " << frames << " at " << clock.elapsed() << " ms";
+            ++frames;
+            QTest::qWait(20);
+        }
+        EXPECT_FALSE(view->groundShown());
+        const qint64 handedOverAt = clock.elapsed();
+        // The hand-over, once the viewer has drawn its own page: the sign
+        // goes with the picture, and the viewer's page shows in the
+        // picture's place from the next frame on.
+        EXPECT_FALSE(view->busyShown());
+        EXPECT_EQ(enginePage(), 0) << "handed over before the viewer's page was drawn";
+        EXPECT_LT(pictureAt * 2, handedOverAt) << "the picture came late";
+        const QRect viewerArea = firstPageArea(viewFrame(), pictureArea.center());
+        const QRect d(viewerArea.topLeft() - pictureArea.topLeft(), viewerArea.size() - pictureArea.size());
+        EXPECT_TRUE(!viewerArea.isEmpty() && std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4 && std::abs(d.width()) <= 6
+                    && std::abs(d.height()) <= 6)
+            << "picture at " << pictureArea.x() << "," << pictureArea.y() << " " << pictureArea.width() << "x"
+            << pictureArea.height() << ", viewer's page at " << viewerArea.x() << "," << viewerArea.y() << " "
+            << viewerArea.width() << "x" << viewerArea.height();
+        expectPageAfterHandOver(0);
+        std::printf("%s: picture after %lld ms at %d,%d %dx%d, viewer's page after %lld ms at %d,%d %dx%d\n", c.what,
+                    pictureAt, pictureArea.x(), pictureArea.y(), pictureArea.width(), pictureArea.height(),
+                    handedOverAt, viewerArea.x(), viewerArea.y(), viewerArea.width(), viewerArea.height());
+        const QString folder = QStringLiteral(VELLUMRY_BINARY_DIR) + QStringLiteral("/viewer");
+        QDir().mkpath(folder);
+        pictured.save(QStringLiteral("%1/picture-%2.png").arg(folder, QLatin1String(c.what)));
+        // The page's margin, around its colour, is white paper, as the
+        // viewer shows it.
+        ASSERT_FALSE(pictureArea.isEmpty());
+        const QPoint margin = pictureArea.topLeft() - QPoint(4, 4);
+        EXPECT_TRUE(near(pictured.pixel(margin), Qt::white, 12))
+            << "margin " << QColor(pictured.pixel(margin)).name().toStdString();
+        ASSERT_TRUE(waitShown());
+    }
+
+    // Bytes that no PDF library reads, under a PDF's type: the plain ground
+    // and the sign, without a picture.
+    storePages(0, {{QByteArray("%PDF-1.4 damaged"), QStringLiteral("application/pdf")}});
+    ASSERT_NO_FATAL_FAILURE(doubleClickAfterList());
+    EXPECT_FALSE(waitFor([view] { return view->pagePictureShown(); }, 1500));
+    EXPECT_TRUE(waitShown());
+}
+
+// Two documents whose PDFs carry the same file name, opened one after the
+// other: the viewer's copies of them share one name, and the engine still
+// holds its drawing of the first when the second's load ends. The second's
+// picture stays until the viewer has drawn the second's own first page,
+// which then shows in every frame: never the first document's page, nor the
+// plain ground.
+TEST_F(MainDocViewTest, ASecondPdfOfTheSameNameKeepsItsPictureUntilItsOwnPageIsDrawn)
+{
+    storePages(0, {{colouredPdf(), QStringLiteral("application/pdf")}}, QStringLiteral("Same.pdf"));
+    storePages(1, {{colouredPdf(QPageSize(QPageSize::A4), 1), QStringLiteral("application/pdf")}},
+               QStringLiteral("Same.pdf"));
+    WebView *view = main->viewer()->HTMLScan;
+    showDocument(0);
+    ASSERT_TRUE(waitShown());
+    ASSERT_TRUE(waitFor([this] { return enginePage() == 0; })) << "the first document's page never showed";
+    const QUrl first = view->url();
+
+    ASSERT_NO_FATAL_FAILURE(doubleClickOnList(1));
+    ASSERT_TRUE(waitFor([view] { return view->pagePictureShown(); }, 10000)) << "no picture of the page";
+    int frames = 0;
+    while (view->groundShown() && frames < 5000) {
+        EXPECT_EQ(pageShown(viewFrame()), 1) << "frame " << frames << " with the picture";
+        ++frames;
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(view->url(), first) << "the copies do not share their name";
+    // The hand-over, to the second document's own page.
+    EXPECT_FALSE(view->groundShown());
+    EXPECT_EQ(enginePage(), 1) << "handed over to another drawing than the second document's";
+    expectPageAfterHandOver(1);
     EXPECT_TRUE(noErrors());
 }

@@ -1,6 +1,7 @@
 // After a PDF's load the web view's sign stays until the PDF viewer has
 // drawn the first page: the frames it judges.
 
+#include "viewer/PdfViewerLayout.h"
 #include "viewer/WebView.h"
 
 #include <QImage>
@@ -90,6 +91,60 @@ TEST(WebViewFirstPage, AFrameShowsTheViewerOnceItHasDrawnItsGround)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(WebView::showsPdfViewer(c.frame), c.viewer);
+    }
+}
+
+// A text page as the PDF worker draws it: lines of dark marks on white,
+// starting at first (a line's height apart), see-through around them.
+QImage textPage(int first = 0)
+{
+    QImage page(420, 594, QImage::Format_ARGB32);
+    page.fill(Qt::transparent);
+    QPainter p(&page);
+    for (int y = 40 + first; y < 560; y += 36)
+        p.fillRect(40, y, 300 + (y % 5) * 15, 12, QColor(30, 30, 30));
+    return page;
+}
+
+// A frame of the PDF viewer with page drawn where it puts the first page of
+// a document of 3 pages, moved by offset, its lower part from blankFrom on
+// (0..1 of its height) not drawn yet.
+QImage viewerWith(const QImage &page, const QPoint &offset = QPoint(), double blankFrom = 1.0)
+{
+    QImage frame = viewerFrame(0);
+    const QRect place = PdfViewerLayout::firstPage(frame.size(), page.size(), 3).translated(offset);
+    QPainter p(&frame);
+    p.fillRect(place, Qt::white);
+    p.drawImage(place, page);
+    if (blankFrom < 1.0)
+        p.fillRect(place.adjusted(0, int(place.height() * blankFrom), 0, 0), Qt::white);
+    return frame;
+}
+
+// The viewer's drawing counts as the awaited page only where it shows the
+// page of the picture the view shows meanwhile, as the viewer places it.
+TEST(WebViewFirstPage, AFrameShowsThePicturesPageOnlyWhereTheViewerHasDrawnThatPage)
+{
+    const QImage picture = textPage();
+    QImage red(420, 594, QImage::Format_RGB32);
+    red.fill(QColor(220, 40, 40));
+    const struct {
+        const char *what;
+        QImage frame;
+        bool same;
+    } cases[] = {
+        {"the page in its place", viewerWith(picture), true},
+        {"the page two pixels off", viewerWith(picture, QPoint(2, -2)), true},
+        {"no frame yet", QImage(), false},
+        {"the viewer's ground alone", viewerFrame(0), false},
+        {"a blank page not drawn yet", viewerWith(picture, QPoint(), 0.0), false},
+        {"the page drawn down to its middle only", viewerWith(picture, QPoint(), 0.5), false},
+        {"another text page, its lines elsewhere", viewerWith(textPage(18)), false},
+        {"another document's coloured page", viewerWith(red), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WebView::showsPagePicture(c.frame, QSize(800, 600), picture, 3), c.same);
     }
 }
 

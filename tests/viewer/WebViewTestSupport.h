@@ -113,15 +113,16 @@ protected:
         return answer->value_or(QVariant());
     }
 
-    // Gives row's document these pages, without file names.
-    QString storePages(int row, const QList<StoredPage> &pages)
+    // Gives row's document these pages, each under fileName (none unless
+    // given).
+    QString storePages(int row, const QList<StoredPage> &pages, const QString &fileName = QString())
     {
         const QString id = main->listPage()->KtListItems->Cell(row, 20);
         EXPECT_TRUE(main->db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=?"), {id}));
         for (int i = 0; i < pages.size(); ++i)
             EXPECT_TRUE(main->db.execute(
-                QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, Image, Typ, FileName) VALUES (?,?,?,?,?,'')"),
-                {id, i + 1, ArchiveFixture::smallJpeg(), pages[i].bytes, pages[i].typ}));
+                QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, Image, Typ, FileName) VALUES (?,?,?,?,?,?)"),
+                {id, i + 1, ArchiveFixture::smallJpeg(), pages[i].bytes, pages[i].typ, fileName.isNull() ? QStringLiteral("") : fileName}));
         return id;
     }
 
