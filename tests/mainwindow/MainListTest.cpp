@@ -5,6 +5,7 @@
 #include "ArchiveFixture.h"
 #include "ListTestSupport.h"
 #include "RecordingStoreUi.h"
+#include "SpinUntil.h"
 #include "StoreTestUtil.h"
 #include "TempHome.h"
 #include "TestFiles.h"
@@ -174,17 +175,6 @@ protected:
     std::shared_ptr<RecordingStoreUi> ui;
 };
 
-
-// Lets the window's loop run until done holds (the reader's answer came),
-// for at most ten seconds; returns whether it holds.
-static bool waitForReader(const std::function<bool()> &done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 TEST_F(MainListTest, FirstLoadThenSlicesUntilAnEmptySlice)
 {
@@ -363,7 +353,7 @@ TEST_F(MainListTest, ALargeArchiveReadsItsIdsAndCountsBehindTheWindow)
             out << r.cells[SourceRow::NodeCount];
         return out;
     };
-    const auto wait = &waitForReader;
+    const auto wait = &spinUntil;
     // The load in place, for comparison.
     main->listPage()->KtSearchField1->setText("facture");
     main->listPage()->SubReadItem();
@@ -454,7 +444,7 @@ TEST_F(MainListTest, TheNextReloadFollowsTheArchiveGrowingLargeAndSmall)
         main->listPage()->SubReadItem();
         const bool behind = main->listPage()->listReadWaiting(ListReader::Ids);
         finishLoading();
-        EXPECT_TRUE(waitForReader([&] { return !main->listPage()->listCountsWaiting(); }));
+        EXPECT_TRUE(spinUntil([&] { return !main->listPage()->listCountsWaiting(); }));
         return behind;
     };
     const QString highest = sql("SELECT MAX(ID) FROM Item").value(0);
@@ -513,7 +503,7 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsReadsItsFirstRowsBehindTheWindow)
 {
     archive("Texts.vellumrydb", 1800, {"UPDATE Item SET ToDel=0 WHERE ID % 5 <> 0"});
     open("Texts.vellumrydb");
-    const auto wait = &waitForReader;
+    const auto wait = &spinUntil;
     main->state.SearchAll = true;
     // In place, for comparison.
     main->listPage()->KtSearchField1->setText("abonnement");
@@ -622,13 +612,13 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
         EXPECT_EQ(main->listPage()->LabelInfo->text(), QString());
         if (c.rows < 0) {
             // The first rows come while the rest is still looked for.
-            ASSERT_TRUE(waitForReader([&] { return !main->listPage()->listFirstRowsWaiting(); }));
+            ASSERT_TRUE(spinUntil([&] { return !main->listPage()->listFirstRowsWaiting(); }));
             EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 100);
             EXPECT_TRUE(sign->isOn());
             EXPECT_TRUE(main->listPage()->LabelInfo->text().startsWith("Trouvé 100 entrées")) << main->listPage()->LabelInfo->text().toStdString();
         }
         // The search has ended when its last slice has come and the sign is off.
-        ASSERT_TRUE(waitForReader(
+        ASSERT_TRUE(spinUntil(
             [&] { return !main->listPage()->listFirstRowsWaiting() && main->listPage()->SearchOffset == 0 && !sign->isOn(); }));
         const int rows = main->listPage()->KtListItems->ListCount();
         if (c.rows >= 0)
@@ -648,14 +638,14 @@ TEST_F(MainListTest, ASearchOfTheExtractedTextsShowsThatItLooksUntilItEnds)
     // took its last rows and ended the load: the sign goes with that answer.
     main->listPage()->KtSearchField1->setText("abonnement");
     main->listPage()->SubReadItem();
-    ASSERT_TRUE(waitForReader([&] { return !main->listPage()->listFirstRowsWaiting(); }));
+    ASSERT_TRUE(spinUntil([&] { return !main->listPage()->listFirstRowsWaiting(); }));
     main->listPage()->holdListAnswers(true);
-    ASSERT_TRUE(waitForReader([&] { return main->listPage()->SearchOffset == 0; }));
+    ASSERT_TRUE(spinUntil([&] { return main->listPage()->SearchOffset == 0; }));
     {
         auto *sign = main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign"));
         ASSERT_TRUE(sign);
         main->listPage()->holdListAnswers(false);
-        ASSERT_TRUE(waitForReader([&] { return !sign->isOn(); }));
+        ASSERT_TRUE(spinUntil([&] { return !sign->isOn(); }));
         EXPECT_FALSE(sign->isVisibleTo(main.get()));
         EXPECT_TRUE(main->listPage()->LabelInfo->text().contains(QStringLiteral(" %1 entr").arg(main->listPage()->KtListItems->ListCount())))
             << main->listPage()->LabelInfo->text().toStdString();
@@ -704,7 +694,7 @@ TEST_F(MainListTest, AWordWhoseBeginningFoundNothingReadsNoTextAgain)
     ASSERT_EQ(sql("SELECT COUNT(*) FROM DocIndex WHERE OCR LIKE '%zygo%'"), QStringList{"0"});
 
     search("zygo");
-    ASSERT_TRUE(waitForReader(ended));
+    ASSERT_TRUE(spinUntil(ended));
     EXPECT_GT(reads(), 0);
     EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
     const QString nothing = main->listPage()->LabelInfo->text();
@@ -725,29 +715,29 @@ TEST_F(MainListTest, AWordWhoseBeginningFoundNothingReadsNoTextAgain)
     // Read again: a word's end taken back, the documents' own texts only.
     search("zyg");
     EXPECT_TRUE(main->listPage()->listFirstRowsWaiting());
-    ASSERT_TRUE(waitForReader(ended));
+    ASSERT_TRUE(spinUntil(ended));
     EXPECT_GT(reads(), 0);
     main->state.SearchAll = false;
     search("zygomorph");
-    ASSERT_TRUE(waitForReader(ended));
+    ASSERT_TRUE(spinUntil(ended));
     EXPECT_GT(reads(), 0);
     main->state.SearchAll = true;
 
     // A commit of the window's connection, then one of another connection:
     // each word is read again, and found.
     search("zygomorphie");
-    ASSERT_TRUE(waitForReader(ended));
+    ASSERT_TRUE(spinUntil(ended));
     EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
     search("zygomorphie");
     EXPECT_EQ(reads(), 0);
     ASSERT_TRUE(main->db.execute("UPDATE DocIndex SET OCR = OCR || ' zygomorphie' WHERE ItemID=?", {77}));
     search("zygomorphie");
-    ASSERT_TRUE(waitForReader(ended));
+    ASSERT_TRUE(spinUntil(ended));
     EXPECT_GT(reads(), 0);
     EXPECT_EQ(listed(), QStringList{"77"});
 
     search("zygomorphies");
-    ASSERT_TRUE(waitForReader(ended));
+    ASSERT_TRUE(spinUntil(ended));
     EXPECT_EQ(main->listPage()->KtListItems->ListCount(), 0);
     search("zygomorphiest");
     EXPECT_EQ(reads(), 0);
@@ -757,7 +747,7 @@ TEST_F(MainListTest, AWordWhoseBeginningFoundNothingReadsNoTextAgain)
         ASSERT_TRUE(other.execute("UPDATE DocIndex SET OCR = OCR || ' zygomorphiest' WHERE ItemID=?", {78}));
     }
     search("zygomorphiest");
-    ASSERT_TRUE(waitForReader(ended));
+    ASSERT_TRUE(spinUntil(ended));
     EXPECT_GT(reads(), 0);
     EXPECT_EQ(listed(), QStringList{"78"});
     EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
@@ -797,7 +787,7 @@ TEST_F(MainListTest, AListTheWalkDoesNotFillReadsItsFirstRowsBehindTheWindow)
         };
         auto sign = [&] { return main->listPage()->KtListItems->findChild<BusySign *>(QStringLiteral("ListSearchSign")); };
         auto settled = [&] {
-            return waitForReader([&] {
+            return spinUntil([&] {
                 return !main->listPage()->listFirstRowsWaiting() && !main->listPage()->listCountsWaiting() && main->listPage()->SearchOffset == 0
                        && !main->listPage()->TimerUpdateSearch->isActive();
             });
@@ -1172,7 +1162,7 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
     main->listPage()->setListBackgroundFrom(1000);
     main->state.SearchAll = true;
     main->show();
-    ASSERT_TRUE(waitForReader([&] { return main->listPage()->SearchOffset == 0 && !main->listPage()->listCountsWaiting(); }));
+    ASSERT_TRUE(spinUntil([&] { return main->listPage()->SearchOffset == 0 && !main->listPage()->listCountsWaiting(); }));
     struct WholePaints : QObject
     {
         MainWindow *main = nullptr;
@@ -1199,7 +1189,7 @@ TEST_F(MainListTest, TheWholeSourceListIsPaintedOnceTheFirstRowsReadBehindAreSho
             main->db.close();
             emit main->databaseClosed();
         }
-        EXPECT_TRUE(waitForReader([&] { return paints.after > 0; })) << close;
+        EXPECT_TRUE(spinUntil([&] { return paints.after > 0; })) << close;
         EXPECT_EQ(paints.whileWaiting, 0) << close;
         // The first rows (and maybe rows of the rest that followed them).
         if (close)
