@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AppStyle.h"
 #include "app/DebugReport.h"
 #include "app/KtColor.h"
 #include "app/KtModule.h"
@@ -65,6 +66,7 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     // Qt's own dialogs, dates and numbers in the language of our texts,
     // before anything is shown or written.
     InterfaceLanguage::apply();
+    AppStyle::install();
     followSystem();
 }
 

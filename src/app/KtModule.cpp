@@ -89,8 +89,13 @@ void AppIcon()
     IcContract = loadIcon(QStringLiteral("IcContract"));
     IcHistory = loadIcon(QStringLiteral("IcHistory"));
     IcInfo = loadIcon(QStringLiteral("IcInfo"));
-    PicCurl = loadIcon(QStringLiteral("PicCurl"));
     PicColorMask = loadIcon(QStringLiteral("PicColorMask"));
+}
+
+const QImage &PicCurl()
+{
+    static const QImage curl = loadIcon(QStringLiteral("PicCurl"));
+    return curl;
 }
 
 void DrawRetina(QPainter *g, const QImage &picture, int x, int y)

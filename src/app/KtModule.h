@@ -37,8 +37,11 @@ inline QImage IcClose;      // 44 x 44
 inline QImage IcContract;
 inline QImage IcHistory;
 inline QImage IcInfo;       // used as a mask
-inline QImage PicCurl;      // 242 x 242
 inline QImage PicColorMask;
+// The page curl of the grid's pictures, 242 x 242: drawn the first time
+// it is asked for, since it takes longer than all the other icons together
+// and shows only in the grid view.
+const QImage &PicCurl();
 
 // Loads the icon set for the cached appearance (KtColor::KtdarkMode()).
 void AppIcon();

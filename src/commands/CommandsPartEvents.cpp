@@ -9,6 +9,7 @@
 
 #include "app/DocumentId.h"
 #include "app/KtColor.h"
+#include "app/PictureBytes.h"
 #include "app/KtModule.h"
 #include "app/WindowState.h"
 #include "commands/DocumentCommands.h"
@@ -115,7 +116,7 @@ QImage CommandsPart::KtListItems_GetRowPicture(KtListBox *, const QString &rowKe
     if (!id)
         return QImage();
     const QByteArray jpeg = DocumentCommands::thumbnail(m_state.db, *id);
-    return jpeg.isEmpty() ? QImage() : QImage::fromData(jpeg);
+    return jpeg.isEmpty() ? QImage() : PictureBytes::decode(jpeg);
 }
 
 int CommandsPart::KtListItems_GetRowDoc(KtListBox *, const QString &rowKey)

@@ -1,5 +1,6 @@
 #include "controls/ControlIcons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -7,6 +8,10 @@ namespace ControlIcons {
 
 QImage picture(const QString &name, int width, int height)
 {
+    static QHash<QString, QImage> rendered;
+    const QString key = QStringLiteral("%1 %2x%3").arg(name).arg(width).arg(height);
+    if (const auto it = rendered.constFind(key); it != rendered.constEnd())
+        return it.value();
     QSvgRenderer renderer(QStringLiteral(":/controls/%1.svg").arg(name));
     if (!renderer.isValid())
         return {};
@@ -15,6 +20,8 @@ QImage picture(const QString &name, int width, int height)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     renderer.render(&p, QRectF(0, 0, width, height));
+    p.end();
+    rendered.insert(key, image);
     return image;
 }
 

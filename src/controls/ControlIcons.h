@@ -10,7 +10,9 @@
 namespace ControlIcons {
 
 // The artwork `name` (":/controls/<name>.svg") rendered at width x height
-// pixels with transparency; a null picture when it is missing.
+// pixels with transparency; a null picture when it is missing. Rendered once
+// per name and size: every edit label of the window shows the same pencil.
+// For the window's thread.
 QImage picture(const QString &name, int width, int height);
 
 // The template picture drawn over opaque white: its dark pixels stay dark,

@@ -1,5 +1,6 @@
 #include "doclist/KtListBox.h"
 
+#include "app/PictureBytes.h"
 #include "controls/KeyCodes.h"
 
 #include <QApplication>
@@ -118,7 +119,7 @@ void KtListBox::Open()
     Scroll.Width = 8;
     Scroll.Left = CanvasList->width() - 8 - 3;
     Scroll.Down = -1;
-    IcShadTop = QImage::fromData(QByteArray::fromBase64(shadowTopPng), "PNG");
+    IcShadTop = PictureBytes::decode(QByteArray::fromBase64(shadowTopPng));
     IcShadBot = IcShadTop.mirrored(false, true);
     Reset();
 }

@@ -341,7 +341,7 @@ void Paint::pageBadge(const QString &key, int left, int top, const PictureFit &f
         const QRectF pictureRect(left, top, fit.width, fit.height);
         const QRectF curlRect(truncInt(left + fit.width - cs), truncInt(top + fit.height - cs), cs, cs);
         const QRectF shown = curlRect & pictureRect;
-        const QPixmap &curl = cache.curl(KtModule::PicCurl, cs, ratio);
+        const QPixmap &curl = cache.curl(KtModule::PicCurl(), cs, ratio);
         if (!curl.isNull() && !shown.isEmpty()) {
             const QRectF source((shown.x() - curlRect.x()) * ratio,
                                 (shown.y() - curlRect.y()) * ratio, shown.width() * ratio,

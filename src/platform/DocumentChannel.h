@@ -6,12 +6,15 @@
 // settled by the InstanceLock of the data folder.
 //
 // The socket lives in the user's runtime folder and is named after the
-// application folder, so separate homes (and tests) never meet.
+// application folder, so separate homes (and tests) never meet. It is a
+// Unix-domain socket only its owner may use, spoken through the system's
+// socket calls: the program has no other use for Qt's network library,
+// whose loading would lengthen every start.
 
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class DocumentChannel : public QObject
 {
@@ -47,8 +50,13 @@ signals:
     void documentsReceived(const QStringList &paths);
 
 private:
+    struct Peer;
     void onNewConnection();
+    void onPeerReadable(Peer *peer);
+    void close();
 
     QString m_name;
-    QLocalServer *m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier *m_accepting = nullptr;
+    QList<Peer *> m_peers;
 };

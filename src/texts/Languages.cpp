@@ -7,6 +7,8 @@
 #include <QReadWriteLock>
 #include <QWriteLocker>
 
+#include <mutex>
+
 namespace {
 
 const QString kFrench = QStringLiteral("FR");
@@ -40,33 +42,45 @@ QHash<QString, QString> loadResourceTables(const QString &folder, const QString 
     return table;
 }
 
+// One language's wordings, read from the resource folder the first time
+// they are asked for: a start reads only the tables of the language in use.
+class Table
+{
+public:
+    explicit Table(const QString &code) : m_code(code) {}
+    QHash<QString, QString> &wordings()
+    {
+        std::call_once(m_read, [this]() { m_wordings.insert(loadResourceTables(QStringLiteral(":/texts/lang"), m_code)); });
+        return m_wordings;
+    }
+
+private:
+    const QString m_code;
+    std::once_flag m_read;
+    QHash<QString, QString> m_wordings;
+};
+
 struct State {
     QReadWriteLock lock;
-    QHash<QString, QString> german;
-    QHash<QString, QString> english;
+    Table german{kGerman};
+    Table english{kEnglish};
     // French wordings of the few texts whose built-in wording is not French
     // (the date picker's names, built in English).
-    QHash<QString, QString> french;
+    Table french{kFrench};
     QString systemLanguage;
     QString forcedLanguage;
 
-    State()
-        : german(loadResourceTables(QStringLiteral(":/texts/lang"), kGerman)),
-          english(loadResourceTables(QStringLiteral(":/texts/lang"), kEnglish)),
-          french(loadResourceTables(QStringLiteral(":/texts/lang"), kFrench)),
-          systemLanguage(Languages::languageFor(QLocale::system().uiLanguages()))
-    {
-    }
+    State() : systemLanguage(Languages::languageFor(QLocale::system().uiLanguages())) {}
 
     // The table of a normalised code, or null for unknown codes.
     QHash<QString, QString> *tableOf(const QString &code)
     {
         if (code == kGerman)
-            return &german;
+            return &german.wordings();
         if (code == kEnglish)
-            return &english;
+            return &english.wordings();
         if (code == kFrench)
-            return &french;
+            return &french.wordings();
         return nullptr;
     }
 

@@ -19,15 +19,18 @@ const Info *find(const QString &name)
     return nullptr;
 }
 
-QImage load(const Info &info)
+// The picture at a size in pixels: twice its points unless said.
+QImage load(const Info &info, QSize pixels = QSize())
 {
+    if (pixels.isEmpty())
+        pixels = info.points * 2;
     const QString base = g_folder + QLatin1Char('/') + info.file;
     const QString svg = base + QStringLiteral(".svg");
     if (QFileInfo::exists(svg)) {
         QSvgRenderer renderer(svg);
         if (!renderer.isValid())
             return {};
-        QImage image(info.points * 2, QImage::Format_ARGB32_Premultiplied);
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -39,7 +42,10 @@ QImage load(const Info &info)
     QImage png(base + QStringLiteral(".png"));
     if (png.isNull() || png.width() < 1 || png.height() < 1)
         return {};
-    return png.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    png = png.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (pixels != info.points * 2)
+        return png.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return png;
 }
 
 QImage cached(const QString &name)
@@ -71,6 +77,14 @@ const QList<Info> &all()
 QImage byName(const QString &name)
 {
     return cached(name);
+}
+
+QImage byNameAt(const QString &name, const QSize &pixels)
+{
+    const Info *info = find(name);
+    if (!info || pixels.isEmpty())
+        return {};
+    return load(*info, pixels);
 }
 
 void setFolder(const QString &folder)

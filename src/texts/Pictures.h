@@ -26,6 +26,11 @@ struct Info {
 const QList<Info> &all();
 // A picture by its accessor name (null for an unknown name).
 QImage byName(const QString &name);
+// A picture by its accessor name drawn afresh at a size in pixels, for one
+// shown smaller than its own pixels: drawn at the size it is shown, it
+// needs neither the full picture nor a pass that shrinks it. Not kept.
+// Null for an unknown name, an empty size or a picture that cannot load.
+QImage byNameAt(const QString &name, const QSize &pixels);
 
 // Where pictures are read from: ":/pictures" unless a test points elsewhere.
 // A file "<base>.svg" is rendered at twice the picture's size in points; a

@@ -377,32 +377,44 @@ void KtPreview::paintPreview()
         g.drawRect(target);
         return;
     }
-    // The placeholder: the project picture with the maker's notice, drawn at
-    // half its pixel size. It is composed again only when the picture, the
-    // year or the notice's colour changed (a live resize repaints the pane
-    // at every step).
-    const QImage art = Pictures::PicVellumry();
-    if (art.isNull())
+    // The placeholder: the project picture with the maker's notice, shown at
+    // half its pixel size and shrunk to fit. It is drawn at the size it is
+    // shown, in the pane's device pixels, rather than drawn whole and shrunk
+    // at every paint; it is drawn again only when that size, the year or the
+    // notice's colour changed (a live resize repaints the pane at every step,
+    // and the size changes only while the pane is smaller than the picture).
+    static const QSize full = []() {
+        for (const Pictures::Info &info : Pictures::all())
+            if (info.name == QLatin1String("PicVellumry"))
+                return info.points * 2;
+        return QSize();
+    }();
+    const QRect target = PreviewPaneMath::fitPlaceholder(full, QSize(W, H));
+    if (target.isEmpty())
         return;
+    const QSize pixels = (QSizeF(target.size()) * m_canvasPreview->devicePixelRatioF()).toSize();
     const int year = QDate::currentDate().year();
     const QRgb colour = KtColor::KtsecondaryLabelColor().rgba();
     static QImage composed;
-    static qint64 composedArt = 0;
+    static QString composedFolder;
     static int composedYear = 0;
     static QRgb composedColour = 0;
-    if (composed.isNull() || composedArt != art.cacheKey() || composedYear != year || composedColour != colour) {
-        composed = QImage(art.size(), QImage::Format_ARGB32_Premultiplied);
-        composed.fill(Qt::transparent);
+    if (composed.size() != pixels || composedFolder != Pictures::folder() || composedYear != year
+        || composedColour != colour) {
+        composed = Pictures::byNameAt(QStringLiteral("PicVellumry"), pixels);
+        if (composed.isNull())
+            return;
         QPainter p(&composed);
-        p.drawImage(0, 0, art);
+        // The notice is placed in the picture's own pixels.
+        p.scale(double(pixels.width()) / full.width(), double(pixels.height()) / full.height());
         p.setFont(PreviewText::font(&composed, 22, false));
         p.setPen(QColor::fromRgba(colour));
         p.drawText(QPointF(86, 354), PreviewText::makerNotice(year));
-        composedArt = art.cacheKey();
+        composedFolder = Pictures::folder();
         composedYear = year;
         composedColour = colour;
     }
-    g.drawImage(PreviewPaneMath::fitPlaceholder(composed.size(), QSize(W, H)), composed);
+    g.drawImage(QRectF(target), composed);
 }
 
 void KtPreview::paintSheet(QPainter &g, const QRect &area)

@@ -5,6 +5,7 @@
 
 #include "app/DocumentId.h"
 #include "app/KtColor.h"
+#include "app/PictureBytes.h"
 #include "app/WindowState.h"
 #include "doclist/ListRowStore.h"
 #include "platform/Database.h"
@@ -87,7 +88,7 @@ void ViewerPart::SubReadPreview()
         if (thumb.next()) {
             const QByteArray bytes = thumb.blob(0);
             if (!bytes.isEmpty())
-                pane->SetPicture(QImage::fromData(bytes));
+                pane->SetPicture(PictureBytes::decode(bytes));
         }
         pane->SetDetail(PreviewSheet::build(in));
     }

@@ -4,6 +4,7 @@
 #include "viewer/ViewerPart.h"
 
 #include "viewer/KtPreview.h"
+#include "app/PictureBytes.h"
 
 void ViewerPart::SubPreviewScan(const QByteArray &picture, bool clear)
 {
@@ -14,7 +15,7 @@ void ViewerPart::SubPreviewScan(const QByteArray &picture, bool clear)
     if (clear || picture.isEmpty())
         KtPreview1->Reset();
     else
-        KtPreview1->SetPicture(QImage::fromData(picture)); // JPEG or the PNG placeholder
+        KtPreview1->SetPicture(PictureBytes::decode(picture)); // JPEG or the PNG placeholder
     KtPreview1->update();
 }
 

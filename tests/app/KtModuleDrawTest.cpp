@@ -163,7 +163,7 @@ TEST_F(KtModuleDrawTest, IconSetFollowsTheCachedAppearance)
     const QColor checkLight = KtModule::IcCheck.pixelColor(13, 23);
     EXPECT_EQ(KtModule::IcCheck.size(), QSize(32, 32));
     EXPECT_EQ(KtModule::IcClose.size(), QSize(44, 44));
-    EXPECT_EQ(KtModule::PicCurl.size(), QSize(242, 242));
+    EXPECT_EQ(KtModule::PicCurl().size(), QSize(242, 242));
     EXPECT_EQ(KtModule::PicToolBkg.size(), QSize(2, 108));
     EXPECT_FALSE(KtModule::PicToolBkg.hasAlphaChannel());
     EXPECT_EQ(checkLight, QColor(0, 142, 0));
@@ -175,11 +175,11 @@ TEST_F(KtModuleDrawTest, IconSetFollowsTheCachedAppearance)
     EXPECT_EQ(KtModule::PicToolBkg.pixelColor(0, 107), QColor(0, 0, 0));
 
     // Every picture of the set loads in both appearances.
-    for (const QImage *pic : {&KtModule::PicToolBkg, &KtModule::IcCheck, &KtModule::IcDel, &KtModule::IcOk,
+    for (const QImage *pic : std::initializer_list<const QImage *>{&KtModule::PicToolBkg, &KtModule::IcCheck, &KtModule::IcDel, &KtModule::IcOk,
                               &KtModule::IcWarning, &KtModule::IcDB, &KtModule::IcTag, &KtModule::IcTrash,
                               &KtModule::IcTrashFull, &KtModule::IcBookmark, &KtModule::IcCal,
                               &KtModule::IcCalAll, &KtModule::IcClose, &KtModule::IcContract,
-                              &KtModule::IcHistory, &KtModule::IcInfo, &KtModule::PicCurl,
+                              &KtModule::IcHistory, &KtModule::IcInfo, &KtModule::PicCurl(),
                               &KtModule::PicColorMask})
         EXPECT_FALSE(pic->isNull());
 
@@ -202,7 +202,7 @@ TEST_F(KtModuleDrawTest, IconSetFollowsTheCachedAppearance)
         }
         p.drawImage(QRect(x, row * 50, 20, 50), row ? KtModule::PicToolBkg : KtModule::PicToolBkg);
     }
-    p.drawImage(5, 105, KtModule::PicCurl);
+    p.drawImage(5, 105, KtModule::PicCurl());
     p.drawImage(300, 105, KtModule::KtSwitchIcon(true, 48));
     p.drawImage(360, 105, KtModule::KtSwitchIcon(false, 48));
     p.drawImage(QRectF(300, 170, 300, 18), KtModule::KtDragPic(QStringLiteral("Glisser ce texte")),
