@@ -118,8 +118,14 @@ private:
         const Packed &operator[](size_t i) const { return m_blocks[i >> Shift][i & (Size - 1)]; }
         void push_back()
         {
-            if ((m_size >> Shift) == m_blocks.size())
-                m_blocks.push_back(std::make_unique<Packed[]>(Size));
+            // A block's room is taken at once but its rows are made one by
+            // one: the memory of rows not yet listed is never touched, so
+            // the first rows of a list do not wait for a whole block.
+            if ((m_size >> Shift) == m_blocks.size()) {
+                m_blocks.emplace_back();
+                m_blocks.back().reserve(Size);
+            }
+            m_blocks.back().emplace_back();
             ++m_size;
         }
         void clear()
@@ -130,7 +136,7 @@ private:
         void reserve(size_t n) { m_blocks.reserve((n + Size - 1) >> Shift); }
 
     private:
-        std::vector<std::unique_ptr<Packed[]>> m_blocks;
+        std::vector<std::vector<Packed>> m_blocks;
         size_t m_size = 0;
     };
     Blocks m_rows;
