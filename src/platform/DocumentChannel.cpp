@@ -40,8 +40,12 @@ bool addressOf(const QString &path, sockaddr_un *address)
     return true;
 }
 
-int newSocket()
+// A new socket for the path's address, non-blocking; -1 when the path does
+// not fit in an address or no socket can be had.
+int socketFor(const QString &path, sockaddr_un *address)
 {
+    if (!addressOf(path, address))
+        return -1;
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
@@ -140,9 +144,7 @@ QStringList DocumentChannel::pathsFromArguments(const QStringList &arguments)
 bool DocumentChannel::forwardToRunning(const QStringList &paths, int timeoutMs)
 {
     sockaddr_un address;
-    if (!addressOf(m_name, &address))
-        return false;
-    const int fd = newSocket();
+    const int fd = socketFor(m_name, &address);
     if (fd < 0)
         return false;
     const QDeadlineTimer deadline(timeoutMs);
@@ -195,9 +197,7 @@ bool DocumentChannel::listen()
     if (m_listener >= 0)
         return true;
     sockaddr_un address;
-    if (!addressOf(m_name, &address))
-        return false;
-    const int fd = newSocket();
+    const int fd = socketFor(m_name, &address);
     if (fd < 0)
         return false;
     // Only the user may connect: the socket is made without rights for
