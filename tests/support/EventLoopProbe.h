@@ -6,9 +6,11 @@
 //
 // A loop that waits for the PDF worker stops for the worker's whole
 // deadline (the tests give it 1.5 s at the least). On a busy machine the
-// scheduler alone stops the loop for a few hundred milliseconds now and
-// then, so the tests judge the longest stop against NeverWaitedMs, between
-// the two; a frame's time on an idle machine is the benchmarks' business.
+// scheduler alone stops the loop now and then: a few hundred milliseconds,
+// and up to 850 ms seen while eight test programs with web engines ran at
+// once on eight cores. So the tests judge the longest stop against
+// NeverWaitedMs, between the two; a frame's time on an idle machine is the
+// benchmarks' business.
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -18,7 +20,7 @@
 class EventLoopProbe
 {
 public:
-    static constexpr qint64 NeverWaitedMs = 750;
+    static constexpr qint64 NeverWaitedMs = 1200;
 
     EventLoopProbe()
     {
