@@ -20,14 +20,14 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
         const QPalette palette = QApplication::palette();
-        QColor colour = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
+        const QColor colour = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
                                       QPalette::ButtonText);
         const qreal side = std::min(rect.width(), rect.height());
         if (side < 4)
             return;
         const QPointF centre = QRectF(rect).center();
-        // Each chevron a quarter of the side wide, half of it high; the
-        // pair a little right of the centre's left.
+        // Each chevron a quarter of the side wide and half of it high, the
+        // pair side by side about the centre.
         const qreal w = side / 4.0;
         const qreal h = side / 2.0;
         QPainterPath path;
@@ -52,15 +52,6 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(path);
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return picture;
     }
 
     QIconEngine *clone() const override { return new OverflowArrows(m_down); }

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -49,14 +48,15 @@ int socketFor(const QString &path, sockaddr_un *address)
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
-// Waits until the socket is ready for `events` or the deadline passes.
+// Waits until the socket is ready for `events`, or has an error or was hung
+// up (which the next call on it reports), or the deadline passes.
 bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
 {
     for (;;) {
         pollfd p{fd, events, 0};
         const int r = ::poll(&p, 1, int(std::min<qint64>(deadline.remainingTime(), 60000)));
         if (r > 0)
-            return (p.revents & events) != 0 || (p.revents & (POLLHUP | POLLERR)) == 0;
+            return true;
         if (r == 0 && deadline.hasExpired())
             return false;
         if (r < 0 && errno != EINTR)

@@ -79,6 +79,12 @@ QImage byName(const QString &name)
     return cached(name);
 }
 
+QSize pixelsOf(const QString &name)
+{
+    const Info *info = find(name);
+    return info ? info->points * 2 : QSize();
+}
+
 QImage byNameAt(const QString &name, const QSize &pixels)
 {
     const Info *info = find(name);

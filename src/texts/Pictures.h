@@ -26,6 +26,9 @@ struct Info {
 const QList<Info> &all();
 // A picture by its accessor name (null for an unknown name).
 QImage byName(const QString &name);
+// A picture's own size in pixels by its accessor name, without drawing it;
+// empty for an unknown name.
+QSize pixelsOf(const QString &name);
 // A picture by its accessor name drawn afresh at a size in pixels, for one
 // shown smaller than its own pixels: drawn at the size it is shown, it
 // needs neither the full picture nor a pass that shrinks it. Not kept.

@@ -383,12 +383,7 @@ void KtPreview::paintPreview()
     // at every paint; it is drawn again only when that size, the year or the
     // notice's colour changed (a live resize repaints the pane at every step,
     // and the size changes only while the pane is smaller than the picture).
-    static const QSize full = []() {
-        for (const Pictures::Info &info : Pictures::all())
-            if (info.name == QLatin1String("PicVellumry"))
-                return info.points * 2;
-        return QSize();
-    }();
+    static const QSize full = Pictures::pixelsOf(QStringLiteral("PicVellumry"));
     const QRect target = PreviewPaneMath::fitPlaceholder(full, QSize(W, H));
     if (target.isEmpty())
         return;
