@@ -54,6 +54,16 @@ public:
         painter->restore();
     }
 
+    // QIconEngine's own pixmap leaves the ground as the memory held it.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return picture;
+    }
+
     QIconEngine *clone() const override { return new OverflowArrows(m_down); }
 
 private:

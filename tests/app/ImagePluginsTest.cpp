@@ -64,7 +64,17 @@ TEST(ImagePlugins, AMenuBarAndAPngFromMemoryLoadNoneAndAJpegOnlyItsOwn)
     window.show();
     const QToolButton *overflow = bar->findChild<QToolButton *>();
     ASSERT_NE(overflow, nullptr);
-    EXPECT_FALSE(overflow->icon().pixmap(16, 16).isNull());
+    // The arrows on a clear ground: the picture's top and bottom rows hold
+    // nothing, its middle holds the arrows' ink.
+    const QImage arrows = overflow->icon().pixmap(32, 32).toImage();
+    ASSERT_EQ(arrows.size(), QSize(32, 32));
+    int inked = 0;
+    for (int x = 0; x < 32; ++x) {
+        EXPECT_EQ(arrows.pixelColor(x, 0).alpha(), 0) << x;
+        EXPECT_EQ(arrows.pixelColor(x, 31).alpha(), 0) << x;
+        inked += arrows.pixelColor(x, 16).alpha() > 128;
+    }
+    EXPECT_GE(inked, 2);
     const QImage png = PictureBytes::decode(greenPng());
     EXPECT_EQ(png.size(), QSize(8, 6));
     EXPECT_EQ(QColor(png.pixel(3, 3)), QColor(10, 200, 30));
