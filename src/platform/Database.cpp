@@ -36,8 +36,27 @@ Database &Database::operator=(Database &&other) noexcept
     return *this;
 }
 
+namespace {
+
+// SQLite counts the memory it holds under one lock shared by every
+// connection: the window's reads and a reader aside would queue on it at
+// every allocation. Nothing here asks for those counts, so they are off.
+// This has to come before SQLite's first start in the process; where
+// something started it earlier the call is refused and changes nothing.
+void configureOnce()
+{
+    static const bool configured = []() {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+} // namespace
+
 bool Database::open(const QString &path, Mode mode, int busyTimeoutMs)
 {
+    configureOnce();
     close();
     clearError();
     int flags = SQLITE_OPEN_NOMUTEX;
