@@ -6,6 +6,7 @@
 #include "app/KtColor.h"
 #include "app/MainWindowLink.h"
 #include "texts/SharedTexts.h"
+#include "texts/SvgPictures.h"
 
 #include <QCache>
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QSvgRenderer>
 #include <QUrl>
 #include <QWidget>
 #include <cmath>
@@ -32,14 +32,14 @@ namespace {
 // Renders one picture of the icon set from the resources at its pixel size.
 QImage loadIcon(const QString &name, QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
-    QSvgRenderer renderer(QStringLiteral(":/app/icons/%1.svg").arg(name));
-    if (!renderer.isValid())
-        return {};
-    QImage image(renderer.defaultSize(), format);
-    image.fill(format == QImage::Format_RGB32 ? Qt::white : Qt::transparent);
+    const QImage drawn = SvgPictures::render(QStringLiteral(":/app/icons/%1.svg").arg(name));
+    if (drawn.isNull() || format == QImage::Format_ARGB32_Premultiplied)
+        return drawn;
+    // A picture without transparency lies on white.
+    QImage image(drawn.size(), format);
+    image.fill(Qt::white);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&p);
+    p.drawImage(0, 0, drawn);
     return image;
 }
 

@@ -1,8 +1,9 @@
 #include "controls/ControlIcons.h"
 
+#include "texts/SvgPictures.h"
+
 #include <QHash>
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace ControlIcons {
 
@@ -12,15 +13,11 @@ QImage picture(const QString &name, int width, int height)
     const QString key = QStringLiteral("%1 %2x%3").arg(name).arg(width).arg(height);
     if (const auto it = rendered.constFind(key); it != rendered.constEnd())
         return it.value();
-    QSvgRenderer renderer(QStringLiteral(":/controls/%1.svg").arg(name));
-    if (!renderer.isValid())
+    if (width < 1 || height < 1)
         return {};
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&p, QRectF(0, 0, width, height));
-    p.end();
+    const QImage image = SvgPictures::render(QStringLiteral(":/controls/%1.svg").arg(name), QSize(width, height));
+    if (image.isNull())
+        return {};
     rendered.insert(key, image);
     return image;
 }

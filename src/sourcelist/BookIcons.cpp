@@ -1,9 +1,10 @@
 #include "sourcelist/BookIcons.h"
 
+#include "texts/SvgPictures.h"
+
 #include "app/KtModule.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace BookIcons {
 
@@ -14,14 +15,7 @@ constexpr int Side = 32;
 // A template drawn at its own size; null when the artwork is missing.
 QImage templateOf(const QString &name)
 {
-    QSvgRenderer svg(QStringLiteral(":/sourcelist/") + name + QStringLiteral(".svg"));
-    if (!svg.isValid())
-        return QImage();
-    QImage image(Side, Side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    svg.render(&p, QRectF(0, 0, Side, Side));
-    return image;
+    return SvgPictures::render(QStringLiteral(":/sourcelist/") + name + QStringLiteral(".svg"), QSize(Side, Side), false);
 }
 
 struct Templates

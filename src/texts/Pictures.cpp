@@ -1,9 +1,9 @@
 #include "texts/Pictures.h"
 
+#include "texts/SvgPictures.h"
+
 #include <QFileInfo>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace Pictures {
 namespace {
@@ -27,17 +27,7 @@ QImage load(const Info &info, QSize pixels = QSize())
     const QString base = g_folder + QLatin1Char('/') + info.file;
     const QString svg = base + QStringLiteral(".svg");
     if (QFileInfo::exists(svg)) {
-        QSvgRenderer renderer(svg);
-        if (!renderer.isValid())
-            return {};
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(image.size())));
-        p.end();
-        return image;
+        return SvgPictures::render(svg, pixels);
     }
     QImage png(base + QStringLiteral(".png"));
     if (png.isNull() || png.width() < 1 || png.height() < 1)
