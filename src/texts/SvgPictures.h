@@ -1,12 +1,13 @@
 #pragma once
-// Drawing the program's SVG artwork into pictures. The artwork drawn at its
-// own size while the window first shows (toolbar buttons, list and source
-// list icons, control marks) is drawn once when the program is built and
-// kept in its resources under ":/drawn": parsing and drawing some forty
-// SVG files at every start costs more than the window's first paint. A
-// request for such a file at its own size takes the kept picture; any other
-// request, or a kept picture that is missing or damaged, draws the file.
-// Both ways give the same pixels (the build draws with this same code).
+// Drawing the program's SVG artwork into pictures. The artwork the window
+// draws while it first shows (toolbar buttons, list and source list icons,
+// control marks) is drawn once when the program is built, at the size the
+// window asks for, and kept in its resources under ":/drawn": parsing and
+// drawing some forty SVG files at every start costs more than the window's
+// first paint. A request for such a file at the kept size takes the kept
+// picture; any other request, or a kept picture that is missing or damaged,
+// draws the file. Both ways give the same pixels (the build draws with this
+// same code).
 
 #include <QByteArray>
 #include <QImage>
@@ -23,8 +24,8 @@ QImage render(const QString &path, QSize pixels = QSize(), bool antialiased = tr
 // The same, always drawn from the file (what the build keeps).
 QImage draw(const QString &path, QSize pixels = QSize(), bool antialiased = true);
 
-// Where the build keeps the picture of a resource (":/a/b.svg") drawn at its
-// own size: ":/drawn/a/b.svg.aa" or ".plain".
+// Where the build keeps the picture of a resource (":/a/b.svg"):
+// ":/drawn/a/b.svg.aa" or ".plain".
 QString keptName(const QString &resource, bool antialiased);
 
 // The kept form of a picture (a small header, then its rows of

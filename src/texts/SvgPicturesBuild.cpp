@@ -1,7 +1,7 @@
-// Draws SVG artwork at its own size into the kept form the program reads
-// from its resources (SvgPictures), while the program is built:
+// Draws SVG artwork into the kept form the program reads from its resources
+// (SvgPictures), while the program is built, at <scale> times its own size:
 //
-//   vellumry-drawpictures <aa|plain> <output folder> <prefix> <file.svg>...
+//   vellumry-drawpictures <aa|plain> <scale> <output folder> <prefix> <file.svg>...
 //
 // Each file "<dir>/<name>.svg" becomes "<output folder>/<name>.svg.aa" (or
 // ".plain"); <prefix> is only echoed in errors. Exits non-zero when a file
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSvgRenderer>
 
 #include <cstdio>
 
@@ -22,21 +23,23 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4 || (args[1] != QLatin1String("aa") && args[1] != QLatin1String("plain"))) {
-        std::fprintf(stderr, "usage: vellumry-drawpictures <aa|plain> <output folder> <prefix> <file.svg>...\n");
+    const int scale = args.size() > 2 ? args[2].toInt() : 0;
+    if (args.size() < 5 || (args[1] != QLatin1String("aa") && args[1] != QLatin1String("plain")) || scale < 1) {
+        std::fprintf(stderr, "usage: vellumry-drawpictures <aa|plain> <scale> <output folder> <prefix> <file.svg>...\n");
         return 2;
     }
     const bool antialiased = args[1] == QLatin1String("aa");
-    const QDir out(args[2]);
+    const QDir out(args[3]);
     if (!QDir().mkpath(out.path())) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
         return 1;
     }
-    for (int i = 4; i < args.size(); ++i) {
-        const QImage picture = SvgPictures::draw(args[i], QSize(), antialiased);
+    for (int i = 5; i < args.size(); ++i) {
+        const QSize own = QSvgRenderer(args[i]).defaultSize();
+        const QImage picture = own.isEmpty() ? QImage() : SvgPictures::draw(args[i], own * scale, antialiased);
         const QByteArray kept = SvgPictures::toKept(picture);
         if (kept.isEmpty()) {
-            std::fprintf(stderr, "%s: cannot draw %s\n", qPrintable(args[3]), qPrintable(args[i]));
+            std::fprintf(stderr, "%s: cannot draw %s\n", qPrintable(args[4]), qPrintable(args[i]));
             return 1;
         }
         QFile file(out.filePath(QFileInfo(args[i]).fileName() + (antialiased ? QStringLiteral(".aa") : QStringLiteral(".plain"))));

@@ -3,6 +3,8 @@
 
 #include "texts/SvgPictures.h"
 
+#include "texts/Pictures.h"
+
 #include <QDirIterator>
 #include <QResource>
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ QList<Kept> allKept()
 
 } // namespace
 
-TEST(SvgPictures, EveryKeptPictureIsItsSvgDrawnNowAndIsTakenAtItsOwnSizeOnly)
+TEST(SvgPictures, EveryKeptPictureIsItsSvgDrawnNowAndIsTakenAtItsSizeOnly)
 {
     const QList<Kept> kept = allKept();
     // The icon set, the toolbar's buttons, the controls' marks and the books.
@@ -40,15 +42,31 @@ TEST(SvgPictures, EveryKeptPictureIsItsSvgDrawnNowAndIsTakenAtItsOwnSizeOnly)
     for (const Kept &k : kept) {
         SCOPED_TRACE(k.svg.toStdString());
         ASSERT_TRUE(QResource(k.svg).isValid()) << "kept without its SVG";
-        const QImage fresh = SvgPictures::draw(k.svg, QSize(), k.antialiased);
-        ASSERT_FALSE(fresh.isNull());
         const QImage stored = SvgPictures::fromKept(QResource(SvgPictures::keptName(k.svg, k.antialiased)).uncompressedData());
+        ASSERT_FALSE(stored.isNull());
+        const QImage fresh = SvgPictures::draw(k.svg, stored.size(), k.antialiased);
         EXPECT_EQ(stored, fresh);
-        EXPECT_EQ(SvgPictures::render(k.svg, QSize(), k.antialiased), fresh);
+        EXPECT_EQ(SvgPictures::render(k.svg, stored.size(), k.antialiased), fresh);
         // Another size is drawn at that size.
         const QSize twice = fresh.size() * 2;
         EXPECT_EQ(SvgPictures::render(k.svg, twice, k.antialiased), SvgPictures::draw(k.svg, twice, k.antialiased));
     }
+}
+
+// A kept picture serves only when asked for at its size: the named pictures
+// kept are those of the size the table gives them (two pixels a point).
+TEST(SvgPictures, KeptNamedPicturesHaveTheirTablesSize)
+{
+    int kept = 0;
+    for (const Pictures::Info &info : Pictures::all()) {
+        const QResource stored(SvgPictures::keptName(QStringLiteral(":/pictures/%1.svg").arg(info.file), true));
+        if (!stored.isValid())
+            continue;
+        ++kept;
+        SCOPED_TRACE(info.name.toStdString());
+        EXPECT_EQ(SvgPictures::fromKept(stored.uncompressedData()).size(), info.points * 2);
+    }
+    EXPECT_GE(kept, 17); // the toolbar's and the pages' buttons
 }
 
 TEST(SvgPictures, DamagedKeptDataIsRefused)
