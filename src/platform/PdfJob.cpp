@@ -44,7 +44,7 @@ QByteArray frame(const Answer &answer)
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(kVersion);
     out << answer.id << quint8(answer.outcome) << qint32(answer.pages) << answer.text << answer.pictureSize
-        << qint32(answer.pictureFormat) << answer.bytesPerLine << answer.pictureBits;
+        << qint32(answer.pictureFormat) << answer.bytesPerLine << answer.pictureBits << answer.pagePoints;
     return framed(payload);
 }
 
@@ -86,7 +86,8 @@ std::optional<Answer> readAnswer(const QByteArray &payload)
     quint8 outcome = 0;
     qint32 pages = 0;
     qint32 format = 0;
-    in >> a.id >> outcome >> pages >> a.text >> a.pictureSize >> format >> a.bytesPerLine >> a.pictureBits;
+    in >> a.id >> outcome >> pages >> a.text >> a.pictureSize >> format >> a.bytesPerLine >> a.pictureBits
+        >> a.pagePoints;
     if (in.status() != QDataStream::Ok || outcome > quint8(Answer::Outcome::Failed))
         return std::nullopt;
     a.outcome = Answer::Outcome(outcome);

@@ -50,6 +50,8 @@ struct Answer
     int pictureFormat = 0;
     qint64 bytesPerLine = 0;
     QByteArray pictureBits;
+    // The first page's own size in points, with its picture.
+    QSizeF pagePoints;
 };
 
 // The size a page of that size gets in box: fitted, the aspect kept, never

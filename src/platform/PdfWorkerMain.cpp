@@ -107,7 +107,8 @@ PdfJob::Answer work(const PdfJob::Request &request)
         answer.text = pages.join(QLatin1Char('\n'));
     }
     if ((request.want & PdfJob::Request::Picture) && answer.pages > 0) {
-        const QSize size = PdfJob::fitInto(doc.pagePointSize(0).toSize(), request.box);
+        answer.pagePoints = doc.pagePointSize(0);
+        const QSize size = PdfJob::fitInto(answer.pagePoints.toSize(), request.box);
         if (!size.isEmpty()) {
             const QImage image = doc.render(0, size);
             if (!image.isNull()) {

@@ -13,19 +13,24 @@ int pageWidth(const QSize &view, bool scrollBar)
 
 } // namespace
 
-QRect firstPage(const QSize &view, const QSize &page, int pages)
+QRect firstPage(const QSize &view, const QSizeF &pagePoints, int pages)
 {
-    if (page.isEmpty() || view.isEmpty())
+    if (pagePoints.isEmpty() || view.isEmpty())
         return QRect();
-    const auto heightAt = [&page](int width) { return int(qint64(width) * page.height() / page.width()); };
-    int width = pageWidth(view, false);
+    const auto heightAt = [&pagePoints](int width) { return int(width * pagePoints.height() / pagePoints.width()); };
+    // At 100 % the page is as many pixels wide as 4/3 of its points.
+    const int ownWidth = std::max(1, int(pagePoints.width() * 4.0 / 3.0 + 0.5));
+    int room = pageWidth(view, false);
+    int width = std::min(room, ownWidth);
     // Pages taller than the room under the toolbar bring the scroll bar, and
     // the page is fitted to what the scroll bar leaves.
-    if (qint64(std::max(1, pages)) * (kTop + heightAt(width) + kSide) > view.height() - kToolbar)
-        width = pageWidth(view, true);
+    if (qint64(std::max(1, pages)) * (kTop + heightAt(width) + kSide) > view.height() - kToolbar) {
+        room = pageWidth(view, true);
+        width = std::min(room, ownWidth);
+    }
     if (width <= 0)
         return QRect();
-    return QRect(kThumbnails + kSide, kToolbar + kTop, width, std::max(1, heightAt(width)));
+    return QRect(kThumbnails + kSide + (room - width) / 2, kToolbar + kTop, width, std::max(1, heightAt(width)));
 }
 
 QSize pictureBox(const QSize &view)

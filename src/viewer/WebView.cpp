@@ -354,18 +354,19 @@ class PdfGround : public QWidget
 {
 public:
     using QWidget::QWidget;
-    void setPicture(const QImage &picture, int pages)
+    void setPicture(const QImage &picture, int pages, const QSizeF &points)
     {
         if (picture.isNull() && m_picture.isNull())
             return;
         m_picture = onPaper(picture);
         m_pages = pages;
+        m_points = points;
         update();
     }
     bool hasPicture() const { return !m_picture.isNull(); }
     bool shownIn(const QImage &frame) const
     {
-        return WebView::showsPagePicture(frame, size(), m_picture, m_pages);
+        return WebView::showsPagePicture(frame, size(), m_picture, m_points, m_pages);
     }
 
 protected:
@@ -373,7 +374,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), WebView::pdfGround());
-        const QRect place = PdfViewerLayout::firstPage(size(), m_picture.size(), m_pages);
+        const QRect place = PdfViewerLayout::firstPage(size(), m_points, m_pages);
         if (place.isEmpty())
             return;
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -383,6 +384,7 @@ protected:
 private:
     QImage m_picture;
     int m_pages = 0;
+    QSizeF m_points; // the page's own size
 };
 
 WebView::WebView(QWidget *parent) : QWidget(parent)
@@ -429,7 +431,7 @@ void WebView::dropPagePicture()
 {
     ++m_pictureAsks;
     m_pictureFor = QUrl();
-    m_ground->setPicture(QImage(), 0);
+    m_ground->setPicture(QImage(), 0, QSizeF());
 }
 
 void WebView::askPagePicture(const QUrl &url)
@@ -452,7 +454,7 @@ void WebView::askPagePicture(const QUrl &url)
         // drawn its page, comes too late.
         if (ask != m_pictureAsks || m_ground->isHidden())
             return;
-        m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages);
+        m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages, answer.pagePoints);
     });
 }
 
@@ -618,9 +620,10 @@ QRgb meanColour(const QImage &image, const QRect &area)
 
 } // namespace
 
-bool WebView::showsPagePicture(const QImage &frame, const QSize &view, const QImage &picture, int pages)
+bool WebView::showsPagePicture(const QImage &frame, const QSize &view, const QImage &picture,
+                               const QSizeF &pagePoints, int pages)
 {
-    const QRect place = PdfViewerLayout::firstPage(view, picture.size(), pages);
+    const QRect place = PdfViewerLayout::firstPage(view, pagePoints, pages);
     if (frame.isNull() || picture.isNull() || view.isEmpty() || place.isEmpty())
         return false;
     // The page's part in view, off its edges and the scroll bars, where the

@@ -110,11 +110,12 @@ public:
     static bool showsPdfViewer(const QImage &frame);
     // Whether a frame of a view of that size shows, where the PDF viewer
     // puts the first page (PdfViewerLayout), the page of picture (drawn by
-    // the PDF worker; what it leaves see-through is white paper) in a
-    // document of that many pages: the same colours over nearly all of the
+    // the PDF worker; what it leaves see-through is white paper), a page of
+    // that size in points in a document of that many pages: the same colours over nearly all of the
     // page's part in view, not another page nor one the viewer has not
     // finished drawing.
-    static bool showsPagePicture(const QImage &frame, const QSize &view, const QImage &picture, int pages);
+    static bool showsPagePicture(const QImage &frame, const QSize &view, const QImage &picture,
+                                 const QSizeF &pagePoints, int pages);
     // How long the engine's drawing must show the awaited page, from the
     // first look after the load's end, before it is taken for the
     // viewer's own when it showed nothing else meanwhile: at first the

@@ -393,16 +393,22 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheViewAtOnceOnOneGroundUntilThePageIsD
 // the worker cannot read keeps the plain ground.
 TEST_F(MainDocViewTest, ADoubleClickShowsTheFirstPageAsAPictureWhereTheViewerPutsItsOwn)
 {
+    // In a wide window the viewer shows the page at its own size, in the
+    // middle of the width beside its thumbnails.
     const struct {
         const char *what;
         QByteArray pdf;
+        QSizeF points;
+        int windowWidth;
     } cases[] = {
-        {"A4", colouredPdf()},
-        {"A5 landscape", colouredPdf(QPageSize(QSizeF(595, 420), QPageSize::Point))},
+        {"A4", colouredPdf(), QSizeF(595, 842), 1100},
+        {"A5 landscape", colouredPdf(QPageSize(QSizeF(595, 420), QPageSize::Point)), QSizeF(595, 420), 1100},
+        {"A4 in a wide window", colouredPdf(), QSizeF(595, 842), 1800},
     };
     WebView *view = main->viewer()->HTMLScan;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        main->resize(c.windowWidth, main->height());
         storePages(0, {{c.pdf, QStringLiteral("application/pdf")}});
         ASSERT_NO_FATAL_FAILURE(doubleClickAfterList());
         QElapsedTimer clock;
@@ -415,7 +421,7 @@ TEST_F(MainDocViewTest, ADoubleClickShowsTheFirstPageAsAPictureWhereTheViewerPut
         EXPECT_NE(enginePage(), 0);
         // The picture's page, around the middle of the place it is drawn in.
         const QRect pictureArea = firstPageArea(
-            pictured, PdfViewerLayout::firstPage(view->size(), QSize(1, 1), 1).topLeft() + QPoint(40, 40));
+            pictured, PdfViewerLayout::firstPage(view->size(), c.points, 1).topLeft() + QPoint(40, 40));
         // Every frame from then on shows the page, until the view has handed
         // over to the viewer.
         int frames = 0;

@@ -112,7 +112,7 @@ QImage textPage(int first = 0)
 QImage viewerWith(const QImage &page, const QPoint &offset = QPoint(), double blankFrom = 1.0)
 {
     QImage frame = viewerFrame(0);
-    const QRect place = PdfViewerLayout::firstPage(frame.size(), page.size(), 3).translated(offset);
+    const QRect place = PdfViewerLayout::firstPage(frame.size(), QSizeF(page.size()), 3).translated(offset);
     QPainter p(&frame);
     p.fillRect(place, Qt::white);
     p.drawImage(place, page);
@@ -144,8 +144,33 @@ TEST(WebViewFirstPage, AFrameShowsThePicturesPageOnlyWhereTheViewerHasDrawnThatP
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(WebView::showsPagePicture(c.frame, QSize(800, 600), picture, 3), c.same);
+        EXPECT_EQ(WebView::showsPagePicture(c.frame, QSize(800, 600), picture, QSizeF(picture.size()), 3), c.same);
     }
 }
 
 } // namespace
+
+// The viewer fits the first page to the width beside its thumbnails, less
+// its scroll bar when the pages are taller than the view, but never beyond
+// the page's own size (100 %: 4/3 of a pixel a point), centred in a wider view.
+TEST(WebViewFirstPage, TheFirstPageIsFittedToTheWidthButNeverBeyondItsOwnSize)
+{
+    const QSizeF a4(595, 842), a5Landscape(595, 420);
+    const struct {
+        const char *what;
+        QSize view;
+        QSizeF page;
+        int pages;
+        QRect place;
+    } cases[] = {
+        {"narrow view, scroll bar", QSize(1000, 700), a4, 3, QRect(304, 58, 677, 958)},
+        {"wide view: 100 %, centred beside the scroll bar", QSize(1600, 900), a4, 3, QRect(546, 58, 793, 1122)},
+        {"wide view, one short page: no scroll bar", QSize(1600, 1200), a5Landscape, 1, QRect(553, 58, 793, 559)},
+        {"a page without a size", QSize(1600, 900), QSizeF(), 1, QRect()},
+        {"no room beside the thumbnails", QSize(300, 900), a4, 1, QRect()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PdfViewerLayout::firstPage(c.view, c.page, c.pages), c.place);
+    }
+}
