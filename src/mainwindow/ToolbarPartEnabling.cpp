@@ -1,7 +1,9 @@
 // The main window's menu update: the entries' enabled states from the page,
 // the selection and the toolbar buttons, and the generated book and category
 // submenus. The menu bar runs it when a menu opens and before a key
-// equivalent is matched.
+// equivalent is matched; the generated entries have no key equivalents, and
+// the categories in use are read over every document, so for a key they are
+// left as they are until a menu opens.
 
 #include "mainwindow/ToolbarPart.h"
 
@@ -27,6 +29,8 @@ void ToolbarPart::Event_EnableMenuItems()
     state.editEnabled = ButtonEdit->isEnabled();
     state.deleteEnabled = ButtonDelete->isEnabled();
     menu->applyEnabled(MenuRules::mainWindowEnabling(state));
+    if (menu->updatingForKey())
+        return;
 
     MenuRules::ListSelection list;
     list.selCount = state.selCount;

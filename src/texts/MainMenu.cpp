@@ -518,11 +518,12 @@ void MainMenu::dispatch(const QString &name)
     trigger(name, nullptr);
 }
 
-void MainMenu::runUpdate(QWidget *window)
+void MainMenu::runUpdate(QWidget *window, bool forKey)
 {
     if (m_updating)
         return;
     m_updating = true;
+    m_updatingForKey = forKey;
     if (!window)
         window = QApplication::activeWindow();
     for (QAction *a : allEntries(m_menus)) {
@@ -543,6 +544,7 @@ void MainMenu::runUpdate(QWidget *window)
         }
     }
     m_updating = false;
+    m_updatingForKey = false;
 }
 
 bool MainMenu::eventFilter(QObject *watched, QEvent *event)
@@ -557,7 +559,7 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
         if ((command || key->key() == Qt::Key_F11) && !key->isAutoRepeat())
-            runUpdate(static_cast<QWidget *>(watched)->window());
+            runUpdate(static_cast<QWidget *>(watched)->window(), true);
     }
     return QObject::eventFilter(watched, event);
 }

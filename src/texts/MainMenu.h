@@ -96,8 +96,12 @@ public:
     // Runs the command of an entry as if it were chosen in window (null: the
     // active window). True when a handler took it.
     bool trigger(const QString &name, QWidget *window = nullptr);
-    // Runs the menu update for window (null: the active window).
-    void runUpdate(QWidget *window = nullptr);
+    // Runs the menu update for window (null: the active window); forKey:
+    // only to match a key equivalent, no menu is shown.
+    void runUpdate(QWidget *window = nullptr, bool forKey = false);
+    // Whether the update running now is one for a key equivalent: the
+    // generated submenus' entries have none, so a step need not refill them.
+    bool updatingForKey() const { return m_updatingForKey; }
 
     // ---- The generated submenus
     // Refills the book submenu FichierTypeDoc: one FichierTypeItem per entry;
@@ -166,6 +170,7 @@ private:
     QHash<QWidget *, QHash<QString, Handler>> m_controlHandlers;
     QHash<QWidget *, std::function<void()>> m_updateSteps;
     bool m_updating = false;
+    bool m_updatingForKey = false;
     bool m_passingKey = false; // a key handed to the focused control as its own
 };
 

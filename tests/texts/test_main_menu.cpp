@@ -342,6 +342,29 @@ TEST_F(MainMenuTest, MenuUpdateAppliesAutoEnabledThenTheSteps)
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("FichierTypeDoc")));
 }
 
+// Before a key equivalent is matched the steps run as for a menu, told that
+// no menu is shown (they may leave the generated submenus as they are).
+TEST_F(MainMenuTest, AnUpdateForAKeyIsToldFromOneForAMenu)
+{
+    MainMenu menu;
+    QMainWindow window;
+    auto *line = new QLineEdit(&window);
+    window.setCentralWidget(line);
+    menu.installOn(&window);
+    QList<bool> forKey;
+    menu.setUpdateStep(&window, [&]() { forKey << menu.updatingForKey(); });
+    window.show();
+    line->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(forKey.isEmpty());
+    EXPECT_FALSE(forKey.contains(false));
+    forKey.clear();
+    menu.runUpdate(&window);
+    EXPECT_EQ(forKey, QList<bool>{false});
+    EXPECT_FALSE(menu.updatingForKey());
+}
+
 TEST_F(MainMenuTest, BookSubmenuIsRebuiltFromData)
 {
     MainMenu menu;
