@@ -48,8 +48,12 @@ QString keptName(const QString &resource, bool antialiased)
 {
     if (!resource.startsWith(QLatin1String(":/")))
         return {};
-    return QStringLiteral(":/drawn/") + resource.mid(2)
-           + (antialiased ? QStringLiteral(".aa") : QStringLiteral(".plain"));
+    return QStringLiteral(":/drawn/") + resource.mid(2) + keptSuffix(antialiased);
+}
+
+QString keptSuffix(bool antialiased)
+{
+    return antialiased ? QStringLiteral(".aa") : QStringLiteral(".plain");
 }
 
 QByteArray toKept(const QImage &picture)

@@ -27,6 +27,8 @@ QImage draw(const QString &path, QSize pixels = QSize(), bool antialiased = true
 // Where the build keeps the picture of a resource (":/a/b.svg"):
 // ":/drawn/a/b.svg.aa" or ".plain".
 QString keptName(const QString &resource, bool antialiased);
+// The ending of a kept picture's name: ".aa" or ".plain".
+QString keptSuffix(bool antialiased);
 
 // The kept form of a picture (a small header, then its rows of
 // premultiplied ARGB pixels) and back; null for data that is not one.

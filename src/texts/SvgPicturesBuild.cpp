@@ -1,11 +1,11 @@
 // Draws SVG artwork into the kept form the program reads from its resources
 // (SvgPictures), while the program is built, at <scale> times its own size:
 //
-//   vellumry-drawpictures <aa|plain> <scale> <output folder> <prefix> <file.svg>...
+//   vellumry-drawpictures <aa|plain> <scale> <output folder> <file.svg>...
 //
 // Each file "<dir>/<name>.svg" becomes "<output folder>/<name>.svg.aa" (or
-// ".plain"); <prefix> is only echoed in errors. Exits non-zero when a file
-// cannot be drawn or written, so the build stops rather than ship without it.
+// ".plain"). Exits non-zero when a file cannot be drawn or written, so the
+// build stops rather than ship without it.
 
 #include "texts/SvgPictures.h"
 
@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int scale = args.size() > 2 ? args[2].toInt() : 0;
     if (args.size() < 5 || (args[1] != QLatin1String("aa") && args[1] != QLatin1String("plain")) || scale < 1) {
-        std::fprintf(stderr, "usage: vellumry-drawpictures <aa|plain> <scale> <output folder> <prefix> <file.svg>...\n");
+        std::fprintf(stderr, "usage: vellumry-drawpictures <aa|plain> <scale> <output folder> <file.svg>...\n");
         return 2;
     }
     const bool antialiased = args[1] == QLatin1String("aa");
@@ -34,15 +34,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
         return 1;
     }
-    for (int i = 5; i < args.size(); ++i) {
+    for (int i = 4; i < args.size(); ++i) {
         const QSize own = QSvgRenderer(args[i]).defaultSize();
         const QImage picture = own.isEmpty() ? QImage() : SvgPictures::draw(args[i], own * scale, antialiased);
         const QByteArray kept = SvgPictures::toKept(picture);
         if (kept.isEmpty()) {
-            std::fprintf(stderr, "%s: cannot draw %s\n", qPrintable(args[4]), qPrintable(args[i]));
+            std::fprintf(stderr, "cannot draw %s\n", qPrintable(args[i]));
             return 1;
         }
-        QFile file(out.filePath(QFileInfo(args[i]).fileName() + (antialiased ? QStringLiteral(".aa") : QStringLiteral(".plain"))));
+        QFile file(out.filePath(QFileInfo(args[i]).fileName() + SvgPictures::keptSuffix(antialiased)));
         if (!file.open(QIODevice::WriteOnly) || file.write(kept) != kept.size() || !file.flush()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
             return 1;
