@@ -534,14 +534,17 @@ bool buildArchive(const QString &pdf)
     return true;
 }
 
-// The program's window on the archive, shown at the size a person has it.
+// The program's window on the archive, shown at the size a person has it:
+// the size it opens at on a 1600 x 1000 screen, wider than its design, where
+// the PDF viewer shows a page at 100 % in the middle of its view rather than
+// fitted to its width.
 std::unique_ptr<MainWindow> shownWindow()
 {
     std::unique_ptr<MainWindow> window = MainWindow::make();
     window->databases()->setStoreUi(std::make_shared<StoreUi>());
     window->Event_Open();
     window->setWindowState(Qt::WindowNoState);
-    window->resize(1346, 900);
+    window->resize(1500, 900);
     window->move(20, 20);
     window->show();
     return window;
