@@ -40,6 +40,7 @@
 //   bench_commands floor <command> <file>
 
 #include "ArchiveFixture.h"
+#include "BenchPdf.h"
 
 #include "app/KtMsgDialog.h"
 #include "commands/CommandsPart.h"
@@ -359,33 +360,6 @@ bool writeEdit(Database &db, const QList<qint64> &ids)
     return db.execute(QStringLiteral("UPDATE Item SET Info=? WHERE ID=?"), {EditedReference, ids.value(0)});
 }
 
-// A PDF of pages of text and a picture, as a scanned invoice is.
-QByteArray manyPagesPdf(int pages)
-{
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&out);
-        QPainter p(&writer);
-        QImage picture(300, 300, QImage::Format_RGB32);
-        quint32 seed = 11;
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                writer.newPage();
-            for (int y = 0; y < picture.height(); ++y) {
-                auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
-                for (int x = 0; x < picture.width(); ++x)
-                    line[x] = (seed = seed * 1664525u + 1013904223u) | 0xff808080u;
-            }
-            p.drawImage(QRect(600, 600, 3000, 3000), picture);
-            for (int row = 0; row < 40; ++row)
-                p.drawText(QPointF(600, 4000 + row * 220),
-                           QStringLiteral("Facture %1, ligne %2: prestation et montant 1'234.50 CHF").arg(page + 1).arg(row + 1));
-        }
-    }
-    return out.data();
-}
-
 // Puts the PDF as the only page of the first document of "all documents"
 // (the lowest ID outside the trash).
 bool firstRowGetsPdf(const QString &file)
@@ -394,7 +368,7 @@ bool firstRowGetsPdf(const QString &file)
     if (!db.open(file))
         return false;
     const QVariant id = db.scalar(QStringLiteral("SELECT MIN(ID) FROM Item WHERE NOT ToDel"));
-    const QByteArray pdf = manyPagesPdf(36);
+    const QByteArray pdf = BenchPdf::manyPages(36);
     return db.execute(QStringLiteral("DELETE FROM Scan WHERE ItemID=?"), {id})
            && db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page, Preview, Image, Typ, FileName) VALUES "
                                         "(?,1,?,?,'application/pdf','Facture.pdf')"),

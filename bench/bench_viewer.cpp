@@ -14,6 +14,9 @@
 // under one,
 //
 //   xvfb-run -s "-screen 0 1600x1000x24" bench_viewer [runs=3] [file.pdf]
+//
+// Without a file, the PDF is a scanned invoice of 36 pages (2.86 MB), as
+// bench_commands puts in its archive.
 //   bench_viewer program|floor <file.pdf>      (internal: one measure)
 //
 // Also measured: a double click on a document in the list, the program at
@@ -44,6 +47,7 @@
 // HandOverBound times its floor.
 
 #include "ArchiveFixture.h"
+#include "BenchPdf.h"
 
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
@@ -61,6 +65,7 @@
 #include "viewer/WebView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QElapsedTimer>
@@ -714,14 +719,24 @@ int main(int argc, char *argv[])
         return signProgramRun(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc > 2 && QByteArray(argv[1]) == "sign-floor")
         return signFloorRun(argc, argv);
-    QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_viewer needs a display: run it under xvfb-run\n");
         return 2;
     }
+    // Fonts, for the PDF's text.
+    QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
-    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                 : QStringLiteral(VELLUMRY_BINARY_DIR "/share/vellumry/UserGuideEN.pdf");
+    // By default the scanned invoice of 36 pages (2.86 MB) users open.
+    QTemporaryDir made;
+    QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : made.filePath(QStringLiteral("Facture.pdf"));
+    if (argc <= 2) {
+        QFile out(pdf);
+        const QByteArray bytes = BenchPdf::manyPages(36);
+        if (!made.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+            std::fprintf(stderr, "the PDF could not be written: %s\n", qPrintable(pdf));
+            return 2;
+        }
+    }
     if (!QFile::exists(pdf)) {
         std::fprintf(stderr, "no such PDF: %s\n", qPrintable(pdf));
         return 2;

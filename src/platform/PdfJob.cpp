@@ -9,12 +9,23 @@ namespace PdfJob {
 namespace {
 
 constexpr QDataStream::Version kVersion = QDataStream::Qt_6_4;
+// A frame announced longer grows with what arrives.
+constexpr qsizetype kReservedAtMost = 64 * 1024 * 1024;
 
-QByteArray framed(const QByteArray &payload)
+// A frame written in one buffer of about its size (a page's picture is
+// megabytes: it is copied once), its length put in front afterwards.
+template <typename Write>
+QByteArray framed(qsizetype sizeHint, Write write)
 {
-    QByteArray out(4, '\0');
-    qToBigEndian<quint32>(quint32(payload.size()), out.data());
-    out += payload;
+    QByteArray out;
+    out.reserve(4 + sizeHint);
+    out.resize(4);
+    {
+        QDataStream stream(&out, QIODevice::WriteOnly | QIODevice::Append);
+        stream.setVersion(kVersion);
+        write(stream);
+    }
+    qToBigEndian<quint32>(quint32(out.size() - 4), out.data());
     return out;
 }
 
@@ -31,21 +42,17 @@ QSize fitInto(const QSize &source, const QSize &box)
 
 QByteArray frame(const Request &request)
 {
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out.setVersion(kVersion);
-    out << request.id << request.want << request.path << request.bytes << request.box;
-    return framed(payload);
+    return framed(64 + 2 * request.path.size() + request.bytes.size(), [&request](QDataStream &out) {
+        out << request.id << request.want << request.path << request.bytes << request.box;
+    });
 }
 
 QByteArray frame(const Answer &answer)
 {
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out.setVersion(kVersion);
-    out << answer.id << quint8(answer.outcome) << qint32(answer.pages) << answer.text << answer.pictureSize
-        << qint32(answer.pictureFormat) << answer.bytesPerLine << answer.pictureBits << answer.pagePoints;
-    return framed(payload);
+    return framed(96 + 2 * answer.text.size() + answer.pictureBits.size(), [&answer](QDataStream &out) {
+        out << answer.id << quint8(answer.outcome) << qint32(answer.pages) << answer.text << answer.pictureSize
+            << qint32(answer.pictureFormat) << answer.bytesPerLine << answer.pictureBits << answer.pagePoints;
+    });
 }
 
 std::optional<QByteArray> takeFrame(QByteArray &buffer, bool *bad)
@@ -60,10 +67,22 @@ std::optional<QByteArray> takeFrame(QByteArray &buffer, bool *bad)
             *bad = true;
         return std::nullopt;
     }
-    if (quint64(buffer.size()) < 4 + quint64(length))
+    const qsizetype whole = 4 + qsizetype(length);
+    if (buffer.size() < whole) {
+        // Room for the rest at once: a picture's frame arrives in many reads.
+        if (buffer.capacity() < whole && whole <= kReservedAtMost)
+            buffer.reserve(whole);
         return std::nullopt;
+    }
+    if (buffer.size() == whole) {
+        // The usual case: the buffer holds this frame alone, and becomes it.
+        QByteArray payload = std::move(buffer);
+        buffer = QByteArray();
+        payload.remove(0, 4);
+        return payload;
+    }
     QByteArray payload = buffer.mid(4, qsizetype(length));
-    buffer.remove(0, 4 + qsizetype(length));
+    buffer.remove(0, whole);
     return payload;
 }
 

@@ -22,6 +22,7 @@ struct PdfWorker::Job
     std::function<void(const Answer &)> deliver;
     std::atomic<bool> abandoned{false};
     bool urgent = false; // the window's thread waits for it
+    bool startOnly = false; // only the worker started (prepare)
 };
 
 struct PdfWorker::Server
@@ -131,6 +132,16 @@ void PdfWorker::ask(Request request, QObject *context, std::function<void(const 
     submit(job, first);
 }
 
+void PdfWorker::prepare()
+{
+    if (m_pid.load() > 0)
+        return;
+    auto job = std::make_shared<Job>();
+    job->startOnly = true;
+    job->deliver = [](const Answer &) {};
+    submit(job, false);
+}
+
 void PdfWorker::submit(const std::shared_ptr<Job> &job, bool first)
 {
     {
@@ -223,6 +234,26 @@ void PdfWorker::serve(QPromise<void> &promise)
         std::lock_guard lock(m_mutex);
         return !job.urgent && !m_queue.empty() && m_queue.front()->urgent;
     };
+    // The worker running, started when it is not.
+    const auto running = [&]() {
+        if (process && process->state() == QProcess::Running)
+            return true;
+        end();
+        received.clear();
+        process = std::make_unique<QProcess>();
+        process->setProgram(program());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QIODevice::ReadWrite);
+        if (!process->waitForStarted(5000)) {
+            std::fprintf(stderr, "The PDF worker %s did not start: %s\n", qPrintable(program()),
+                         qPrintable(process->errorString()));
+            process.reset();
+            return false;
+        }
+        m_pid = process->processId();
+        ++m_started;
+        return true;
+    };
     // The answer; nothing when the request gave way to one of the window's
     // thread and is to be asked again.
     const auto run = [&](Job &job) -> std::optional<Answer> {
@@ -232,22 +263,8 @@ void PdfWorker::serve(QPromise<void> &promise)
             if (m_givenUp.contains(fileKey(job.request.path)))
                 return none;
         }
-        if (!process || process->state() != QProcess::Running) {
-            end();
-            received.clear();
-            process = std::make_unique<QProcess>();
-            process->setProgram(program());
-            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process->start(QIODevice::ReadWrite);
-            if (!process->waitForStarted(5000)) {
-                std::fprintf(stderr, "The PDF worker %s did not start: %s\n", qPrintable(program()),
-                             qPrintable(process->errorString()));
-                process.reset();
-                return none;
-            }
-            m_pid = process->processId();
-            ++m_started;
-        }
+        if (!running())
+            return none;
         process->write(PdfJob::frame(job.request));
         const QDeadlineTimer deadline(deadlineMs());
         for (;;) {
@@ -291,7 +308,9 @@ void PdfWorker::serve(QPromise<void> &promise)
             job = m_queue.front();
             m_queue.pop_front();
         }
-        if (job->abandoned) {
+        if (job->startOnly) {
+            running();
+        } else if (job->abandoned) {
             job->deliver(failed(job->request.id));
         } else if (const std::optional<Answer> answer = run(*job)) {
             job->deliver(*answer);

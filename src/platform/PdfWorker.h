@@ -68,6 +68,10 @@ public:
     // goes before the other requests, as a wait of the window's thread does.
     void ask(Request request, QObject *context, std::function<void(const Answer &)> done, bool first = false);
 
+    // Starts the worker now, when none runs, and asks it nothing: a request
+    // the user is about to wait for then finds it loaded.
+    void prepare();
+
     // Kills the worker and answers every open request Failed; a later
     // request starts a new one.
     void stop();

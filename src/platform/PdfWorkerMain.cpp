@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -71,6 +72,26 @@ void limitMemory()
     setrlimit(RLIMIT_AS, &limit);
 }
 
+// The page as it is printed: its drawing (transparent where nothing is
+// drawn) laid on white, in place, and told opaque.
+QImage onWhite(QImage image)
+{
+    image.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            const int a = qAlpha(p);
+            if (a == 255)
+                continue;
+            const auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            line[x] = qRgb(over(qRed(p)), over(qGreen(p)), over(qBlue(p)));
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
 PdfJob::Answer work(const PdfJob::Request &request)
 {
     PdfJob::Answer answer;
@@ -110,7 +131,7 @@ PdfJob::Answer work(const PdfJob::Request &request)
         answer.pagePoints = doc.pagePointSize(0);
         const QSize size = PdfJob::fitInto(answer.pagePoints.toSize(), request.box);
         if (!size.isEmpty()) {
-            const QImage image = doc.render(0, size);
+            const QImage image = onWhite(doc.render(0, size));
             if (!image.isNull()) {
                 answer.pictureSize = image.size();
                 answer.pictureFormat = int(image.format());
@@ -137,6 +158,9 @@ int main(int argc, char **argv)
     const int answers = dup(STDOUT_FILENO);
     if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return 1;
+    // A page's picture is megabytes: a wide pipe takes it in a few writes
+    // rather than dozens of hand-overs (the system may give less).
+    fcntl(answers, F_SETPIPE_SZ, 1 << 20);
     QCoreApplication app(argc, argv);
     QByteArray head(4, '\0');
     for (;;) {

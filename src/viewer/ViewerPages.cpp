@@ -1,11 +1,16 @@
 #include "viewer/ViewerPages.h"
 
+#include "app/FileNames.h"
+#include "app/FileTypes.h"
+#include "platform/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 namespace ViewerPages {
 
@@ -94,6 +99,45 @@ bool writeText(const QString &path, const QString &text, int *code)
         return false;
     }
     return true;
+}
+
+PageCopy copyStoredPage(Database &db, qint64 itemId, int page, const QString &folder, const QString &numberedStem)
+{
+    PageCopy out;
+    Statement st = db.prepare(QStringLiteral("SELECT Image, Typ, FileName FROM Scan WHERE ItemID=? AND Page=?"));
+    st.bind(1, itemId);
+    st.bind(2, page);
+    if (!st.next())
+        return out;
+    const QByteArrayView image = st.bytes(0);
+    if (image.isEmpty()) {
+        out.outcome = PageCopy::Outcome::Empty;
+        return out;
+    }
+    out.extension = ScanType::SubExtension(st.text(1));
+    if (out.extension.isEmpty())
+        out.extension = ScanType::SubFindExtension(image.first(std::min<qsizetype>(25, image.size())).toByteArray());
+    QString name = shownName(st.text(2), out.extension);
+    if (name.isEmpty())
+        name = numberedStem + out.extension;
+    out.outcome = PageCopy::Outcome::WriteFailed;
+    if (folder.isEmpty())
+        return out;
+    // One copy at a time: two reads of pages with the same name would
+    // otherwise free the same target and write into each other's file.
+    static std::mutex writing;
+    const std::lock_guard lock(writing);
+    out.path = FileNames::freeTarget(QDir(folder).filePath(name));
+    QFile file(out.path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(image.data(), image.size()) != image.size()
+        || (file.close(), file.error() != QFileDevice::NoError)) {
+        out.fileError = int(file.error());
+        file.remove();
+        out.path.clear();
+        return out;
+    }
+    out.outcome = PageCopy::Outcome::Copied;
+    return out;
 }
 
 } // namespace ViewerPages

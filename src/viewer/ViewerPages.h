@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
+
 namespace ViewerPages {
 
 // The picture page for the picture at this address (already a URL), or the
@@ -28,5 +30,29 @@ QString shownName(const QString &storedName, const QString &extension);
 // Writes text as UTF-8, replacing any content; false with the file error
 // code in *code when the file cannot be written.
 bool writeText(const QString &path, const QString &text, int *code);
+
+// A stored page of a document copied out of the archive into a folder, to
+// be shown from there.
+struct PageCopy
+{
+    enum class Outcome {
+        Copied,     // path holds the page's bytes
+        Empty,      // the page is stored with an empty file: it could not be read when filed
+        Missing,    // no such page
+        NotOpened,  // the archive could not be opened for the read
+        WriteFailed // no copy could be written (fileError tells why)
+    };
+    Outcome outcome = Outcome::Missing;
+    QString path;
+    QString extension; // ".pdf", ".jpg" …
+    int fileError = 0;
+};
+
+// Reads page `page` of document `itemId` and writes it into folder under
+// its stored file name (shownName), or under numberedStem and its
+// extension when that name is not usable. A copy standing there under the
+// same name is replaced (FileNames::freeTarget). Callable from any thread
+// with a connection of its own: the copies are written one at a time.
+PageCopy copyStoredPage(Database &db, qint64 itemId, int page, const QString &folder, const QString &numberedStem);
 
 } // namespace ViewerPages

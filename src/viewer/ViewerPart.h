@@ -8,6 +8,7 @@
 // (Links).
 
 #include "doclist/DocumentListRows.h"
+#include "viewer/ViewerPages.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -206,9 +207,14 @@ public:
 private:
     WindowState &m_state;
     Links m_links;
-    // The document view's stored page read, copied and loaded (after the
-    // page and its sign have shown).
-    void loadViewPage(const QString &id);
+    // The document view's stored page read and copied out of the archive
+    // behind the window, then loaded (after the page and its sign have
+    // shown); read here when the archive holds changes not yet committed.
+    void loadViewPage(const QString &id, int read);
+    // The copy loaded, or what stands for it.
+    void showViewPage(const ViewerPages::PageCopy &copy);
+    // The read is still the last one asked for, and its page still shows.
+    bool viewReadWanted(int read) const;
     int m_viewReads = 0;   // pages asked for on the document view: only the last is loaded
     void loadCheckWhenFree(const QString &path);
 

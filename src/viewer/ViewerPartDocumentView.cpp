@@ -6,13 +6,14 @@
 
 #include "app/App.h"
 #include "app/DocumentId.h"
-#include "app/FileNames.h"
 #include "app/FileTypes.h"
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "controls/MenuButton.h"
+#include "platform/Behind.h"
 #include "platform/Database.h"
+#include "platform/PdfWorker.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPages.h"
 #include "viewer/WebViewShow.h"
@@ -20,8 +21,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 
 using namespace WebViewShow;
@@ -63,6 +62,10 @@ void ViewerPart::SubReadView(const QString &id)
         const bool pdf = itemId && st.next() && ScanType::SubExtension(st.text(0)) == QLatin1String(".pdf")
                          && pdfWarning().isEmpty();
         HTMLScan->expectLoad(pdf);
+        // The view asks the PDF worker for its first page as soon as the
+        // file is copied: the worker loads meanwhile.
+        if (pdf)
+            PdfWorker::shared().prepare();
     }
     if (TotalPage > 1)
         m_links.enableViewArrows(ActualPage > 1, ActualPage < TotalPage);
@@ -84,54 +87,79 @@ void ViewerPart::SubReadView(const QString &id)
     QTimer::singleShot(0, this, [this, id, read] {
         // Only the last page asked for is loaded, and only while the page
         // still shows.
-        if (read != m_viewReads || !HTMLScan || m_links.page() != 1) {
+        if (!viewReadWanted(read)) {
             if (read == m_viewReads && HTMLScan)
                 HTMLScan->cancelLoad();
             return;
         }
-        loadViewPage(id);
+        loadViewPage(id, read);
     });
 }
 
-void ViewerPart::loadViewPage(const QString &id)
+bool ViewerPart::viewReadWanted(int read) const
+{
+    return read == m_viewReads && HTMLScan && m_links.page() == 1;
+}
+
+void ViewerPart::loadViewPage(const QString &id, int read)
 {
     Database &db = m_state.db;
     if (!db.isOpen()) {
         HTMLScan->cancelLoad();
         return;
     }
-    const std::optional<qint64> itemId = DocumentId::read(id);
-    Statement st = db.prepare(QStringLiteral("SELECT Image, Typ, FileName FROM Scan WHERE ItemID=? AND Page=?"));
-    st.bind(1, itemId.value_or(0));
-    st.bind(2, ActualPage);
-    const bool found = itemId && st.next();
-    const QByteArray image = found ? st.blob(0) : QByteArray();
-    if (found && image.isEmpty()) {
+    const qint64 itemId = DocumentId::read(id).value_or(0);
+    const int page = ActualPage;
+    const QString folder = App::CachesPath;
+    const QString stem = QStringLiteral("File_") + QString::number(pageCopyNumber());
+    // A page of megabytes takes the window's thread tens of milliseconds to
+    // read and write: it is read on a connection of its own behind the
+    // window, which sees only what is committed.
+    if (db.path().isEmpty() || db.inTransaction()) {
+        showViewPage(ViewerPages::copyStoredPage(db, itemId, page, folder, stem));
+        return;
+    }
+    const QFuture<ViewerPages::PageCopy> reading = Behind::run([archive = db.path(), itemId, page, folder, stem] {
+        Database aside;
+        if (!aside.open(archive, Database::Mode::ReadOnly))
+            return ViewerPages::PageCopy{ViewerPages::PageCopy::Outcome::NotOpened, {}, {}, 0};
+        return ViewerPages::copyStoredPage(aside, itemId, page, folder, stem);
+    });
+    Behind::then(reading, this, [this, read, itemId, page, folder, stem](const ViewerPages::PageCopy &copy) {
+        if (!viewReadWanted(read)) {
+            if (read == m_viewReads && HTMLScan)
+                HTMLScan->cancelLoad();
+            return;
+        }
+        Database &db = m_state.db;
+        if (copy.outcome == ViewerPages::PageCopy::Outcome::NotOpened && db.isOpen())
+            showViewPage(ViewerPages::copyStoredPage(db, itemId, page, folder, stem));
+        else
+            showViewPage(copy);
+    });
+}
+
+void ViewerPart::showViewPage(const ViewerPages::PageCopy &copy)
+{
+    using Outcome = ViewerPages::PageCopy::Outcome;
+    switch (copy.outcome) {
+    case Outcome::Copied:
+        ViewName = QDir::toNativeSeparators(copy.path);
+        showFile(HTMLScan, copy.path, copy.extension, QStringLiteral("IOException in class ReadView: "), pdfWarning());
+        break;
+    case Outcome::Empty:
         // A stored page whose file is empty (0 bytes) says it could not be
         // read, as the entry page does for such a file.
         showUnreadablePage(HTMLScan);
-    } else if (image.isEmpty()) {
+        break;
+    case Outcome::WriteFailed:
+        fileError(QStringLiteral("IOException in class ReadView: "), copy.fileError);
         showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
-    } else {
-        QString extension = ScanType::SubExtension(st.text(1));
-        if (extension.isEmpty())
-            extension = ScanType::SubFindExtension(image.left(25));
-        // A copy for every showing, in the caches folder only, under the
-        // document's stored file name (the viewer shows it as its title); a
-        // page stored without a usable name gets a numbered one.
-        QString name = ViewerPages::shownName(st.text(2), extension);
-        if (name.isEmpty())
-            name = QStringLiteral("File_") + QString::number(pageCopyNumber()) + extension;
-        const QString copy = App::CachesPath.isEmpty() ? QString() : FileNames::freeTarget(QDir(App::CachesPath).filePath(name));
-        QFile file(copy);
-        if (copy.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(image) != image.size()) {
-            fileError(QStringLiteral("IOException in class ReadView: "), int(file.error()));
-            showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
-        } else {
-            file.close();
-            ViewName = QDir::toNativeSeparators(copy);
-            showFile(HTMLScan, copy, extension, QStringLiteral("IOException in class ReadView: "), pdfWarning());
-        }
+        break;
+    case Outcome::Missing:
+    case Outcome::NotOpened:
+        showBlankPage(HTMLScan, QStringLiteral("IOException in class ClearScanView: "));
+        break;
     }
     // Nothing loaded after all (no caches folder, a view without its page).
     HTMLScan->cancelLoad();

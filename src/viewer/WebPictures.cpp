@@ -77,11 +77,18 @@ QImage pdfPicture(const PdfJob::Answer &answer)
         || answer.bytesPerLine > std::numeric_limits<int>::max()
         || answer.bytesPerLine * size.height() > answer.pictureBits.size())
         return QImage();
-    const QImage rows(reinterpret_cast<const uchar *>(answer.pictureBits.constData()), size.width(), size.height(),
-                      qsizetype(answer.bytesPerLine), format);
-    if (rows.isNull() || rows.bytesPerLine() > answer.bytesPerLine)
+    // The picture keeps the answer's rows alive (shared, not copied: a page
+    // is megabytes), read-only: a change to it copies them first.
+    auto *kept = new QByteArray(answer.pictureBits);
+    QImage rows(reinterpret_cast<const uchar *>(kept->constData()), size.width(), size.height(),
+                qsizetype(answer.bytesPerLine), format, [](void *bits) { delete static_cast<QByteArray *>(bits); }, kept);
+    if (rows.isNull()) {
+        delete kept;
         return QImage();
-    return rows.copy(); // its own rows: the answer's go with it
+    }
+    if (rows.bytesPerLine() > answer.bytesPerLine)
+        return QImage();
+    return rows;
 }
 
 PdfPages pdfPages(const QString &file)

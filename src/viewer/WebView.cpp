@@ -399,6 +399,9 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     m_busy = new BusySign(this);
     m_busy->setObjectName(QStringLiteral("WebViewBusy"));
     m_busy->hide();
+    m_heldLoadLimit.setSingleShot(true);
+    m_heldLoadLimit.setInterval(kHeldLoadMs);
+    connect(&m_heldLoadLimit, &QTimer::timeout, this, &WebView::startHeldLoad);
 }
 
 QColor WebView::pdfGround()
@@ -429,6 +432,8 @@ bool WebView::pagePictureShown() const
 
 void WebView::dropPagePicture()
 {
+    m_heldLoad = QUrl();
+    m_heldLoadLimit.stop();
     ++m_pictureAsks;
     m_pictureFor = QUrl();
     m_ground->setPicture(QImage(), 0, QSizeF());
@@ -450,12 +455,29 @@ void WebView::askPagePicture(const QUrl &url)
     m_pictureFor = url;
     const int ask = m_pictureAsks;
     PdfWorker::shared().ask(std::move(request), this, [this, ask](const PdfJob::Answer &answer) {
-        // An answer for a document shown before, or once the viewer has
-        // drawn its page, comes too late.
-        if (ask != m_pictureAsks || m_ground->isHidden())
+        // An answer for a document shown before comes too late; so does a
+        // picture once the viewer has drawn its page.
+        if (ask != m_pictureAsks)
             return;
-        m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages, answer.pagePoints);
+        if (!m_ground->isHidden()) {
+            m_ground->setPicture(WebPictures::pdfPicture(answer), answer.pages, answer.pagePoints);
+            // On the screen now, before the engine's load takes the thread.
+            if (m_ground->isVisible())
+                m_ground->repaint();
+        }
+        startHeldLoad();
     });
+}
+
+void WebView::startHeldLoad()
+{
+    m_heldLoadLimit.stop();
+    if (m_heldLoad.isEmpty())
+        return;
+    const QUrl url = std::exchange(m_heldLoad, QUrl());
+    releaseEngine();
+    if (m_frame)
+        m_frame->load(url);
 }
 
 void WebView::raiseSign()
@@ -481,7 +503,10 @@ void WebView::expectLoad(bool pdf)
 
 void WebView::cancelLoad()
 {
-    releaseEngine();
+    // A load held for its picture releases the engine as it starts: the
+    // engine's drawing takes the window's thread meanwhile otherwise.
+    if (m_heldLoad.isEmpty())
+        releaseEngine();
     if (!m_loadExpected)
         return;
     m_loadExpected = false;
@@ -869,6 +894,8 @@ QWebEnginePage *WebView::page() const
 
 QUrl WebView::url() const
 {
+    if (!m_heldLoad.isEmpty())
+        return m_heldLoad;
     return m_frame ? m_frame->url() : QUrl();
 }
 
@@ -887,8 +914,14 @@ void WebView::LoadURL(const QUrl &url)
     m_pdfGround = url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     showGround(m_pdfGround);
     askPagePicture(url);
-    releaseEngine();
-    m_frame->load(url);
+    // The engine's start of a load holds the window's thread for tens of
+    // milliseconds: the worker's picture of the first page goes first, and
+    // the load follows it (or its limit).
+    m_heldLoad = url;
+    if (m_pictureFor == url)
+        m_heldLoadLimit.start();
+    else
+        startHeldLoad();
 }
 
 void WebView::LoadPage(const QString &html, const QUrl &base)

@@ -25,6 +25,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -35,7 +36,6 @@ class PdfGround;
 class QColor;
 class QImage;
 class QKeyEvent;
-class QTimer;
 class QMimeData;
 class QWebEnginePage;
 class QWebEngineSettings;
@@ -49,7 +49,10 @@ public:
     ~WebView() override;
 
     // Loads a file or address, or an HTML text with the base address its
-    // links and pictures are read from. Both make the page at first use.
+    // links and pictures are read from. Both make the page at first use. A
+    // PDF's load waits for the PDF worker's picture of its first page to be
+    // on the screen, at most kHeldLoadMs; url() is the file asked for
+    // meanwhile.
     void LoadURL(const QUrl &url);
     void LoadPage(const QString &html, const QUrl &base);
     void ExecuteJavaScript(const QString &script);
@@ -224,6 +227,10 @@ private:
     // of any drawing still asked.
     void askPagePicture(const QUrl &url);
     void dropPagePicture();
+    // The PDF's load, held until its first page's picture is on the screen
+    // (at most kHeldLoadMs).
+    void startHeldLoad();
+    static constexpr int kHeldLoadMs = 250;
     // The engine's drawing shown again once a load is asked for or none
     // comes (after expectLoad on a hidden view), with the focus it was
     // given meanwhile.
@@ -243,6 +250,8 @@ private:
     PdfGround *m_ground = nullptr;
     QUrl m_pictureFor;     // the document the ground's picture is drawn of
     int m_pictureAsks = 0; // drawings of a first page asked: an answer is for the last one only
+    QUrl m_heldLoad;        // a PDF to load once its picture shows
+    QTimer m_heldLoadLimit;
     bool m_loading = false;
     bool m_loadExpected = false;
     bool m_pdfGround = false;   // the load on its way is a PDF's: its sign stands on the viewer's ground

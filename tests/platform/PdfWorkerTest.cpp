@@ -187,6 +187,24 @@ TEST_F(PdfWorkerTest, StopAndCancelEndALoopingWorkerAtOnce)
 // another thread gives way to it and is asked again (and still ends at its
 // deadline). Answers asked for without waiting come by callback on their
 // context's thread, never to a context that has gone.
+// A worker started ahead of a request serves it: no second start.
+TEST_F(PdfWorkerTest, APreparedWorkerServesTheNextRequest)
+{
+    const QString good = put(QStringLiteral("good.pdf"), soundPdf(QStringLiteral("Rechnung")));
+    PdfWorker &worker = PdfWorker::shared();
+    worker.stop();
+    const int started = worker.workersStarted();
+    worker.prepare();
+    ASSERT_TRUE(working(worker));
+    const qint64 pid = worker.workerPid();
+    worker.prepare();
+    const PdfJob::Answer answer = worker.ask(textOf(good));
+    EXPECT_EQ(answer.outcome, PdfJob::Answer::Outcome::Read);
+    EXPECT_TRUE(answer.text.contains(QStringLiteral("Rechnung")));
+    EXPECT_EQ(worker.workersStarted(), started + 1);
+    EXPECT_EQ(worker.workerPid(), pid);
+}
+
 TEST_F(PdfWorkerTest, TheWindowsThreadGoesFirstAndGetsAnswersByCallback)
 {
     const QString looping = put(QStringLiteral("loop.pdf"), HostilePdfs::looping());

@@ -2,9 +2,11 @@
 
 #include "viewer/ViewerPages.h"
 
+#include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -121,4 +123,50 @@ TEST(ViewerPages, StoredNamesBecomeTheShownFileName)
             << c.stored;
     // A name longer than a file system takes is not used.
     EXPECT_TRUE(ViewerPages::shownName(QString(300, QLatin1Char('a')), QStringLiteral(".pdf")).isEmpty());
+}
+
+// A stored page copied out to be shown: under its stored name or a
+// numbered one, an empty stored file told apart from a missing page, and a
+// folder that cannot take the copy leaves nothing behind.
+TEST(ViewerPages, AStoredPageIsCopiedOutUnderItsShownName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Database db;
+    ASSERT_TRUE(db.open(QDir(dir.path()).filePath(QStringLiteral("a.db")), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Scan (ItemID INTEGER, Page INTEGER, Image BLOB, Typ TEXT, FileName TEXT)")));
+    const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n") + QByteArray(300000, 'x');
+    const QByteArray jpeg = QByteArrayLiteral("\xFF\xD8\xFF\xE0") + QByteArray(100, 'j');
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Scan VALUES (1,1,?,'application/pdf','Facture.pdf'),"
+                                          "(1,2,?,'','../x'),(2,1,?,'application/pdf','Vide.pdf')"),
+                           {pdf, jpeg, QByteArray("")}));
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("caches"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    using Outcome = ViewerPages::PageCopy::Outcome;
+    const auto contents = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    const ViewerPages::PageCopy named = ViewerPages::copyStoredPage(db, 1, 1, folder, QStringLiteral("File_7"));
+    EXPECT_EQ(named.outcome, Outcome::Copied);
+    EXPECT_EQ(named.path, QDir(folder).filePath(QStringLiteral("Facture.pdf")));
+    EXPECT_EQ(named.extension, QStringLiteral(".pdf"));
+    EXPECT_EQ(contents(named.path), pdf);
+    // The type told by the bytes when none is stored; the name kept without
+    // its folder part.
+    const ViewerPages::PageCopy sniffed = ViewerPages::copyStoredPage(db, 1, 2, folder, QStringLiteral("File_8"));
+    EXPECT_EQ(sniffed.outcome, Outcome::Copied);
+    EXPECT_EQ(sniffed.extension, QStringLiteral(".jpg"));
+    EXPECT_EQ(QFileInfo(sniffed.path).fileName(), QStringLiteral("x.jpg"));
+    EXPECT_EQ(contents(sniffed.path), jpeg);
+
+    EXPECT_EQ(ViewerPages::copyStoredPage(db, 2, 1, folder, QStringLiteral("File_9")).outcome, Outcome::Empty);
+    EXPECT_EQ(ViewerPages::copyStoredPage(db, 3, 1, folder, QStringLiteral("File_9")).outcome, Outcome::Missing);
+
+    const ViewerPages::PageCopy nowhere =
+        ViewerPages::copyStoredPage(db, 1, 1, QDir(dir.path()).filePath(QStringLiteral("gone")), QStringLiteral("File_9"));
+    EXPECT_EQ(nowhere.outcome, Outcome::WriteFailed);
+    EXPECT_TRUE(nowhere.path.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("gone"))));
 }
