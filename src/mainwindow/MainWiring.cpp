@@ -253,6 +253,7 @@ void Main::makeViewerPart()
     };
     viewer.layOut = [this]() { SubResize(); };
     viewer.closed = [this]() { return Closed; };
+    viewer.indexesBuilding = [this]() { return m_databases && m_databases->listIndexBuildRunning(); };
     m_viewer = new ViewerPart(state, std::move(viewer), this);
 }
 

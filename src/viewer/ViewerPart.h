@@ -103,6 +103,9 @@ public:
         std::function<void()> layOut;
         // Whether the window has closed.
         std::function<bool()> closed;
+        // Whether the archive's list indexes are being built (an older or
+        // a new archive, at its first opening).
+        std::function<bool()> indexesBuilding;
     };
 
     ViewerPart(WindowState &state, Links links, QObject *parent = nullptr);

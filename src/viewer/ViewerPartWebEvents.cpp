@@ -41,12 +41,14 @@ QString draggedFile(const QMimeData *data)
 
 // Loads the PDF check's page into the web view once it shows no document:
 // while the document view or the entry page shows one, the check would
-// replace it with its empty page. It waits for the list page meanwhile.
+// replace it with its empty page. It waits for the list page meanwhile, and
+// for the end of a build of the list's indexes: the engine makes its first
+// page on the window's thread, which takes twice as long beside the build.
 void ViewerPart::loadCheckWhenFree(const QString &path)
 {
     if (m_links.closed() || !HTMLScan)
         return;
-    if (m_links.page() > 0) {
+    if (m_links.page() > 0 || (m_links.indexesBuilding && m_links.indexesBuilding())) {
         QTimer::singleShot(500, this, [this, path] { loadCheckWhenFree(path); });
         return;
     }
