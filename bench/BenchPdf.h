@@ -13,6 +13,17 @@
 
 namespace BenchPdf {
 
+// Fills a picture with noise from seed (each pixel or'ed with mask), as a
+// scan's picture does not compress.
+inline void fillNoise(QImage &picture, quint32 &seed, quint32 mask = 0)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u) | mask;
+    }
+}
+
 inline QByteArray manyPages(int pages)
 {
     QBuffer out;
@@ -25,11 +36,7 @@ inline QByteArray manyPages(int pages)
         for (int page = 0; page < pages; ++page) {
             if (page > 0)
                 writer.newPage();
-            for (int y = 0; y < picture.height(); ++y) {
-                auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
-                for (int x = 0; x < picture.width(); ++x)
-                    line[x] = (seed = seed * 1664525u + 1013904223u) | 0xff808080u;
-            }
+            fillNoise(picture, seed, 0xff808080u);
             p.drawImage(QRect(600, 600, 3000, 3000), picture);
             for (int row = 0; row < 40; ++row)
                 p.drawText(QPointF(600, 4000 + row * 220),

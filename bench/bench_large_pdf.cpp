@@ -5,6 +5,7 @@
 //
 //   bench_large_pdf [megabytes=200] [folder]
 
+#include "BenchPdf.h"
 #include "filing/DocumentRows.h"
 #include "filing/FilingRecord.h"
 #include "filing/ScanFiles.h"
@@ -47,11 +48,7 @@ bool writeLargePdf(const QString &path, qint64 megabytes)
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             writer.newPage();
-        for (int y = 0; y < noise.height(); ++y) {
-            auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
-            for (int x = 0; x < noise.width(); ++x)
-                line[x] = (seed = seed * 1664525u + 1013904223u);
-        }
+        BenchPdf::fillNoise(noise, seed);
         p.drawImage(QRect(0, 600, 8000, 8000), noise);
         p.drawText(QPointF(300, 300), QStringLiteral("Rechnung Seite %1").arg(page + 1));
     }
