@@ -216,8 +216,9 @@ private:
     void loadViewPage(const QString &id, int read);
     // The copy loaded, or what stands for it.
     void showViewPage(const ViewerPages::PageCopy &copy);
-    // The read is still the last one asked for, and its page still shows.
-    bool viewReadWanted(int read) const;
+    // The read is still the last one asked for, and its page still shows;
+    // when it is the last one but its page has gone, its load is cancelled.
+    bool viewReadWanted(int read);
     int m_viewReads = 0;   // pages asked for on the document view: only the last is loaded
     void loadCheckWhenFree(const QString &path);
 

@@ -87,18 +87,20 @@ void ViewerPart::SubReadView(const QString &id)
     QTimer::singleShot(0, this, [this, id, read] {
         // Only the last page asked for is loaded, and only while the page
         // still shows.
-        if (!viewReadWanted(read)) {
-            if (read == m_viewReads && HTMLScan)
-                HTMLScan->cancelLoad();
+        if (!viewReadWanted(read))
             return;
-        }
         loadViewPage(id, read);
     });
 }
 
-bool ViewerPart::viewReadWanted(int read) const
+bool ViewerPart::viewReadWanted(int read)
 {
-    return read == m_viewReads && HTMLScan && m_links.page() == 1;
+    if (read == m_viewReads && HTMLScan && m_links.page() == 1)
+        return true;
+    // The last read, no longer wanted: its sign goes.
+    if (read == m_viewReads && HTMLScan)
+        HTMLScan->cancelLoad();
+    return false;
 }
 
 void ViewerPart::loadViewPage(const QString &id, int read)
@@ -126,11 +128,8 @@ void ViewerPart::loadViewPage(const QString &id, int read)
         return ViewerPages::copyStoredPage(aside, itemId, page, folder, stem);
     });
     Behind::then(reading, this, [this, read, itemId, page, folder, stem](const ViewerPages::PageCopy &copy) {
-        if (!viewReadWanted(read)) {
-            if (read == m_viewReads && HTMLScan)
-                HTMLScan->cancelLoad();
+        if (!viewReadWanted(read))
             return;
-        }
         Database &db = m_state.db;
         if (copy.outcome == ViewerPages::PageCopy::Outcome::NotOpened && db.isOpen())
             showViewPage(ViewerPages::copyStoredPage(db, itemId, page, folder, stem));
