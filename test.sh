@@ -4,8 +4,10 @@ set -euo pipefail
 VELLUMRY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$VELLUMRY_ROOT/scripts/deps.sh"
 vellumry_install_deps
-# Warnings fail the build: their count stays at zero.
-vellumry_build "$VELLUMRY_ROOT/build/test" RelWithDebInfo -DVELLUMRY_WERROR=ON
+# Warnings fail the build: their count stays at zero. The tests build at -O2
+# without debug info: with it, the sixty-odd test programs take 8 GB of disk.
+vellumry_build "$VELLUMRY_ROOT/build/test" Release -DVELLUMRY_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 
 # Every test runs headless in a throw-away home.
 tmp_home="$(mktemp -d)"
