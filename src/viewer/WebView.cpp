@@ -433,6 +433,7 @@ bool WebView::pagePictureShown() const
 void WebView::dropPagePicture()
 {
     m_heldLoad = QUrl();
+    m_heldPage.reset();
     m_heldLoadLimit.stop();
     ++m_pictureAsks;
     m_pictureFor = QUrl();
@@ -471,6 +472,9 @@ void WebView::askPagePicture(const QUrl &url)
 
 void WebView::startHeldLoad()
 {
+    // The engine is on its way: the load waits for it too (engineReady).
+    if (m_engineSteps && !m_frame)
+        return;
     m_heldLoadLimit.stop();
     if (m_heldLoad.isEmpty())
         return;
@@ -899,11 +903,54 @@ QUrl WebView::url() const
     return m_frame ? m_frame->url() : QUrl();
 }
 
+bool WebView::awaitEngine()
+{
+    if (m_frame || !QCoreApplication::instance())
+        return false;
+    if (m_engineSteps)
+        return true;
+    const EngineModule &module = engineModule();
+    // Without the engine the load does nothing; once it has started, the
+    // page alone is made at once.
+    if (module.started || (module.tried && !module.loaded))
+        return false;
+    m_engineSteps = true;
+    loadEngineModuleInBackground(this, [this] {
+        startEngine();
+        QTimer::singleShot(1, this, &WebView::engineReady);
+    });
+    return true;
+}
+
+void WebView::engineReady()
+{
+    m_engineSteps = false;
+    std::optional<HeldPage> page = std::exchange(m_heldPage, std::nullopt);
+    if (!page && m_heldLoad.isEmpty())
+        return;
+    makePage();
+    if (!m_frame) {
+        // The engine could not be loaded (the user was told): no load comes.
+        dropPagePicture();
+        showGround(false);
+        setLoading(false);
+        return;
+    }
+    if (page)
+        LoadPage(page->html, page->base);
+    else if (!m_heldLoadLimit.isActive())
+        startHeldLoad();
+}
+
 void WebView::LoadURL(const QUrl &url)
 {
-    makePage();
-    if (!m_frame)
-        return;
+    const bool awaiting = awaitEngine();
+    if (!awaiting) {
+        makePage();
+        if (!m_frame)
+            return;
+    }
+    m_heldPage.reset();
     m_ownLoad = true;
     m_requested = url;
     m_base = url;
@@ -926,9 +973,12 @@ void WebView::LoadURL(const QUrl &url)
 
 void WebView::LoadPage(const QString &html, const QUrl &base)
 {
-    makePage();
-    if (!m_frame)
-        return;
+    const bool awaiting = awaitEngine();
+    if (!awaiting) {
+        makePage();
+        if (!m_frame)
+            return;
+    }
     m_ownLoad = true;
     m_requested = QUrl();
     m_base = base;
@@ -937,6 +987,10 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
     setLoading(true);
     showGround(false);
     dropPagePicture();
+    if (awaiting) {
+        m_heldPage = HeldPage{html, base};
+        return;
+    }
     releaseEngine();
     m_frame->setHtml(html, base);
 }

@@ -30,6 +30,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BusySign;
 class PdfGround;
@@ -52,7 +53,11 @@ public:
     // links and pictures are read from. Both make the page at first use. A
     // PDF's load waits for the PDF worker's picture of its first page to be
     // on the screen, at most kHeldLoadMs; url() is the file asked for
-    // meanwhile.
+    // meanwhile. Asked before the engine has started, a load also waits
+    // for it, which starts in steps that each leave the window a turn of
+    // its event loop: the module's libraries loaded behind the window, the
+    // engine started, then the page made and the load asked for last made
+    // (the view shows its sign meanwhile).
     void LoadURL(const QUrl &url);
     void LoadPage(const QString &html, const QUrl &base);
     void ExecuteJavaScript(const QString &script);
@@ -231,6 +236,11 @@ private:
     // (at most kHeldLoadMs).
     void startHeldLoad();
     static constexpr int kHeldLoadMs = 250;
+    // Starts the engine in steps for a load asked before it has started
+    // (true: the load waits for engineReady); false when the page can be
+    // made at once, or never.
+    bool awaitEngine();
+    void engineReady();
     // The engine's drawing shown again once a load is asked for or none
     // comes (after expectLoad on a hidden view), with the focus it was
     // given meanwhile.
@@ -250,7 +260,14 @@ private:
     PdfGround *m_ground = nullptr;
     QUrl m_pictureFor;     // the document the ground's picture is drawn of
     int m_pictureAsks = 0; // drawings of a first page asked: an answer is for the last one only
-    QUrl m_heldLoad;        // a PDF to load once its picture shows
+    QUrl m_heldLoad;        // a PDF to load once its picture shows, or the engine has started
+    struct HeldPage
+    {
+        QString html;
+        QUrl base;
+    };
+    std::optional<HeldPage> m_heldPage; // an HTML text to load once the engine has started
+    bool m_engineSteps = false;         // the engine is starting for a load of this view
     QTimer m_heldLoadLimit;
     bool m_loading = false;
     bool m_loadExpected = false;

@@ -69,11 +69,11 @@ TEST_F(WebEngineModuleTest, AModuleThatCannotBeLoadedIsToldOnceAndTheViewStaysEm
         WebView view;
         view.resize(400, 300);
         view.show();
-        // Loaded on a thread of its own, the failure comes back to the
-        // window's thread.
-        bool done = false;
-        WebView::loadEngineModuleInBackground(&view, [&done] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000));
+        // Loaded on a thread of its own for the first load, the failure
+        // comes back to the window's thread: the load ends, without a page.
+        view.LoadPage(QStringLiteral("<p>first</p>"), base());
+        EXPECT_TRUE(view.isLoading());
+        ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.isLoading(); }, 30000));
         // Every way in asks for the engine; none fails.
         WebView::startEngine();
         view.LoadPage(QStringLiteral("<p>page</p>"), base());
@@ -150,10 +150,11 @@ TEST_F(WebEngineModuleTest, TheBuiltModuleIsFoundAndShowsPages)
     view.show();
     QSignalSpy status(&view, &WebView::StatusChanged);
     view.LoadPage(QStringLiteral("<html><head><title>shown</title></head><body>page</body></html>"), base());
-    EXPECT_TRUE(WebView::engineStarted());
-    ASSERT_TRUE(view.hasPage());
-    ASSERT_NE(view.page(), nullptr);
+    // The engine starts in a turn of its own, the page is made in the next.
     EXPECT_TRUE(view.isLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.hasPage(); }, 30000));
+    EXPECT_TRUE(WebView::engineStarted());
+    ASSERT_NE(view.page(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.isLoading(); }, 60000)) << "the page never ended loading";
     EXPECT_TRUE(QTest::qWaitFor([&status] {
         for (const QList<QVariant> &s : status)
@@ -169,6 +170,35 @@ TEST_F(WebEngineModuleTest, TheBuiltModuleIsFoundAndShowsPages)
     view.resize(500, 350);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.width() == 500 && engine->geometry() == view.rect(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&view] { return view.focusProxy() != nullptr; }, 30000));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+}
+
+// A load asked before the engine has started leaves the window at once:
+// the libraries load behind it and the engine starts in later turns, while
+// the view shows its sign. What was asked for last is what shows.
+TEST_F(WebEngineModuleTest, ALoadAskedBeforeTheEngineWaitsForIt)
+{
+    WebView view;
+    view.setCachesFolder(dir.path());
+    view.resize(400, 300);
+    view.show();
+    QSignalSpy status(&view, &WebView::StatusChanged);
+    view.LoadPage(QStringLiteral("<html><head><title>first</title></head><body>first</body></html>"), base());
+    EXPECT_FALSE(WebView::engineStarted());
+    EXPECT_FALSE(view.hasPage());
+    EXPECT_TRUE(view.isLoading());
+    EXPECT_TRUE(view.busyShown());
+    view.LoadPage(QStringLiteral("<html><head><title>second</title></head><body>second</body></html>"), base());
+    EXPECT_FALSE(view.hasPage());
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.hasPage(); }, 60000)) << WebView::engineModuleError().toStdString();
+    const auto titled = [&status](const char *title) {
+        for (const QList<QVariant> &s : status)
+            if (s.value(0).toString() == QLatin1String(title))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titled("second") && !view.isLoading(); }, 60000));
+    EXPECT_FALSE(titled("first"));
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 }
 
