@@ -24,15 +24,17 @@ void WebEngineStart::prepare(const Options &options)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if ((options.sandboxOff || ::geteuid() == 0) && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Without its sandbox the engine starts no zygote: the window would wait
-    // for its helper processes to start and answer (seconds on a busy
-    // machine); each page's process is started when it is needed instead.
+    // The engine starts its page processes from a zygote, a small process of
+    // its own made once at its start, with or without its sandbox. Started
+    // straight from this process instead (--no-zygote), each page process
+    // is a fork of the whole program, its list and its archive's pages
+    // included: the window's thread then meets a page fault on every page
+    // it writes again (100 to 200 ms of freeze on saving an edit or showing
+    // a PDF). One zygote is enough: the second, for helpers without a
+    // sandbox, would double the wait for zygotes at the engine's start.
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    const QList<QByteArray> switches = flags.split(' ');
-    const bool noSandbox =
-        qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 || switches.contains("--no-sandbox");
-    if (noSandbox && !switches.contains("--no-zygote"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-zygote").trimmed());
+    if (!flags.split(' ').contains("--no-unsandboxed-zygote"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-unsandboxed-zygote").trimmed());
     namedModule() = options.module;
 }
 

@@ -67,11 +67,9 @@ public:
     // starts first when it has not. Without the module, nothing is made.
     void makePage();
     // Starts the web engine alone, without a page: its default profile and
-    // its helper processes. Nothing happens once it has started. Without
-    // the engine's sandbox (the superuser, or QTWEBENGINE_DISABLE_SANDBOX),
-    // the engine starts no zygote: the window would wait for its helper
-    // processes to start and answer (seconds on a busy machine); each page
-    // process is then started when needed, without holding the window.
+    // its zygote, the helper process its page processes are made from.
+    // The window waits for the zygote's answer in this call (100 to 150 ms
+    // idle), once. Nothing happens once it has started.
     static void startEngine();
     static bool engineStarted();
     // The module of the engine, loaded at the first call (true: loaded).

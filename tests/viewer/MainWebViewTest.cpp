@@ -107,11 +107,11 @@ QStringList childCommands()
 } // namespace
 
 // The check starts the web engine in steps, each in a turn of the event
-// loop of its own, so that the window answers between them. Without the
-// engine's sandbox (as here) the engine starts no zygote process, whose
-// start the window would wait for: the page's process is this program's
-// own child.
-TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygote)
+// loop of its own, so that the window answers between them. Even without
+// the engine's sandbox (as here), page processes come from the engine's one
+// zygote, never forked from this program itself: each such fork would cost
+// the window a page fault on every page it writes again.
+TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndPageProcessesComeFromItsZygote)
 {
     // The engine starts once per process: an earlier test of this process
     // (the whole binary run at once) has started it already.
@@ -148,9 +148,12 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndWithoutTheSandboxNoZygo
     }));
     EXPECT_FALSE(main->viewer()->AcrobatInstalled);
 
-    const QStringList children = childCommands().filter(QStringLiteral("QtWebEngineProcess"));
-    EXPECT_TRUE(children.filter(QStringLiteral("--type=zygote")).isEmpty()) << children.join('\n').toStdString();
-    EXPECT_FALSE(children.filter(QStringLiteral("--type=renderer")).isEmpty()) << children.join('\n').toStdString();
+    // The check's page has answered from its page process, and none of
+    // this program's children is one: the zygote made it.
+    const QStringList children = childCommands();
+    const std::string shown = children.join('\n').toStdString();
+    EXPECT_EQ(children.filter(QStringLiteral("--type=zygote")).size(), 1) << shown;
+    EXPECT_TRUE(children.filter(QStringLiteral("--type=renderer")).isEmpty()) << shown;
 }
 
 // A document opened before the check has run stays shown: the check waits
