@@ -8,7 +8,9 @@
 // (IDs and values written in, one transaction per command) on a copy of
 // the same file.
 //
-// Then what a user feels of each command in the shown window, the list of
+// Then what a user feels of each command in the shown window, set up as
+// the program sets itself up (its working folders, and its web engine
+// started with its PDF check answered once the list is at rest), the list of
 // every document loaded and the documents selected, and of the save of a
 // document edited on the entry page: opened by the program with its page
 // drawn, its reference set, then Save; and on the user's own path, the
@@ -42,7 +44,9 @@
 #include "ArchiveFixture.h"
 #include "BenchPdf.h"
 
+#include "app/App.h"
 #include "app/KtMsgDialog.h"
+#include "app/WorkingFolders.h"
 #include "commands/CommandsPart.h"
 #include "commands/DocumentCommands.h"
 #include "controls/ListBox.h"
@@ -620,12 +624,43 @@ QString wrongResult(MainWindow &main, const WindowCommand &command, const QList<
     return QString();
 }
 
+// Starts the web engine and runs the PDF check as the program does at its
+// start once the list is at rest; true once the check's page has answered.
+bool engineChecked(MainWindow &main)
+{
+    WebView *web = main.viewer()->HTMLScan;
+    bool answered = false;
+    const QMetaObject::Connection watch = QObject::connect(web, &WebView::StatusChanged, [&](const QString &status) {
+        answered = answered || status.startsWith(QLatin1String("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive);
+    });
+    main.viewer()->SubCheckAcrobatReader();
+    QElapsedTimer waited;
+    waited.start();
+    auto checked = [&] {
+        return answered && web->hasPage() && !web->isLoading()
+               && web->loadedBase().fileName() == QLatin1String("getplugins.html");
+    };
+    while (!checked() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(watch);
+    if (!checked())
+        std::fprintf(stderr, "the web engine's start and PDF check never ended\n");
+    return checked();
+}
+
 int window(const QString &name, const QString &file)
 {
     const WindowCommand *command = windowCommand(name);
     if (!command)
         return 1;
     AppFolders::ensure();
+    // The working folders as the program makes them at its start: leaving
+    // a page parks the web view on a blank page written in Caches.
+    const WorkingFolders folders = WorkingFolders::create();
+    App::AppPath = folders.appPath;
+    App::CachesPath = folders.cachesPath;
+    if (App::CachesPath.isEmpty())
+        return 1;
     KtMsgDialog::setUnattended(true);
     const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
     MainWindow &main = *mainMade;
@@ -664,6 +699,10 @@ int window(const QString &name, const QString &file)
     main.listPage()->SubReadItem();
     main.listPage()->SubListWhole();
     settleDown();
+    // As the program does once its list is at rest: the web engine starts
+    // and its PDF check loads and answers, before the user acts.
+    if (!engineChecked(main))
+        return 1;
     const QList<qint64> ids = spread(command->selected, documentsIn(main.db.path()));
     KtListBox *list = main.listPage()->KtListItems;
     for (const qint64 id : ids)
