@@ -104,18 +104,23 @@ constexpr int LimitMs = 60000;
 constexpr double HandOverBound = 3.0;
 
 // Runs the window's event loop until done() holds, looking every `every`
-// milliseconds, or until ms have passed; whether it holds.
+// milliseconds, or until ms have passed; whether it held. (It may hold no
+// longer on return: the events handled after the last look, before the
+// loop ends, may have changed it, such as the program's next load.)
 template <typename Done>
 bool waitUntil(Done done, int ms, int every = 5)
 {
     if (done())
         return true;
     QEventLoop loop;
+    bool held = false;
     QTimer look;
     look.setInterval(every);
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done())
+        if (!held && done()) {
+            held = true;
             loop.quit();
+        }
     });
     QTimer limit;
     limit.setSingleShot(true);
@@ -123,7 +128,7 @@ bool waitUntil(Done done, int ms, int every = 5)
     look.start();
     limit.start(ms);
     loop.exec();
-    return done();
+    return held || done();
 }
 
 void pause(int ms)
@@ -608,25 +613,30 @@ int programRun(int &argc, char **argv, const QString &pdf)
 }
 
 // The program's window at rest after its start (the list shown, the web
-// engine started and its check loaded): a double click on the first
-// document, to the document view with its sign on the screen.
+// engine started and its PDF check's page loaded): a double click on the
+// first document, to the document view with its sign on the screen.
 int signProgramRun(int &argc, char **argv, const QString &pdf)
 {
     WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
     App app(argc, argv);
     KtMsgDialog::setUnattended(true);
-    if (!buildArchive(pdf) || !App::Event_Open())
+    if (!buildArchive(pdf) || !App::Event_Open()) {
+        std::fprintf(stderr, "the archive could not be made or opened\n");
         return 1;
+    }
     const std::unique_ptr<MainWindow> windowMade = shownWindow();
     MainWindow &window = *windowMade;
     WebView *view = window.viewer()->HTMLScan;
     if (!waitUntil(
             [&] {
                 return window.listPage()->KtListItems->ListCount() > 0 && !window.TimerOpen->isActive()
-                       && WebView::engineStarted() && view->hasPage() && !view->isLoading();
+                       && WebView::engineStarted() && view->hasPage() && !view->isLoading()
+                       && view->loadedBase().fileName() == QLatin1String("getplugins.html");
             },
-            LimitMs))
+            LimitMs)) {
+        std::fprintf(stderr, "the window never came to rest\n");
         return 1;
+    }
     pause(1000);
     KtListBox *list = window.listPage()->KtListItems;
     // From the double click: the first page on the screen (the PDF worker's
