@@ -5,7 +5,7 @@
 VELLUMRY_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-svg-dev qt6-pdf-dev qt6-webengine-dev qt6-image-formats-plugins qt6-translations-l10n
-  libqt6svg6 libgl-dev libxcb1-dev
+  libqt6svg6 libgl-dev libxcb1-dev libfontconfig-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core desktop-file-utils

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/FontConfigStart.h"
 #include "app/KtMsgDialog.h"
 #include "databases/DatabasesPart.h"
 #include "databases/KtUpdateDB.h"
@@ -160,6 +161,10 @@ int main(int argc, char *argv[])
     // What the web engine needs settled before the application object and
     // any thread exist.
     WebEngineStart::prepare();
+    // The font configuration loads beside the application object's start;
+    // the window waits for it before its first text is measured.
+    FontConfigStart fonts;
+    fonts.begin();
     App app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumry"));
     QApplication::setOrganizationName(QStringLiteral("TervoxSoftware"));
@@ -223,6 +228,7 @@ int main(int argc, char *argv[])
         if (!App::Event_Open())
             return 0; // the folder error has been shown
 
+        fonts.wait();
         window = MainWindow::make();
         MainWindow *w = window.get();
         // A quit asked by a signal (log-out, a service stopping the program)
