@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+#include <array>
 #include <cmath>
 
 namespace KtModule {
@@ -150,13 +151,17 @@ QImage tinted(const QImage &picture, const QColor &colour)
         return *hit;
     const QImage mask = maskOf(picture);
     QImage layer(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    // One colour in 256 strengths: each pixel takes the one of its mask.
     const QRgb base = colour.rgb();
     const int alpha = colour.alpha();
+    std::array<QRgb, 256> shades;
+    for (int m = 0; m < 256; ++m)
+        shades[m] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), m * alpha / 255));
     for (int y = 0; y < layer.height(); ++y) {
         const uchar *m = mask.constScanLine(y);
         auto *out = reinterpret_cast<QRgb *>(layer.scanLine(y));
         for (int x = 0; x < layer.width(); ++x)
-            out[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), m[x] * alpha / 255));
+            out[x] = shades[m[x]];
     }
     cache.insert(key, new QImage(layer));
     return layer;
