@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
@@ -160,11 +161,30 @@ void TextField::keyPressEvent(QKeyEvent *e)
 
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
 {
-    setEditable(true);
+    // Editable from the start: its line is given to it here rather than
+    // made by setEditable(), which also builds the drop-down list and lays
+    // the box out at once; the window makes its boxes while it starts, and
+    // the list is built when it first drops down (showPopup()).
+    auto *line = new QLineEdit(this);
+    line->setPalette(palette());
+    setLineEdit(line);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::editTextChanged, this, [this]() { emit TextChanged(); });
+}
+
+void ComboBox::showPopup()
+{
+    // The list's scroll bar as setEditable() leaves it: shown as needed
+    // where the style's pop-up list of a box that cannot be typed in has
+    // none.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.editable = false;
+    if (style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this))
+        view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QComboBox::showPopup();
 }
 
 bool ComboBox::event(QEvent *e)

@@ -73,6 +73,7 @@ public:
     QString Text() const { return currentText(); }
     void setText(const QString &text) { setEditText(text); }
     void AddRow(const QString &text) { addItem(text); }
+    void showPopup() override;
 
     std::function<bool(const QString &key)> KeyDown;
     std::function<bool(int x, int y)> MouseDown;
