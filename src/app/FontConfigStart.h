@@ -4,7 +4,7 @@
 
 // The system's font configuration (fontconfig's files and its caches of the
 // fonts) loaded on a thread of its own while the program starts, instead of
-// on the window's thread at the first text measured: 10 to 20 ms of the
+// on the window's thread at the first text measured: about 10 ms of the
 // start-up that then run beside the application object's own start.
 //
 // wait() is called before anything measures text: the toolkit loads the

@@ -68,7 +68,7 @@ public:
     void makePage();
     // Starts the web engine alone, without a page: its default profile and
     // its zygote, the helper process its page processes are made from.
-    // The window waits for the zygote's answer in this call (100 to 150 ms
+    // The window waits for the zygote's answer in this call (60 to 150 ms
     // idle), once. Nothing happens once it has started.
     static void startEngine();
     static bool engineStarted();
