@@ -165,6 +165,11 @@ int main(int argc, char *argv[])
     // the window waits for it before its first text is measured.
     FontConfigStart fonts;
     fonts.begin();
+    // One program per data folder (settled below): the lock's first attempt
+    // starts now, beside the application object's start.
+    QDir().mkpath(AppFolders::appPath());
+    InstanceLock instance(QDir(AppFolders::appPath()).filePath(QString::fromLatin1(InstanceLock::FileName)));
+    instance.tryInBackground();
     App app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumry"));
     QApplication::setOrganizationName(QStringLiteral("TervoxSoftware"));
@@ -177,8 +182,6 @@ int main(int argc, char *argv[])
     // waits a while for it to answer.
     const QStringList documents = DocumentChannel::pathsFromArguments(QApplication::arguments().mid(1));
     DocumentChannel channel;
-    QDir().mkpath(AppFolders::appPath());
-    InstanceLock instance(QDir(AppFolders::appPath()).filePath(QString::fromLatin1(InstanceLock::FileName)));
     const auto handOver = [&channel](const QStringList &files) { return channel.forwardToRunning(files, 2000); };
     switch (instance.claim(documents, handOver, 20000)) {
     case InstanceLock::Outcome::Holder:

@@ -21,13 +21,26 @@ InstanceLock::InstanceLock(const QString &lockFilePath) : m_lock(lockFilePath), 
     m_lock.setStaleLockTime(0);
 }
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock()
+{
+    if (m_first.valid())
+        m_first.wait();
+}
+
+void InstanceLock::tryInBackground()
+{
+    if (m_first.valid())
+        return;
+    m_first = std::async(std::launch::async, [this] { return m_lock.tryLock(0); });
+}
 
 InstanceLock::Outcome InstanceLock::claim(const QStringList &documents,
                                           const std::function<bool(const QStringList &)> &handOver,
                                           int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
+    if (m_first.valid() && m_first.get())
+        return Outcome::Holder;
     for (;;) {
         if (m_lock.tryLock(0))
             return Outcome::Holder;

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 
 class InstanceLock
 {
@@ -40,6 +41,12 @@ public:
     Outcome claim(const QStringList &documents,
                   const std::function<bool(const QStringList &documents)> &handOver, int patienceMs);
 
+    // Makes the first attempt at the lock on a thread of its own, so that
+    // making the file and writing it through to the disk (which waits on the
+    // disk's journal, long when the disk is busy) run beside the rest of the
+    // start; claim() takes its outcome before trying again itself.
+    void tryInBackground();
+
     bool isHeld() const { return m_lock.isLocked(); }
     // The file system's reason when the outcome was Unavailable.
     QString errorText() const { return m_error; }
@@ -48,4 +55,6 @@ private:
     QLockFile m_lock;
     QString m_path;
     QString m_error;
+    // The attempt of tryInBackground(); it ends before the lock goes.
+    std::future<bool> m_first;
 };

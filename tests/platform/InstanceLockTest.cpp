@@ -161,3 +161,26 @@ TEST_F(InstanceLockTest, NoLockWhereNoFileCanBeMade)
     EXPECT_EQ(lock.claim({}, HandOver().fn(), 1000), InstanceLock::Outcome::Unavailable);
     EXPECT_FALSE(lock.errorText().isEmpty());
 }
+
+TEST_F(InstanceLockTest, AFirstAttemptBesideTheStartGivesTheSameOutcomes)
+{
+    const QString path = home.file(QStringLiteral("Vellumry.lock"));
+    InstanceLock first(path);
+    first.tryInBackground();
+    EXPECT_EQ(first.claim({}, HandOver().fn(), 0), InstanceLock::Outcome::Holder);
+    EXPECT_TRUE(first.isHeld());
+
+    // The holder runs: a later start's early attempt fails and the hand-over
+    // follows as without it.
+    InstanceLock second(path);
+    second.tryInBackground();
+    HandOver answering(1);
+    EXPECT_EQ(second.claim({QStringLiteral("/tmp/a.pdf")}, answering.fn(), 1000), InstanceLock::Outcome::HandedOver);
+    EXPECT_EQ(answering.calls, 1);
+    EXPECT_FALSE(second.isHeld());
+
+    InstanceLock nowhere(home.file(QStringLiteral("missing/Vellumry.lock")));
+    nowhere.tryInBackground();
+    EXPECT_EQ(nowhere.claim({}, HandOver().fn(), 1000), InstanceLock::Outcome::Unavailable);
+    EXPECT_FALSE(nowhere.errorText().isEmpty());
+}
