@@ -1,10 +1,8 @@
 #include "doclist/KtListBox.h"
 
-#include "app/PictureBytes.h"
 #include "controls/KeyCodes.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,16 +12,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 using namespace ListGeometry;
 
 namespace {
 
 // Edge shadow along the top of the rows, 16 by 8 pixels: a dark grey line,
-// then black fading out downwards. The bottom shadow is the same upside down.
-const char shadowTopPng[] =
-    "iVBORw0KGgoAAAANSUhEUgAAABAAAAAICAYAAADwdn+XAAAAKUlEQVR42mMwMDCwpgQzAIEahZhBmkLM"
-    "IEQhZuCmEDOwUYgZmCjElAEAl8gTEdGazjMAAAAASUVORK5CYII=";
+// then black fading out downwards (one colour a row). The bottom shadow is
+// the same upside down. Made from its values rather than decoded from a
+// picture: the list is made while the window is, before its first paint,
+// and the first picture decoded in the program looks through every image
+// plug-in installed (1 ms).
+constexpr QRgb shadowTopRows[] = {0x3b303030, 0x26000000, 0x1b000000, 0x12000000,
+                                  0x0b000000, 0x06000000, 0x02000000, 0x00000000};
+
+QImage shadowTop()
+{
+    constexpr int rows = int(std::size(shadowTopRows));
+    QImage image(16, rows, QImage::Format_ARGB32);
+    for (int y = 0; y < rows; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line, line + image.width(), shadowTopRows[y]);
+    }
+    return image;
+}
 
 // Timers follow three run modes: off, once and repeating. Putting a timer in
 // repeating mode leaves a repeating countdown that is under way alone, so a
@@ -119,7 +132,7 @@ void KtListBox::Open()
     Scroll.Width = 8;
     Scroll.Left = CanvasList->width() - 8 - 3;
     Scroll.Down = -1;
-    IcShadTop = PictureBytes::decode(QByteArray::fromBase64(shadowTopPng));
+    IcShadTop = shadowTop();
     IcShadBot = IcShadTop.mirrored(false, true);
     Reset();
 }
