@@ -220,6 +220,7 @@ private:
     // when it is the last one but its page has gone, its load is cancelled.
     bool viewReadWanted(int read);
     int m_viewReads = 0;   // pages asked for on the document view: only the last is loaded
+    void startEngineWhenFree(const QString &path);
     void loadCheckWhenFree(const QString &path);
 
     // The file names of a document's pages in storage order, with whether

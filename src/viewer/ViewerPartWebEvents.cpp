@@ -83,16 +83,27 @@ void ViewerPart::SubCheckAcrobatReader()
     // loaded on a thread of their own, the engine alone, then the web
     // view's page, then the check's page loaded. (A timer of 1 ms, not 0:
     // what runs at once would run in the same turn.)
-    WebView::loadEngineModuleInBackground(this, [this, path] {
+    WebView::loadEngineModuleInBackground(this, [this, path] { startEngineWhenFree(path); });
+}
+
+void ViewerPart::startEngineWhenFree(const QString &path)
+{
+    if (m_links.closed() || !HTMLScan)
+        return;
+    // The engine's start holds the window until its first helper process
+    // has started (60 ms and more): not while the archive's list indexes
+    // are built on their thread, whose writes to the disk stretch that wait
+    // (to over 100 ms). A document shown meanwhile starts it at once.
+    if (!WebView::engineStarted() && m_links.indexesBuilding && m_links.indexesBuilding()) {
+        QTimer::singleShot(500, this, [this, path] { startEngineWhenFree(path); });
+        return;
+    }
+    WebView::startEngine();
+    QTimer::singleShot(1, this, [this, path] {
         if (m_links.closed() || !HTMLScan)
             return;
-        WebView::startEngine();
-        QTimer::singleShot(1, this, [this, path] {
-            if (m_links.closed() || !HTMLScan)
-                return;
-            HTMLScan->makePage();
-            QTimer::singleShot(1, this, [this, path] { loadCheckWhenFree(path); });
-        });
+        HTMLScan->makePage();
+        QTimer::singleShot(1, this, [this, path] { loadCheckWhenFree(path); });
     });
 }
 

@@ -9,10 +9,12 @@
 #include "app/App.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ListBox.h"
+#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/MainWindow.h"
 #include "filing/PageListPart.h"
 #include "output/OutputPart.h"
+#include "platform/Database.h"
 #include "platform/PdfWorker.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebPictures.h"
@@ -23,6 +25,7 @@
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -154,6 +157,44 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndPageProcessesComeFromIt
     const std::string shown = children.join('\n').toStdString();
     EXPECT_EQ(children.filter(QStringLiteral("--type=zygote")).size(), 1) << shown;
     EXPECT_TRUE(children.filter(QStringLiteral("--type=renderer")).isEmpty()) << shown;
+}
+
+// While the archive's list indexes are built on their thread (here held
+// back by another connection's write lock), the check leaves the engine
+// unstarted: its start holds the window while it waits for its first helper
+// process, and the build's writes to the disk stretch that wait. Once the
+// build has ended the engine starts and the check runs.
+TEST_F(MainWebViewTest, TheEngineStartsOnlyOnceTheListIndexesAreBuilt)
+{
+    if (WebView::engineStarted())
+        GTEST_SKIP() << "the web engine already runs in this process; run this test alone (ctest does)";
+    const QString path = main->db.path();
+    ASSERT_TRUE(main->db.exec(QStringLiteral("DROP INDEX IF EXISTS idx_ItemSaveDate")));
+    Database writer;
+    ASSERT_TRUE(writer.open(path));
+    ASSERT_TRUE(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    main->databases()->SubDBOpen(QFileInfo(path).fileName());
+    ASSERT_TRUE(main->databases()->listIndexBuildRunning());
+
+    main->viewer()->SubCheckAcrobatReader();
+    // The check's own step runs first once the libraries are loaded.
+    std::optional<bool> startedAfterLoad;
+    WebView::loadEngineModuleInBackground(main.get(), [&] { startedAfterLoad = WebView::engineStarted(); });
+    ASSERT_TRUE(waitFor([&] { return startedAfterLoad.has_value(); }));
+    EXPECT_FALSE(*startedAfterLoad);
+    EXPECT_TRUE(main->databases()->listIndexBuildRunning());
+
+    ASSERT_TRUE(writer.exec(QStringLiteral("ROLLBACK")));
+    writer.close();
+    ASSERT_TRUE(waitFor([this] { return !main->databases()->listIndexBuildRunning(); }));
+    ASSERT_TRUE(waitFor([this] {
+        for (const QString &s : statuses)
+            if (s.startsWith(QStringLiteral("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive))
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(WebView::engineStarted());
+    EXPECT_FALSE(main->viewer()->AcrobatInstalled);
 }
 
 // A document opened before the check has run stays shown: the check waits
