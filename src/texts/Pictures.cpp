@@ -19,12 +19,13 @@ const Info *find(const QString &name)
     return nullptr;
 }
 
-// The picture at a size in pixels: twice its points unless said.
-QImage load(const Info &info, QSize pixels = QSize())
+// The picture at a size in pixels (twice its points unless said), from a
+// folder (the current one unless said).
+QImage load(const Info &info, QSize pixels = QSize(), const QString &folder = g_folder)
 {
     if (pixels.isEmpty())
         pixels = info.points * 2;
-    const QString base = g_folder + QLatin1Char('/') + info.file;
+    const QString base = folder + QLatin1Char('/') + info.file;
     const QString svg = base + QStringLiteral(".svg");
     if (QFileInfo::exists(svg)) {
         return SvgPictures::render(svg, pixels);
@@ -77,10 +78,15 @@ QSize pixelsOf(const QString &name)
 
 QImage byNameAt(const QString &name, const QSize &pixels)
 {
+    return byNameAt(name, pixels, g_folder);
+}
+
+QImage byNameAt(const QString &name, const QSize &pixels, const QString &folder)
+{
     const Info *info = find(name);
     if (!info || pixels.isEmpty())
         return {};
-    return load(*info, pixels);
+    return load(*info, pixels, folder);
 }
 
 void setFolder(const QString &folder)

@@ -34,6 +34,9 @@ QSize pixelsOf(const QString &name);
 // needs neither the full picture nor a pass that shrinks it. Not kept.
 // Null for an unknown name, an empty size or a picture that cannot load.
 QImage byNameAt(const QString &name, const QSize &pixels);
+// The same, read from a given folder rather than the current one: safe on
+// any thread, as nothing kept is read or written.
+QImage byNameAt(const QString &name, const QSize &pixels, const QString &folder);
 
 // Where pictures are read from: ":/pictures" unless a test points elsewhere.
 // A file "<base>.svg" is rendered at twice the picture's size in points; a

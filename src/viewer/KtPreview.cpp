@@ -6,6 +6,7 @@
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 #include "viewer/PreviewPaneMath.h"
+#include "viewer/PreviewPlaceholder.h"
 #include "viewer/PreviewSheet.h"
 #include "viewer/PreviewText.h"
 
@@ -45,7 +46,27 @@ QString showMenu(const QList<KtPreview::MenuItem> &items, QPoint at)
     return chosen ? chosen->data().toString() : QString();
 }
 
+// Drawn once for every pane: one is shown at a time.
+PreviewPlaceholder &placeholder()
+{
+    static PreviewPlaceholder kept;
+    return kept;
+}
+
+PreviewPlaceholder::Key placeholderKey(QSize shown, qreal devicePixelRatio)
+{
+    return {(QSizeF(shown) * devicePixelRatio).toSize(), Pictures::folder(), QDate::currentDate().year(),
+            KtColor::KtsecondaryLabelColor().rgba()};
+}
+
 } // namespace
+
+KtPreview::~KtPreview()
+{
+    // The placeholder's picture still being drawn on its thread ends while
+    // the application object, whose painting it uses, exists.
+    placeholder().settle();
+}
 
 KtPreview::KtPreview(QWidget *parent) : QWidget(parent)
 {
@@ -380,36 +401,27 @@ void KtPreview::paintPreview()
     // The placeholder: the project picture with the maker's notice, shown at
     // half its pixel size and shrunk to fit. It is drawn at the size it is
     // shown, in the pane's device pixels, rather than drawn whole and shrunk
-    // at every paint; it is drawn again only when that size, the year or the
-    // notice's colour changed (a live resize repaints the pane at every step,
-    // and the size changes only while the pane is smaller than the picture).
+    // at every paint (a live resize repaints the pane at every step, and the
+    // size changes only while the pane is smaller than the picture).
     static const QSize full = Pictures::pixelsOf(QStringLiteral("PicVellumry"));
     const QRect target = PreviewPaneMath::fitPlaceholder(full, QSize(W, H));
     if (target.isEmpty())
         return;
-    const QSize pixels = (QSizeF(target.size()) * m_canvasPreview->devicePixelRatioF()).toSize();
-    const int year = QDate::currentDate().year();
-    const QRgb colour = KtColor::KtsecondaryLabelColor().rgba();
-    static QImage composed;
-    static QString composedFolder;
-    static int composedYear = 0;
-    static QRgb composedColour = 0;
-    if (composed.size() != pixels || composedFolder != Pictures::folder() || composedYear != year
-        || composedColour != colour) {
-        composed = Pictures::byNameAt(QStringLiteral("PicVellumry"), pixels);
-        if (composed.isNull())
-            return;
-        QPainter p(&composed);
-        // The notice is placed in the picture's own pixels.
-        p.scale(double(pixels.width()) / full.width(), double(pixels.height()) / full.height());
-        p.setFont(PreviewText::font(&composed, 22, false));
-        p.setPen(QColor::fromRgba(colour));
-        p.drawText(QPointF(86, 354), PreviewText::makerNotice(year));
-        composedFolder = Pictures::folder();
-        composedYear = year;
-        composedColour = colour;
-    }
-    g.drawImage(QRectF(target), composed);
+    const QImage &image = placeholder().image(placeholderKey(target.size(), m_canvasPreview->devicePixelRatioF()));
+    if (!image.isNull())
+        g.drawImage(QRectF(target), image);
+}
+
+void KtPreview::showEvent(QShowEvent *)
+{
+    // Shown with the window, laid out: the placeholder's picture is drawn on
+    // a thread while the rest of the window's first frame is, rather than in
+    // its turn.
+    if (!isPreviewMode || !PicPreview.isNull())
+        return;
+    const QSize full = Pictures::pixelsOf(QStringLiteral("PicVellumry"));
+    placeholder().prepare(placeholderKey(PreviewPaneMath::fitPlaceholder(full, m_canvasPreview->size()).size(),
+                                         m_canvasPreview->devicePixelRatioF()));
 }
 
 void KtPreview::paintSheet(QPainter &g, const QRect &area)

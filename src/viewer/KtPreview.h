@@ -21,6 +21,7 @@ class KtPreview : public QWidget
     Q_OBJECT
 public:
     explicit KtPreview(QWidget *parent = nullptr);
+    ~KtPreview() override;
 
     bool isShow = false;           // open; false once slid down to its title bar
     bool isAutoResizing = false;   // the owner's layout gives the height
@@ -84,6 +85,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *) override;
+    void showEvent(QShowEvent *) override;
 
 private:
     void MenuList_Action();
