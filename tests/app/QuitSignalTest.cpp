@@ -60,8 +60,9 @@ protected:
     }
 
     // Starts the program, waits until the moment has come (or the program
-    // ended), sends SIGTERM and checks the orderly close.
-    void quitAt(const char *name, const std::function<bool(qint64 pid)> &moment)
+    // ended), sends SIGTERM (to the program, then to its process group
+    // unless told) and checks the orderly close.
+    void quitAt(const char *name, const std::function<bool(qint64 pid)> &moment, bool group = true)
     {
         SCOPED_TRACE(name);
         writeSettings();
@@ -89,7 +90,8 @@ protected:
         const QDeadlineTimer taken(10000);
         while (termPending(pid) && !taken.hasExpired())
             QThread::usleep(200);
-        ::kill(-pid_t(pid), SIGTERM);
+        if (group)
+            ::kill(-pid_t(pid), SIGTERM);
         if (!app.waitForFinished(QuitLimitMs)) {
             app.kill();
             app.waitForFinished(10000);
@@ -202,7 +204,13 @@ TEST_F(QuitSignalTest, SigtermDuringTheStartClosesInOrder)
 TEST_F(QuitSignalTest, SigtermAroundTheWebEnginesStartClosesInOrder)
 {
     quitAt("the probe page written, the engine about to start", [&](qint64) { return QFileInfo::exists(probePage()); });
-    for (const int n : {1, 3, 6, 10}) {
+    // The engine's first thread comes just before it launches its zygote
+    // and waits for its first message, some 40 ms: a signal to the whole
+    // group then ends the zygote in its start, and the engine ends the
+    // program with its own fatal error ("Cannot communicate with zygote"),
+    // which the program cannot prevent. There the program alone is asked.
+    quitAt("engine thread 1", [](qint64 pid) { return engineThreads(pid) >= 1; }, false);
+    for (const int n : {3, 6, 10}) {
         const std::string name = "engine thread " + std::to_string(n);
         quitAt(name.c_str(), [n](qint64 pid) { return engineThreads(pid) >= n; });
     }
