@@ -24,7 +24,10 @@
 // Every figure is taken in at least five processes; the best, the median
 // and the worst are printed. Goals of time are judged on the median,
 // freezes on the worst: the start-up's (first rows within 0.5 s and 3
-// times the Qt floor, no freeze over 100 ms) on each platform, the search
+// times the Qt floor, no freeze over 100 ms) on each platform, closer
+// without a display (1.5 times the Qt floor) and on the display (1.5
+// times the floor window carrying what the web engine needs, no freeze
+// longer than that window's own first frame plus 50 ms), the search
 // typed key by key (100 ms a key), the search of the extracted texts with a
 // word in every text, in one and in none (the common word's last key's
 // first rows within 100 ms, no gap over 100 ms, the word's rows, from the
@@ -254,10 +257,16 @@ QProcessEnvironment onPlatform(const QString &platform)
 }
 
 // The bare Qt window of the first rows (bench_qtfloor, beside this program)
-// on a platform: milliseconds from its start to its first rows painted;
-// -1 when it fails. With engine, the same window carrying what the web
-// engine needs from a program's start (the OpenGL context it reads).
-double qtFloorMs(const QString &file, const QString &statement, const QString &platform, bool engine = false)
+// on a platform: milliseconds from its start to its first rows painted, and
+// its first frame (from its show until its event loop turns after the first
+// paint); -1 when it fails. With engine, the same window carrying what the
+// web engine needs from a program's start (the OpenGL context it reads).
+struct FloorStart {
+    double firstRows = -1;
+    double firstFrame = -1;
+};
+
+FloorStart qtFloor(const QString &file, const QString &statement, const QString &platform, bool engine = false)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(QStringLiteral("bench_qtfloor"));
     QProcess p;
@@ -269,11 +278,11 @@ double qtFloorMs(const QString &file, const QString &statement, const QString &p
     p.start(program, arguments);
     p.waitForFinished(60000);
     const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-    if (p.exitCode() != 0 || f.size() != 2 || f[1].toInt() <= 0) {
+    if (p.exitCode() != 0 || f.size() != 3 || f[1].toInt() <= 0) {
         std::fprintf(stderr, "bench_qtfloor failed: %s\n", p.readAllStandardError().left(300).constData());
-        return -1;
+        return {};
     }
-    return (f[0].toLongLong() - started) / 1e6;
+    return {(f[0].toLongLong() - started) / 1e6, f[2].toDouble()};
 }
 
 // The shipped program (VELLUMRY_EXE) started on a platform, as a user starts
@@ -685,6 +694,8 @@ int main(int argc, char *argv[])
     // The start-up's second floor: the bare window with what the web engine
     // needs (bench_qtfloor ... engine).
     QMap<QString, QList<double>> engineFloors;
+    // That window's first frame: the start-up's freeze is judged beside it.
+    QMap<QString, QList<double>> engineFloorFrames;
     QString firstRowsSql;
     // Steps whose floor is a statement of their own: each statement the
     // shell ran for it, as it ran it.
@@ -747,8 +758,8 @@ int main(int argc, char *argv[])
         order << key;
         for (int run = 0; run < processes && !firstRowsSql.isEmpty(); ++run) {
             const ShippedStart start = shippedStart(platform);
-            const double floor = qtFloorMs(file, firstRowsSql, platform);
-            const double engineFloor = qtFloorMs(file, firstRowsSql, platform, true);
+            const double floor = qtFloor(file, firstRowsSql, platform).firstRows;
+            const FloorStart engineFloor = qtFloor(file, firstRowsSql, platform, true);
             if (start.firstRows < 0 || start.freeze < 0) {
                 std::fprintf(stderr, "the shipped program on %s gave no start-up figures\n", qPrintable(platform));
                 ++failed;
@@ -758,8 +769,10 @@ int main(int argc, char *argv[])
             stalled[key] << start.freeze;
             if (floor > 0)
                 floors[key] << floor;
-            if (engineFloor > 0)
-                engineFloors[key] << engineFloor;
+            if (engineFloor.firstRows > 0) {
+                engineFloors[key] << engineFloor.firstRows;
+                engineFloorFrames[key] << engineFloor.firstFrame;
+            }
         }
     }
     // Each step's figures over the processes: the best, the median and the
@@ -795,10 +808,15 @@ int main(int argc, char *argv[])
     // program's start and within 3 times the bare Qt window's time; no gap
     // of the event loop over 100 ms from the window's first show until it
     // is at rest (the list whole, the web engine started, its check done).
+    // Closer ones: without a display, within 1.5 times the bare window; on
+    // the display, within 1.5 times the bare window carrying what the
+    // engine needs, and no gap longer than that window's own first frame
+    // plus 50 ms.
     const double rows = best(ms.value(QStringLiteral("rows_listed")));
     bool wrong = failed > 0;
     for (const QString &platform : platforms) {
         const QString key = QStringLiteral("shipped_first_rows_") + platform;
+        const bool display = platform != QLatin1String("offscreen");
         const double program = median(ms.value(key));
         const double floor = median(floors.value(key));
         const double freeze = worst(stalled.value(key));
@@ -808,19 +826,35 @@ int main(int argc, char *argv[])
             continue;
         }
         const double ratio = program / floor;
+        const double ratioGoal = display ? 3 : 1.5;
         std::printf("%s: start of the shipped program to the first rows painted (medians): program %.1f ms, Qt floor "
-                    "%.1f ms, ratio %.2f   (goals 500 ms, 3x) %s\n",
-                    qPrintable(platform), program, floor, ratio, program <= 500 && ratio <= 3 ? "ok" : "OVER");
-        // What no program with the engine's view can go under, for reading
-        // the figure above: the goals stay judged on the bare window.
+                    "%.1f ms, ratio %.2f   (goals 500 ms, %gx) %s\n",
+                    qPrintable(platform), program, floor, ratio, ratioGoal,
+                    program <= 500 && ratio <= ratioGoal ? "ok" : "OVER");
+        // What no program with the engine's view can go under: on the
+        // display the closer goals are judged on it.
         const double engineFloor = median(engineFloors.value(key));
-        if (engineFloor > 0)
+        const double engineFrame = median(engineFloorFrames.value(key));
+        if (engineFloor > 0) {
             std::printf("%s: the same bare window carrying the web engine's OpenGL context (medians): %.1f ms "
-                        "(%.2fx the bare window), program %.2fx it\n",
+                        "(%.2fx the bare window), program %.2fx it",
                         qPrintable(platform), engineFloor, engineFloor / floor, program / engineFloor);
-        std::printf("%s: longest freeze from the first show to the window at rest (worst process): %.1f ms   (goal "
-                    "100 ms) %s\n",
-                    qPrintable(platform), freeze, freeze <= 100 ? "ok" : "OVER");
+            if (display)
+                std::printf("   (goal 1.5x) %s", program <= 1.5 * engineFloor ? "ok" : "OVER");
+            std::printf("\n");
+        } else if (display) {
+            std::printf("%s: the bare window carrying the web engine's OpenGL context gave no figures: WRONG\n",
+                        qPrintable(platform));
+            wrong = true;
+        }
+        std::printf("%s: longest freeze from the first show to the window at rest (worst process): %.1f ms; "
+                    "that engine window's own first frame %.1f ms (median)",
+                    qPrintable(platform), freeze, engineFrame);
+        if (display && engineFloor > 0)
+            std::printf("   (goals 100 ms, its first frame + 50 ms = %.1f ms) %s\n", engineFrame + 50,
+                        freeze <= 100 && freeze <= engineFrame + 50 ? "ok" : "OVER");
+        else
+            std::printf("   (goal 100 ms) %s\n", freeze <= 100 ? "ok" : "OVER");
     }
     if (startupOnly) {
         if (failed > 0)

@@ -3,9 +3,11 @@
 // statement into a table and shows it. Nothing else: no settings, no
 // source list, no web view. It prints, on one line, the monotonic clock
 // (CLOCK_MONOTONIC, in nanoseconds) of the first paint of the table with
-// its rows, then the rows shown, and exits; the caller who noted the clock
-// before starting it has the time from the start of the program to the
-// first rows painted.
+// its rows, then the rows shown, then its first frame in ms (from the
+// window's show until its event loop turns again after that first paint:
+// the time the window takes to answer at its show), and exits; the caller
+// who noted the clock before starting it has the time from the start of the
+// program to the first rows painted.
 //
 // With "engine", the same window as a Qt program that carries the web
 // engine must start it: the attribute that makes the application object
@@ -39,15 +41,20 @@ class FirstPaint : public QObject
 {
 public:
     int rows = 0;
+    long long shown = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            std::printf("%lld %d\n", monotonicNs(), rows);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            const long long painted = monotonicNs();
+            // Runs once the paint has ended and the event loop turns again.
+            QTimer::singleShot(0, qApp, [this, painted] {
+                std::printf("%lld %d %.3f\n", painted, rows, (monotonicNs() - shown) / 1e6);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
@@ -102,6 +109,7 @@ int main(int argc, char *argv[])
     watch.rows = row;
     table.viewport()->installEventFilter(&watch);
     table.resize(1346, 900);
+    watch.shown = monotonicNs();
     table.show();
     return app.exec();
 }

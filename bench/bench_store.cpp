@@ -207,7 +207,9 @@ void reportShipped(const QString &old)
         std::printf("  %-16s %9.0f / %9.0f   goal <= 500 ms: %s%s\n", "panel - painted",
                     BenchProcess::medianOf(panelAfterPaint), worst, worst <= 500 ? "ok" : "OVER",
                     wrong ? "   WRONG (a process did not report its window, panel or rest)" : "");
-        std::printf("  (gap: the longest time the event loop did not turn, ms)\n");
+        const double longestGap = BenchProcess::mostOf(seen.value("gap"));
+        std::printf("  (gap: the longest time the event loop did not turn, ms; goal <= 100 ms on the worst: %s)\n",
+                    longestGap >= 0 && longestGap <= 100 ? "ok" : "OVER");
         std::fflush(stdout);
     }
 }
