@@ -121,6 +121,10 @@ TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndPageProcessesComeFromIt
     if (WebView::engineStarted())
         GTEST_SKIP() << "the web engine already runs in this process; run this test alone (ctest does)";
     ASSERT_FALSE(main->viewer()->HTMLScan->hasPage());
+    // The engine waits while the archive's list indexes are built (the test
+    // below covers that wait); this archive's, made at its first opening,
+    // may still be built on a busy machine.
+    ASSERT_TRUE(waitFor([this] { return !main->databases()->listIndexBuildRunning(); }));
     main->viewer()->SubCheckAcrobatReader();
     // Its libraries load on a thread of their own first: nothing has
     // started in this turn. Once they are loaded, the engine starts, and the
