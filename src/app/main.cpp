@@ -231,8 +231,13 @@ int main(int argc, char *argv[])
         if (!App::Event_Open())
             return 0; // the folder error has been shown
 
+        // The application object lives until the fonts' thread has ended
+        // (the waits below and at a failed start): that thread fills the
+        // toolkit's font database too, while the window's first,
+        // text-free steps are made.
+        fonts.fillFontDatabase();
+        window = MainWindow::make(nullptr, [&fonts] { fonts.wait(); });
         fonts.wait();
-        window = MainWindow::make();
         MainWindow *w = window.get();
         // A quit asked by a signal (log-out, a service stopping the program)
         // may have nobody at the screen: it never waits on a dialog, what
@@ -278,6 +283,7 @@ int main(int argc, char *argv[])
         for (const QString &file : documents)
             App::Event_OpenDocument(file);
     } catch (const std::exception &error) {
+        fonts.wait();
         // An error of the start-up itself gets the same last chance as one
         // raised later; without a main window there is nothing to go on with.
         App::Event_UnhandledException(&error);

@@ -42,15 +42,18 @@ MainWindow *MainWindow::instance()
     return s_instance;
 }
 
-std::unique_ptr<MainWindow> MainWindow::make(QWidget *parent)
+std::unique_ptr<MainWindow> MainWindow::make(QWidget *parent, const std::function<void()> &beforeText)
 {
-    return std::make_unique<Main>(parent);
+    return std::make_unique<Main>(parent, beforeText);
 }
 
-Main::Main(QWidget *parent) : MainWindow(parent)
+Main::Main(QWidget *parent, const std::function<void()> &beforeText) : MainWindow(parent)
 {
     makeParts();
     Layout();
+    // The parts and the frame measure no text; the controls do.
+    if (beforeText)
+        beforeText();
     CreateControls();
     // The document list follows the open archive and reloads when asked.
     connect(this, &Main::documentsReloadRequested, m_listPage, qOverload<>(&ListPagePart::SubReadItem));

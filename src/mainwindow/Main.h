@@ -31,7 +31,7 @@ class Main : public MainWindow
 {
     Q_OBJECT
 public:
-    explicit Main(QWidget *parent = nullptr);
+    explicit Main(QWidget *parent = nullptr, const std::function<void()> &beforeText = {});
     ~Main() override;
 
     // ---- mainwindow/ (window design, pages, life cycle)

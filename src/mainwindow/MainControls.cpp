@@ -80,7 +80,6 @@ void Main::Layout()
     setMaximumSize(MainDesign::MaximumSize);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint);
-    resize(MainDesign::WindowSize.width(), MainDesign::WindowSize.height() + menuBar()->sizeHint().height());
 }
 
 Main::Makers Main::windowMakers()
@@ -136,6 +135,10 @@ void Main::CreateControls()
     }
     designTabOrder();
     designOpen();
+    // The designed content under the menu bar, whose height is measured
+    // text: the first text of the window is measured while its controls are
+    // made, so the menus before them are made before the fonts are ready.
+    resize(MainDesign::WindowSize.width(), MainDesign::WindowSize.height() + menuBar()->sizeHint().height());
 }
 
 QObject *MainWindow::control(const QString &name) const

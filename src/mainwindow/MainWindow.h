@@ -47,8 +47,10 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     ~MainWindow() override;
-    // Makes the program's main window, its parts and its controls.
-    static std::unique_ptr<MainWindow> make(QWidget *parent = nullptr);
+    // Makes the program's main window, its parts and its controls;
+    // beforeText, when given, runs before the first text is measured (the
+    // fonts' loading can end there).
+    static std::unique_ptr<MainWindow> make(QWidget *parent = nullptr, const std::function<void()> &beforeText = {});
     // The one main window of the running application (null before it is built).
     static MainWindow *instance();
 

@@ -16,6 +16,7 @@
 #include "controls/MenuButton.h"
 #include "datepicker/KtCalender.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainDesign.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"
 #include "mainwindow/ToolbarPart.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
@@ -74,6 +76,29 @@ protected:
         TempHomeTest::TearDown();
     }
 };
+
+// The start-up's fonts may still be loading while the window is made: the
+// step given to make() runs once, after the frame and its menus and before
+// any control (the first to measure text) exists; the window is then sized
+// to its design under the menu bar.
+TEST_F(MainLifeCycleTest, TheStepBeforeTextRunsOnceBeforeAnyControlIsMade)
+{
+    int calls = 0;
+    bool controlSeen = true;
+    bool menusSeen = false;
+    std::unique_ptr<MainWindow> window = MainWindow::make(nullptr, [&] {
+        ++calls;
+        controlSeen = MainWindow::instance()->control(QStringLiteral("MainPage")) != nullptr
+                      || MainWindow::instance()->control(QStringLiteral("FieldCompany")) != nullptr;
+        menusSeen = !MainWindow::instance()->menuBar()->actions().isEmpty();
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(controlSeen);
+    EXPECT_TRUE(menusSeen);
+    ASSERT_NE(window->control(QStringLiteral("FieldCompany")), nullptr);
+    EXPECT_EQ(window->size(),
+              MainDesign::WindowSize + QSize(0, window->menuBar()->sizeHint().height()));
+}
 
 TEST_F(MainLifeCycleTest, StartUpTickRunsTheMaintenancePassOnlyWithoutARecordedDate)
 {
