@@ -273,6 +273,8 @@ void PdfWorker::serve(QPromise<void> &promise)
                 const std::optional<Answer> answer = PdfJob::readAnswer(*payload);
                 if (answer && answer->id == job.request.id)
                     return *answer;
+                std::fprintf(stderr, "The PDF worker answered out of step on %s; it is started again.\n",
+                             qPrintable(job.request.path.isEmpty() ? QStringLiteral("a PDF in memory") : job.request.path));
                 end(); // out of step: no later answer can be trusted
                 return none;
             }
@@ -286,6 +288,11 @@ void PdfWorker::serve(QPromise<void> &promise)
             }
             // Past its deadline, crashed, or ended by its memory limit.
             if (bad || deadline.hasExpired() || process->state() != QProcess::Running) {
+                std::fprintf(stderr, "The PDF worker gave up on %s: %s.\n",
+                             qPrintable(job.request.path.isEmpty() ? QStringLiteral("a PDF in memory") : job.request.path),
+                             bad                     ? "its answer was damaged"
+                             : deadline.hasExpired() ? "past its deadline"
+                                                     : "it ended (crashed or passed its memory limit)");
                 end();
                 givenUp(job);
                 return none;

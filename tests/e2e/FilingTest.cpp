@@ -237,7 +237,8 @@ TEST(FilingTest, FilesFromTheImportFolderAreFiledSearchableAndSuggested)
     ASSERT_EQ(program.waitFor(QStringLiteral("page"), is("2"), 10000), QStringLiteral("2"));
     EXPECT_EQ(program.waitFor(QStringLiteral("text FieldCompany"),
                               [&](const QString &v) { return v == filed[1].company; }, 10000),
-              filed[1].company);
+              filed[1].company)
+        << program.errors().toStdString();
     program.shot(QStringLiteral("13-company-proposed"));
     ASSERT_EQ(program.ask(QStringLiteral("retype FieldCompany Blu")), QStringLiteral("ok"));
     const QString offered = program.waitFor(
