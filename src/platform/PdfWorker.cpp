@@ -229,6 +229,10 @@ void PdfWorker::serve(QPromise<void> &promise)
         std::lock_guard lock(m_mutex);
         m_givenUp.insert(fileKey(job.request.path));
     };
+    // The file a request reads, as the messages name it.
+    const auto named = [](const Job &job) {
+        return job.request.path.isEmpty() ? QStringLiteral("a PDF in memory") : job.request.path;
+    };
     // A request of the window's thread waits behind another one.
     const auto preempted = [this](const Job &job) {
         std::lock_guard lock(m_mutex);
@@ -274,7 +278,7 @@ void PdfWorker::serve(QPromise<void> &promise)
                 if (answer && answer->id == job.request.id)
                     return *answer;
                 std::fprintf(stderr, "The PDF worker answered out of step on %s; it is started again.\n",
-                             qPrintable(job.request.path.isEmpty() ? QStringLiteral("a PDF in memory") : job.request.path));
+                             qPrintable(named(job)));
                 end(); // out of step: no later answer can be trusted
                 return none;
             }
@@ -289,7 +293,7 @@ void PdfWorker::serve(QPromise<void> &promise)
             // Past its deadline, crashed, or ended by its memory limit.
             if (bad || deadline.hasExpired() || process->state() != QProcess::Running) {
                 std::fprintf(stderr, "The PDF worker gave up on %s: %s.\n",
-                             qPrintable(job.request.path.isEmpty() ? QStringLiteral("a PDF in memory") : job.request.path),
+                             qPrintable(named(job)),
                              bad                     ? "its answer was damaged"
                              : deadline.hasExpired() ? "past its deadline"
                                                      : "it ended (crashed or passed its memory limit)");
