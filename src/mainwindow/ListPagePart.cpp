@@ -9,6 +9,7 @@
 #include "app/WindowState.h"
 
 #include "app/KtModule.h"
+#include "app/InputHold.h"
 #include "app/KtMsgDialog.h"
 #include "controls/BusySign.h"
 #include "controls/ControlCanvas.h"
@@ -47,6 +48,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -721,43 +723,6 @@ bool ListPagePart::listReadWaiting(int channel) const
            && m_list->reader->isWaiting(ListReader::Channel(channel));
 }
 
-namespace {
-
-// The user's input while a write runs aside is not taken, as under a modal
-// wait: a key, a click, a menu's shortcut or a drop would act on a list
-// and an archive that are about to change. Painting, timers and the
-// window system's own events go on.
-class InputPaused : public QObject
-{
-public:
-    explicit InputPaused(QObject *parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputPaused() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-} // namespace
-
 void ListPagePart::writeAside(WriteAside::Work work, WriteAside::Done done)
 {
     // One write at a time: one asked for meanwhile (by a timer, a queued
@@ -800,7 +765,11 @@ void ListPagePart::startWrite(WriteAside::Work work, WriteAside::Done done)
         sign->show();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *paused = new InputPaused(this);
+    // The user's input meanwhile would act on a list and an archive about
+    // to change: keys typed are kept and reach the focus once the write has
+    // ended and answered; pointer input is not taken. Held as long as the
+    // answer may still come (the part gone, the answer never comes).
+    auto held = std::make_shared<std::optional<InputHold>>(std::in_place);
     // What the list's reader answers meanwhile is taken once the write has
     // ended: taking it reads through the window's connection, which would
     // wait for the write's commit (the whole table, for a pass over every
@@ -808,12 +777,12 @@ void ListPagePart::startWrite(WriteAside::Work work, WriteAside::Done done)
     m_list->background().holdAnswers(true);
     const QFuture<WriteAside::Codes> written = WriteAside::run(db.path(), db.busyTimeout(), std::move(work));
     Behind::ended(written, this,
-                  [this, watcher, sign, paused, done = std::move(done)](const QFuture<WriteAside::Codes> &ended) {
+                  [this, watcher, sign, held, done = std::move(done)](const QFuture<WriteAside::Codes> &ended) {
                       const WriteAside::Codes codes = ended.resultCount() > 0 ? ended.result() : WriteAside::Codes{};
                       m_writingAside = false;
                       if (m_list && m_list->reader)
                           m_list->reader->holdAnswers(false);
-                      delete paused;
+                      held->reset();
                       QApplication::restoreOverrideCursor();
                       delete sign.data();
                       // Unless the archive was closed or another helper came meanwhile.

@@ -212,7 +212,8 @@ public:
     // the list reads behind) the work runs behind the window through a
     // connection of its own and done comes on the window's thread once it
     // has ended; meanwhile the window goes on painting under the list's busy
-    // sign, the user's input is not taken (as under a modal wait) and the
+    // sign, the keys typed are kept until done has run (InputHold: they
+    // then reach the focus in order), pointer input is not taken and the
     // list reads nothing (its slices pause, its reader's answers wait).
     // Otherwise, and while the window's connection holds a transaction, it
     // runs here on the window's connection and done is called before this

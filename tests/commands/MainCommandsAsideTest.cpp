@@ -1,12 +1,15 @@
 // The commands on documents and tags on a large archive, where their write
 // runs behind the window while the window goes on: what the window shows
 // afterwards is what a full read gives, a failed write leaves the archive
-// as it was and is told, and input given during the write is not taken.
+// as it was and is told, and keys typed during the write act once it has
+// ended, in order, where the focus is then.
 
 #include "MainCommandsFixture.h"
 #include "WritesEnded.h"
 
+#include "app/InputHold.h"
 #include "controls/BusySign.h"
+#include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
 #include "mainwindow/ListReader.h"
 #include "sourcelist/SourceListPart.h"
@@ -15,6 +18,7 @@
 #include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
+#include <QLineEdit>
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
@@ -121,7 +125,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputDuringItsWriteIsNotTaken)
+TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndAKeyDuringItsWriteActsAfterIt)
 {
     struct Case
     {
@@ -171,6 +175,8 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputDuringI
             other.exec(QStringLiteral("ROLLBACK"));
         });
         runToItsEnd(c.run);
+        // The key is kept, and acts once the write has answered.
+        ASSERT_TRUE(QTest::qWaitFor([] { return InputHold::keysKept() == 0; }, 20000));
         countWindowCommits(nullptr);
         other.close();
         EXPECT_TRUE(stamped());
@@ -180,6 +186,7 @@ TEST_F(MainCommandsAsideTest, EachCommandLeavesWhatAFullReadGivesAndInputDuringI
         EXPECT_TRUE(aside);
         EXPECT_TRUE(signShown);
         EXPECT_FALSE(keyActed) << "the key acted during the write";
+        EXPECT_FALSE(InputHold::holding());
         EXPECT_FALSE(main->listPage()->writingAside());
         EXPECT_EQ(writeSign(), nullptr);
         EXPECT_EQ(dialogs().filter(QStringLiteral("Error")), QStringList());
@@ -360,4 +367,52 @@ TEST_F(MainCommandsAsideTest, AWindowClosedDuringAWriteClosesOnceTheWriteHasEnde
     ASSERT_TRUE(check.open(path));
     EXPECT_EQ(check.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE ToDel")).toInt(), 8 + 2);
     EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Text typed into the search field while a command's write runs aside (the
+// busy sign over the list) is kept whole: once the write has answered it
+// reaches the field, each key once and in the order typed, and keys typed
+// after the write come after it.
+TEST_F(MainCommandsAsideTest, TextTypedDuringAWriteReachesTheFocusWholeAndInOrder)
+{
+    const QList<qint64> ids = openLarge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QLineEdit *search = main->listPage()->KtSearchField1->FieldSearch();
+    search->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }, 20000));
+    selectAt(ids, {0, 1, 2, 3, 4, 5});
+
+    // The write waits for another connection's lock while the keys come.
+    Database other;
+    ASSERT_TRUE(other.open(main->db.path()));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QString duringWrite = QStringLiteral("unseen");
+    bool aside = false;
+    QTimer::singleShot(0, main.get(), [&] {
+        aside = main->listPage()->writingAside();
+        QTest::keyClicks(search, QStringLiteral("fact"));
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QTest::keyClicks(search, QStringLiteral("ture"));
+        duringWrite = search->text();
+        other.exec(QStringLiteral("ROLLBACK"));
+    });
+    main->commands()->SubUpdateCategory(QStringLiteral("Taxes"));
+    // Keys typed right after the write's answer, the kept ones still on
+    // their way, follow them.
+    const std::optional<QString> atAnswer = afterWrites<QString>(main->listPage(), [&] {
+        QTest::keyClicks(search, QStringLiteral(" 7"));
+        return search->text();
+    });
+    ASSERT_TRUE(atAnswer);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InputHold::keysKept() == 0; }, 20000));
+    other.close();
+
+    EXPECT_TRUE(aside);
+    EXPECT_EQ(duringWrite, QString()) << "the keys acted during the write";
+    EXPECT_EQ(*atAnswer, QString()) << "the keys acted before the write's answer";
+    EXPECT_EQ(search->text(), QStringLiteral("facture 7"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT COUNT(*) FROM Item WHERE Category='Taxes'")).toInt(), 6);
 }
