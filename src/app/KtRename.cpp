@@ -2,6 +2,7 @@
 
 #include "app/BoxBlur.h"
 #include "app/KtColor.h"
+#include "app/PopupPanel.h"
 #include "app/PopupWait.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
@@ -42,6 +43,7 @@ QPainterPath bubblePath(int w, int h, qint64 arrowPos)
 KtRename::KtRename(QWidget *owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("KtRename1"));
+    PopupPanel::mark(this);
     resize(260, 90);
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);

@@ -2,6 +2,7 @@
 
 #include "app/BoxBlur.h"
 #include "app/KtColor.h"
+#include "app/PopupPanel.h"
 #include "controls/KeyCodes.h"
 
 #include <QCache>
@@ -65,6 +66,7 @@ QImage shadowImage(QSize panel, int blur, const QColor &colour)
 
 KtSearchResult::KtSearchResult(QWidget *parent) : QWidget(parent)
 {
+    PopupPanel::mark(this);
     resize(350, 164);
     setFocusPolicy(Qt::NoFocus);
     m_list = new QListWidget(this);

@@ -86,9 +86,12 @@ void DatabasesPart::SubCopyItemsToAndReport(const QString &fileName)
 {
     const QString from = ArchiveFiles::baseName(m_state.LastOpenDB);
     SubCopyItemsTo(fileName, [from, fileName](const std::optional<QString> &result) {
-        // Given up by the user: the other archive is as it was, nothing to tell.
-        if (!result)
+        // Given up by the user (the cancel key): the other archive is as it
+        // was, and the user hears so rather than nothing.
+        if (!result) {
+            KtMsgDialog::Info(StoreText::copyGivenUpText(), from + QStringLiteral(" -> ") + ArchiveFiles::baseName(fileName));
             return;
+        }
         if (*result == QLatin1String("OK"))
             KtMsgDialog::Info(Languages::Cons_CopyToOK(), from + QStringLiteral(" -> ") + ArchiveFiles::baseName(fileName));
         else

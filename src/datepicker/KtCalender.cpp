@@ -2,6 +2,7 @@
 
 #include "app/BoxBlur.h"
 #include "app/KtColor.h"
+#include "app/PopupPanel.h"
 #include "app/PopupWait.h"
 #include "controls/ControlMath.h"
 #include "controls/KeyCodes.h"
@@ -88,6 +89,7 @@ LabelDay::LabelDay(int index, QWidget *parent) : QLabel(parent), Index(index)
 
 KtCalender::KtCalender(QWidget *parent) : QWidget(parent)
 {
+    PopupPanel::mark(this);
     // The frame: transparent, no background of its own, no focus of its own
     // (an owner that opens it makes it focusable), hidden until opened.
     resize(DesignWidth, DesignHeight);

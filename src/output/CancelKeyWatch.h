@@ -1,8 +1,10 @@
 #pragma once
 // The user's cancel key while a command's work runs behind the window:
 // Escape, or Ctrl+"." (the platform's usual pair). While a watch lives, such
-// a key pressed anywhere in the application is kept from the widgets and
-// cancels the work.
+// a key pressed anywhere in the application cancels the work and is kept
+// from the widgets, unless a menu, a drop-down list or one of the window's
+// popup panels is open where it is pressed: Escape is then theirs (it
+// closes them) and the work goes on.
 
 #include "platform/Behind.h"
 
@@ -35,4 +37,7 @@ protected:
 
 private:
     std::function<void()> m_cancel;
+    // A menu or popup was open when the toolkit asked about the key now
+    // coming.
+    bool m_popupHadKey = false;
 };

@@ -55,6 +55,12 @@ QString restoreSameFileText()
     return Languages::lookup(QStringLiteral("Store.Cons_RestoreSameFile"),
                              QStringLiteral("Le fichier choisi est la base de données ouverte."));
 }
+
+QString copyGivenUpText()
+{
+    return Languages::lookup(QStringLiteral("Store.Cons_CopyGivenUp"),
+                             QStringLiteral("La copie a été annulée : l’autre base de données n’a pas été modifiée."));
+}
 } // namespace StoreText
 
 namespace StoreText {

@@ -28,6 +28,8 @@ namespace StoreText {
 QString badNameText(const QString &name);
 // Explains that the chosen backup is the open database itself.
 QString restoreSameFileText();
+// Tells that a copy into another database was given up before its end.
+QString copyGivenUpText();
 } // namespace StoreText
 
 #include "store/ArchiveFiles.h"

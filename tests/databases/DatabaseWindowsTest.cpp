@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,7 +206,9 @@ TEST_F(DatabaseWindowsTest, TargetsThatAreRefusedStayAsTheyWere)
 }
 
 // A copy given up while it runs, by the cancel key or by the window's end
-// (the program quits), leaves the other archive as it was and tells nothing.
+// (the program quits), leaves the other archive as it was; given up by the
+// key, it says so. Escape that closes a menu opened meanwhile is the menu's
+// and the copy goes on.
 TEST_F(DatabaseWindowsTest, ACopyGivenUpWhileItRunsLeavesTheOtherArchiveAsItWas)
 {
     for (const bool byKey : {true, false}) {
@@ -232,6 +235,13 @@ TEST_F(DatabaseWindowsTest, ACopyGivenUpWhileItRunsLeavesTheOtherArchiveAsItWas)
         ASSERT_TRUE(QTest::qWaitFor([&] { return copied.load() == 1; }, 30000));
         EXPECT_TRUE(main->databases()->busy());
         if (byKey) {
+            QMenu menu(main->listPage()->KtListItems);
+            menu.addAction(QStringLiteral("Display"));
+            menu.popup(main->listPage()->KtListItems->mapToGlobal(QPoint(20, 20)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+            QTest::keyClick(&menu, Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); })) << "the menu kept open";
+            EXPECT_TRUE(main->databases()->busy()) << "the menu's Escape gave the copy up";
             QTest::keyClick(main->listPage()->KtListItems, Qt::Key_Escape);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !main->databases()->busy(); }, 30000));
         } else {
@@ -239,7 +249,15 @@ TEST_F(DatabaseWindowsTest, ACopyGivenUpWhileItRunsLeavesTheOtherArchiveAsItWas)
         }
         ArchiveCopy::Copier::documentDone = nullptr;
         EXPECT_EQ(copied.load(), 1);
-        EXPECT_TRUE(shown().isEmpty());
+        if (byKey) {
+            ASSERT_EQ(shown().size(), 1);
+            EXPECT_EQ(shown().last().form, QStringLiteral("Info"));
+            EXPECT_EQ(shown().last().message, StoreText::copyGivenUpText());
+            EXPECT_EQ(shown().last().explanation, QStringLiteral("Maison -> Budget"));
+            KtMsgDialog::clearShownDialogs();
+        } else {
+            EXPECT_TRUE(shown().isEmpty());
+        }
         EXPECT_FALSE(QFile::exists(budget + QStringLiteral("-journal")));
         EXPECT_EQ(fileHash(budget), before);
         if (main)

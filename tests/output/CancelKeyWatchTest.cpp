@@ -1,0 +1,82 @@
+// The cancel key while work runs behind the window: it gives the work up
+// unless a menu, a drop-down list or a popup panel of the window is open,
+// which takes Escape to close.
+
+#include "app/PopupPanel.h"
+#include "output/CancelKeyWatch.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(CancelKeyWatchTest, CancelsOnlyWhenNoMenuOrPopupTakesTheKey)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    auto *combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    auto *panel = new QLineEdit(&window);   // a popup panel of the window, hidden until opened
+    PopupPanel::mark(panel);
+    layout->addWidget(field);
+    layout->addWidget(combo);
+    layout->addWidget(panel);
+    panel->hide();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("One"));
+    menu.addAction(QStringLiteral("Two"));
+
+    struct Case
+    {
+        const char *name;
+        std::function<QWidget *()> open;   // what is open; the control given the key
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool cancels;
+    };
+    const Case cases[] = {
+        {"nothing open, Escape", [&] { return field; }, Qt::Key_Escape, {}, true},
+        {"nothing open, Ctrl+.", [&] { return field; }, Qt::Key_Period, Qt::ControlModifier, true},
+        {"a context menu", [&] {
+             menu.popup(window.mapToGlobal(QPoint(10, 10)));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+             return static_cast<QWidget *>(&menu);
+         }, Qt::Key_Escape, {}, false},
+        {"a drop-down list", [&] {
+             combo->showPopup();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+             return QApplication::activePopupWidget()->focusWidget() ? QApplication::activePopupWidget()->focusWidget()
+                                                                     : QApplication::activePopupWidget();
+         }, Qt::Key_Escape, {}, false},
+        {"a popup panel shown", [&] {
+             panel->show();
+             return panel;
+         }, Qt::Key_Escape, {}, false},
+        {"a popup panel hidden again", [&] {
+             panel->hide();
+             return field;
+         }, Qt::Key_Escape, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int cancelled = 0;
+        CancelKeyWatch watch([&] { ++cancelled; });
+        QWidget *to = c.open();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, c.key, c.modifiers);
+        EXPECT_EQ(cancelled, c.cancels ? 1 : 0);
+        // A menu or list the key was meant for has closed.
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
+}
