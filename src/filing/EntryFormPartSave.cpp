@@ -17,6 +17,7 @@
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPolygon>
 
@@ -44,6 +45,56 @@ void paintMark(ControlCanvas *canvas, QPainter &g, bool met)
 {
     if (canvas)
         KtModule::DrawRetina(&g, met ? KtModule::IcCheck : KtModule::IcDel, 0, 0);
+}
+
+// The check panel shown because Save was asked for while the form cannot
+// be filed (Quit answered "yes"): it stays, as a tooltip does, until the
+// user's next key, click or turn of the wheel, which then goes on to where
+// it was meant; or until the pointer leaves the save picture.
+class SaveCheckShown : public QObject
+{
+public:
+    explicit SaveCheckShown(QWidget *panel) : QObject(panel), m_panel(panel)
+    {
+        setObjectName(name());
+        qApp->installEventFilter(this);
+    }
+    ~SaveCheckShown() override { qApp->removeEventFilter(this); }
+
+    static QString name() { return QStringLiteral("SaveCheckShown"); }
+    // The one of panel, if shown so.
+    static QObject *of(const QWidget *panel) { return panel->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            if (event->spontaneous()) {
+                m_panel->hide();
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_panel;
+};
+
+void showSaveCheck(ControlCanvas *panel)
+{
+    if (!panel)
+        return;
+    panel->raise();
+    panel->show();
+    if (!SaveCheckShown::of(panel))
+        new SaveCheckShown(panel);
 }
 
 // Lays the fields out and draws them anew.
@@ -80,8 +131,10 @@ void EntryFormPart::CanvasFloppy_MouseEnter(ControlCanvas *)
 
 void EntryFormPart::CanvasFloppy_MouseExit(ControlCanvas *)
 {
-    if (CanvasSaveInfo)
-        CanvasSaveInfo->hide();
+    if (!CanvasSaveInfo)
+        return;
+    CanvasSaveInfo->hide();
+    delete SaveCheckShown::of(CanvasSaveInfo);
 }
 
 void EntryFormPart::CanvasSaveInfo_Paint(ControlCanvas *canvas, QPainter &g)
@@ -136,6 +189,10 @@ void EntryFormPart::ButtonSave_Action(PushButton *)
 void EntryFormPart::SubSaveEntry(std::function<void(bool filed)> done)
 {
     if (m_saveWaits || (ButtonSave && !ButtonSave->isEnabled())) {
+        // Asked for while the form cannot be filed: what is missing shows
+        // as over the save picture, and the form stays as typed.
+        if (!m_saveWaits)
+            showSaveCheck(CanvasSaveInfo);
         if (done)
             done(false);
         return;

@@ -6,6 +6,7 @@
 #include "app/KtMsgDialog.h"
 #include "app/KtDate.h"
 #include "app/WinAbout.h"
+#include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
 #include "filing/PageListPart.h"
 #include "databases/DatabasesPart.h"
@@ -212,13 +213,15 @@ TEST_F(MainMenuCommandsTest, QuittingWithTypingOnTheEntryPageAsksFirst)
 // "Yes" to the question before quitting saves as the Save button does:
 // with a sound form the document is filed and the program quits; a form
 // Save refuses, or Save's duplicate question answered otherwise than
-// "yes", keeps the window, the page and what was typed, nothing filed.
+// "yes", keeps the window, the page and what was typed, nothing filed. A
+// form Save refuses shows what is missing, as over the save picture, until
+// the user's next key, which goes on to its field.
 TEST_F(MainMenuCommandsTest, QuittingWithYesFilesTheEntryAndQuitsOnceItIsFiled)
 {
     const struct
     {
         const char *how;        // a menu entry, "Ctrl+Q" or "close button"
-        const char *form;       // "sound", "company only" (Save refuses), "duplicate"
+        const char *form;       // "sound", "company only", "no date" (Save refuses both), "duplicate"
         QStringList answers;    // the question before quitting, then Save's own
         bool files;
     } cases[] = {
@@ -228,6 +231,9 @@ TEST_F(MainMenuCommandsTest, QuittingWithYesFilesTheEntryAndQuitsOnceItIsFiled)
         {"close button", "sound", {"yes"}, true},
         {"FileQuit", "company only", {"yes"}, false},
         {"Ctrl+Q", "company only", {"yes"}, false},
+        {"FileQuit", "no date", {"yes"}, false},
+        {"close button", "no date", {"yes"}, false},
+        {"FileQuit", "no date", {"cancel"}, false},
         {"FileQuit", "duplicate", {"yes", "cancel"}, false},
         {"FileQuit", "duplicate", {"yes", "display"}, false},
         {"FileQuit", "duplicate", {"yes", "yes"}, true},
@@ -266,8 +272,9 @@ TEST_F(MainMenuCommandsTest, QuittingWithYesFilesTheEntryAndQuitsOnceItIsFiled)
                               window->pageList()->KtCheckNoFile->rect().center());
             ASSERT_TRUE(window->pageList()->KtCheckNoFile->Value());
             QTest::keyClicks(entry->FieldReference, QStringLiteral("R-7"));
-            entry->FieldDate->setText(KtDate::AutoDate(date, true));
-            ASSERT_TRUE(entry->ButtonSave->isEnabled());
+            if (form != QLatin1String("no date"))
+                entry->FieldDate->setText(KtDate::AutoDate(date, true));
+            ASSERT_EQ(entry->ButtonSave->isEnabled(), form != QLatin1String("no date"));
         } else {
             ASSERT_FALSE(entry->ButtonSave->isEnabled());
         }
@@ -305,6 +312,15 @@ TEST_F(MainMenuCommandsTest, QuittingWithYesFilesTheEntryAndQuitsOnceItIsFiled)
             }
             EXPECT_TRUE(window->db.isOpen());
             EXPECT_EQ(window->db.scalar(QStringLiteral("SELECT count(*) FROM Item")).toLongLong(), stored);
+            const bool refused = c.answers.first() == QLatin1String("yes")
+                                 && (form == QLatin1String("company only") || form == QLatin1String("no date"));
+            EXPECT_EQ(entry->CanvasSaveInfo->isVisible(), refused) << "what Save misses";
+            if (refused) {
+                const QString reference = entry->FieldReference->text();
+                QTest::keyClick(entry->FieldReference, Qt::Key_X);
+                EXPECT_FALSE(entry->CanvasSaveInfo->isVisible());
+                EXPECT_EQ(entry->FieldReference->text(), reference + QLatin1Char('x'));
+            }
             continue;
         }
         // Closed: the archive is shut and whole, holding the document when
