@@ -1,10 +1,15 @@
 #include "app/AppStyle.h"
 
+#include "app/KtColor.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPalette>
+#include <QStyleOption>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -70,6 +75,20 @@ private:
     bool m_down;
 };
 
+// A text area with a frame that the user can type into (lists and other
+// scroll areas are framed alike, and keep the style's frame).
+bool editableTextArea(const QWidget *widget)
+{
+    const auto *frame = qobject_cast<const QFrame *>(widget);
+    if (!frame || frame->frameShape() == QFrame::NoFrame)
+        return false;
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return !rich->isReadOnly();
+    return false;
+}
+
 } // namespace
 
 AppStyle::AppStyle() = default;
@@ -81,6 +100,30 @@ QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *op
     if (standardIcon == SP_ToolBarVerticalExtensionButton)
         return QIcon(new OverflowArrows(true));
     return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                             const QWidget *widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (!option || !painter || !(option->state & State_Enabled))
+        return; // a disabled control stays as dim as the style draws it
+    const bool field = element == PE_FrameLineEdit || element == PE_IndicatorCheckBox;
+    // A focused field or box keeps the style's focus outline; the frame of
+    // a text area has none, and is outlined like a field while typed into.
+    if (field ? bool(option->state & State_HasFocus) : !(element == PE_Frame && editableTextArea(widget)))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(KtColor::KtcheckOutlineColor(), 1));
+    painter->setBrush(Qt::NoBrush);
+    // On the style's own outline: the pixels along the inside of the edge.
+    const QRectF edge = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (element == PE_FrameLineEdit)
+        painter->drawRoundedRect(edge, 2, 2);
+    else
+        painter->drawRect(edge);
+    painter->restore();
 }
 
 void AppStyle::install()

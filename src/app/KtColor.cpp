@@ -114,6 +114,35 @@ QColor readableInk(const QColor &ink, const QColor &background)
     return contrast(black, background) >= contrast(white, background) ? black : white;
 }
 
+QColor over(const QColor &colour, const QColor &ground)
+{
+    const QColor c = colour.toRgb();
+    const QColor g = ground.toRgb();
+    const double a = c.alphaF();
+    const auto mix = [a](int top, int below) { return int(std::lround(top * a + below * (1.0 - a))); };
+    return QColor(mix(c.red(), g.red()), mix(c.green(), g.green()), mix(c.blue(), g.blue()));
+}
+
+QColor plateUnder(const QColor &ink, const QColor &plate, const QColor &ground)
+{
+    const QColor shown = over(plate, ground);
+    if (contrast(ink, shown) >= PlateContrast)
+        return shown;
+    // A light ink gets a darker plate, a dark ink a lighter one; each
+    // channel moves by the same share of its way to black or white.
+    const bool darker = luminance(ink) > luminance(shown);
+    const auto step = [darker](int value, double share) {
+        return int(std::lround(darker ? value * (1.0 - share) : value + (255 - value) * share));
+    };
+    for (int k = 1; k <= 100; ++k) {
+        const double share = k / 100.0;
+        const QColor candidate(step(shown.red(), share), step(shown.green(), share), step(shown.blue(), share));
+        if (contrast(ink, candidate) >= PlateContrast)
+            return candidate;
+    }
+    return darker ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
 QColor rgbt(int red, int green, int blue, int t)
 {
     return QColor(red, green, blue, 255 - std::clamp(t, 0, 255));
@@ -190,12 +219,16 @@ QColor KtcontrolColor() { return pick({grey(255), grey(42)}); }
 QColor KtlabelColor() { return systemFirst(Named::Label, {rgbt(0, 0, 0, 39), rgbt(255, 254, 254, 39)}); }
 QColor KtsecondaryLabelColor()
 {
-    return systemFirst(Named::SecondaryLabel, {rgbt(0, 0, 0, 128), rgbt(255, 254, 254, 114)});
+    // Dimmer than the label, yet reading at 4.5 : 1 on the controls and
+    // panels it is drawn on.
+    return systemFirst(Named::SecondaryLabel, {rgbt(0, 0, 0, 100), rgbt(255, 254, 254, 90)});
 }
 QColor KtfocusColor() { return systemFirst(Named::Focus, {rgbt(7, 75, 240, 191), rgbt(27, 149, 254, 178)}); }
 QColor KtframeColor() { return systemFirst(Named::Grid, {grey(223), grey(20)}); }
 QColor KtlinkColor() { return systemFirst(Named::Link, {rgbt(8, 79, 209), rgbt(52, 134, 254)}); }
-QColor KtsystemGrayColor() { return systemFirst(Named::Gray, {rgbt(123, 123, 128), rgbt(133, 133, 139)}); }
+// The grey of the source list's headings and the preview sheet's
+// reference: it reads at 4.5 : 1 on the source list and on the panel.
+QColor KtsystemGrayColor() { return systemFirst(Named::Gray, {rgbt(88, 88, 93), rgbt(150, 150, 156)}); }
 QColor KtseparatorColor() { return systemFirst(Named::Separator, {rgbt(0, 0, 0, 230), rgbt(255, 254, 254, 230)}); }
 QColor KtwindowBackgroundColor() { return systemFirst(Named::WindowBack, {grey(231), grey(37)}); }
 QColor KtButtonBackColor()
@@ -208,6 +241,8 @@ QColor KtButtonBackColor()
 QColor KtdisabledButtonColor() { return pick({grey(94, 64), grey(192, 64)}); }
 QColor KtsecondarypanelBackColor() { return pick({grey(182), grey(24)}); }
 QColor KtpreviewValueColor() { return pick({grey(92), grey(150)}); }
-QColor KtcheckOutlineColor() { return pick({grey(128), grey(142)}); }
+QColor KtcheckOutlineColor() { return pick({grey(100), grey(142)}); }
+QColor KtpreviewCaptionBackColor() { return rgbt(92, 104, 120); }
+QColor KtSideListBadgeColor() { return pick({grey(88), grey(160)}); }
 
 } // namespace KtColor

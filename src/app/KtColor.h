@@ -53,6 +53,19 @@ double contrast(const QColor &a, const QColor &b);
 // else black or white, whichever stands out more (at least 4.58 : 1 on
 // any background).
 QColor readableInk(const QColor &ink, const QColor &background);
+// A plate under text that keeps its colour (the white texts of a selected
+// row) stands out from it by this much: above ReadableContrast, as the
+// small text's smoothed edges never quite reach its colour.
+inline constexpr double PlateContrast = 5.0;
+// Outlines of controls stand out from what lies around them from this
+// contrast on.
+inline constexpr double OutlineContrast = 3.0;
+// What a colour with transparency shows over an opaque ground (opaque).
+QColor over(const QColor &colour, const QColor &ground);
+// The plate for a text of colour ink: the plate as it shows over its
+// ground, darkened (under a dark ink: lightened) in steps, its hue kept,
+// until ink stands out from it at PlateContrast. Opaque.
+QColor plateUnder(const QColor &ink, const QColor &plate, const QColor &ground);
 
 QColor KtaccentColor();
 QColor KtpanelFrameColor();
@@ -88,10 +101,15 @@ QColor KtButtonBackColor();
 QColor KtdisabledButtonColor();
 QColor KtsecondarypanelBackColor();
 // The preview sheet's values on the panel, and the outline of the tick
-// boxes of a list drawn on the panel: the values read at 4.5 : 1 and the
-// outline stands out at 3 : 1 in either appearance.
+// boxes and text fields drawn on the panel or the window: the values read
+// at 4.5 : 1 and the outline stands out at 3 : 1 in either appearance.
 QColor KtpreviewValueColor();
 QColor KtcheckOutlineColor();
+// The plate of the preview sheet's captions, under their near-white text.
+QColor KtpreviewCaptionBackColor();
+// The count badge of a source-list row without a mark: its outline and
+// number, on the source list's ground.
+QColor KtSideListBadgeColor();
 
 // ---- for tests: fix the answers of the two probes (1 yes, -1 no, 0 probe
 // again) and set the cached flag directly.

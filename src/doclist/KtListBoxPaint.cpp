@@ -157,11 +157,14 @@ struct Paint
             selection = KtColor::KtdisabledControlColor();
     }
 
-    // The colour of a selected row's texts: the given one where it reads well
-    // on the selection colour (white on the accent colour), else black or
-    // white, so that a light selection plate (the grey one while the
-    // program is in the background, a light system accent) stays readable.
-    QColor selectedInk(const QColor &ink) const { return KtColor::readableInk(ink, selection); }
+    // The plate of a selected row over its stripe: the selection colour as
+    // it shows there, darkened where the row's white texts would not read
+    // on it (a light or translucent accent, the grey one while the program
+    // is in the background, a bright red), so the texts stay white.
+    static QColor selectedPlate(const QColor &colour, const QColor &stripe, const QColor &ink = QColor(255, 255, 255))
+    {
+        return KtColor::plateUnder(ink, colour, stripe);
+    }
 
     void setFont(int size, bool bold) { g.setFont(cache.font(size, bold)); }
 
@@ -248,13 +251,14 @@ void Paint::listMode()
                 passSelection(i);
             continue;
         }
-        g.fillRect(QRectF(0, y, W, rh), (i % 2 == 0) ? back : altBack);
+        const QColor &stripe = (i % 2 == 0) ? back : altBack;
+        g.fillRect(QRectF(0, y, W, rh), stripe);
         if (i < 0 || i >= count)
             continue;
 
         const bool sel = selected(i);
         if (sel) {
-            g.fillRect(QRectF(0, y, W, rh), settleSelection(i));
+            g.fillRect(QRectF(0, y, W, rh), selectedPlate(settleSelection(i), stripe));
         } else if (!hide[8]) {
             const QStringView kind = rows.CellView(i, 14);
             const QRect cell(x[8], y, cw[8], rh);
@@ -264,7 +268,7 @@ void Paint::listMode()
                 g.fillRect(cell, KtColor::rgbt(255, 102, 102, 127));
         }
 
-        const QColor ink = sel ? selectedInk(QColor(255, 255, 255)) : inTrash(i) ? QColor(255, 0, 0) : label;
+        const QColor ink = sel ? QColor(255, 255, 255) : inTrash(i) ? QColor(255, 0, 0) : label;
 
         const auto icon = icons.constFind(rows.Cell(i, 0));
         if (icon != icons.cend())
@@ -394,10 +398,13 @@ void Paint::tableMode()
             passSelection(i);
             continue;
         }
-        g.fillRect(QRectF(0, y, W, rh), (i % 2 == 0) ? back : altBack);
+        const QColor &stripe = (i % 2 == 0) ? back : altBack;
+        g.fillRect(QRectF(0, y, W, rh), stripe);
         const bool sel = selected(i);
+        // The plate suits the dimmer of the row's two text colours.
         if (sel)
-            fillRounded(g, QRectF(5, y, W - 10, rh), 12, 12, settleSelection(i));
+            fillRounded(g, QRectF(5, y, W - 10, rh), 12, 12,
+                        selectedPlate(settleSelection(i), stripe, QColor(248, 248, 248)));
 
         if (!l.RowPicture.contains(key)) {
             l.FillRowCache(key);
@@ -449,12 +456,12 @@ void Paint::tableText(int i, int y, int labelWidth)
     const int amountX = truncInt(std::min(W - aw, fm24.horizontalAdvance(company) + x + 42));
 
     const bool sel = selected(i);
-    const QColor first = sel ? selectedInk(QColor(255, 255, 255)) : KtColor::KtlabelColor();
+    const QColor first = sel ? QColor(255, 255, 255) : KtColor::KtlabelColor();
     condensed(x, y + 32, company, nameWidth, first, fm24);
     setFont(18, true);
     text(amountX, y + 32, amount, first);
 
-    const QColor second = selected(i) ? selectedInk(QColor(248, 248, 248))
+    const QColor second = selected(i) ? QColor(248, 248, 248)
                           : inTrash(i) ? QColor(227, 63, 63)
                                        : KtColor::KtsecondaryLabelColor();
     condensed(x, y + 55, rows.Cell(i, 2), W - x - 12, second, cache.metrics(18, true));

@@ -97,20 +97,22 @@ int badge(QPainter &g, const QRect &cell, const QString &kind, bool marked, qint
     const QRectF inner(right - w - 6, cell.top() + 3, w, 14);
     g.save();
     g.setRenderHint(QPainter::Antialiasing);
+    // The number reads on its badge at 4.5 : 1 at least, the outline of an
+    // unmarked badge stands out from the list's ground.
     QColor text;
     if (marked && state.active) {
         const bool date = same(kind, Period) || same(kind, Year);
-        g.fillPath(rounded(outer), date ? QColor(202, 102, 32) : QColor(2, 108, 182));
-        g.fillPath(rounded(inner), date ? QColor(212, 122, 62) : QColor(72, 142, 202));
+        g.fillPath(rounded(outer), date ? QColor(150, 70, 10) : QColor(0, 84, 150));
+        g.fillPath(rounded(inner), date ? QColor(176, 88, 28) : QColor(40, 110, 170));
         text = QColor(255, 255, 255);
     } else if (marked) {
         g.fillPath(rounded(inner), QColor(168, 168, 168));
-        text = QColor(64, 64, 64);
+        text = QColor(48, 48, 48);
     } else {
-        g.setPen(QPen(QColor(127, 127, 127), 1));
+        text = KtColor::KtSideListBadgeColor();
+        g.setPen(QPen(text, 1));
         g.setBrush(Qt::NoBrush);
         g.drawPath(rounded(outer.adjusted(0.5, 0.5, -0.5, -0.5)));
-        text = QColor(127, 127, 127);
     }
     g.setFont(font);
     g.setPen(text);
@@ -128,12 +130,18 @@ void background(QPainter &g, const QRect &cell, const SourceListModel &rows, int
         return;
     const QString kind = rows.Cell(row, SourceRow::NodeKind);
     if (!isHeadingKind(kind)) {
+        // A marked row's caption is white: its plate is darkened where
+        // white would not read on it.
         const QString mark = rows.Cell(row, SourceRow::FilterMark);
         const bool lit = state.active && state.enabled;
+        const QColor ground = KtColor::KtsideListColor();
+        const QColor white(255, 255, 255);
         if (mark == QLatin1String("1"))
-            g.fillRect(cell, lit ? KtColor::KtSideListSelectColor() : KtColor::KtdisabledControlColor());
+            g.fillRect(cell, KtColor::plateUnder(white, lit ? KtColor::KtSideListSelectColor()
+                                                            : KtColor::KtdisabledControlColor(), ground));
         else if (mark == QLatin1String("2"))
-            g.fillRect(cell, lit ? KtColor::KtSideListFilterColor() : KtColor::KtdisabledControlColor());
+            g.fillRect(cell, KtColor::plateUnder(white, lit ? KtColor::KtSideListFilterColor()
+                                                            : KtColor::KtdisabledControlColor(), ground));
     }
     if (row == state.dragTarget) {
         const int level = state.dark ? 232 : 32;

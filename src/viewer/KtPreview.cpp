@@ -457,7 +457,7 @@ void KtPreview::paintSheet(QPainter &g, const QRect &area)
     for (const PreviewSheet::PlacedRow &row : sheet.rows) {
         g.setRenderHint(QPainter::Antialiasing, true);
         g.setPen(Qt::NoPen);
-        g.setBrush(QColor(113, 126, 142));
+        g.setBrush(KtColor::KtpreviewCaptionBackColor());
         g.drawRoundedRect(QRect(row.boxLeft, row.boxTop, row.boxWidth, row.boxHeight), 2, 2);
         g.setBrush(Qt::NoBrush);
         g.setRenderHint(QPainter::Antialiasing, false);

@@ -16,6 +16,19 @@ namespace ViewerPages {
 
 namespace {
 
+// The pages' ground, and the colour of a text shown on it.
+QString groundColour(bool dark)
+{
+    return dark ? QStringLiteral("#202020") : QStringLiteral("#808080");
+}
+
+QString messageColour(bool dark)
+{
+    // On the mid grey of the light ground black reads (5.3 : 1), white
+    // would not (3.9 : 1).
+    return dark ? QStringLiteral("#e0e0e0") : QStringLiteral("#000000");
+}
+
 // The page with this body content on the plain background.
 QString page(const QString &content, bool dark)
 {
@@ -29,7 +42,7 @@ QString page(const QString &content, bool dark)
     const QString body = QStringLiteral("<body>");
     text.replace(text.indexOf(body), body.size(),
                  QStringLiteral("<body style=\"background-color:%1\">")
-                     .arg(dark ? QStringLiteral("#202020") : QStringLiteral("#808080")));
+                     .arg(groundColour(dark)));
     if (!content.isEmpty()) {
         const QString empty = QStringLiteral("<p></p>");
         text.replace(text.indexOf(empty), empty.size(), content);
@@ -55,7 +68,7 @@ QString htmlFile(const QStringList &pictureUrls, bool dark)
 QString messageFile(const QString &text, bool dark)
 {
     return page(QStringLiteral("<p style=\"font-family: sans-serif; font-size: 16px; margin: 2em; color: %1\">")
-                        .arg(dark ? QStringLiteral("#e0e0e0") : QStringLiteral("#ffffff"))
+                        .arg(messageColour(dark))
                     + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</p>"),
                 dark);
 }

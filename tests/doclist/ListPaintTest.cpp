@@ -113,15 +113,17 @@ TEST_F(ListPaintTest, ListModeRowsColumnsAndMarks)
     EXPECT_TRUE(near(img.pixel(2, 15 * rh + 1), QColor(236, 238, 240)));
     EXPECT_TRUE(near(img.pixel(2, 16 * rh + 1), QColor(255, 255, 255)));
 
-    // The selected row takes the accent colour; the selected row in the trash
-    // is red, and the accent hook is not asked for it.
-    EXPECT_TRUE(near(img.pixel(2, 1 * rh + 1), QColor(140, 168, 200))) << at(img.pixel(2, 21));
+    // The selected row takes the accent colour, darkened so that its white
+    // texts read on it (the fixture's accent is pale); the selected row in
+    // the trash is red, and the accent hook is not asked for it.
+    const QColor palePlate = KtColor::plateUnder(Qt::white, QColor(140, 168, 200), QColor(236, 238, 240));
+    EXPECT_LT(palePlate.value(), 160);
+    EXPECT_TRUE(near(img.pixel(2, 1 * rh + 1), palePlate)) << at(img.pixel(2, 21));
     EXPECT_TRUE(near(img.pixel(2, 6 * rh + 1), QColor(200, 50, 50))) << at(img.pixel(2, 121));
     EXPECT_EQ(owner.accentCalls, 1);
 
     // Company texts: a row in the trash that is not selected is written in
-    // red; on selected rows in a colour that reads on the selection; elsewhere
-    // dark.
+    // red; on selected rows in white; elsewhere dark.
     list.ListIndex(-1);
     const QImage plain = paintCanvas(list);
     const int x1 = list.ColWidth[0];
@@ -129,9 +131,8 @@ TEST_F(ListPaintTest, ListModeRowsColumnsAndMarks)
     const QRect company6(x1 + 4, 6 * rh, list.ColWidth[1] - 8, rh);
     EXPECT_GT(count(plain, company6, reddish), 20);
     EXPECT_EQ(count(plain, company14, reddish), 0);
-    // The fixture's pale accent is too light for white: its texts are black.
-    auto blackOnAccent = [](QRgb c) { return qRed(c) < 10 && qGreen(c) < 10 && qBlue(c) < 10; };
-    EXPECT_GT(count(img, QRect(x1 + 4, rh + 2, 60, rh - 4), blackOnAccent), 10);
+    auto whiteOnAccent = [](QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; };
+    EXPECT_GT(count(img, QRect(x1 + 4, rh + 2, 60, rh - 4), whiteOnAccent), 10);
 
     // Contract tint, half transparent over the stripe: kind 3 (row 3, odd
     // stripe) orange, kind 4 (row 4, even stripe) pink.
@@ -155,30 +156,37 @@ TEST_F(ListPaintTest, ListModeRowsColumnsAndMarks)
     EXPECT_TRUE(near(plain.pixel(14, 12), QColor(60, 120, 220), 20)) << at(plain.pixel(14, 12));
 }
 
-// The texts of the selected row read on its plate (4.5 : 1) in front and in
-// the background, light and dark, with the program's own colours and with
-// the system palette's accent, in list mode (the rows the user reads first)
-// and in table mode. The colour is measured where it was painted: the pixel
-// of the company text that stands out most from the plate.
-TEST_F(ListPaintTest, SelectedRowTextsReadInFrontAndBehindLightAndDark)
+// The texts of the selected row are white, in front and in the background,
+// light and dark, and read on the row's plate at 4.5 : 1: a plate on which
+// white would not read is darkened. The accent is the main window's answer
+// (the desktop's highlight seen through a quarter of transparency, so the
+// stripe shows through) with the program's own colours and with the
+// desktop's standard highlight (on which white reads at 3.7 : 1 only),
+// in list mode and in table mode. The colours are measured where they were
+// painted.
+TEST_F(ListPaintTest, SelectedRowTextsAreWhiteAndReadInFrontAndBehindLightAndDark)
 {
     const QPalette saved = QApplication::palette();
     QPalette light = QApplication::style()->standardPalette();
+    light.setColor(QPalette::Highlight, QColor(48, 140, 198));
     QPalette dark = light;
-    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(50, 50, 50)},
                                        std::pair{QPalette::WindowText, QColor(240, 240, 240)},
-                                       std::pair{QPalette::Base, QColor(42, 42, 42)},
-                                       std::pair{QPalette::Text, QColor(240, 240, 240)},
-                                       std::pair{QPalette::Highlight, QColor(42, 130, 218)}})
+                                       std::pair{QPalette::Base, QColor(36, 36, 36)},
+                                       std::pair{QPalette::Text, QColor(240, 240, 240)}})
         dark.setColor(role, colour);
     KtListBox list;
     Owner owner;
     setUp(list, owner, 6);
-    // The main window's answer: the accent colour in front, grey behind.
+    // The main window's answer: the accent colour in front, grey behind,
+    // seen through a quarter of transparency.
     list.AccentColor = [](QColor &c) {
-        c = KtModule::AppActive ? KtColor::KtaccentColor() : KtColor::KtdisabledControlColor();
+        const QColor accent = KtModule::AppActive ? KtColor::KtaccentColor() : KtColor::KtdisabledControlColor();
+        c = KtColor::rgbt(accent.red(), accent.green(), accent.blue(), 64);
     };
     list.show();
+    const auto white = [](QRgb c) { return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250; };
+    const auto black = [](QRgb c) { return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40; };
     for (const bool systemColours : {false, true}) {
         for (const bool darkMode : {false, true}) {
             for (const bool active : {true, false}) {
@@ -196,17 +204,22 @@ TEST_F(ListPaintTest, SelectedRowTextsReadInFrontAndBehindLightAndDark)
                     const QImage img = paintCanvas(list);
                     const int rh = list.RowHeight;
                     const bool table = viewMode == KtListBox::ViewModeTable;
-                    const QRgb plate = img.pixel(table ? 8 : 2, rh + (table ? 64 : 1));
-                    const QColor expected = active ? KtColor::KtaccentColor() : KtColor::KtdisabledControlColor();
-                    EXPECT_TRUE(near(plate, expected)) << at(plate);
+                    const QColor plate(img.pixel(table ? 8 : 2, rh + (table ? 64 : 1)));
+                    EXPECT_GE(KtColor::contrast(Qt::white, plate), 4.5) << at(plate.rgb());
+                    // Still the selection's colour where white reads on it
+                    // (behind, the paint's own grey takes its place).
+                    const QColor accent = KtColor::KtaccentColor();
+                    const QColor shown = active ? KtColor::over(KtColor::rgbt(accent.red(), accent.green(), accent.blue(), 64),
+                                                                KtColor::KtListAltBackColor())
+                                                : KtColor::KtdisabledControlColor();
+                    if (!table && KtColor::contrast(Qt::white, shown) >= KtColor::PlateContrast) {
+                        EXPECT_TRUE(near(plate.rgb(), shown, 2)) << at(plate.rgb());
+                    }
                     // The company's text: in its column, or the table's first line.
                     const QRect company = table ? QRect(ListPaintMetrics::tableLayout(rh).blockX, rh + 8, 200, 28)
                                                 : QRect(list.ColWidth[0] + 4, rh + 2, list.ColWidth[1] - 8, rh - 4);
-                    double best = 1;
-                    for (int y = company.top(); y <= company.bottom(); ++y)
-                        for (int x = company.left(); x <= company.right(); ++x)
-                            best = std::max(best, KtColor::contrast(QColor(img.pixel(x, y)), QColor(plate)));
-                    EXPECT_GE(best, 4.5);
+                    EXPECT_GT(count(img, company, white), 10);
+                    EXPECT_EQ(count(img, company, black), 0);
                 }
             }
         }
@@ -351,7 +364,9 @@ TEST_F(ListPaintTest, SelectionColourCarriesOverWithoutAnAccentHandler)
     list.Selected(7, true);
     const int rh = list.RowHeight;
     QImage img = paintCanvas(list);
-    EXPECT_TRUE(near(img.pixel(2, 1 * rh + 1), QColor(140, 168, 200))) << at(img.pixel(2, 21));
+    EXPECT_TRUE(near(img.pixel(2, 1 * rh + 1), KtColor::plateUnder(Qt::white, QColor(140, 168, 200),
+                                                                   QColor(236, 238, 240))))
+        << at(img.pixel(2, 21));
     EXPECT_TRUE(near(img.pixel(2, 7 * rh + 1), QColor(200, 50, 50))) << at(img.pixel(2, 141));
 
     img.fill(Qt::magenta);
@@ -432,7 +447,8 @@ TEST_F(ListPaintTest, TableModePicturesBadgeAndSelection)
     // Row 0: the picture 81.8 x 112 at (23, 8), its colour in the middle.
     EXPECT_TRUE(near(img.pixel(23 + 40, 8 + 80), thumbColour(100), 6)) << at(img.pixel(63, 88));
     // Row 1 is selected: the plate from x 5.
-    EXPECT_TRUE(near(img.pixel(8, 128 + 64), QColor(140, 168, 200)));
+    EXPECT_TRUE(near(img.pixel(8, 128 + 64),
+                     KtColor::plateUnder(QColor(248, 248, 248), QColor(140, 168, 200), QColor(236, 238, 240))));
     EXPECT_TRUE(near(img.pixel(2, 128 + 64), QColor(236, 238, 240)));
 
     // Row 2 has three pages: the red badge at the picture's lower right.

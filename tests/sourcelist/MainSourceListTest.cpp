@@ -884,18 +884,45 @@ TEST_F(MainSourceListTest, RowsArePaintedByTheirMarksCountsAndIcons)
     main->sourceList()->DragedOnFolder = trash;
     const int width = list->viewport()->width();
 
+    // The pixel of a band of the row that stands out most from a colour.
+    auto mostContrast = [&](const QImage &image, int row, int left, int right, const QColor &from) {
+        const QRect band = list->visualRect(rows().indexOfRow(row));
+        double best = 1;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = left; x <= right; ++x)
+                best = std::max(best, KtColor::contrast(QColor(image.pixel(x, y)), from));
+        return best;
+    };
+    const QColor white(255, 255, 255);
     for (bool dark : {false, true}) {
         const AppearanceScope scope(dark);
         const QImage image = grabbed(list);
-        EXPECT_TRUE(close(pixel(image, 3, in + 1), KtColor::KtSideListSelectColor())) << dark;
-        EXPECT_TRUE(close(pixel(image, 3, year + 1), KtColor::KtSideListFilterColor())) << dark;
-        EXPECT_TRUE(close(pixel(image, width - 8, year + 1), QColor(212, 122, 62))) << dark;   // its badge
-        EXPECT_TRUE(close(pixel(image, 3, rowOf("OT")), KtColor::KtsideListColor())) << dark;
-        EXPECT_TRUE(close(pixel(image, 3, 0), KtColor::KtsideListColor())) << dark;
+        const QColor side = KtColor::KtsideListColor();
+        // The marks' colours, darkened where their white captions would not
+        // read on them (the light ones).
+        const QColor marked = pixel(image, 3, in + 1);
+        const QColor dated = pixel(image, 3, year + 1);
+        EXPECT_TRUE(close(marked, KtColor::plateUnder(white, KtColor::KtSideListSelectColor(), side))) << dark;
+        EXPECT_TRUE(close(dated, KtColor::plateUnder(white, KtColor::KtSideListFilterColor(), side))) << dark;
+        EXPECT_GE(KtColor::contrast(white, marked), 4.5) << dark;
+        EXPECT_GE(KtColor::contrast(white, dated), 4.5) << dark;
+        if (dark) { // white reads on the dark marks as they are
+            EXPECT_TRUE(close(marked, KtColor::KtSideListSelectColor()));
+            EXPECT_TRUE(close(dated, KtColor::KtSideListFilterColor()));
+        }
+        const QColor dateBadge = pixel(image, width - 8, year + 1);
+        EXPECT_TRUE(close(dateBadge, QColor(176, 88, 28))) << dateBadge.name().toStdString();
+        EXPECT_TRUE(close(pixel(image, 3, rowOf("OT")), side)) << dark;
+        EXPECT_TRUE(close(pixel(image, 3, 0), side)) << dark;
         // The badge of the marked row is blue, of an unmarked row an outline.
         const QColor badge = pixel(image, width - 8, in + 1);
-        EXPECT_TRUE(close(badge, QColor(72, 142, 202))) << badge.name().toStdString();
-        EXPECT_TRUE(close(pixel(image, width - 8, 1), KtColor::KtsideListColor())) << dark;
+        EXPECT_TRUE(close(badge, QColor(40, 110, 170))) << badge.name().toStdString();
+        EXPECT_TRUE(close(pixel(image, width - 8, 1), side)) << dark;
+        // Numbers, headings and the captions of marked rows read at 4.5 : 1.
+        EXPECT_GE(KtColor::contrast(white, badge), 4.5) << dark;
+        EXPECT_GE(KtColor::contrast(white, dateBadge), 4.5) << dark;
+        EXPECT_GE(mostContrast(image, 1, width - 40, width - 1, side), 4.5) << "unmarked count, " << dark;
+        EXPECT_GE(mostContrast(image, 0, 0, width / 2, side), 4.5) << "heading, " << dark;
         // The drop target is greyed over its background.
         const QColor target = pixel(image, 3, trash);
         EXPECT_FALSE(close(target, KtColor::KtsideListColor())) << dark;
@@ -907,8 +934,11 @@ TEST_F(MainSourceListTest, RowsArePaintedByTheirMarksCountsAndIcons)
     // In the background the marks turn grey; the badges too.
     KtModule::AppActive = false;
     const QImage back = grabbed(list);
-    EXPECT_TRUE(close(pixel(back, 3, in + 1), KtColor::KtdisabledControlColor()));
+    EXPECT_TRUE(close(pixel(back, 3, in + 1),
+                      KtColor::plateUnder(white, KtColor::KtdisabledControlColor(), KtColor::KtsideListColor())));
+    EXPECT_GE(KtColor::contrast(white, pixel(back, 3, in + 1)), 4.5);
     EXPECT_TRUE(close(pixel(back, width - 8, in + 1), QColor(168, 168, 168)));
+    EXPECT_GE(mostContrast(back, in + 1, width - 40, width - 1, QColor(168, 168, 168)), 4.5) << "count behind";
     KtModule::AppActive = true;
 }
 

@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +67,35 @@ TEST(ViewerPages, SeveralPicturesAndATextInPlaceOfAPicture)
     EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt;«\u00A0x\u00A0»&lt;/b&gt;<br>next</p>"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("<img")));
     EXPECT_TRUE(page.contains(QStringLiteral("background-color:#202020")));
+}
+
+// The text shown in place of a page (a page that cannot be read) reads on
+// the page's ground at 4.5 : 1 in both appearances (it was white on the
+// light ground's mid grey, 3.95 : 1).
+TEST(ViewerPages, MessageReadsOnItsGroundInBothAppearances)
+{
+    const auto luminance = [](const QString &hex) {
+        const unsigned rgb = hex.mid(1).toUInt(nullptr, 16);
+        double sum = 0;
+        for (const auto &[shift, weight] : {std::pair{16, 0.2126}, std::pair{8, 0.7152}, std::pair{0, 0.0722}}) {
+            const double c = ((rgb >> shift) & 0xff) / 255.0;
+            sum += weight * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const QRegularExpression ground(QStringLiteral("background-color:(#[0-9a-f]{6})"));
+    const QRegularExpression ink(QStringLiteral("[; ]color: (#[0-9a-f]{6})"));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QString page = ViewerPages::messageFile(QStringLiteral("Cette page n’a pas pu être lue."), dark);
+        const QRegularExpressionMatch g = ground.match(page);
+        const QRegularExpressionMatch i = ink.match(page);
+        ASSERT_TRUE(g.hasMatch() && i.hasMatch()) << page.toStdString();
+        const double a = luminance(g.captured(1));
+        const double b = luminance(i.captured(1));
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+            << i.captured(1).toStdString() << " on " << g.captured(1).toStdString();
+    }
 }
 
 TEST(ViewerPages, PagesAreWrittenAsUtf8ReplacingTheOldText)
