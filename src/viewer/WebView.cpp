@@ -493,6 +493,7 @@ void WebView::raiseSign()
 
 void WebView::expectLoad(bool pdf)
 {
+    ++m_loadsAsked;
     if (m_frame && !isVisible() && !m_frame->widget()->isHidden()) {
         m_frame->widget()->hide();
         m_engineHeld = true;
@@ -513,6 +514,7 @@ void WebView::cancelLoad()
         releaseEngine();
     if (!m_loadExpected)
         return;
+    ++m_loadsAsked;
     m_loadExpected = false;
     setLoading(false);
     dropPagePicture();
@@ -944,6 +946,7 @@ void WebView::engineReady()
 
 void WebView::LoadURL(const QUrl &url)
 {
+    ++m_loadsAsked;
     const bool awaiting = awaitEngine();
     if (!awaiting) {
         makePage();
@@ -973,6 +976,7 @@ void WebView::LoadURL(const QUrl &url)
 
 void WebView::LoadPage(const QString &html, const QUrl &base)
 {
+    ++m_loadsAsked;
     const bool awaiting = awaitEngine();
     if (!awaiting) {
         makePage();
