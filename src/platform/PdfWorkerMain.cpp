@@ -139,9 +139,15 @@ PdfJob::Answer picture(const PdfJob::Request &request)
     const QSize inBox = PdfJob::fitInto(image.size(), request.box);
     if (inBox != image.size())
         image = image.scaled(inBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // Rows of 32 bits: a colour table (a fax's black and white) does not
-    // travel.
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // A colour table does not travel: a page in black and white or in greys
+    // (most scans) goes as grey bytes, a quarter of the colour rows; any
+    // other as rows of 32 bits.
+    const bool tabled = image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB
+                        || image.format() == QImage::Format_Indexed8;
+    if ((tabled && image.allGray()) || image.format() == QImage::Format_Grayscale16)
+        image.convertTo(QImage::Format_Grayscale8);
+    else if (image.format() != QImage::Format_Grayscale8)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     answer.pictureSize = image.size();
     answer.pictureFormat = int(image.format());
     answer.bytesPerLine = image.bytesPerLine();

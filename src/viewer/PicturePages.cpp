@@ -117,6 +117,8 @@ void PicturePages::drawn(int show, int page, const QImage &image)
         Written written;
         written.path = target.isEmpty() ? QString() : FileNames::freeTarget(target);
         QImageWriter writer(written.path, "png");
+        // The lightest compression: a page is shown at once, not kept.
+        writer.setQuality(80);
         if (written.path.isEmpty() || !writer.write(image))
             written.error = QDir::toNativeSeparators(written.path) + QLatin1Char('\n') + writer.errorString();
         return written;

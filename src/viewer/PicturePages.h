@@ -36,8 +36,10 @@ public:
     // Whether the view waits for the page of a picture (its file read, its
     // first picture drawn and written).
     bool pending() const;
-    // Pictures of the file shown last written so far.
+    // Pictures of the file shown last written so far, and whether one is on
+    // its way.
     int written() const { return m_written; }
+    bool converting() const { return m_converting; }
 
     // The largest picture a page is drawn at: an A4 page scanned at 300 dpi
     // whole; a larger one is fitted into it.
