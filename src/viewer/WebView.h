@@ -251,6 +251,10 @@ private:
     // until one shows the page.
     void awaitFirstPage();
     void checkFirstPage();
+    // A look's verdict for the wait it was taken in: whether the frame
+    // showed the page awaited.
+    void pageLooked(int wait, bool page);
+    bool m_pageLook = false; // a frame is being compared behind the window
     void endFirstPageWait();
     // Reads the awaited PDF on a worker thread: one that will never show a
     // page ends the wait.
