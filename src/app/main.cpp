@@ -15,11 +15,14 @@
 #include "settings/SettingsPart.h"
 #include "doclist/KtListBox.h"
 #include "texts/Languages.h"
+#include "viewer/PicturePages.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QStackedWidget>
 #include <QFile>
 #include <QTimer>
 
@@ -140,6 +143,97 @@ private:
     bool m_painted = false;
     bool m_panelPaintSeen = false;
     bool m_panelPainted = false;
+};
+
+// VELLUMRY_VIEW_REPORT=<file>: documents handed over by a later start (a
+// file opened with the program from the file manager), as the window takes
+// them, timed for their benchmark (bench/bench_pictures.cpp). Written to the
+// file: "at_rest <monotonic ns>" once the start-up is at rest (the list
+// whole, the web engine started and its PDF check loaded); for each
+// hand-over "received <monotonic ns>", then "shown <monotonic ns> <longest
+// gap ms>" once the entry page's viewer has loaded the page of the file,
+// and "settled <monotonic ns> <longest gap ms> <pictures>" once no picture
+// of it has been on its way for a second: the longest time the event loop did
+// not turn since the hand-over, and the pictures of the file converted.
+class ViewReport : public QObject
+{
+public:
+    ViewReport(MainWindow *window, DocumentChannel *channel, const QString &file)
+        : QObject(window), m_window(window), m_out(file)
+    {
+        if (!m_out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        connect(channel, &DocumentChannel::documentsReceived, this, [this] {
+            m_longest = 0;
+            m_last = monotonicNs();
+            m_state = State::Received;
+            write("received %lld\n", m_last);
+        });
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(2);
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            const qint64 now = monotonicNs();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+            WebView *web = m_window->viewer()->HTMLScan;
+            switch (m_state) {
+            case State::Starting:
+                if (web && web->hasPage() && !web->isLoading()
+                    && web->loadedBase().fileName() == QLatin1String("getplugins.html")) {
+                    m_state = State::Resting;
+                    write("at_rest %lld\n", now);
+                }
+                break;
+            case State::Received:
+                if (web && m_window->MainPage->currentIndex() == 2 && web->hasPage() && !web->isLoading()
+                    && !web->loadExpected() && !PicturePages::of(web)->pending()) {
+                    m_state = State::Shown;
+                    m_written = PicturePages::of(web)->written();
+                    m_sinceChange.start();
+                    write("shown %lld %.1f\n", now, m_longest / 1e6);
+                }
+                break;
+            case State::Shown:
+                if (const int written = PicturePages::of(web)->written();
+                    written != m_written || PicturePages::of(web)->converting()) {
+                    m_written = written;
+                    m_sinceChange.start();
+                } else if (m_sinceChange.elapsed() >= 1000) {
+                    m_state = State::Resting;
+                    write("settled %lld %.1f %d\n", now, m_longest / 1e6, m_written);
+                }
+                break;
+            case State::Resting:
+                break;
+            }
+        });
+        m_last = monotonicNs();
+        m_tick.start();
+    }
+
+private:
+    static qint64 monotonicNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    }
+    template <typename... Args>
+    void write(const char *format, Args... args)
+    {
+        m_out.write(QString::asprintf(format, args...).toLatin1());
+        m_out.flush();
+    }
+
+    enum class State { Starting, Resting, Received, Shown };
+    MainWindow *m_window;
+    QFile m_out;
+    QTimer m_tick;
+    State m_state = State::Starting;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    int m_written = 0;
+    QElapsedTimer m_sinceChange;
 };
 
 // Set by a quit signal. A quit asked before the main loop runs (while
@@ -277,6 +371,8 @@ int main(int argc, char *argv[])
         StartupReport *report = nullptr;
         if (const QString file = qEnvironmentVariable("VELLUMRY_STARTUP_REPORT"); !file.isEmpty())
             report = new StartupReport(w, file);
+        if (const QString file = qEnvironmentVariable("VELLUMRY_VIEW_REPORT"); !file.isEmpty())
+            new ViewReport(w, &channel, file);
         window->show();
         if (report)
             report->start();

@@ -196,12 +196,8 @@ QByteArray PageListPart::SubScanThumbnail(int row)
     if (!thumbnail.isEmpty())
         return thumbnail;
     const QString path = ListScan->Cell(row, Path);
-    if (!ScanFiles::isPdf(path)) {
-        thumbnail = m_links.pageThumbnail(path);
-        ListScan->setCell(row, Thumbnail, QString::fromLatin1(thumbnail));
-        return thumbnail;
-    }
-    // A PDF never holds the window: the worker draws it meanwhile.
+    // A file from outside never holds the window: the worker draws a PDF's
+    // first page or decodes a picture meanwhile.
     if (!m_thumbnailsAsked.contains(path)) {
         m_thumbnailsAsked.insert(path);
         ScanFiles::previewLater(path, this, [this, path](const QByteArray &picture, bool) { thumbnailCame(path, picture); });

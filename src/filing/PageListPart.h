@@ -43,11 +43,9 @@ public:
         // Registers a page file's text and queues it for extraction.
         std::function<void(const QString &path)> registerPageText;
         // The preview pane: the selected row's thumbnail (cleared without
-        // one), a thumbnail handed over (empty: kept; clear: emptied), and a
-        // page file's thumbnail made afresh.
+        // one), and a thumbnail handed over (empty: kept; clear: emptied).
         std::function<void()> setPreview;
         std::function<void(const QByteArray &picture, bool clear)> previewPicture;
-        std::function<QByteArray(const QString &path)> pageThumbnail;
         // The entry page's viewer: emptied, or showing the selected page;
         // and the page it shows now.
         std::function<void()> clearPageView;

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
@@ -101,10 +100,16 @@ QByteArray placeholder()
 
 namespace {
 
+// A PDF's first page, or a picture file's first picture: both are files
+// from outside, decoded by the worker where a bomb or a loop cannot hold
+// the window.
 PdfJob::Request firstPageRequest(const QString &path, bool withText)
 {
     PdfJob::Request request;
-    request.want = PdfJob::Request::Picture | (withText ? quint32(PdfJob::Request::Text) : 0u);
+    if (isPdf(path))
+        request.want = PdfJob::Request::Picture | (withText ? quint32(PdfJob::Request::Text) : 0u);
+    else
+        request.want = PdfJob::Request::Image;
     request.path = path;
     request.box = QSize(kPreviewWidth, kPreviewHeight);
     return request;
@@ -130,22 +135,6 @@ void rememberThumbnail(const QString &key, const QByteArray &thumbnail)
     made().insert(key, new QByteArray(thumbnail), std::max<qsizetype>(1, thumbnail.size()));
 }
 
-QImage picture(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = previewSize(reader.size());
-    if (size.isValid() && size != reader.size())
-        reader.setScaledSize(size);
-    QImage image = reader.read();
-    if (image.isNull())
-        return image;
-    const QSize fitted = previewSize(image.size());   // after the orientation was applied
-    if (fitted != image.size())
-        image = image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
-
 } // namespace
 
 bool isPdf(const QString &path)
@@ -160,14 +149,11 @@ QByteArray preview(const QString &path, bool *ok, QString *text)
     if (text)
         text->clear();
     if (QFileInfo(path).isFile()) {
-        if (!isPdf(path)) {
-            image = picture(path);
-        } else {
-            const PdfJob::Answer answer = PdfWorker::shared().ask(firstPageRequest(path, text != nullptr));
-            image = WebPictures::pdfPicture(answer);
-            if (text)
-                *text = answer.text; // the password marker for a locked one
-        }
+        const bool pdf = isPdf(path);
+        const PdfJob::Answer answer = PdfWorker::shared().ask(firstPageRequest(path, text != nullptr));
+        image = WebPictures::pdfPicture(answer);
+        if (text && pdf)
+            *text = answer.text; // the password marker for a locked one
     }
     if (ok)
         *ok = !image.isNull();
@@ -176,7 +162,7 @@ QByteArray preview(const QString &path, bool *ok, QString *text)
 
 void previewLater(const QString &path, QObject *context, std::function<void(const QByteArray &, bool)> done)
 {
-    if (!QFileInfo(path).isFile() || !isPdf(path)) {
+    if (!QFileInfo(path).isFile()) {
         bool ok = false;
         const QByteArray thumbnail = preview(path, &ok);
         done(thumbnail, ok);
@@ -192,14 +178,19 @@ void firstPageLater(const QString &path, bool withText, QObject *context, std::f
     // Known by the file as it was asked for: a file changed meanwhile
     // leaves nothing behind for its new content.
     const QString key = PdfWorker::fileKey(path);
+    PdfJob::Request request = firstPageRequest(path, withText);
+    const quint32 want = request.want;
     PdfWorker::shared().ask(
-        firstPageRequest(path, withText), context,
-        [key, done = std::move(done)](const PdfJob::Answer &answer) {
+        std::move(request), context,
+        [key, want, done = std::move(done)](const PdfJob::Answer &answer) {
             const QImage image = WebPictures::pdfPicture(answer);
             FirstPage page;
             page.ok = !image.isNull();
             page.thumbnail = page.ok ? jpeg(image) : placeholder();
-            page.text = answer.text; // the password marker for a locked one
+            // The password marker for a locked PDF; a picture has no text
+            // (its answer names its format).
+            if (want != PdfJob::Request::Image)
+                page.text = answer.text;
             if (page.ok)
                 rememberThumbnail(key, page.thumbnail);
             done(page);

@@ -21,17 +21,17 @@ inline constexpr int kPreviewHeight = 520;
 QSize previewSize(const QSize &source);
 // Whether the file begins as a PDF does (its name aside).
 bool isPdf(const QString &path);
-// The thumbnail of a picture or of a PDF's first page (rendered at the
-// thumbnail's size by the PDF worker, within its deadline); *ok false, and
+// The thumbnail of a picture or of a PDF's first page (decoded or rendered
+// at the thumbnail's size by the PDF worker, within its deadline); *ok false, and
 // the placeholder, when the file cannot be read as either (a missing,
 // empty, damaged or locked file, a PICT, a text under a picture's name, a
 // picture of no size, a PDF the worker did not read in time).
 // With text, a PDF's text comes from the same reading (a file that is no
 // PDF leaves it empty).
 QByteArray preview(const QString &path, bool *ok = nullptr, QString *text = nullptr);
-// The same without waiting for a PDF: done gets the thumbnail on context's
-// thread, unless context has gone by then. Another file's thumbnail is
-// made at once, done called before this returns.
+// The same without waiting: done gets the thumbnail on context's thread,
+// unless context has gone by then. A file that is not there gets the
+// placeholder at once, done called before this returns.
 void previewLater(const QString &path, QObject *context, std::function<void(const QByteArray &thumbnail, bool ok)> done);
 
 // A page file's first page as filing stores it: its thumbnail, whether it
@@ -42,7 +42,7 @@ struct FirstPage
     bool ok = false;
     QString text;
 };
-// A PDF's first page without waiting: done gets it on context's thread
+// A PDF's first page, or a picture's, without waiting: done gets it on context's thread
 // (never before this returns), unless context has gone by then. first: the
 // user waits for it, so the PDF worker takes it before its other requests.
 void firstPageLater(const QString &path, bool withText, QObject *context,

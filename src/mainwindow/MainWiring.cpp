@@ -479,7 +479,6 @@ void Main::makePageListPart()
     links.registerPageText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
     links.setPreview = [this]() { m_viewer->SubSetPreview(); };
     links.previewPicture = [this](const QByteArray &picture, bool clear) { m_viewer->SubPreviewScan(picture, clear); };
-    links.pageThumbnail = [this](const QString &path) { return m_entryForm->SubOpenScanPreview(path, false); };
     links.clearPageView = [this]() { m_viewer->SubClearScanView(); };
     links.readPageView = [this]() { m_viewer->SubReadScanView(); };
     links.shownPage = [this]() { return m_viewer->LastSelectedView; };

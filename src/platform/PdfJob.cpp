@@ -43,7 +43,7 @@ QSize fitInto(const QSize &source, const QSize &box)
 QByteArray frame(const Request &request)
 {
     return framed(64 + 2 * request.path.size() + request.bytes.size(), [&request](QDataStream &out) {
-        out << request.id << request.want << request.path << request.bytes << request.box;
+        out << request.id << request.want << request.path << request.bytes << request.box << request.page;
     });
 }
 
@@ -91,7 +91,7 @@ std::optional<Request> readRequest(const QByteArray &payload)
     QDataStream in(payload);
     in.setVersion(kVersion);
     Request r;
-    in >> r.id >> r.want >> r.path >> r.bytes >> r.box;
+    in >> r.id >> r.want >> r.path >> r.bytes >> r.box >> r.page;
     if (in.status() != QDataStream::Ok)
         return std::nullopt;
     return r;

@@ -19,13 +19,19 @@ struct Request
     enum Want : quint32 {
         Text = 1,    // the text of every page, pages joined by a line feed
         Picture = 2, // the first page drawn, fitted into box
-        Pages = 4    // the number of pages alone
+        Pages = 4,   // the number of pages alone
+        // A picture file (TIFF, PNG, JPEG, GIF ...) rather than a PDF: its
+        // format, its number of pictures (in pages, when page is 0) and
+        // picture `page` drawn fitted into box (none for an empty box, or
+        // past its last picture).
+        Image = 8
     };
     quint64 id = 0;
     quint32 want = 0;
     QString path;     // the file to read; when empty, bytes
     QByteArray bytes; // the PDF itself (a page stored in an archive)
     QSize box;        // the picture's box: never enlarged past the page's size
+    qint32 page = 0;  // Image: the picture of the file drawn, from 0
 };
 
 // The text a PDF that asks for a password gives in place of its pages' text.
@@ -43,8 +49,9 @@ struct Answer
     quint64 id = 0;
     Outcome outcome = Outcome::Failed;
     int pages = 0;
-    QString text; // Locked: kPasswordMarker when the text was asked
-    // The first page's picture: its size, QImage::Format and row length,
+    QString text; // Locked: kPasswordMarker when the text was asked; Image: the
+                  // picture's format as the image reader names it ("tiff")
+    // The first page's picture (Image: the page asked for): its size, QImage::Format and row length,
     // and the rows themselves.
     QSize pictureSize;
     int pictureFormat = 0;

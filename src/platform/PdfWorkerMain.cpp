@@ -10,17 +10,21 @@
 // else written to standard output (by a library) goes to standard error.
 // It dies with the program (PR_SET_PDEATHSIG) and its address space is
 // limited (VELLUMRY_PDF_MEMORY_MB, 2048 by default), so a file that would
-// take the machine's memory ends it instead.
+// take the machine's memory ends it instead. Picture files from outside
+// (TIFF, PNG, JPEG, GIF ...) are decoded here too, for the same reasons: a
+// many-page TIFF, a bomb or a damaged file holds only this process.
 
 #include "platform/PdfJob.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -92,8 +96,69 @@ QImage onWhite(QImage image)
     return image;
 }
 
+// A picture file: its format, its number of pictures (asked for its first
+// one) and the one asked for, decoded at the size it is drawn at (a JPEG decodes smaller itself)
+// and fitted into the box, turned as its orientation says.
+PdfJob::Answer picture(const PdfJob::Request &request)
+{
+    PdfJob::Answer answer;
+    answer.id = request.id;
+    QImageReader probe(request.path);
+    probe.setDecideFormatFromContent(true);
+    const QByteArray format = probe.format();
+    if (format.isEmpty() || !probe.canRead()) {
+        answer.outcome = PdfJob::Answer::Outcome::Unreadable;
+        return answer;
+    }
+    answer.outcome = PdfJob::Answer::Outcome::Read;
+    answer.text = QString::fromLatin1(format);
+    // Counted with the first picture only: a TIFF's count reads every one
+    // of its directories.
+    if (request.page == 0)
+        answer.pages = std::max(1, probe.imageCount());
+    if (request.box.isEmpty() || request.page < 0)
+        return answer;
+    QImageReader reader(request.path, format);
+    reader.setAutoTransform(true);
+    // A picture that cannot be decoded (past the last, damaged) makes the
+    // whole answer Unreadable: nothing of it is shown.
+    if (request.page > 0 && !reader.jumpToImage(request.page)) {
+        answer.outcome = PdfJob::Answer::Outcome::Unreadable;
+        return answer;
+    }
+    const QSize stored = reader.size();
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize fitted = PdfJob::fitInto(turned ? stored.transposed() : stored, request.box);
+    if (fitted.isValid() && fitted != (turned ? stored.transposed() : stored))
+        reader.setScaledSize(turned ? fitted.transposed() : fitted);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        answer.outcome = PdfJob::Answer::Outcome::Unreadable;
+        return answer;
+    }
+    const QSize inBox = PdfJob::fitInto(image.size(), request.box);
+    if (inBox != image.size())
+        image = image.scaled(inBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // A colour table does not travel: a page in black and white or in greys
+    // (most scans) goes as grey bytes, a quarter of the colour rows; any
+    // other as rows of 32 bits.
+    const bool tabled = image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB
+                        || image.format() == QImage::Format_Indexed8;
+    if ((tabled && image.allGray()) || image.format() == QImage::Format_Grayscale16)
+        image.convertTo(QImage::Format_Grayscale8);
+    else if (image.format() != QImage::Format_Grayscale8)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    answer.pictureSize = image.size();
+    answer.pictureFormat = int(image.format());
+    answer.bytesPerLine = image.bytesPerLine();
+    answer.pictureBits = QByteArray(reinterpret_cast<const char *>(image.constBits()), qsizetype(image.sizeInBytes()));
+    return answer;
+}
+
 PdfJob::Answer work(const PdfJob::Request &request)
 {
+    if (request.want & PdfJob::Request::Image)
+        return picture(request);
     PdfJob::Answer answer;
     answer.id = request.id;
     QPdfDocument doc;
@@ -162,6 +227,9 @@ int main(int argc, char **argv)
     // rather than dozens of hand-overs (the system may give less).
     fcntl(answers, F_SETPIPE_SZ, 1 << 20);
     QCoreApplication app(argc, argv);
+    // A scan's page may be larger than the readers' default allowance; the
+    // address-space limit above bounds it.
+    QImageReader::setAllocationLimit(1024);
     QByteArray head(4, '\0');
     for (;;) {
         if (!readAll(STDIN_FILENO, head.data(), 4))

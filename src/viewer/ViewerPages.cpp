@@ -65,6 +65,45 @@ QString htmlFile(const QStringList &pictureUrls, bool dark)
     return page(content, dark);
 }
 
+QString picturesFile(const QString &firstUrl, bool more, bool dark)
+{
+    const QString script = QStringLiteral(
+        "<script>\n"
+        "var more = %1, asked = false;\n"
+        "function askMore() {\n"
+        "  if (!more || asked || window.scrollY + 3 * window.innerHeight < document.body.scrollHeight) return;\n"
+        "  asked = true;\n"
+        "  document.title = '%2' + document.images.length;\n"
+        "}\n"
+        "function addPicture(url, last) {\n"
+        "  more = !last;\n"
+        "  var p = document.createElement('p'), img = document.createElement('img');\n"
+        "  img.setAttribute('width', '100%');\n"
+        "  img.onload = img.onerror = function () { asked = false; askMore(); };\n"
+        "  img.src = url;\n"
+        "  p.appendChild(img);\n"
+        "  document.body.appendChild(p);\n"
+        "}\n"
+        "window.addEventListener('scroll', askMore);\n"
+        "window.addEventListener('resize', askMore);\n"
+        "window.addEventListener('load', askMore);\n"
+        "</script>\n")
+                               .arg(more ? QStringLiteral("true") : QStringLiteral("false"),
+                                    QString::fromLatin1(kMorePictures));
+    return page(QStringLiteral("<p><img src=\"") + firstUrl.toHtmlEscaped() + QStringLiteral("\" width=\"100%\"></p>")
+                    + script,
+                dark);
+}
+
+QString addPictureCall(const QString &url, bool last)
+{
+    // The address as a JavaScript string: an encoded URL holds no quote or
+    // backslash, and any that came through are escaped.
+    QString quoted = url;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QStringLiteral("addPicture('%1', %2)").arg(quoted, last ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
 QString messageFile(const QString &text, bool dark)
 {
     return page(QStringLiteral("<p style=\"font-family: sans-serif; font-size: 16px; margin: 2em; color: %1\">")

@@ -16,6 +16,16 @@ QString htmlFile(const QString &pictureUrl, bool dark);
 // The picture page of several pictures (the pages of one file), one under
 // the other.
 QString htmlFile(const QStringList &pictureUrls, bool dark);
+// The picture page of a file's first picture (already a URL) whose further
+// pictures come one by one as they are about to show: while the page is
+// scrolled within two screens of its end, its title asks for the next one
+// ("PicturePages.More:" and the number of pictures it holds), which the
+// program adds by calling addPicture(url, last) in the page.
+QString picturesFile(const QString &firstUrl, bool more, bool dark);
+// The title a picture page asks for its next picture with, and the call
+// that adds it.
+inline constexpr char kMorePictures[] = "PicturePages.More:";
+QString addPictureCall(const QString &url, bool last);
 // The page that shows a text (HTML-escaped) in place of a picture.
 QString messageFile(const QString &text, bool dark);
 

@@ -230,6 +230,11 @@ private:
     // connection, its file and its data version, which every commit moves),
     // and read again only once anything was committed since.
     QStringList pageNames(qint64 id, bool *failed);
+    // The preview pane's picture decoded from its thumbnail's bytes behind
+    // the window and put into the pane, unless another picture was asked
+    // for meanwhile (m_previewPictures moved).
+    void decodePreviewPicture(const QByteArray &bytes);
+    int m_previewPictures = 0;
     struct PageNames
     {
         const void *connection = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/Database.h"
 #include "platform/PdfWorker.h"
 #include "texts/SharedTexts.h"
+#include "viewer/PicturePages.h"
 #include "viewer/ViewerPages.h"
 #include "viewer/WebViewShow.h"
 #include "viewer/WebView.h"
@@ -145,6 +146,9 @@ void ViewerPart::showViewPage(const ViewerPages::PageCopy &copy)
     case Outcome::Copied:
         ViewName = QDir::toNativeSeparators(copy.path);
         showFile(HTMLScan, copy.path, copy.extension, QStringLiteral("IOException in class ReadView: "), pdfWarning());
+        // A picture's page comes once the PDF worker has read it.
+        if (PicturePages::of(HTMLScan)->pending())
+            return;
         break;
     case Outcome::Empty:
         // A stored page whose file is empty (0 bytes) says it could not be

@@ -8,6 +8,7 @@
 #include "app/PictureBytes.h"
 #include "app/WindowState.h"
 #include "doclist/ListRowStore.h"
+#include "platform/Behind.h"
 #include "platform/Database.h"
 #include "texts/SharedTexts.h"
 #include "viewer/KtPreview.h"
@@ -27,6 +28,9 @@ void ViewerPart::SubReadPreview()
     const DocumentListRows &list = m_links.documents;
     Database &db = m_state.db;
     pane->Reset();
+    // A picture still being decoded for the document shown before does not
+    // come into the pane.
+    ++m_previewPictures;
     const int row = list.currentRow();
     const qint64 id = row >= 0 ? DocumentId::read(list.cell(row, 20)).value_or(0) : 0;
     if (id == 0) {
@@ -88,7 +92,7 @@ void ViewerPart::SubReadPreview()
         if (thumb.next()) {
             const QByteArray bytes = thumb.blob(0);
             if (!bytes.isEmpty())
-                pane->SetPicture(PictureBytes::decode(bytes));
+                decodePreviewPicture(bytes);
         }
         pane->SetDetail(PreviewSheet::build(in));
     }
@@ -99,6 +103,21 @@ void ViewerPart::SubReadPreview()
     pane->update();
     pane->CanvasPreview()->update();
     pane->CanvasTitle()->update();
+}
+
+void ViewerPart::decodePreviewPicture(const QByteArray &bytes)
+{
+    // A thumbnail takes some milliseconds to decode: on the window's thread
+    // it held the answer to the click that chose the document, and so the
+    // sign of a double click's view by a frame.
+    const int picture = m_previewPictures;
+    Behind::then(Behind::run(&PictureBytes::decode, bytes), this, [this, picture](const QImage &image) {
+        if (picture != m_previewPictures || !KtPreview1)
+            return;
+        KtPreview1->SetPicture(image);
+        KtPreview1->update();
+        KtPreview1->CanvasPreview()->update();
+    });
 }
 
 QStringList ViewerPart::pageNames(qint64 id, bool *failed)

@@ -10,6 +10,8 @@ void ViewerPart::SubPreviewScan(const QByteArray &picture, bool clear)
 {
     if (!KtPreview1)
         return;
+    // A list page's picture still being decoded does not come over it.
+    ++m_previewPictures;
     // No picture yet (a PDF's thumbnail still being drawn): nothing stays
     // from the page shown before.
     if (clear || picture.isEmpty())

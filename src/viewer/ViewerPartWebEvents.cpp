@@ -9,6 +9,7 @@
 #include "app/KtMsgDialog.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
+#include "viewer/PicturePages.h"
 #include "viewer/ViewerPages.h"
 #include "viewer/WebView.h"
 #include "viewer/WebViewEvents.h"
@@ -228,6 +229,8 @@ void ViewerPart::HTMLScan_StatusChanged(WebView *view, const QString &status)
         AcrobatInstalled = true;
         AdobePluginsPath = QStringLiteral("Qt WebEngine ") + WebView::engineVersion();
     }
+    if (s.morePictures)
+        PicturePages::of(view)->more();
     if (s.showFolder) {
         // There is no plug-in folder to show here: the document that the
         // warning page stands for opens in its default application.

@@ -1,12 +1,11 @@
 #pragma once
 // Pictures the web view can draw. Its picture page shows a stored page in an
-// <img>, and the web engine draws JPEG, PNG, GIF, BMP and WebP only. Any
-// other picture Qt reads (TIFF through the image-format plug-ins, each of
-// its pages) is written as PNG beside its copy; a picture nobody here reads
-// gets a message in place of a broken picture: a PICT one that names the
-// format, any other (a damaged file, an unknown format) one that says the
-// page could not be read. A PDF the viewer will never draw a page of gets
-// the latter too.
+// <img>, and the web engine draws JPEG, PNG, GIF, BMP and WebP only; any
+// other picture (a TIFF) is made into PNG copies (PicturePages). A picture
+// nobody here reads gets a message in place of a broken picture: a PICT one
+// that names the format, any other (a damaged file, an unknown format) one
+// that says the page could not be read. A PDF the viewer will never draw a
+// page of gets the latter too.
 
 #include <QString>
 #include <QStringList>
@@ -23,16 +22,12 @@ namespace WebPictures {
 // has none or its rows do not fit its size.
 QImage pdfPicture(const PdfJob::Answer &answer);
 
-struct Shown
-{
-    QStringList files;   // the pictures to put in the page, in page order
-    QString message;     // when files is empty: why, in the user's language
-};
-
-// The pictures that show file in the web view. A picture the web engine
-// draws is shown itself; another one that Qt reads becomes one PNG per
-// image it holds, written into folder (free names after the file's own).
-Shown forWebView(const QString &file, const QString &folder);
+// Whether the web engine draws pictures of that format (as the image
+// reader names it) itself: JPEG, PNG, GIF, BMP and WebP.
+bool drawnByTheWebView(const QByteArray &format);
+// Whether the file is a PICT, by its name or its content, which nothing
+// here draws.
+bool isPict(const QString &file);
 
 // The text shown in place of a PICT picture, which nothing here draws.
 QString unreadableText();

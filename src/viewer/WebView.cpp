@@ -364,10 +364,21 @@ public:
         update();
     }
     bool hasPicture() const { return !m_picture.isNull(); }
-    bool shownIn(const QImage &frame) const
+    // What a frame is compared with, on any thread: the picture (shared,
+    // never changed in place), the ground's size, the page's and the
+    // document's.
+    struct Look
     {
-        return WebView::showsPagePicture(frame, size(), m_picture, m_points, m_pages);
-    }
+        QImage picture;
+        QSize view;
+        QSizeF points;
+        int pages = 0;
+        bool shownIn(const QImage &frame) const
+        {
+            return WebView::showsPagePicture(frame, view, picture, points, pages);
+        }
+    };
+    Look look() const { return {m_picture, size(), m_points, m_pages}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -493,6 +504,7 @@ void WebView::raiseSign()
 
 void WebView::expectLoad(bool pdf)
 {
+    ++m_loadsAsked;
     if (m_frame && !isVisible() && !m_frame->widget()->isHidden()) {
         m_frame->widget()->hide();
         m_engineHeld = true;
@@ -513,6 +525,7 @@ void WebView::cancelLoad()
         releaseEngine();
     if (!m_loadExpected)
         return;
+    ++m_loadsAsked;
     m_loadExpected = false;
     setLoading(false);
     dropPagePicture();
@@ -738,7 +751,7 @@ void WebView::checkPdfPages(const QUrl &file)
 
 void WebView::checkFirstPage()
 {
-    if (!m_awaitingPage)
+    if (!m_awaitingPage || m_pageLook)
         return;
     // The engine's drawing as it shows now; the sign in front of it (and the
     // ground with the worker's picture of the page) is not part of it.
@@ -751,11 +764,33 @@ void WebView::checkFirstPage()
     // spaced so that they take about a tenth of the thread, every 50 ms at
     // the most and every 250 ms at the least.
     m_pageWatch->setInterval(int(std::clamp<qint64>(grabbing.elapsed() * 10, 50, 250)));
+    if (frame.isNull()) {
+        pageLooked(m_pageWaits, false);
+        return;
+    }
     // The page awaited: this document's, as the worker drew it, when there
     // is its picture (not another document's page, nor one half drawn).
-    bool page = m_awaitingViewer ? showsPdfViewer(frame) : showsPdfPage(frame);
-    if (page && !m_awaitingViewer && pagePictureShown())
-        page = m_ground->shownIn(frame);
+    // The frame is compared behind the window, one look at a time.
+    const bool viewer = m_awaitingViewer;
+    const std::optional<PdfGround::Look> picture =
+        !viewer && pagePictureShown() ? std::optional(m_ground->look()) : std::nullopt;
+    m_pageLook = true;
+    Behind::then(Behind::run([frame, viewer, picture]() {
+                     bool page = viewer ? showsPdfViewer(frame) : showsPdfPage(frame);
+                     if (page && picture)
+                         page = picture->shownIn(frame);
+                     return page;
+                 }),
+                 this, [this, wait = m_pageWaits](bool page) {
+                     m_pageLook = false;
+                     pageLooked(wait, page);
+                 });
+}
+
+void WebView::pageLooked(int wait, bool page)
+{
+    if (!m_awaitingPage || wait != m_pageWaits)
+        return;
     // The engine first shows what it drew last, however long ago: the page
     // counts once the drawing has changed to it, or has stayed.
     if (!page) {
@@ -944,6 +979,7 @@ void WebView::engineReady()
 
 void WebView::LoadURL(const QUrl &url)
 {
+    ++m_loadsAsked;
     const bool awaiting = awaitEngine();
     if (!awaiting) {
         makePage();
@@ -973,6 +1009,7 @@ void WebView::LoadURL(const QUrl &url)
 
 void WebView::LoadPage(const QString &html, const QUrl &base)
 {
+    ++m_loadsAsked;
     const bool awaiting = awaitEngine();
     if (!awaiting) {
         makePage();

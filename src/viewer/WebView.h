@@ -149,6 +149,9 @@ public:
     void expectLoad(bool pdf);
     void cancelLoad();
     bool loadExpected() const { return m_loadExpected; }
+    // Loads asked of the view so far (a load, an expected one, or one
+    // expected and cancelled): work for a load asked earlier is stale once it moved.
+    int loadsAsked() const { return m_loadsAsked; }
     // The ground under the sign until a PDF's first page is drawn: the PDF
     // viewer's own ground colour.
     static QColor pdfGround();
@@ -248,6 +251,10 @@ private:
     // until one shows the page.
     void awaitFirstPage();
     void checkFirstPage();
+    // A look's verdict for the wait it was taken in: whether the frame
+    // showed the page awaited.
+    void pageLooked(int wait, bool page);
+    bool m_pageLook = false; // a frame is being compared behind the window
     void endFirstPageWait();
     // Reads the awaited PDF on a worker thread: one that will never show a
     // page ends the wait.
@@ -269,6 +276,7 @@ private:
     QTimer m_heldLoadLimit;
     bool m_loading = false;
     bool m_loadExpected = false;
+    int m_loadsAsked = 0;
     bool m_pdfGround = false;   // the load on its way is a PDF's: its sign stands on the viewer's ground
     bool m_awaitingPage = false;
     bool m_engineHeld = false;   // the engine's drawing is hidden until the expected load comes

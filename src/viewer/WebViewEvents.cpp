@@ -1,6 +1,7 @@
 #include "viewer/WebViewEvents.h"
 
 #include "texts/Languages.h"
+#include "viewer/ViewerPages.h"
 
 #include <QDir>
 
@@ -40,6 +41,7 @@ Status status(const QString &text)
             s.pdfBlocked = value.trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
     }
     s.showFolder = text.compare(QLatin1String("plugins.ShowInFinder"), Qt::CaseInsensitive) == 0;
+    s.morePictures = text.startsWith(QLatin1String(ViewerPages::kMorePictures));
     return s;
 }
 

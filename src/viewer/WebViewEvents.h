@@ -21,6 +21,7 @@ struct Status {
     bool runGetPlugins = false;   // the probe page has been parsed
     bool pdfBlocked = false;      // PDF files cannot be shown: the warning page replaces them
     bool showFolder = false;      // the warning page's button was clicked
+    bool morePictures = false;    // a picture page asks for its next picture
 };
 Status status(const QString &text);
 

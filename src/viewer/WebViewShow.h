@@ -8,6 +8,7 @@
 #include "app/KtColor.h"
 #include "app/KtMsgDialog.h"
 #include "texts/SharedTexts.h"
+#include "viewer/PicturePages.h"
 #include "viewer/ViewerPages.h"
 #include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
@@ -77,22 +78,13 @@ inline void showPageText(WebView *view, const QString &text, const QString &expl
         view->LoadURL(QUrl::fromLocalFile(page));
 }
 
-// A picture through the picture page. A picture the web engine cannot draw
-// comes as PNG copies of its pages (a TIFF), or, when nothing here reads it
-// (a PICT, a damaged file), as a page that says so.
+// A picture through the picture page, read by the PDF worker (PicturePages):
+// a picture the web engine cannot draw comes as PNG copies of its pages (a
+// TIFF), or, when nothing here reads it (a PICT, a damaged file), as a page
+// that says so. The view shows its sign meanwhile.
 inline void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation)
 {
-    const WebPictures::Shown pictures = WebPictures::forWebView(pictureFile, App::CachesPath);
-    QString text;
-    if (pictures.files.isEmpty()) {
-        text = ViewerPages::messageFile(pictures.message, KtColor::KtdarkMode());
-    } else {
-        QStringList urls;
-        for (const QString &file : pictures.files)
-            urls << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
-        text = ViewerPages::htmlFile(urls, KtColor::KtdarkMode());
-    }
-    showPageText(view, text, explanation);
+    PicturePages::of(view)->show(pictureFile, App::CachesPath, explanation);
 }
 
 // The page that says a page could not be read (its file damaged, empty or

@@ -728,6 +728,20 @@ TEST_F(MainPagesTest, ThumbnailsOfEveryKindOfFile)
     EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
 }
 
+// A picture from outside is decoded by the PDF worker, as a PDF is: its
+// thumbnail comes a moment later, never made on the window's thread.
+TEST_F(MainPagesTest, APicturesThumbnailComesFromTheWorker)
+{
+    writePicture(in(QStringLiteral("photo.jpg")), {60, 40}, "JPEG");
+    window->pageList()->SubUpdateScanList();
+    ASSERT_EQ(window->pageList()->pageCount(), 1);
+    EXPECT_TRUE(window->pageList()->SubScanThumbnail(0).isEmpty());
+    EXPECT_TRUE(cell(0, Thumbnail).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cell(0, Thumbnail).isEmpty(); }, 30000));
+    EXPECT_EQ(QImage::fromData(cell(0, Thumbnail).toLatin1()).size(), QSize(60, 40));
+    EXPECT_EQ(window->pageList()->SubScanThumbnail(0), cell(0, Thumbnail).toLatin1());
+}
+
 TEST_F(MainPagesTest, FilingWithoutAFileUnticksEveryPage)
 {
     writePicture(in(QStringLiteral("a.png")), {50, 50}, "PNG");
@@ -747,9 +761,11 @@ TEST_F(MainPagesTest, FilingWithoutAFileUnticksEveryPage)
     window->pageList()->SubUpdateScanList();
     EXPECT_EQ(window->pageList()->chosenPage().row, -1);
 
-    // Off again: the refresh may choose a page, whose thumbnail is made.
+    // Off again: the refresh may choose a page, whose thumbnail is made (by
+    // the PDF worker, which decodes pictures from outside).
     window->pageList()->KtCheckNoFile->setValue(false);
     ASSERT_GE(window->pageList()->chosenPage().row, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cell(window->pageList()->chosenPage().row, Thumbnail).isEmpty(); }, 30000));
     const QString thumbnail = cell(window->pageList()->chosenPage().row, Thumbnail);
     EXPECT_TRUE(QImage::fromData(thumbnail.toLatin1()).size() == QSize(50, 50));
     EXPECT_EQ(window->pageList()->TotalSelectedScan, 1);

@@ -7,6 +7,7 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "TextPdfs.h"
+#include "../viewer/TiffPages.h"
 
 #include "platform/PdfWorker.h"
 
@@ -241,4 +242,62 @@ TEST_F(PdfWorkerTest, TheWindowsThreadGoesFirstAndGetsAnswersByCallback)
     EXPECT_EQ(came->outcome, PdfJob::Answer::Outcome::Read);
     EXPECT_TRUE(came->text.contains(QStringLiteral("Quittung")));
     EXPECT_FALSE(calledGone);
+}
+
+// Picture files from outside are decoded by the worker too: a TIFF's
+// format and number of pages, each page fitted into the box asked for; a
+// file nothing reads answers Unreadable.
+TEST_F(PdfWorkerTest, PicturesAreReadPageByPageFittedIntoTheirBox)
+{
+    using Outcome = PdfJob::Answer::Outcome;
+    const auto filled = [](QSize size, QColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    const QString tiff = put(QStringLiteral("scan.tif"),
+                             TiffPages::make({filled({64, 48}, Qt::red), filled({80, 40}, Qt::green),
+                                              filled({400, 200}, Qt::blue)}));
+    const QString jpeg = home.file(QStringLiteral("photo.tif"));
+    ASSERT_TRUE(filled({30, 20}, Qt::yellow).save(jpeg, "JPEG"));
+    const auto ask = [](const QString &path, int page, QSize box) {
+        PdfJob::Request request;
+        request.want = PdfJob::Request::Image;
+        request.path = path;
+        request.page = page;
+        request.box = box;
+        return PdfWorker::shared().ask(std::move(request));
+    };
+    const auto picture = [](const PdfJob::Answer &a) {
+        return QImage(reinterpret_cast<const uchar *>(a.pictureBits.constData()), a.pictureSize.width(),
+                      a.pictureSize.height(), qsizetype(a.bytesPerLine), QImage::Format(a.pictureFormat))
+            .copy();
+    };
+
+    const PdfJob::Answer probed = ask(tiff, 0, QSize());
+    EXPECT_EQ(probed.outcome, Outcome::Read);
+    EXPECT_EQ(probed.text, QStringLiteral("tiff"));
+    EXPECT_EQ(probed.pages, 3);
+    EXPECT_TRUE(probed.pictureBits.isEmpty());
+
+    const PdfJob::Answer second = ask(tiff, 1, QSize(1000, 1000));
+    EXPECT_EQ(second.outcome, Outcome::Read);
+    ASSERT_EQ(second.pictureSize, QSize(80, 40));
+    EXPECT_EQ(picture(second).pixelColor(10, 10), QColor(Qt::green));
+    const PdfJob::Answer third = ask(tiff, 2, QSize(100, 100));
+    ASSERT_EQ(third.pictureSize, QSize(100, 50));
+    EXPECT_EQ(picture(third).pixelColor(50, 25), QColor(Qt::blue));
+    const PdfJob::Answer past = ask(tiff, 3, QSize(100, 100));
+    EXPECT_TRUE(past.pictureBits.isEmpty());
+
+    const PdfJob::Answer photo = ask(jpeg, 0, QSize());
+    EXPECT_EQ(photo.outcome, Outcome::Read);
+    EXPECT_EQ(photo.text, QStringLiteral("jpeg"));
+    EXPECT_EQ(photo.pages, 1);
+
+    for (const QByteArray &bytes : {TiffPages::pict(), QByteArray(300, 'x'), TiffPages::make({filled({8, 8}, Qt::red)}).left(40)}) {
+        const PdfJob::Answer unread = ask(put(QStringLiteral("bad.tif"), bytes), 0, QSize(100, 100));
+        EXPECT_EQ(unread.outcome, Outcome::Unreadable);
+        EXPECT_TRUE(unread.pictureBits.isEmpty());
+    }
 }

@@ -113,7 +113,9 @@ TEST_F(MainPreviewTest, PagesCountedOnceAndButtonsFollow)
     EXPECT_EQ(main->docView()->TextPageView->text(), counter(1, 3));
     EXPECT_FALSE(main->listPage()->BouttonPrevious->isEnabled());
     EXPECT_TRUE(main->listPage()->BouttonNext->isEnabled());
-    EXPECT_FALSE(main->viewer()->KtPreview1->picture().isNull());
+    // The thumbnail is decoded behind the window, and comes a moment later.
+    EXPECT_TRUE(main->viewer()->KtPreview1->picture().isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->viewer()->KtPreview1->picture().isNull(); }, 30000));
     EXPECT_EQ(main->viewer()->KtPreview1->myTitle, main->listPage()->KtListItems->Cell(0, 1));
     EXPECT_EQ(fileRow(), QStringLiteral("a.pdf\n\nc.jpg")); // storage order
 
@@ -295,7 +297,9 @@ TEST_F(MainPreviewTest, DocumentViewShowsACopyOfTheStoredPage)
     // The page shows at once; its stored page is copied a moment later.
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     EXPECT_TRUE(QTest::qWaitFor([this] { return main->viewer()->ViewName.endsWith(QStringLiteral(".jpg")); }, 10000));
-    EXPECT_TRUE(QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("ScanView.html"))));
+    // The picture's page once the PDF worker has read the picture.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QFile::exists(QDir(App::CachesPath).filePath(QStringLiteral("ScanView.html"))); }, 30000));
     EXPECT_FALSE(main->docView()->ButtonPLeft->isEnabled());
     EXPECT_TRUE(main->docView()->ButtonPRight->isEnabled());
     EXPECT_FALSE(main->docView()->CanvasBottomView->isHidden());
@@ -350,7 +354,9 @@ TEST_F(MainPreviewTest, EntryPageShowsTheSelectedFileFromWhereItLies)
     main->viewer()->SubReadScanView();
     EXPECT_EQ(main->viewer()->LastSelectedView, jpeg);
     EXPECT_TRUE(QFile::exists(caches.filePath(QFileInfo(jpeg).fileName())));
+    // The picture's page once the PDF worker has read the picture.
     QFile page(caches.filePath(QStringLiteral("ScanView.html")));
+    EXPECT_TRUE(QTest::qWaitFor([&page] { return page.exists(); }, 30000));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     const QString url = QUrl::fromLocalFile(caches.filePath(QFileInfo(jpeg).fileName())).toString(QUrl::FullyEncoded);

@@ -1,19 +1,15 @@
-// Pictures the web view cannot draw made into ones it can: every page of a
-// multi-page TIFF as PNG, pictures it draws left as they are, and a text
-// in place of a picture nothing here reads.
+// What the web view is told of pictures: the formats it draws itself, a
+// PICT known by its name or content, the texts in place of a picture
+// nothing here reads, and what the PDF worker finds of a PDF.
 
 #include "viewer/WebPictures.h"
 
 #include "ArchiveFixture.h"
-#include "TempHome.h"
 #include "TiffPages.h"
-#include "platform/AppFolders.h"
 #include "texts/Languages.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,57 +33,34 @@ QImage filled(QSize size, QColor colour)
 
 } // namespace
 
-TEST(WebPictures, EveryPageOfATiffBecomesAPngInPageOrder)
-{
-    QTemporaryDir dir;
-    const QList<QImage> pages{filled({40, 30}, Qt::red), filled({50, 20}, Qt::green), filled({30, 61}, Qt::blue)};
-    const QString tiff = write(dir.filePath(QStringLiteral("scan 1.tif")), TiffPages::make(pages));
-    ASSERT_EQ(QImageReader(tiff).imageCount(), 3) << "the TIFF plug-in reads the made file";
-    // The application's caches folder, where page pictures of an earlier
-    // showing are ours to replace.
-    TempHome home;
-    const QString caches = AppFolders::cachesPath();
-    ASSERT_TRUE(QDir().mkpath(caches));
-
-    const WebPictures::Shown shown = WebPictures::forWebView(tiff, caches);
-    EXPECT_TRUE(shown.message.isEmpty());
-    ASSERT_EQ(shown.files.size(), pages.size());
-    for (int i = 0; i < pages.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(shown.files[i], QDir(caches).filePath(QStringLiteral("scan 1.tif.%1.png").arg(i + 1)));
-        QImageReader reader(shown.files[i]);
-        EXPECT_EQ(reader.format(), QByteArray("png"));
-        const QImage image = reader.read();
-        EXPECT_EQ(image.size(), pages[i].size());
-        EXPECT_EQ(image.pixelColor(0, 0), pages[i].pixelColor(0, 0));
-    }
-    // Shown again: the same names, written anew.
-    EXPECT_EQ(WebPictures::forWebView(tiff, caches).files, shown.files);
-}
-
-TEST(WebPictures, PicturesTheWebViewDrawsAreShownThemselves)
-{
-    QTemporaryDir dir;
-    for (const char *format : {"JPEG", "PNG", "BMP"}) {
-        SCOPED_TRACE(format);
-        // The name says nothing: the content decides.
-        const QString path = dir.filePath(QStringLiteral("page.") + QString::fromLatin1(format).toLower() + QStringLiteral(".bin"));
-        ASSERT_TRUE(filled({20, 10}, Qt::yellow).save(path, format));
-        const WebPictures::Shown shown = WebPictures::forWebView(path, dir.path());
-        EXPECT_EQ(shown.files, QStringList{path});
-    }
-}
-
-TEST(WebPictures, APictureNothingHereReadsGetsATextInEveryLanguage)
+TEST(WebPictures, PictsAreKnownByNameOrContent)
 {
     QTemporaryDir dir;
     const QByteArray tiff = TiffPages::make({filled({8, 8}, Qt::red)});
-    const QString pict = write(dir.filePath(QStringLiteral("old page.pct")), TiffPages::pict());
-    // Named by nothing: the content shows it is a PICT.
-    const QString pictCopy = write(dir.filePath(QStringLiteral("File_3.jpg")), TiffPages::pict());
-    const QString cut = write(dir.filePath(QStringLiteral("cut.tif")), tiff.left(40));
-    const QString noPages = write(dir.filePath(QStringLiteral("scan.tif")), tiff.left(8));
-    const QString unknown = write(dir.filePath(QStringLiteral("page.jpg")), QByteArray(300, 'x'));
+    const struct
+    {
+        QString file;
+        bool pict;
+    } cases[] = {
+        {write(dir.filePath(QStringLiteral("old page.pct")), TiffPages::pict()), true},
+        // Named by nothing: the content shows it is a PICT.
+        {write(dir.filePath(QStringLiteral("File_3.jpg")), TiffPages::pict()), true},
+        {write(dir.filePath(QStringLiteral("cut.tif")), tiff.left(40)), false},
+        {write(dir.filePath(QStringLiteral("page.jpg")), QByteArray(300, 'x')), false},
+        {dir.filePath(QStringLiteral("gone.tif")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(QFileInfo(c.file).fileName()));
+        EXPECT_EQ(WebPictures::isPict(c.file), c.pict);
+    }
+    for (const char *format : {"jpeg", "JPG", "png", "gif", "bmp", "webp"})
+        EXPECT_TRUE(WebPictures::drawnByTheWebView(format)) << format;
+    for (const char *format : {"tiff", "ico", "svg", ""})
+        EXPECT_FALSE(WebPictures::drawnByTheWebView(format)) << format;
+}
+
+TEST(WebPictures, TheTextsInPlaceOfAPictureAreInEveryLanguage)
+{
     const struct
     {
         const char *language;
@@ -98,23 +71,12 @@ TEST(WebPictures, APictureNothingHereReadsGetsATextInEveryLanguage)
                  {"DE", "Diese Seite ist ein Bild in einem Format",
                   "Diese Seite konnte nicht gelesen werden: Ihre Datei ist beschädigt"}};
     for (const auto &t : texts) {
+        SCOPED_TRACE(t.language);
         Languages::setLanguage(QString::fromLatin1(t.language));
-        const struct
-        {
-            QString file;
-            const char *start;
-        } cases[] = {{pict, t.pict}, {pictCopy, t.pict}, {cut, t.damaged}, {noPages, t.damaged}, {unknown, t.damaged}};
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(t.language) + " " + qPrintable(QFileInfo(c.file).fileName()));
-            const WebPictures::Shown shown = WebPictures::forWebView(c.file, dir.path());
-            EXPECT_TRUE(shown.files.isEmpty());
-            EXPECT_TRUE(shown.message.startsWith(QString::fromUtf8(c.start))) << shown.message.toStdString();
-        }
+        EXPECT_TRUE(WebPictures::unreadableText().startsWith(QString::fromUtf8(t.pict)));
+        EXPECT_TRUE(WebPictures::damagedText().startsWith(QString::fromUtf8(t.damaged)));
     }
     Languages::setLanguage(QString());
-    EXPECT_EQ(WebPictures::forWebView(cut, dir.path()).message, WebPictures::damagedText());
-    EXPECT_EQ(WebPictures::forWebView(pict, dir.path()).message, WebPictures::unreadableText());
-    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.png")}), QStringList());
 }
 
 // Whether the web view's PDF viewer can draw a page of a PDF: Qt's PDF
