@@ -65,6 +65,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -560,14 +561,19 @@ int drive(const QStringList &args)
     QProcess step;
     step.setProcessEnvironment(archive.env);
     step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    std::printf("machine load (1, 5, 15 min) before: %s\n", qPrintable(loadAverage()));
+    std::printf("machine load (1, 5, 15 min) before: %s; %d cores\n", qPrintable(loadAverage()),
+                QThread::idealThreadCount());
     std::fflush(stdout);
 
     QStringList order;
     QMap<QString, QList<double>> ms, floors, ratios;
     QStringList checks;
     int failed = 0;
+    // The load each process met: a goal of time missed at a busy moment
+    // shows beside it.
+    QStringList loads;
     for (int run = 0; run < processes; ++run) {
+        loads << loadAverage().section(QLatin1Char(' '), 0, 0);
         step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), archive.name});
         step.waitForFinished(-1);
         const QList<QByteArray> lines = step.readAllStandardOutput().split('\n');
@@ -602,8 +608,9 @@ int drive(const QStringList &args)
     auto worst = [](const QList<double> &v) { return BenchProcess::mostOf(v); };
 
     std::printf("\n%d processes, each the median of %d warm runs of a step: best / median / worst of the processes\n"
-                "(the ratio of each process to its own floor; ms, or MB where the step says so)\n\n",
-                processes, Runs);
+                "(the ratio of each process to its own floor; ms, or MB where the step says so)\n"
+                "machine load (1 min) as each process started: %s on %d cores\n\n",
+                processes, Runs, qPrintable(loads.join(QStringLiteral(", "))), QThread::idealThreadCount());
     std::printf("%-30s %28s %28s %22s\n", "step", "program", "floor (one SELECT)", "ratio");
     for (const QString &key : order) {
         std::printf("%-30s", qPrintable(key));
@@ -648,13 +655,16 @@ int drive(const QStringList &args)
     for (const Goal &g : goals) {
         const QString key = QString::fromLatin1(g.key);
         const double m = median(ms.value(key));
+        const double f = median(floors.value(key));
         const double r = median(ratios.value(key));
         const double w = worst(ms.value(key));
         const bool measurable = m >= 0 && (g.ratio <= 0 || r > 0);
         const bool ok = measurable && (g.ms <= 0 || m <= g.ms) && (g.ratio <= 0 || r <= g.ratio)
                         && (g.worst <= 0 || w <= g.worst);
         wrong = wrong || !measurable;
-        std::printf("%-50s median %9.1f, ratio %5s, worst %9.1f   %s\n", g.what, m,
+        // Each figure beside its floor from the same processes.
+        std::printf("%-50s median %9.1f, floor %8s, ratio %5s, worst %9.1f   %s\n", g.what, m,
+                    f > 0 ? QByteArray::number(f, 'f', 2).constData() : "-",
                     r > 0 ? QByteArray::number(r, 'f', 2).constData() : " n/m", w,
                     !measurable ? "WRONG" : ok ? "ok" : "OVER");
     }
@@ -662,7 +672,8 @@ int drive(const QStringList &args)
         wrong = wrong || c.endsWith(QLatin1String("WRONG"));
     if (failed > 0)
         std::printf("%d of %d processes failed: WRONG\n", failed, processes);
-    std::printf("machine load (1, 5, 15 min) after: %s\n", qPrintable(loadAverage()));
+    std::printf("machine load (1, 5, 15 min) after: %s; %d cores\n", qPrintable(loadAverage()),
+                QThread::idealThreadCount());
     if (wrong)
         std::printf("\nWRONG: a check failed\n");
     return wrong ? 1 : 0;

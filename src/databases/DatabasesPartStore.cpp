@@ -127,7 +127,10 @@ constexpr int kCommitGateMs = 50;
 
 void reportRefused(StoreUi *ui, const QString &path)
 {
-    ArchiveFiles::Refusal why = ArchiveFiles::whyRefused(path, g_lastCheck.stepFailed, g_lastCheck.failureCode);
+    // A file the check found held by another program is not looked at again.
+    ArchiveFiles::Refusal why = g_lastCheck.busy ? ArchiveFiles::Refusal::Busy
+                                                 : ArchiveFiles::whyRefused(path, g_lastCheck.stepFailed,
+                                                                            g_lastCheck.failureCode);
     if (why == ArchiveFiles::Refusal::None && g_lastCheck.notUpgraded)
         why = ArchiveFiles::Refusal::ReadOnlyOlder;
     if (why == ArchiveFiles::Refusal::None)

@@ -360,6 +360,9 @@ public:
     // wait: "yes" files at once, its PDFs not read yet stored as they are
     // (the placeholder, no text), "no" gives that Save up.
     bool SubMayQuitEntry(const std::function<void()> &quitOnceFiled = nullptr);
+    // A quit's "yes" waits for its Save to file (SubMayQuitEntry answered
+    // false and calls quitOnceFiled later, or not when the Save fails).
+    bool SubQuitWaits() const { return m_quitWaits; }
     // Rebuilds the entry form's book pop-up from Var_Book: one row per book
     // (tag "SelFolder|" and its code), a separator and the add-book row (tag
     // "AddNew"); the book chosen before stays chosen, else the book of the
@@ -496,6 +499,7 @@ private:
     // PDF worker by file, those asked are still to come; an answer of an
     // earlier round (a Save given up or gone on) is not taken.
     bool m_saveWaits = false;
+    bool m_quitWaits = false;
     std::function<void(bool filed)> m_saveDone;
     QHash<QString, ScanFiles::FirstPage> m_pagesInHand;
     QSet<QString> m_pagesAsked;

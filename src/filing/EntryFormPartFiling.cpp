@@ -142,10 +142,13 @@ bool EntryFormPart::SubMayQuitEntry(const std::function<void()> &quitOnceFiled)
         bool later = false;
     };
     const auto answered = std::make_shared<Answer>();
-    auto done = [answered, quitOnceFiled](bool filed) {
-        if (!answered->later)
+    auto done = [this, answered, quitOnceFiled](bool filed) {
+        if (!answered->later) {
             answered->filed = filed;
-        else if (filed && quitOnceFiled)
+            return;
+        }
+        m_quitWaits = false;
+        if (filed && quitOnceFiled)
             quitOnceFiled();
     };
     if (m_saveWaits) {
@@ -157,6 +160,7 @@ bool EntryFormPart::SubMayQuitEntry(const std::function<void()> &quitOnceFiled)
     if (answered->filed)
         return *answered->filed;
     answered->later = true;
+    m_quitWaits = true;
     return false;
 }
 

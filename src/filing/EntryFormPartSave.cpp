@@ -282,6 +282,7 @@ void EntryFormPart::SubDropSave()
     if (!m_saveWaits)
         return;
     m_saveWaits = false;
+    m_quitWaits = false;
     m_saveDone = nullptr;
     forgetPagesInHand();
     restWhileSaving(false);

@@ -20,6 +20,7 @@
 #include "texts/SharedTexts.h"
 #include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
+#include "viewer/WebView.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -107,10 +108,15 @@ Main::Main(QWidget *parent, const std::function<void()> &beforeText) : MainWindo
     // The 25 menu commands of the window, bound last by entry name.
     m_toolbar->AddMenuHandlers();
     m_docView->SubViewPageOpen();
+    // The web engine does not start while the window goes, or while a quit
+    // waits for its filing: its start would hold the window before it closes.
+    WebView::setStartPostponed(
+        [this]() { return Closed || m_closeAfterWrites || (m_entryForm && m_entryForm->SubQuitWaits()); });
 }
 
 Main::~Main()
 {
+    WebView::setStartPostponed({});
     // The index rebuild writes into the window: it ends before the window goes.
     if (m_textIndex)
         m_textIndex->SubStopDocIndex();

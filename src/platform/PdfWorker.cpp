@@ -105,6 +105,8 @@ PdfWorker::Answer PdfWorker::ask(Request request, const std::function<bool()> &c
     // was busy with.
     const QCoreApplication *app = QCoreApplication::instance();
     const bool window = app && QThread::currentThread() == app->thread();
+    if (window)
+        ++m_windowWaits;
     submit(job, window);
     const QDeadlineTimer limit(window ? deadlineMs() : -1);
     std::unique_lock lock(waiter->mutex);

@@ -84,6 +84,8 @@ public:
     // workers were started so far.
     qint64 workerPid() const { return m_pid.load(); }
     int workersStarted() const { return m_started.load(); }
+    // How many times the window's thread waited in ask() for an answer.
+    int windowWaits() const { return m_windowWaits.load(); }
 
 private:
     struct Job;
@@ -101,4 +103,5 @@ private:
     quint64 m_nextId = 1;
     std::atomic<qint64> m_pid{0};
     std::atomic<int> m_started{0};
+    std::atomic<int> m_windowWaits{0};
 };

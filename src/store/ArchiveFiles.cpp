@@ -571,6 +571,11 @@ Refusal refusalForWrite(int code)
     return Refusal::UpgradeFailed;
 }
 
+bool isBusyCode(int sqliteCode)
+{
+    return (sqliteCode & 0xff) == kSqliteBusy || (sqliteCode & 0xff) == kSqliteLocked;
+}
+
 Refusal whyRefused(const QString &path, bool stepFailed, int failureCode)
 {
     const QFileInfo info(path);
@@ -601,7 +606,7 @@ Refusal whyRefused(const QString &path, bool stepFailed, int failureCode)
         }
     };
     Database probe;
-    if (!probe.open(path, Database::Mode::ReadOnly))
+    if (!probe.open(path, Database::Mode::ReadOnly, kHeldWaitMs))
         return fromCode(probe.errorCode());
     Statement st = probe.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!st.isValid() || !st.next())

@@ -202,6 +202,12 @@ enum class Refusal {
 // WriteFailed or UpgradeFailed.
 Refusal refusalForWrite(int sqliteCode);
 
+// How long a look at a file waits for another program's lock before the
+// file is told as in use (Busy), and whether a database error code is that
+// lock's.
+constexpr int kHeldWaitMs = 500;
+bool isBusyCode(int sqliteCode);
+
 // Looks at the file without writing a byte and tells why it cannot be
 // used. When the file itself looks sound, a failed upgrade step (with the
 // database's error code) gives the reason; otherwise None.

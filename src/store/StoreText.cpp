@@ -80,7 +80,8 @@ QString refusalReason(ArchiveFiles::Refusal why)
         return Languages::lookup(QStringLiteral("Store.Cons_RefusedEmpty"), QStringLiteral("Le fichier est vide."));
     case R::Busy:
         return Languages::lookup(QStringLiteral("Store.Cons_RefusedBusy"),
-                                 QStringLiteral("Le fichier est utilisé par un autre programme."));
+                                 QStringLiteral("Le fichier est utilisé par un autre programme. Réessayez une fois "
+                                                "qu’il l’aura libéré."));
     case R::NotDatabase:
         return Languages::lookup(QStringLiteral("Store.Cons_RefusedNotDatabase"),
                                  QStringLiteral("Le fichier n’est pas une base de données Tervox Vellumry."));
@@ -120,6 +121,9 @@ QString refusedExplanation(const QString &path, ArchiveFiles::Refusal why)
     // Only an upgrade writes to a file the opening refuses.
     if (why != R::UpgradeFailed && why != R::DiskFull && why != R::WriteFailed)
         lines << Languages::lookup(QStringLiteral("Store.Cons_RefusedKept"), QStringLiteral("Le fichier n’a pas été modifié."));
+    // A file in use is sound: trying again is the next step, not a backup.
+    if (why == R::Busy)
+        return lines.join(QLatin1Char('\n'));
     lines << Languages::replaceFirst(
         Languages::lookup(QStringLiteral("Store.Cons_RefusedHint"),
                           QStringLiteral("Vous pouvez restaurer une sauvegarde («\u00A0$$\u00A0» du menu Fichier) "

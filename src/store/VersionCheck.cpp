@@ -254,16 +254,24 @@ Result checkHere(const QString &path, StoreUi *ui)
         // A file left with a hot journal by a crash needs its rollback first,
         // which a read-only connection cannot do.
         const bool hotJournal = QFileInfo::exists(path + QStringLiteral("-journal"));
-        Database probe;
-        if (!probe.open(path, hotJournal ? Database::Mode::ReadWrite : Database::Mode::ReadOnly))
+        // A file another program holds (its lock kept, or a long write) is
+        // told as in use, after a short wait only: the window waits for
+        // this check, and a lock kept does not end by waiting.
+        const auto held = [&](const Database &db) {
+            result.busy = ArchiveFiles::isBusyCode(db.errorCode());
             return result;
+        };
+        Database probe;
+        if (!probe.open(path, hotJournal ? Database::Mode::ReadWrite : Database::Mode::ReadOnly,
+                        ArchiveFiles::kHeldWaitMs))
+            return held(probe);
         layout = StoreSchema::detectLayout(probe);
         if (layout == StoreSchema::Layout::NotArchive)
-            return result;
+            return held(probe);
         if (layout == StoreSchema::Layout::Current) {
             const QVariant v = probe.scalar(QStringLiteral("SELECT Value FROM Config where Name='DBVersion' LIMIT 1"));
             if (probe.error())
-                return result;
+                return held(probe);
             version = v.isValid() ? versionNumber(v.toString()) : 0;
             if (v.isValid() && version >= 530) {
                 result.usable = true;

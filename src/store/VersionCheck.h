@@ -23,6 +23,7 @@ struct Result
     bool stepFailed = false;    // the conversion or an upgrade step failed
     int failureCode = 0;        // then: the database's error code (SQLITE_FULL on a full disk)
     bool notUpgraded = false;   // an older archive in a file that may not be written: nothing was tried
+    bool busy = false;          // another program holds the file (locked): nothing could be read
 };
 
 // Runs on the check's thread before each upgrade step with the step's

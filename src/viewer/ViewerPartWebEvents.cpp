@@ -99,6 +99,11 @@ void ViewerPart::startEngineWhenFree(const QString &path)
         QTimer::singleShot(500, this, [this, path] { startEngineWhenFree(path); });
         return;
     }
+    // Nor while a quit waits for its filing.
+    if (WebView::startPostponed()) {
+        QTimer::singleShot(100, this, [this, path] { startEngineWhenFree(path); });
+        return;
+    }
     WebView::startEngine();
     QTimer::singleShot(1, this, [this, path] {
         if (m_links.closed() || !HTMLScan)

@@ -829,6 +829,25 @@ bool WebView::engineStarted()
     return engineModule().started;
 }
 
+namespace {
+std::function<bool()> &postponedStart()
+{
+    static std::function<bool()> postponed;
+    return postponed;
+}
+} // namespace
+
+void WebView::setStartPostponed(std::function<bool()> postponed)
+{
+    postponedStart() = std::move(postponed);
+}
+
+bool WebView::startPostponed()
+{
+    const std::function<bool()> &postponed = postponedStart();
+    return !engineStarted() && postponed && postponed();
+}
+
 void WebView::startEngine()
 {
     EngineModule &module = engineModule();
@@ -950,11 +969,18 @@ bool WebView::awaitEngine()
     if (module.started || (module.tried && !module.loaded))
         return false;
     m_engineSteps = true;
-    loadEngineModuleInBackground(this, [this] {
-        startEngine();
-        QTimer::singleShot(1, this, &WebView::engineReady);
-    });
+    loadEngineModuleInBackground(this, [this] { startEngineForLoad(); });
     return true;
+}
+
+void WebView::startEngineForLoad()
+{
+    if (startPostponed()) {
+        QTimer::singleShot(100, this, &WebView::startEngineForLoad);
+        return;
+    }
+    startEngine();
+    QTimer::singleShot(1, this, &WebView::engineReady);
 }
 
 void WebView::engineReady()

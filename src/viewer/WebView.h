@@ -72,6 +72,13 @@ public:
     // idle), once. Nothing happens once it has started.
     static void startEngine();
     static bool engineStarted();
+    // Asked before a load or the viewer starts the engine: while it answers
+    // true (the window is closing, or a quit waits for its filing), the
+    // start waits and is asked again a moment later. The engine's start
+    // holds the window for its zygote (seconds on a busy machine): a quit
+    // never pays for it. Empty: never postponed.
+    static void setStartPostponed(std::function<bool()> postponed);
+    static bool startPostponed();
     // The module of the engine, loaded at the first call (true: loaded).
     // When it cannot be, the user is told why, once.
     static bool loadEngineModule();
@@ -241,6 +248,7 @@ private:
     // (true: the load waits for engineReady); false when the page can be
     // made at once, or never.
     bool awaitEngine();
+    void startEngineForLoad();
     void engineReady();
     // The engine's drawing shown again once a load is asked for or none
     // comes (after expectLoad on a hidden view), with the focus it was

@@ -1354,6 +1354,54 @@ TEST_F(MainStoreTest, AnEmptyDefaultArchiveIsMadeAfreshAnyOtherRefusedFileIsTold
     }
 }
 
+// An archive another program holds (its lock kept) is told as in use, with
+// "try again" rather than a backup to restore, in the user's language, and
+// soon: the window's thread does not wait out the lock. Once let go, it opens.
+TEST_F(MainStoreTest, AnArchiveHeldByAnotherProgramIsToldAsInUseNotAsNoArchive)
+{
+    const QString path = dbFile(QStringLiteral("Held.vellumrydb"));
+    ArchiveFixture::Options o;
+    o.documents = 3;
+    ASSERT_TRUE(ArchiveFixture::build(path, o));
+    Database other;
+    ASSERT_TRUE(other.open(path));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    const QMap<QString, QByteArray> before = folderState(AppFolders::dbPath());
+    const struct
+    {
+        const char *lang;
+        QString reason;
+    } languages[] = {
+        {"FR", QStringLiteral("Le fichier est utilisé par un autre programme. Réessayez une fois qu’il l’aura libéré.")},
+        {"EN", QStringLiteral("The file is in use by another program. Try again once it has let the file go.")},
+        {"DE", QStringLiteral("Die Datei wird von einem anderen Programm verwendet. Versuchen Sie es erneut, sobald es "
+                              "die Datei freigegeben hat.")},
+    };
+    for (const auto &l : languages) {
+        SCOPED_TRACE(l.lang);
+        Languages::setLanguage(QString::fromLatin1(l.lang));
+        ui->errors.clear();
+        HeldClock opening;
+        main->databases()->SubDBOpen(QStringLiteral("Held"));
+        // The lock's own wait (5 s) is not waited out, once or twice.
+        EXPECT_LT(opening.elapsed(), 2500);
+        EXPECT_EQ(ui->errors, QStringList({refusal(path, ArchiveFiles::Refusal::Busy)}));
+        const QStringList lines = ui->errors.value(0).split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[1], path);
+        EXPECT_EQ(lines[2], l.reason);
+        EXPECT_FALSE(ui->errors.value(0).contains(Languages::Cons_Restore()));
+        EXPECT_FALSE(main->db.isOpen());
+        EXPECT_EQ(folderState(AppFolders::dbPath()), before);
+    }
+    Languages::setLanguage(QStringLiteral("FR"));
+    ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
+    ui->errors.clear();
+    main->databases()->SubDBOpen(QStringLiteral("Held"));
+    EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
+    EXPECT_TRUE(main->db.isOpen());
+}
+
 TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupInBeside)
 {
     // The start meets a text file under the default name.

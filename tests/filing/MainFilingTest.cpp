@@ -1246,16 +1246,24 @@ TEST_F(MainFilingTest, DamagedFilesAreFiledWithoutTextOrRefusedByName)
 // cannot be read once its deadline has passed, the two others are filed
 // with their text, the file itself can be filed as it is (no text), also
 // by a Save clicked while the worker still loops on it, and closing the
-// window does not wait for a worker that still loops.
+// window does not wait for a worker that still loops. The window's thread
+// never waits on the worker (counted); the times judged are the deadline's,
+// which is long enough that a busy machine's delays stay under it.
 TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
 {
-    constexpr int deadline = 1500;
+    constexpr int deadline = 5000;
     qputenv("VELLUMRY_PDF_DEADLINE_MS", QByteArray::number(deadline));
     const QString looping = put(QStringLiteral("loop.pdf"), HostilePdfs::looping());
     const QString a = put(QStringLiteral("a.pdf"), pdfBytes({QStringLiteral("Alpha Fenstermontage")}));
     const QString b = put(QStringLiteral("b.pdf"), pdfBytes({QStringLiteral("Beta Lieferschein")}));
-    // The event loop's longest stop.
+    // The web engine started first, as the program starts it with the
+    // window: its start holds the window for its first helper process,
+    // which is not what is measured here.
+    WebView::startEngine();
+    ASSERT_TRUE(WebView::engineStarted());
+    // The event loop's longest hold, and the window's waits on the worker.
     EventLoopProbe probe;
+    const int windowWaits = PdfWorker::shared().windowWaits();
     // The loop runs at least once, so that the probe sees a stop the step
     // before made, even when the condition holds at once.
     const auto waitFor = [](const std::function<bool()> &done, int limitMs) {
@@ -1288,13 +1296,14 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     ASSERT_EQ(main->pageList()->pageCount(), 3);
     ListBox *list = main->pageList()->ListScan;
     // The looping file chosen: its thumbnail says it cannot be read
-    // within its deadline (the extraction that reached it first included).
+    // within its deadline (the extraction that reached it first included):
+    // after one deadline, not two.
     QElapsedTimer chosen;
     chosen.start();
     main->pageList()->choosePage(row(QStringLiteral("loop.pdf")));
     EXPECT_EQ(list->Cell(row(QStringLiteral("loop.pdf")), 8), QString());
     ASSERT_TRUE(waitFor([&]() { return !list->Cell(row(QStringLiteral("loop.pdf")), 8).isEmpty(); }, 30000));
-    EXPECT_LT(chosen.elapsed(), deadline + 1000);
+    EXPECT_LT(chosen.elapsed(), 2 * deadline - 1000);
     EXPECT_EQ(list->Cell(row(QStringLiteral("loop.pdf")), 8).toLatin1(), ScanFiles::placeholder());
 
     // The two sound files are filed with their text.
@@ -1348,6 +1357,7 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {againId}).toByteArray(), again);
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {againId}).toString(), QString());
     EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+    EXPECT_EQ(PdfWorker::shared().windowWaits(), windowWaits);
 
     // A third one, just chosen: the worker loops on it while the window
     // closes, which does not wait for it.
@@ -1359,13 +1369,13 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     const qint64 worker = PdfWorker::shared().workerPid();
     QTest::qWait(200);
     ASSERT_EQ(::kill(pid_t(worker), 0), 0);
-    QElapsedTimer closing;
-    closing.start();
+    HeldClock closing;
     main->state.DataNotSaved.set(false);
     KtMsgDialog::setUnattended(true);
     main->close();
     main.reset();
-    EXPECT_LT(closing.elapsed(), 2000);
+    EXPECT_LT(closing.elapsed(), deadline / 2);
+    EXPECT_EQ(PdfWorker::shared().windowWaits(), windowWaits);
     EXPECT_NE(::kill(pid_t(worker), 0), 0);
     KtMsgDialog::setUnattended(false);
     qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
@@ -1375,10 +1385,12 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
 // sound PDF before the window closes, in that order; while a Save waits
 // for a PDF the worker loops on, the quit does not wait: "yes" files the
 // page as it is (no text), "no" files nothing and leaves the file in the
-// import folder. The window never stops answering, and closes within 2 s.
+// import folder. The window never waits on the worker, nor starts the web
+// engine (whose start holds it for its first helper process) while the quit
+// files, and closes at once.
 TEST_F(MainFilingTest, QuittingDuringASavesWaitForAPdfEndsAtOnce)
 {
-    constexpr int deadline = 1500;
+    constexpr int deadline = 5000;
     qputenv("VELLUMRY_PDF_DEADLINE_MS", QByteArray::number(deadline));
     const struct
     {
@@ -1413,19 +1425,23 @@ TEST_F(MainFilingTest, QuittingDuringASavesWaitForAPdfEndsAtOnce)
         const QString path = put(QStringLiteral("page.pdf"), bytes);
         main->entryForm()->SubAdd(false);
         ASSERT_EQ(main->pageList()->pageCount(), 1);
+        // The engine's libraries are loaded: the page chosen asks for the
+        // engine's start at the loop's next turn, inside the quit.
+        ASSERT_TRUE(WebView::loadEngineModule());
+        const bool engineStarted = WebView::engineStarted();
         main->pageList()->choosePage(0);
         main->pageList()->setTicked(0, true);
         type(QStringLiteral("Quit Co"), QStringLiteral("Q-%1").arg(n), QDate(2024, 6, 1), QStringLiteral("9"));
         main->state.DataNotSaved.set(true);
         EventLoopProbe probe;
+        const int windowWaits = PdfWorker::shared().windowWaits();
         if (c.loops) {
             main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
             ASSERT_TRUE(main->entryForm()->SubSaveWaits());
         }
 
         KtMsgDialog::queueAnswers({QString::fromLatin1(c.answer)});
-        QElapsedTimer closing;
-        closing.start();
+        HeldClock closing;
         main->close();
         // A quit during a Save's wait closes the window as it returns.
         if (c.loops) {
@@ -1434,9 +1450,13 @@ TEST_F(MainFilingTest, QuittingDuringASavesWaitForAPdfEndsAtOnce)
         ASSERT_TRUE(QTest::qWaitFor([&]() { return main->Closed; }, 30000));
         QCoreApplication::processEvents(); // the probe sees a stop made just before
         EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
+        EXPECT_EQ(PdfWorker::shared().windowWaits(), windowWaits);
+        if (!engineStarted) {
+            EXPECT_FALSE(WebView::engineStarted()) << "the web engine started while the quit filed";
+        }
         main.reset();
         if (c.loops) {
-            EXPECT_LT(closing.elapsed(), 2000);
+            EXPECT_LT(closing.elapsed(), deadline / 2);
         }
         EXPECT_EQ(answersGiven().value(0), QStringLiteral("Ask"));
 

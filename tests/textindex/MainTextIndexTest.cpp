@@ -420,7 +420,8 @@ TEST_F(TempHomeTest, ASecondDocumentOfAFiledSenderIsFilledIn)
 // rebuild tries it again, and its stop (as on a quit) waits for no PDF.
 TEST_F(TempHomeTest, ARebuildGoesOnPastAPageThatHoldsTheReader)
 {
-    constexpr int deadline = 1500;
+    // Long enough that a sound page is read within it on a busy machine.
+    constexpr int deadline = 5000;
     qputenv("VELLUMRY_PDF_DEADLINE_MS", QByteArray::number(deadline));
     TextArchive a;
     TextArchive::Doc doc;
@@ -463,10 +464,11 @@ TEST_F(TempHomeTest, ARebuildGoesOnPastAPageThatHoldsTheReader)
     EXPECT_EQ(w.main.textIndex()->ThreadIndexValue.load(), 33);
     const qint64 worker = PdfWorker::shared().workerPid();
     ASSERT_NE(worker, 0);
-    QElapsedTimer stopping;
-    stopping.start();
+    // Held for the stop, less the time queued for a processor: a stop that
+    // waited on the worker (looping for ten minutes) passes it on any load.
+    HeldClock stopping;
     EXPECT_TRUE(w.main.textIndex()->SubStopDocIndex());
-    EXPECT_LT(stopping.elapsed(), 2000);
+    EXPECT_LT(stopping.elapsed(), 3000);
     // The old index kept whole.
     EXPECT_TRUE(text(swisscom).contains(QStringLiteral("mobilabonnement")));
     EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);

@@ -366,6 +366,11 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
 TEST_F(MainWebViewTest, TheWindowClosesAtOnceWhileThePageCheckLoops)
 {
     qputenv("VELLUMRY_PDF_DEADLINE_MS", "600000");
+    // The engine started first, as the program starts it with the window:
+    // its start holds the window for its first helper process (seconds on
+    // a busy machine), which is not what is measured here.
+    WebView::startEngine();
+    ASSERT_TRUE(WebView::engineStarted());
     storePages(0, {{HostilePdfs::looping(), QStringLiteral("application/pdf")}});
     showDocument(0);
     ASSERT_TRUE(waitFor([] { return PdfWorker::shared().workerPid() != 0; }, 60000));
@@ -377,11 +382,13 @@ TEST_F(MainWebViewTest, TheWindowClosesAtOnceWhileThePageCheckLoops)
     EXPECT_LT(probe.longestMs(), EventLoopProbe::NeverWaitedMs);
     ASSERT_EQ(::kill(pid_t(worker), 0), 0);
     EXPECT_EQ(PdfWorker::shared().workerPid(), worker); // still on the page check
-    QElapsedTimer closing;
-    closing.start();
+    // The time the window's thread was held closing, less what it stood
+    // queued for a processor: a close that waited on the worker (looping
+    // for ten minutes) would pass it whatever the machine's load.
+    HeldClock closing;
     main->close();
     main.reset();
-    EXPECT_LT(closing.elapsed(), 2000);
+    EXPECT_LT(closing.elapsed(), 3000);
     EXPECT_NE(::kill(pid_t(worker), 0), 0);
     qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
