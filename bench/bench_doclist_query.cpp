@@ -68,6 +68,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -418,6 +420,9 @@ int runAll(const QString &name)
     // freed (on the pool).
     // The longest pass of the event loop meanwhile is the longest the
     // window stops while that runs.
+    // The memory given back at rest, as the process's resident size shows
+    // it: from the list whole to the list at rest.
+    const long rssWhole = statusKb("VmRSS:");
     QElapsedTimer atRest;
     atRest.start();
     double restLongest = 0;
@@ -444,6 +449,11 @@ int runAll(const QString &name)
     figure("rss_with_list_mb", rssAfter / 1024.0);
     figure("list_own_mb", (rssAfter - rssBefore) / 1024.0);
     figure("peak_mb", statusKb("VmHWM:") / 1024.0);
+    figure("given_back_at_rest_mb", (rssWhole - rssAfter) / 1024.0);
+    // What a further trim at rest would still give back: what the program's
+    // own left behind.
+    malloc_trim(0);
+    figure("further_trim_at_rest_mb", (rssAfter - statusKb("VmRSS:")) / 1024.0);
 
     // Currency totals against the shell's sums, to the cent.
     const QString sums = shellText(file, QStringLiteral("SELECT Currency, printf('%.2f', SUM(Amount)) FROM Item "

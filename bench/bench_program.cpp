@@ -33,8 +33,9 @@
 // word in every text, in one and in none (the common word's last key's
 // first rows within 100 ms, no gap over 100 ms, the word's rows, from the
 // last key to the list whole, within 1.5 times the shell's time for the
-// word's one statement, and one pass over the texts per word) and the node
-// switch (its first rows within 1.5 times the shell's SELECT of them; the
+// word's one statement, and no more passes over the texts, counted on every
+// connection as they start, typed at five keys a second than typed waiting
+// for each key's whole list) and the node switch (its first rows within 1.5 times the shell's SELECT of them; the
 // list whole is shown beside its SELECT, not judged).
 // A run that fails, or figures that are missing, print WRONG and the exit
 // status is not zero.
@@ -62,6 +63,7 @@
 #include "mainwindow/ListQuery.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
+#include "mainwindow/ListReader.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "prefs/WinPrefs.h"
@@ -88,8 +90,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 
@@ -104,6 +110,25 @@ const QString WordAll = QStringLiteral("abonnement");
 using BenchProcess::monotonicNs;
 
 using BenchProcess::loadAverage;
+
+// The statements that pass over the extracted texts of every selected
+// document (all that look into them but the walk over the newest documents
+// along the order's index), counted on every connection of the list as each
+// starts: a read that a later key gives up counts as well.
+std::atomic<int> textPassesStarted{0};
+
+int countTextPass(unsigned, void *, void *statement, void *)
+{
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+    if (sql && std::strstr(sql, "DocIndex.OCR LIKE") && !std::strstr(sql, " OFFSET "))
+        ++textPassesStarted;
+    return 0;
+}
+
+void countTextPasses(Database &db)
+{
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &countTextPass, nullptr);
+}
 
 long statusKb(const char *field)
 {
@@ -333,6 +358,10 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
     App app(argc, argv);
     KtMsgDialog::setUnattended(true);
+    ListReader::registerSetup(QStringLiteral("bench.textPasses"), [](Database &db) {
+        countTextPasses(db);
+        return true;
+    });
     const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
     StallWatch stall;
     auto out = [](const QByteArray &key, double ms, double stalled, double floor = -1) {
@@ -463,6 +492,8 @@ int runSteps(int &argc, char **argv, bool startupOnly)
             window.listPage()->KtSearchField1->setText(QString());
             settle();
             field->setFocus();
+            countTextPasses(window.state.db);
+            textPassesStarted = 0;
             double slowestKey = 0, lastKey = -1, stalled = 0;
             for (int i = 0; i < word.size(); ++i) {
                 const bool last = i == word.size() - 1;
@@ -503,12 +534,9 @@ int runSteps(int &argc, char **argv, bool startupOnly)
             }
             if (rep == 0) {
                 wordSql = traced.filter(QStringLiteral(" LIMIT "));
-                // The statements that pass over the extracted texts of
-                // every selected document: all that look into them but the
-                // walk over the newest documents along the order's index.
-                textPasses = 0;
-                for (const QString &s : traced)
-                    textPasses += s.contains(QStringLiteral("DocIndex.OCR LIKE")) && !s.contains(QStringLiteral(" OFFSET "));
+                // Every key's, typed at the user's pace: one read given up
+                // by the next key counts as well.
+                textPasses = textPassesStarted;
             }
             stall.reset();
             settle();
@@ -520,6 +548,35 @@ int runSteps(int &argc, char **argv, bool startupOnly)
         }
         if (field && window.listPage()->KtSearchField1->Text() != word)
             std::fprintf(stderr, "the search field holds \"%s\"\n", qPrintable(window.listPage()->KtSearchField1->Text()));
+        // The passes' floor: the same word typed waiting after each key
+        // until its list is whole, so that each beginning's read ends.
+        int pausedPasses = -1;
+        if (searchAll && field) {
+            // A commit of another connection that changes no document: what
+            // the list found empty before holds no more, as after any write.
+            {
+                Database other;
+                const int version = other.open(file) ? other.scalar(QStringLiteral("PRAGMA user_version")).toInt() : -1;
+                if (version < 0 || !other.exec(QStringLiteral("PRAGMA user_version=%1").arg(version)))
+                    std::fprintf(stderr, "the archive could not be written\n");
+            }
+            window.listPage()->KtSearchField1->setText(QString());
+            settle();
+            field->setFocus();
+            textPassesStarted = 0;
+            for (int i = 0; i < word.size(); ++i) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, word.mid(i, 1));
+                QCoreApplication::sendEvent(field, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, word.mid(i, 1));
+                QCoreApplication::sendEvent(field, &release);
+                QElapsedTimer whole;
+                whole.start();
+                while ((window.listPage()->listFirstRowsWaiting() || window.listPage()->SearchOffset != 0)
+                       && whole.elapsed() < 120000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            }
+            pausedPasses = textPassesStarted;
+        }
         const QByteArray p(prefix);
         out(p + "_last_key", bestWord, keyStall, shellMs(file, wordSql));
         out(p + "_slowest_key", bestKey, -1);
@@ -537,7 +594,7 @@ int runSteps(int &argc, char **argv, bool startupOnly)
                 std::fprintf(stderr, "%s: no statement of the word's rows\n", prefix);
             printFloorSql(p + "_word_rows", {whole});
             out(p + "_word_rows", bestRows, -1, whole.isEmpty() ? -1 : shellMs(file, {whole}));
-            out(p + "_text_passes", textPasses, -1);
+            out(p + "_text_passes", textPasses, -1, pausedPasses);
         }
         out(p + "_load_stall", -1, wordLoadStall);
         out(p + "_rows", window.listPage()->KtListItems->ListCount(), -1);
@@ -901,13 +958,17 @@ int main(int argc, char *argv[])
     goal("search one text: its rows (goal 1.5x)", QStringLiteral("search_one_word_rows"), 1.5, 0, 0);
     goal("search no text: last key (goal gap)", QStringLiteral("search_none_last_key"), 0, 0, 100);
     goal("search no text: its rows (goal 1.5x)", QStringLiteral("search_none_word_rows"), 1.5, 0, 0);
-    // One pass over the texts per word.
+    // The passes over the texts of a word typed at five keys a second,
+    // beside the same word typed waiting for each key's whole list: typed
+    // fast, no beginning is read more often (a key after a beginning that
+    // found nothing reads no text).
     for (const char *prefix : {"search_all", "search_one", "search_none"}) {
         const QString key = QLatin1String(prefix) + QStringLiteral("_text_passes");
         const double passes = worst(ms.value(key));
-        std::printf("%-36s %.0f   (goal 1) %s\n", qPrintable(key), passes,
-                    passes < 0 ? "WRONG" : passes <= 1 ? "ok" : "OVER");
-        wrong = wrong || passes < 0;
+        const double paused = worst(floors.value(key));
+        std::printf("%-36s typed %.0f, each key waited for %.0f   (goal: no more) %s\n", qPrintable(key), passes,
+                    paused, passes < 0 || paused < 0 ? "WRONG" : passes <= paused ? "ok" : "OVER");
+        wrong = wrong || passes < 0 || paused < 0;
     }
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
     {

@@ -2,8 +2,10 @@
 // document opened from the list, right after the list first shows its rows)
 // to the first drawing of its page on the screen, next to its floor: the
 // same PDF opened alone in a web view of its own whose engine has started
-// (a blank page loaded first, the PDF viewer switched on as the program
-// does). The page counts as drawn once the screen shows, where the view
+// (a blank page loaded first, the PDF viewer switched on and its drawing
+// in software, as the program does), timed from its load call; beside it
+// stands the program's viewer's own page (its sign gone), the worker's
+// picture that comes first printed apart. The page counts as drawn once the screen shows, where the view
 // lies, the PDF viewer's grey ground or toolbar with a white page on it:
 // in the program, the page as the PDF worker draws it on the view's ground
 // at first, then the PDF viewer's own, which takes its place as the sign
@@ -75,6 +77,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -483,8 +487,10 @@ int signFloorRun(int &argc, char **argv)
 
 int floorRun(int &argc, char **argv, const QString &pdf)
 {
-    // A bare web view, started as Qt's documentation asks.
+    // A bare web view, started as Qt's documentation asks, drawing in
+    // software as the program's views do (WebEngineFrame.cpp).
     WebEngineStart::prepare({true, QString()});
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     QWebEngineView view;
     // Debian's engine leaves plug-ins off: the PDF viewer needs them.
@@ -791,11 +797,13 @@ int main(int argc, char *argv[])
     }
     const double p = median(program), f = median(floor);
     const auto ratio = [f](double v) { return f > 0 ? v / f : 0.0; };
-    std::printf("request to first page visible (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n", runs, p, f,
-                ratio(p));
-    std::printf("request to the sign gone, the viewer's own page shown (median): program %.0f ms, floor %.0f ms, ratio "
-                "%.2f\n",
-                median(signGone), f, ratio(median(signGone)));
+    // The floor is the viewer's own page, timed from the view's load call:
+    // the program's figure beside it is its viewer's own page too (the sign
+    // gone). The worker's picture, shown before it, is printed apart.
+    std::printf("request to the viewer's own page shown, the sign gone (median of %d): program %.0f ms, floor (a bare "
+                "web view drawing in software, from its load call) %.0f ms, ratio %.2f\n",
+                runs, median(signGone), f, ratio(median(signGone)));
+    std::printf("request to the worker's picture of the first page (median): program %.0f ms\n", p);
     // The engine ends the load before the PDF viewer has drawn the page.
     std::printf("load ended to the viewer's own page drawn (median): program %.0f ms, floor %.0f ms\n",
                 median(programGap),
@@ -804,11 +812,11 @@ int main(int argc, char *argv[])
     std::printf("double click to the view with its sign on the screen (median of %d): program %.0f ms, floor %.0f ms, "
                 "ratio %.2f\n",
                 runs, signP, signF, signF > 0 ? signP / signF : 0.0);
-    std::printf("double click to the first page visible (median of %d): program %.0f ms, floor %.0f ms, ratio %.2f\n",
-                runs, median(pictureProgram), f, ratio(median(pictureProgram)));
-    std::printf("double click to the viewer's own page, the hand-over (median of %d): program %.0f ms, floor %.0f ms, "
-                "ratio %.2f\n",
-                runs, median(handOver), f, ratio(median(handOver)));
+    std::printf("double click to the worker's picture of the first page (median of %d): program %.0f ms\n", runs,
+                median(pictureProgram));
+    std::printf("double click to the viewer's own page, the hand-over (median of %d): program %.0f ms, floor (the "
+                "bare web view from its load call) %.0f ms, ratio %.2f   (goal 1.2x) %s\n",
+                runs, median(handOver), f, ratio(median(handOver)), ratio(median(handOver)) <= 1.2 ? "ok" : "OVER");
     std::printf("machine load (1, 5, 15 min): before %s, after %s, %d cores\n", qPrintable(loadBefore),
                 qPrintable(loadAverage()), QThread::idealThreadCount());
     if (ratio(median(handOver)) > HandOverBound) {

@@ -202,9 +202,12 @@ struct ListPagePart::ListState
             return false;
         const auto byIndex = firstByIndex(m);
         // Where the walk along the index does not give them, the pass over
-        // every text that finds them reads the IDs of the whole list too.
+        // every text that finds them reads the IDs of the whole list too:
+        // its answer says whether the whole list is empty.
         readFirstBehind(m, byIndex, complete(byIndex), *sql,
                         searchesTexts() ? ListQuery::idsStatement(selection, orderBy) : std::nullopt);
+        if (searchesTexts() && loadStamp)
+            nothingFound.reading(selection, *loadStamp);
         return true;
     }
 
@@ -333,9 +336,18 @@ struct ListPagePart::ListState
             },
             &m,
             [this, &m, read](bool ok) {
+                // A search whose whole list was read is kept in mind when
+                // found empty, before any load waiting for it is made.
+                nothingFound.readEnded(ok && !failed && read->whole && read->rows.empty());
                 // The load was given up meanwhile.
                 if (!m.db.isOpen() || m.SearchOffset == 0)
                     return;
+                // Keys typed on meanwhile: their load is made now, with
+                // nothing to read when this one found nothing.
+                if (std::exchange(loadWhenAnswered, false)) {
+                    m.SubReadItem();
+                    return;
+                }
                 bool restored = false;
                 if (ok) {
                     ListAppender a = appender(m, now);
@@ -412,6 +424,8 @@ struct ListPagePart::ListState
     {
         if (reader)
             reader->cancel(ListReader::First);
+        nothingFound.readEnded(false);
+        loadWhenAnswered = false;
     }
 
     // Drops the IDs asked of the reader.
@@ -602,6 +616,9 @@ struct ListPagePart::ListState
     // covers: then nothing is read for it.
     ListQuery::NothingFound nothingFound;
     bool knownEmpty = false;
+    // A load asked while the reader passes over the texts for a search it
+    // narrows: it is made once that read answers (nothingFound.awaits).
+    bool loadWhenAnswered = false;
 
     bool restHere = false;         // the rest of this load is read in place
     bool restBehind = false;       // the rest of this load was read behind the window
@@ -633,6 +650,7 @@ ListPagePart::~ListPagePart() = default;
 void ListPagePart::archiveOpened()
 {
     m_list->nothingFound.forget();
+    m_list->loadWhenAnswered = false;
     m_list->counts.clear();
     m_list->orderIndex = {};
     m_list->highest = {};
@@ -649,6 +667,7 @@ void ListPagePart::archiveClosed()
         m_list->reader->release();
     }
     m_list->nothingFound.forget();
+    m_list->loadWhenAnswered = false;
     m_list->counts.clear();
     m_list->orderIndex = {};
     m_list->highest = {};
@@ -894,6 +913,23 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     // could be listed: the list keeps the rows it shows.
     if (db.isOpen() && !m_writingAside && !archiveReadable())
         return;
+    // Typed on while the reader passes over the texts for this word's
+    // beginning, which has listed nothing yet: that read goes on, and this
+    // load is made once it answers. Given up, its pass would start again
+    // with each key, and the beginning would never be known to find nothing.
+    if (condition.isEmpty() && m_list->firstWaiting()) {
+        const auto stamp = ListState::stamp(*this);
+        const auto next =
+            ListQuery::fromSourceRows(sourceList()->ListDBRows->sourceRows(), KtSearchField1->Text(), state.SearchAll);
+        if (stamp && m_list->nothingFound.awaits(next, *stamp)) {
+            // The same list in the same order is the one read already.
+            const bool same = ListQuery::narrows(next, m_list->selection)
+                              && ListQuery::orderBy(UserItemsSort, state.DefaultSort, state.InverseSortDirection)
+                                     == m_list->orderBy;
+            m_list->loadWhenAnswered = !same;
+            return;
+        }
+    }
     const QDateTime now = QDateTime::currentDateTime();
     TimerUpdateSearch->stop();
     // What the reader still does for the former list (its IDs, the source

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace ListQuery {
 
@@ -391,11 +392,36 @@ void NothingFound::remember(const Selection &selection, const ArchiveStamp &stam
     m_known = true;
 }
 
+void NothingFound::forget()
+{
+    m_known = false;
+    m_read = false;
+}
+
 bool NothingFound::covers(const Selection &selection, const ArchiveStamp &stamp) const
 {
     // A list without search words reads no text: it is read as before.
     return m_known && stamp == m_stamp && !searchWords(selection.searchText).isEmpty()
            && narrows(m_selection, selection);
+}
+
+void NothingFound::reading(const Selection &selection, const ArchiveStamp &stamp)
+{
+    m_reading = selection;
+    m_readingStamp = stamp;
+    m_read = true;
+}
+
+void NothingFound::readEnded(bool foundNothing)
+{
+    if (std::exchange(m_read, false) && foundNothing)
+        remember(m_reading, m_readingStamp);
+}
+
+bool NothingFound::awaits(const Selection &selection, const ArchiveStamp &stamp) const
+{
+    return m_read && stamp == m_readingStamp && !searchWords(m_reading.searchText).isEmpty()
+           && !searchWords(selection.searchText).isEmpty() && narrows(m_reading, selection);
 }
 
 std::optional<SqlFilter> countCondition(const SourceRow &row)

@@ -168,17 +168,39 @@ struct ArchiveStamp
 // needs no read (a word typed on after its beginning found nothing does not
 // pass over every extracted text again). A list without search words is
 // always read.
+//
+// It also knows the search whose whole list is being read and has listed
+// nothing yet. A search that narrows it waits for its answer instead of
+// giving it up for a read of its own: typed on faster than one read takes,
+// a word's beginning would otherwise never find nothing, and each key would
+// pass over every text again. Once that read answers, it is remembered when
+// it found nothing, and the search that waited is covered.
 class NothingFound
 {
 public:
     void remember(const Selection &selection, const ArchiveStamp &stamp);
-    void forget() { m_known = false; }
+    // Forgets the list found empty and the read under way.
+    void forget();
     bool covers(const Selection &selection, const ArchiveStamp &stamp) const;
+
+    // A read of the whole list of a search began at stamp.
+    void reading(const Selection &selection, const ArchiveStamp &stamp);
+    // That read answered (foundNothing: its whole list is empty, and is
+    // remembered), or was given up (false). No read is under way after it.
+    void readEnded(bool foundNothing);
+    // Whether a load of selection at stamp waits for the read under way:
+    // it narrows that read's search (with search words of its own) on the
+    // archive as it was when the read began, so that read's finding nothing
+    // answers it too.
+    bool awaits(const Selection &selection, const ArchiveStamp &stamp) const;
 
 private:
     Selection m_selection;
     ArchiveStamp m_stamp;
     bool m_known = false;
+    Selection m_reading;
+    ArchiveStamp m_readingStamp;
+    bool m_read = false;
 };
 
 // ---- source-list counts

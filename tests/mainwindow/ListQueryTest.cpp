@@ -584,3 +584,53 @@ TEST_F(ListQueryTest, ASearchNarrowsAnotherOnlyWhereItsMatchIsImplied)
     EXPECT_FALSE(none.covers(trash, stamp));
     EXPECT_TRUE(none.covers(rows("TR", "ToDel", "foo"), stamp));
 }
+
+// Typed on faster than a read of the extracted texts takes: the keys after a
+// word's beginning wait for that beginning's read rather than give it up,
+// and once it finds nothing no later key of the word reads any text. A read
+// that found something, was given up, or began before a commit answers no
+// one; a key taken back or another scope reads for itself.
+TEST(ListQueryNothingFound, KeysTypedDuringAReadWaitForItsAnswer)
+{
+    const ListQuery::ArchiveStamp stamp{"/a/Archive.vellumrydb", nullptr, 7, 2};
+    ListQuery::ArchiveStamp committed = stamp;
+    committed.dataVersion = 8;
+    const QString word = QStringLiteral("abonnement");
+
+    for (const bool foundNothing : {true, false}) {
+        SCOPED_TRACE(foundNothing);
+        ListQuery::NothingFound none;
+        EXPECT_FALSE(none.awaits(marked("abo", true), stamp));
+        none.reading(marked("ab", true), stamp);
+        // Every key typed while "ab" is read waits: it starts no read.
+        for (int n = 3; n <= word.size(); ++n) {
+            EXPECT_TRUE(none.awaits(marked(word.left(n), true), stamp)) << n;
+            EXPECT_FALSE(none.covers(marked(word.left(n), true), stamp)) << n;
+        }
+        EXPECT_TRUE(none.awaits(marked("ab rien", true), stamp));
+        for (const auto &other : {marked("a", true), marked("abo", false), marked("", true), marked("xab", false)})
+            EXPECT_FALSE(none.awaits(other, stamp)) << other.searchText.toStdString();
+        EXPECT_FALSE(none.awaits(marked("abo", true), committed));
+
+        none.readEnded(foundNothing);
+        for (int n = 3; n <= word.size(); ++n) {
+            EXPECT_FALSE(none.awaits(marked(word.left(n), true), stamp)) << n;
+            EXPECT_EQ(none.covers(marked(word.left(n), true), stamp), foundNothing) << n;
+        }
+        EXPECT_FALSE(none.covers(marked(word, true), committed));
+        // Only the read under way ends.
+        none.readEnded(true);
+        EXPECT_EQ(none.covers(marked(word, true), stamp), foundNothing);
+    }
+
+    // A read given up, or forgotten with the archive, answers no one.
+    ListQuery::NothingFound none;
+    none.reading(marked("ab", true), stamp);
+    none.readEnded(false);
+    EXPECT_FALSE(none.covers(marked("abo", true), stamp));
+    none.reading(marked("ab", true), stamp);
+    none.forget();
+    EXPECT_FALSE(none.awaits(marked("abo", true), stamp));
+    none.readEnded(true);
+    EXPECT_FALSE(none.covers(marked("abo", true), stamp));
+}
