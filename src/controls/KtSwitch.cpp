@@ -56,6 +56,9 @@ void KtSwitch::paintEvent(QPaintEvent *)
     QColor c = KtColor::rgbt(48, 13, 251);
     if (ActiveColor)
         ActiveColor(c);
+    // The "on" text is near-white: an owner's colour it would not read on
+    // (a light accent, the grey one behind) is darkened.
+    c = KtColor::plateUnder(KtColor::grey(252), c, KtColor::KtpanelBackColor());
 
     if (m_posX > 0) {
         for (int y = 0; y < H; ++y) {
@@ -97,7 +100,10 @@ void KtSwitch::paintEvent(QPaintEvent *)
     if (!m_isOn && W - SwitchKnobWidth > m_posX) {
         const QString t = Languages::Cons_NO();
         const int w = fm.horizontalAdvance(t);
-        g.setPen(KtColor::KtsecondaryLabelColor());
+        // Dimmer than the "on" text where it reads on the track's lightest
+        // row (it would not on the dark track), else white or black.
+        const QColor track = KtColor::grey(dark ? 102 : 242);
+        g.setPen(KtColor::readableInk(KtColor::over(KtColor::KtsecondaryLabelColor(), track), track));
         g.drawText(QPointF((W - SwitchKnobWidth - w) / 2.0 + SwitchKnobWidth, baselineOf(t)), t);
         g.setPen(frame);
         g.drawLine(m_posX + 29, 1, m_posX + 29, H - 2);

@@ -256,7 +256,9 @@ bool PageListPart::ListScan_CellBackgroundPaint(ListBox *list, QPainter &g, int 
     const QColor accent = m_links.accentColor();
     const int selected = list->ListIndex();
     if (row == selected) {
-        g.fillPath(rowBar(cell), accent);
+        // The name is white on the bar: a bar on which white would not read
+        // (a light accent, the grey one behind) is darkened.
+        g.fillPath(rowBar(cell), KtColor::plateUnder(QColor(255, 255, 255), accent, panel));
     } else if (list->isActiveWindow() && row >= 0 && row < list->ListCount() && row == MouseOverListScan) {
         // The accent colour seen through: transparency 172 inside, 142 for the frame.
         QColor fill = accent;

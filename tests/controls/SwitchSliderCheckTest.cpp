@@ -66,7 +66,7 @@ TEST(Switch, PaintsKnobTrackAndClampedGradient)
     EXPECT_TRUE(sameColour(img.pixel(4, 4), QColor(44, 9, 247)));
     EXPECT_TRUE(sameColour(img.pixel(4, 15), QColor(33, 0, 236))) << "green kept at 0";
     // The owner's colour replaces the default; components never go below 0.
-    sw.ActiveColor = [](QColor &c) { c = QColor(5, 200, 5); };
+    sw.ActiveColor = [](QColor &c) { c = QColor(5, 100, 5); };
     // The track colour is the switch's own: BackgroundColor is never asked.
     bool askedForBackground = false;
     sw.BackgroundColor = [&](QColor &c) {
@@ -75,7 +75,7 @@ TEST(Switch, PaintsKnobTrackAndClampedGradient)
     };
     img = render(&sw);
     EXPECT_FALSE(askedForBackground);
-    EXPECT_TRUE(sameColour(img.pixel(4, 12), QColor(0, 188, 0)));
+    EXPECT_TRUE(sameColour(img.pixel(4, 12), QColor(0, 88, 0)));
     EXPECT_TRUE(sameColour(img.pixel(60, 10), QColor(242, 242, 242))) << "knob at the right end";
 
     const ScopedPalette dark(darkPalette());
@@ -83,6 +83,35 @@ TEST(Switch, PaintsKnobTrackAndClampedGradient)
     sw.setPosX(0);
     img = render(&sw);
     EXPECT_TRUE(sameColour(img.pixel(10, 10), QColor(82, 82, 82)));
+}
+
+// The switch's texts read on its track at 4.5 : 1, light and dark: "on" on
+// the owner's colour (darkened where it is too light for them: the
+// desktop's highlight, the grey one behind), "off" on the grey track.
+TEST(Switch, TextsReadOnTheTrackInBothAppearances)
+{
+    for (const bool dark : {false, true}) {
+        const ScopedPalette palette(dark ? darkPalette() : lightPalette());
+        for (const QColor &owner : {QColor(48, 140, 198), KtColor::grey(dark ? 92 : 172), QColor(10, 95, 254)}) {
+            SCOPED_TRACE(testing::Message() << (dark ? "dark " : "light ") << qPrintable(owner.name()));
+            KtSwitch sw;
+            sw.ActiveColor = [owner](QColor &c) { c = owner; };
+            for (const bool on : {true, false}) {
+                sw.setIsON(on);
+                sw.setPosX(on ? sw.width() - 30 : 0);
+                const QImage img = render(&sw);
+                // The text's half of the track, and its ground at the top.
+                const QRect half = on ? QRect(3, 2, sw.width() - 36, sw.height() - 4)
+                                      : QRect(33, 2, sw.width() - 36, sw.height() - 4);
+                const QColor ground(img.pixel(half.left(), 1));
+                double most = 1;
+                for (int y = half.top(); y <= half.bottom(); ++y)
+                    for (int x = half.left(); x <= half.right(); ++x)
+                        most = std::max(most, KtColor::contrast(QColor(img.pixel(x, y)), ground));
+                EXPECT_GE(most, 4.5) << (on ? "on" : "off") << " on " << qPrintable(ground.name());
+            }
+        }
+    }
 }
 
 // ---- slider

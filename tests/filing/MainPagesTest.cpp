@@ -378,9 +378,10 @@ TEST_F(MainPagesTest, TrashingThePageTypedForKeepsTheFormUnsaved)
     EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
 }
 
-// The selected row's name is drawn white on the selection bar: every pixel
-// of it lies on the bar, none beside it on the panel (where a white letter
-// could not be seen), whatever letters the name begins with.
+// The selected row's name is drawn white on the selection bar, which it
+// reads on at 4.5 : 1: every pixel of it lies on the bar, none beside it on
+// the panel (where a white letter could not be seen), whatever letters the
+// name begins with.
 TEST_F(MainPagesTest, TheSelectedNameLiesWhollyOnTheSelectionBar)
 {
     window->state.ScanPath.clear();
@@ -404,6 +405,7 @@ TEST_F(MainPagesTest, TheSelectedNameLiesWhollyOnTheSelectionBar)
 
     // Left of x 18 lies the tick box, which the list draws for itself.
     const QColor bar = bare.pixelColor(bare.width() / 2, bare.height() / 2);
+    EXPECT_GE(KtColor::contrast(Qt::white, bar), 4.5) << qPrintable(bar.name());
     int ink = 0;
     for (int y = 0; y < named.height(); ++y) {
         for (int x = 18; x < named.width(); ++x) {
