@@ -24,6 +24,11 @@ CancelKeyWatch::CancelKeyWatch(std::function<void()> cancel) : m_cancel(std::mov
 
 CancelKeyWatch::~CancelKeyWatch()
 {
+    stop();
+}
+
+void CancelKeyWatch::stop()
+{
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
 }

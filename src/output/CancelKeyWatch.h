@@ -26,8 +26,16 @@ public:
     static void until(QFuture<T> future)
     {
         auto *watch = new CancelKeyWatch([future]() mutable { future.cancel(); });
-        Behind::ended(future, watch, [watch](const QFuture<T> &) { watch->deleteLater(); });
+        // The key is let go at once: what follows the work (its report in
+        // a message window) may run before the watch is deleted.
+        Behind::ended(future, watch, [watch](const QFuture<T> &) {
+            watch->stop();
+            watch->deleteLater();
+        });
     }
+
+    // Lets the key go: from now on it reaches the widgets.
+    void stop();
 
     // Whether event is a press of the cancel key.
     static bool isCancelKey(const QEvent *event);

@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPromise>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -79,4 +82,30 @@ TEST(CancelKeyWatchTest, CancelsOnlyWhenNoMenuOrPopupTakesTheKey)
         // A menu or list the key was meant for has closed.
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     }
+}
+
+// Once the work has ended the key is the widgets' again, also in a message
+// window that reports the work before the watch is deleted (its deletion
+// waits for the message window's own loop to end).
+TEST(CancelKeyWatchTest, LetsTheKeyGoOnceTheWorkHasEnded)
+{
+    QWidget window;
+    window.show();
+    QPromise<void> promise;
+    QFuture<void> work = promise.future();
+    promise.start();
+    CancelKeyWatch::until(work);
+    QDialog report(&window);
+    bool reported = false;
+    Behind::ended(work, &window, [&](const QFuture<void> &) {
+        QTimer::singleShot(0, &report, [&] { QTest::keyClick(&report, Qt::Key_Escape); });
+        // Should the key be kept from it, the report closes at last by itself.
+        QTimer::singleShot(20000, &report, [&] { report.done(2); });
+        report.exec();
+        reported = true;
+    });
+    promise.finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported; }, 30000));
+    EXPECT_EQ(report.result(), QDialog::Rejected) << "Escape did not reach the report";
+    EXPECT_FALSE(work.isCanceled());
 }
