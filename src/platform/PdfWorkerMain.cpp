@@ -10,7 +10,11 @@
 // else written to standard output (by a library) goes to standard error.
 // It dies with the program (PR_SET_PDEATHSIG) and its address space is
 // limited (VELLUMRY_PDF_MEMORY_MB, 2048 by default), so a file that would
-// take the machine's memory ends it instead.
+// take the machine's memory ends it instead. A file that crashes the
+// library or passes that limit ends it with its own exit code
+// (PdfJob::kExitCrashed, kExitOutOfMemory), so the program tells the file's
+// fault from a worker killed from outside. While it reads it reports each
+// step (PdfJob::stepFrame): the file loaded, each page's text, the picture.
 
 #include "platform/PdfJob.h"
 
@@ -23,6 +27,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <exception>
+#include <new>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -72,6 +78,48 @@ void limitMemory()
     setrlimit(RLIMIT_AS, &limit);
 }
 
+// The file being read is at fault from here on: its crash ends the worker
+// with the code that says so (from an alternate stack, so that a stack the
+// library overflowed still gets it said).
+void crashed(int)
+{
+    _exit(PdfJob::kExitCrashed);
+}
+
+void endWithTheFile()
+{
+    static char stack[64 * 1024];
+    stack_t alternate{};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    sigaltstack(&alternate, nullptr);
+    struct sigaction action{};
+    action.sa_handler = crashed;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP})
+        sigaction(signal, &action, nullptr);
+    std::set_terminate([]() {
+        if (const std::exception_ptr thrown = std::current_exception()) {
+            try {
+                std::rethrow_exception(thrown);
+            } catch (const std::bad_alloc &) {
+                _exit(PdfJob::kExitOutOfMemory);
+            } catch (...) {
+            }
+        }
+        _exit(PdfJob::kExitCrashed);
+    });
+}
+
+int answers = -1; // the answer channel
+
+// One step of the reading taken: the program's deadline starts again.
+void step()
+{
+    writeAll(answers, PdfJob::stepFrame());
+}
+
 // The page as it is printed: its drawing (transparent where nothing is
 // drawn) laid on white, in place, and told opaque.
 QImage onWhite(QImage image)
@@ -92,7 +140,7 @@ QImage onWhite(QImage image)
     return image;
 }
 
-PdfJob::Answer work(const PdfJob::Request &request)
+PdfJob::Answer readPdf(const PdfJob::Request &request)
 {
     PdfJob::Answer answer;
     answer.id = request.id;
@@ -109,6 +157,7 @@ PdfJob::Answer work(const PdfJob::Request &request)
         if (doc.status() != QPdfDocument::Status::Ready)
             error = doc.error() == QPdfDocument::Error::None ? QPdfDocument::Error::Unknown : doc.error();
     }
+    step();
     if (error == QPdfDocument::Error::IncorrectPassword) {
         answer.outcome = PdfJob::Answer::Outcome::Locked;
         if (request.want & PdfJob::Request::Text)
@@ -122,10 +171,16 @@ PdfJob::Answer work(const PdfJob::Request &request)
     answer.outcome = PdfJob::Answer::Outcome::Read;
     answer.pages = doc.pageCount();
     if (request.want & PdfJob::Request::Text) {
-        QStringList pages;
-        for (int i = 0; i < answer.pages; ++i)
-            pages << doc.getAllText(i).text();
-        answer.text = pages.join(QLatin1Char('\n'));
+        // Pages past the longest text an answer carries are left out.
+        QString text;
+        for (int i = 0; i < answer.pages && text.size() <= PdfJob::kLongestText; ++i) {
+            if (i > 0)
+                text += QLatin1Char('\n');
+            text += doc.getAllText(i).text();
+            step();
+        }
+        text.truncate(PdfJob::kLongestText);
+        answer.text = text;
     }
     if ((request.want & PdfJob::Request::Picture) && answer.pages > 0) {
         answer.pagePoints = doc.pagePointSize(0);
@@ -144,6 +199,15 @@ PdfJob::Answer work(const PdfJob::Request &request)
     return answer;
 }
 
+PdfJob::Answer work(const PdfJob::Request &request)
+{
+    try {
+        return readPdf(request);
+    } catch (const std::bad_alloc &) {
+        _exit(PdfJob::kExitOutOfMemory);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -154,8 +218,9 @@ int main(int argc, char **argv)
     if (getppid() != parent)
         return 0;
     limitMemory();
+    endWithTheFile();
     // Our frames alone on the answer channel.
-    const int answers = dup(STDOUT_FILENO);
+    answers = dup(STDOUT_FILENO);
     if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return 1;
     // A page's picture is megabytes: a wide pipe takes it in a few writes
