@@ -7,8 +7,8 @@
 // QImage of.
 //
 // While it works on a request the worker sends an empty frame (a length of
-// 0) each time it has taken a step: the file loaded, each page's text, the
-// picture drawn. The program's deadline counts from the last step, so a
+// 0) each time it has taken a step: the request taken, the file loaded,
+// each page's text. The program's deadline counts from the last step, so a
 // long file read steadily is read whole while one that loops is stopped.
 
 #include <QByteArray>

@@ -324,10 +324,10 @@ void PdfWorker::serve(QPromise<void> &promise)
             return failed(id, Failure::NoWorker, why);
         process->write(PdfJob::frame(job.request));
         const quint32 longest = PdfJob::longestAnswer(job.request);
-        // The deadline counts from the worker's last step: its own
-        // processor time spent without a step (a loop in the library), and
-        // a wider wall-clock limit without a step (a worker stopped, or
-        // starved on a machine that is too busy).
+        // The deadline counts from the worker's last step. Past it, a
+        // worker that spent a tenth of that time or more working (its own
+        // processor time) loops on the file; one that hardly worked was
+        // stopped, or starved on a machine that is too busy.
         const qint64 pid = process->processId();
         qint64 processorAtStep = processorMs(pid);
         QElapsedTimer sinceStep;
@@ -382,18 +382,18 @@ void PdfWorker::serve(QPromise<void> &promise)
                 }
                 return broke("ended");
             }
-            const qint64 processor = processorMs(pid);
-            const int deadline = deadlineMs();
-            if (processor >= 0 && processorAtStep >= 0 && processor - processorAtStep >= deadline) {
+            if (const qint64 waited = sinceStep.elapsed(); waited >= deadlineMs()) {
+                const qint64 processor = processorMs(pid);
+                const bool measured = processor >= 0 && processorAtStep >= 0;
                 end();
-                giveUp(job, QStringLiteral("it took no step in %1 ms of work").arg(deadline));
-                return failed(id, Failure::FileFault, QStringLiteral("looping"));
-            }
-            const bool measured = processor >= 0 && processorAtStep >= 0;
-            if (sinceStep.elapsed() >= (measured ? 3 * qint64(deadline) : deadline)) {
-                std::fprintf(stderr, "The PDF worker took no step in %lld ms on %s; it is asked again later.\n",
-                             qlonglong(sinceStep.elapsed()), qPrintable(named(job)));
-                end();
+                if (!measured || (processor - processorAtStep) * 10 >= waited) {
+                    giveUp(job, QStringLiteral("it worked %1 ms without a step")
+                                    .arg(measured ? processor - processorAtStep : waited));
+                    return failed(id, Failure::FileFault, QStringLiteral("looping"));
+                }
+                std::fprintf(stderr, "The PDF worker took no step in %lld ms on %s, hardly working; it is asked "
+                                     "again later.\n",
+                             qlonglong(waited), qPrintable(named(job)));
                 return failed(id, Failure::TooSlow, QStringLiteral("no step"));
             }
             if (process->bytesToWrite() > 0)

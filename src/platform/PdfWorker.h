@@ -9,10 +9,10 @@
 // kept between requests so that a file costs no process start. The worker
 // reports each step of a request (the file loaded, each page's text), and
 // the deadline (deadlineMs) counts from the last step: a long file read
-// steadily is read whole however busy the machine is. A worker that spends
-// the deadline's worth of its own processor time without a step loops on
-// the file; one that takes no step for three deadlines while not working
-// (stopped, or starved) is too slow. Either way it is killed, the request
+// steadily is read whole however busy the machine is. A worker past the
+// deadline without a step that worked for a tenth of that time or more (its
+// own processor time) loops on the file; one that hardly worked (stopped,
+// or starved) is too slow. Either way it is killed, the request
 // answers Failed with the cause (PdfJob::Answer::Failure), and the next
 // request starts a fresh worker.
 //

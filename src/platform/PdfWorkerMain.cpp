@@ -14,7 +14,8 @@
 // library or passes that limit ends it with its own exit code
 // (PdfJob::kExitCrashed, kExitOutOfMemory), so the program tells the file's
 // fault from a worker killed from outside. While it reads it reports each
-// step (PdfJob::stepFrame): the file loaded, each page's text, the picture.
+// step (PdfJob::stepFrame): the request taken, the file loaded, each page's
+// text.
 
 #include "platform/PdfJob.h"
 
@@ -243,6 +244,7 @@ int main(int argc, char **argv)
         const std::optional<PdfJob::Request> request = payload ? PdfJob::readRequest(*payload) : std::nullopt;
         if (!request)
             return 1;
+        step(); // taken: the worker's own start is not the file's time
         if (!writeAll(answers, PdfJob::frame(work(*request))))
             return 0;
     }

@@ -346,7 +346,7 @@ TEST_F(PdfWorkerTest, AWorkerKilledOnARequestIsStartedAgainForIt)
 // file given up is answered at once the next time.
 TEST_F(PdfWorkerTest, ALongFileIsReadWholeWhileALoopingOneIsStopped)
 {
-    qputenv("VELLUMRY_PDF_DEADLINE_MS", "250");
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "300");
     QStringList texts;
     for (int page = 1; page <= 1500; ++page)
         texts << QStringLiteral("Seite%1 Kontoauszug Zinsen Gebuehren Saldo").arg(page);
@@ -360,7 +360,7 @@ TEST_F(PdfWorkerTest, ALongFileIsReadWholeWhileALoopingOneIsStopped)
     ASSERT_EQ(whole.outcome, PdfJob::Answer::Outcome::Read) << int(whole.failure);
     EXPECT_EQ(whole.pages, 1500);
     EXPECT_TRUE(whole.text.contains(QStringLiteral("Seite1500 ")));
-    std::printf("1500 pages read in %lld ms with a deadline of 250 ms\n", qlonglong(took));
+    std::printf("1500 pages read in %lld ms with a deadline of 300 ms\n", qlonglong(took));
 
     t.restart();
     const PdfJob::Answer stopped = worker.ask(textOf(looping));
