@@ -154,11 +154,13 @@ bool isPdf(const QString &path)
     return probe.open(QIODevice::ReadOnly) && probe.peek(5) == QByteArrayLiteral("%PDF-");
 }
 
-QByteArray preview(const QString &path, bool *ok, QString *text)
+QByteArray preview(const QString &path, bool *ok, QString *text, PdfJob::Answer::Failure *failure)
 {
     QImage image;
     if (text)
         text->clear();
+    if (failure)
+        *failure = PdfJob::Answer::Failure::None;
     if (QFileInfo(path).isFile()) {
         if (!isPdf(path)) {
             image = picture(path);
@@ -167,6 +169,8 @@ QByteArray preview(const QString &path, bool *ok, QString *text)
             image = WebPictures::pdfPicture(answer);
             if (text)
                 *text = answer.text; // the password marker for a locked one
+            if (failure)
+                *failure = answer.failure;
         }
     }
     if (ok)
@@ -200,6 +204,7 @@ void firstPageLater(const QString &path, bool withText, QObject *context, std::f
             page.ok = !image.isNull();
             page.thumbnail = page.ok ? jpeg(image) : placeholder();
             page.text = answer.text; // the password marker for a locked one
+            page.failure = answer.failure;
             if (page.ok)
                 rememberThumbnail(key, page.thumbnail);
             done(page);
