@@ -296,10 +296,12 @@ int main(int argc, char *argv[])
     // runs below it.
     if (window && !window->Closed)
         window->close();
-    // Nothing behind the window outlives the program: with the PDF worker
-    // ended no task waits on it, and the tasks still running (a write, a
-    // pass the close asked to stop) end before the window and the
-    // application object go.
+    // Nothing behind the window outlives the program: the window goes first
+    // (its parts end the work they keep behind it), then, with the PDF
+    // worker ended so that no task waits on it, the tasks still running (a
+    // write, a pass the close asked to stop) end before the application
+    // object goes.
+    window.reset();
     PdfWorker::shared().stop();
     if (!Behind::waitForAll(5000))
         std::fprintf(stderr, "Work behind the window was still running when the program ended.\n");

@@ -153,8 +153,10 @@ PdfPages pdfPages(const QString &file, PdfJob::Answer::Failure *failure)
     const PdfJob::Answer answer = PdfWorker::shared().ask(std::move(request));
     if (failure)
         *failure = answer.failure;
+    // A file that crashes or holds the library is one the viewer, on the
+    // same library, never draws either; any other failure is the worker's.
     if (answer.outcome == PdfJob::Answer::Outcome::Failed)
-        return PdfPages::Failed;
+        return answer.failure == PdfJob::Answer::Failure::FileFault ? PdfPages::None : PdfPages::Failed;
     if (answer.outcome == PdfJob::Answer::Outcome::Locked)
         return PdfPages::Locked;
     return answer.outcome == PdfJob::Answer::Outcome::Read && answer.pages > 0 ? PdfPages::Drawn : PdfPages::None;

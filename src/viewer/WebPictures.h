@@ -52,8 +52,9 @@ QString missingWorkerText();
 // What the web engine's PDF viewer can draw of a PDF file, as Qt's PDF
 // reader, which rests on the same PDF library, finds it in the PDF worker:
 // its pages; none until a password is given (the viewer asks for one);
-// never a page (a damaged file, not a PDF, one without pages); or not
-// known, as the worker failed (*failure says why). Waits for the worker:
+// never a page (a damaged file, not a PDF, one without pages, one that
+// crashes or holds the library); or not known, as the worker failed
+// (*failure says why). Waits for the worker:
 // for a thread other than the window's.
 enum class PdfPages { Drawn, Locked, None, Failed };
 PdfPages pdfPages(const QString &file, PdfJob::Answer::Failure *failure = nullptr);
