@@ -116,7 +116,12 @@ bool readUnreadTexts(Database &db, StoreUi *ui, const TextOf &textOf, int *rewri
             return failed();
     }
     const QString pdf = QStringLiteral("%pdf%");
+    // A file at fault stays unread; several documents in a row that cannot
+    // be read say the reader itself fails: the rest waits for the next pass.
+    int failedInARow = 0;
     for (const qint64 id : documents) {
+        if (failedInARow >= 3)
+            break;
         // The document's pages as they are now, each read on its own.
         QList<qint64> pages;
         QList<bool> pdfs;
@@ -154,8 +159,11 @@ bool readUnreadTexts(Database &db, StoreUi *ui, const TextOf &textOf, int *rewri
             allRead = text.has_value();
             texts << (text ? QVariant(*text) : QVariant());
         }
-        if (!allRead)
-            break;
+        if (!allRead) {
+            ++failedInARow;
+            continue;
+        }
+        failedInARow = 0;
         const bool ok = StorePass::runInTransaction(db, ui, QStringLiteral("Update Index error:"),
                                                     [&](Database &tx, StoreUi *, QString *) {
             // The pages as read: a document changed meanwhile waits for the next pass.

@@ -40,8 +40,9 @@ bool run(Database &db, StoreUi *ui, const TextOf &textOf = workerText);
 // OCR is NULL (an empty text is ""). Each document with such a row has its
 // pages read again, outside any transaction, and its DocIndex rows written
 // anew as filing writes them (one per page in page order, pictures with an
-// empty text) in a transaction of its own; a page still not read keeps its
-// mark, and the pass ends there (the reader is not to be pressed further).
+// empty text) in a transaction of its own; a document with a page still
+// not read keeps its rows as they are, and after three such documents in a
+// row the pass ends (the reader itself fails: it is not pressed further).
 // A document whose pages changed meanwhile is left to the next pass. The
 // number of documents rewritten goes to *rewritten. False, after telling
 // ui, on a failed statement.

@@ -112,7 +112,8 @@ TEST_F(MaintenanceTest, MissingTrashFlagsAreMendedOnlyWhereTheArchiveMayBeWritte
 // Pages filed while their text could not be read (OCR NULL) are read again:
 // a document whose pages all read gets its rows written anew as filing
 // writes them (pictures with an empty text); one still not read keeps its
-// mark and ends the pass; documents read before stay as they are.
+// mark without holding back the next; documents read before stay as they
+// are.
 TEST_F(MaintenanceTest, PagesFiledWithoutTheirTextAreReadAgain)
 {
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x');
@@ -135,6 +136,9 @@ TEST_F(MaintenanceTest, PagesFiledWithoutTheirTextAreReadAgain)
     const qint64 stuck = addItem(QStringLiteral("2024-01-17"), 0, QVariant(), false);
     page(stuck, 1, "%PDF still failing", QStringLiteral("application/pdf"));
     index(stuck, QVariant());
+    const qint64 after = addItem(QStringLiteral("2024-01-18"), 0, QVariant(), false);
+    page(after, 1, "%PDF read after", QStringLiteral("application/pdf"));
+    index(after, QVariant());
 
     QStringList asked;
     const Maintenance::TextOf textOf = [&asked](const QByteArray &pdf) -> std::optional<QString> {
@@ -147,8 +151,9 @@ TEST_F(MaintenanceTest, PagesFiledWithoutTheirTextAreReadAgain)
     int rewritten = -1;
     EXPECT_TRUE(Maintenance::readUnreadTexts(db, &ui, textOf, &rewritten));
     EXPECT_TRUE(ui.errors.isEmpty()) << qPrintable(ui.errors.join('\n'));
-    EXPECT_EQ(rewritten, 1);
-    EXPECT_EQ(asked, QStringList({QStringLiteral("%PDF read me"), QStringLiteral("%PDF still failing")}));
+    EXPECT_EQ(rewritten, 2);
+    EXPECT_EQ(asked, QStringList({QStringLiteral("%PDF read me"), QStringLiteral("%PDF still failing"),
+                                  QStringLiteral("%PDF read after")}));
     EXPECT_EQ(column(db, QStringLiteral("SELECT ifnull(OCR, '<null>') FROM DocIndex WHERE ItemID=? ORDER BY rowid"),
                      {unread}),
               QStringList({QStringLiteral("rechnung fenstermontage"), QString()}));
@@ -159,4 +164,17 @@ TEST_F(MaintenanceTest, PagesFiledWithoutTheirTextAreReadAgain)
               QStringList({QStringLiteral("known text")}));
     EXPECT_EQ(column(db, QStringLiteral("SELECT ifnull(OCR, '<null>') FROM DocIndex WHERE ItemID=?"), {stuck}),
               QStringList({QStringLiteral("<null>")}));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ifnull(OCR, '<null>') FROM DocIndex WHERE ItemID=?"), {after}),
+              QStringList({QStringLiteral("rechnung fenstermontage")}));
+
+    // Documents that cannot be read, three in a row: the pass stops there.
+    asked.clear();
+    for (int i = 0; i < 4; ++i) {
+        const qint64 failing = addItem(QStringLiteral("2024-02-01"), 0, QVariant(), false);
+        page(failing, 1, "%PDF still failing", QStringLiteral("application/pdf"));
+        index(failing, QVariant());
+    }
+    EXPECT_TRUE(Maintenance::readUnreadTexts(db, &ui, textOf, &rewritten));
+    EXPECT_EQ(rewritten, 0);
+    EXPECT_EQ(asked.size(), 3);
 }
