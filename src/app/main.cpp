@@ -10,6 +10,7 @@
 #include "platform/AppFolders.h"
 #include "platform/DocumentChannel.h"
 #include "platform/InstanceLock.h"
+#include "platform/Behind.h"
 #include "platform/PdfWorker.h"
 #include "platform/SignalQuit.h"
 #include "settings/SettingsPart.h"
@@ -391,5 +392,14 @@ int main(int argc, char *argv[])
     // runs below it.
     if (window && !window->Closed)
         window->close();
+    // Nothing behind the window outlives the program: the window goes first
+    // (its parts end the work they keep behind it), then, with the PDF
+    // worker ended so that no task waits on it, the tasks still running (a
+    // write, a pass the close asked to stop) end before the application
+    // object goes.
+    window.reset();
+    PdfWorker::shared().stop();
+    if (!Behind::waitForAll(5000))
+        std::fprintf(stderr, "Work behind the window was still running when the program ended.\n");
     return code;
 }

@@ -31,9 +31,9 @@ bool insertPages(Database &db, qint64 id, const QList<Page> &pages)
         ++number;
         if (!scan.reset() || !scan.bindAll({id, number, p.preview, p.image, p.typ, p.fileName}) || !scan.exec())
             return false;
-        if (!index.reset()
-            || !index.bindAll({id, StoreText::clear(p.text, true), IndexRepair::keyWordsOf(p.text)})
-            || !index.exec())
+        const QVariant ocr = p.textRead ? QVariant(StoreText::clear(p.text, true)) : QVariant();
+        const QVariant keyWords = p.textRead ? QVariant(IndexRepair::keyWordsOf(p.text)) : QVariant();
+        if (!index.reset() || !index.bindAll({id, ocr, keyWords}) || !index.exec())
             return false;
     }
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 // Writing a document: its Item row, then one Scan and one DocIndex row per
 // page, all in one transaction, either as a new document or over a stored
-// one. Nothing is written unless everything is.
+// one. Nothing is written unless everything is. A page whose text could not
+// be read gets a DocIndex row whose OCR and KeyWords are NULL (an empty
+// text is ""), which store/Maintenance.h reads again.
 
 #include "filing/FilingRecord.h"
 
@@ -21,6 +23,10 @@ struct Page
     QString typ;          // file type name
     QString fileName;     // the name stored
     QString text;         // its extracted text, as taken
+    // False when its text could not be read (the PDF worker failed): its
+    // index row then holds no text at all (NULL), not an empty one, and
+    // the archive's maintenance reads it again.
+    bool textRead = true;
 };
 
 // The search text of a row whose date columns hold what it writes.

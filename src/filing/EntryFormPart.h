@@ -467,6 +467,11 @@ public:
     // The first page of a ticked page file as the Save under way read it
     // (read here, a PDF waiting for the worker, when that Save did not).
     ScanFiles::FirstPage SubTickedFirstPage(const QString &path, bool withText);
+    // Tells why the PDF worker could not read a page file, with what to do:
+    // a missing worker once for the program's run, any other failure each
+    // time (filedWithoutText: the page is filed all the same, its text to
+    // be read again). Nothing for a read the program gave up itself.
+    void warnPdfNotRead(const QString &path, PdfJob::Answer::Failure failure, bool filedWithoutText) const;
     // The Save that waits goes on now: its PDFs not come yet are stored as
     // they are; its done learns whether it filed.
     void SubSaveNow();

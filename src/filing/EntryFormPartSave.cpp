@@ -269,9 +269,11 @@ void EntryFormPart::SubSaveNow()
 {
     if (!m_saveWaits)
         return;
-    // Whatever the worker answers later is not waited for.
+    // Whatever the worker answers later is not waited for: those pages are
+    // filed without their text, to be read again.
     for (const QString &path : tickedPdfsNotInHand())
-        m_pagesInHand.insert(path, ScanFiles::FirstPage{ScanFiles::placeholder(), false, QString()});
+        m_pagesInHand.insert(path, ScanFiles::FirstPage{ScanFiles::placeholder(), false, QString(),
+                                                        PdfJob::Answer::Failure::Stopped});
     m_pagesAsked.clear();
     ++m_saveRound;
     saveWithPagesInHand();

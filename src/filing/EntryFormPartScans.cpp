@@ -9,17 +9,47 @@
 #include "filing/PageListPart.h"
 #include "filing/ScanFiles.h"
 #include "filing/FilingTexts.h"
+#include "texts/Languages.h"
 #include "texts/SharedTexts.h"
+#include "viewer/WebPictures.h"
 
 #include <QFileInfo>
 
 QByteArray EntryFormPart::SubOpenScanPreview(const QString &path, bool warn)
 {
     bool ok = false;
-    QByteArray data = ScanFiles::preview(path, &ok);
-    if (!ok && warn)
-        KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
+    PdfJob::Answer::Failure failure = PdfJob::Answer::Failure::None;
+    QByteArray data = ScanFiles::preview(path, &ok, nullptr, &failure);
+    if (!ok && warn) {
+        // The worker's failure says nothing of the file: its cause is told.
+        if (failure != PdfJob::Answer::Failure::None)
+            warnPdfNotRead(path, failure, false);
+        else
+            KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
+    }
     return data;
+}
+
+void EntryFormPart::warnPdfNotRead(const QString &path, PdfJob::Answer::Failure failure, bool filedWithoutText) const
+{
+    QString text;
+    if (failure == PdfJob::Answer::Failure::NoWorker) {
+        if (!WebPictures::tellMissingWorker())
+            return;
+        KtMsgDialog::Warning(WebPictures::missingWorkerTitle(), WebPictures::missingWorkerText());
+        return;
+    }
+    text = WebPictures::pdfFailureText(failure);
+    if (text.isEmpty())
+        return;
+    if (filedWithoutText)
+        text += QStringLiteral("\n\n")
+                + Languages::lookup(QStringLiteral("Filing.Cons_PdfTextLater"),
+                                    QStringLiteral("La page est classée sans son texte ; il sera relu à la "
+                                                   "prochaine maintenance de l’archive (Préférences)."));
+    const QString title =
+        Languages::lookup(QStringLiteral("Filing.Cons_PdfNotRead"), QStringLiteral("Ce fichier PDF n’a pas pu être lu :"));
+    KtMsgDialog::Warning(title + QLatin1Char(' ') + QFileInfo(path).fileName(), text);
 }
 
 QByteArray EntryFormPart::SubOpenScan(const QString &path)
@@ -87,6 +117,6 @@ ScanFiles::FirstPage EntryFormPart::SubTickedFirstPage(const QString &path, bool
     if (const auto inHand = m_pagesInHand.constFind(path); inHand != m_pagesInHand.cend())
         return *inHand;
     ScanFiles::FirstPage page;
-    page.thumbnail = ScanFiles::preview(path, &page.ok, withText ? &page.text : nullptr);
+    page.thumbnail = ScanFiles::preview(path, &page.ok, withText ? &page.text : nullptr, &page.failure);
     return page;
 }

@@ -90,15 +90,20 @@ bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QString
         }
         // A PDF is read once, for its thumbnail and, when not extracted yet,
         // its text (Save asked the PDF worker for it before). One the worker
-        // could not read within its deadline is stored as it is, with the
-        // placeholder and no text.
+        // could not read is stored as it is, with the placeholder, and its
+        // text marked as not read, to be read again; the user learns why.
         page.text = m.state().DicScanPath.value(path);
-        const ScanFiles::FirstPage first = m.SubTickedFirstPage(path, page.text.isEmpty());
+        const bool textAsked = page.text.isEmpty();
+        const ScanFiles::FirstPage first = m.SubTickedFirstPage(path, textAsked);
         page.preview = first.thumbnail;
-        if (!first.ok)
+        if (first.failure != PdfJob::Answer::Failure::None)
+            m.warnPdfNotRead(path, first.failure, textAsked);
+        else if (!first.ok)
             KtMsgDialog::Warning(Languages::Cons_PreviewError(), Languages::Cons_PreviewError1());
-        if (page.text.isEmpty())
+        if (textAsked) {
             page.text = first.text;
+            page.textRead = first.failure == PdfJob::Answer::Failure::None;
+        }
         page.typ = ticked.typeName;
         page.fileName = FilingRecord::storedFileName(ticked.storeName, ticked.name);
         pages->append(page);

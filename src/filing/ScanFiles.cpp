@@ -143,17 +143,21 @@ bool isPdf(const QString &path)
     return probe.open(QIODevice::ReadOnly) && probe.peek(5) == QByteArrayLiteral("%PDF-");
 }
 
-QByteArray preview(const QString &path, bool *ok, QString *text)
+QByteArray preview(const QString &path, bool *ok, QString *text, PdfJob::Answer::Failure *failure)
 {
     QImage image;
     if (text)
         text->clear();
+    if (failure)
+        *failure = PdfJob::Answer::Failure::None;
     if (QFileInfo(path).isFile()) {
         const bool pdf = isPdf(path);
         const PdfJob::Answer answer = PdfWorker::shared().ask(firstPageRequest(path, text != nullptr));
         image = WebPictures::pdfPicture(answer);
         if (text && pdf)
             *text = answer.text; // the password marker for a locked one
+        if (failure)
+            *failure = answer.failure;
     }
     if (ok)
         *ok = !image.isNull();
@@ -191,6 +195,7 @@ void firstPageLater(const QString &path, bool withText, QObject *context, std::f
             // (its answer names its format).
             if (want != PdfJob::Request::Image)
                 page.text = answer.text;
+            page.failure = answer.failure;
             if (page.ok)
                 rememberThumbnail(key, page.thumbnail);
             done(page);

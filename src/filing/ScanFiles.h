@@ -2,6 +2,8 @@
 // Stored pages: the whole bytes of a file and its thumbnail (JPEG, quality
 // 100, fitted into 380 × 520 pixels and never enlarged).
 
+#include "platform/PdfJob.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -27,8 +29,10 @@ bool isPdf(const QString &path);
 // empty, damaged or locked file, a PICT, a text under a picture's name, a
 // picture of no size, a PDF the worker did not read in time).
 // With text, a PDF's text comes from the same reading (a file that is no
-// PDF leaves it empty).
-QByteArray preview(const QString &path, bool *ok = nullptr, QString *text = nullptr);
+// PDF leaves it empty). *failure says why the PDF worker gave no answer
+// (None when it answered, also for a damaged or locked file).
+QByteArray preview(const QString &path, bool *ok = nullptr, QString *text = nullptr,
+                   PdfJob::Answer::Failure *failure = nullptr);
 // The same without waiting: done gets the thumbnail on context's thread,
 // unless context has gone by then. A file that is not there gets the
 // placeholder at once, done called before this returns.
@@ -41,6 +45,9 @@ struct FirstPage
     QByteArray thumbnail;
     bool ok = false;
     QString text;
+    // Why the PDF worker gave no answer (None when it answered): the text,
+    // when asked, is then not read at all rather than empty.
+    PdfJob::Answer::Failure failure = PdfJob::Answer::Failure::None;
 };
 // A PDF's first page, or a picture's, without waiting: done gets it on context's thread
 // (never before this returns), unless context has gone by then. first: the

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace PdfJob {
 
 namespace {
@@ -55,14 +57,31 @@ QByteArray frame(const Answer &answer)
     });
 }
 
-std::optional<QByteArray> takeFrame(QByteArray &buffer, bool *bad)
+QByteArray stepFrame()
+{
+    return QByteArray(4, '\0');
+}
+
+quint32 longestAnswer(const Request &request)
+{
+    qint64 most = 1024 + 2 * qint64(request.path.size());
+    if (request.want & Request::Text)
+        most += 4 + 2 * qint64(kLongestText);
+    // A picture file's page (Image) travels like a PDF page's picture: at
+    // most four bytes a point of its box.
+    if (request.want & (Request::Picture | Request::Image))
+        most += 4 + 4 * qint64(std::max(0, request.box.width())) * std::max(0, request.box.height());
+    return quint32(std::min<qint64>(most, kLongestFrame));
+}
+
+std::optional<QByteArray> takeFrame(QByteArray &buffer, bool *bad, quint32 longest)
 {
     if (bad)
         *bad = false;
     if (buffer.size() < 4)
         return std::nullopt;
     const quint32 length = qFromBigEndian<quint32>(buffer.constData());
-    if (length > kLongestFrame) {
+    if (length > longest) {
         if (bad)
             *bad = true;
         return std::nullopt;

@@ -5,6 +5,11 @@
 // QDataStream. Qt Core only: the program's side needs no PDF library, and
 // the worker's pictures travel as raw pixel rows that the caller makes a
 // QImage of.
+//
+// While it works on a request the worker sends an empty frame (a length of
+// 0) each time it has taken a step: the request taken, the file loaded,
+// each page's text. The program's deadline counts from the last step, so a
+// long file read steadily is read whole while one that loops is stopped.
 
 #include <QByteArray>
 #include <QSize>
@@ -43,11 +48,25 @@ struct Answer
         Read,       // read: the asked parts follow
         Locked,     // the file asks for a password
         Unreadable, // not a PDF the library reads (damaged, empty, not a PDF)
-        Failed      // no answer: past its deadline, the worker crashed or
-                    // passed its memory limit, or the program is quitting
+        Failed      // no answer: see failure
+    };
+    // Why a request was answered Failed: told by the program's side, never
+    // sent by the worker.
+    enum class Failure : quint8 {
+        None,
+        Stopped,    // given up by the program (a quit, a cancelled wait)
+        NoWorker,   // the worker could not be started (missing, not executable)
+        TooSlow,    // the worker took no step for too long without working
+                    // (a machine too busy, the worker stopped): asked again later
+        WorkerBroke,// the worker ended from outside (killed) or answered
+                    // garbage, too much or out of step, also when started afresh
+        FileFault   // the worker crashed, passed its memory limit or looped on
+                    // this very file: the file is not read again until it changes
     };
     quint64 id = 0;
     Outcome outcome = Outcome::Failed;
+    Failure failure = Failure::None;
+    QString problem; // the failure as the system or the worker told it (for the log)
     int pages = 0;
     QString text; // Locked: kPasswordMarker when the text was asked; Image: the
                   // picture's format as the image reader names it ("tiff")
@@ -70,10 +89,26 @@ QByteArray frame(const Request &request);
 QByteArray frame(const Answer &answer);
 
 // Takes the first whole frame off the front of buffer; nothing while the
-// frame is not whole. A frame longer than kLongestFrame is refused (false
-// in *bad).
-std::optional<QByteArray> takeFrame(QByteArray &buffer, bool *bad = nullptr);
+// frame is not whole. A frame longer than longest is refused (true in
+// *bad) as soon as its length has come.
 inline constexpr quint32 kLongestFrame = 1u << 30;
+std::optional<QByteArray> takeFrame(QByteArray &buffer, bool *bad = nullptr, quint32 longest = kLongestFrame);
+
+// The step the worker reports while it reads (an empty frame).
+QByteArray stepFrame();
+
+// The most text an answer carries, in characters: far above any real
+// document (a 5,000-page text file holds about 15 million); the worker
+// leaves out the pages past it.
+inline constexpr qsizetype kLongestText = 64 * 1024 * 1024;
+// The longest answer to a request: a picture no larger than its box, a
+// text no longer than kLongestText, and a little for the rest.
+quint32 longestAnswer(const Request &request);
+
+// How the worker ends when the file it reads is at fault: its memory
+// limit passed, or crashed in the library.
+inline constexpr int kExitOutOfMemory = 3;
+inline constexpr int kExitCrashed = 4;
 
 std::optional<Request> readRequest(const QByteArray &payload);
 std::optional<Answer> readAnswer(const QByteArray &payload);

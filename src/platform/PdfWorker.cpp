@@ -6,15 +6,16 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QPointer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 struct PdfWorker::Job
 {
@@ -33,13 +34,46 @@ struct PdfWorker::Server
 
 namespace {
 
-PdfJob::Answer failed(quint64 id)
+using Failure = PdfJob::Answer::Failure;
+
+PdfJob::Answer failed(quint64 id, Failure failure = Failure::Stopped, const QString &problem = QString())
 {
     PdfJob::Answer answer;
     answer.id = id;
     answer.outcome = PdfJob::Answer::Outcome::Failed;
+    answer.failure = failure;
+    answer.problem = problem;
     return answer;
 }
+
+// The processor time a process has used so far, in milliseconds; -1 when
+// the system does not tell it.
+qint64 processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the program's name (which may hold blanks), from
+    // the third on: the user and system times are the 14th and 15th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    bool userOk = false;
+    bool systemOk = false;
+    const qint64 ticks = fields[11].toLongLong(&userOk) + fields[12].toLongLong(&systemOk);
+    static const long perSecond = sysconf(_SC_CLK_TCK);
+    return userOk && systemOk && perSecond > 0 ? ticks * 1000 / perSecond : -1;
+}
+
+// What the worker's standard error passes on to the program's, per worker
+// (a broken one is started once more for a request).
+constexpr qsizetype kErrorPassedOn = 4 * 1024;
+// What it may write there while it reads one file: past it the worker is
+// taken as broken.
+constexpr qsizetype kErrorAtMost = 1024 * 1024;
+// Steps a worker may report for one file (a page each): past it, broken.
+constexpr qint64 kStepsAtMost = 10'000'000;
 
 void stopShared()
 {
@@ -101,17 +135,16 @@ PdfWorker::Answer PdfWorker::ask(Request request, const std::function<bool()> &c
         waiter->done.notify_all();
     };
     // The window's thread waits only for reads the user waits for: it goes
-    // first, and never waits longer than one deadline, whatever the worker
-    // was busy with.
+    // first. Every caller waits by the same rule, the worker's: as long as
+    // the worker reads the file step by step, until it stops stepping.
     const QCoreApplication *app = QCoreApplication::instance();
     const bool window = app && QThread::currentThread() == app->thread();
     if (window)
         ++m_windowWaits;
     submit(job, window);
-    const QDeadlineTimer limit(window ? deadlineMs() : -1);
     std::unique_lock lock(waiter->mutex);
     while (!waiter->answer) {
-        if ((cancelled && cancelled()) || limit.hasExpired()) {
+        if (cancelled && cancelled()) {
             job->abandoned = true;
             return failed(job->request.id);
         }
@@ -122,14 +155,17 @@ PdfWorker::Answer PdfWorker::ask(Request request, const std::function<bool()> &c
 
 void PdfWorker::ask(Request request, QObject *context, std::function<void(const Answer &)> done, bool first)
 {
+    // The answer travels as a future's result: its watcher, a child of
+    // context made here on context's thread, hands it over there, and goes
+    // with context. The serving thread never touches context.
+    auto promise = std::make_shared<QPromise<Answer>>();
+    promise->start();
+    Behind::then(promise->future(), context, std::move(done));
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
-    job->deliver = [target = QPointer<QObject>(context), done = std::move(done)](const Answer &answer) {
-        if (QObject *object = target.data())
-            QMetaObject::invokeMethod(object, [target, done, answer]() {
-                if (target)
-                    done(answer);
-            }, Qt::QueuedConnection);
+    job->deliver = [promise](const Answer &answer) {
+        promise->addResult(answer);
+        promise->finish();
     };
     submit(job, first);
 }
@@ -214,6 +250,7 @@ void PdfWorker::serve(QPromise<void> &promise)
 {
     std::unique_ptr<QProcess> process;
     QByteArray received;
+    qsizetype errorPassedOn = 0; // of the running worker's standard error
     const auto end = [&]() {
         if (!process)
             return;
@@ -223,36 +260,56 @@ void PdfWorker::serve(QPromise<void> &promise)
         m_pid = 0;
     };
     const auto stopping = [&promise]() { return promise.isCanceled(); };
-    // The worker could not read it: remembered, while the file stays as it
-    // is, so that its thumbnail, text and page check wait for it once.
-    const auto givenUp = [this](const Job &job) {
+    // The file a request reads, as the messages name it.
+    const auto named = [](const Job &job) {
+        return job.request.path.isEmpty() ? QStringLiteral("a PDF in memory") : job.request.path;
+    };
+    // The file's own fault: remembered while the file stays as it is, so
+    // that its thumbnail, text and page check wait for it once.
+    const auto giveUp = [this, &named](const Job &job, const QString &why) {
+        std::fprintf(stderr, "The PDF worker gave up on %s: %s; it is not read again until it changes.\n",
+                     qPrintable(named(job)), qPrintable(why));
         if (job.request.path.isEmpty())
             return;
         std::lock_guard lock(m_mutex);
         m_givenUp.insert(fileKey(job.request.path));
-    };
-    // The file a request reads, as the messages name it.
-    const auto named = [](const Job &job) {
-        return job.request.path.isEmpty() ? QStringLiteral("a PDF in memory") : job.request.path;
     };
     // A request of the window's thread waits behind another one.
     const auto preempted = [this](const Job &job) {
         std::lock_guard lock(m_mutex);
         return !job.urgent && !m_queue.empty() && m_queue.front()->urgent;
     };
-    // The worker running, started when it is not.
-    const auto running = [&]() {
+    // What the worker wrote to its standard error, passed on to the
+    // program's up to a small limit per worker; the rest is left out.
+    const auto passOnErrors = [&]() -> qsizetype {
+        const QByteArray written = process->readAllStandardError();
+        const qsizetype room = std::max<qsizetype>(0, kErrorPassedOn - errorPassedOn);
+        if (room > 0 && !written.isEmpty()) {
+            const QByteArray shown = written.left(room);
+            std::fwrite(shown.constData(), 1, size_t(shown.size()), stderr);
+            if (written.size() > room)
+                std::fprintf(stderr, "\n(The PDF worker's further messages are left out.)\n");
+        }
+        errorPassedOn += written.size();
+        return written.size();
+    };
+    // The worker running, started when it is not; the system's reason when
+    // it cannot be started.
+    const auto running = [&](QString *why) {
         if (process && process->state() == QProcess::Running)
             return true;
         end();
         received.clear();
+        errorPassedOn = 0;
         process = std::make_unique<QProcess>();
         process->setProgram(program());
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
         process->start(QIODevice::ReadWrite);
         if (!process->waitForStarted(5000)) {
-            std::fprintf(stderr, "The PDF worker %s did not start: %s\n", qPrintable(program()),
-                         qPrintable(process->errorString()));
+            const QString error = QStringLiteral("%1: %2").arg(program(), process->errorString());
+            std::fprintf(stderr, "The PDF worker did not start: %s\n", qPrintable(error));
+            if (why)
+                *why = error;
             process.reset();
             return false;
         }
@@ -260,56 +317,109 @@ void PdfWorker::serve(QPromise<void> &promise)
         ++m_started;
         return true;
     };
-    // The answer; nothing when the request gave way to one of the window's
-    // thread and is to be asked again.
-    const auto run = [&](Job &job) -> std::optional<Answer> {
-        const Answer none = failed(job.request.id);
-        if (!job.request.path.isEmpty()) {
-            std::lock_guard lock(m_mutex);
-            if (m_givenUp.contains(fileKey(job.request.path)))
-                return none;
-        }
-        if (!running())
-            return none;
+    // One try of the request; nothing when it gave way to one of the
+    // window's thread and is to be asked again.
+    const auto attempt = [&](Job &job) -> std::optional<Answer> {
+        const quint64 id = job.request.id;
+        QString why;
+        if (!running(&why))
+            return failed(id, Failure::NoWorker, why);
         process->write(PdfJob::frame(job.request));
-        const QDeadlineTimer deadline(deadlineMs());
+        const quint32 longest = PdfJob::longestAnswer(job.request);
+        // The deadline counts from the worker's last step. Past it, a
+        // worker that spent a tenth of that time or more working (its own
+        // processor time) loops on the file; one that hardly worked was
+        // stopped, or starved on a machine that is too busy.
+        const qint64 pid = process->processId();
+        qint64 processorAtStep = processorMs(pid);
+        QElapsedTimer sinceStep;
+        sinceStep.start();
+        qint64 steps = 0;
+        qsizetype errorWritten = 0;
+        const auto broke = [&](const char *what) {
+            std::fprintf(stderr, "The PDF worker %s on %s; it is started again.\n", what, qPrintable(named(job)));
+            end();
+            return failed(id, Failure::WorkerBroke, QString::fromLatin1(what));
+        };
         for (;;) {
             bool bad = false;
-            if (const std::optional<QByteArray> payload = PdfJob::takeFrame(received, &bad)) {
-                const std::optional<Answer> answer = PdfJob::readAnswer(*payload);
-                if (answer && answer->id == job.request.id)
-                    return *answer;
-                std::fprintf(stderr, "The PDF worker answered out of step on %s; it is started again.\n",
-                             qPrintable(named(job)));
-                end(); // out of step: no later answer can be trusted
-                return none;
+            std::optional<QByteArray> payload = PdfJob::takeFrame(received, &bad, longest);
+            while (payload && payload->isEmpty()) {
+                // A step: the deadline starts again.
+                if (++steps > kStepsAtMost)
+                    return broke("reported steps without end");
+                processorAtStep = processorMs(pid);
+                sinceStep.restart();
+                payload = PdfJob::takeFrame(received, &bad, longest);
             }
+            if (payload) {
+                const std::optional<Answer> answer = PdfJob::readAnswer(*payload);
+                if (answer && answer->id == id)
+                    return *answer;
+                return broke("answered out of step"); // no later answer can be trusted
+            }
+            if (bad)
+                return broke("answered more than was asked");
             if (job.abandoned || stopping()) {
                 end();
-                return none;
+                return failed(id);
             }
             if (preempted(job)) {
                 end();
                 return std::nullopt;
             }
-            // Past its deadline, crashed, or ended by its memory limit.
-            if (bad || deadline.hasExpired() || process->state() != QProcess::Running) {
-                std::fprintf(stderr, "The PDF worker gave up on %s: %s.\n",
-                             qPrintable(named(job)),
-                             bad                     ? "its answer was damaged"
-                             : deadline.hasExpired() ? "past its deadline"
-                                                     : "it ended (crashed or passed its memory limit)");
-                end();
-                givenUp(job);
-                return none;
+            if (process->state() != QProcess::Running) {
+                // Ended by its own code: the file crashed it or took more
+                // than its memory limit. Otherwise it was ended from outside.
+                const bool byTheFile = process->exitStatus() == QProcess::NormalExit
+                                       && (process->exitCode() == PdfJob::kExitCrashed
+                                           || process->exitCode() == PdfJob::kExitOutOfMemory);
+                if (byTheFile) {
+                    const QString why = process->exitCode() == PdfJob::kExitOutOfMemory
+                                            ? QStringLiteral("it passed its memory limit")
+                                            : QStringLiteral("it crashed");
+                    end();
+                    giveUp(job, why);
+                    return failed(id, Failure::FileFault, why);
+                }
+                return broke("ended");
             }
-            const int slice = int(std::clamp<qint64>(deadline.remainingTime(), 1, 20));
+            if (const qint64 waited = sinceStep.elapsed(); waited >= deadlineMs()) {
+                const qint64 processor = processorMs(pid);
+                const bool measured = processor >= 0 && processorAtStep >= 0;
+                end();
+                if (!measured || (processor - processorAtStep) * 10 >= waited) {
+                    giveUp(job, QStringLiteral("it worked %1 ms without a step")
+                                    .arg(measured ? processor - processorAtStep : waited));
+                    return failed(id, Failure::FileFault, QStringLiteral("looping"));
+                }
+                std::fprintf(stderr, "The PDF worker took no step in %lld ms on %s, hardly working; it is asked "
+                                     "again later.\n",
+                             qlonglong(waited), qPrintable(named(job)));
+                return failed(id, Failure::TooSlow, QStringLiteral("no step"));
+            }
             if (process->bytesToWrite() > 0)
-                process->waitForBytesWritten(slice);
+                process->waitForBytesWritten(20);
             else
-                process->waitForReadyRead(slice);
+                process->waitForReadyRead(20);
             received += process->readAllStandardOutput();
+            errorWritten += passOnErrors();
+            if (errorWritten > kErrorAtMost)
+                return broke("wrote too much to its standard error");
         }
+    };
+    // The answer: a worker that broke is started afresh and asked once
+    // more, as the file is not at fault.
+    const auto run = [&](Job &job) -> std::optional<Answer> {
+        if (!job.request.path.isEmpty()) {
+            std::lock_guard lock(m_mutex);
+            if (m_givenUp.contains(fileKey(job.request.path)))
+                return failed(job.request.id, Failure::FileFault, QStringLiteral("given up before"));
+        }
+        std::optional<Answer> answer = attempt(job);
+        if (answer && answer->failure == Failure::WorkerBroke && !job.abandoned && !stopping())
+            answer = attempt(job);
+        return answer;
     };
     for (;;) {
         std::shared_ptr<Job> job;
@@ -322,7 +432,7 @@ void PdfWorker::serve(QPromise<void> &promise)
             m_queue.pop_front();
         }
         if (job->startOnly) {
-            running();
+            running(nullptr);
         } else if (job->abandoned) {
             job->deliver(failed(job->request.id));
         } else if (const std::optional<Answer> answer = run(*job)) {

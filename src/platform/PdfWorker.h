@@ -6,24 +6,37 @@
 // touches a PDF, and the quit with them. The worker holds only itself.
 //
 // One worker serves the whole program, one request after the other, and is
-// kept between requests so that a file costs no process start. Each
-// request has a deadline (deadlineMs, counted from when the worker takes
-// it): past it, or when the worker crashes or passes its memory limit, the
-// worker is killed, the request answers Failed and the next one starts a
-// fresh worker. A file the worker could not read so is answered Failed at
-// once while it stays as it is (its path, size and time of change), so its
-// thumbnail, text and page check wait for it only once; a PDF given by its
-// bytes is read anew each time. stop() kills the worker at once and answers every open
-// request Failed; it runs when the window closes and when the application
-// object goes, before the thread pool is waited for, so neither a quit nor
-// a thread of the pool ever waits on a PDF.
+// kept between requests so that a file costs no process start. The worker
+// reports each step of a request (the file loaded, each page's text), and
+// the deadline (deadlineMs) counts from the last step: a long file read
+// steadily is read whole however busy the machine is. A worker past the
+// deadline without a step that worked for a tenth of that time or more (its
+// own processor time) loops on the file; one that hardly worked (stopped,
+// or starved) is too slow. Either way it is killed, the request
+// answers Failed with the cause (PdfJob::Answer::Failure), and the next
+// request starts a fresh worker.
+//
+// A file is answered Failed at once, while it stays as it is (its path,
+// size and time of change), only when it was at fault: it crashed the
+// worker, took it past its memory limit or made it loop. A worker that
+// was missing, killed from outside, stopped, too slow or that answered
+// garbage leaves the file to be read at the next request; a worker that
+// broke during a request is started afresh and asked once more. A PDF
+// given by its bytes is read anew each time. Answers are bounded by what
+// was asked (PdfJob::longestAnswer), and the worker's standard error
+// reaches the program's only up to a few kilobytes.
+//
+// stop() kills the worker at once and answers every open request Failed;
+// it runs when the window closes and when the application object goes,
+// before the thread pool is waited for, so neither a quit nor a thread of
+// the pool ever waits on a PDF.
 //
 // The requests travel through one long task behind the window
 // (platform/Behind.h) that serves the pipe, so nobody's thread reads it;
 // stop() cancels that task's future. The window's thread asks without
 // waiting and gets its answer by callback (a save asks for its pages so
 // too, and goes on with the answer); only a read that cannot go on without
-// it (our own user guide) may wait there, never past the deadline.
+// it (our own user guide) may wait there, by the same deadline rule.
 // Work behind the window (the text extractor, the index rebuild, the
 // viewer's page check) waits for its answer, or gives the wait up.
 
@@ -53,19 +66,19 @@ public:
     // The worker's program: VELLUMRY_PDF_WORKER when set, else the helper in
     // the program's library folder (where the build tree lays it out too).
     static QString program();
-    // A request's deadline in milliseconds: VELLUMRY_PDF_DEADLINE_MS when
-    // set, else 10 seconds.
+    // The deadline in milliseconds, counted from the worker's last step:
+    // VELLUMRY_PDF_DEADLINE_MS when set, else 10 seconds.
     static int deadlineMs();
 
-    // Asks and waits for the answer, at most the deadline once the worker
-    // takes the request (on the window's thread: at most the deadline, and
-    // before the requests of other threads). cancelled, asked now and then, gives up the wait
-    // (the answer is then Failed, and a worker still on the request is
-    // ended); so does stop().
+    // Asks and waits for the answer, by the deadline rule above (on the
+    // window's thread: before the requests of other threads). cancelled,
+    // asked now and then, gives up the wait (the answer is then Failed, and
+    // a worker still on the request is ended); so does stop().
     Answer ask(Request request, const std::function<bool()> &cancelled = {});
-    // Asks without waiting: done runs on context's thread, unless context
-    // has gone by then. first: the user waits for it (a save's pages): it
-    // goes before the other requests, as a wait of the window's thread does.
+    // Asks without waiting, from context's thread: done runs there, unless
+    // context has gone by then. first: the user waits for it (a save's
+    // pages): it goes before the other requests, as a wait of the window's
+    // thread does.
     void ask(Request request, QObject *context, std::function<void(const Answer &)> done, bool first = false);
 
     // Starts the worker now, when none runs, and asks it nothing: a request

@@ -12,7 +12,12 @@
 // limited (VELLUMRY_PDF_MEMORY_MB, 2048 by default), so a file that would
 // take the machine's memory ends it instead. Picture files from outside
 // (TIFF, PNG, JPEG, GIF ...) are decoded here too, for the same reasons: a
-// many-page TIFF, a bomb or a damaged file holds only this process.
+// many-page TIFF, a bomb or a damaged file holds only this process. A file that crashes the
+// library or passes that limit ends it with its own exit code
+// (PdfJob::kExitCrashed, kExitOutOfMemory), so the program tells the file's
+// fault from a worker killed from outside. While it reads it reports each
+// step (PdfJob::stepFrame): the request taken, the file loaded, each page's
+// text.
 
 #include "platform/PdfJob.h"
 
@@ -27,6 +32,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <exception>
+#include <new>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -74,6 +81,48 @@ void limitMemory()
     limit.rlim_cur = rlim_t(mb) * 1024 * 1024;
     limit.rlim_max = limit.rlim_cur;
     setrlimit(RLIMIT_AS, &limit);
+}
+
+// The file being read is at fault from here on: its crash ends the worker
+// with the code that says so (from an alternate stack, so that a stack the
+// library overflowed still gets it said).
+void crashed(int)
+{
+    _exit(PdfJob::kExitCrashed);
+}
+
+void endWithTheFile()
+{
+    static char stack[64 * 1024];
+    stack_t alternate{};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    sigaltstack(&alternate, nullptr);
+    struct sigaction action{};
+    action.sa_handler = crashed;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP})
+        sigaction(signal, &action, nullptr);
+    std::set_terminate([]() {
+        if (const std::exception_ptr thrown = std::current_exception()) {
+            try {
+                std::rethrow_exception(thrown);
+            } catch (const std::bad_alloc &) {
+                _exit(PdfJob::kExitOutOfMemory);
+            } catch (...) {
+            }
+        }
+        _exit(PdfJob::kExitCrashed);
+    });
+}
+
+int answers = -1; // the answer channel
+
+// One step of the reading taken: the program's deadline starts again.
+void step()
+{
+    writeAll(answers, PdfJob::stepFrame());
 }
 
 // The page as it is printed: its drawing (transparent where nothing is
@@ -155,10 +204,8 @@ PdfJob::Answer picture(const PdfJob::Request &request)
     return answer;
 }
 
-PdfJob::Answer work(const PdfJob::Request &request)
+PdfJob::Answer readPdf(const PdfJob::Request &request)
 {
-    if (request.want & PdfJob::Request::Image)
-        return picture(request);
     PdfJob::Answer answer;
     answer.id = request.id;
     QPdfDocument doc;
@@ -174,6 +221,7 @@ PdfJob::Answer work(const PdfJob::Request &request)
         if (doc.status() != QPdfDocument::Status::Ready)
             error = doc.error() == QPdfDocument::Error::None ? QPdfDocument::Error::Unknown : doc.error();
     }
+    step();
     if (error == QPdfDocument::Error::IncorrectPassword) {
         answer.outcome = PdfJob::Answer::Outcome::Locked;
         if (request.want & PdfJob::Request::Text)
@@ -187,10 +235,16 @@ PdfJob::Answer work(const PdfJob::Request &request)
     answer.outcome = PdfJob::Answer::Outcome::Read;
     answer.pages = doc.pageCount();
     if (request.want & PdfJob::Request::Text) {
-        QStringList pages;
-        for (int i = 0; i < answer.pages; ++i)
-            pages << doc.getAllText(i).text();
-        answer.text = pages.join(QLatin1Char('\n'));
+        // Pages past the longest text an answer carries are left out.
+        QString text;
+        for (int i = 0; i < answer.pages && text.size() <= PdfJob::kLongestText; ++i) {
+            if (i > 0)
+                text += QLatin1Char('\n');
+            text += doc.getAllText(i).text();
+            step();
+        }
+        text.truncate(PdfJob::kLongestText);
+        answer.text = text;
     }
     if ((request.want & PdfJob::Request::Picture) && answer.pages > 0) {
         answer.pagePoints = doc.pagePointSize(0);
@@ -209,6 +263,17 @@ PdfJob::Answer work(const PdfJob::Request &request)
     return answer;
 }
 
+PdfJob::Answer work(const PdfJob::Request &request)
+{
+    try {
+        if (request.want & PdfJob::Request::Image)
+            return picture(request);
+        return readPdf(request);
+    } catch (const std::bad_alloc &) {
+        _exit(PdfJob::kExitOutOfMemory);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -219,8 +284,9 @@ int main(int argc, char **argv)
     if (getppid() != parent)
         return 0;
     limitMemory();
+    endWithTheFile();
     // Our frames alone on the answer channel.
-    const int answers = dup(STDOUT_FILENO);
+    answers = dup(STDOUT_FILENO);
     if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return 1;
     // A page's picture is megabytes: a wide pipe takes it in a few writes
@@ -246,6 +312,7 @@ int main(int argc, char **argv)
         const std::optional<PdfJob::Request> request = payload ? PdfJob::readRequest(*payload) : std::nullopt;
         if (!request)
             return 1;
+        step(); // taken: the worker's own start is not the file's time
         if (!writeAll(answers, PdfJob::frame(work(*request))))
             return 0;
     }

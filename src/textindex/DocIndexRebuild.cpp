@@ -102,12 +102,14 @@ Result run(const QString &archivePath, const TextOf &textOf, std::atomic<int> &p
 
             total = std::max(total, handled + 1);
             progress = int(std::min<qint64>(99, handled * 100 / total));
-            const QString text = KtModule::SubClearString(textOf ? textOf(pdf) : QString(), true);
-            const QString keyWords = KtModule::SubKeyWordList(text.left(kKeyWordChars));
+            const std::optional<QString> read = textOf ? textOf(pdf) : std::optional<QString>(QString());
+            const QVariant text = read ? QVariant(KtModule::SubClearString(*read, true)) : QVariant();
+            const QVariant keyWords =
+                read ? QVariant(KtModule::SubKeyWordList(text.toString().left(kKeyWordChars))) : QVariant();
             writing.start();
             gather.reset();
-            if (!gather.bind(1, rowid) || !gather.bind(2, itemId) || !gather.bind(3, text)
-                || !gather.bind(4, keyWords) || !gather.exec())
+            if (!gather.bind(1, rowid) || !gather.bind(2, itemId) || !gather.bindValue(3, text)
+                || !gather.bindValue(4, keyWords) || !gather.exec())
                 return failed(db);
             writeNs += writing.nsecsElapsed();
             last = rowid;

@@ -18,11 +18,14 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace DocIndexRebuild {
 
-// The text of a stored PDF file, from its bytes.
-using TextOf = std::function<QString(const QByteArray &pdf)>;
+// The text of a stored PDF file, from its bytes; nothing when it could not
+// be read (the PDF worker failed): its row then holds no text (NULL), to be
+// read again, rather than an empty one.
+using TextOf = std::function<std::optional<QString>(const QByteArray &pdf)>;
 
 enum class Outcome {
     Replaced,  // DocIndex now holds one row per stored PDF file

@@ -7,13 +7,18 @@
 
 namespace {
 
-QString textOf(PdfJob::Request request, const std::function<bool()> &cancelled)
+std::optional<QString> textRead(PdfJob::Request request, const std::function<bool()> &cancelled)
 {
     request.want = PdfJob::Request::Text;
     const PdfJob::Answer answer = PdfWorker::shared().ask(std::move(request), cancelled);
-    return answer.outcome == PdfJob::Answer::Outcome::Read || answer.outcome == PdfJob::Answer::Outcome::Locked
-               ? answer.text
-               : QString();
+    if (answer.outcome == PdfJob::Answer::Outcome::Failed)
+        return std::nullopt;
+    return answer.outcome == PdfJob::Answer::Outcome::Unreadable ? QString() : answer.text;
+}
+
+QString textOf(PdfJob::Request request, const std::function<bool()> &cancelled)
+{
+    return textRead(std::move(request), cancelled).value_or(QString());
 }
 
 } // namespace
@@ -47,6 +52,15 @@ QString KtExtractOCR::pdfText(const QByteArray &bytes, const std::function<bool(
     PdfJob::Request request;
     request.bytes = bytes;
     return textOf(std::move(request), cancelled);
+}
+
+std::optional<QString> KtExtractOCR::pdfTextRead(const QByteArray &bytes, const std::function<bool()> &cancelled)
+{
+    if (bytes.isEmpty())
+        return QString();
+    PdfJob::Request request;
+    request.bytes = bytes;
+    return textRead(std::move(request), cancelled);
 }
 
 void KtExtractOCR::setTextSource(TextSource source)

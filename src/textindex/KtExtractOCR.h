@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class KtExtractOCR : public QObject
 {
@@ -73,6 +74,9 @@ public:
     // while the worker reads, gives the reading up (the empty text).
     static QString pdfText(const QString &path, const std::function<bool()> &cancelled = {});
     static QString pdfText(const QByteArray &bytes, const std::function<bool()> &cancelled = {});
+    // The same, with nothing when the PDF worker gave no answer (it failed,
+    // or the reading was given up): the text is then not read at all.
+    static std::optional<QString> pdfTextRead(const QByteArray &bytes, const std::function<bool()> &cancelled = {});
 
     // The marker put in front of the text of a protected PDF.
     static QString passwordMarker();

@@ -122,7 +122,7 @@ void TextIndexPart::ThreadDocIndex_Run(QPromise<void> &promise)
     DocIndexRebuild::run(
         DocIndexArchive,
         [&promise](const QByteArray &pdf) {
-            return KtExtractOCR::pdfText(pdf, [&promise]() { return promise.isCanceled(); });
+            return KtExtractOCR::pdfTextRead(pdf, [&promise]() { return promise.isCanceled(); });
         },
         ThreadIndexValue,
         [&promise]() { return promise.isCanceled(); });

@@ -1,5 +1,6 @@
 #include "viewer/PreviewPlaceholder.h"
 
+#include "platform/Behind.h"
 #include "texts/Pictures.h"
 #include "viewer/PreviewText.h"
 
@@ -43,16 +44,21 @@ QImage PreviewPlaceholder::draw(const Key &key)
 
 void PreviewPlaceholder::prepare(const Key &key)
 {
-    if (m_preparing.valid() || !m_image.isNull() || key.pixels.isEmpty())
+    if (m_underWay || !m_image.isNull() || key.pixels.isEmpty())
         return;
     m_preparedKey = key;
-    m_preparing = std::async(std::launch::async, [key] { return picture(key); });
+    m_underWay = true;
+    m_preparing = Behind::run([key] { return picture(key); });
 }
 
 void PreviewPlaceholder::settle()
 {
-    if (m_preparing.valid())
-        m_prepared = m_preparing.get();
+    if (!m_underWay)
+        return;
+    m_underWay = false;
+    m_preparing.waitForFinished();
+    m_prepared = m_preparing.resultCount() > 0 ? m_preparing.result() : QImage();
+    m_preparing = QFuture<QImage>();
 }
 
 const QImage &PreviewPlaceholder::image(const Key &key)

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QFuture>
 #include <QImage>
 #include <QRgb>
 #include <QSize>
 #include <QString>
-
-#include <future>
 
 // The preview pane's placeholder, shown while no document is chosen: the
 // project picture with the maker's notice written into it, drawn at the
@@ -13,8 +12,9 @@
 // the year or the notice's colour change.
 //
 // Drawing the picture from its SVG takes about a millisecond of the
-// window's first frame. The pane asks for it on a thread when it is shown
-// with the window (prepare), laid out at the size it will draw it; the
+// window's first frame. The pane asks for it behind the window
+// (platform/Behind.h) when it is shown with the window (prepare), laid out
+// at the size it will draw it; the
 // first paint takes that picture, waiting for its thread if need be, or
 // draws its own when the size or folder differ. The notice is written on
 // the caller's thread: its font loaded on a thread of its own would hold
@@ -36,8 +36,8 @@ public:
     PreviewPlaceholder &operator=(const PreviewPlaceholder &) = delete;
     ~PreviewPlaceholder() { settle(); }
 
-    // Starts drawing the picture for key on a thread of its own; nothing
-    // when a drawing is kept or under way.
+    // Starts drawing the picture for key behind the window; nothing when a
+    // drawing is kept or under way.
     void prepare(const Key &key);
     // The placeholder for key: the one kept, or the picture prepared (or,
     // when none fits, one drawn now) with its notice. Null when the picture
@@ -61,6 +61,7 @@ private:
     QImage m_image;
     Key m_preparedKey;
     QImage m_prepared;
-    std::future<QImage> m_preparing;
+    QFuture<QImage> m_preparing;
+    bool m_underWay = false; // m_preparing not taken yet
     int m_drawnHere = 0;
 };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace WebPictures {
@@ -74,12 +76,71 @@ QImage pdfPicture(const PdfJob::Answer &answer)
     return rows;
 }
 
-PdfPages pdfPages(const QString &file)
+QString pdfFailureText(PdfJob::Answer::Failure failure)
+{
+    using Failure = PdfJob::Answer::Failure;
+    switch (failure) {
+    case Failure::None:
+    case Failure::Stopped:
+        return QString();
+    case Failure::NoWorker:
+        return Languages::lookup(QStringLiteral("WebPictures.Cons_PdfNoWorker"),
+                                 QStringLiteral("Le lecteur PDF de Vellumry n’a pas pu être lancé : ce fichier n’a "
+                                                "pas été lu, mais il n’est pas en cause. Réinstallez Vellumry."));
+    case Failure::TooSlow:
+        return Languages::lookup(QStringLiteral("WebPictures.Cons_PdfTooSlow"),
+                                 QStringLiteral("Le lecteur PDF n’a pas avancé dans ce fichier à temps : "
+                                                "l’ordinateur est sans doute très occupé. Le fichier n’est pas en "
+                                                "cause : réessayez dans un moment."));
+    case Failure::WorkerBroke:
+        return Languages::lookup(QStringLiteral("WebPictures.Cons_PdfWorkerBroke"),
+                                 QStringLiteral("Le lecteur PDF a été arrêté ou a répondu de façon incompréhensible, "
+                                                "même relancé. Le fichier n’est pas en cause : réessayez ; si cela "
+                                                "se répète, réinstallez Vellumry."));
+    case Failure::FileFault:
+        return Languages::lookup(QStringLiteral("WebPictures.Cons_PdfFileFault"),
+                                 QStringLiteral("Ce fichier fait échouer le lecteur PDF : il le bloque, le fait "
+                                                "planter ou lui demande trop de mémoire. Il n’est plus lu tant "
+                                                "qu’il ne change pas ; ouvrez-le dans une autre application pour "
+                                                "l’examiner."));
+    }
+    return QString();
+}
+
+bool tellMissingWorker()
+{
+    static std::atomic<bool> told{false};
+    return !told.exchange(true);
+}
+
+QString missingWorkerTitle()
+{
+    return Languages::lookup(QStringLiteral("WebPictures.Cons_PdfNoWorkerTitle"),
+                             QStringLiteral("Les fichiers PDF ne peuvent pas être lus."));
+}
+
+QString missingWorkerText()
+{
+    return Languages::replaceFirst(
+        Languages::lookup(QStringLiteral("WebPictures.Cons_PdfNoWorkerInfo"),
+                          QStringLiteral("Le lecteur PDF de Vellumry (##) n’a pas pu être lancé ; vos fichiers ne "
+                                         "sont pas touchés, mais leurs aperçus et leurs textes manquent tant qu’il "
+                                         "ne revient pas. Réinstallez Vellumry.")),
+        QStringLiteral("##"), QDir::toNativeSeparators(PdfWorker::program()));
+}
+
+PdfPages pdfPages(const QString &file, PdfJob::Answer::Failure *failure)
 {
     PdfJob::Request request;
     request.want = PdfJob::Request::Pages;
     request.path = file;
     const PdfJob::Answer answer = PdfWorker::shared().ask(std::move(request));
+    if (failure)
+        *failure = answer.failure;
+    // A file that crashes or holds the library is one the viewer, on the
+    // same library, never draws either; any other failure is the worker's.
+    if (answer.outcome == PdfJob::Answer::Outcome::Failed)
+        return answer.failure == PdfJob::Answer::Failure::FileFault ? PdfPages::None : PdfPages::Failed;
     if (answer.outcome == PdfJob::Answer::Outcome::Locked)
         return PdfPages::Locked;
     return answer.outcome == PdfJob::Answer::Outcome::Read && answer.pages > 0 ? PdfPages::Drawn : PdfPages::None;

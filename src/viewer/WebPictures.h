@@ -12,9 +12,7 @@
 
 class QImage;
 
-namespace PdfJob {
-struct Answer;
-}
+#include "platform/PdfJob.h"
 
 namespace WebPictures {
 
@@ -35,13 +33,25 @@ QString unreadableText();
 // an unknown format).
 QString damagedText();
 
+// Why the PDF worker could not read a PDF, and what the user can do, in
+// the user's language (empty for None and for a read given up by the
+// program itself).
+QString pdfFailureText(PdfJob::Answer::Failure failure);
+// A missing PDF worker is told once: true the first time it is asked (and
+// then the warning is shown), false afterwards.
+bool tellMissingWorker();
+// The warning's title and text: PDFs cannot be read, and why.
+QString missingWorkerTitle();
+QString missingWorkerText();
+
 // What the web engine's PDF viewer can draw of a PDF file, as Qt's PDF
 // reader, which rests on the same PDF library, finds it in the PDF worker:
-// its pages; none until a password is given (the viewer asks for one); or
-// never a page (a damaged file, not a PDF, one without pages, or one the
-// worker could not read within its deadline). Waits for the worker: for a
-// thread other than the window's.
-enum class PdfPages { Drawn, Locked, None };
-PdfPages pdfPages(const QString &file);
+// its pages; none until a password is given (the viewer asks for one);
+// never a page (a damaged file, not a PDF, one without pages, one that
+// crashes or holds the library); or not known, as the worker failed
+// (*failure says why). Waits for the worker:
+// for a thread other than the window's.
+enum class PdfPages { Drawn, Locked, None, Failed };
+PdfPages pdfPages(const QString &file, PdfJob::Answer::Failure *failure = nullptr);
 
 } // namespace WebPictures

@@ -732,9 +732,12 @@ void WebView::checkPdfPages(const QUrl &file)
     if (!file.isLocalFile())
         return;
     const int wait = m_pageWaits;
-    Behind::then(Behind::run(&WebPictures::pdfPages, file.toLocalFile()), this,
+    Behind::then(Behind::run([path = file.toLocalFile()]() { return WebPictures::pdfPages(path); }), this,
                  [this, wait, file](WebPictures::PdfPages pages) {
-        if (!m_awaitingPage || wait != m_pageWaits || pages == WebPictures::PdfPages::Drawn)
+        // A worker that could not tell says nothing about the file: the
+        // viewer's own reading of it decides, as for a sound one.
+        if (!m_awaitingPage || wait != m_pageWaits || pages == WebPictures::PdfPages::Drawn
+            || pages == WebPictures::PdfPages::Failed)
             return;
         // A locked PDF shows no page before its password is given in the
         // viewer's own prompt: the viewer drawn with it is enough.

@@ -28,15 +28,18 @@
 #include "output/OutputPart.h"
 #include "platform/AppFolders.h"
 #include "platform/PdfWorker.h"
+#include "filing/FilingTexts.h"
 #include "filing/ScanFiles.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
+#include "store/Maintenance.h"
 #include "store/StoreText.h"
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 #include "viewer/ViewerPart.h"
+#include "viewer/WebPictures.h"
 #include "viewer/WebView.h"
 #include "EventLoopProbe.h"
 #include "TextPdfs.h"
@@ -1379,6 +1382,103 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
     EXPECT_NE(::kill(pid_t(worker), 0), 0);
     KtMsgDialog::setUnattended(false);
     qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
+}
+
+// A Save whose PDF worker fails (here it hangs) files the page all the
+// same, its text marked as not read (NULL, an empty text being "") rather
+// than lost for good, and tells the cause and what follows, never that the
+// file is locked or damaged; the archive's maintenance reads the text once
+// the worker serves again. A missing worker is told once.
+TEST_F(MainFilingTest, AWorkerFailureDuringASaveIsToldAndTheTextReadAgainLater)
+{
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "300");
+    const QString hanging = home.file(QStringLiteral("hang.sh"));
+    writeFile(hanging, "#!/bin/sh\nexec sleep 600\n");
+    QFile::setPermissions(hanging, QFile::permissions(hanging) | QFileDevice::ExeOwner);
+    PdfWorker::shared().stop();
+    qputenv("VELLUMRY_PDF_WORKER", hanging.toLocal8Bit());
+    const QByteArray sound = pdfBytes({QStringLiteral("Rechnung Fenstermontage")});
+    put(QStringLiteral("sound.pdf"), sound);
+    main->entryForm()->SubAdd(false);
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
+    main->pageList()->setTicked(0, true);
+    type(QStringLiteral("Slow Co"), QStringLiteral("S-1"), QDate(2024, 5, 6), QStringLiteral("12"));
+    KtMsgDialog::clearShownDialogs();
+    const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
+    main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return count(QStringLiteral("SELECT count(*) FROM Item")) > before; }, 30000));
+    const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {id}).toByteArray(), sound);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=? AND OCR IS NULL"), {id}), 1);
+    QStringList told;
+    for (const KtMsgDialog::Shown &shown : KtMsgDialog::shownDialogs())
+        told << shown.message + QLatin1Char('\n') + shown.explanation;
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("sound.pdf")));
+    EXPECT_TRUE(told.first().contains(WebPictures::pdfFailureText(PdfJob::Answer::Failure::TooSlow)));
+    EXPECT_TRUE(told.first().contains(Languages::lookup(QStringLiteral("Filing.Cons_PdfTextLater"), QString())));
+    EXPECT_FALSE(told.first().contains(Languages::Cons_PreviewError()));
+
+    // The worker serves again: the maintenance reads the text.
+    PdfWorker::shared().stop();
+    qunsetenv("VELLUMRY_PDF_WORKER");
+    EXPECT_TRUE(Maintenance::run(main->db, nullptr));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=? AND OCR IS NULL"), {id}), 0);
+    EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {id})
+                    .toString()
+                    .contains(QStringLiteral("fenstermontage")));
+
+    // A worker that is not there is told once, however many files wait for it.
+    PdfWorker::shared().stop();
+    qputenv("VELLUMRY_PDF_WORKER", home.file(QStringLiteral("no-such-worker")).toLocal8Bit());
+    KtMsgDialog::clearShownDialogs();
+    for (const QString &name : {QStringLiteral("one.pdf"), QStringLiteral("two.pdf")})
+        main->entryForm()->SubOpenScanPreview(put(name, sound), true);
+    ASSERT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+    EXPECT_EQ(KtMsgDialog::shownDialogs().first().message, WebPictures::missingWorkerTitle());
+    PdfWorker::shared().stop();
+    qunsetenv("VELLUMRY_PDF_WORKER");
+    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
+}
+
+// A worker killed while a Save waits for it is started again for that
+// Save: the page is filed with its text, and nothing is told.
+TEST_F(MainFilingTest, AWorkerKilledDuringASaveLosesNoText)
+{
+    // Workers hang until the test lets the real one serve.
+    const QString real = PdfWorker::program();
+    const QString go = home.file(QStringLiteral("go"));
+    const QString fake = home.file(QStringLiteral("fake.sh"));
+    writeFile(fake, QStringLiteral("#!/bin/sh\nif [ -e '%1' ]; then exec '%2'; fi\nexec sleep 600\n")
+                        .arg(go, real)
+                        .toLocal8Bit());
+    QFile::setPermissions(fake, QFile::permissions(fake) | QFileDevice::ExeOwner);
+    PdfWorker::shared().stop();
+    qputenv("VELLUMRY_PDF_WORKER", fake.toLocal8Bit());
+    put(QStringLiteral("sound.pdf"), pdfBytes({QStringLiteral("Rechnung Lieferschein")}));
+    main->entryForm()->SubAdd(false);
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
+    main->pageList()->setTicked(0, true);
+    type(QStringLiteral("Killed Co"), QStringLiteral("K-1"), QDate(2024, 5, 6), QStringLiteral("12"));
+    KtMsgDialog::clearShownDialogs();
+    const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
+    main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+    ASSERT_TRUE(main->entryForm()->SubSaveWaits());
+    // The Save's request goes first: the worker on it is killed.
+    ASSERT_TRUE(QTest::qWaitFor([]() { return PdfWorker::shared().workerPid() != 0; }, 10000));
+    QTest::qWait(300);
+    const qint64 pid = PdfWorker::shared().workerPid();
+    ASSERT_GT(pid, 0);
+    writeFile(go);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return count(QStringLiteral("SELECT count(*) FROM Item")) > before; }, 30000));
+    const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
+    EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {id})
+                    .toString()
+                    .contains(QStringLiteral("lieferschein")));
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+    PdfWorker::shared().stop();
+    qunsetenv("VELLUMRY_PDF_WORKER");
 }
 
 // Quitting with a Save under way: "yes" to the quit's question files a

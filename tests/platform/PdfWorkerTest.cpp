@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -80,6 +81,15 @@ protected:
         PdfWorker::shared().stop();
         qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
         qunsetenv("VELLUMRY_PDF_MEMORY_MB");
+        qunsetenv("VELLUMRY_PDF_WORKER");
+    }
+    // A worker of our own making: a shell script, executable unless told.
+    QString fakeWorker(const QString &name, const QByteArray &script, bool executable = true)
+    {
+        const QString path = put(name, "#!/bin/sh\n" + script + "\n");
+        if (executable)
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        return path;
     }
     QString put(const QString &name, const QByteArray &bytes)
     {
@@ -129,7 +139,13 @@ TEST_F(PdfWorkerTest, HostileFilesAnswerWithinTheDeadlineAndSoundOnesStillRead)
         EXPECT_TRUE(c.outcomes.contains(answer.outcome)) << int(answer.outcome);
         if (c.workerEnds) {
             EXPECT_EQ(answer.outcome, Outcome::Failed);
+            // The file's own fault: it is not read again while it stays as it is.
+            EXPECT_EQ(answer.failure, PdfJob::Answer::Failure::FileFault);
             EXPECT_TRUE(gone(pid));
+            QElapsedTimer again;
+            again.start();
+            EXPECT_EQ(worker.ask(textOf(path)).failure, PdfJob::Answer::Failure::FileFault);
+            EXPECT_LT(again.elapsed(), 500);
         }
         // The next sound file reads, by the same worker unless it had to go.
         const PdfJob::Answer next = worker.ask(textOf(good));
@@ -300,4 +316,145 @@ TEST_F(PdfWorkerTest, PicturesAreReadPageByPageFittedIntoTheirBox)
         EXPECT_EQ(unread.outcome, Outcome::Unreadable);
         EXPECT_TRUE(unread.pictureBits.isEmpty());
     }
+}
+
+// A worker that is missing, cannot run, hangs, is killed, answers garbage,
+// too much or floods its standard error fails the request with that cause,
+// within a bounded time, and never gives the file up: the same file reads
+// as soon as a sound worker serves again.
+TEST_F(PdfWorkerTest, AWorkerFaultIsToldByItsCauseAndLeavesTheFileToBeReadAgain)
+{
+    using Failure = PdfJob::Answer::Failure;
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "400");
+    const QString good = put(QStringLiteral("good.pdf"), soundPdf(QStringLiteral("Wartungsvertrag")));
+    const struct {
+        const char *name;
+        QString program;
+        Failure failure;
+    } cases[] = {
+        {"missing", home.file(QStringLiteral("no-such-worker")), Failure::NoWorker},
+        {"not executable", fakeWorker(QStringLiteral("plain.sh"), "exit 0", false), Failure::NoWorker},
+        {"hanging", fakeWorker(QStringLiteral("hang.sh"), "exec sleep 600"), Failure::TooSlow},
+        {"killed", fakeWorker(QStringLiteral("killed.sh"), "kill -KILL $$"), Failure::WorkerBroke},
+        {"crashing by itself", fakeWorker(QStringLiteral("segv.sh"), "kill -SEGV $$"), Failure::WorkerBroke},
+        {"garbage", fakeWorker(QStringLiteral("garbage.sh"), "printf '\\000\\000\\000\\020garbage-garbage!'; exec sleep 600"),
+         Failure::WorkerBroke},
+        // Announces an answer of 512 MiB: refused at its length, not waited for.
+        {"oversized", fakeWorker(QStringLiteral("huge.sh"), "printf '\\040\\000\\000\\000'; exec sleep 600"),
+         Failure::WorkerBroke},
+        {"flooding its standard error", fakeWorker(QStringLiteral("chatty.sh"), "exec yes 'worker noise' >&2"),
+         Failure::WorkerBroke},
+    };
+    PdfWorker &worker = PdfWorker::shared();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        worker.stop(); // the next request starts this worker
+        qputenv("VELLUMRY_PDF_WORKER", c.program.toLocal8Bit());
+        testing::internal::CaptureStderr();
+        QElapsedTimer t;
+        t.start();
+        const PdfJob::Answer answer = worker.ask(textOf(good));
+        const qint64 took = t.elapsed();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer.outcome, PdfJob::Answer::Outcome::Failed);
+        EXPECT_EQ(answer.failure, c.failure) << int(answer.failure) << " " << told;
+        EXPECT_LT(took, 3 * 400 + 4000);
+        // The worker's noise reaches the program's standard error only in part.
+        EXPECT_LT(told.size(), 16u * 1024);
+        qunsetenv("VELLUMRY_PDF_WORKER");
+        const PdfJob::Answer next = worker.ask(textOf(good));
+        EXPECT_EQ(next.outcome, PdfJob::Answer::Outcome::Read);
+        EXPECT_TRUE(next.text.contains(QStringLiteral("Wartungsvertrag")));
+    }
+}
+
+// A worker killed from outside while it reads is started afresh and asked
+// once more: the request is answered as if nothing had happened.
+TEST_F(PdfWorkerTest, AWorkerKilledOnARequestIsStartedAgainForIt)
+{
+    const QString good = put(QStringLiteral("good.pdf"), soundPdf(QStringLiteral("Mietvertrag")));
+    // The first worker hangs on the request and is killed; the second is
+    // the real one.
+    const QString real = PdfWorker::program();
+    const QString marker = home.file(QStringLiteral("first-started"));
+    qputenv("VELLUMRY_PDF_WORKER",
+            fakeWorker(QStringLiteral("once.sh"),
+                       QStringLiteral("if [ -e '%1' ]; then exec '%2'; fi\ntouch '%1'\nexec sleep 600")
+                           .arg(marker, real)
+                           .toLocal8Bit())
+                .toLocal8Bit());
+    PdfWorker &worker = PdfWorker::shared();
+    std::optional<PdfJob::Answer> answer;
+    std::thread asking([&]() { answer = worker.ask(textOf(good)); });
+    ASSERT_TRUE(working(worker));
+    const qint64 pid = worker.workerPid();
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(marker) && t.elapsed() < 10000)
+        QThread::msleep(5);
+    ::kill(pid_t(pid), SIGKILL);
+    asking.join();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->outcome, PdfJob::Answer::Outcome::Read);
+    EXPECT_TRUE(answer->text.contains(QStringLiteral("Mietvertrag")));
+}
+
+// The deadline counts from the worker's last step: a file far longer to
+// read than the deadline is read whole, page after page, while a looping
+// one is still stopped. The window's thread waits by the same rule, and a
+// file given up is answered at once the next time.
+TEST_F(PdfWorkerTest, ALongFileIsReadWholeWhileALoopingOneIsStopped)
+{
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "300");
+    QStringList texts;
+    for (int page = 1; page <= 1500; ++page)
+        texts << QStringLiteral("Seite%1 Kontoauszug Zinsen Gebuehren Saldo").arg(page);
+    const QString long_ = put(QStringLiteral("long.pdf"), TextPdfs::pages(texts));
+    const QString looping = put(QStringLiteral("loop.pdf"), HostilePdfs::looping());
+    PdfWorker &worker = PdfWorker::shared();
+    QElapsedTimer t;
+    t.start();
+    const PdfJob::Answer whole = worker.ask(textOf(long_));
+    const qint64 took = t.elapsed();
+    ASSERT_EQ(whole.outcome, PdfJob::Answer::Outcome::Read) << int(whole.failure);
+    EXPECT_EQ(whole.pages, 1500);
+    EXPECT_TRUE(whole.text.contains(QStringLiteral("Seite1500 ")));
+    std::printf("1500 pages read in %lld ms with a deadline of 300 ms\n", qlonglong(took));
+
+    t.restart();
+    const PdfJob::Answer stopped = worker.ask(textOf(looping));
+    EXPECT_EQ(stopped.failure, PdfJob::Answer::Failure::FileFault);
+    EXPECT_LT(t.elapsed(), 10000);
+    t.restart();
+    EXPECT_EQ(worker.ask(textOf(looping)).failure, PdfJob::Answer::Failure::FileFault);
+    EXPECT_LT(t.elapsed(), 500);
+}
+
+// An answer is bounded by what was asked: a picture by its box.
+TEST_F(PdfWorkerTest, AnAnswerIsBoundedByWhatWasAsked)
+{
+    PdfJob::Request pages;
+    pages.want = PdfJob::Request::Pages;
+    PdfJob::Request picture;
+    picture.want = PdfJob::Request::Picture;
+    picture.box = QSize(380, 520);
+    PdfJob::Request text;
+    text.want = PdfJob::Request::Text;
+    EXPECT_LT(PdfJob::longestAnswer(pages), 4096u);
+    EXPECT_GE(PdfJob::longestAnswer(picture), 380u * 520 * 4);
+    EXPECT_LT(PdfJob::longestAnswer(picture), 380u * 520 * 4 + 4096);
+    EXPECT_GT(PdfJob::longestAnswer(text), quint32(2 * 16'000'000));
+
+    // A frame longer than allowed is refused as soon as its length has come.
+    QByteArray buffer = PdfJob::frame(PdfJob::Answer{});
+    buffer.truncate(4);
+    bool bad = false;
+    EXPECT_FALSE(PdfJob::takeFrame(buffer, &bad, 2));
+    EXPECT_TRUE(bad);
+    // The worker's step is an empty frame.
+    buffer = PdfJob::stepFrame();
+    const std::optional<QByteArray> step = PdfJob::takeFrame(buffer, &bad, 2);
+    ASSERT_TRUE(step);
+    EXPECT_TRUE(step->isEmpty());
+    EXPECT_FALSE(bad);
 }

@@ -108,3 +108,73 @@ TEST_F(MaintenanceTest, MissingTrashFlagsAreMendedOnlyWhereTheArchiveMayBeWritte
     EXPECT_EQ(column(db, QStringLiteral("SELECT ToDel FROM Item ORDER BY ID")),
               QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}));
 }
+
+// Pages filed while their text could not be read (OCR NULL) are read again:
+// a document whose pages all read gets its rows written anew as filing
+// writes them (pictures with an empty text); one still not read keeps its
+// mark without holding back the next; documents read before stay as they
+// are.
+TEST_F(MaintenanceTest, PagesFiledWithoutTheirTextAreReadAgain)
+{
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x');
+    const auto page = [this](qint64 item, int number, const QByteArray &bytes, const QString &typ) {
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Scan (ItemID, Page, Image, Typ) VALUES (?, ?, ?, ?)"),
+                               {item, number, bytes, typ}));
+    };
+    const auto index = [this](qint64 item, const QVariant &ocr) {
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO DocIndex (ItemID, OCR, KeyWords) VALUES (?, ?, ?)"),
+                               {item, ocr, ocr}));
+    };
+    const qint64 unread = addItem(QStringLiteral("2024-01-15"), 0, QVariant(), false);
+    page(unread, 1, "%PDF read me", QStringLiteral("application/pdf"));
+    page(unread, 2, png, QStringLiteral("image/png"));
+    index(unread, QVariant());
+    index(unread, QString());
+    const qint64 read = addItem(QStringLiteral("2024-01-16"), 0, QVariant(), false);
+    page(read, 1, "%PDF read before", QStringLiteral("application/pdf"));
+    index(read, QStringLiteral("known text"));
+    const qint64 stuck = addItem(QStringLiteral("2024-01-17"), 0, QVariant(), false);
+    page(stuck, 1, "%PDF still failing", QStringLiteral("application/pdf"));
+    index(stuck, QVariant());
+    const qint64 after = addItem(QStringLiteral("2024-01-18"), 0, QVariant(), false);
+    page(after, 1, "%PDF read after", QStringLiteral("application/pdf"));
+    index(after, QVariant());
+
+    QStringList asked;
+    const Maintenance::TextOf textOf = [&asked](const QByteArray &pdf) -> std::optional<QString> {
+        asked << QString::fromLatin1(pdf);
+        if (pdf.contains("failing"))
+            return std::nullopt;
+        return QStringLiteral("Rechnung Fenstermontage");
+    };
+    RecordingStoreUi ui;
+    int rewritten = -1;
+    EXPECT_TRUE(Maintenance::readUnreadTexts(db, &ui, textOf, &rewritten));
+    EXPECT_TRUE(ui.errors.isEmpty()) << qPrintable(ui.errors.join('\n'));
+    EXPECT_EQ(rewritten, 2);
+    EXPECT_EQ(asked, QStringList({QStringLiteral("%PDF read me"), QStringLiteral("%PDF still failing"),
+                                  QStringLiteral("%PDF read after")}));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ifnull(OCR, '<null>') FROM DocIndex WHERE ItemID=? ORDER BY rowid"),
+                     {unread}),
+              QStringList({QStringLiteral("rechnung fenstermontage"), QString()}));
+    EXPECT_FALSE(column(db, QStringLiteral("SELECT KeyWords FROM DocIndex WHERE ItemID=? ORDER BY rowid"), {unread})
+                     .value(0)
+                     .isEmpty());
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ifnull(OCR, '<null>') FROM DocIndex WHERE ItemID=?"), {read}),
+              QStringList({QStringLiteral("known text")}));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ifnull(OCR, '<null>') FROM DocIndex WHERE ItemID=?"), {stuck}),
+              QStringList({QStringLiteral("<null>")}));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ifnull(OCR, '<null>') FROM DocIndex WHERE ItemID=?"), {after}),
+              QStringList({QStringLiteral("rechnung fenstermontage")}));
+
+    // Documents that cannot be read, three in a row: the pass stops there.
+    asked.clear();
+    for (int i = 0; i < 4; ++i) {
+        const qint64 failing = addItem(QStringLiteral("2024-02-01"), 0, QVariant(), false);
+        page(failing, 1, "%PDF still failing", QStringLiteral("application/pdf"));
+        index(failing, QVariant());
+    }
+    EXPECT_TRUE(Maintenance::readUnreadTexts(db, &ui, textOf, &rewritten));
+    EXPECT_EQ(rewritten, 0);
+    EXPECT_EQ(asked.size(), 3);
+}

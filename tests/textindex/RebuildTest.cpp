@@ -176,3 +176,26 @@ TEST(RebuildTest, FilingMeanwhileSucceedsAndIsIndexed)
                                           indexRow(first, QStringLiteral("dritte Seite")),
                                           indexRow(added, QStringLiteral("neue Rechnung"))}));
 }
+
+// A page the reader gives no text for (the PDF worker failed) is written
+// without one (NULL), to be read again, not as an empty text.
+TEST(RebuildTest, APageNotReadIsWrittenWithoutText)
+{
+    TextArchive a;
+    const qint64 one = a.addItem(QStringLiteral("Swisscom"));
+    a.addScan(one, 1, "Rechnung Swisscom", QStringLiteral("application/pdf"));
+    a.addScan(one, 2, "not read", QStringLiteral("application/pdf"));
+    std::atomic<int> progress{0};
+    const DocIndexRebuild::Result r = DocIndexRebuild::run(
+        a.path,
+        [](const QByteArray &pdf) -> std::optional<QString> {
+            if (pdf == "not read")
+                return std::nullopt;
+            return QString::fromUtf8(pdf);
+        },
+        progress, {});
+    ASSERT_EQ(r.outcome, DocIndexRebuild::Outcome::Replaced);
+    EXPECT_EQ(a.db.scalar(QStringLiteral("SELECT count(*) FROM DocIndex WHERE OCR IS NULL AND KeyWords IS NULL")).toInt(), 1);
+    EXPECT_EQ(a.db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE OCR IS NOT NULL")).toString(),
+              KtModule::SubClearString(QStringLiteral("Rechnung Swisscom"), true));
+}

@@ -2,6 +2,7 @@
 
 #include "viewer/PreviewPlaceholder.h"
 
+#include "platform/Behind.h"
 #include "texts/Pictures.h"
 
 #include <QColor>
@@ -47,4 +48,19 @@ TEST(PreviewPlaceholder, APreparedDrawingIsTakenWhenItFitsAndDrawnAgainWhenItDoe
     other.prepare(shown);
     EXPECT_EQ(other.image(smaller).size(), QSize(200, 201));
     EXPECT_EQ(other.drawnHere(), 1);
+}
+
+// The drawing runs on the program's pool, which the program waits for at
+// its end: the pool has it under way, and has ended it once waited for.
+TEST(PreviewPlaceholder, ItsDrawingRunsOnTheProgramsPool)
+{
+    // Large enough to be under way for a good while.
+    const PreviewPlaceholder::Key large = keyAt(QSize(6000, 6040));
+    PreviewPlaceholder placeholder;
+    ASSERT_TRUE(Behind::waitForAll(30000));
+    placeholder.prepare(large);
+    EXPECT_GE(Behind::pool().activeThreadCount(), 1);
+    EXPECT_TRUE(Behind::waitForAll(60000));
+    EXPECT_EQ(placeholder.image(large).size(), large.pixels);
+    EXPECT_EQ(placeholder.drawnHere(), 0);
 }
