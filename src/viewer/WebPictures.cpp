@@ -4,6 +4,7 @@
 #include "platform/PdfWorker.h"
 #include "texts/Languages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
