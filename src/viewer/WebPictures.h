@@ -4,9 +4,9 @@
 // other picture Qt reads (TIFF through the image-format plug-ins, each of
 // its pages) is written as PNG beside its copy; a picture nobody here reads
 // gets a message in place of a broken picture: a PICT one that names the
-// format, any other (a damaged file, an unknown format) one that says the
-// page could not be read. A PDF the viewer will never draw a page of gets
-// the latter too.
+// format, an empty file one that says it is empty, any other (a damaged
+// file, an unknown format) one that says the page could not be read. A PDF
+// the viewer will never draw a page of gets one of the last two.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +23,11 @@ namespace WebPictures {
 // has none or its rows do not fit its size.
 QImage pdfPicture(const PdfJob::Answer &answer);
 
+// Where the file shown lies, which decides what its texts can promise: a
+// page stored in the archive (its bytes kept whole there), or a file of the
+// entry page that is not filed yet.
+enum class Place { Archive, Entry };
+
 struct Shown
 {
     QStringList files;   // the pictures to put in the page, in page order
@@ -32,13 +37,20 @@ struct Shown
 // The pictures that show file in the web view. A picture the web engine
 // draws is shown itself; another one that Qt reads becomes one PNG per
 // image it holds, written into folder (free names after the file's own).
-Shown forWebView(const QString &file, const QString &folder);
+// The message, when nothing shows it, suits the file's place.
+Shown forWebView(const QString &file, const QString &folder, Place place = Place::Archive);
 
 // The text shown in place of a PICT picture, which nothing here draws.
-QString unreadableText();
+QString unreadableText(Place place = Place::Archive);
 // The text shown in place of a page that could not be read (damaged or of
 // an unknown format).
-QString damagedText();
+QString damagedText(Place place = Place::Archive);
+// The text shown in place of a page whose file is empty (0 bytes): there is
+// nothing to open anywhere.
+QString emptyText(Place place = Place::Archive);
+// The text for a PDF file the viewer will never draw a page of: empty, or
+// damaged.
+QString pdfNotShownText(const QString &file, Place place);
 
 // What the web engine's PDF viewer can draw of a PDF file, as Qt's PDF
 // reader, which rests on the same PDF library, finds it in the PDF worker:
