@@ -120,7 +120,8 @@ void CommandsPart::SubConfirmDelFromTrash()
 
 void CommandsPart::SubConfirmEmptyTrash()
 {
-    if (KtMsgDialog::Delete(Languages::Cons_ConfirmDelTrash(), Languages::Cons_Caution()) != kYes)
+    // Without an archive nothing would be emptied: no question for it.
+    if (m_state.db.isOpen() && KtMsgDialog::Delete(Languages::Cons_ConfirmDelTrash(), Languages::Cons_Caution()) != kYes)
         return;
     runTrash(*this, TrashCommand::EmptyTrash, [](Database &to) { return DocumentCommands::emptyTrash(to); });
 }

@@ -149,8 +149,7 @@ void PageListPart::SubUpdateScanList()
     const int target = autoSelectRow(ListScan->ListIndex(), ticked, m_state.FileNameEdit, ListScanManualSelect,
                                      m_state.SelectFirstFile);
     if (target >= 0) {
-        ListScan->setListIndex(target);
-        ListScan->setCellCheck(target, Name, true);
+        chooseAndTick(target);
         m_links.setPreview();
     }
     SubCountSelectedScan();
@@ -321,8 +320,23 @@ void PageListPart::chooseFirstPage()
 {
     if (pageCount() < 1)
         return;
-    ListScan->setListIndex(0);
-    ListScan->setCellCheck(0, Name, true);
+    chooseAndTick(0);
+}
+
+void PageListPart::chooseAndTick(int row)
+{
+    // Choosing a row runs its selection handling, which may list new files
+    // of the import folder (filed files left there among them) and sort the
+    // list again: the row chosen is ticked where it lands, never the row
+    // that holds its old place by then.
+    const QString path = ListScan->Cell(row, Path);
+    ListScan->setListIndex(row);
+    for (int at = 0; at < ListScan->ListCount(); ++at) {
+        if (ListScan->Cell(at, Path) == path) {
+            ListScan->setCellCheck(at, Name, true);
+            return;
+        }
+    }
 }
 
 void PageListPart::removeAllPages()

@@ -227,6 +227,8 @@ public:
 
 private:
     Page pageAt(int row) const;
+    // Chooses the row and ticks it, wherever its choice moves it.
+    void chooseAndTick(int row);
     // The thumbnail drawn by the PDF worker for that file has come.
     void thumbnailCame(const QString &path, const QByteArray &thumbnail);
 

@@ -15,9 +15,11 @@ States states(const Inputs &in)
         s.dbOption = !in.recordEdit;
         return s;
     }
-    // The list and the document view page: the view and the edit need
-    // exactly one document; the archive's menu is the list page's.
-    s.viewDoc = in.listIndex >= 0 && in.selCount == 1;
+    // The list page: the view and the edit need exactly one document. The
+    // document view page shows the current row's document, whatever else
+    // is selected around it: View and Edit act on that one. The archive's
+    // menu is the list page's.
+    s.viewDoc = in.listIndex >= 0 && (in.page == 1 || in.selCount == 1);
     s.dbOption = in.page != 1;
     s.add = in.dbOpen;
     s.edit = s.viewDoc && !in.rowInTrash;

@@ -28,6 +28,7 @@ void ToolbarPart::Event_EnableMenuItems()
     state.addEnabled = ButtonAdd->isEnabled();
     state.editEnabled = ButtonEdit->isEnabled();
     state.deleteEnabled = ButtonDelete->isEnabled();
+    state.archiveOpen = m_state.db.isOpen();
     menu->applyEnabled(MenuRules::mainWindowEnabling(state));
     if (menu->updatingForKey())
         return;

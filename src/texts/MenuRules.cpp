@@ -187,6 +187,8 @@ QHash<QString, bool> mainWindowEnabling(const MainWindowState &s)
     for (const char *name : {"FichierExport", "FichierCategory", "FichierTypeDoc", "FichierPrint"})
         e.insert(QLatin1String(name), anySelected && onList);
     e.insert(QStringLiteral("FichierPrintList"), true);
+    // Without an archive there is no trash to empty.
+    e.insert(QStringLiteral("FichierEmptyTrash"), s.archiveOpen);
     e.insert(QStringLiteral("FichierGroup"), s.selCount > 1 && s.selCount < 24 && onList);
     e.insert(QStringLiteral("FichierAdd"), s.addEnabled);
     e.insert(QStringLiteral("FichierEdit"), s.editEnabled);

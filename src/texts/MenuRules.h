@@ -83,6 +83,7 @@ struct MainWindowState {
     bool addEnabled = true;      // toolbar buttons Add, Edit, Delete
     bool editEnabled = false;
     bool deleteEnabled = false;
+    bool archiveOpen = true;     // an archive is open: its trash can be emptied
 };
 
 // Enabled state of the entries the main window decides, by entry name. The

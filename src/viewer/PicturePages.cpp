@@ -35,7 +35,8 @@ bool PicturePages::pending() const
     return current(m_shows) && !m_pageLoaded;
 }
 
-void PicturePages::show(const QString &file, const QString &folder, const QString &explanation)
+void PicturePages::show(const QString &file, const QString &folder, const QString &explanation,
+                        WebPictures::Place place)
 {
     if (!m_view)
         return;
@@ -43,6 +44,7 @@ void PicturePages::show(const QString &file, const QString &folder, const QStrin
     m_file = file;
     m_folder = folder;
     m_explanation = explanation;
+    m_place = place;
     m_pages = 0;
     m_written = 0;
     m_converting = false;
@@ -62,7 +64,7 @@ void PicturePages::probed(int show, const PdfJob::Answer &answer)
     if (!current(show))
         return;
     if (answer.outcome != PdfJob::Answer::Outcome::Read) {
-        fail(WebPictures::isPict(m_file) ? WebPictures::unreadableText() : WebPictures::damagedText());
+        fail(WebPictures::pictureNotShownText(m_file, m_place));
         return;
     }
     if (WebPictures::drawnByTheWebView(answer.text.toLatin1())) {
@@ -91,7 +93,7 @@ void PicturePages::convert(int show, int page)
             // A picture past the first that cannot be read ends the pages
             // there; without the first there is nothing to show.
             if (page == 0)
-                fail(WebPictures::isPict(m_file) ? WebPictures::unreadableText() : WebPictures::damagedText());
+                fail(WebPictures::pictureNotShownText(m_file, m_place));
             else
                 m_view->ExecuteJavaScript(QStringLiteral("more = false;"));
             return;

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "viewer/WebPictures.h"
+
 class WebView;
 
 namespace PdfJob {
@@ -30,7 +32,9 @@ public:
 
     // Shows file in the view; its PNG copies go into folder. explanation:
     // what a page file that cannot be written is told with ("" not told).
-    void show(const QString &file, const QString &folder, const QString &explanation);
+    // place: where the file lies, which words a file nothing reads gets.
+    void show(const QString &file, const QString &folder, const QString &explanation,
+              WebPictures::Place place = WebPictures::Place::Archive);
     // The page shown asks for its next picture.
     void more();
     // Whether the view waits for the page of a picture (its file read, its
@@ -65,6 +69,7 @@ private:
     QString m_file;
     QString m_folder;
     QString m_explanation;
+    WebPictures::Place m_place = WebPictures::Place::Archive;
     int m_pages = 0;      // pictures of the file to show
     int m_written = 0;    // of them written and in the page (or on their way into it)
     bool m_converting = false;

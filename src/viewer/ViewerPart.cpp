@@ -110,8 +110,13 @@ WebView *ViewerPart::makeHTMLScan()
             [this, view](const QString &status) { HTMLScan_StatusChanged(view, status); });
     connect(view, &WebView::Open, this, [this, view]() { HTMLScan_Open(view); });
     // A PDF the viewer will never draw a page of: the page that says it
-    // could not be read, in place of an empty viewer.
-    connect(view, &WebView::PdfUnreadable, this, [view]() { WebViewShow::showUnreadablePdf(view); });
+    // could not be read, in place of an empty viewer. A file of the entry
+    // page that is not filed yet is not said to be in the archive.
+    connect(view, &WebView::PdfUnreadable, this, [this, view](const QUrl &file) {
+        const bool notFiled = m_links.page() == 2 && !m_links.chosenPage().stored;
+        WebViewShow::showUnreadablePdf(view, file.toLocalFile(),
+                                       notFiled ? WebPictures::Place::Entry : WebPictures::Place::Archive);
+    });
     HTMLScan = view;
     return view;
 }

@@ -145,15 +145,16 @@ void ViewerPart::showViewPage(const ViewerPages::PageCopy &copy)
     switch (copy.outcome) {
     case Outcome::Copied:
         ViewName = QDir::toNativeSeparators(copy.path);
-        showFile(HTMLScan, copy.path, copy.extension, QStringLiteral("IOException in class ReadView: "), pdfWarning());
+        showFile(HTMLScan, copy.path, copy.extension, QStringLiteral("IOException in class ReadView: "), pdfWarning(),
+                 WebPictures::Place::Archive);
         // A picture's page comes once the PDF worker has read it.
         if (PicturePages::of(HTMLScan)->pending())
             return;
         break;
     case Outcome::Empty:
-        // A stored page whose file is empty (0 bytes) says it could not be
-        // read, as the entry page does for such a file.
-        showUnreadablePage(HTMLScan);
+        // A stored page whose file is empty (0 bytes) says so: there is
+        // nothing to open elsewhere either.
+        showMessagePage(HTMLScan, WebPictures::emptyText(WebPictures::Place::Archive));
         break;
     case Outcome::WriteFailed:
         fileError(QStringLiteral("IOException in class ReadView: "), copy.fileError);

@@ -100,7 +100,8 @@ void ViewerPart::SubReadScanView()
                     return;
                 }
             }
-            showPicturePage(HTMLScan, target, QString());
+            showPicturePage(HTMLScan, target, QString(),
+                            chosen.stored ? WebPictures::Place::Archive : WebPictures::Place::Entry);
         }
     }
     m_links.repaintEntryBand();

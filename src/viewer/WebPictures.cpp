@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
@@ -36,22 +37,61 @@ bool isPict(const QString &file)
     return versionAt(522) || versionAt(10);
 }
 
-QString damagedText()
+QString damagedText(Place place)
 {
+    if (place == Place::Entry)
+        return Languages::lookup(QStringLiteral("WebPictures.Cons_DamagedFile"),
+                                 QStringLiteral("Ce fichier n’a pas pu être lu : il est endommagé ou d’un format "
+                                                "inconnu. Ouvrez-le dans une autre application pour l’examiner."));
     return Languages::lookup(QStringLiteral("WebPictures.Cons_Damaged"),
                              QStringLiteral("Cette page n’a pas pu être lue : son fichier est endommagé ou d’un format "
                                             "inconnu. Elle reste entière dans l’archive : ouvrez-la dans une autre "
                                             "application pour l’examiner."));
 }
 
-QString unreadableText()
+QString unreadableText(Place place)
 {
     // No file name: the viewer shows a temporary copy, whose name means
     // nothing to the user.
+    if (place == Place::Entry)
+        return Languages::lookup(QStringLiteral("WebPictures.Cons_UnreadableFile"),
+                                 QStringLiteral("Ce fichier est une image dans un format que Vellumry ne sait pas "
+                                                "afficher (par exemple PICT) : ouvrez-le dans une autre application "
+                                                "pour le voir."));
     return Languages::lookup(QStringLiteral("WebPictures.Cons_Unreadable"),
                              QStringLiteral("Cette page est une image dans un format que Vellumry ne sait pas afficher "
                                             "(par exemple PICT). Elle reste entière dans l’archive : ouvrez-la dans "
                                             "une autre application pour la voir."));
+}
+
+QString emptyText(Place place)
+{
+    if (place == Place::Entry)
+        return Languages::lookup(QStringLiteral("WebPictures.Cons_EmptyFile"),
+                                 QStringLiteral("Ce fichier est vide (0 octet) : il n’a rien à montrer."));
+    return Languages::lookup(QStringLiteral("WebPictures.Cons_Empty"),
+                             QStringLiteral("Cette page ne peut pas être affichée : son fichier dans l’archive est vide "
+                                            "(0 octet), il n’y a rien à ouvrir."));
+}
+
+namespace {
+
+bool isEmptyFile(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.isFile() && info.size() == 0;
+}
+
+} // namespace
+
+QString pdfNotShownText(const QString &file, Place place)
+{
+    return isEmptyFile(file) ? emptyText(place) : damagedText(place);
+}
+
+QString pictureNotShownText(const QString &file, Place place)
+{
+    return isEmptyFile(file) ? emptyText(place) : isPict(file) ? unreadableText(place) : damagedText(place);
 }
 
 QImage pdfPicture(const PdfJob::Answer &answer)

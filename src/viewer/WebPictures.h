@@ -3,9 +3,9 @@
 // <img>, and the web engine draws JPEG, PNG, GIF, BMP and WebP only; any
 // other picture (a TIFF) is made into PNG copies (PicturePages). A picture
 // nobody here reads gets a message in place of a broken picture: a PICT one
-// that names the format, any other (a damaged file, an unknown format) one
-// that says the page could not be read. A PDF the viewer will never draw a
-// page of gets the latter too.
+// that names the format, an empty file one that says it is empty, any other
+// (a damaged file, an unknown format) one that says the page could not be
+// read. A PDF the viewer will never draw a page of gets one of the last two.
 
 #include <QString>
 #include <QStringList>
@@ -27,11 +27,24 @@ bool drawnByTheWebView(const QByteArray &format);
 // here draws.
 bool isPict(const QString &file);
 
+// Where the file shown lies, which decides what its texts can promise: a
+// page stored in the archive (its bytes kept whole there), or a file of the
+// entry page that is not filed yet.
+enum class Place { Archive, Entry };
+
 // The text shown in place of a PICT picture, which nothing here draws.
-QString unreadableText();
+QString unreadableText(Place place = Place::Archive);
 // The text shown in place of a page that could not be read (damaged or of
 // an unknown format).
-QString damagedText();
+QString damagedText(Place place = Place::Archive);
+// The text shown in place of a page whose file is empty (0 bytes): there is
+// nothing to open anywhere.
+QString emptyText(Place place = Place::Archive);
+// The text for a PDF file the viewer will never draw a page of: empty, or
+// damaged.
+QString pdfNotShownText(const QString &file, Place place);
+// The text for a picture file nothing here shows: empty, a PICT, or damaged.
+QString pictureNotShownText(const QString &file, Place place);
 
 // Why the PDF worker could not read a PDF, and what the user can do, in
 // the user's language (empty for None and for a read given up by the

@@ -80,25 +80,26 @@ inline void showPageText(WebView *view, const QString &text, const QString &expl
 
 // A picture through the picture page, read by the PDF worker (PicturePages):
 // a picture the web engine cannot draw comes as PNG copies of its pages (a
-// TIFF), or, when nothing here reads it (a PICT, a damaged file), as a page
-// that says so. The view shows its sign meanwhile.
-inline void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation)
+// TIFF), or, when nothing here reads it (a PICT, an empty or damaged file),
+// as a page that says so, in words that suit where the file lies. The view
+// shows its sign meanwhile.
+inline void showPicturePage(WebView *view, const QString &pictureFile, const QString &explanation,
+                            WebPictures::Place place)
 {
-    PicturePages::of(view)->show(pictureFile, App::CachesPath, explanation);
+    PicturePages::of(view)->show(pictureFile, App::CachesPath, explanation, place);
 }
 
-// The page that says a page could not be read (its file damaged, empty or
-// of an unknown format), as for a damaged picture.
-inline void showUnreadablePage(WebView *view)
+// A page that says what is true of the file shown in its place.
+inline void showMessagePage(WebView *view, const QString &message)
 {
-    showPageText(view, ViewerPages::messageFile(WebPictures::damagedText(), KtColor::KtdarkMode()), QString());
+    showPageText(view, ViewerPages::messageFile(message, KtColor::KtdarkMode()), QString());
 }
 
-// In place of a PDF the viewer will never draw a page of (damaged, or
-// without pages).
-inline void showUnreadablePdf(WebView *view)
+// In place of a PDF the viewer will never draw a page of (empty, damaged,
+// or without pages).
+inline void showUnreadablePdf(WebView *view, const QString &file, WebPictures::Place place)
 {
-    showUnreadablePage(view);
+    showMessagePage(view, WebPictures::pdfNotShownText(file, place));
 }
 
 // A PDF straight into the web engine's PDF viewer, or, when the view cannot
@@ -114,12 +115,12 @@ inline void showPdf(WebView *view, const QString &file, const QString &warning)
 
 // A PDF as above; anything else as a picture.
 inline void showFile(WebView *view, const QString &file, const QString &extension, const QString &explanation,
-                     const QString &warning)
+                     const QString &warning, WebPictures::Place place)
 {
     if (extension.compare(QStringLiteral(".pdf"), Qt::CaseInsensitive) == 0)
         showPdf(view, file, warning);
     else
-        showPicturePage(view, file, explanation);
+        showPicturePage(view, file, explanation, place);
 }
 
 } // namespace WebViewShow

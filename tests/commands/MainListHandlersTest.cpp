@@ -166,7 +166,9 @@ TEST_F(MainListHandlersTest, SelectionSetsToolbarPageLabelsAndTheSelectedTotals)
         {{}, {false, false, false, false, false}, {}, "Document 0/0"},
         {{0}, {true, true, true, true, true}, {{"EUR", KtAmount::fromCents(1000)}}, "kept"},
         {{4}, {true, false, true, true, true}, {{"EUR", KtAmount::fromCents(300)}}, "kept"},
-        {{0, 1, 2}, {false, false, true, true, true},
+        // The document view offers View and Edit for the document it shows,
+        // the current row, whatever else is selected (the list page does not).
+        {{0, 1, 2}, {true, true, true, true, true},
          {{"EUR", KtAmount::fromCents(1250)}, {"CHF", KtAmount::fromCents(700)}}, "kept"},
         {{3}, {true, true, true, true, true}, {{"", KtAmount::fromCents(123450)}}, "kept"},
     };

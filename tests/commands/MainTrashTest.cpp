@@ -86,8 +86,8 @@ TEST_F(MainCommandsTest, TrashCommandsAskThenFollowTheirOutcome)
         {"empty the trash, failing", &CommandsPart::SubConfirmEmptyTrash, {}, -1, "yes", Db::Failing,
          "Voulez-vous réellement vider la corbeille? / ATTENTION: Cette action est irréversible !", true, false,
          false, false, 1, {2}, {}},
-        {"empty the trash, no archive", &CommandsPart::SubConfirmEmptyTrash, {}, -1, "yes", Db::Closed,
-         "Voulez-vous réellement vider la corbeille? / ATTENTION: Cette action est irréversible !", false, false,
+        // Nothing to empty: no question.
+        {"empty the trash, no archive", &CommandsPart::SubConfirmEmptyTrash, {}, -1, "", Db::Closed, "", false, false,
          false, true, 0, {}, {}},
     };
     int n = 0;

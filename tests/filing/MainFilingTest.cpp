@@ -1611,3 +1611,56 @@ TEST_F(MainFilingTest, SaveFilesAnUnchangedPdfFromItsShownThumbnail)
         EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {id}).toString().contains(QStringLiteral("rechnung")));
     }
 }
+
+// Filed files that stay in the import folder come back into the page list
+// unticked, whether or not the first file is wanted: the page picked for
+// the next document is the one left, and the next Save files it alone.
+TEST_F(MainFilingTest, FiledPagesLeftInTheImportFolderComeBackUnticked)
+{
+    main->state.DelFilesInScanFolder = false;
+    main->state.DefaultSortScan = 0; // by name
+    const auto listed = [this]() {
+        QStringList out;
+        for (const PageListPart::Page &page : main->pageList()->pages())
+            out << page.name + (page.ticked ? QStringLiteral(" ticked") : QString());
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto lastFiled = [this]() {
+        return main->db
+            .scalar(QStringLiteral("SELECT group_concat(FileName, ',') FROM "
+                                   "(SELECT FileName FROM Scan WHERE ItemID=(SELECT max(ID) FROM Item) ORDER BY Page)"))
+            .toString()
+            .toStdString();
+    };
+    int n = 0;
+    for (const bool firstFile : {false, true}) {
+        SCOPED_TRACE(firstFile ? "first file wanted" : "first file not wanted");
+        QDir(import).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(import));
+        main->state.SelectFirstFile = firstFile;
+        put(QStringLiteral("a.png"), pictureBytes("PNG", Qt::blue));
+        put(QStringLiteral("b.jpg"), pictureBytes("JPEG", Qt::green));
+        put(QStringLiteral("c.png"), pictureBytes("PNG", Qt::red));
+        main->entryForm()->SubAdd(true);
+        // Pages a and b make one document.
+        main->pageList()->choosePage(0);
+        main->pageList()->ListScan->rows()->item(1)->setCheckState(Qt::Checked); // a click on its box
+        ASSERT_EQ(listed(), "a.png ticked, b.jpg ticked, c.png");
+        ++n;
+        type(QStringLiteral("Company %1").arg(n), QStringLiteral("Ref"), QDate(2024, 2, n), QStringLiteral("5"));
+        main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+        ASSERT_EQ(lastFiled(), "a.png,b.jpg");
+
+        // The filed files are still in the folder and listed again, unticked;
+        // the one page left is picked.
+        EXPECT_EQ(listed(), "a.png, b.jpg, c.png ticked");
+        EXPECT_EQ(main->pageList()->chosenPage().name, QStringLiteral("c.png"));
+        main->pageList()->TimerScan_Action();
+        EXPECT_EQ(listed(), "a.png, b.jpg, c.png ticked");
+
+        ++n;
+        type(QStringLiteral("Company %1").arg(n), QStringLiteral("Ref"), QDate(2024, 2, n), QStringLiteral("6"));
+        main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+        EXPECT_EQ(lastFiled(), "c.png");
+    }
+}

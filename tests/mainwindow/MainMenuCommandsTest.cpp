@@ -105,6 +105,25 @@ TEST_F(MainMenuCommandsTest, HelpEntriesOpenTheSiteAndClearTheSilencedFlag)
     EXPECT_FALSE(MainMenu::instance()->isEnabled(QStringLiteral("HelpResetMSG")));
 }
 
+// Emptying the trash is offered only while an archive is open, and asks
+// nothing without one.
+TEST_F(MainMenuCommandsTest, EmptyingTheTrashIsOffWithoutAnArchive)
+{
+    MainMenu *menu = MainMenu::instance();
+    window->databases()->SubDBOpen(QStringLiteral("Menu.vellumrydb"));
+    ASSERT_TRUE(window->db.isOpen());
+    menu->runUpdate(window.get());
+    EXPECT_TRUE(menu->isEnabled(QStringLiteral("FichierEmptyTrash")));
+
+    window->db.close();
+    menu->runUpdate(window.get());
+    EXPECT_FALSE(menu->isEnabled(QStringLiteral("FichierEmptyTrash")));
+    KtMsgDialog::clearShownDialogs();
+    KtMsgDialog::queueAnswers({QStringLiteral("yes")});
+    trigger("FichierEmptyTrash");
+    EXPECT_TRUE(KtMsgDialog::shownDialogs().isEmpty());
+}
+
 TEST_F(MainMenuCommandsTest, PrintingTheListOfAnEmptyListDoesNothing)
 {
     const QString listing = QDir(AppFolders::cachesPath()).filePath(QStringLiteral("listing.html"));

@@ -35,7 +35,8 @@ TEST(CommandButtonsTest, FollowThePageTheSelectionTheArchiveAndARunningCommand)
         {"view", {1, true, 2, 1, false, false, false}, "1111110"},
         {"view, in the trash, archive closed", {1, false, 2, 1, true, false, false}, "0101110"},
         {"view, the row gone", {1, true, -1, 0, false, false, false}, "1000000"},
-        {"view, three selected", {1, true, 2, 3, false, false, false}, "1001110"},
+        {"view, three selected", {1, true, 2, 3, false, false, false}, "1111110"},
+        {"view, three selected, in the trash", {1, true, 2, 3, true, false, false}, "1101110"},
         // Behind the entry page the list's selection counts for nothing.
         {"entry, new document", {2, true, -1, 0, false, false, false}, "0000001"},
         {"entry, new document, a row selected behind", {2, true, 2, 1, false, false, false}, "0000001"},

@@ -185,6 +185,11 @@ TEST(MenuRules, MainWindowEnabling)
     s.dontDisplayMsg = true;
     EXPECT_TRUE(mainWindowEnabling(s).value(QStringLiteral("HelpResetMSG")));
 
+    // Emptying the trash needs an open archive.
+    EXPECT_TRUE(e.value(QStringLiteral("FichierEmptyTrash")));
+    s.archiveOpen = false;
+    EXPECT_FALSE(mainWindowEnabling(s).value(QStringLiteral("FichierEmptyTrash")));
+
     // Buttons decide Add, Edit, Remove unless the list has the focus.
     s = MainWindowState{};
     s.selCount = 1;

@@ -295,6 +295,7 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
         {"a damaged PDF in the document view", ArchiveFixture::smallPdf().left(60), false, true},
         {"a PDF without pages in the document view", noPages, false, true},
         {"a damaged PDF on the entry page", QByteArray(300, 'x').prepend("%PDF-1.4\n"), true, true},
+        {"an empty PDF on the entry page", QByteArray(), true, true},
         {"a PDF locked by a password", locked, false, false},
         // The PDF library loops on it for good: the page check's deadline
         // ends the wait.
@@ -347,7 +348,12 @@ TEST_F(MainWebViewTest, APdfThatShowsNoPageEndsTheSignAndSaysSo)
             ASSERT_TRUE(waitFor([&] {
                 return view->url().fileName().startsWith(QLatin1String("ScanView")) && settled() && !view->isLoading();
             }));
-            EXPECT_TRUE(js(QStringLiteral("document.body.innerText")).toString().contains(WebPictures::damagedText()));
+            // In words true at that moment: a file of the entry page is
+            // not in the archive yet, and an empty one has nothing to open.
+            const WebPictures::Place place = c.entryPage ? WebPictures::Place::Entry : WebPictures::Place::Archive;
+            const QString told = c.pdf.isEmpty() ? WebPictures::emptyText(place) : WebPictures::damagedText(place);
+            const QString text = js(QStringLiteral("document.body.innerText")).toString();
+            EXPECT_TRUE(text.contains(told)) << text.toStdString();
         } else {
             // The viewer asks for the password itself.
             EXPECT_EQ(view->url(), pdfUrl);
@@ -393,10 +399,10 @@ TEST_F(MainWebViewTest, TheWindowClosesAtOnceWhileThePageCheckLoops)
     qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
 
-// A stored page whose file is empty says in the document view that it
-// could not be read, as the entry page says of such a file; a document
-// filed without a file shows the blank page.
-TEST_F(MainWebViewTest, AnEmptyStoredPageSaysItCouldNotBeRead)
+// A stored page whose file is empty says in the document view that it is
+// empty, with nothing to open elsewhere; a document filed without a file
+// shows the blank page.
+TEST_F(MainWebViewTest, AnEmptyStoredPageSaysItIsEmpty)
 {
     const struct {
         const char *what;
@@ -417,7 +423,7 @@ TEST_F(MainWebViewTest, AnEmptyStoredPageSaysItCouldNotBeRead)
         ASSERT_EQ(main->MainPage->currentIndex(), 1);
         ASSERT_TRUE(waitLoaded());
         const QString text = js(QStringLiteral("document.body.innerText")).toString();
-        EXPECT_EQ(text.contains(WebPictures::damagedText()), c.told) << text.toStdString();
+        EXPECT_EQ(text.contains(WebPictures::emptyText(WebPictures::Place::Archive)), c.told) << text.toStdString();
     }
     EXPECT_TRUE(noErrors());
 }

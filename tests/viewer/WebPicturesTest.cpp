@@ -59,24 +59,73 @@ TEST(WebPictures, PictsAreKnownByNameOrContent)
         EXPECT_FALSE(WebPictures::drawnByTheWebView(format)) << format;
 }
 
-TEST(WebPictures, TheTextsInPlaceOfAPictureAreInEveryLanguage)
+// A picture nothing here reads gets a text in every language, in words
+// true where the file lies: a page of the archive stays whole there, a file
+// of the entry page is not filed yet, and an empty file has nothing to open.
+TEST(WebPictures, APictureNothingHereReadsGetsATextInEveryLanguage)
 {
+    using WebPictures::Place;
+    QTemporaryDir dir;
+    const QByteArray tiff = TiffPages::make({filled({8, 8}, Qt::red)});
+    const QString pict = write(dir.filePath(QStringLiteral("old page.pct")), TiffPages::pict());
+    // Named by nothing: the content shows it is a PICT.
+    const QString pictCopy = write(dir.filePath(QStringLiteral("File_3.jpg")), TiffPages::pict());
+    const QString cut = write(dir.filePath(QStringLiteral("cut.tif")), tiff.left(40));
+    const QString noPages = write(dir.filePath(QStringLiteral("scan.tif")), tiff.left(8));
+    const QString unknown = write(dir.filePath(QStringLiteral("page.jpg")), QByteArray(300, 'x'));
+    const QString empty = write(dir.filePath(QStringLiteral("empty.png")), QByteArray());
+    const QString emptyPdf = write(dir.filePath(QStringLiteral("empty.pdf")), QByteArray());
     const struct
     {
         const char *language;
-        const char *pict;
-        const char *damaged;
-    } texts[] = {{"FR", "Cette page est une image dans un format", "Cette page n’a pas pu être lue : son fichier est endommagé"},
-                 {"EN", "This page is a picture in a format", "This page could not be read: its file is damaged"},
-                 {"DE", "Diese Seite ist ein Bild in einem Format",
-                  "Diese Seite konnte nicht gelesen werden: Ihre Datei ist beschädigt"}};
+        Place place;
+        const char *pict, *damaged, *empty;
+        const char *archive;    // how the language names the archive
+        const char *openElsewhere;
+    } texts[] = {
+        {"FR", Place::Archive, "Cette page est une image dans un format", "Cette page n’a pas pu être lue : son fichier est endommagé",
+         "Cette page ne peut pas être affichée : son fichier dans l’archive est vide", "archive", "autre application"},
+        {"FR", Place::Entry, "Ce fichier est une image dans un format", "Ce fichier n’a pas pu être lu : il est endommagé",
+         "Ce fichier est vide (0 octet)", "archive", "autre application"},
+        {"EN", Place::Archive, "This page is a picture in a format", "This page could not be read: its file is damaged",
+         "This page cannot be shown: its file in the archive is empty", "archive", "another application"},
+        {"EN", Place::Entry, "This file is a picture in a format", "This file could not be read: it is damaged",
+         "This file is empty (0 bytes)", "archive", "another application"},
+        {"DE", Place::Archive, "Diese Seite ist ein Bild in einem Format",
+         "Diese Seite konnte nicht gelesen werden: Ihre Datei ist beschädigt",
+         "Diese Seite kann nicht angezeigt werden: Ihre Datei im Archiv ist leer", "Archiv", "anderen Anwendung"},
+        {"DE", Place::Entry, "Diese Datei ist ein Bild in einem Format",
+         "Diese Datei konnte nicht gelesen werden: Sie ist beschädigt", "Diese Datei ist leer (0 Byte)", "Archiv",
+         "anderen Anwendung"},
+    };
     for (const auto &t : texts) {
-        SCOPED_TRACE(t.language);
         Languages::setLanguage(QString::fromLatin1(t.language));
-        EXPECT_TRUE(WebPictures::unreadableText().startsWith(QString::fromUtf8(t.pict)));
-        EXPECT_TRUE(WebPictures::damagedText().startsWith(QString::fromUtf8(t.damaged)));
+        const bool entry = t.place == Place::Entry;
+        const struct
+        {
+            QString file;
+            const char *start;
+            bool openElsewhere; // the text sends the user to another application
+        } cases[] = {{pict, t.pict, true},       {pictCopy, t.pict, true},   {cut, t.damaged, true},
+                     {noPages, t.damaged, true}, {unknown, t.damaged, true}, {empty, t.empty, false}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(t.language) + (entry ? " entry " : " archive ")
+                         + qPrintable(QFileInfo(c.file).fileName()));
+            const QString message = WebPictures::pictureNotShownText(c.file, t.place);
+            EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.start))) << message.toStdString();
+            // Only a page of the archive is said to be in the archive.
+            EXPECT_EQ(message.contains(QString::fromUtf8(t.archive), Qt::CaseInsensitive), !entry)
+                << message.toStdString();
+            EXPECT_EQ(message.contains(QString::fromUtf8(t.openElsewhere)), c.openElsewhere)
+                << message.toStdString();
+        }
+        // A PDF the viewer will never draw: empty, or else damaged.
+        EXPECT_TRUE(WebPictures::pdfNotShownText(emptyPdf, t.place).startsWith(QString::fromUtf8(t.empty)));
+        EXPECT_TRUE(WebPictures::pdfNotShownText(cut, t.place).startsWith(QString::fromUtf8(t.damaged)));
     }
     Languages::setLanguage(QString());
+    EXPECT_EQ(WebPictures::pictureNotShownText(cut, Place::Archive), WebPictures::damagedText());
+    EXPECT_EQ(WebPictures::pictureNotShownText(pict, Place::Archive), WebPictures::unreadableText());
 }
 
 // Whether the web view's PDF viewer can draw a page of a PDF: Qt's PDF
