@@ -11,7 +11,10 @@
 //
 // Two files, made at run time: 100 pages of A4 at 300 dpi (a plausible scan
 // of a whole file: black and white, PackBits) and 10,000 pages of A4 at 100
-// dpi. Each in three processes, offscreen and, when DISPLAY is set, on xcb.
+// dpi; before them, the same hand-over of a small JPEG that the web engine
+// draws itself, nothing converted: the hand-over's own stops (the new
+// entry, the entry page shown, the engine's load). Each in three
+// processes, offscreen and, when DISPLAY is set, on xcb.
 // The window's longest stop must stay under 100 ms in every run; a run
 // whose page never shows, or a stop over the bound, prints WRONG and the
 // exit status is not zero.
@@ -285,10 +288,19 @@ int main(int argc, char *argv[])
         int pages, width, height, dpi;
     };
     const File files[] = {
+        {"1 page, a small JPEG the web engine draws itself (the hand-over alone)",
+         dir.filePath(QStringLiteral("photo.jpg")), 1, 600, 400, 0},
         {"100 pages, A4 at 300 dpi", dir.filePath(QStringLiteral("scan-100.tif")), 100, 2480, 3508, 300},
         {"10,000 pages, A4 at 100 dpi", dir.filePath(QStringLiteral("scan-10000.tif")), 10000, 827, 1169, 100},
     };
     for (const File &f : files) {
+        if (f.dpi == 0) {
+            QImage photo(f.width, f.height, QImage::Format_RGB32);
+            photo.fill(QColor(200, 180, 120));
+            if (!photo.save(f.path, "JPEG"))
+                return 1;
+            continue;
+        }
         if (!writeTiff(f.path, f.pages, f.width, f.height, f.dpi) || QImageReader(f.path).imageCount() != f.pages) {
             std::fprintf(stderr, "%s: the TIFF could not be written\n", f.what);
             return 1;

@@ -16,8 +16,9 @@ class QImage;
 
 namespace WebPictures {
 
-// The first page's picture in a PDF worker's answer; a null picture when it
-// has none or its rows do not fit its size.
+// The picture in a PDF worker's answer (a PDF's first page, or the page of a
+// picture file asked for); a null picture when it has none or its rows do
+// not fit its size.
 QImage pdfPicture(const PdfJob::Answer &answer);
 
 // Whether the web engine draws pictures of that format (as the image
