@@ -509,10 +509,10 @@ private:
     QHash<QString, ScanFiles::FirstPage> m_pagesInHand;
     QSet<QString> m_pagesAsked;
     quint64 m_saveRound = 0;
-    // Asks for the ticked PDFs not in hand nor asked yet; once none is to
-    // come, the save goes on.
-    void askTickedPdfs();
-    QStringList tickedPdfsNotInHand() const;
+    // Asks the PDF worker for the ticked pages (PDFs and pictures) not in
+    // hand nor asked yet; once none is to come, the save goes on.
+    void askTickedPages();
+    QStringList tickedPagesNotInHand() const;
     // The rest of Save with the pages in hand: the checks, the questions
     // and the write. Whether it filed.
     void saveWithPagesInHand();

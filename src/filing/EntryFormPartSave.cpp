@@ -213,7 +213,7 @@ void EntryFormPart::SubSaveEntry(std::function<void(bool filed)> done)
         return;
     }
     m_saveWaits = true;
-    askTickedPdfs();
+    askTickedPages();
 }
 
 void EntryFormPart::saveWithPagesInHand()
@@ -271,7 +271,7 @@ void EntryFormPart::SubSaveNow()
         return;
     // Whatever the worker answers later is not waited for: those pages are
     // filed without their text, to be read again.
-    for (const QString &path : tickedPdfsNotInHand())
+    for (const QString &path : tickedPagesNotInHand())
         m_pagesInHand.insert(path, ScanFiles::FirstPage{ScanFiles::placeholder(), false, QString(),
                                                         PdfJob::Answer::Failure::Stopped});
     m_pagesAsked.clear();

@@ -1,5 +1,6 @@
 // Main window methods of the filing folder: reading stored page files, and
-// the ticked pages a Save asks the PDF worker for before it goes on.
+// the ticked pages (PDFs and pictures) a Save asks the PDF worker for
+// before it goes on.
 
 #include "filing/EntryFormPart.h"
 
@@ -67,21 +68,22 @@ QByteArray EntryFormPart::SubOpenScan(const QString &path)
     return data;
 }
 
-QStringList EntryFormPart::tickedPdfsNotInHand() const
+QStringList EntryFormPart::tickedPagesNotInHand() const
 {
     QStringList paths;
     for (const PageListPart::Page &page : pageList()->tickedPages()) {
-        if (!m_pagesInHand.contains(page.path) && !paths.contains(page.path) && QFileInfo(page.path).isFile()
-            && ScanFiles::isPdf(page.path))
+        // A picture too: the worker decodes its thumbnail, which the
+        // window's thread never waits for.
+        if (!m_pagesInHand.contains(page.path) && !paths.contains(page.path) && QFileInfo(page.path).isFile())
             paths << page.path;
     }
     return paths;
 }
 
-void EntryFormPart::askTickedPdfs()
+void EntryFormPart::askTickedPages()
 {
     const quint64 round = m_saveRound;
-    for (const QString &path : tickedPdfsNotInHand()) {
+    for (const QString &path : tickedPagesNotInHand()) {
         if (m_pagesAsked.contains(path))
             continue;
         // Its text extracted and its thumbnail made already: nothing to ask.
@@ -102,7 +104,7 @@ void EntryFormPart::askTickedPdfs()
                 m_pagesInHand.insert(path, page);
                 // Pages ticked meanwhile are asked for in turn.
                 if (m_pagesAsked.isEmpty())
-                    askTickedPdfs();
+                    askTickedPages();
             },
             true);
     }

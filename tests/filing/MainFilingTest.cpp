@@ -1575,6 +1575,29 @@ TEST_F(MainFilingTest, QuittingDuringASavesWaitForAPdfEndsAtOnce)
     qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
 
+// A picture page ticked and saved is filed with the thumbnail the PDF
+// worker decodes for it, asked before the save goes on: the window's thread
+// never waits on the worker for it.
+TEST_F(MainFilingTest, SaveAsksTheWorkerForAPicturesThumbnailWithoutHoldingTheWindow)
+{
+    const QString path = put(QStringLiteral("receipt.jpg"), HostilePdfs::jpeg());
+    main->entryForm()->SubAdd(false);
+    ASSERT_EQ(main->pageList()->pageCount(), 1);
+    main->pageList()->setTicked(0, true);
+    type(QStringLiteral("Picture Co"), QStringLiteral("P-1"), QDate(2024, 7, 2), QStringLiteral("5"));
+    const int windowWaits = PdfWorker::shared().windowWaits();
+    const qint64 before = count(QStringLiteral("SELECT count(*) FROM Item"));
+    main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return count(QStringLiteral("SELECT count(*) FROM Item")) == before + 1; }, 30000));
+    EXPECT_EQ(PdfWorker::shared().windowWaits(), windowWaits);
+    const qint64 id = count(QStringLiteral("SELECT max(ID) FROM Item"));
+    EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT Image FROM Scan WHERE ItemID=?"), {id}).toByteArray(), HostilePdfs::jpeg());
+    const QByteArray stored = main->db.scalar(QStringLiteral("SELECT Preview FROM Scan WHERE ItemID=?"), {id}).toByteArray();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_NE(stored, ScanFiles::placeholder());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 // A PDF page already shown (its thumbnail made) and read (its text
 // extracted) is filed by Save at once, from what was made; once the file
 // has changed, Save asks the worker for it again.
