@@ -525,8 +525,14 @@ void WebView::startHeldLoad()
         return;
     const QUrl url = std::exchange(m_heldLoad, QUrl());
     releaseEngine();
-    if (m_frame)
+    if (m_frame) {
+        // The few last are enough: a navigation is asked a moment after
+        // its load.
+        if (m_ownLoads.size() >= 4)
+            m_ownLoads.removeFirst();
+        m_ownLoads.append(url);
         m_frame->load(url);
+    }
 }
 
 void WebView::raiseSign()
@@ -913,9 +919,15 @@ void WebView::makePage()
 
 bool WebView::navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked)
 {
-    const bool own = m_ownLoad;
-    if (mainFrame)
+    bool own = m_ownLoad;
+    if (mainFrame) {
         m_ownLoad = false;
+        // Two loads asked in a row (the blank page, then a PDF of the
+        // import folder) ask for their navigations after both were asked:
+        // each file the program loaded is its own, whichever comes first.
+        if (m_ownLoads.removeOne(url))
+            own = true;
+    }
     if (acceptLoad(url, mainFrame, own))
         return true;
     // Nothing comes of a refused page: no load runs for it.
@@ -1161,3 +1173,4 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+

@@ -294,6 +294,7 @@ private:
     QElapsedTimer m_pageSteady;     // since when every look found the page
     bool m_groundSet = false;
     bool m_ownLoad = false;
+    QList<QUrl> m_ownLoads; // files loaded whose navigation has not been asked yet
     bool m_ownPage = false;
     QObject *m_leaveWatch = nullptr;
     QUrl m_requested;
