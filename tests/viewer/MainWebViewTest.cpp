@@ -123,6 +123,11 @@ TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
     QTemporaryDir import;
     const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan 1.pdf"));
     writeFile(pdf, ArchiveFixture::smallPdf());
+    // Wide enough for the PDF viewer's page beside its thumbnails: the
+    // PDF's load waits for the worker's picture of its first page, and the
+    // blank page's navigation is asked meanwhile.
+    main->resize(1500, 900);
+    main->SubResize();
     main->MainPage->setCurrentIndex(2);
     main->pageList()->removeAllPages();
     main->pageList()->SubAppendScanRow(QStringLiteral("x"), pdf, QString(), QString(), QString(), false);
