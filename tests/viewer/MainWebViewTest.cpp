@@ -137,6 +137,18 @@ TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
         main->viewer()->SubClearScanView();
         main->pageList()->choosePage(0);
         main->viewer()->SubReadScanView();
+        // One ground from then until the viewer's page: the blank page's
+        // load ending meanwhile never uncovers the engine's drawing.
+        QSignalSpy drawn(view, &WebView::FirstPageShown);
+        bool uncovered = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (drawn.isEmpty() && waited.elapsed() < WebView::FirstPageLimitMs + 30000) {
+            uncovered = uncovered || !view->groundShown();
+            QTest::qWait(2);
+        }
+        EXPECT_FALSE(drawn.isEmpty()) << "the PDF's page was never drawn";
+        EXPECT_FALSE(uncovered) << "the ground went before the viewer's page";
         EXPECT_TRUE(waitFor([this, view] {
             return settled() && !view->isLoading() && view->page()->url() == view->url();
         }));
