@@ -531,6 +531,7 @@ void WebView::startHeldLoad()
         if (m_ownLoads.size() >= 4)
             m_ownLoads.removeFirst();
         m_ownLoads.append(url);
+        m_lastLoad = url;
         m_frame->load(url);
     }
 }
@@ -887,9 +888,12 @@ void WebView::makePage()
         emit loadStarted();
     };
     events.loadFinished = [this](bool ok) {
-        // A load that ends while the next one is expected is the page shown
-        // before: the view waits on for the one coming.
-        if (m_loadExpected) {
+        // A load that ends while the next one is expected, held for its
+        // page's picture, or asked already (the end of one it cut short) is
+        // the page shown before: the view waits on, on its ground, for the
+        // one coming.
+        const bool cutShort = !ok && !m_lastLoad.isEmpty() && m_frame->url() != m_lastLoad;
+        if (m_loadExpected || !m_heldLoad.isEmpty() || cutShort) {
             emit loadFinished(ok);
             return;
         }
@@ -1051,6 +1055,7 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
         return;
     }
     releaseEngine();
+    m_lastLoad = QUrl();
     m_frame->setHtml(html, base);
 }
 

@@ -295,6 +295,7 @@ private:
     bool m_groundSet = false;
     bool m_ownLoad = false;
     QList<QUrl> m_ownLoads; // files loaded whose navigation has not been asked yet
+    QUrl m_lastLoad;        // the file the engine was last asked to load (none for an HTML text)
     bool m_ownPage = false;
     QObject *m_leaveWatch = nullptr;
     QUrl m_requested;
