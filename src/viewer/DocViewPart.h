@@ -9,6 +9,7 @@
 
 #include "doclist/DocumentListRows.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -21,6 +22,7 @@ class QColor;
 class QKeyEvent;
 class QLabel;
 class QPainter;
+class QTimer;
 class QWidget;
 class ViewKeys;
 class ViewerPart;
@@ -91,9 +93,9 @@ public:
     ViewKeys *DocViewKeys = nullptr;
     void SubViewPageOpen();
     // A page key (Page Up, Page Down, Home, End, an arrow) pressed inside
-    // the page: a PDF's viewer takes it itself; anything else turns the
-    // document's stored pages as the page arrows do. True when the key has
-    // been dealt with here.
+    // the page: a PDF's viewer takes it itself when the PDF has several
+    // pages; anything else turns the document's stored pages as the page
+    // arrows do. True when the key has been dealt with here.
     bool SubPageKey(QKeyEvent *key);
     // Shows this stored page of the document (kept within its pages).
     void SubTurnPage(int page);
@@ -109,4 +111,21 @@ public:
 
 private:
     Links m_links;
+    // Page keys typed while a PDF is on its way (its page picture shown
+    // until the viewer has drawn the page) and for a moment after the
+    // viewer has been given the keyboard: they go on in their order once
+    // it takes them.
+    struct HeldKey
+    {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+    };
+    QList<HeldKey> m_heldKeys;
+    QTimer *m_keysRelease = nullptr;
+    bool pdfOnItsWay() const;
+    // The key dealt with: a PDF of one page among the document's several
+    // stored pages turns them, a PDF of several pages goes to its viewer,
+    // anything else turns them.
+    bool pageKey(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event);
+    void releaseHeldKeys();
 };

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -91,6 +92,10 @@ private:
     std::function<bool(QKeyEvent *)> m_pageKey;
 };
 
+// How long the PDF viewer takes at most, once given the keyboard, before it
+// takes the keys: those typed sooner would go nowhere.
+constexpr int KeyboardTakenMs = 250;
+
 } // namespace
 
 void DocViewPart::SubViewPageOpen()
@@ -101,31 +106,98 @@ void DocViewPart::SubViewPageOpen()
     const auto viewShown = [this]() { return m_links.page() == 1; };
     const auto pageKey = [this](QKeyEvent *key) { return SubPageKey(key); };
     qApp->installEventFilter(new ViewKeyFilter(this, m_links.window, DocViewKeys, viewShown, pageKey));
+    m_keysRelease = new QTimer(this);
+    m_keysRelease->setSingleShot(true);
+    m_keysRelease->setInterval(KeyboardTakenMs);
+    connect(m_keysRelease, &QTimer::timeout, this, &DocViewPart::releaseHeldKeys);
+    if (WebView *view = m_links.viewer->HTMLScan) {
+        // The viewer has drawn the page and been given the keyboard: the
+        // keys held go on once it has taken it.
+        connect(view, &WebView::FirstPageShown, m_keysRelease, qOverload<>(&QTimer::start));
+        // A load that ends without a page to wait for (given up, or its
+        // file unreadable) lets them go too, once the view has settled.
+        connect(view, &WebView::LoadingChanged, this, [this](bool loading) {
+            if (!loading)
+                QTimer::singleShot(0, this, [this] {
+                    if (!pdfOnItsWay() && !m_keysRelease->isActive())
+                        releaseHeldKeys();
+                });
+        });
+    }
+}
+
+bool DocViewPart::pdfOnItsWay() const
+{
+    const WebView *view = m_links.viewer->HTMLScan;
+    return view && (view->groundShown() || view->awaitingFirstPage());
 }
 
 bool DocViewPart::SubPageKey(QKeyEvent *key)
 {
+    // A PDF of one page among the document's stored pages turns them at
+    // once, as soon as its pages are counted.
+    const WebView *view = m_links.viewer->HTMLScan;
+    const bool turnsStored = m_heldKeys.isEmpty() && m_links.viewer->TotalPage > 1 && view->pdfPages() == 1;
+    const bool wait = pdfOnItsWay() || (m_keysRelease && m_keysRelease->isActive());
+    if (!turnsStored && wait) {
+        m_heldKeys.append({key->key(), key->modifiers()});
+        return true;
+    }
+    // Keys held for a load that has ended go first.
+    if (!m_heldKeys.isEmpty()) {
+        m_heldKeys.append({key->key(), key->modifiers()});
+        QTimer::singleShot(0, this, &DocViewPart::releaseHeldKeys);
+        return true;
+    }
+    return pageKey(key->key(), key->modifiers(), key);
+}
+
+void DocViewPart::releaseHeldKeys()
+{
+    while (!m_heldKeys.isEmpty() && m_links.page() == 1) {
+        // A key that turned the page starts the next one's load: the keys
+        // after it wait for that one.
+        if (pdfOnItsWay() || (m_keysRelease && m_keysRelease->isActive()))
+            return;
+        const HeldKey key = m_heldKeys.takeFirst();
+        pageKey(key.key, key.modifiers, nullptr);
+    }
+    m_heldKeys.clear();
+}
+
+bool DocViewPart::pageKey(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event)
+{
     ViewerPart *viewer = m_links.viewer;
     WebView *view = viewer->HTMLScan;
-    // A PDF: its viewer moves through the pages of the file itself, its
-    // own counter following. The key goes to it, also when the focus left
-    // it for the window (another key typed in it).
-    if (viewer->showsPdfViewer()) {
+    // A PDF of several pages: its viewer moves through the pages of the
+    // file itself, its own counter following. The key goes to it, also when
+    // the focus left it for the window (another key typed in it). One of a
+    // single page among the document's stored pages turns them.
+    const bool onePageOfSeveral = viewer->TotalPage > 1 && view->pdfPages() == 1;
+    if (viewer->showsPdfViewer() && !onePageOfSeveral) {
         QWidget *focused = QApplication::focusWidget();
-        if (focused && (focused == view || view->isAncestorOf(focused)))
+        if (event && focused && (focused == view || view->isAncestorOf(focused)))
             return false;
         view->setFocus(Qt::OtherFocusReason);
         QWidget *target = QApplication::focusWidget();
         if (target && target != view && view->isAncestorOf(target)) {
-            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                            key->nativeModifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
-            QApplication::sendEvent(target, &again);
+            if (event) {
+                QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                                event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                                event->isAutoRepeat(), ushort(event->count()));
+                QApplication::sendEvent(target, &again);
+            } else {
+                // A key held: pressed and released again, as typed, in
+                // the order of the window's events.
+                QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+                QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+            }
         }
         return true;
     }
     // Anything else shows one stored page at a time: the keys turn them as
     // the page arrows do.
-    switch (key->key()) {
+    switch (key) {
     case Qt::Key_PageDown:
     case Qt::Key_Down:
     case Qt::Key_Right:
@@ -191,6 +263,7 @@ void DocViewPart::TimerViewKeyDown_Action()
         TimerViewKeyDown->setRunMode(ModeTimer::Off);
         if (DocViewKeys)
             DocViewKeys->clear();
+        m_heldKeys.clear();
         return;
     }
     // For a moment after every page change, and while the application is in

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -413,6 +414,43 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     m_heldLoadLimit.setSingleShot(true);
     m_heldLoadLimit.setInterval(kHeldLoadMs);
     connect(&m_heldLoadLimit, &QTimer::timeout, this, &WebView::startHeldLoad);
+    // The viewer's page drawn while the view holds the keyboard focus: the
+    // page keys go on to the viewer from now on.
+    connect(this, &WebView::FirstPageShown, this, [this] {
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus == this || isAncestorOf(focus)))
+            giveViewerKeyboard();
+    });
+}
+
+int WebView::pdfPages() const
+{
+    return !m_countedFor.isEmpty() && m_countedFor == url() ? m_pdfPages : 0;
+}
+
+bool WebView::giveViewerKeyboard()
+{
+    if (!m_frame || pdfPages() <= 0 || m_pdfPoints.isEmpty())
+        return false;
+    QWindow *shown = window()->windowHandle();
+    const QRect page = PdfViewerLayout::firstPage(size(), m_pdfPoints, m_pdfPages);
+    if (page.isEmpty() || !shown || !m_frame->widget()->isVisible())
+        return false;
+    // On the ground just left of the first page, below its top: nothing of
+    // the document (a link, a form's field, its text) lies there.
+    const QPoint at(page.left() - PdfViewerLayout::kSide / 2,
+                    std::min(page.top() + 20, height() - PdfViewerLayout::kScrollBar - 1));
+    if (!rect().contains(at) || childAt(at) == m_busy)
+        return false;
+    // Through the window, as the window system's click comes: the window
+    // hands it to the engine's widget under it.
+    const QPointF inWindow = mapTo(window(), at);
+    const QPointF global = mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, inWindow, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inWindow, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown, &release);
+    return true;
 }
 
 QColor WebView::pdfGround()
@@ -466,7 +504,14 @@ void WebView::askPagePicture(const QUrl &url)
     request.box = box;
     m_pictureFor = url;
     const int ask = m_pictureAsks;
-    PdfWorker::shared().ask(std::move(request), this, [this, ask](const PdfJob::Answer &answer) {
+    PdfWorker::shared().ask(std::move(request), this, [this, ask, url](const PdfJob::Answer &answer) {
+        // The count stays with its document, also once the viewer has drawn
+        // its page.
+        if (answer.outcome == PdfJob::Answer::Outcome::Read) {
+            m_countedFor = url;
+            m_pdfPages = answer.pages;
+            m_pdfPoints = answer.pagePoints;
+        }
         // An answer for a document shown before comes too late; so does a
         // picture once the viewer has drawn its page.
         if (ask != m_pictureAsks)
@@ -491,8 +536,15 @@ void WebView::startHeldLoad()
         return;
     const QUrl url = std::exchange(m_heldLoad, QUrl());
     releaseEngine();
-    if (m_frame)
+    if (m_frame) {
+        // The few last are enough: a navigation is asked a moment after
+        // its load.
+        if (m_ownLoads.size() >= 4)
+            m_ownLoads.removeFirst();
+        m_ownLoads.append(url);
+        m_lastLoad = url;
         m_frame->load(url);
+    }
 }
 
 void WebView::raiseSign()
@@ -511,6 +563,7 @@ void WebView::expectLoad(bool pdf)
     }
     m_loadExpected = true;
     m_pdfGround = pdf;
+    m_countedFor = QUrl();
     dropPagePicture();
     setLoading(true);
     showSign(true);
@@ -892,9 +945,12 @@ void WebView::makePage()
         emit loadStarted();
     };
     events.loadFinished = [this](bool ok) {
-        // A load that ends while the next one is expected is the page shown
-        // before: the view waits on for the one coming.
-        if (m_loadExpected) {
+        // A load that ends while the next one is expected, held for its
+        // page's picture, or asked already (the end of one it cut short) is
+        // the page shown before: the view waits on, on its ground, for the
+        // one coming.
+        const bool cutShort = !ok && !m_lastLoad.isEmpty() && m_frame->url() != m_lastLoad;
+        if (m_loadExpected || !m_heldLoad.isEmpty() || cutShort) {
             emit loadFinished(ok);
             return;
         }
@@ -924,9 +980,15 @@ void WebView::makePage()
 
 bool WebView::navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked)
 {
-    const bool own = m_ownLoad;
-    if (mainFrame)
+    bool own = m_ownLoad;
+    if (mainFrame) {
         m_ownLoad = false;
+        // Two loads asked in a row (the blank page, then a PDF of the
+        // import folder) ask for their navigations after both were asked:
+        // each file the program loaded is its own, whichever comes first.
+        if (m_ownLoads.removeOne(url))
+            own = true;
+    }
     if (acceptLoad(url, mainFrame, own))
         return true;
     // Nothing comes of a refused page: no load runs for it.
@@ -1025,6 +1087,7 @@ void WebView::LoadURL(const QUrl &url)
     // viewer's own ground.
     m_pdfGround = url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     showGround(m_pdfGround);
+    m_countedFor = QUrl();
     askPagePicture(url);
     // The engine's start of a load holds the window's thread for tens of
     // milliseconds: the worker's picture of the first page goes first, and
@@ -1058,6 +1121,7 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
         return;
     }
     releaseEngine();
+    m_lastLoad = QUrl();
     m_frame->setHtml(html, base);
 }
 
@@ -1180,3 +1244,4 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+

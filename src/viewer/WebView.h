@@ -168,6 +168,17 @@ public:
     // is asked for, long before the viewer has drawn it. A PDF the worker
     // cannot read leaves the ground plain.
     bool pagePictureShown() const;
+    // The number of pages of the PDF loaded, as the PDF worker counted them
+    // while it drew the first one; 0 until then, or when it could not.
+    int pdfPages() const;
+    // Gives the PDF viewer the keyboard as a click on its ground beside the
+    // first page gives it: until then only its left and right arrows move
+    // through the pages, its other page keys reach nothing that scrolls.
+    // The viewer takes the keyboard a moment after the click. Done by
+    // itself once the viewer has drawn the first page while the view holds
+    // the keyboard focus; false when the view shows no PDF whose first page
+    // it knows the place of.
+    bool giveViewerKeyboard();
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
     const QUrl &loadedBase() const { return m_base; }
@@ -272,6 +283,9 @@ private:
     BusySign *m_busy = nullptr;
     PdfGround *m_ground = nullptr;
     QUrl m_pictureFor;     // the document the ground's picture is drawn of
+    QUrl m_countedFor;     // the PDF whose pages the worker counted
+    int m_pdfPages = 0;    // and their number
+    QSizeF m_pdfPoints;    // and its first page's size in points
     int m_pictureAsks = 0; // drawings of a first page asked: an answer is for the last one only
     QUrl m_heldLoad;        // a PDF to load once its picture shows, or the engine has started
     struct HeldPage
@@ -296,6 +310,8 @@ private:
     QElapsedTimer m_pageSteady;     // since when every look found the page
     bool m_groundSet = false;
     bool m_ownLoad = false;
+    QList<QUrl> m_ownLoads; // files loaded whose navigation has not been asked yet
+    QUrl m_lastLoad;        // the file the engine was last asked to load (none for an HTML text)
     bool m_ownPage = false;
     QObject *m_leaveWatch = nullptr;
     QUrl m_requested;

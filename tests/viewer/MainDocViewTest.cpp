@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
@@ -236,6 +237,37 @@ TEST_F(MainDocViewTest, TheKeysMoveThroughTheShownPdfsPages)
     EXPECT_FALSE(view->isAncestorOf(QApplication::focusWidget()));
     EXPECT_TRUE(pressUntil(Qt::Key_Home, {}, 0)) << "Home after a letter: " << enginePage();
     // The view stays.
+    EXPECT_EQ(main->MainPage->currentIndex(), 1);
+    EXPECT_TRUE(noErrors());
+}
+
+// A document of several stored PDFs of one page each: the keys turn its
+// stored pages, also before the first one's viewer has drawn it.
+TEST_F(MainDocViewTest, TheKeysTurnTheStoredPagesOfADocumentOfOnePagePdfs)
+{
+    const StoredPage onePage{ArchiveFixture::smallPdf(), QStringLiteral("application/pdf")};
+    storePages(0, {onePage, onePage, onePage});
+    showDocument(0);
+    ASSERT_EQ(main->viewer()->TotalPage, 3);
+    QLabel *counter = main->docView()->TextPageView;
+    const auto shows = [&](int page) {
+        const QString wanted = Languages::Cons_Page() + QStringLiteral(" %1/3").arg(page);
+        return waitFor([&] { return counter->text() == wanted; }, WebView::FirstPageLimitMs + 30000);
+    };
+    press(Qt::Key_PageDown);
+    press(Qt::Key_PageDown);
+    EXPECT_TRUE(shows(3)) << counter->text().toStdString();
+    ASSERT_TRUE(waitShown());
+    const struct {
+        int key;
+        int page;
+    } cases[] = {{Qt::Key_Home, 1}, {Qt::Key_Down, 2}, {Qt::Key_End, 3}, {Qt::Key_Up, 2}, {Qt::Key_PageUp, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        press(c.key);
+        EXPECT_TRUE(shows(c.page)) << counter->text().toStdString();
+        ASSERT_TRUE(waitShown());
+    }
     EXPECT_EQ(main->MainPage->currentIndex(), 1);
     EXPECT_TRUE(noErrors());
 }

@@ -114,6 +114,49 @@ QStringList childCommands()
 // the engine's sandbox (as here), page processes come from the engine's one
 // zygote, never forked from this program itself: each such fork would cost
 // the window a page fault on every page it writes again.
+// A new entry shows the blank page and, in the same turn, the first PDF of
+// the import folder: the PDF is the program's own load too, whichever
+// navigation the engine asks about first, and it shows.
+TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
+{
+    ASSERT_TRUE(runCheck());
+    QTemporaryDir import;
+    const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan 1.pdf"));
+    writeFile(pdf, ArchiveFixture::smallPdf());
+    // Wide enough for the PDF viewer's page beside its thumbnails: the
+    // PDF's load waits for the worker's picture of its first page, and the
+    // blank page's navigation is asked meanwhile.
+    main->resize(1500, 900);
+    main->SubResize();
+    main->MainPage->setCurrentIndex(2);
+    main->pageList()->removeAllPages();
+    main->pageList()->SubAppendScanRow(QStringLiteral("x"), pdf, QString(), QString(), QString(), false);
+    WebView *view = main->viewer()->HTMLScan;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        main->viewer()->SubClearScanView();
+        main->pageList()->choosePage(0);
+        main->viewer()->SubReadScanView();
+        // One ground from then until the viewer's page: the blank page's
+        // load ending meanwhile never uncovers the engine's drawing.
+        QSignalSpy drawn(view, &WebView::FirstPageShown);
+        bool uncovered = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (drawn.isEmpty() && waited.elapsed() < WebView::FirstPageLimitMs + 30000) {
+            uncovered = uncovered || !view->groundShown();
+            QTest::qWait(2);
+        }
+        EXPECT_FALSE(drawn.isEmpty()) << "the PDF's page was never drawn";
+        EXPECT_FALSE(uncovered) << "the ground went before the viewer's page";
+        EXPECT_TRUE(waitFor([this, view] {
+            return settled() && !view->isLoading() && view->page()->url() == view->url();
+        }));
+        EXPECT_EQ(view->page()->url(), QUrl::fromLocalFile(pdf));
+        EXPECT_EQ(js(QStringLiteral("document.contentType")).toString(), QStringLiteral("application/pdf"));
+    }
+}
+
 TEST_F(MainWebViewTest, TheCheckStartsTheEngineInStepsAndPageProcessesComeFromItsZygote)
 {
     // The engine starts once per process: an earlier test of this process
