@@ -86,8 +86,9 @@ void EntryFormPart::askTickedPages()
     for (const QString &path : tickedPagesNotInHand()) {
         if (m_pagesAsked.contains(path))
             continue;
-        // Its text extracted and its thumbnail made already: nothing to ask.
-        const bool withText = m_state.DicScanPath.value(path).isEmpty();
+        // Its text extracted (a picture has none) and its thumbnail made
+        // already: nothing to ask.
+        const bool withText = ScanFiles::isPdf(path) && m_state.DicScanPath.value(path).isEmpty();
         if (!withText) {
             if (const std::optional<QByteArray> made = ScanFiles::madeThumbnail(path)) {
                 m_pagesInHand.insert(path, ScanFiles::FirstPage{*made, true, QString()});

@@ -374,6 +374,8 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
             type(QStringLiteral("Company %1").arg(n), QStringLiteral("Ref"), QDate(2024, 1, n), QStringLiteral("5"));
             ASSERT_TRUE(main->entryForm()->ButtonSave->isEnabled());
             main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+            // Save goes on once the worker has made the photo's thumbnail.
+            ASSERT_TRUE(QTest::qWaitFor([this]() { return !main->entryForm()->SubSaveWaits(); }, 30000));
             EXPECT_FALSE(QFileInfo::exists(chosen));
             break;
         case Way::MovedToTrash:
@@ -1672,6 +1674,7 @@ TEST_F(MainFilingTest, FiledPagesLeftInTheImportFolderComeBackUnticked)
         ++n;
         type(QStringLiteral("Company %1").arg(n), QStringLiteral("Ref"), QDate(2024, 2, n), QStringLiteral("5"));
         main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+        ASSERT_TRUE(QTest::qWaitFor([this]() { return !main->entryForm()->SubSaveWaits(); }, 30000));
         ASSERT_EQ(lastFiled(), "a.png,b.jpg");
 
         // The filed files are still in the folder and listed again, unticked;
@@ -1684,6 +1687,7 @@ TEST_F(MainFilingTest, FiledPagesLeftInTheImportFolderComeBackUnticked)
         ++n;
         type(QStringLiteral("Company %1").arg(n), QStringLiteral("Ref"), QDate(2024, 2, n), QStringLiteral("6"));
         main->entryForm()->ButtonSave_Action(main->entryForm()->ButtonSave);
+        ASSERT_TRUE(QTest::qWaitFor([this]() { return !main->entryForm()->SubSaveWaits(); }, 30000));
         EXPECT_EQ(lastFiled(), "c.png");
     }
 }

@@ -165,11 +165,12 @@ TEST_F(MainWebViewTest, PicturesAreShownThemselvesOrSayWhyNot)
         QString file;
         QString text;
     } cases[] = {
-        {put(QStringLiteral("old page.pct"), TiffPages::pict()), WebPictures::unreadableText()},
-        {put(QStringLiteral("File_3.jpg"), TiffPages::pict()), WebPictures::unreadableText()},
-        {put(QStringLiteral("cut.tif"), tiff.left(40)), WebPictures::damagedText()},
-        {put(QStringLiteral("scan.tif"), tiff.left(8)), WebPictures::damagedText()},
-        {put(QStringLiteral("page.jpg"), QByteArray(300, 'x')), WebPictures::damagedText()},
+        // On the entry page: in words for a file not filed yet.
+        {put(QStringLiteral("old page.pct"), TiffPages::pict()), WebPictures::unreadableText(WebPictures::Place::Entry)},
+        {put(QStringLiteral("File_3.jpg"), TiffPages::pict()), WebPictures::unreadableText(WebPictures::Place::Entry)},
+        {put(QStringLiteral("cut.tif"), tiff.left(40)), WebPictures::damagedText(WebPictures::Place::Entry)},
+        {put(QStringLiteral("scan.tif"), tiff.left(8)), WebPictures::damagedText(WebPictures::Place::Entry)},
+        {put(QStringLiteral("page.jpg"), QByteArray(300, 'x')), WebPictures::damagedText(WebPictures::Place::Entry)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(qPrintable(QFileInfo(c.file).fileName()));
