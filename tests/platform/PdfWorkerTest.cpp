@@ -362,10 +362,15 @@ TEST_F(PdfWorkerTest, AWorkerFaultIsToldByItsCauseAndLeavesTheFileToBeReadAgain)
         // The worker's noise reaches the program's standard error only in part.
         EXPECT_LT(told.size(), 16u * 1024);
         qunsetenv("VELLUMRY_PDF_WORKER");
+        // The sound worker reads with the program's own deadline: a short
+        // one is a busy machine's to break while the worker starts.
+        qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
         const PdfJob::Answer next = worker.ask(textOf(good));
-        EXPECT_EQ(next.outcome, PdfJob::Answer::Outcome::Read);
+        qputenv("VELLUMRY_PDF_DEADLINE_MS", "400");
+        EXPECT_EQ(next.outcome, PdfJob::Answer::Outcome::Read) << int(next.failure);
         EXPECT_TRUE(next.text.contains(QStringLiteral("Wartungsvertrag")));
     }
+    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
 
 // A worker killed from outside while it reads is started afresh and asked
@@ -405,13 +410,17 @@ TEST_F(PdfWorkerTest, AWorkerKilledOnARequestIsStartedAgainForIt)
 // file given up is answered at once the next time.
 TEST_F(PdfWorkerTest, ALongFileIsReadWholeWhileALoopingOneIsStopped)
 {
+    PdfWorker &worker = PdfWorker::shared();
+    // The worker started and its library loaded first, under the program's
+    // own deadline: its start on a busy machine is not what is judged.
+    ASSERT_EQ(worker.ask(textOf(put(QStringLiteral("warm.pdf"), soundPdf(QStringLiteral("Start"))))).outcome,
+              PdfJob::Answer::Outcome::Read);
     qputenv("VELLUMRY_PDF_DEADLINE_MS", "300");
     QStringList texts;
     for (int page = 1; page <= 1500; ++page)
         texts << QStringLiteral("Seite%1 Kontoauszug Zinsen Gebuehren Saldo").arg(page);
     const QString long_ = put(QStringLiteral("long.pdf"), TextPdfs::pages(texts));
     const QString looping = put(QStringLiteral("loop.pdf"), HostilePdfs::looping());
-    PdfWorker &worker = PdfWorker::shared();
     QElapsedTimer t;
     t.start();
     const PdfJob::Answer whole = worker.ask(textOf(long_));
