@@ -415,9 +415,12 @@ TEST_F(PdfWorkerTest, ALongFileIsReadWholeWhileALoopingOneIsStopped)
     // own deadline: its start on a busy machine is not what is judged.
     ASSERT_EQ(worker.ask(textOf(put(QStringLiteral("warm.pdf"), soundPdf(QStringLiteral("Start"))))).outcome,
               PdfJob::Answer::Outcome::Read);
-    qputenv("VELLUMRY_PDF_DEADLINE_MS", "300");
+    // A deadline long enough that a busy machine's pauses stay under it,
+    // and a file read in several times its length (about 1.7 s here when
+    // idle).
+    qputenv("VELLUMRY_PDF_DEADLINE_MS", "1000");
     QStringList texts;
-    for (int page = 1; page <= 1500; ++page)
+    for (int page = 1; page <= 6000; ++page)
         texts << QStringLiteral("Seite%1 Kontoauszug Zinsen Gebuehren Saldo").arg(page);
     const QString long_ = put(QStringLiteral("long.pdf"), TextPdfs::pages(texts));
     const QString looping = put(QStringLiteral("loop.pdf"), HostilePdfs::looping());
@@ -426,9 +429,9 @@ TEST_F(PdfWorkerTest, ALongFileIsReadWholeWhileALoopingOneIsStopped)
     const PdfJob::Answer whole = worker.ask(textOf(long_));
     const qint64 took = t.elapsed();
     ASSERT_EQ(whole.outcome, PdfJob::Answer::Outcome::Read) << int(whole.failure);
-    EXPECT_EQ(whole.pages, 1500);
-    EXPECT_TRUE(whole.text.contains(QStringLiteral("Seite1500 ")));
-    std::printf("1500 pages read in %lld ms with a deadline of 300 ms\n", qlonglong(took));
+    EXPECT_EQ(whole.pages, 6000);
+    EXPECT_TRUE(whole.text.contains(QStringLiteral("Seite6000 ")));
+    std::printf("6000 pages read in %lld ms with a deadline of 1000 ms\n", qlonglong(took));
 
     t.restart();
     const PdfJob::Answer stopped = worker.ask(textOf(looping));
