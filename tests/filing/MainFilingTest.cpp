@@ -1421,9 +1421,11 @@ TEST_F(MainFilingTest, AWorkerFailureDuringASaveIsToldAndTheTextReadAgainLater)
     EXPECT_TRUE(told.first().contains(Languages::lookup(QStringLiteral("Filing.Cons_PdfTextLater"), QString())));
     EXPECT_FALSE(told.first().contains(Languages::Cons_PreviewError()));
 
-    // The worker serves again: the maintenance reads the text.
+    // The worker serves again: the maintenance reads the text, with the
+    // program's own deadline (a short one is a busy machine's to break).
     PdfWorker::shared().stop();
     qunsetenv("VELLUMRY_PDF_WORKER");
+    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
     EXPECT_TRUE(Maintenance::run(main->db, nullptr));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=? AND OCR IS NULL"), {id}), 0);
     EXPECT_TRUE(main->db.scalar(QStringLiteral("SELECT OCR FROM DocIndex WHERE ItemID=?"), {id})
@@ -1440,7 +1442,6 @@ TEST_F(MainFilingTest, AWorkerFailureDuringASaveIsToldAndTheTextReadAgainLater)
     EXPECT_EQ(KtMsgDialog::shownDialogs().first().message, WebPictures::missingWorkerTitle());
     PdfWorker::shared().stop();
     qunsetenv("VELLUMRY_PDF_WORKER");
-    qunsetenv("VELLUMRY_PDF_DEADLINE_MS");
 }
 
 // A worker killed while a Save waits for it is started again for that

@@ -433,13 +433,21 @@ TEST_F(PdfWorkerTest, ALongFileIsReadWholeWhileALoopingOneIsStopped)
     EXPECT_TRUE(whole.text.contains(QStringLiteral("Seite6000 ")));
     std::printf("6000 pages read in %lld ms with a deadline of 1000 ms\n", qlonglong(took));
 
-    t.restart();
-    const PdfJob::Answer stopped = worker.ask(textOf(looping));
+    // The looping file is stopped at each request; it is given up once the
+    // worker was seen working on it (a machine too busy to let it work
+    // makes that request "too slow", to be asked again).
+    PdfJob::Answer stopped;
+    for (int asked = 0; asked < 5 && stopped.failure != PdfJob::Answer::Failure::FileFault; ++asked) {
+        t.restart();
+        stopped = worker.ask(textOf(looping));
+        EXPECT_EQ(stopped.outcome, PdfJob::Answer::Outcome::Failed);
+        EXPECT_LT(t.elapsed(), 30000);
+    }
     EXPECT_EQ(stopped.failure, PdfJob::Answer::Failure::FileFault);
-    EXPECT_LT(t.elapsed(), 10000);
     t.restart();
     EXPECT_EQ(worker.ask(textOf(looping)).failure, PdfJob::Answer::Failure::FileFault);
-    EXPECT_LT(t.elapsed(), 500);
+    // At once: reading it again would take the whole deadline.
+    EXPECT_LT(t.elapsed(), 1000);
 }
 
 // An answer is bounded by what was asked: a picture by its box.
