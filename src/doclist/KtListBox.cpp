@@ -1083,7 +1083,9 @@ bool KtListCanvas::event(QEvent *e)
             QToolTip::hideText();
             e->ignore();
         } else {
-            QToolTip::showText(h->globalPos(), tip, this);
+            // As a paragraph, which the tip wraps instead of running off the
+            // screen in one line.
+            QToolTip::showText(h->globalPos(), QStringLiteral("<p>") + tip.toHtmlEscaped() + QStringLiteral("</p>"), this);
         }
         return true;
     }

@@ -586,7 +586,7 @@ void Paint::gridMode()
                     strokeRounded(g, r, 12, 12, settleSelection(j), 6, false);
                 else
                     strokeRounded(g, r, 12, 12, frame, 2, true);
-                notReadMark(key, x + 6, y + 6, markSide);
+                notReadMark(key, r.x() - markSide / 3, r.y() - markSide / 3, markSide);
                 continue;
             }
             const QImage &pic = *entry;
@@ -601,7 +601,9 @@ void Paint::gridMode()
                 picture(key, pic, px, top, fit, true, l.raiseTypeColor(l.Items.Cell(j, 0)), c);
             }
             pageBadge(key, px, top, fit, t);
-            notReadMark(key, x + 6, y + 6, markSide);
+            // Over the picture's upper left corner, as the page count sits on
+            // its lower right one.
+            notReadMark(key, px - markSide / 3, top - markSide / 3, markSide);
         }
     }
 }
