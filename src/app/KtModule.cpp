@@ -89,6 +89,7 @@ void AppIcon()
     IcClose = loadIcon(QStringLiteral("IcClose"));
     IcContract = loadIcon(QStringLiteral("IcContract"));
     IcHistory = loadIcon(QStringLiteral("IcHistory"));
+    IcTextNotRead = loadIcon(QStringLiteral("IcTextNotRead"));
     IcInfo = loadIcon(QStringLiteral("IcInfo"));
     PicColorMask = loadIcon(QStringLiteral("PicColorMask"));
 }

@@ -36,6 +36,8 @@ inline QImage IcCalAll;
 inline QImage IcClose;      // 44 x 44
 inline QImage IcContract;
 inline QImage IcHistory;
+// The mark of a document whose text is not read yet, 24 x 24.
+inline QImage IcTextNotRead;
 inline QImage IcInfo;       // used as a mask
 inline QImage PicColorMask;
 // The page curl of the grid's pictures, 242 x 242: drawn the first time

@@ -6,3 +6,6 @@
 #include "texts/Languages.h"
 
 VELLUMRY_TEXT(Cons_ExpiredOn, "Expiré le")
+VELLUMRY_TEXT(Cons_TextNotRead,
+              "Texte pas encore lu : la recherche ne trouve pas ce document par son texte ; il sera relu à la "
+              "prochaine maintenance de l’archive (Préférences).")

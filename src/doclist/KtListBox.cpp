@@ -1,13 +1,16 @@
 #include "doclist/KtListBox.h"
 
 #include "controls/KeyCodes.h"
+#include "doclist/DocListTexts.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -450,6 +453,26 @@ void KtListBox::TimerEndAddRow_Action()
     NewWidth = true;
     CanvasList->update();
     CanvasHeader->update();
+}
+
+// ---------------------------------------------------------------- texts not read yet
+
+void KtListBox::setTextNotRead(QSet<QString> keys)
+{
+    if (keys == TextNotRead)
+        return;
+    TextNotRead = std::move(keys);
+    CanvasList->update();
+}
+
+QString KtListBox::tipAt(const QPoint &p) const
+{
+    if (TextNotRead.isEmpty())
+        return QString();
+    const int row = rowAt(p.x(), p.y());
+    if (row < 0 || !TextNotRead.contains(Items.Cell(row, ListRow::KeyColumn)))
+        return QString();
+    return Languages::Cons_TextNotRead();
 }
 
 // ---------------------------------------------------------------- mouse
@@ -1052,6 +1075,20 @@ KtListCanvas::KtListCanvas(KtListBox *owner, Role role)
 
 bool KtListCanvas::event(QEvent *e)
 {
+    // Over a row whose text is not read yet: what its mark means.
+    if (m_role == List && e->type() == QEvent::ToolTip) {
+        auto *h = static_cast<QHelpEvent *>(e);
+        const QString tip = m_owner->tipAt(h->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            // As a paragraph, which the tip wraps instead of running off the
+            // screen in one line.
+            QToolTip::showText(h->globalPos(), QStringLiteral("<p>") + tip.toHtmlEscaped() + QStringLiteral("</p>"), this);
+        }
+        return true;
+    }
     // Tab belongs to the list's own key handling, not to the focus chain.
     if (m_role == List && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);

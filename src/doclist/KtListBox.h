@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -141,6 +142,11 @@ public:
     QHash<QString, QImage> RowPicture;
     QHash<QString, QString> RowDetail;
     QHash<QString, int> RowDoc;
+    // The keys of the documents whose text is not read yet (a page filed
+    // while it could not be read): their rows carry a mark, with its tip, in
+    // every view mode. Kept beside the rows, not in their cells; the owner
+    // replaces it whole (setTextNotRead).
+    QSet<QString> TextNotRead;
     // Book code to the book's icon, light and dark appearance.
     QHash<QString, QImage> dicIcon;
     QHash<QString, QImage> dicIconDark;
@@ -235,6 +241,16 @@ public:
     int ColumnSortDirection(int column) const { return Items.ColumnSortDirection(column); }
     void ColumnSortDirection(int column, int d) { Items.ColumnSortDirection(column, d); }
     void SortReset();
+
+    // ---- texts not read yet
+
+    // Replaces the keys of the documents whose text is not read yet and
+    // repaints the rows when they changed.
+    void setTextNotRead(QSet<QString> keys);
+    bool textNotRead(const QString &key) const { return TextNotRead.contains(key); }
+    // The tip shown over the list canvas at p: the mark's text over a row
+    // whose text is not read yet, else empty.
+    QString tipAt(const QPoint &p) const;
 
     // ---- focus and caches
 

@@ -74,6 +74,13 @@ void drawLine(QPainter &g, double x1, double y1, double x2, double y2, const QCo
     g.drawLine(QLineF(x1, y1, x2, y2));
 }
 
+// The side of the mark of a text not read yet over a picture of a table
+// row or grid tile of height rowHeight: small beside a small picture.
+double notReadMarkSide(int rowHeight)
+{
+    return std::clamp(rowHeight / 5.0, 12.0, 24.0);
+}
+
 const QImage &markIcon(Mark m)
 {
     static const QImage none;
@@ -188,6 +195,22 @@ struct Paint
             text(x, baseline, fm.elidedText(s, Qt::ElideRight, width), c);
     }
 
+    // The mark of a document whose text is not read yet, side pixels wide,
+    // its top left at (x, y); nothing for any other document. One look-up
+    // per drawn row, none while no document is marked.
+    void notReadMark(const QString &key, double x, double y, double side)
+    {
+        if (l.TextNotRead.isEmpty() || !l.TextNotRead.contains(key))
+            return;
+        const QImage &mark = KtModule::IcTextNotRead;
+        if (mark.isNull())
+            return;
+        g.save();
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(QRectF(x, y, side, side), mark, QRectF(mark.rect()));
+        g.restore();
+    }
+
     void listMode();
     void listColumnWidths();
     void tableMode();
@@ -273,6 +296,10 @@ void Paint::listMode()
         const auto icon = icons.constFind(rows.Cell(i, 0));
         if (icon != icons.cend())
             KtModule::DrawRetina(&g, *icon, 6, y + 2);
+        // Over the book icon's lower right corner, within the first column
+        // and the row.
+        if (!l.TextNotRead.isEmpty())
+            notReadMark(rows.Cell(i, ListRow::KeyColumn), 17, y + std::clamp(rh - 14, 0, 8), 12);
 
         const int base = y + B;
         condensed(x[1] + 6, base, rows.Cell(i, 1), cw[1] - 12, ink, fm13);
@@ -378,6 +405,7 @@ void Paint::tableMode()
     const int t = badgeTextSize(l.RowHeight);
     const int c = tableShadowStep(l.RowHeight);
     const int rh = l.RowHeight;
+    const double markSide = notReadMarkSide(rh);
     const QColor back = KtColor::KtListBackColor();
     const QColor altBack = KtColor::KtListAltBackColor();
     const int count = l.ListCount();
@@ -433,6 +461,7 @@ void Paint::tableMode()
         } else {
             fetched = true;
         }
+        notReadMark(key, 4, y + 4, markSide);
         tableText(i, y, labelWidth);
     }
     if (fetched) {
@@ -521,6 +550,7 @@ void Paint::gridMode()
     const int gw = l.GridWidth;
     const int count = l.ListCount();
     const QColor frame = KtColor::KtpanelFrameColor();
+    const double markSide = notReadMarkSide(rh);
 
     int n = 0;
     for (int f = l.startPos; f <= l.endPos; f += gd, ++n) {
@@ -556,6 +586,7 @@ void Paint::gridMode()
                     strokeRounded(g, r, 12, 12, settleSelection(j), 6, false);
                 else
                     strokeRounded(g, r, 12, 12, frame, 2, true);
+                notReadMark(key, r.x() - markSide / 3, r.y() - markSide / 3, markSide);
                 continue;
             }
             const QImage &pic = *entry;
@@ -570,6 +601,9 @@ void Paint::gridMode()
                 picture(key, pic, px, top, fit, true, l.raiseTypeColor(l.Items.Cell(j, 0)), c);
             }
             pageBadge(key, px, top, fit, t);
+            // Over the picture's upper left corner, as the page count sits on
+            // its lower right one.
+            notReadMark(key, px - markSide / 3, top - markSide / 3, markSide);
         }
     }
 }

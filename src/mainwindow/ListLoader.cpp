@@ -4,6 +4,7 @@
 #include "doclist/ListRowStore.h"
 #include "platform/Behind.h"
 #include "platform/Database.h"
+#include "store/StoreSchema.h"
 
 #include <QMutexLocker>
 #include <QWaitCondition>
@@ -193,6 +194,19 @@ bool ListLoader::readIds(Database &db, const ListQuery::Sql &ids, Ids *out, QStr
     }, error);
     if (!ok)
         out->ids.clear();
+    return ok;
+}
+
+bool ListLoader::readTextNotRead(Database &db, QSet<QString> *keys, QString *error)
+{
+    keys->clear();
+    if (!StoreSchema::hasIndex(db, QLatin1String(StoreSchema::kNotReadIndex)))
+        return false;
+    const bool ok = runStatement(db, ListQuery::textNotReadStatement(), {}, [&](const Statement &st) {
+        keys->insert(QString::number(st.int64(0)));
+    }, error);
+    if (!ok)
+        keys->clear();
     return ok;
 }
 

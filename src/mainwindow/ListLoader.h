@@ -196,6 +196,12 @@ public:
     // takes its result as start() would have.
     static bool readIds(Database &db, const ListQuery::Sql &ids, Ids *out, QString *error);
     void adopt(Ids &&ids);
+    // The keys (RowKey) of the documents whose text is not read yet
+    // (ListQuery::textNotReadStatement), read anywhere. false (and no keys)
+    // on an archive without the index of those rows, which would need a
+    // pass over every text, and when the statement fails (the message in
+    // *error).
+    static bool readTextNotRead(Database &db, QSet<QString> *keys, QString *error);
     void clear();
     bool isStarted() const { return m_started; }
     // IDs still to read after the first rows.

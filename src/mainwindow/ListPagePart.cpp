@@ -675,6 +675,7 @@ void ListPagePart::archiveClosed()
     m_list->loader.clear();
     m_list->amounts.clear();
     KtListItems->DeleteAllRows();
+    KtListItems->setTextNotRead({});
     if (std::exchange(m_list->sourceListPaint, false))
         sourceList()->ListDB->viewport()->update();
     CurrencyTotal.clear();
@@ -1005,6 +1006,7 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
         TimerUpdateSearch_Action();
     SubCurrencyTotal();
     SubListTotalItems();
+    SubReadTextNotRead();
     if (KtModule::WinTagsOpen)
         emit m_parts.tags->tagWindowRefreshRequested();
     m_list->showSearching(*this);
@@ -1227,6 +1229,39 @@ void ListPagePart::SubListTotalItems()
         m_list->sourceListPaint = true;
     else
         sourceList()->ListDB->viewport()->update();
+}
+
+void ListPagePart::SubReadTextNotRead()
+{
+    if (!m_list)
+        return;
+    if (m_list->reader)
+        m_list->reader->cancel(ListReader::TextNotRead);
+    if (!db.isOpen()) {
+        KtListItems->setTextNotRead({});
+        return;
+    }
+    if (!m_list->large(*this)) {
+        QSet<QString> keys;
+        if (!ListLoader::readTextNotRead(db, &keys, nullptr))
+            db.clearError();
+        KtListItems->setTextNotRead(std::move(keys));
+        return;
+    }
+    auto keys = std::make_shared<QSet<QString>>();
+    m_list->background().run(
+        ListReader::TextNotRead, db.path(),
+        [keys](Database &reader) {
+            // Without the index the archive marks none: not a failure.
+            if (!ListLoader::readTextNotRead(reader, keys.get(), nullptr))
+                keys->clear();
+            return true;
+        },
+        this,
+        [this, keys](bool ok) {
+            if (ok && db.isOpen())
+                KtListItems->setTextNotRead(std::move(*keys));
+        });
 }
 
 // The totals of the selected rows, from the amounts the rows were made from

@@ -169,6 +169,12 @@ public:
     QString SubDefaultSort() const;
     void SubCurrencyTotal();
     void SubListTotalItems();
+    // Reads which documents have a text not read yet (a page filed while it
+    // could not be read) and marks their rows: after every load, and once
+    // the archive's maintenance has read such texts again. Behind the
+    // window on a large archive; a look-up of an index of those rows alone
+    // otherwise. An archive without that index marks none.
+    void SubReadTextNotRead();
     void KtSearchField1_Search();
     void KtSearchField1_Delete();
     void KtSearchField1_Menu();

@@ -424,6 +424,12 @@ bool NothingFound::awaits(const Selection &selection, const ArchiveStamp &stamp)
            && !searchWords(selection.searchText).isEmpty() && narrows(m_reading, selection);
 }
 
+QString textNotReadStatement()
+{
+    return QStringLiteral("SELECT DISTINCT ItemID FROM DocIndex INDEXED BY ") + QLatin1String(StoreSchema::kNotReadIndex)
+           + QStringLiteral(" WHERE OCR IS NULL");
+}
+
 std::optional<SqlFilter> countCondition(const SourceRow &row)
 {
     SqlFilter c = row.condition();

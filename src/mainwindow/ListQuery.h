@@ -138,6 +138,15 @@ enum RowLength { LenName, LenInfo, LenCategory, LenAmount, RowLengthCount };
 // array's order (IDs that no longer exist give no row).
 QString rowsByIdsStatement();
 
+// ---- texts not read yet
+
+// The IDs of the documents with a page whose text is not read yet (a
+// DocIndex row whose OCR is NULL; an empty text is read), each once, read
+// from the index of those rows alone (StoreSchema::kNotReadIndex): the
+// statement fails on an archive without it rather than pass over every
+// text.
+QString textNotReadStatement();
+
 // ---- a list known to be empty
 
 // Whether every document later selects is one earlier selects too, seen

@@ -58,7 +58,8 @@ public:
     // documents an opened archive must mend before they can be listed.
     // Suggestions: the values filed before that the entry form offers for
     // the text typed last. CompanyFill: what the documents of the company
-    // taken last give the entry form.
+    // taken last give the entry form. TextNotRead: the documents whose text
+    // is not read yet, which the list marks.
     enum Channel {
         Counts = 0,
         Ids = 1,
@@ -67,7 +68,8 @@ public:
         Mend = 4,
         Suggestions = 5,
         CompanyFill = 6,
-        ChannelCount = 7
+        TextNotRead = 7,
+        ChannelCount = 8
     };
 
     // Runs work on the reader's lane with the archive at path opened

@@ -401,6 +401,12 @@ void Main::makeDatabasesPart()
     connect(m_databases, &DatabasesPart::captionsChanged, this, &Main::captionsChanged);
     connect(m_databases, &DatabasesPart::hiddenColumnsChanged, this, &Main::hiddenColumnsChanged);
     connect(m_databases, &DatabasesPart::documentsReloadRequested, this, &Main::documentsReloadRequested);
+    // The maintenance reads the texts not read yet again: the list's marks
+    // follow what it read.
+    connect(m_databases, &DatabasesPart::maintenanceEnded, this, [this]() {
+        if (m_listPage)
+            m_listPage->SubReadTextNotRead();
+    });
 }
 
 // The window makes its commands part and answers its links with the parts

@@ -21,10 +21,9 @@ using Clock = std::chrono::steady_clock;
 // new reader may start, so it gives up soon and tries again later.
 constexpr std::chrono::milliseconds kCommitWait{50};
 
-bool hasBoth(Database &db)
+bool hasAll(Database &db)
 {
-    return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
-           && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
+    return StoreSchema::hasListIndexes(db);
 }
 
 // Flushes the open transaction's journal beside the archive at path, and
@@ -60,7 +59,7 @@ std::unique_ptr<ListIndexBuild> ListIndexBuild::start(Database &db)
 std::unique_ptr<ListIndexBuild> ListIndexBuild::start(Database &db, Options options)
 {
     if (!db.isOpen() || db.isReadOnly() || sqlite3_db_readonly(db.handle(), "main") != 0
-        || !db.tableExists(QStringLiteral("Item")) || hasBoth(db)) {
+        || !db.tableExists(QStringLiteral("Item")) || hasAll(db)) {
         db.clearError();
         return nullptr;
     }

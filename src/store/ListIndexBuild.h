@@ -27,7 +27,7 @@
 // window allows it while nothing of its own reads the file, so that no
 // read of the window's waits for the commit.
 //
-// Nothing is written when the archive holds both indexes or is open for
+// Nothing is written when the archive holds every index or is open for
 // reading only. An index whose making fails (a full disk) is rolled back:
 // the file stays as it was before it, and the next opening tries again.
 // The build ends (its open transaction rolled back) when the opening
@@ -72,7 +72,7 @@ public:
     };
 
     // Starts the build for the archive open on db (the calling thread's
-    // connection). nullptr when there is nothing to do: both indexes exist,
+    // connection). nullptr when there is nothing to do: every index exists,
     // the connection reads only, or the file is no archive.
     static std::unique_ptr<ListIndexBuild> start(Database &db);
     static std::unique_ptr<ListIndexBuild> start(Database &db, Options options);

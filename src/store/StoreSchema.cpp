@@ -49,8 +49,16 @@ const QStringList &createStatements()
 const QStringList &listIndexes()
 {
     static const QStringList list = {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ItemSaveDate ON Item (SaveDate)"),
-                                     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ItemItemDate ON Item (ItemDate)")};
+                                     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ItemItemDate ON Item (ItemDate)"),
+                                     QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QLatin1String(kNotReadIndex)
+                                         + QStringLiteral(" ON DocIndex (ItemID) WHERE OCR IS NULL")};
     return list;
+}
+
+bool hasListIndexes(Database &db)
+{
+    return hasIndex(db, QStringLiteral("idx_ItemSaveDate")) && hasIndex(db, QStringLiteral("idx_ItemItemDate"))
+           && hasIndex(db, QLatin1String(kNotReadIndex));
 }
 
 bool ensureListIndexes(Database &db)
@@ -58,7 +66,7 @@ bool ensureListIndexes(Database &db)
     if (!db.isOpen() || !db.tableExists(QStringLiteral("Item")))
         return false;
     // Once made, only looked up: no write, no lock.
-    if (hasIndex(db, QStringLiteral("idx_ItemSaveDate")) && hasIndex(db, QStringLiteral("idx_ItemItemDate")))
+    if (hasListIndexes(db))
         return true;
     if (db.isReadOnly())
         return false;

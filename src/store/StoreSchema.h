@@ -25,12 +25,19 @@ QString createConfig();
 QString createScanIndex();
 QString createDocIndexIndex();
 
-// The indexes that serve the document list's first rows in its date
+// The indexes that serve the document list: its first rows in its date
 // orders (ListQuery::firstRowsByIndex): SaveDate (the default order) and
-// ItemDate. A new file gets them with its tables; an older archive when it
-// is opened for writing (ensureListIndexes). Indexes only: the tables stay
-// those every reader of the file knows.
+// ItemDate; and the documents whose text is not read yet (DocIndex rows
+// whose OCR is NULL, kNotReadIndex), an index of those rows alone, so that
+// the list finds them without passing over the texts. A new file gets them
+// with its tables; an older archive when it is opened for writing
+// (ensureListIndexes). Indexes only: the tables stay those every reader of
+// the file knows.
 const QStringList &listIndexes();
+// The name of the index of the DocIndex rows not read yet.
+inline constexpr const char *kNotReadIndex = "idx_DocIndexNotRead";
+// Whether the open archive holds every index of listIndexes.
+bool hasListIndexes(Database &db);
 // Makes the list's indexes that the open archive lacks. Nothing is written
 // into an archive that holds them all or that is open for reading only.
 // false when one could not be made (the archive stays as it was; the list

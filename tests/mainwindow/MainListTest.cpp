@@ -20,6 +20,7 @@
 #include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
+#include "doclist/DocListTexts.h"
 #include "doclist/KtListBox.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/KtInfoList.h"
@@ -1545,4 +1546,92 @@ TEST_F(MainListTest, CurrencyBubblePictures)
     }
     qApp->setPalette(original);
     KtColor::KtdarkMode(KtColor::Refresh);
+}
+
+// A document with a page filed while its text could not be read (its
+// DocIndex row's text NULL) carries a mark on its row, with its tip, in the
+// list read in place and in the list read behind the window; a document
+// with a text, or with a text read empty, carries none. Once the archive's
+// maintenance has read the text again, the mark goes.
+TEST_F(MainListTest, ARowWhoseTextIsNotReadYetIsMarkedUntilTheMaintenanceReadsIt)
+{
+    const QString name = QStringLiteral("NotRead.vellumrydb");
+    const QString path = archive(name, 6, {"UPDATE Item SET ToDel=0"});
+    QString notRead, withText, empty;
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        const QStringList all = firstColumn(db, QStringLiteral("SELECT ID FROM Item ORDER BY ID"));
+        ASSERT_GE(all.size(), 3);
+        notRead = all.at(0);
+        withText = all.at(1);
+        empty = all.at(2);
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE DocIndex SET OCR=NULL, KeyWords=NULL WHERE ItemID=?"), {notRead}));
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE DocIndex SET OCR='', KeyWords='' WHERE ItemID=?"), {empty}));
+        ASSERT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM DocIndex WHERE ItemID=? AND OCR<>''"), {withText})
+                      .toLongLong(),
+                  0);
+    }
+    open(name);
+    KtModule::AppIcon();   // the program loads its icons as it starts
+    KtListBox *list = main->listPage()->KtListItems;
+
+    // The mark's pixels: the icon's colour within the first column of the row.
+    auto marked = [&](const QString &key) {
+        const int row = int(listed().indexOf(key));
+        EXPECT_GE(row, 0);
+        // Every row in sight.
+        list->resize(1000, (list->ListCount() + 2) * 20 + 40);
+        list->ViewMode(KtListBox::ViewModeList);
+        QImage canvas(list->CanvasList->size(), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        list->CanvasList->render(&canvas);
+        const int top = row * list->RowHeight - list->ScrollValue;
+        for (int y = std::max(0, top); y < top + list->RowHeight && y < canvas.height(); ++y)
+            for (int x = 14; x < 32; ++x) {
+                const QColor c = canvas.pixelColor(x, y);
+                if (c.red() > 150 && c.green() > 70 && c.green() < 120 && c.blue() < 60)
+                    return true;
+            }
+        return false;
+    };
+    auto tip = [&](const QString &key) {
+        const int row = int(listed().indexOf(key));
+        return list->tipAt(QPoint(100, row * list->RowHeight - list->ScrollValue + list->RowHeight / 2));
+    };
+
+    for (const bool behind : {false, true}) {
+        SCOPED_TRACE(behind ? "read behind the window" : "read in place");
+        main->listPage()->setListBackgroundFrom(behind ? 1 : 1000000);
+        list->setTextNotRead({});
+        main->listPage()->SubReadItem();
+        finishLoading();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return list->textNotRead(notRead); }, 30000));
+        EXPECT_FALSE(list->textNotRead(withText));
+        EXPECT_FALSE(list->textNotRead(empty));
+        EXPECT_TRUE(marked(notRead));
+        EXPECT_FALSE(marked(withText));
+        EXPECT_FALSE(marked(empty));
+        EXPECT_EQ(tip(notRead), Languages::Cons_TextNotRead());
+        EXPECT_TRUE(tip(withText).isEmpty());
+        EXPECT_TRUE(tip(empty).isEmpty());
+        // Nothing of this load answers later.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]() { return !main->listPage()->listReadWaiting(ListReader::TextNotRead); }, 30000));
+    }
+    main->listPage()->setListBackgroundFrom(1000000);
+
+    // The maintenance reads the page again: its row loses the mark without
+    // a reload of the list.
+    bool ended = false;
+    main->databases()->SubUpdateDBIndex(true, [&](const std::optional<QString> &failure) {
+        EXPECT_FALSE(failure.has_value()) << failure.value_or(QString()).toStdString();
+        ended = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return ended; }, 60000));
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM DocIndex WHERE OCR IS NULL")), QStringList{"0"});
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !list->textNotRead(notRead); }, 30000));
+    EXPECT_FALSE(marked(notRead));
+    EXPECT_TRUE(tip(notRead).isEmpty());
+    EXPECT_TRUE(errorsShown().isEmpty()) << errorsShown().join('\n').toStdString();
 }

@@ -447,8 +447,8 @@ TEST_F(ListIndexBuildTest, AWriteAsideHoldsTheBuildBackUntilItHasEnded)
         } else {
             build->afterWriteAside();
             EXPECT_TRUE(build->wait());
-            // The first index made again, then the second.
-            EXPECT_EQ(tries.load(), 3);
+            // The first index made again, then the two others.
+            EXPECT_EQ(tries.load(), 4);
             EXPECT_EQ(indexes(db), QStringList({"idx_ItemItemDate", "idx_ItemSaveDate"}));
         }
         EXPECT_EQ(column(db, QStringLiteral("SELECT Name FROM Item WHERE ID IN (1, 2) ORDER BY ID")),

@@ -36,7 +36,8 @@ TEST_F(SchemaTest, NewFileHoldsExactlyTheSchemaTheVersionAndTheStamp)
         QStringLiteral("index idx_DocItemID ") + StoreSchema::createDocIndexIndex(),
         // The list's indexes (as SQLite keeps their statements).
         QStringLiteral("index idx_ItemSaveDate CREATE INDEX idx_ItemSaveDate ON Item (SaveDate)"),
-        QStringLiteral("index idx_ItemItemDate CREATE INDEX idx_ItemItemDate ON Item (ItemDate)")};
+        QStringLiteral("index idx_ItemItemDate CREATE INDEX idx_ItemItemDate ON Item (ItemDate)"),
+        QStringLiteral("index idx_DocIndexNotRead CREATE INDEX idx_DocIndexNotRead ON DocIndex (ItemID) WHERE OCR IS NULL")};
     EXPECT_EQ(schemaOf(db), expected);
     // The statements themselves, word for word.
     EXPECT_EQ(StoreSchema::createItem(),

@@ -50,8 +50,7 @@ inline bool listIndexesMade(Database &db)
 {
     return QTest::qWaitFor(
         [&]() {
-            return StoreSchema::hasIndex(db, QStringLiteral("idx_ItemSaveDate"))
-                   && StoreSchema::hasIndex(db, QStringLiteral("idx_ItemItemDate"));
+            return StoreSchema::hasListIndexes(db);
         },
         30000);
 }
