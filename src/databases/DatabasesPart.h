@@ -101,7 +101,11 @@ public:
     void SubUpdateOCRdata(Database &connection);
     void SubDBCreateNew(const QString &name);
     void SubAddToFirstDB();
-    void SubDBOpen(const QString &name);
+    // Opens the archive of that name in the archives' folder (creating it
+    // when missing); then(opened) follows once the opening has ended: at
+    // once, or, for an older archive being upgraded behind the window, in a
+    // call once the upgrade has ended.
+    void SubDBOpen(const QString &name, std::function<void(bool opened)> then = {});
     void SubDBReadLabel();
     void SubDBSaveLabel();
     void SubDBReadHideColumn();
@@ -196,6 +200,11 @@ public:
     }
 
 private:
+    // The version check of a file about to be used; done(usable) follows
+    // once it has ended (at once unless the file is being upgraded).
+    void checkVersionThen(const QString &path, std::function<void(bool usable)> done);
+    // The rest of an opening, once the file at path is the open archive.
+    void openedFile(const QString &path);
     static DatabasesPart *s_instance;
     WindowState &m_state;
     Links m_links;
