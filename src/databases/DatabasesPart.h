@@ -12,6 +12,7 @@
 #include "store/WriteAside.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -90,7 +91,6 @@ public:
     std::function<QString(const QString &suggested)> chooseRestoreFile;
     QStringList guideFolders;       // where the user guides are looked for; empty: beside the program
 
-    bool SubDBCheckVersion(const QString &path);
     void SubDBChanged();
     // What follows a change whose stamp the write that made it has written
     // already (through its own connection, after its commit): SubDBChanged
@@ -205,6 +205,12 @@ private:
     void checkVersionThen(const QString &path, std::function<void(bool usable)> done);
     // The rest of an opening, once the file at path is the open archive.
     void openedFile(const QString &path);
+    // The synchronisation with the archive chosen, once its version check
+    // has passed.
+    void syncChecked(const QString &chosen);
+    // The copy into the archive at path, once its version check has passed.
+    void copyChecked(const QString &path, const QDateTime &start,
+                     std::function<void(const std::optional<QString> &result)> done);
     static DatabasesPart *s_instance;
     WindowState &m_state;
     Links m_links;

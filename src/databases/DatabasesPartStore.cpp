@@ -113,7 +113,7 @@ bool g_keyWordPass = false;
 bool g_textPass = false;
 bool g_maintenancePass = false;
 bool g_filePass = false;   // opening, backup and restore
-bool g_checkPass = false;  // the version check of a file about to be used
+bool g_checkPass = false;  // the version check of a file about to be used (it may upgrade it)
 
 QString lightVersion()
 {
@@ -282,19 +282,6 @@ StoreUi *DatabasesPart::storeUi()
 void DatabasesPart::setStoreUi(std::shared_ptr<StoreUi> ui)
 {
     m_storeUi = std::move(ui);
-}
-
-bool DatabasesPart::SubDBCheckVersion(const QString &path)
-{
-    // Not while another check runs (the wait window's wait may ask again).
-    PassGuard guard(g_checkPass);
-    if (!guard.entered())
-        return false;
-    const VersionCheck::Result r = VersionCheck::check(path, storeUi());
-    g_lastCheck = r;
-    if (r.searchRebuilt)
-        m_state.LastIndexUpdate = today();
-    return r.usable;
 }
 
 void DatabasesPart::checkVersionThen(const QString &path, std::function<void(bool usable)> done)
