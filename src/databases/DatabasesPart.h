@@ -9,6 +9,7 @@
 // through its signals, which the window passes on under the same names.
 
 #include "doclist/DocumentListRows.h"
+#include "store/ArchiveFiles.h"
 #include "store/WriteAside.h"
 
 #include <QByteArray>
@@ -218,4 +219,8 @@ private:
     // The copy into another archive running behind the window.
     QFuture<QString> m_copy;
     void restoreWithoutArchive();
+    // The rest of a restore, once the chosen backup's copy has been checked
+    // (and upgraded): into a free name, or in place of the open archive.
+    void restorePrepared(const ArchiveFiles::PreparedRestore &prepared, const QString &folder, const QString &target);
+    void swapRestored(const ArchiveFiles::PreparedRestore &prepared, const QString &name, const QString &live);
 };

@@ -9,7 +9,6 @@
 #include "app/InputHold.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
-#include "app/KtModuleWait.h"
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "databases/KtUpdateDB.h"
@@ -76,11 +75,6 @@ public:
         // meanwhile are kept for the window once the upgrade has ended.
         if (!m_hold)
             m_hold.emplace();
-    }
-    bool waitUpgrade(const QFuture<void> &upgrade) override
-    {
-        KtModule::KtWaitFor(upgrade);
-        return true;
     }
     void closeUpgradeWait() override
     {
@@ -242,9 +236,23 @@ void DatabasesPart::restoreWithoutArchive()
         storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(folder, EEXIST));
         return;
     }
+    // No other opening meanwhile: the copy may be upgraded behind the
+    // window first, and the restore goes on once that has ended.
+    auto guard = std::make_shared<PassGuard>(g_filePass);
+    if (!guard->entered())
+        return;
     storeUi()->setBusy(true);
-    const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(chosen, target, storeUi());
-    storeUi()->setBusy(false);
+    ArchiveFiles::prepareRestoreThen(chosen, target, m_storeUi, this,
+                                     [this, guard = std::move(guard), folder, target](const ArchiveFiles::PreparedRestore &prepared) mutable {
+                                         storeUi()->setBusy(false);
+                                         guard.reset();
+                                         restorePrepared(prepared, folder, target);
+                                     });
+}
+
+void DatabasesPart::restorePrepared(const ArchiveFiles::PreparedRestore &prepared, const QString &folder,
+                                    const QString &target)
+{
     if (!prepared.ok) {
         reportRestoreFailure(storeUi(), prepared, folder);
         return;
@@ -787,9 +795,23 @@ void DatabasesPart::SubRestore()
         storeUi()->error(Languages::Cons_RestoreError(), StoreText::restoreSameFileText());
         return;
     }
+    // No other opening meanwhile: the copy may be upgraded behind the
+    // window first, and the restore goes on once that has ended.
+    auto guard = std::make_shared<PassGuard>(g_filePass);
+    if (!guard->entered())
+        return;
     storeUi()->setBusy(true);
-    const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(chosen, live, storeUi());
-    storeUi()->setBusy(false);
+    ArchiveFiles::prepareRestoreThen(chosen, live, m_storeUi, this,
+                                     [this, guard = std::move(guard), name, live](const ArchiveFiles::PreparedRestore &prepared) mutable {
+                                         storeUi()->setBusy(false);
+                                         guard.reset();
+                                         swapRestored(prepared, name, live);
+                                     });
+}
+
+void DatabasesPart::swapRestored(const ArchiveFiles::PreparedRestore &prepared, const QString &name,
+                                 const QString &live)
+{
     if (!prepared.ok) {
         reportRestoreFailure(storeUi(), prepared, storeFolder());
         return;

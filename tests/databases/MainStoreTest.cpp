@@ -143,6 +143,13 @@ protected:
         main->databases()->SubDBOpen(name, [outcome](bool opened) { *outcome = opened; });
         return QTest::qWaitFor([outcome] { return outcome->has_value(); }, 60000) && **outcome;
     }
+    // A restore, waited for to its end: an older backup's copy is upgraded
+    // behind the window first (its wait window shown, then closed).
+    void restore()
+    {
+        main->databases()->SubRestore();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return ui->waitClosed >= ui->waitShown; }, 60000));
+    }
     // The message of an archive refused for that reason.
     static QString refusal(const QString &path, ArchiveFiles::Refusal why)
     {
@@ -757,7 +764,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(listIndexesMade(main->db));
         const QByteArray before = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
-        main->databases()->SubRestore();
+        restore();
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(main->db.isOpen());
         EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
@@ -776,7 +783,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
         const QByteArray liveNow = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
         const QByteArray keptNow = readFile(dbFile(QStringLiteral("VellumryDB.old")));
         ArchiveFiles::copyFault = [](const QString &) { return ENOSPC; };
-        main->databases()->SubRestore();
+        restore();
         ArchiveFiles::copyFault = nullptr;
         ASSERT_EQ(ui->errors.size(), 1);
         EXPECT_EQ(ui->errors[0], Languages::Cons_RestoreError() + QLatin1Char('\n')
@@ -793,18 +800,18 @@ TEST_F(MainStoreTest, BackupAndRestore)
     ui->answerYes = false;
     bool asked = false;
     main->databases()->chooseRestoreFile = [&](const QString &) { asked = true; return older; };
-    main->databases()->SubRestore();
+    restore();
     EXPECT_FALSE(asked);
     ui->answerYes = true;
 
     // The open file onto itself, and a file that is no archive: refused, archive open and whole.
     const QByteArray current = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
     main->databases()->chooseRestoreFile = [&](const QString &) { return dbFile(QStringLiteral("VellumryDB.vellumrydb")); };
-    main->databases()->SubRestore();
+    restore();
     const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
     writeFile(junk, "junk");
     main->databases()->chooseRestoreFile = [&](const QString &) { return junk; };
-    main->databases()->SubRestore();
+    restore();
     ASSERT_EQ(ui->errors.size(), 2);
     EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_RestoreError() + QLatin1Char('\n')));
     EXPECT_EQ(ui->errors[1], Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1());
@@ -946,7 +953,7 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     ArchiveFiles::copyFault = nullptr;
     ArchiveFiles::swapStep = [&]() { rebuilding << main->textIndex()->ThreadDocIndex->isRunning(); };
     main->databases()->chooseRestoreFile = [&](const QString &) { return backup; };
-    main->databases()->SubRestore();
+    restore();
     ArchiveFiles::swapStep = nullptr;
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
     EXPECT_EQ(rebuilding, QList<bool>({false, false}));
@@ -985,7 +992,7 @@ TEST_F(MainStoreTest, RestoreVoidsAnEditOfTheReplacedArchiveBackupKeepsIt)
     EXPECT_EQ(main->state.RecordID, id);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Typed before the backup"));
 
-    main->databases()->SubRestore();
+    restore();
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
     EXPECT_FALSE(main->state.RecordEdit);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QString());
@@ -1101,7 +1108,7 @@ TEST_F(MainStoreTest, MaintenanceRunsBehindTheWindowOnceAtATime)
     };
     main->databases()->chooseRestoreFile = main->databases()->chooseBackupFile;
     main->databases()->SubBackupDB();
-    main->databases()->SubRestore();
+    restore();
     EXPECT_EQ(asked, 0);
     QElapsedTimer held;
     held.start();
@@ -1502,7 +1509,7 @@ TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupIn
         EXPECT_EQ(suggested, QString());
         return backup;
     };
-    main->databases()->SubRestore();
+    restore();
     EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     EXPECT_TRUE(ui->questions.isEmpty());
     EXPECT_EQ(ui->infos, QStringList({Languages::Cons_Restore() + QLatin1Char('\n') + Languages::Cons_RestoreOK()}));
@@ -1522,7 +1529,7 @@ TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupIn
     main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ui->errors.clear();
     main->databases()->chooseRestoreFile = [&](const QString &) { return refused; };
-    main->databases()->SubRestore();
+    restore();
     EXPECT_EQ(ui->errors, QStringList({Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1()}));
     EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
@@ -1565,7 +1572,7 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
             vfs.writeFault = [&](const char *path) {
                 return QString::fromUtf8(path).contains(QStringLiteral(".restore-")) ? c.code : 0;
             };
-            main->databases()->SubRestore();
+            restore();
         }
         ASSERT_EQ(ui->errors.size(), 1);
         EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_RestoreError() + QLatin1Char('\n')
