@@ -1258,6 +1258,33 @@ TEST_F(MainStoreTest, ALongUpgradeRunsBehindTheOpeningWithTheWaitWindowTurning)
     EXPECT_TRUE(QTest::qWaitFor([] { return !KtUpdateDB::exists(); }, 30000));
 }
 
+// Start-up with an older archive as the last one: the start-up tick returns
+// while the upgrade runs, and start-up ends in its order once it has ended.
+TEST_F(MainStoreTest, StartUpWithAnOlderArchiveEndsOnceItsUpgradeHasEnded)
+{
+    ArchiveFixture::Options o;
+    o.layout = ArchiveFixture::Layout::V50;
+    o.documents = 20;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Older.vellumrydb")), o));
+    main->databases()->setStoreUi(nullptr);   // the window's own wait window and input hold
+    KtModule::AppStarted = false;
+    main->state.LastIndexUpdate = QStringLiteral("2020-03-04");
+    main->LastOpenDB = QStringLiteral("Older.vellumrydb");
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->TimerOpen->setRunMode(ModeTimer::Off);
+    main->TimerOpen_Action();
+    EXPECT_FALSE(KtModule::AppStarted) << "the start-up tick waited for the upgrade";
+    EXPECT_TRUE(InputHold::holding());
+    ASSERT_TRUE(QTest::qWaitFor([] { return KtModule::AppStarted; }, 60000));
+    EXPECT_TRUE(main->db.isOpen());
+    EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Older"));
+    EXPECT_FALSE(InputHold::holding());
+    main->textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
+    KtModule::AppStarted = false;
+}
+
 TEST_F(MainStoreTest, WaitWindowSpeaksTheInterfaceLanguage)
 {
     const struct
