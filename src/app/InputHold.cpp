@@ -6,6 +6,9 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -37,6 +40,15 @@ public:
 
     bool holding() const { return m_holds > 0; }
     int kept() const { return int(m_keys.size()); }
+    bool free() const { return m_holds == 0 && m_keys.empty(); }
+
+    void whenFree(QObject *context, std::function<void()> call)
+    {
+        m_waiting.push_back({context, std::move(call)});
+        // A hold that ended before, with no key kept, has nothing to end.
+        if (free())
+            freeLater();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -102,6 +114,8 @@ private:
     {
         if (m_keys.empty()) {
             watch(m_holds > 0);
+            if (free())
+                freeLater();
             return;
         }
         if (m_scheduled)
@@ -118,6 +132,7 @@ private:
             return;
         if (m_keys.empty()) {
             watch(false);
+            freeLater();
             return;
         }
         Kept next = std::move(m_keys.front());
@@ -148,8 +163,38 @@ private:
         return typedAt;
     }
 
+    // Those waiting for the end of the holds and of the kept keys, called
+    // in a turn of their own; a hold that came meanwhile makes them wait on.
+    void freeLater()
+    {
+        if (m_waiting.empty() || m_freeScheduled)
+            return;
+        m_freeScheduled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_freeScheduled = false;
+                if (!free())
+                    return;
+                const std::vector<Waiting> waiting = std::exchange(m_waiting, {});
+                for (const Waiting &w : waiting) {
+                    if (w.context)
+                        w.call();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    struct Waiting
+    {
+        QPointer<QObject> context;
+        std::function<void()> call;
+    };
+
     int m_holds = 0;
     std::deque<Kept> m_keys;
+    std::vector<Waiting> m_waiting;
+    bool m_freeScheduled = false;
     bool m_watching = false;
     bool m_scheduled = false;
     QEvent *m_giving = nullptr;
@@ -173,6 +218,16 @@ bool InputHold::holding()
 {
     const KeptKeys *keys = KeptKeys::instance();
     return keys && keys->holding();
+}
+
+void InputHold::whenFree(QObject *context, std::function<void()> call)
+{
+    KeptKeys *keys = KeptKeys::instance();
+    if (!keys || (!keys->holding() && keys->kept() == 0)) {
+        call();
+        return;
+    }
+    keys->whenFree(context, std::move(call));
 }
 
 int InputHold::keysKept()

@@ -16,6 +16,10 @@
 //
 // Holds nest: any number may live at once, on the window's thread.
 
+#include <functional>
+
+class QObject;
+
 class InputHold
 {
 public:
@@ -29,4 +33,10 @@ public:
     // Keys typed and not yet given (during a hold, or waiting for their turn
     // after it).
     static int keysKept();
+    // Calls call on the window's thread once no hold lives and every kept
+    // key has been given: at once when that is so now, else in a turn of
+    // the event loop of its own afterwards (nothing if context is gone
+    // first). For what the user must see and answer, such as a dialog: during a
+    // hold it could take neither a click nor a key.
+    static void whenFree(QObject *context, std::function<void()> call);
 };

@@ -1,5 +1,4 @@
 #include "app/KtModule.h"
-#include "app/KtModuleWait.h"
 
 #include "app/DesktopOpen.h"
 
@@ -16,7 +15,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -281,17 +279,6 @@ void KtShowWithinMain(QWidget *window, bool show)
     loop.exec();
     if (guard)
         guard->removeEventFilter(&watch);
-}
-
-void KtWaitFor(const QFuture<void> &work)
-{
-    QEventLoop loop;
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(work);
-    // An end between this look and the loop's start still reaches the loop.
-    if (!work.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace KtModule

@@ -9,9 +9,11 @@
 // through its signals, which the window passes on under the same names.
 
 #include "doclist/DocumentListRows.h"
+#include "store/ArchiveFiles.h"
 #include "store/WriteAside.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -90,7 +92,6 @@ public:
     std::function<QString(const QString &suggested)> chooseRestoreFile;
     QStringList guideFolders;       // where the user guides are looked for; empty: beside the program
 
-    bool SubDBCheckVersion(const QString &path);
     void SubDBChanged();
     // What follows a change whose stamp the write that made it has written
     // already (through its own connection, after its commit): SubDBChanged
@@ -101,7 +102,11 @@ public:
     void SubUpdateOCRdata(Database &connection);
     void SubDBCreateNew(const QString &name);
     void SubAddToFirstDB();
-    void SubDBOpen(const QString &name);
+    // Opens the archive of that name in the archives' folder (creating it
+    // when missing); then(opened) follows once the opening has ended: at
+    // once, or, for an older archive being upgraded behind the window, in a
+    // call once the upgrade has ended.
+    void SubDBOpen(const QString &name, std::function<void(bool opened)> then = {});
     void SubDBReadLabel();
     void SubDBSaveLabel();
     void SubDBReadHideColumn();
@@ -196,6 +201,17 @@ public:
     }
 
 private:
+    // The version check of a file about to be used; done(usable) follows
+    // once it has ended (at once unless the file is being upgraded).
+    void checkVersionThen(const QString &path, std::function<void(bool usable)> done);
+    // The rest of an opening, once the file at path is the open archive.
+    void openedFile(const QString &path);
+    // The synchronisation with the archive chosen, once its version check
+    // has passed.
+    void syncChecked(const QString &chosen);
+    // The copy into the archive at path, once its version check has passed.
+    void copyChecked(const QString &path, const QDateTime &start,
+                     std::function<void(const std::optional<QString> &result)> done);
     static DatabasesPart *s_instance;
     WindowState &m_state;
     Links m_links;
@@ -203,4 +219,8 @@ private:
     // The copy into another archive running behind the window.
     QFuture<QString> m_copy;
     void restoreWithoutArchive();
+    // The rest of a restore, once the chosen backup's copy has been checked
+    // (and upgraded): into a free name, or in place of the open archive.
+    void restorePrepared(const ArchiveFiles::PreparedRestore &prepared, const QString &folder, const QString &target);
+    void swapRestored(const ArchiveFiles::PreparedRestore &prepared, const QString &name, const QString &live);
 };

@@ -36,8 +36,28 @@ void DatabasesPart::SubCopyItemsTo(const QString &fileName, std::function<void(c
     Database &db = m_state.db;
     if (!path.isEmpty() && db.isOpen() && ArchiveFiles::sameFile(path, db.path()))
         return answer(StoreText::restoreSameFileText());
-    if (path.isEmpty() || !SubDBCheckVersion(path))
+    if (path.isEmpty())
         return answer(Languages::Cons_VersError());
+    // An older archive is upgraded behind the window first; the copy starts
+    // once that has ended.
+    checkVersionThen(path, [this, path, start, done = std::move(done)](bool usable) mutable {
+        if (!usable) {
+            if (done)
+                done(Languages::Cons_VersError());
+            return;
+        }
+        copyChecked(path, start, std::move(done));
+    });
+}
+
+void DatabasesPart::copyChecked(const QString &path, const QDateTime &start,
+                                std::function<void(const std::optional<QString> &result)> done)
+{
+    const auto answer = [&done](const QString &result) {
+        if (done)
+            done(result);
+    };
+    Database &db = m_state.db;
     if (!QFileInfo::exists(path))
         return answer(QString());
     if (!db.isOpen())

@@ -6,9 +6,9 @@
 #include "databases/DatabasesPart.h"
 
 #include "app/App.h"
+#include "app/InputHold.h"
 #include "app/KtBundleVersion.h"
 #include "app/KtModule.h"
-#include "app/KtModuleWait.h"
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
 #include "databases/KtUpdateDB.h"
@@ -44,6 +44,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -70,16 +71,16 @@ public:
         KtUpdateDB *wait = KtUpdateDB::instance();
         wait->TimerClose.stop();
         wait->show();
-    }
-    bool waitUpgrade(const QFuture<void> &upgrade) override
-    {
-        KtModule::KtWaitFor(upgrade);
-        return true;
+        // The user's input would act on an archive not open yet: keys typed
+        // meanwhile are kept for the window once the upgrade has ended.
+        if (!m_hold)
+            m_hold.emplace();
     }
     void closeUpgradeWait() override
     {
         if (KtUpdateDB::exists())
             KtUpdateDB::instance()->SubClose();
+        m_hold.reset();
     }
     void setBusy(bool busy) override
     {
@@ -88,6 +89,9 @@ public:
         else
             QApplication::restoreOverrideCursor();
     }
+
+private:
+    std::optional<InputHold> m_hold;
 };
 
 QString today()
@@ -103,6 +107,7 @@ bool g_keyWordPass = false;
 bool g_textPass = false;
 bool g_maintenancePass = false;
 bool g_filePass = false;   // opening, backup and restore
+bool g_checkPass = false;  // the version check of a file about to be used (it may upgrade it)
 
 QString lightVersion()
 {
@@ -231,9 +236,23 @@ void DatabasesPart::restoreWithoutArchive()
         storeUi()->error(Languages::Cons_RestoreError(), StoreText::fileFailure(folder, EEXIST));
         return;
     }
+    // No other opening meanwhile: the copy may be upgraded behind the
+    // window first, and the restore goes on once that has ended.
+    auto guard = std::make_shared<PassGuard>(g_filePass);
+    if (!guard->entered())
+        return;
     storeUi()->setBusy(true);
-    const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(chosen, target, storeUi());
-    storeUi()->setBusy(false);
+    ArchiveFiles::prepareRestoreThen(chosen, target, m_storeUi, this,
+                                     [this, guard = std::move(guard), folder, target](const ArchiveFiles::PreparedRestore &prepared) mutable {
+                                         storeUi()->setBusy(false);
+                                         guard.reset();
+                                         restorePrepared(prepared, folder, target);
+                                     });
+}
+
+void DatabasesPart::restorePrepared(const ArchiveFiles::PreparedRestore &prepared, const QString &folder,
+                                    const QString &target)
+{
     if (!prepared.ok) {
         reportRestoreFailure(storeUi(), prepared, folder);
         return;
@@ -273,18 +292,19 @@ void DatabasesPart::setStoreUi(std::shared_ptr<StoreUi> ui)
     m_storeUi = std::move(ui);
 }
 
-bool DatabasesPart::SubDBCheckVersion(const QString &path)
+void DatabasesPart::checkVersionThen(const QString &path, std::function<void(bool usable)> done)
 {
-    // Not while another check runs (the wait window's wait may ask again).
-    static bool running = false;
-    PassGuard guard(running);
-    if (!guard.entered())
-        return false;
-    const VersionCheck::Result r = VersionCheck::check(path, storeUi());
-    g_lastCheck = r;
-    if (r.searchRebuilt)
-        m_state.LastIndexUpdate = today();
-    return r.usable;
+    auto guard = std::make_shared<PassGuard>(g_checkPass);
+    if (!guard->entered())
+        return done(false);
+    storeUi();
+    VersionCheck::checkThen(path, m_storeUi, this,
+                            [this, guard, done = std::move(done)](const VersionCheck::Result &r) {
+                                g_lastCheck = r;
+                                if (r.searchRebuilt)
+                                    m_state.LastIndexUpdate = today();
+                                done(r.usable);
+                            });
 }
 
 void DatabasesPart::SubDBChanged()
@@ -371,11 +391,17 @@ void DatabasesPart::SubAddToFirstDB()
     m_state.FirstRun = false;
 }
 
-void DatabasesPart::SubDBOpen(const QString &name)
+void DatabasesPart::SubDBOpen(const QString &name, std::function<void(bool opened)> then)
 {
-    PassGuard guard(g_filePass);
-    if (!guard.entered())
-        return;
+    auto answer = [](const std::function<void(bool)> &to, bool opened) {
+        if (to)
+            to(opened);
+    };
+    // Asked again while an opening runs (an upgrade's wait): the first one
+    // goes on, this one answers what is open now.
+    auto guard = std::make_shared<PassGuard>(g_filePass);
+    if (!guard->entered())
+        return answer(then, m_state.db.isOpen());
     // The last-chance handler rolls back work an unhandled error left open.
     App::rollBackOpenWork = []() {
         if (DatabasesPart *part = DatabasesPart::instance(); part && part->m_state.db.inTransaction())
@@ -385,11 +411,12 @@ void DatabasesPart::SubDBOpen(const QString &name)
         m_state.db.close();
         emit databaseClosed();
     }
-    auto failed = [this]() {
+    auto failed = [this, answer, then]() {
         m_state.db.close();
         m_state.LastOpenDB.clear();
         m_links.window->setWindowTitle(kTitle);
         emit databaseOpened(false);
+        answer(then, false);
     };
     const QString folder = storeFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -408,39 +435,53 @@ void DatabasesPart::SubDBOpen(const QString &name)
     }
     // A file under the default name that holds no byte (left by a crash)
     // is no archive to keep: a new one takes its place.
-    auto create = [&]() {
+    auto create = [this, fileName]() {
         // The file asked for is created (a fresh start creates the default one).
         SubDBCreateNew(fileName);
         return m_state.db.isOpen();
     };
-    auto openExisting = [&]() {
-        path = ArchiveFiles::recoverEmptyName(path);
-        // The version check runs before the window connects, so a refused
-        // file never becomes the open database.
-        g_lastCheck = VersionCheck::Result();
-        if (!SubDBCheckVersion(path)) {
-            // A crash's rolled-back journal may have left the file empty.
-            if (ArchiveFiles::holdsNothing(path))
-                return create();
-            reportRefused(storeUi(), path);
-            return false;
-        }
-        if (m_state.db.open(path))
-            return true;
-        reportRefused(storeUi(), path);
-        return false;
+    // The end of the opening, once the file is open or refused; the
+    // opening holds the file pass until then.
+    auto ended = [this, guard, failed, answer, then](const QString &opened, bool ok) {
+        if (!ok)
+            return failed();
+        openedFile(opened);
+        answer(then, true);
     };
-    bool opened;
+    auto openExisting = [this, create, ended](QString file) {
+        file = ArchiveFiles::recoverEmptyName(file);
+        // The version check runs before the window connects, so a refused
+        // file never becomes the open database. An older archive is
+        // upgraded behind the window, and the opening goes on once the
+        // upgrade has ended.
+        g_lastCheck = VersionCheck::Result();
+        checkVersionThen(file, [this, file, create, ended](bool usable) {
+            if (!usable) {
+                // A crash's rolled-back journal may have left the file empty.
+                if (ArchiveFiles::holdsNothing(file))
+                    return ended(file, create());
+                reportRefused(storeUi(), file);
+                return ended(file, false);
+            }
+            if (m_state.db.open(file))
+                return ended(file, true);
+            reportRefused(storeUi(), file);
+            ended(file, false);
+        });
+    };
     if (!QFileInfo::exists(path) || ArchiveFiles::holdsNothing(path)) {
-        opened = create();
         // Not created because a file appeared meanwhile: it is checked as any other.
-        if (!opened && QFileInfo::exists(path) && !ArchiveFiles::holdsNothing(path))
-            opened = openExisting();
-    } else {
-        opened = openExisting();
+        if (create())
+            return ended(path, true);
+        if (QFileInfo::exists(path) && !ArchiveFiles::holdsNothing(path))
+            return openExisting(path);
+        return ended(path, false);
     }
-    if (!opened)
-        return failed();
+    openExisting(path);
+}
+
+void DatabasesPart::openedFile(const QString &path)
+{
     // An archive whose file or folder may not be written to opens for
     // reading: nothing is written into it (no trash flags mended, no missing
     // books table made, no list indexes; the source list shows the default
@@ -754,9 +795,23 @@ void DatabasesPart::SubRestore()
         storeUi()->error(Languages::Cons_RestoreError(), StoreText::restoreSameFileText());
         return;
     }
+    // No other opening meanwhile: the copy may be upgraded behind the
+    // window first, and the restore goes on once that has ended.
+    auto guard = std::make_shared<PassGuard>(g_filePass);
+    if (!guard->entered())
+        return;
     storeUi()->setBusy(true);
-    const ArchiveFiles::PreparedRestore prepared = ArchiveFiles::prepareRestore(chosen, live, storeUi());
-    storeUi()->setBusy(false);
+    ArchiveFiles::prepareRestoreThen(chosen, live, m_storeUi, this,
+                                     [this, guard = std::move(guard), name, live](const ArchiveFiles::PreparedRestore &prepared) mutable {
+                                         storeUi()->setBusy(false);
+                                         guard.reset();
+                                         swapRestored(prepared, name, live);
+                                     });
+}
+
+void DatabasesPart::swapRestored(const ArchiveFiles::PreparedRestore &prepared, const QString &name,
+                                 const QString &live)
+{
     if (!prepared.ok) {
         reportRestoreFailure(storeUi(), prepared, storeFolder());
         return;

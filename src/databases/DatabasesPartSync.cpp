@@ -35,10 +35,19 @@ void DatabasesPart::SubDBSync()
         return;
     // The version check refuses a file that is no archive without writing
     // a byte to it.
-    if (!SubDBCheckVersion(chosen)) {
-        KtMsgDialog::Error(Languages::Cons_Sync(), Languages::Cons_RestoreError1());
-        return;
-    }
+    // An older archive is upgraded behind the window first; the window
+    // opens once that has ended.
+    checkVersionThen(chosen, [this, chosen](bool usable) {
+        if (!usable) {
+            KtMsgDialog::Error(Languages::Cons_Sync(), Languages::Cons_RestoreError1());
+            return;
+        }
+        syncChecked(chosen);
+    });
+}
+
+void DatabasesPart::syncChecked(const QString &chosen)
+{
     WinSync *window = WinSync::instance();
     window->LocalDB = &m_state.db;
     window->ReadItemHook = [this]() { emit documentsReloadRequested(); };

@@ -57,6 +57,8 @@ public:
     // editing.
     void Event_Open() override;
     void TimerOpen_Action() override;
+    // The rest of start-up, once the last archive's opening has ended.
+    void startUpOpened();
     bool Event_CancelClose(bool appQuitting);
     void Event_Close();
     bool Event_KeyDown(const QString &key);

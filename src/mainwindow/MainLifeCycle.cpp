@@ -91,8 +91,17 @@ void Main::TimerOpen_Action()
     // before any archive is open; the pass records today's date.
     if (state.LastIndexUpdate.trimmed().isEmpty())
         m_databases->SubUpdateDBIndex(true);
-    // A failure leaves an empty but working window; start-up goes on.
-    m_databases->SubDBOpen(LastOpenDB);
+    // A failure leaves an empty but working window; start-up goes on, once
+    // the opening has ended (an older archive is upgraded first, behind the
+    // window).
+    m_databases->SubDBOpen(LastOpenDB, [this, window = QPointer<Main>(this)](bool) {
+        if (window && !Closed)
+            startUpOpened();
+    });
+}
+
+void Main::startUpOpened()
+{
     KtModule::AppActive = true;
     SubResize();
     // The list takes its own view mode again, after the layout.

@@ -423,15 +423,17 @@ QString keptCopyPath(const QString &livePath)
     return info.dir().filePath(baseName(info.fileName()) + QStringLiteral(".old"));
 }
 
-PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, StoreUi *ui)
+namespace {
+
+// The copy of the chosen backup beside the live file, and whether its pages
+// are sound; false with r told when the copy failed.
+bool copyForRestore(const QString &chosen, const QString &livePath, PreparedRestore &r, QString &temp, bool &sound)
 {
-    PreparedRestore r;
     r.failure = PreparedRestore::Failure::Copy;
     const QFileInfo live(livePath);
     // The copies of a restore killed on its way, and what their own copy left.
     removeLeftovers(live.absoluteDir(), QLatin1Char('.') + live.fileName() + QStringLiteral(".restore-"));
     removeLeftovers(live.absoluteDir(), QStringLiteral("..") + live.fileName() + QStringLiteral(".restore-"));
-    QString temp;
     {
         QTemporaryFile reserve(live.dir().filePath(QStringLiteral(".") + live.fileName()
                                                    + QStringLiteral(".restore-XXXXXX")));
@@ -439,27 +441,31 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
         if (!reserve.open()) {
             r.copy.code = errno ? errno : int(reserve.error());
             r.copy.message = reserve.errorString();
-            return r;
+            return false;
         }
         temp = reserve.fileName();
     }
     r.copy = copyFile(chosen, temp);
     if (!r.copy.ok) {
         QFile::remove(temp);
-        return r;
+        return false;
     }
     // A damaged backup must not replace a sound archive: its pages are
     // checked before the version check writes to the copy.
-    bool sound = false;
+    sound = false;
     {
         Database probe;
         if (probe.open(temp, Database::Mode::ReadOnly))
             sound = probe.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
     }
-    // The version check's messages are held back, so that the restore
-    // tells its own outcome once.
-    HeldErrorsUi held(ui);
-    const VersionCheck::Result check = sound ? VersionCheck::check(temp, &held) : VersionCheck::Result();
+    return true;
+}
+
+// The outcome once the version check of the copy has ended (held: its
+// messages, held back).
+void afterRestoreCheck(const VersionCheck::Result &check, const HeldErrorsUi &held, const QString &temp,
+                       PreparedRestore &r)
+{
     if (!check.usable) {
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
@@ -473,12 +479,49 @@ PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, S
         r.notArchive = r.failure == PreparedRestore::Failure::NotArchive;
         r.stepTitle = held.title;
         r.stepMessage = held.text;
-        return r;
+        return;
     }
     r.failure = PreparedRestore::Failure::None;
     r.tempPath = temp;
     r.ok = true;
+}
+
+} // namespace
+
+PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, StoreUi *ui)
+{
+    PreparedRestore r;
+    QString temp;
+    bool sound = false;
+    if (!copyForRestore(chosen, livePath, r, temp, sound))
+        return r;
+    // The version check's messages are held back, so that the restore
+    // tells its own outcome once.
+    HeldErrorsUi held(ui);
+    const VersionCheck::Result check = sound ? VersionCheck::check(temp, &held) : VersionCheck::Result();
+    afterRestoreCheck(check, held, temp, r);
     return r;
+}
+
+void prepareRestoreThen(const QString &chosen, const QString &livePath, std::shared_ptr<StoreUi> ui,
+                        QObject *context, std::function<void(const PreparedRestore &)> done)
+{
+    PreparedRestore r;
+    QString temp;
+    bool sound = false;
+    if (!copyForRestore(chosen, livePath, r, temp, sound))
+        return done(r);
+    auto held = std::make_shared<HeldErrorsUi>(ui.get());
+    if (!sound) {
+        afterRestoreCheck(VersionCheck::Result(), *held, temp, r);
+        return done(r);
+    }
+    // ui lives as long as the check may speak through held.
+    VersionCheck::checkThen(temp, held, context,
+                            [ui, held, temp, r, done = std::move(done)](const VersionCheck::Result &check) mutable {
+                                afterRestoreCheck(check, *held, temp, r);
+                                done(r);
+                            });
 }
 
 bool swapIn(const QString &tempPath, const QString &livePath, int *code)

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Database;
+class QObject;
 class StoreUi;
 
 namespace ArchiveFiles {
@@ -162,6 +164,13 @@ struct PreparedRestore
 // name and checks (and upgrades) that copy; the chosen file itself is only
 // read. On any failure the temporary copy is removed.
 PreparedRestore prepareRestore(const QString &chosen, const QString &livePath, StoreUi *ui);
+
+// The same for a command of the window, which never waits for the copy's
+// upgrade inside the command: done(prepared) is called before the call
+// returns when the copy needs no upgrade, else on context's thread once
+// its upgrade has ended (VersionCheck::checkThen).
+void prepareRestoreThen(const QString &chosen, const QString &livePath, std::shared_ptr<StoreUi> ui,
+                        QObject *context, std::function<void(const PreparedRestore &)> done);
 
 // Puts the prepared copy in place of the live file (closed by the caller):
 // the previous kept copy is deleted, the live file becomes the kept copy,

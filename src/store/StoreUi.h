@@ -21,10 +21,11 @@ public:
         return false;
     }
     virtual void showUpgradeWait() {}
-    // With the upgrade wait window shown, waits for the upgrade running
-    // behind the window to end and answers true; the window's own waits
-    // modally (the wait window turns, user input waits). This one answers
-    // false at once: its caller then waits for the end itself.
+    // With the upgrade wait window shown, may wait for the upgrade running
+    // behind the window to end and answer true. This one answers false at
+    // once: its caller then waits for the end itself. (The window's
+    // commands wait for nothing: they go on in a call once the upgrade has
+    // ended, VersionCheck::checkThen.)
     virtual bool waitUpgrade(const QFuture<void> &upgrade)
     {
         Q_UNUSED(upgrade)

@@ -10,7 +10,9 @@
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <cmath>
 #include <condition_variable>
 #include <functional>
@@ -376,6 +378,36 @@ Result check(const QString &path, StoreUi *ui)
         ui->closeUpgradeWait();
     handed->tell(ui);
     return result;
+}
+
+bool checkThen(const QString &path, std::shared_ptr<StoreUi> ui, QObject *context,
+               std::function<void(const Result &)> done)
+{
+    auto handed = std::make_shared<HandedOverUi>();
+    const QFuture<Result> work = Behind::run([path, handed] {
+        const Result result = checkHere(path, handed.get());
+        handed->finish();
+        return result;
+    });
+    if (!handed->waitForUpgrade()) {
+        const Result result = work.result();
+        handed->tell(ui.get());
+        if (done)
+            done(result);
+        return true;
+    }
+    // The upgrade goes on behind the window with the wait window shown, and
+    // the command goes on once it has ended.
+    ui->showUpgradeWait();
+    Behind::ended(work, QCoreApplication::instance(),
+                  [ui, handed, guard = QPointer<QObject>(context), done = std::move(done)](const QFuture<Result> &f) {
+                      const Result result = f.resultCount() > 0 ? f.result() : Result();
+                      ui->closeUpgradeWait();
+                      handed->tell(ui.get());
+                      if (guard && done)
+                          done(result);
+                  });
+    return false;
 }
 
 } // namespace VersionCheck

@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QObject;
 class StoreUi;
 
 namespace VersionCheck {
@@ -46,5 +48,17 @@ inline std::function<void(int)> stepStarting;
 // a ui without it). It tells the failures and returns when the check has
 // ended.
 Result check(const QString &path, StoreUi *ui);
+
+// The same check for a command of the window, which never waits for an
+// upgrade inside the command: the call returns once the file has been
+// looked at. A file that needs no upgrade has been checked whole by then,
+// its failures told and done(result) called, and the call answers true. A
+// file being upgraded gets the wait window (ui's showUpgradeWait) and the
+// call answers false at once: done(result) follows on the window's thread
+// once the upgrade has ended, after the wait window has closed and the
+// failures were told (the wait window closes even when context is gone
+// first; done is then not called).
+bool checkThen(const QString &path, std::shared_ptr<StoreUi> ui, QObject *context,
+               std::function<void(const Result &)> done);
 
 } // namespace VersionCheck

@@ -1,6 +1,7 @@
 #include "viewer/WebView.h"
 
 #include "app/App.h"
+#include "app/InputHold.h"
 #include "app/KtMsgDialog.h"
 #include "controls/BusySign.h"
 #include "controls/KeyCodes.h"
@@ -297,16 +298,21 @@ bool WebView::loadEngineModule()
     std::fprintf(stderr, "The web view's engine could not be loaded: %s\n", qPrintable(module.error));
     if (!module.told) {
         module.told = true;
-        KtMsgDialog::Warning(
-            Languages::lookup(QStringLiteral("WebView.Cons_EngineMissing"),
-                              QStringLiteral("Les documents ne peuvent pas être affichés dans la fenêtre.")),
-            Languages::replaceFirst(
-                Languages::lookup(QStringLiteral("WebView.Cons_EngineMissingInfo"),
-                                  QStringLiteral("Le moteur web de Vellumry n’a pas pu être chargé ; vos "
-                                                 "documents ne sont pas touchés et s’ouvrent toujours dans "
-                                                 "leur application. Réinstallez Vellumry pour les revoir "
-                                                 "ici.\n\n$$")),
-                QStringLiteral("$$"), module.error));
+        // The user must be able to read and answer it: while the window
+        // waits with the input held (an archive's upgrade), it comes once
+        // the wait has ended.
+        InputHold::whenFree(QCoreApplication::instance(), [error = module.error] {
+            KtMsgDialog::Warning(
+                Languages::lookup(QStringLiteral("WebView.Cons_EngineMissing"),
+                                  QStringLiteral("Les documents ne peuvent pas être affichés dans la fenêtre.")),
+                Languages::replaceFirst(
+                    Languages::lookup(QStringLiteral("WebView.Cons_EngineMissingInfo"),
+                                      QStringLiteral("Le moteur web de Vellumry n’a pas pu être chargé ; vos "
+                                                     "documents ne sont pas touchés et s’ouvrent toujours dans "
+                                                     "leur application. Réinstallez Vellumry pour les revoir "
+                                                     "ici.\n\n$$")),
+                    QStringLiteral("$$"), error));
+        });
     }
     return false;
 }

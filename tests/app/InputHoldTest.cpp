@@ -87,6 +87,30 @@ TEST_F(InputHoldTest, KeysTypedDuringAHoldReachTheFocusOnceItEndsInOrder)
     EXPECT_EQ(second->text(), QStringLiteral("fac#ures"));
 }
 
+// What waits for the end of the holds (a dialog to show) comes after the
+// last hold and the keys kept during it, and at once when nothing holds.
+TEST_F(InputHoldTest, ACallWaitingForTheEndOfTheHoldsComesAfterTheKeptKeys)
+{
+    auto outer = std::make_optional<InputHold>();
+    auto inner = std::make_optional<InputHold>();
+    QTest::keyClicks(first, QStringLiteral("ab"));
+    int calls = 0;
+    QString typedAtCall;
+    InputHold::whenFree(&window, [&] {
+        ++calls;
+        typedAtCall = first->text();
+    });
+    inner.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0) << "called while a hold lived";
+    outer.reset();
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }));
+    EXPECT_EQ(typedAtCall, QStringLiteral("ab"));
+    InputHold::whenFree(&window, [&] { ++calls; });
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(InputHoldTest, NestedHoldsAndAKeyThatStartsAnotherWaitKeepTheRestInOrder)
 {
     // Holds nest: the keys wait for the last one.

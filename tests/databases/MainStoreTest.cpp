@@ -12,8 +12,10 @@
 #include "TestFiles.h"
 
 #include "app/App.h"
+#include "app/InputHold.h"
 #include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
+#include "controls/KtSearchField.h"
 #include "controls/KtSpinner.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
@@ -26,6 +28,7 @@
 #include "textindex/TextIndexPart.h"
 #include "platform/AppFolders.h"
 #include "platform/ModeTimer.h"
+#include "platform/Behind.h"
 #include "platform/BehindTask.h"
 #include "settings/Settings.h"
 #include "store/ArchiveFiles.h"
@@ -45,10 +48,12 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <cstring>
 #include <QFile>
@@ -129,6 +134,21 @@ protected:
         ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("VellumryDB.vellumrydb")), o));
         main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
         ASSERT_TRUE(main->db.isOpen());
+    }
+    // Opens the archive of that name and waits until the opening has ended
+    // (an older archive is upgraded first, behind the window); its outcome.
+    bool openAndWait(const QString &name)
+    {
+        auto outcome = std::make_shared<std::optional<bool>>();
+        main->databases()->SubDBOpen(name, [outcome](bool opened) { *outcome = opened; });
+        return QTest::qWaitFor([outcome] { return outcome->has_value(); }, 60000) && **outcome;
+    }
+    // A restore, waited for to its end: an older backup's copy is upgraded
+    // behind the window first (its wait window shown, then closed).
+    void restore()
+    {
+        main->databases()->SubRestore();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return ui->waitClosed >= ui->waitShown; }, 60000));
     }
     // The message of an archive refused for that reason.
     static QString refusal(const QString &path, ArchiveFiles::Refusal why)
@@ -273,7 +293,7 @@ TEST_F(MainStoreTest, OpeningNamesRecoveryRefusalAndMissingBooks)
     // A file without the Book table gets it; an older one is upgraded.
     o.layout = ArchiveFixture::Layout::V41;
     ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Old.vellumrydb")), o));
-    main->databases()->SubDBOpen(QStringLiteral("Old"));
+    EXPECT_TRUE(openAndWait(QStringLiteral("Old")));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Old.vellumrydb"));
     EXPECT_EQ(main->db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
     EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
@@ -467,8 +487,7 @@ TEST_F(MainStoreTest, DocumentsWithoutATrashFlagAreShownOnceTheArchiveIsOpen)
         ASSERT_EQ(shell(file, QStringLiteral("SELECT count(*) FROM Item WHERE ToDel IS NULL")), QStringLiteral("3"));
 
         ui->errors.clear();
-        main->databases()->SubDBOpen(name);
-        ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
+        ASSERT_TRUE(openAndWait(name)) << qPrintable(ui->errors.join('\n'));
         Database &db = main->db;
         // What the window's own connection commits from now on: the mend of
         // a large archive is written aside, on a connection of its own.
@@ -532,8 +551,7 @@ TEST_F(MainStoreTest, AnArchiveOpenedForWritingGetsTheListIndexesOnceAndStaysRea
         ASSERT_EQ(shell(file, indexes), QString());
 
         ui->errors.clear();
-        main->databases()->SubDBOpen(name);
-        ASSERT_TRUE(main->db.isOpen()) << qPrintable(ui->errors.join('\n'));
+        ASSERT_TRUE(openAndWait(name)) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         // Made on a thread of their own: the window's connection sees them
         // once they are committed.
@@ -616,8 +634,7 @@ TEST_F(MainStoreTest, AnArchiveWithoutTheListIndexesListsAndGoesOnWhileTheirComm
     tick.start(5);
 
     ui->errors.clear();
-    main->databases()->SubDBOpen(QStringLiteral("Older"));
-    ASSERT_TRUE(main->db.isOpen());
+    ASSERT_TRUE(openAndWait(QStringLiteral("Older")));
     const bool reached = QTest::qWaitFor(isHeld, 60000);
     if (!reached)
         release();
@@ -747,7 +764,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(listIndexesMade(main->db));
         const QByteArray before = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
-        main->databases()->SubRestore();
+        restore();
         EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
         EXPECT_TRUE(main->db.isOpen());
         EXPECT_EQ(main->LastOpenDB, QStringLiteral("VellumryDB.vellumrydb"));
@@ -766,7 +783,7 @@ TEST_F(MainStoreTest, BackupAndRestore)
         const QByteArray liveNow = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
         const QByteArray keptNow = readFile(dbFile(QStringLiteral("VellumryDB.old")));
         ArchiveFiles::copyFault = [](const QString &) { return ENOSPC; };
-        main->databases()->SubRestore();
+        restore();
         ArchiveFiles::copyFault = nullptr;
         ASSERT_EQ(ui->errors.size(), 1);
         EXPECT_EQ(ui->errors[0], Languages::Cons_RestoreError() + QLatin1Char('\n')
@@ -783,18 +800,18 @@ TEST_F(MainStoreTest, BackupAndRestore)
     ui->answerYes = false;
     bool asked = false;
     main->databases()->chooseRestoreFile = [&](const QString &) { asked = true; return older; };
-    main->databases()->SubRestore();
+    restore();
     EXPECT_FALSE(asked);
     ui->answerYes = true;
 
     // The open file onto itself, and a file that is no archive: refused, archive open and whole.
     const QByteArray current = readFile(dbFile(QStringLiteral("VellumryDB.vellumrydb")));
     main->databases()->chooseRestoreFile = [&](const QString &) { return dbFile(QStringLiteral("VellumryDB.vellumrydb")); };
-    main->databases()->SubRestore();
+    restore();
     const QString junk = home.file(QStringLiteral("junk.vellumrydb"));
     writeFile(junk, "junk");
     main->databases()->chooseRestoreFile = [&](const QString &) { return junk; };
-    main->databases()->SubRestore();
+    restore();
     ASSERT_EQ(ui->errors.size(), 2);
     EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_RestoreError() + QLatin1Char('\n')));
     EXPECT_EQ(ui->errors[1], Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1());
@@ -936,7 +953,7 @@ TEST_F(MainStoreTest, BackupAndRestoreStopTheIndexRebuildWhileTheyCopy)
     ArchiveFiles::copyFault = nullptr;
     ArchiveFiles::swapStep = [&]() { rebuilding << main->textIndex()->ThreadDocIndex->isRunning(); };
     main->databases()->chooseRestoreFile = [&](const QString &) { return backup; };
-    main->databases()->SubRestore();
+    restore();
     ArchiveFiles::swapStep = nullptr;
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
     EXPECT_EQ(rebuilding, QList<bool>({false, false}));
@@ -975,7 +992,7 @@ TEST_F(MainStoreTest, RestoreVoidsAnEditOfTheReplacedArchiveBackupKeepsIt)
     EXPECT_EQ(main->state.RecordID, id);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QStringLiteral("Typed before the backup"));
 
-    main->databases()->SubRestore();
+    restore();
     EXPECT_EQ(ui->infos.size(), 2) << qPrintable(ui->errors.join('\n'));
     EXPECT_FALSE(main->state.RecordEdit);
     EXPECT_EQ(main->entryForm()->FieldCompany->text(), QString());
@@ -1091,7 +1108,7 @@ TEST_F(MainStoreTest, MaintenanceRunsBehindTheWindowOnceAtATime)
     };
     main->databases()->chooseRestoreFile = main->databases()->chooseBackupFile;
     main->databases()->SubBackupDB();
-    main->databases()->SubRestore();
+    restore();
     EXPECT_EQ(asked, 0);
     QElapsedTimer held;
     held.start();
@@ -1132,11 +1149,13 @@ TEST_F(MainStoreTest, WaitWindowClosesAQuarterSecondAfterOneSecond)
     delete KtUpdateDB::instance();
 }
 
-// Opening an older archive whose upgrade runs long: the wait window shows
-// over the shown main window, also for a step that does not ask for it
-// (5.0.2, the first of a 5.0 archive), and the window's events go on meanwhile (the spinner turns). The
-// step is held on the check's thread until both were seen here.
-TEST_F(MainStoreTest, ALongUpgradeStepShowsTheWaitWindowOverAWindowThatGoesOn)
+// Opening an older archive whose upgrade runs long: the opening returns at
+// once and goes on once the upgrade has ended, with no event loop of its own
+// meanwhile. The wait window shows over the shown main window, also for a
+// step that does not ask for it (5.0.2, the first of a 5.0 archive), and
+// turns; a key typed meanwhile is kept and reaches the window afterwards.
+// The step is held on the check's thread until the test lets it go.
+TEST_F(MainStoreTest, ALongUpgradeRunsBehindTheOpeningWithTheWaitWindowTurning)
 {
     ArchiveFixture::Options o;
     o.layout = ArchiveFixture::Layout::V50;
@@ -1146,40 +1165,124 @@ TEST_F(MainStoreTest, ALongUpgradeStepShowsTheWaitWindowOverAWindowThatGoesOn)
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
 
-    std::mutex mutex;
-    std::condition_variable seen;
-    bool panelTurning = false;
-    // Looked at on the window's thread while the step is held.
-    QTimer look;
-    double firstAngle = -1;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!KtUpdateDB::exists() || !KtUpdateDB::instance()->isVisible())
-            return;
-        const double angle = KtUpdateDB::instance()->KtSpinner1->angle();
-        if (firstAngle < 0)
-            firstAngle = angle;
-        else if (angle != firstAngle) {
-            std::lock_guard lock(mutex);
-            panelTurning = true;
-            seen.notify_all();
-        }
-    });
-    look.start(10);
-    bool released = false;
-    VersionCheck::stepStarting = [&](int step) {
-        if (step != 502)
-            return;
-        std::unique_lock lock(mutex);
-        released = seen.wait_for(lock, std::chrono::seconds(60), [&] { return panelTurning; });
+    struct Step
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        bool released = false;
     };
-    main->databases()->SubDBOpen(QStringLiteral("Older"));
-    VersionCheck::stepStarting = nullptr;
-    look.stop();
-    EXPECT_TRUE(released) << "no turning wait window while the step ran";
+    auto step = std::make_shared<Step>();
+    auto isHeld = [step] {
+        std::lock_guard lock(step->mutex);
+        return step->held && !step->released;
+    };
+    auto release = [step] {
+        {
+            std::lock_guard lock(step->mutex);
+            step->released = true;
+        }
+        step->changed.notify_all();
+    };
+    VersionCheck::stepStarting = [step](int number) {
+        if (number != 502)
+            return;
+        std::unique_lock lock(step->mutex);
+        step->held = true;
+        step->changed.notify_all();
+        step->changed.wait_for(lock, std::chrono::seconds(20), [&] { return step->released; });
+        step->held = false;
+    };
+    // The check's thread is let go and has ended before the hook goes,
+    // whatever the test found.
+    struct LetGo
+    {
+        std::function<void()> release;
+        ~LetGo()
+        {
+            release();
+            Behind::waitForAll(60000);
+            VersionCheck::stepStarting = nullptr;
+        }
+    } letGo{release};
+    // The deepest event loop a timer meets while the opening runs: the
+    // command may run no loop of its own.
+    const int level = QThread::currentThread()->loopLevel();
+    int deepest = level;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { deepest = std::max(deepest, QThread::currentThread()->loopLevel()); });
+    probe.start(1);
+    auto outcome = std::make_shared<std::optional<bool>>();
+    main->databases()->SubDBOpen(QStringLiteral("Older"), [outcome](bool opened) { *outcome = opened; });
+    probe.stop();
+    EXPECT_EQ(deepest, level) << "an event loop ran inside the opening";
+    EXPECT_FALSE(outcome->has_value()) << "the opening returned only once the upgrade had ended";
+    EXPECT_FALSE(main->db.isOpen());
+    EXPECT_TRUE(QTest::qWaitFor(isHeld, 60000));
+
+    // The wait window shows and turns in the window's own event loop.
+    ASSERT_TRUE(QTest::qWaitFor([] { return KtUpdateDB::exists() && KtUpdateDB::instance()->isVisible(); }, 30000));
+    const double firstAngle = KtUpdateDB::instance()->KtSpinner1->angle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return KtUpdateDB::instance()->KtSpinner1->angle() != firstAngle; }, 30000));
+    // A key typed meanwhile is kept, not acted on.
+    EXPECT_TRUE(InputHold::holding());
+    QLineEdit *search = main->listPage()->KtSearchField1->FieldSearch();
+    search->setFocus();
+    const QString before = search->text();
+    struct KeysSeen : QObject
+    {
+        int q = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Q)
+                ++q;
+            return false;
+        }
+    } seen;
+    QTest::keyClick(search, Qt::Key_Q);
+    EXPECT_EQ(search->text(), before);
+    EXPECT_GT(InputHold::keysKept(), 0);
+    // From now on: the kept key given once the opening has ended.
+    qApp->installEventFilter(&seen);
+
+    release();
+    ASSERT_TRUE(QTest::qWaitFor([outcome] { return outcome->has_value(); }, 60000));
+    EXPECT_TRUE(**outcome);
     ASSERT_TRUE(main->db.isOpen());
     EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+    EXPECT_FALSE(InputHold::holding());
+    EXPECT_TRUE(QTest::qWaitFor([] { return InputHold::keysKept() == 0; }, 30000));
+    EXPECT_EQ(seen.q, 1);
+    qApp->removeEventFilter(&seen);
     // It closes by itself a while after the upgrade.
     EXPECT_TRUE(QTest::qWaitFor([] { return !KtUpdateDB::exists(); }, 30000));
+}
+
+// Start-up with an older archive as the last one: the start-up tick returns
+// while the upgrade runs, and start-up ends in its order once it has ended.
+TEST_F(MainStoreTest, StartUpWithAnOlderArchiveEndsOnceItsUpgradeHasEnded)
+{
+    ArchiveFixture::Options o;
+    o.layout = ArchiveFixture::Layout::V50;
+    o.documents = 20;
+    ASSERT_TRUE(ArchiveFixture::build(dbFile(QStringLiteral("Older.vellumrydb")), o));
+    main->databases()->setStoreUi(nullptr);   // the window's own wait window and input hold
+    KtModule::AppStarted = false;
+    main->state.LastIndexUpdate = QStringLiteral("2020-03-04");
+    main->LastOpenDB = QStringLiteral("Older.vellumrydb");
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->TimerOpen->setRunMode(ModeTimer::Off);
+    main->TimerOpen_Action();
+    EXPECT_FALSE(KtModule::AppStarted) << "the start-up tick waited for the upgrade";
+    EXPECT_TRUE(InputHold::holding());
+    ASSERT_TRUE(QTest::qWaitFor([] { return KtModule::AppStarted; }, 60000));
+    EXPECT_TRUE(main->db.isOpen());
+    EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tervox Vellumry: Older"));
+    EXPECT_FALSE(InputHold::holding());
+    main->textIndex()->TimerStartIndex->setRunMode(ModeTimer::Off);
+    KtModule::AppStarted = false;
 }
 
 TEST_F(MainStoreTest, WaitWindowSpeaksTheInterfaceLanguage)
@@ -1433,7 +1536,7 @@ TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupIn
         EXPECT_EQ(suggested, QString());
         return backup;
     };
-    main->databases()->SubRestore();
+    restore();
     EXPECT_TRUE(ui->errors.isEmpty()) << qPrintable(ui->errors.join('\n'));
     EXPECT_TRUE(ui->questions.isEmpty());
     EXPECT_EQ(ui->infos, QStringList({Languages::Cons_Restore() + QLatin1Char('\n') + Languages::Cons_RestoreOK()}));
@@ -1453,7 +1556,7 @@ TEST_F(MainStoreTest, WithoutAnOpenArchiveBackupTellsAndRestoreBringsTheBackupIn
     main->databases()->SubDBOpen(QStringLiteral("VellumryDB"));
     ui->errors.clear();
     main->databases()->chooseRestoreFile = [&](const QString &) { return refused; };
-    main->databases()->SubRestore();
+    restore();
     EXPECT_EQ(ui->errors, QStringList({Languages::Cons_RestoreError() + QLatin1Char('\n') + Languages::Cons_RestoreError1()}));
     EXPECT_EQ(QDir(AppFolders::dbPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
@@ -1496,7 +1599,7 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
             vfs.writeFault = [&](const char *path) {
                 return QString::fromUtf8(path).contains(QStringLiteral(".restore-")) ? c.code : 0;
             };
-            main->databases()->SubRestore();
+            restore();
         }
         ASSERT_EQ(ui->errors.size(), 1);
         EXPECT_TRUE(ui->errors[0].startsWith(Languages::Cons_RestoreError() + QLatin1Char('\n')
@@ -1518,13 +1621,13 @@ TEST_F(MainStoreTest, AFullDiskIsToldAsSuchNeverAsAWrongFile)
     {
         FaultVfs vfs;
         vfs.writeFault = [](const char *) { return SQLITE_FULL; };
-        main->databases()->SubDBOpen(QStringLiteral("Old"));
+        EXPECT_FALSE(openAndWait(QStringLiteral("Old")));
     }
     EXPECT_FALSE(main->db.isOpen());
     ASSERT_FALSE(ui->errors.isEmpty());
     EXPECT_EQ(ui->errors.last(), refusal(old, R::DiskFull));
     // Once there is room again it opens.
-    main->databases()->SubDBOpen(QStringLiteral("Old"));
+    EXPECT_TRUE(openAndWait(QStringLiteral("Old")));
     EXPECT_EQ(main->LastOpenDB, QStringLiteral("Old.vellumrydb"));
     EXPECT_EQ(configValue(main->db, QStringLiteral("DBVersion")), QStringLiteral("5.3.0"));
 }

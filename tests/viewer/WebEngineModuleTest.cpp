@@ -5,10 +5,16 @@
 
 #include "TempHome.h"
 
+#include "app/InputHold.h"
 #include "app/KtMsgDialog.h"
 #include "viewer/WebView.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
@@ -19,6 +25,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -127,6 +136,61 @@ TEST_F(WebEngineModuleTest, EveryCallerOfTheBackgroundLoadIsAnswered)
     EXPECT_EQ(early, 1);
     EXPECT_EQ(late, 1);
     EXPECT_EQ(KtMsgDialog::shownDialogs().size(), 1);
+}
+
+// The module's load may fail while the window waits with the user's input
+// held (an archive being upgraded at start-up): the warning then comes once
+// the wait has ended, drawn, and a click on its button answers it. Opened
+// during the wait it could take neither a click nor a key.
+TEST_F(WebEngineModuleTest, AMissingModuleIsToldOnceTheWaitHasEndedAndCanBeAnswered)
+{
+    KtMsgDialog::resetScript();   // the real dialog
+    WebView::setEngineModuleFile(dir.filePath(QStringLiteral("gone/libvellumry_web.so")));
+    struct Seen
+    {
+        bool shown = false;
+        bool duringHold = false;
+        int colours = 0;
+        bool answered = false;
+    } seen;
+    // Looks at the warning from inside its own wait: notes what it finds,
+    // clicks its button, and closes it if the click was not taken.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || seen.shown)
+            return;
+        seen.shown = true;
+        seen.duringHold = InputHold::holding();
+        const QImage drawn = box->grab().toImage();
+        std::set<QRgb> colours;
+        for (int y = 0; y < drawn.height(); y += 4)
+            for (int x = 0; x < drawn.width(); x += 4)
+                colours.insert(drawn.pixel(x, y));
+        seen.colours = int(colours.size());
+        QPushButton *button = box->findChildren<QPushButton *>().value(0);
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        seen.answered = !box->isVisible();
+        if (!seen.answered)
+            box->reject();
+    });
+    look.start(10);
+
+    auto hold = std::make_optional<InputHold>();
+    QObject context;
+    bool loadEnded = false;
+    WebView::loadEngineModuleInBackground(&context, [&loadEnded] { loadEnded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loadEnded; }, 30000));
+    EXPECT_FALSE(WebView::engineModuleError().isEmpty());
+    // Nothing opens while the wait lasts.
+    QTest::qWait(50);
+    EXPECT_FALSE(seen.shown) << "the warning opened while the input was held";
+    hold.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.shown; }, 30000));
+    EXPECT_FALSE(seen.duringHold);
+    EXPECT_GT(seen.colours, 2) << "the warning was not drawn";
+    EXPECT_TRUE(seen.answered) << "the warning did not take the click on its button";
 }
 
 TEST_F(WebEngineModuleTest, TheBuiltModuleIsFoundAndShowsPages)
