@@ -113,7 +113,17 @@ void DocViewPart::SubViewPageOpen()
     if (WebView *view = m_links.viewer->HTMLScan) {
         // The viewer has drawn the page and been given the keyboard: the
         // keys held go on once it has taken it.
-        connect(view, &WebView::FirstPageShown, m_keysRelease, qOverload<>(&QTimer::start));
+        connect(view, &WebView::FirstPageShown, this, [this, view] {
+            // Keys typed over the page's picture while the focus stayed
+            // on a list of the window after the double-click: the viewer is
+            // given the keyboard for them all the same.
+            const QWidget *focus = QApplication::focusWidget();
+            if (!m_heldKeys.isEmpty() && !(focus && (focus == view || view->isAncestorOf(focus)))) {
+                view->setFocus(Qt::OtherFocusReason);
+                view->giveViewerKeyboard();
+            }
+            m_keysRelease->start();
+        });
         // A load that ends without a page to wait for (given up, or its
         // file unreadable) lets them go too, once the view has settled.
         connect(view, &WebView::LoadingChanged, this, [this](bool loading) {

@@ -97,6 +97,9 @@
 //                              the processor) or "opengl" (through OpenGL)
 //   webscreen <file.png>       saves what the screen shows where the document view's web
 //                              view stands
+//   dclickrow <row>            double-clicks a row of the document list, as a person opens
+//                              its document
+//   winid                      the main window's window on the window system (a number)
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -598,6 +601,25 @@ QString answerViewer(const QString &line)
             return QStringLiteral("ok other %1").arg(int(window->surfaceType()));
         }
     }
+    if (command == QLatin1String("dclickrow")) {
+        KtListBox *list = main->listPage()->KtListItems;
+        if (!list)
+            return QStringLiteral("err no list");
+        QWidget *target = list->CanvasList;
+        const int x = target->width() / 3;
+        for (int y = 2; y < target->height(); y += 2) {
+            if (list->rowAt(x, y) == rest.toInt()) {
+                const QPoint at(x, y + 4);
+                QTest::mouseClick(target, Qt::LeftButton, {}, at);
+                QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("err row not shown");
+    }
+    if (command == QLatin1String("winid"))
+        return QStringLiteral("ok %1").arg(main->winId());
     if (command == QLatin1String("webscreen")) {
         auto *web = main->findChild<WebView *>();
         if (!web || !web->isVisible())

@@ -11,10 +11,15 @@
 #include "XvfbDisplay.h"
 #include "platform/AppFolders.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -100,6 +105,136 @@ bool showsWrittenPaper(const QImage &picture)
     return ink >= 20;
 }
 
+
+// Long enough for a PDF's viewer on a busy machine.
+constexpr int WebViewLimitMs = 30000;
+
+// The pages of the test PDF: each filled with a colour of its own, crossed
+// by dark lines at uneven heights, so that where the viewer stands shows on
+// screen as the page's colour and the lines' places.
+const QColor PageColours[] = {QColor(220, 40, 40),  QColor(40, 180, 60),  QColor(40, 80, 220),
+                              QColor(240, 160, 20), QColor(150, 40, 200), QColor(20, 190, 200),
+                              QColor(200, 200, 40), QColor(120, 70, 30)};
+constexpr int PageCount = 8;
+
+QByteArray colouredPdf(int pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setResolution(72);
+    QPainter p(&writer);
+    const QSize size = writer.pageLayout().paintRectPixels(72).size();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        p.fillRect(QRect(QPoint(0, 0), size), PageColours[i % PageCount]);
+        for (int k = 1, y = 12; y < size.height(); ++k, y += 9 * k)
+            p.fillRect(QRect(0, y, size.width(), 3), Qt::black);
+    }
+    p.end();
+    return bytes;
+}
+
+bool nearColour(QRgb c, const QColor &colour)
+{
+    return std::abs(qRed(c) - colour.red()) <= 30 && std::abs(qGreen(c) - colour.green()) <= 30
+        && std::abs(qBlue(c) - colour.blue()) <= 30;
+}
+
+// Where the viewer stands, as the screen shows it: the page whose colour
+// covers most of the view ("-1" when none), then the colours and lines down
+// the middle of the view, which any move changes.
+QString viewerPlace(E2eProgram &program)
+{
+    const QString file = QDir(E2eProgram::shotFolder()).filePath(QStringLiteral("viewer-keys.png"));
+    QFile::remove(file);
+    if (program.ask(QStringLiteral("webscreen ") + file) != QLatin1String("ok"))
+        return QString();
+    const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return QString();
+    int counts[PageCount] = {};
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            for (int i = 0; i < PageCount; ++i)
+                if (nearColour(image.pixel(x, y), PageColours[i]))
+                    ++counts[i];
+    int best = -1;
+    for (int i = 0; i < PageCount; ++i)
+        if (counts[i] > 20 && (best < 0 || counts[i] > counts[best]))
+            best = i;
+    QString column;
+    for (int y = 0; y < image.height(); ++y)
+        column += qGray(image.pixel(image.width() / 2, y)) < 60 ? QLatin1Char('#') : QLatin1Char('.');
+    return QString::number(best) + QLatin1Char(' ') + column;
+}
+
+int placePage(const QString &place)
+{
+    return place.isEmpty() ? -2 : place.section(QLatin1Char(' '), 0, 0).toInt();
+}
+
+// Keys typed on the keyboard, as the window system sends them (XTest) to
+// the window that holds its focus.
+bool typeOnDisplay(const QString &display, const QString &window, const QStringList &keys)
+{
+    QProcess xdotool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    xdotool.setProcessEnvironment(env);
+    xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+                                                         QStringLiteral("key"), QStringLiteral("--delay"),
+                                                         QStringLiteral("30")}
+                                                 + keys);
+    return xdotool.waitForFinished(30000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+// Stores PDFs as the pages of two documents of an archive the program has
+// not opened yet: the first of several pages, the second made of three PDFs
+// of one page each. Their IDs, or none when the archive could not be written.
+QStringList storePdfDocuments(const QString &archive)
+{
+    const QStringList ids = sqlite(archive, QStringLiteral("SELECT DISTINCT ItemID FROM Scan ORDER BY ItemID LIMIT 2"));
+    if (ids.size() != 2 || ids[0].toInt() <= 0 || ids[1].toInt() <= 0)
+        return {};
+    const QDir folder(E2eProgram::shotFolder());
+    const QString several = folder.filePath(QStringLiteral("keys-several.pdf"));
+    const QString one = folder.filePath(QStringLiteral("keys-one.pdf"));
+    for (const auto &[path, pages] : {std::pair{several, PageCount}, std::pair{one, 1}}) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(colouredPdf(pages)) < 0)
+            return {};
+    }
+    const auto quoted = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    const QString a = QString::number(ids[0].toInt()), b = QString::number(ids[1].toInt());
+    QString script = QStringLiteral("CREATE TEMP TABLE p AS SELECT Preview FROM Scan WHERE ItemID=%1 ORDER BY Page LIMIT 1;"
+                                    "DELETE FROM Scan WHERE ItemID IN (%1,%2);"
+                                    "INSERT INTO Scan VALUES (%1,1,(SELECT Preview FROM p),readfile(%3),'application/pdf','');")
+                         .arg(a, b, quoted(several));
+    for (int page = 1; page <= 3; ++page)
+        script += QStringLiteral("INSERT INTO Scan VALUES (%1,%2,(SELECT Preview FROM p),readfile(%3),'application/pdf','');")
+                      .arg(b, QString::number(page), quoted(one));
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {archive, script});
+    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
+        return {};
+    return {a, b};
+}
+
+// The row of the document list that shows a document; -1 when none does.
+int rowOf(E2eProgram &program, const QString &id)
+{
+    const int rows = program.value(QStringLiteral("rows")).toInt();
+    for (int row = 0; row < rows; ++row)
+        if (program.value(QStringLiteral("cell %1 20").arg(row)) == id)
+            return row;
+    return -1;
+}
+
 TEST(ViewerTest, TheFirstFrameIsFinishedAndTheWindowIsNeverMadeAnew)
 {
     TempHome home;
@@ -161,6 +296,134 @@ TEST(ViewerTest, OnADisplayTheWindowIsNotComposedThroughOpenGLAndThePdfViewerSho
     const auto pageShown = [&picture](const QString &) { return showsWrittenPaper(QImage(picture)); };
     program.waitFor(QStringLiteral("webscreen ") + picture, pageShown, 60000);
     EXPECT_TRUE(pageShown(QString())) << "no page on screen; see " << picture.toStdString();
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+}
+
+// On a desktop display the page keys page a document right after the
+// double-click that shows it, without a click into the page: typed at once,
+// over the picture of its first page, and later once the PDF viewer has
+// drawn it. A PDF of several pages moves its viewer; a document of several
+// one-page PDFs turns its stored pages, its counter following.
+TEST(ViewerTest, OnADisplayThePageKeysPageEveryDocumentRightAfterItsDoubleClick)
+{
+    if (!XvfbDisplay::installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    XvfbDisplay display;
+    if (display.start().isEmpty())
+        GTEST_SKIP() << "Xvfb could not start a display here";
+    TempHome home;
+    QString error;
+    const QString archive = buildLastOpenArchive(4, 100, &error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
+    QDir().mkpath(E2eProgram::shotFolder());
+    const QStringList ids = storePdfDocuments(archive);
+    ASSERT_EQ(ids.size(), 2) << "the test's PDFs could not be stored";
+    E2eProgram program;
+    program.setDisplay(display.name());
+    program.setEnv(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    ASSERT_GT(program.waitFor(QStringLiteral("rows"), [](const QString &v) { return v.toInt() > 0; }, 30000).toInt(), 0);
+    const QString window = program.value(QStringLiteral("winid"));
+    ASSERT_FALSE(window.isEmpty());
+    const int several = rowOf(program, ids[0]);
+    const int onePages = rowOf(program, ids[1]);
+    ASSERT_GE(several, 0);
+    ASSERT_GE(onePages, 0);
+    const auto type = [&](const QStringList &keys) {
+        EXPECT_TRUE(typeOnDisplay(display.name(), window, keys)) << keys.join(QLatin1Char(' ')).toStdString();
+    };
+    // Back on the list, the row double-clicked and the keys typed as soon
+    // as the document view shows.
+    const auto openAndType = [&](int row, const QStringList &keys) {
+        if (program.value(QStringLiteral("page")) != QLatin1String("0")) {
+            ASSERT_EQ(program.ask(QStringLiteral("click BouttonViewClose")), QStringLiteral("ok"));
+            ASSERT_EQ(program.waitFor(QStringLiteral("page"), [](const QString &v) { return is(v, "0"); }, 10000),
+                      QStringLiteral("0"));
+        }
+        ASSERT_EQ(program.ask(QStringLiteral("dclickrow %1").arg(row)), QStringLiteral("ok"));
+        ASSERT_EQ(program.waitFor(QStringLiteral("page"), [](const QString &v) { return is(v, "1"); }, 10000),
+                  QStringLiteral("1"));
+        if (!keys.isEmpty())
+            type(keys);
+    };
+    const auto settled = [&program] { return is(program.value(QStringLiteral("webbusy")), "0 0"); };
+    // Where the viewer stands once it holds still there and has no load.
+    const auto waitPlace = [&](const std::function<bool(const QString &)> &wanted) {
+        QString last;
+        program.waitFor(QStringLiteral("ping"),
+                        [&](const QString &) {
+                            const QString place = viewerPlace(program);
+                            const bool done = settled() && place == last && wanted(place);
+                            last = place;
+                            return done;
+                        },
+                        WebViewLimitMs);
+        return last;
+    };
+    const auto page = [](int wanted) { return [wanted](const QString &p) { return placePage(p) == wanted; }; };
+
+    // The PDF of several pages, shown untouched: its first page at the top.
+    openAndType(several, {});
+    const QString top = waitPlace(page(0));
+    ASSERT_EQ(placePage(top), 0) << "the viewer never showed the first page";
+    // Typed right after the double-click, over the page's picture.
+    openAndType(several, {QStringLiteral("End")});
+    const QString end = waitPlace(page(PageCount - 1));
+    EXPECT_EQ(placePage(end), PageCount - 1) << "End over the page's picture";
+    openAndType(several, {QStringLiteral("Next")});
+    EXPECT_GE(placePage(waitPlace([](const QString &p) { return placePage(p) > 0; })), 1)
+        << "Page Down over the page's picture";
+    openAndType(several, {QStringLiteral("Down")});
+    EXPECT_NE(waitPlace([&top](const QString &p) { return placePage(p) == 0 && p != top; }), top)
+        << "Down over the page's picture";
+    // Typed once the viewer has taken over, still without a click.
+    openAndType(several, {});
+    ASSERT_EQ(waitPlace(page(0)), top);
+    type({QStringLiteral("Down")});
+    EXPECT_NE(waitPlace([&top](const QString &p) { return placePage(p) == 0 && p != top; }), top) << "Down";
+    type({QStringLiteral("Home")});
+    EXPECT_EQ(waitPlace([&top](const QString &p) { return p == top; }), top) << "Home";
+    type({QStringLiteral("End")});
+    EXPECT_EQ(waitPlace([&end](const QString &p) { return p == end; }), end) << "End";
+    type({QStringLiteral("Up")});
+    EXPECT_NE(waitPlace([&end](const QString &p) { return placePage(p) == PageCount - 1 && p != end; }), end) << "Up";
+    type({QStringLiteral("Home"), QStringLiteral("Next")});
+    EXPECT_GE(placePage(waitPlace([](const QString &p) { return placePage(p) > 0; })), 1) << "Page Down";
+
+    // The document of three one-page PDFs: the keys turn its stored pages.
+    const auto counter = [&program](int wanted) {
+        const QString text = QStringLiteral("Document %1/3").arg(wanted);
+        return program.waitFor(QStringLiteral("text TextPageView"), [&text](const QString &v) { return v == text; },
+                               WebViewLimitMs);
+    };
+    const struct {
+        QStringList keys;
+        int page;
+    } atOnce[] = {{{QStringLiteral("Next")}, 2},
+                  {{QStringLiteral("End")}, 3},
+                  {{QStringLiteral("Down"), QStringLiteral("Down")}, 3},
+                  {{QStringLiteral("End"), QStringLiteral("Up")}, 2},
+                  {{QStringLiteral("End"), QStringLiteral("Home")}, 1}};
+    for (const auto &c : atOnce) {
+        SCOPED_TRACE(c.keys.join(QLatin1Char(' ')).toStdString());
+        openAndType(onePages, c.keys);
+        EXPECT_EQ(counter(c.page), QStringLiteral("Document %1/3").arg(c.page));
+        waitPlace([](const QString &p) { return placePage(p) >= 0; });
+    }
+    openAndType(onePages, {});
+    waitPlace(page(0));
+    const struct {
+        const char *key;
+        int page;
+    } later[] = {{"Next", 2}, {"End", 3}, {"Up", 2}, {"Home", 1}, {"Down", 2}, {"Prior", 1}};
+    for (const auto &c : later) {
+        SCOPED_TRACE(c.key);
+        type({QLatin1String(c.key)});
+        EXPECT_EQ(counter(c.page), QStringLiteral("Document %1/3").arg(c.page));
+        waitPlace([](const QString &p) { return placePage(p) >= 0; });
+    }
     EXPECT_TRUE(program.quit()) << program.errors().toStdString();
 }
 
