@@ -1,6 +1,8 @@
 // Shared main of the test programs: a mount namespace of the process's own,
 // the Qt application object the code under test expects, then GoogleTest.
 
+#include "platform/Behind.h"
+
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -35,5 +37,10 @@ int main(int argc, char **argv)
 #endif
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the program does before its application object goes: work a test
+    // left behind the window (a picture drawn or decoded on the pool) ends
+    // first, rather than running on while the application is destroyed.
+    Behind::waitForAll(60000);
+    return result;
 }
