@@ -178,7 +178,8 @@ TEST_F(MainStoreTest, FirstStartCreatesTheDefaultArchiveWithTheUserGuide)
         expected << sql;
     // The list's indexes come with the tables.
     expected << QStringLiteral("CREATE INDEX idx_ItemSaveDate ON Item (SaveDate)")
-             << QStringLiteral("CREATE INDEX idx_ItemItemDate ON Item (ItemDate)");
+             << QStringLiteral("CREATE INDEX idx_ItemItemDate ON Item (ItemDate)")
+             << QStringLiteral("CREATE INDEX idx_DocIndexNotRead ON DocIndex (ItemID) WHERE OCR IS NULL");
     expected << QStringLiteral("CREATE TABLE Book (ID Integer,Name VarChar,Typ VarChar,Option Integer, Total Boolean, Color VarChar)");
     EXPECT_EQ(column(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid")), expected);
     EXPECT_EQ(column(db, QStringLiteral("SELECT Name FROM Config ORDER BY rowid")),

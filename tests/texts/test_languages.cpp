@@ -87,7 +87,7 @@ TEST_F(LanguagesTest, FrenchWordingsAreExact)
 TEST_F(LanguagesTest, BuiltInTableIsWellFormed)
 {
     const auto &texts = Languages::builtInTexts();
-    EXPECT_EQ(texts.size(), 223);
+    EXPECT_EQ(texts.size(), 224);
     QSet<QString> keys;
     int withLineBreak = 0;
     for (const auto &t : texts) {
