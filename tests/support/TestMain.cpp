@@ -2,6 +2,7 @@
 // the Qt application object the code under test expects, then GoogleTest.
 
 #include "platform/Behind.h"
+#include "platform/PdfWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,9 @@ int main(int argc, char **argv)
     // As the program does before its application object goes: work a test
     // left behind the window (a picture drawn or decoded on the pool) ends
     // first, rather than running on while the application is destroyed.
+    // The PDF worker's serving task waits for requests until the worker
+    // ends, so it is ended first, as the program ends it.
+    PdfWorker::shared().stop();
     Behind::waitForAll(60000);
     return result;
 }
