@@ -12,6 +12,7 @@
 // that use them, never here.
 
 #include "mainwindow/MainWindow.h"
+#include "controls/ControlDesigner.h"
 
 #include <QHash>
 #include <QStringList>
@@ -27,7 +28,7 @@ class QMouseEvent;
 class QPainter;
 class QResizeEvent;
 
-class Main : public MainWindow
+class Main : public MainWindow, private ControlDesigner
 {
     Q_OBJECT
 public:
@@ -148,7 +149,7 @@ private:
     void closeAfterWrites();
     // mainwindow/: the registry, the control being built, and the keepers of
     // the containers' anchored children.
-    using Makers = QHash<QString, std::function<void()>>;
+    using Makers = ControlDesigner::Makers;
     const void *m_building = nullptr;
     QHash<QWidget *, AnchorKeeper *> m_anchors;
     // Makes the window's parts and links each to the others.
@@ -174,13 +175,8 @@ private:
     Makers viewPageMakers();
     Makers listPageMakers();
     Makers floatingMakers();
-    void designControl(QObject *control);
-    template <class T>
-    T *designed(T *made)
-    {
-        designControl(made);
-        return made;
-    }
+    void designControl(QObject *control) override;
+    using ControlDesigner::designed;
     QWidget *designParent(const QString &parentName, int page) const;
     void designTabOrder();
     void designOpen();
