@@ -56,7 +56,7 @@
 #include "databases/DatabasesPart.h"
 #include "filing/EntryFormPart.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"

@@ -25,7 +25,7 @@
 #include "BenchArchive.h"
 #include "BenchProcess.h"
 
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListQuery.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
 #include "store/ListIndexBuild.h"

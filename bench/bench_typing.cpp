@@ -26,7 +26,7 @@
 #include "controls/KtSwitch.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"

@@ -3,11 +3,11 @@
 # include headers of its own folder and of folders on a lower layer only.
 # From the bottom: the platform layer, the texts, the shared services of
 # app, the archive's window-free core (store), the controls, the document
-# list and the date picker, the main window's list core, the feature
-# folders with the window's parts, and on top the wiring: the main window
-# `Main` (mainwindow/Main.h, the window's face mainwindow/MainWindow.h, and
-# the window library's files and headers of mainwindow), which makes the
-# parts and links them.
+# list with its reading pipeline and the date picker, the main window's
+# design and its toolbar part, the feature folders with the window's
+# parts, and on top the wiring: the main window `Main` (mainwindow/Main.h,
+# the window's face mainwindow/MainWindow.h, and the window library's files
+# and headers of mainwindow), which makes the parts and links them.
 #
 # A part is a class of its folder that owns its state and reaches the other
 # parts through their headers; its folder neither includes Main.h (nor any
@@ -30,11 +30,12 @@ declare -A layer=(
   # text and backup.
   [store]=3
   [controls]=4
-  # The document list and the date picker are controls the window places.
+  # The document list and the date picker are controls the window places;
+  # the list's folder also holds its query, search, totals and reader
+  # without the window.
   [doclist]=5 [datepicker]=5
-  # The document list's query, search and totals without the window, and
-  # the toolbar and menu part, which reaches the feature folders through
-  # its links.
+  # The window's design as data, and the toolbar and menu part, which
+  # reaches the feature folders through its links.
   [mainwindow]=6
   # Output: printing, sharing, exporting and dragging out the documents.
   # The source list: the books and the list of books, tags and dates that

@@ -48,8 +48,8 @@ run_case() {
 }
 
 run_case "the wiring alone" 0 ""
-run_case "the list core includes a part" 1 "src/mainwindow/ListQuery.cpp:1: mainwindow (layer 6) includes output/OutputPart.h" \
-  'mainwindow/ListQuery.cpp|#include "output/OutputPart.h"\n'
+run_case "the list core includes a part" 1 "src/doclist/ListQuery.cpp:1: doclist (layer 5) includes output/OutputPart.h" \
+  'doclist/ListQuery.cpp|#include "output/OutputPart.h"\n'
 run_case "a part includes Main.h" 1 "src/output/OutputPart.cpp:1: output (layer 7) includes mainwindow/Main.h" \
   'output/OutputPart.cpp|#include "mainwindow/Main.h"\n' \
   'output/CMakeLists.txt|target_sources(vellumry_window PRIVATE OutputPart.cpp)\n'

@@ -10,7 +10,7 @@
 #include "databases/WinDBPath.h"
 #include "databases/WinDBpathError.h"
 #include "databases/WinSQL.h"
-#include "mainwindow/ListSearchMenu.h"
+#include "doclist/ListSearchMenu.h"
 
 #include <QDialog>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "app/WindowState.h"
 #include "databases/ArchiveCopy.h"
 #include "doclist/ListRowStore.h"
-#include "mainwindow/ListSearchMenu.h"
+#include "doclist/ListSearchMenu.h"
 #include "output/CancelKeyWatch.h"
 #include "platform/Behind.h"
 #include "platform/Database.h"

@@ -13,7 +13,7 @@
 #include "app/WindowState.h"
 #include "databases/KtUpdateDB.h"
 #include "databases/WinSync.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "platform/Behind.h"
 #include "settings/SettingsAppPaths.h"
 #include "sourcelist/SourceListPart.h"

@@ -6,7 +6,7 @@
 // The window makes it before its controls, places the controls in design
 // order and links it to the parts it reads and drives (Links, Parts).
 
-#include "mainwindow/ListTypes.h"
+#include "doclist/ListTypes.h"
 #include "store/WriteAside.h"
 
 #include <QList>

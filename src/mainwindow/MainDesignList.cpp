@@ -17,7 +17,7 @@
 #include "controls/Splitter.h"
 #include "doclist/KtListBox.h"
 #include "mainwindow/DesignFonts.h"
-#include "mainwindow/KtInfoList.h"
+#include "doclist/KtInfoList.h"
 #include "mainwindow/MainDesign.h"
 #include "output/OutputPart.h"
 #include "platform/ModeTimer.h"

@@ -10,7 +10,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/ListBox.h"
 #include "filing/EntryFormPart.h"
-#include "mainwindow/StatusMeasure.h"
+#include "doclist/StatusMeasure.h"
 #include "mainwindow/WindowLayout.h"
 #include "sourcelist/SourceListPart.h"
 #include "viewer/DocViewPart.h"

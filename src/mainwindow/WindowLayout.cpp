@@ -1,6 +1,6 @@
 #include "mainwindow/WindowLayout.h"
 
-#include "mainwindow/ListStatus.h"
+#include "doclist/ListStatus.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "tags/TagSql.h"
 
-#include "mainwindow/ListCounts.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListCounts.h"
+#include "doclist/ListReader.h"
 #include "platform/Database.h"
 #include "tags/TagText.h"
 

@@ -10,7 +10,7 @@
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
 #include "sourcelist/SourceListPart.h"

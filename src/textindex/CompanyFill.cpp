@@ -1,6 +1,6 @@
 #include "textindex/CompanyFill.h"
 
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListQuery.h"
 #include "platform/Database.h"
 
 namespace CompanyFill {

@@ -1,7 +1,7 @@
 #include "textindex/KeywordIndex.h"
 
 #include "app/KtModuleText.h"
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListQuery.h"
 #include "platform/Database.h"
 
 #include <algorithm>

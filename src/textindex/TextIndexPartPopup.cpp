@@ -12,7 +12,7 @@
 #include "controls/KtSwitch.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "tags/TagsPart.h"
 #include "textindex/SuggestionForm.h"
 

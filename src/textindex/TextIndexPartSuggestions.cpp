@@ -15,7 +15,7 @@
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "platform/ModeTimer.h"
 
 #include <QStackedWidget>

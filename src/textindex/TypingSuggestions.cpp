@@ -1,7 +1,7 @@
 #include "textindex/TypingSuggestions.h"
 
 #include "app/KtModuleText.h"
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListQuery.h"
 #include "platform/Database.h"
 
 #include <QSet>

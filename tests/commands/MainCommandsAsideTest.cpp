@@ -11,7 +11,7 @@
 #include "controls/BusySign.h"
 #include "controls/KtSearchField.h"
 #include "controls/SourceListModel.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ListIndexBuild.h"
 #include "tags/TagStore.h"

@@ -22,7 +22,7 @@
 #include "databases/KtUpdateDB.h"
 #include "doclist/KtListBox.h"
 #include "filing/EntryFormPart.h"
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListQuery.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"

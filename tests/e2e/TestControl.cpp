@@ -109,7 +109,7 @@
 #include "doclist/KtListBox.h"
 #include "controls/SourceListModel.h"
 #include "filing/EntryFormPart.h"
-#include "mainwindow/KtInfoList.h"
+#include "doclist/KtInfoList.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "sourcelist/SourceListPart.h"

@@ -23,7 +23,7 @@
 #include "controls/WindowControls.h"
 #include "doclist/KtListBox.h"
 #include "filing/EntryFormPart.h"
-#include "mainwindow/KtInfoList.h"
+#include "doclist/KtInfoList.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"

@@ -4,7 +4,7 @@
 // main-window/ in the build folder.
 
 #include "ArchiveFixture.h"
-#include "ListTestSupport.h"
+#include "../doclist/ListTestSupport.h"
 #include "RecordingStoreUi.h"
 #include "TempHome.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ListStatus.h"
+#include "doclist/ListStatus.h"
 #include "mainwindow/WindowLayout.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "mainwindow/ListPagePart.h"
 #include "mainwindow/ToolbarPart.h"
 
-#include "../mainwindow/ListTestSupport.h"
+#include "../doclist/ListTestSupport.h"
 #include "ArchiveFixture.h"
 #include "EventLoopProbe.h"
 #include "QStringPrinter.h"

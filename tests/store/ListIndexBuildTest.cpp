@@ -2,7 +2,7 @@
 #include "ArchiveFixture.h"
 #include "TempHome.h"
 
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListQuery.h"
 #include "platform/Database.h"
 #include "store/ListIndexBuild.h"
 #include "store/StoreSchema.h"

@@ -10,7 +10,7 @@
 #include "commands/CommandsPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "store/ChangeStamp.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "tags/TagRows.h"
 #include "tags/TagStore.h"
 #include "tags/TagSql.h"

@@ -1,8 +1,8 @@
 // The tag text: splitting, joining, cleaning, whole-tag matching (also in
 // SQL), the tag list and the tag field of the search text.
 
-#include "mainwindow/ListCounts.h"
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListCounts.h"
+#include "doclist/ListQuery.h"
 #include "platform/Database.h"
 #include "tags/TagRows.h"
 #include "tags/TagSql.h"

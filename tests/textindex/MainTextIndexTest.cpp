@@ -17,7 +17,7 @@
 #include "controls/ListBox.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ListPagePart.h"
 #include "textindex/TextIndexPart.h"

@@ -4,7 +4,7 @@
 // search text built.
 
 #include "ArchiveFixture.h"
-#include "../mainwindow/ListTestSupport.h"
+#include "../doclist/ListTestSupport.h"
 #include "RecordingStoreUi.h"
 #include "app/App.h"
 #include "app/KtMsgDialog.h"

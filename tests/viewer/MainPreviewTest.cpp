@@ -4,7 +4,7 @@
 
 #include "ListedArchive.h"
 #include "ArchiveFixture.h"
-#include "../mainwindow/ListTestSupport.h"
+#include "../doclist/ListTestSupport.h"
 #include "RecordingStoreUi.h"
 #include "TempHome.h"
 

@@ -4,7 +4,7 @@
 #include "ListTestSupport.h"
 
 #include "controls/ControlCanvas.h"
-#include "mainwindow/KtInfoList.h"
+#include "doclist/KtInfoList.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ListStatus.h"
+#include "doclist/ListStatus.h"
 
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"

@@ -5,7 +5,7 @@
 // offers the total of each); nothing while a search that has found nothing
 // yet still looks. Also where the line and the icon go.
 
-#include "mainwindow/ListTypes.h"
+#include "doclist/ListTypes.h"
 
 #include <QString>
 #include <functional>

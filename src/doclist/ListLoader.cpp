@@ -1,4 +1,4 @@
-#include "mainwindow/ListLoader.h"
+#include "doclist/ListLoader.h"
 
 #include "app/KtDate.h"
 #include "doclist/ListRowStore.h"

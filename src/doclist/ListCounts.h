@@ -8,7 +8,7 @@
 // counted by one grouped pass instead: a book opened into hundreds of
 // companies costs one pass, not hundreds of columns.
 
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListQuery.h"
 
 #include <QHash>
 #include <QList>

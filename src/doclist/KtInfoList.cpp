@@ -1,9 +1,9 @@
-#include "mainwindow/KtInfoList.h"
+#include "doclist/KtInfoList.h"
 
 #include "app/BoxBlur.h"
 #include "app/KtColor.h"
 #include "controls/ControlCanvas.h"
-#include "mainwindow/InfoBubble.h"
+#include "doclist/InfoBubble.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
 

@@ -1,8 +1,8 @@
-#include "mainwindow/ListRowMaker.h"
+#include "doclist/ListRowMaker.h"
 
 #include "app/KtDate.h"
 #include "app/KtFormat.h"
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListQuery.h"
 #include "platform/Database.h"
 
 #include <bit>

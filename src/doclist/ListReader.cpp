@@ -1,4 +1,4 @@
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 
 #include "platform/Behind.h"
 #include "platform/Database.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ListSearchMenu.h"
+#include "doclist/ListSearchMenu.h"
 
 namespace ListSearchMenu {
 

@@ -11,7 +11,7 @@
 // every ORDER BY ends with the document ID in the order's direction, so
 // documents with equal keys keep one fixed order from slice to slice.
 
-#include "mainwindow/ListTypes.h"
+#include "doclist/ListTypes.h"
 #include "controls/SourceRow.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "mainwindow/InfoBubble.h"
+#include "doclist/InfoBubble.h"
 
 #include "texts/Languages.h"
 

@@ -2,9 +2,9 @@
 
 #include "ListTestSupport.h"
 
-#include "mainwindow/InfoBubble.h"
-#include "mainwindow/ListSearchMenu.h"
-#include "mainwindow/ListStatus.h"
+#include "doclist/InfoBubble.h"
+#include "doclist/ListSearchMenu.h"
+#include "doclist/ListStatus.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "mainwindow/ListQuery.h"
-#include "mainwindow/ListCounts.h"
+#include "doclist/ListQuery.h"
+#include "doclist/ListCounts.h"
 
 #include "app/KtModuleText.h"
 #include "store/StoreSchema.h"

@@ -3,7 +3,7 @@
 // PopUp puts the bubble, the outline of its body and arrow, its rows, and
 // the text the currency icon hands it.
 
-#include "mainwindow/ListTypes.h"
+#include "doclist/ListTypes.h"
 
 #include <QList>
 #include <QPoint>

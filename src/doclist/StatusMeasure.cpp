@@ -1,4 +1,4 @@
-#include "mainwindow/StatusMeasure.h"
+#include "doclist/StatusMeasure.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "ListTestSupport.h"
 
-#include "mainwindow/ListQuery.h"
-#include "mainwindow/ListRowMaker.h"
+#include "doclist/ListQuery.h"
+#include "doclist/ListRowMaker.h"
 
 #include <QMap>
 #include <functional>

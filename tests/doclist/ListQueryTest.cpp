@@ -4,9 +4,9 @@
 
 #include "ListTestSupport.h"
 
-#include "mainwindow/ListCounts.h"
-#include "mainwindow/ListLoader.h"
-#include "mainwindow/ListQuery.h"
+#include "doclist/ListCounts.h"
+#include "doclist/ListLoader.h"
+#include "doclist/ListQuery.h"
 
 #include <QRandomGenerator>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ListCounts.h"
+#include "doclist/ListCounts.h"
 
 #include "platform/Database.h"
 

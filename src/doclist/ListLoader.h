@@ -27,9 +27,9 @@
 // of the books that count into the currency totals, keeps each row's amount
 // for the totals of a selection, and selects the remembered rows again.
 
-#include "mainwindow/ListQuery.h"
-#include "mainwindow/ListRowMaker.h"
-#include "mainwindow/ListTypes.h"
+#include "doclist/ListQuery.h"
+#include "doclist/ListRowMaker.h"
+#include "doclist/ListTypes.h"
 #include "platform/NoCaseMap.h"
 
 #include <QDateTime>

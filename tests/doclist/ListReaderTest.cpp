@@ -8,10 +8,10 @@
 #include "ListTestSupport.h"
 #include "TempHome.h"
 
-#include "mainwindow/ListCounts.h"
-#include "mainwindow/ListLoader.h"
-#include "mainwindow/ListQuery.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListCounts.h"
+#include "doclist/ListLoader.h"
+#include "doclist/ListQuery.h"
+#include "doclist/ListReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
