@@ -18,7 +18,16 @@
 # window built outside its library, and every window file of a window-free
 # folder, and fails when there is one.
 #
-# Usage: check-arrows.sh [source folder]   (default: src beside this script)
+# A part's controls are its own: the window's controls are the names of the
+# design table (mainwindow/MainDesign.cpp), each owned by the part whose
+# header declares it as a member (the window's own in Main.h and
+# MainWindow.h). Every member access (->Name or .Name) to a control in a
+# file of another part, or of another folder, is printed with its owner,
+# the wiring's (mainwindow/Main*) apart, with the counts per folder. These
+# fail the check only with CHECK_CONTROLS=strict.
+#
+# Usage: [CHECK_CONTROLS=strict] check-arrows.sh [source folder]
+#        (default: src beside this script)
 set -euo pipefail
 src="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/src}"
 
@@ -174,5 +183,104 @@ for folder in "${window_free[@]}"; do
     status=1
   fi
 done
+
+# Controls named outside their part. The owner map is read from the design
+# table and the parts' headers on every run.
+design="$src/mainwindow/MainDesign.cpp"
+if [ -f "$design" ]; then
+  mapfile -t headers < <(find "$src" -mindepth 2 -maxdepth 2 -type f -name '*.h' | sort)
+  mapfile -t sources < <(find "$src" -mindepth 2 -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+  control_report="$(
+    awk -v src="$src/" '
+      function rel_of(file) { return substr(file, length(src) + 1) }
+      function folder_of(rel) { return substr(rel, 1, index(rel, "/") - 1) }
+      function base_of(rel,    b) { b = rel; sub(/^.*\//, "", b); sub(/\.[^.]*$/, "", b); return b }
+      # The part a file belongs to: the longest part class of its folder
+      # that starts its name; the window for mainwindow/Main*; "" for a
+      # helper of the folder.
+      function part_of(rel,    f, b, p, q, best) {
+        f = folder_of(rel); b = base_of(rel)
+        if (f == "mainwindow" && b ~ /^Main/) return "window"
+        best = ""
+        for (p in parts) {
+          if (index(p, f "/") != 1) continue
+          q = substr(p, length(f) + 2)
+          if (index(b, q) == 1 && length(q) > length(best)) best = q
+        }
+        return best
+      }
+      # The design table: row(N, "Name", ...) and hidden(N, "Name", ...).
+      phase == "design" {
+        line = $0
+        while (match(line, /(row|hidden)\([0-9]+,[[:space:]]*"[A-Za-z_][A-Za-z0-9_]*"/)) {
+          id = substr(line, RSTART, RLENGTH); sub(/^[^"]*"/, "", id); sub(/"$/, "", id)
+          name[id] = 1
+          line = substr(line, RSTART + RLENGTH)
+        }
+        next
+      }
+      # Members the headers declare ("Type *Name = ...;", "Type Name;"):
+      # a part header names the owner (Main.h and MainWindow.h the
+      # window); any other header gives its folder a class of its own with
+      # a member of that name.
+      phase == "decl" {
+        line = $0; sub(/\/\/.*/, "", line)
+        if (line ~ /^[[:space:]]*(return|delete|else|case|goto|using|typedef|friend)[[:space:](]/) next
+        if (!match(line, /^[[:space:]]*[A-Za-z_][A-Za-z0-9_:<>, ]*[[:space:]*&]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*(=[^=]|;|\{|\[)/)) next
+        decl = substr(line, 1, RLENGTH)
+        sub(/[[:space:]]*(=[^=]|;|\{|\[)$/, "", decl)
+        k = split(decl, w, /[^A-Za-z0-9_]+/)
+        id = w[k]
+        if (!(id in name)) next
+        rel = rel_of(FILENAME); f = folder_of(rel); b = base_of(rel)
+        if (rel == "mainwindow/Main.h" || rel == "mainwindow/MainWindow.h") by = "mainwindow/window"
+        else if (b ~ /Part/) { p = b; sub(/Part.*/, "Part", p); by = f "/" p; parts[by] = 1 }
+        else { shadow[f SUBSEP id] = 1; next }
+        if (!(id in owner)) owner[id] = by
+        else if (owner[id] != by) print "warning: " id " is declared by two parts: " owner[id] " and " by > "/dev/stderr"
+        next
+      }
+      # Member accesses in the sources, comments after // dropped.
+      phase == "src" {
+        if (FILENAME != current) {
+          current = FILENAME; rel = rel_of(FILENAME); f = folder_of(rel)
+          fp = part_of(rel)
+          kind = (f == "mainwindow" && base_of(rel) ~ /^Main/ && rel ~ /\.cpp$/) ? "wiring" : "part"
+        }
+        text = $0; sub(/\/\/.*/, "", text)
+        while (match(text, /(->|\.)[A-Za-z_][A-Za-z0-9_]*/)) {
+          id = substr(text, RSTART, RLENGTH); sub(/^(->|\.)/, "", id)
+          text = substr(text, RSTART + RLENGTH)
+          if (!(id in owner)) continue
+          split(owner[id], o, "/")
+          if (o[1] == f && (fp == "" || fp == o[2])) continue
+          # A class of the using folder with a member of that name: its own.
+          if (o[1] != f && (f SUBSEP id) in shadow) continue
+          print kind, f, "src/" rel ":" FNR ": " id " (" owner[id] ")"
+        }
+      }' phase=design "$design" phase=decl "${headers[@]}" phase=src "${sources[@]}"
+  )"
+  if [ -n "$control_report" ]; then
+    parts_count="$(grep -c '^part ' <<<"$control_report" || true)"
+    wiring_count="$(grep -c '^wiring ' <<<"$control_report" || true)"
+    if [ "$parts_count" -gt 0 ]; then
+      echo "Controls of another part named by a part's file:"
+      grep '^part ' <<<"$control_report" | cut -d' ' -f3-
+    fi
+    if [ "$wiring_count" -gt 0 ]; then
+      echo "Controls of a part set or read by the wiring (mainwindow/Main*):"
+      grep '^wiring ' <<<"$control_report" | cut -d' ' -f3-
+    fi
+    # The counts per folder, and the wiring's per file.
+    per_folder="$({ grep '^part ' <<<"$control_report" || true; } | cut -d' ' -f2 | sort | uniq -c \
+      | awk '{ printf "%s%s %d", (NR > 1 ? ", " : ""), $2, $1 }')"
+    per_wiring_file="$({ grep '^wiring ' <<<"$control_report" || true; } | cut -d' ' -f3 | cut -d: -f1 | sort | uniq -c \
+      | awk '{ f = $2; sub(/^src\/mainwindow\//, "", f); printf "%s%s %d", (NR > 1 ? ", " : ""), f, $1 }')"
+    echo "Controls named outside their part: $parts_count by parts (${per_folder:-none}), $wiring_count by the wiring (${per_wiring_file:-none})"
+    if [ "${CHECK_CONTROLS:-}" = strict ]; then
+      status=1
+    fi
+  fi
+fi
 
 exit "$status"
