@@ -9,17 +9,25 @@
 // program on the same platform in the same run: bench_qtfloor, a bare
 // window showing the rows of the same first-rows statement.
 //
-// The list's other steps run in a process of this benchmark that builds the
-// window as the program does (offscreen): a search word typed key by key to
-// the updated list, a switch of the source-list node, and the preferences
-// opened on their database page. Each is reported next to its floor: the
-// SQL the step ran before its first rows (values written in), timed by the
-// sqlite3 shell on the same file; the node switch's floors do the user's
-// work once: one SELECT of the rows it shows first, and one of all its
-// rows, each in the list's order (printed with the figures). A watch timer
-// of the highest precision notes the longest gap of the event loop during
-// each step (and while the list loads on after it): the longest time the
-// window could not answer.
+// The list's other steps run in the shipped program too, on the X display
+// (xvfb-run), as a user meets them: the program started on the archive
+// reports its list (VELLUMRY_LIST_REPORT: its statements, its first rows
+// painted, the list whole, the passes over the texts, the gaps of its event
+// loop, each on the monotonic clock), and this benchmark sends it the
+// user's keys and clicks by XTest (xdotool, one connection) at the user's
+// pace, each timed from the moment it was sent: a search word typed key by
+// key (each key waiting for its rows, then 200 ms), the extracted texts
+// searched too (the program started with that choice of its search field)
+// with a word typed at five keys a second, a click on a node of the source
+// list and back, and the preferences opened by their shortcut and turned to
+// their database page. Each is reported next to its floor: the SQL the
+// step ran before its first rows (values written in), timed by the sqlite3
+// shell on the same file; the node switch's floors do the user's work
+// once: one SELECT of the rows it shows first, and one of all its rows,
+// each in the list's order (printed with the figures). The longest gap of
+// the program's event loop during each step (and while the list loads on
+// after it) is the longest time the window could not answer; gaps under
+// 5 ms are not reported and show as 5.
 //
 // Every figure is taken in at least five processes; the best, the median
 // and the worst are printed. Goals of time are judged on the median,
@@ -37,14 +45,16 @@
 // connection as they start, typed at five keys a second than typed waiting
 // for each key's whole list) and the node switch (its first rows within 1.5 times the shell's SELECT of them; the
 // list whole is shown beside its SELECT, not judged).
-// A run that fails, or figures that are missing, print WRONG and the exit
-// status is not zero.
+// A goal missed prints OVER; a run that fails, or figures that are
+// missing, print WRONG; either way the exit status is not zero. Also
+// printed, not judged: key_delivered, the time from a key sent to the key
+// at the program's window (XTest's own share of each key's figure).
 //
-//   bench_program [documents=100000] [folder] [processes=5] [startup]
-//   bench_program run [startup]             (internal: one process's steps)
+//   xvfb-run -s "-screen 0 1600x1000x24" bench_program [documents=100000] [folder] [processes=5] [startup]
 //
-// "startup" runs only the start-up: the steps process stops after it, and
-// only the start-up's goals are judged. BENCH_PROGRAM_HOME=<folder> runs in
+// "startup" runs only the start-up (no display needed), and only its goals
+// are judged; without it and without a display the list's steps are
+// missing: WRONG. BENCH_PROGRAM_HOME=<folder> runs in
 // that home and keeps it; the archive is built there only when it is not
 // there yet (an archive found there is used whatever its number of
 // documents), so that runs one after the other time the same file.
@@ -486,6 +496,9 @@ bool typeWord(Session &s, Figures &f, const QString &file, const QString &word, 
                 const double ms = sinceMs(t, s.line(rows).ns);
                 slowest = std::max(slowest, ms);
                 if (isLast) {
+                    // XTest's own share: the key sent to the key at the window.
+                    if (const int at = s.after("key", t, 1000); at >= 0 && rep == 0)
+                        f.put(QStringLiteral("key_delivered"), sinceMs(t, s.line(at).ns), -1);
                     last = ms;
                     lastRows = s.line(rows).ns;
                     lastKey = t;
@@ -730,7 +743,7 @@ int main(int argc, char *argv[])
     const int processes = std::max(5, argc > 3 ? QByteArray(argv[3]).toInt() : 5);
     QTemporaryDir tmp(base + QStringLiteral("/bench-program-XXXXXX"));
     // BENCH_PROGRAM_KEEP=1: the home with its archive stays, for runs of
-    // "bench_program run" by hand with HOME and XDG_* set to it.
+    // the program by hand with HOME and XDG_* set to it.
     if (qEnvironmentVariableIsSet("BENCH_PROGRAM_KEEP")) {
         tmp.setAutoRemove(false);
         std::printf("home kept: %s\n", qPrintable(tmp.path()));
@@ -876,6 +889,12 @@ int main(int argc, char *argv[])
     // own first frame plus 50 ms.
     const double rows = best(ms.value(QStringLiteral("rows_listed")));
     bool wrong = failed > 0 || stepsMissing;
+    // A goal missed: printed OVER, and the exit status is not zero either.
+    bool over = false;
+    auto judged = [&over](bool ok) {
+        over = over || !ok;
+        return ok ? "ok" : "OVER";
+    };
     for (const QString &platform : platforms) {
         const QString key = QStringLiteral("shipped_first_rows_") + platform;
         const bool display = platform != QLatin1String("offscreen");
@@ -896,11 +915,11 @@ int main(int argc, char *argv[])
             std::printf("%s: start of the shipped program to the first rows painted (medians): program %.1f ms, bare Qt "
                         "window %.1f ms, ratio %.2f (not judged: see the window carrying the engine's context)   "
                         "(goal 500 ms) %s\n",
-                        qPrintable(platform), program, floor, ratio, program <= 500 ? "ok" : "OVER");
+                        qPrintable(platform), program, floor, ratio, judged(program <= 500));
         else
             std::printf("%s: start of the shipped program to the first rows painted (medians): program %.1f ms, Qt floor "
                         "%.1f ms, ratio %.2f   (goals 500 ms, 1.5x) %s\n",
-                        qPrintable(platform), program, floor, ratio, program <= 500 && ratio <= 1.5 ? "ok" : "OVER");
+                        qPrintable(platform), program, floor, ratio, judged(program <= 500 && ratio <= 1.5));
         // What no program with the engine's view can go under: on the
         // display the closer goals are judged on it.
         const double engineFloor = median(engineFloors.value(key));
@@ -910,7 +929,7 @@ int main(int argc, char *argv[])
                         "(%.2fx the bare window), program %.2fx it",
                         qPrintable(platform), engineFloor, engineFloor / floor, program / engineFloor);
             if (display)
-                std::printf("   (goal 1.5x) %s", program <= 1.5 * engineFloor ? "ok" : "OVER");
+                std::printf("   (goal 1.5x) %s", judged(program <= 1.5 * engineFloor));
             std::printf("\n");
         } else if (display) {
             std::printf("%s: the bare window carrying the web engine's OpenGL context gave no figures: WRONG\n",
@@ -922,16 +941,16 @@ int main(int argc, char *argv[])
                     qPrintable(platform), freeze, engineFrame);
         if (display && engineFloor > 0)
             std::printf("   (goals 100 ms, its first frame + 50 ms = %.1f ms) %s\n", engineFrame + 50,
-                        freeze <= 100 && freeze <= engineFrame + 50 ? "ok" : "OVER");
+                        judged(freeze <= 100 && freeze <= engineFrame + 50));
         else
-            std::printf("   (goal 100 ms) %s\n", freeze <= 100 ? "ok" : "OVER");
+            std::printf("   (goal 100 ms) %s\n", judged(freeze <= 100));
     }
     if (startupOnly) {
         if (failed > 0)
             std::printf("%d runs failed: WRONG\n", failed);
         std::printf("machine load at the end (1, 5, 15 min): %s; %d cores\n", qPrintable(loadAverage()),
                     QThread::idealThreadCount());
-        return wrong ? 1 : 0;
+        return wrong || over ? 1 : 0;
     }
     // The goals of the list's other steps: each key of a search answered
     // within 100 ms; with the extracted texts searched, the last key's first
@@ -950,7 +969,7 @@ int main(int argc, char *argv[])
                         && (msGoal <= 0 || ours <= msGoal) && (gapGoal <= 0 || (gap >= 0 && gap <= gapGoal));
         std::printf("%-36s program %7.1f ms, floor %7.2f ms, ratio %5s, longest gap %6.1f ms   %s\n", what, ours,
                     stepFloor, BenchProcess::ratioText(ours, stepFloor).constData(), gap,
-                    !measurable || ours < 0 ? "WRONG" : ok ? "ok" : "OVER");
+                    !measurable || ours < 0 ? "WRONG" : judged(ok));
         wrong = wrong || !measurable || ours < 0;
     };
     goal("search: slowest key (goal 100 ms)", QStringLiteral("search_slowest_key"), 0, 100, 0,
@@ -972,7 +991,7 @@ int main(int argc, char *argv[])
         const double passes = worst(ms.value(key));
         const double paused = worst(floors.value(key));
         std::printf("%-36s typed %.0f, each key waited for %.0f   (goal: no more) %s\n", qPrintable(key), passes,
-                    paused, passes < 0 || paused < 0 ? "WRONG" : passes <= paused ? "ok" : "OVER");
+                    paused, passes < 0 || paused < 0 ? "WRONG" : judged(passes <= paused));
         wrong = wrong || passes < 0 || paused < 0;
     }
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
@@ -990,5 +1009,5 @@ int main(int argc, char *argv[])
         std::printf("%d of %d runs failed: WRONG\n", failed, processes);
     std::printf("machine load at the end (1, 5, 15 min): %s; %d cores\n", qPrintable(loadAverage()),
                     QThread::idealThreadCount());
-    return wrong ? 1 : 0;
+    return wrong || over ? 1 : 0;
 }

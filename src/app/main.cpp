@@ -62,14 +62,14 @@ namespace {
 // from the window's first show to then; the program then ends. Before it,
 // when the indexes were made meanwhile: "index_build <monotonic ns of its
 // end> <longest gap ms>", the longest time the event loop did not turn
-// while they were being made.
+// while they were being made. From the start, "sql <ns> <JSON [text,
+// values...]>" for each statement of the list before it runs.
 //
 // VELLUMRY_LIST_REPORT=<file> writes the same lines, then, instead of
 // ending at rest, goes on with the list as a user's keys and clicks (sent
 // by its benchmark) change it, each line with the monotonic clock:
 // "key <ns>" and "click <ns>" as a key or a mouse button reaches the
-// window; "sql <ns> <JSON [text, values...]>" for each statement of the
-// list before it runs (from the start); "rows <ns> <rows> <passes>" when
+// window; "rows <ns> <rows> <passes>" when
 // the list first paints after the input, its first rows no longer awaited
 // (a list known to be empty runs no statement), and "whole <ns> <rows> <passes>" when it is
 // whole after that; passes counts the statements that went over the
