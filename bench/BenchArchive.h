@@ -59,15 +59,18 @@ inline bool build(const QString &file, int documents, bool listIndexes = true)
 // A later start on the archive of that file name: the maintenance pass has
 // run before.
 // Written into the application folder appFolder (by default this
-// process's own).
-inline bool writeSettings(const QString &fileName, const QString &appFolder = AppFolders::appPath())
+// process's own). searchAll: the search field looks into the extracted
+// texts too, as the user's last choice in its menu.
+inline bool writeSettings(const QString &fileName, const QString &appFolder = AppFolders::appPath(),
+                          bool searchAll = false)
 {
     QFile settings(QDir(appFolder).filePath(QStringLiteral("Configurations.plist")));
     if (!settings.open(QIODevice::WriteOnly))
         return false;
     const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                             "<key>LastOpenDB</key>\n<string>" + fileName.toHtmlEscaped().toUtf8() +
-                            "</string>\n<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n</dict>\n</plist>\n";
+                            "</string>\n<key>LastIndexUpdate</key>\n<string>2024-01-01</string>\n" +
+                            (searchAll ? "<key>SearchAll</key>\n<true/>\n" : "") + "</dict>\n</plist>\n";
     return settings.write(text) == text.size() && settings.flush();
 }
 

@@ -9,17 +9,25 @@
 // program on the same platform in the same run: bench_qtfloor, a bare
 // window showing the rows of the same first-rows statement.
 //
-// The list's other steps run in a process of this benchmark that builds the
-// window as the program does (offscreen): a search word typed key by key to
-// the updated list, a switch of the source-list node, and the preferences
-// opened on their database page. Each is reported next to its floor: the
-// SQL the step ran before its first rows (values written in), timed by the
-// sqlite3 shell on the same file; the node switch's floors do the user's
-// work once: one SELECT of the rows it shows first, and one of all its
-// rows, each in the list's order (printed with the figures). A watch timer
-// of the highest precision notes the longest gap of the event loop during
-// each step (and while the list loads on after it): the longest time the
-// window could not answer.
+// The list's other steps run in the shipped program too, on the X display
+// (xvfb-run), as a user meets them: the program started on the archive
+// reports its list (VELLUMRY_LIST_REPORT: its statements, its first rows
+// painted, the list whole, the passes over the texts, the gaps of its event
+// loop, each on the monotonic clock), and this benchmark sends it the
+// user's keys and clicks by XTest (xdotool, one connection) at the user's
+// pace, each timed from the moment it was sent: a search word typed key by
+// key (each key waiting for its rows, then 200 ms), the extracted texts
+// searched too (the program started with that choice of its search field)
+// with a word typed at five keys a second, a click on a node of the source
+// list and back, and the preferences opened by their shortcut and turned to
+// their database page. Each is reported next to its floor: the SQL the
+// step ran before its first rows (values written in), timed by the sqlite3
+// shell on the same file; the node switch's floors do the user's work
+// once: one SELECT of the rows it shows first, and one of all its rows,
+// each in the list's order (printed with the figures). The longest gap of
+// the program's event loop during each step (and while the list loads on
+// after it) is the longest time the window could not answer; gaps under
+// 5 ms are not reported and show as 5.
 //
 // Every figure is taken in at least five processes; the best, the median
 // and the worst are printed. Goals of time are judged on the median,
@@ -37,14 +45,16 @@
 // connection as they start, typed at five keys a second than typed waiting
 // for each key's whole list) and the node switch (its first rows within 1.5 times the shell's SELECT of them; the
 // list whole is shown beside its SELECT, not judged).
-// A run that fails, or figures that are missing, print WRONG and the exit
-// status is not zero.
+// A goal missed prints OVER; a run that fails, or figures that are
+// missing, print WRONG; either way the exit status is not zero. Also
+// printed, not judged: key_delivered, the time from a key sent to the key
+// at the program's window (XTest's own share of each key's figure).
 //
-//   bench_program [documents=100000] [folder] [processes=5] [startup]
-//   bench_program run [startup]             (internal: one process's steps)
+//   xvfb-run -s "-screen 0 1600x1000x24" bench_program [documents=100000] [folder] [processes=5] [startup]
 //
-// "startup" runs only the start-up: the steps process stops after it, and
-// only the start-up's goals are judged. BENCH_PROGRAM_HOME=<folder> runs in
+// "startup" runs only the start-up (no display needed), and only its goals
+// are judged; without it and without a display the list's steps are
+// missing: WRONG. BENCH_PROGRAM_HOME=<folder> runs in
 // that home and keeps it; the archive is built there only when it is not
 // there yet (an archive found there is used whatever its number of
 // documents), so that runs one after the other time the same file.
@@ -53,51 +63,27 @@
 #include "BenchArchive.h"
 #include "BenchProcess.h"
 
-#include "app/App.h"
-#include "app/KtMsgDialog.h"
-#include "controls/KtSearchField.h"
-#include "controls/ListBox.h"
-#include "controls/SourceListModel.h"
-#include "databases/DatabasesPart.h"
-#include "doclist/KtListBox.h"
-#include "doclist/ListQuery.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/ListPagePart.h"
-#include "doclist/ListReader.h"
 #include "platform/AppFolders.h"
 #include "platform/Database.h"
-#include "prefs/WinPrefs.h"
-#include "sourcelist/SourceListPart.h"
-#include "store/SearchText.h"
-#include "store/StoreUi.h"
-#include "viewer/ViewerPart.h"
-#include "viewer/WebEngineStart.h"
-#include "viewer/WebView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
-
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -110,120 +96,6 @@ const QString WordAll = QStringLiteral("abonnement");
 using BenchProcess::monotonicNs;
 
 using BenchProcess::loadAverage;
-
-// The statements that pass over the extracted texts of every selected
-// document (all that look into them but the walk over the newest documents
-// along the order's index), counted on every connection of the list as each
-// starts: a read that a later key gives up counts as well.
-std::atomic<int> textPassesStarted{0};
-
-int countTextPass(unsigned, void *, void *statement, void *)
-{
-    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
-    if (sql && std::strstr(sql, "DocIndex.OCR LIKE") && !std::strstr(sql, " OFFSET "))
-        ++textPassesStarted;
-    return 0;
-}
-
-void countTextPasses(Database &db)
-{
-    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &countTextPass, nullptr);
-}
-
-long statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-// The longest gap between two turns of the event loop since reset(): a
-// precise timer asks for a turn every 2 ms.
-class StallWatch : public QObject
-{
-public:
-    StallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(2);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (report && now - m_last > 50000000)
-                report(m_last / 1e6, now / 1e6);
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    void reset()
-    {
-        m_last = m_clock.nsecsElapsed();
-        m_longest = 0;
-    }
-    // Told of each gap over 50 ms (its start and end on the watch's clock).
-    std::function<void(double from, double to)> report;
-    // The longest gap, the running one included.
-    double longestMs() const { return std::max(m_longest, m_clock.nsecsElapsed() - m_last) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
-// The first paint of a widget (or of its children) after arm(), optionally
-// only one that shows rows.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *widget, std::function<bool()> ready = {}) : m_ready(std::move(ready))
-    {
-        widget->installEventFilter(this);
-        for (QWidget *w : widget->findChildren<QWidget *>())
-            w->installEventFilter(this);
-    }
-    void arm()
-    {
-        painted = false;
-        m_clock.start();
-    }
-    // Milliseconds from arm() to the paint, waiting for it; -1 when none came.
-    double wait(int timeoutMs = 60000)
-    {
-        if (!painted) {
-            QTimer::singleShot(timeoutMs, &m_loop, &QEventLoop::quit);
-            m_loop.exec();
-        }
-        return painted ? m_ms : -1;
-    }
-    bool painted = false;
-    qint64 paintedAtNs = 0;   // monotonic clock of the paint
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !painted && (!m_ready || m_ready())) {
-            painted = true;
-            m_ms = m_clock.nsecsElapsed() / 1e6;
-            paintedAtNs = monotonicNs();
-            QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
-        }
-        return false;
-    }
-
-private:
-    std::function<bool()> m_ready;
-    QElapsedTimer m_clock;
-    QEventLoop m_loop;
-    double m_ms = -1;
-};
 
 // Milliseconds the sqlite3 shell takes for the statements, each timed to
 // the microsecond (BenchProcess::shellRounds): they run six times in one
@@ -257,15 +129,6 @@ QString firstRowsOnce(const QString &statement)
 {
     const QString whole = withoutLimit(statement);
     return whole.isEmpty() ? QString() : whole + statement.mid(statement.lastIndexOf(QStringLiteral(" LIMIT ")));
-}
-
-// A floor's statements, for the report to show what its shell ran: one
-// "floor_sql" line each, with the step's key.
-void printFloorSql(const QByteArray &key, const QStringList &statements)
-{
-    for (const QString &sql : statements)
-        std::printf("floor_sql\t%s\t%s\n", key.constData(), qPrintable(QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    std::fflush(stdout);
 }
 
 // The environment of a start on a platform. Offscreen is a machine without
@@ -319,6 +182,7 @@ FloorStart qtFloor(const QString &file, const QString &statement, const QString 
 struct ShippedStart {
     double firstRows = -1;
     double freeze = -1;
+    QStringList statements;   // the list's, up to its first rows, written for the shell
 };
 
 ShippedStart shippedStart(const QString &platform)
@@ -343,6 +207,13 @@ ShippedStart shippedStart(const QString &platform)
         return result;
     for (const QByteArray &line : f.readAll().split('\n')) {
         const QList<QByteArray> w = line.split(' ');
+        if (w.size() > 2 && w[0] == "sql" && result.firstRows < 0) {
+            const QJsonArray a = QJsonDocument::fromJson(line.mid(line.indexOf(' ', 4) + 1)).array();
+            QVariantList values;
+            for (qsizetype i = 1; i < a.size(); ++i)
+                values << a[i].toVariant();
+            result.statements << BenchProcess::forShell(a.at(0).toString(), values);
+        }
         if (w.size() == 3 && w[0] == "first_rows" && w[2].toInt() > 0)
             result.firstRows = (w[1].toLongLong() - started) / 1e6;
         else if (w.size() == 3 && w[0] == "at_rest")
@@ -351,311 +222,449 @@ ShippedStart shippedStart(const QString &platform)
     return result;
 }
 
-// One process: every step, printed as "<key> <ms> <stall ms> <floor ms>"
-// lines (the floor -1 when not measured here).
-int runSteps(int &argc, char **argv, bool startupOnly)
+// The shipped program (VELLUMRY_EXE) on the X display, going on after its
+// start-up (VELLUMRY_LIST_REPORT) while this benchmark sends it a user's
+// keys and clicks by XTest (one xdotool reading its commands as they come,
+// one connection to the display); what the program reports, line by line.
+class Session
 {
-    WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
-    App app(argc, argv);
-    KtMsgDialog::setUnattended(true);
-    ListReader::registerSetup(QStringLiteral("bench.textPasses"), [](Database &db) {
-        countTextPasses(db);
-        return true;
-    });
-    const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
-    StallWatch stall;
-    auto out = [](const QByteArray &key, double ms, double stalled, double floor = -1) {
-        std::printf("%s %.2f %.2f %.2f\n", key.constData(), ms, stalled, floor);
-        std::fflush(stdout);
+public:
+    struct Line {
+        QByteArray kind;
+        qint64 ns = 0;
+        QList<QByteArray> fields;   // after the kind
+        QByteArray rest;            // the line after its time
     };
 
-    // Start-up as the program does it: the folders, the window built and
-    // opened, then shown; its start-up tick opens the archive.
-    QElapsedTimer clock;
-    clock.start();
-    if (!App::Event_Open())
-        return 1;
-    const std::unique_ptr<MainWindow> windowMade = MainWindow::make();
-    MainWindow &window = *windowMade;
-    window.databases()->setStoreUi(std::make_shared<StoreUi>());
-    QStringList traced;
-    bool tracing = true;
-    bool startingUp = true;   // the start-up's floor: its statements up to the first rows
-    const PaintWatch *startRows = nullptr;
-    // BENCH_PROGRAM_TRACE=1: each statement of the list with the time it
-    // started, on standard error.
-    const bool trace = qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE");
-    // (The watch's clock started just before the step clock.)
-    if (trace)
-        stall.report = [](double from, double to) {
-            std::fprintf(stderr, "%9.1f ms  event loop stalled %.1f ms from %.1f ms\n", to, to - from, from);
-        };
-    window.listPage()->setListTrace([&](const QString &sql, const QVariantList &values) {
-        if (tracing && !(startingUp && startRows && startRows->painted))
-            traced << BenchProcess::forShell(sql, values);
-        if (trace)
-            std::fprintf(stderr, "%9.1f ms  %s\n", clock.nsecsElapsed() / 1e6, qPrintable(BenchProcess::forShell(sql, values).left(300)));
-    });
-    // The PDF check's last answer (its page's title) has come.
-    bool checkAnswered = false;
-    QObject::connect(window.viewer()->HTMLScan, &WebView::StatusChanged, &window, [&](const QString &status) {
-        if (status.startsWith(QLatin1String("navigator.pdfViewerEnabled:"), Qt::CaseInsensitive))
-            checkAnswered = true;
-    });
-    PaintWatch firstRows(window.listPage()->KtListItems, [&] { return window.listPage()->KtListItems->ListCount() > 0; });
-    firstRows.arm();
-    const double armed = clock.nsecsElapsed() / 1e6;   // the paint watch's clock starts here
-    startRows = &firstRows;
-    window.Event_Open();
-    const double opened = clock.nsecsElapsed() / 1e6;
-    // The offscreen screen is smaller than the window's minimum, so the open
-    // step zooms it: it is given its designed size instead.
-    window.setWindowState(Qt::WindowNoState);
-    window.resize(1346, 900);
-    window.show();
-    const double shown = clock.nsecsElapsed() / 1e6;
-    stall.reset();
-    const double first = firstRows.wait();
-    if (first < 0) {
-        std::fprintf(stderr, "the list never painted rows\n");
-        return 1;
+    ~Session() { stop(); }
+
+    // Started on the archive of the settings (searchAll: the search field
+    // looks into the texts too) and at rest; false when it never was.
+    bool start(bool searchAll)
+    {
+        if (!BenchArchive::writeSettings(QStringLiteral("Bench.vellumrydb"), AppFolders::appPath(), searchAll))
+            return false;
+        m_report = m_dir.filePath(QStringLiteral("report"));
+        QProcessEnvironment env = onPlatform(QStringLiteral("xcb"));
+        env.insert(QStringLiteral("VELLUMRY_LIST_REPORT"), m_report);
+        m_program.setProcessEnvironment(env);
+        m_program.setStandardOutputFile(QProcess::nullDevice());
+        // The web engine's notes on standard error.
+        m_program.setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr")));
+        started = monotonicNs();
+        m_program.start(QStringLiteral(VELLUMRY_EXE), {});
+        m_keys.setProcessEnvironment(env);
+        m_keys.setStandardOutputFile(QProcess::nullDevice());
+        m_keys.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        if (!m_program.waitForStarted(10000) || !m_keys.waitForStarted(10000)) {
+            std::fprintf(stderr, "the shipped program or xdotool did not start\n");
+            return false;
+        }
+        // At rest, with the points to click written after it.
+        if (waitFor(0, 120000, [](const Line &l) { return l.kind == "row_current"; }) < 0) {
+            std::fprintf(stderr, "the shipped program never came to rest\n");
+            return false;
+        }
+        return true;
     }
-    const double startStall = stall.longestMs();
-    tracing = false;
-    startingUp = false;
-    const QStringList startSql = traced;
-    // The list loads on in slices: the longest gap until it is whole.
-    auto settle = [&] {
+    void stop()
+    {
+        if (m_keys.state() != QProcess::NotRunning) {
+            m_keys.closeWriteChannel();
+            if (!m_keys.waitForFinished(5000))
+                m_keys.kill();
+        }
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.terminate();
+            if (!m_program.waitForFinished(30000)) {
+                m_program.kill();
+                m_program.waitForFinished(5000);
+            }
+        }
+    }
+    // The program's peak resident memory in KB (-1 when unknown).
+    long peakKb() const
+    {
+        QFile f(QStringLiteral("/proc/%1/status").arg(m_program.processId()));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+        return -1;
+    }
+
+    // An xdotool command sent (a key: "key --delay 0 f"); the monotonic
+    // clock just before it went.
+    qint64 send(const QString &command)
+    {
+        const qint64 at = monotonicNs();
+        m_keys.write(command.toUtf8() + '\n');
+        m_keys.waitForBytesWritten(1000);
+        return at;
+    }
+    qint64 key(const QString &keys) { return send(QStringLiteral("key --delay 0 ") + keys); }
+    qint64 click(QPoint at) { return send(QStringLiteral("mousemove %1 %2 click 1").arg(at.x()).arg(at.y())); }
+
+    // The index of the first line from `from` on that matches, waiting for
+    // it; -1 when none came in time.
+    int waitFor(int from, int timeoutMs, const std::function<bool(const Line &)> &match)
+    {
         QElapsedTimer t;
         t.start();
-        while ((window.listPage()->SearchOffset != 0 || window.listPage()->listCountsWaiting()) && t.elapsed() < 120000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // A few more turns: timers the load started.
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    };
-    settle();
-    const double loadStall = stall.longestMs();
-    // The window at rest: the list whole, then the web engine started and
-    // its PDF check answered (the check's page loaded and asked). The
-    // longest gap from the window's first show to then.
-    QElapsedTimer restClock;
-    restClock.start();
-    auto engineAtRest = [&] {
-        WebView *web = window.viewer()->HTMLScan;
-        return web && web->hasPage() && !web->isLoading()
-               && web->loadedBase().fileName() == QLatin1String("getplugins.html") && checkAnswered;
-    };
-    while (!engineAtRest() && restClock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!engineAtRest()) {
-        std::fprintf(stderr, "the web engine's start and PDF check never ended\n");
-        return 1;
+        for (;;) {
+            read();
+            for (int i = from; i < m_lines.size(); ++i) {
+                if (match(m_lines[i]))
+                    return i;
+            }
+            if (t.elapsed() > timeoutMs || m_program.state() == QProcess::NotRunning)
+                return -1;
+            QThread::usleep(500);
+        }
     }
-    if (window.viewer()->AcrobatInstalled) {
-        std::fprintf(stderr, "the PDF check found no PDF viewer\n");
-        return 1;
+    // The first line of a kind that came after a time.
+    int after(const char *kind, qint64 ns, int timeoutMs)
+    {
+        return waitFor(0, timeoutMs, [&](const Line &l) { return l.kind == kind && l.ns > ns; });
     }
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double restStall = stall.longestMs();
-    const double atRest = clock.nsecsElapsed() / 1e6 - shown;
-    // Floor of the start-up: the shell opens the file and runs the same SQL.
-    out("startup_first_rows", first, startStall, shellMs(file, startSql));
-    // The first-rows statement, for the floor of the shipped program's
-    // start-up (a bare Qt window that shows its rows).
-    if (const QStringList limited = startSql.filter(QStringLiteral(" LIMIT ")); !limited.isEmpty())
-        std::printf("sql_first_rows\t%s\n", qPrintable(limited.first()));
-    out("startup_rows_after_shown", armed + first - shown, -1);
-    out("startup_shown", shown, -1);
-    out("startup_opened", opened, -1);
-    out("startup_load_stall", -1, loadStall);
-    out("startup_at_rest", atRest, restStall);
-    out("rows_listed", window.listPage()->KtListItems->ListCount(), -1);
-    if (startupOnly)
-        return 0;
+    // Lets the time pass (the report read meanwhile).
+    void until(qint64 ns)
+    {
+        while (monotonicNs() < ns) {
+            read();
+            QThread::usleep(500);
+        }
+    }
+    const Line &line(int i) const { return m_lines[i]; }
+    qint64 started = 0;   // the monotonic clock as the program was started
+    int count() { read(); return int(m_lines.size()); }
 
-    // A word typed into the search field key by key; each key lists anew.
-    // Per key: the time to the list's next paint with its rows; the step:
-    // the last key. With searchAll the extracted texts are searched too:
-    // their first rows come from the list's reader, so a key that is not
-    // the last waits for nothing (the next key replaces its search); only
-    // the window's gaps count.
-    QLineEdit *field = window.listPage()->KtSearchField1->findChild<QLineEdit *>();
-    PaintWatch listPaint(window.listPage()->KtListItems, [&] { return !window.listPage()->listFirstRowsWaiting(); });
-    auto typeWord = [&](const QString &word, bool searchAll, const char *prefix) {
-        window.state.SearchAll = searchAll;
-        double bestKey = -1, bestWord = -1, keyStall = -1, wordLoadStall = -1, bestRows = -1;
-        QStringList wordSql;
-        int textPasses = -1;
-        for (int rep = 0; rep < Repeats && field; ++rep) {
-            window.listPage()->KtSearchField1->setText(QString());
-            settle();
-            field->setFocus();
-            countTextPasses(window.state.db);
-            textPassesStarted = 0;
-            double slowestKey = 0, lastKey = -1, stalled = 0;
-            for (int i = 0; i < word.size(); ++i) {
-                const bool last = i == word.size() - 1;
-                traced.clear();
-                tracing = last;
-                stall.reset();
-                listPaint.arm();
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, word.mid(i, 1));
-                QCoreApplication::sendEvent(field, &press);
-                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, word.mid(i, 1));
-                QCoreApplication::sendEvent(field, &release);
-                if (!searchAll || last) {
-                    const double ms = listPaint.wait(searchAll ? 60000 : 10000);
-                    slowestKey = std::max(slowestKey, ms);
-                    if (last)
-                        lastKey = ms;
+    // The longest time the program's event loop did not turn that overlaps
+    // from..to in ms; gaps under 5 ms are not reported: 5 when none is.
+    double longestGap(qint64 from, qint64 to)
+    {
+        read();
+        double longest = 5;
+        for (const Line &l : std::as_const(m_lines)) {
+            if (l.kind != "gap")
+                continue;
+            const double ms = l.fields.value(1).toDouble();
+            if (l.ns > from && l.ns - qint64(ms * 1e6) < to)
+                longest = std::max(longest, ms);
+        }
+        return longest;
+    }
+    // The list's statements that started between two times, written for
+    // the shell.
+    QStringList statements(qint64 from, qint64 to)
+    {
+        QStringList out;
+        for (const auto &[sql, values] : raw(from, to))
+            out << BenchProcess::forShell(sql, values);
+        return out;
+    }
+    // The same, as the program ran them: text and values.
+    QList<std::pair<QString, QVariantList>> raw(qint64 from, qint64 to)
+    {
+        QList<std::pair<QString, QVariantList>> out;
+        for (const Line &l : std::as_const(m_lines)) {
+            if (l.kind != "sql" || l.ns <= from || l.ns > to)
+                continue;
+            const QJsonArray a = QJsonDocument::fromJson(l.rest).array();
+            QVariantList values;
+            for (qsizetype i = 1; i < a.size(); ++i)
+                values << a[i].toVariant();
+            out.append({a.at(0).toString(), values});
+        }
+        return out;
+    }
+    // The passes over the texts as the last rows or whole line before a
+    // time counted them (0 before any).
+    int passesBefore(qint64 ns)
+    {
+        int passes = 0;
+        for (const Line &l : std::as_const(m_lines)) {
+            if ((l.kind == "rows" || l.kind == "whole") && l.ns <= ns)
+                passes = l.fields.value(2).toInt();
+        }
+        return passes;
+    }
+
+private:
+    void read()
+    {
+        if (!m_file.isOpen()) {
+            m_file.setFileName(m_report);
+            if (!m_file.open(QIODevice::ReadOnly))
+                return;
+        }
+        m_pending += m_file.readAll();
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray text = m_pending.left(end);
+            m_pending.remove(0, end + 1);
+            Line l;
+            const qsizetype space = text.indexOf(' ');
+            l.kind = text.left(space);
+            const QByteArray after = space < 0 ? QByteArray() : text.mid(space + 1);
+            l.fields = after.split(' ');
+            bool number = false;
+            l.ns = l.fields.value(0).toLongLong(&number);
+            if (!number)
+                l.ns = 0;
+            const qsizetype second = after.indexOf(' ');
+            l.rest = second < 0 ? QByteArray() : after.mid(second + 1);
+            m_lines << l;
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QString m_report;
+    QProcess m_program;
+    QProcess m_keys;
+    QFile m_file;
+    QByteArray m_pending;
+    QList<Line> m_lines;
+};
+
+// What the processes measured: per step, each process's figure, its floor
+// and the longest gap of the event loop during it.
+struct Figures {
+    QStringList order;
+    QMap<QString, QList<double>> ms, stalled, floors;
+    QMap<QString, QString> floorSql;   // a floor's statement, as the shell ran it
+    void put(const QString &key, double value, double stall, double floor = -1)
+    {
+        if (!order.contains(key))
+            order << key;
+        if (value >= 0)
+            ms[key] << value;
+        if (stall >= 0)
+            stalled[key] << stall;
+        if (floor >= 0)
+            floors[key] << floor;
+    }
+};
+
+double sinceMs(qint64 from, qint64 to)
+{
+    return (to - from) / 1e6;
+}
+
+// The search field emptied (all selected, then deleted) and the whole list
+// back; false when it never came.
+bool clearSearch(Session &s)
+{
+    s.key(QStringLiteral("ctrl+a"));
+    const qint64 t = s.key(QStringLiteral("BackSpace"));
+    const int rows = s.after("rows", t, 60000);
+    return rows >= 0 && s.after("whole", s.line(rows).ns - 1, 120000) >= 0;
+}
+
+// A word typed into the search field of the shipped program, Repeats times
+// (the field emptied between). Without searchAll each key waits for its
+// list's rows, then 200 ms; with it (the texts searched too) the keys go at
+// five a second and only the last one waits. The figures of the key (or
+// the last key), of the word's rows whole and the passes over the texts;
+// with searchAll also the passes of the same word typed waiting after each
+// key until its list is whole.
+bool typeWord(Session &s, Figures &f, const QString &file, const QString &word, bool searchAll, const char *prefix,
+              bool fieldEmpty)
+{
+    double bestKey = -1, bestLast = -1, bestRows = -1, keyStall = -1, loadStall = -1;
+    QStringList wordSql;
+    QString wordRowsSql;
+    int passes = -1;
+    for (int rep = 0; rep < Repeats; ++rep) {
+        if ((rep > 0 || !fieldEmpty) && !clearSearch(s))
+            return false;
+        const qint64 first = monotonicNs();
+        const int base = s.passesBefore(first);
+        double slowest = 0, last = -1;
+        qint64 lastRows = 0, lastKey = 0;
+        for (int i = 0; i < word.size(); ++i) {
+            const bool isLast = i == word.size() - 1;
+            const qint64 t = s.key(word.mid(i, 1));
+            if (!searchAll || isLast) {
+                const int rows = s.after("rows", t, searchAll ? 60000 : 10000);
+                if (rows < 0) {
+                    std::fprintf(stderr, "%s: no rows after key %d\n", prefix, i + 1);
+                    return false;
                 }
-                // With the extracted texts searched, the word's rows: from
-                // the key to the list whole, every statement traced.
-                if (searchAll && last) {
-                    QElapsedTimer whole;
-                    whole.start();
-                    while ((window.listPage()->listFirstRowsWaiting() || window.listPage()->SearchOffset != 0) && whole.elapsed() < 120000)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-                    const double ms = lastKey + whole.nsecsElapsed() / 1e6;
-                    bestRows = bestRows < 0 ? ms : std::min(bestRows, ms);
+                const double ms = sinceMs(t, s.line(rows).ns);
+                slowest = std::max(slowest, ms);
+                if (isLast) {
+                    // XTest's own share: the key sent to the key at the window.
+                    if (const int at = s.after("key", t, 1000); at >= 0 && rep == 0)
+                        f.put(QStringLiteral("key_delivered"), sinceMs(t, s.line(at).ns), -1);
+                    last = ms;
+                    lastRows = s.line(rows).ns;
+                    lastKey = t;
+                } else {
+                    s.until(s.line(rows).ns + 200000000);
                 }
-                tracing = false;
-                stalled = std::max(stalled, stall.longestMs());
+            } else {
                 // A person types about five keys a second.
-                if (!last) {
-                    QElapsedTimer pause;
-                    pause.start();
-                    while (pause.elapsed() < 200)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                    stalled = std::max(stalled, stall.longestMs());
+                s.until(t + 200000000);
+            }
+        }
+        const int whole = s.after("whole", lastRows - 1, 120000);
+        if (whole < 0) {
+            std::fprintf(stderr, "%s: the list never came whole\n", prefix);
+            return false;
+        }
+        const qint64 wholeNs = s.line(whole).ns;
+        if (rep == 0) {
+            wordSql = s.statements(lastKey, lastRows).filter(QStringLiteral(" LIMIT "));
+            passes = s.line(whole).fields.value(2).toInt() - base;
+            // The word's rows as the list reads them, all in the same order
+            // in one statement: its latest read of a beginning of the word
+            // (the last key may read nothing, its list known to be empty),
+            // for the whole word, without the window of the newest dates and
+            // the limit of a first-rows statement when it has only that.
+            std::optional<std::pair<QString, QVariantList>> read;
+            for (const auto &statement : s.raw(first, wholeNs)) {
+                if (statement.first.startsWith(QStringLiteral("SELECT Item.ID, Typ,"))
+                    && statement.first.contains(QStringLiteral("OCR LIKE"))
+                    && (!read || !statement.first.contains(QStringLiteral(" LIMIT "))
+                        || read->first.contains(QStringLiteral(" LIMIT "))))
+                    read = statement;
+            }
+            if (read) {
+                for (QVariant &v : read->second) {
+                    const QString text = v.toString();
+                    if (v.typeId() == QMetaType::QString && text.size() > 2 && text.startsWith(QLatin1Char('%'))
+                        && text.endsWith(QLatin1Char('%')))
+                        v = QStringLiteral("%") + word + QStringLiteral("%");
                 }
+                const QString sql = BenchProcess::forShell(read->first, read->second);
+                wordRowsSql = sql.contains(QStringLiteral(" LIMIT ")) ? withoutLimit(sql) : sql;
             }
-            if (rep == 0) {
-                wordSql = traced.filter(QStringLiteral(" LIMIT "));
-                // Every key's, typed at the user's pace: one read given up
-                // by the next key counts as well.
-                textPasses = textPassesStarted;
-            }
-            stall.reset();
-            settle();
-            const double after = stall.longestMs();
-            bestWord = bestWord < 0 ? lastKey : std::min(bestWord, lastKey);
-            bestKey = bestKey < 0 ? slowestKey : std::min(bestKey, slowestKey);
-            keyStall = keyStall < 0 ? stalled : std::min(keyStall, stalled);
-            wordLoadStall = wordLoadStall < 0 ? after : std::min(wordLoadStall, after);
         }
-        if (field && window.listPage()->KtSearchField1->Text() != word)
-            std::fprintf(stderr, "the search field holds \"%s\"\n", qPrintable(window.listPage()->KtSearchField1->Text()));
-        // The passes' floor: the same word typed waiting after each key
-        // until its list is whole, so that each beginning's read ends.
-        int pausedPasses = -1;
-        if (searchAll && field) {
-            // A commit of another connection that changes no document: what
-            // the list found empty before holds no more, as after any write.
-            {
-                Database other;
-                const int version = other.open(file) ? other.scalar(QStringLiteral("PRAGMA user_version")).toInt() : -1;
-                if (version < 0 || !other.exec(QStringLiteral("PRAGMA user_version=%1").arg(version)))
-                    std::fprintf(stderr, "the archive could not be written\n");
-            }
-            window.listPage()->KtSearchField1->setText(QString());
-            settle();
-            field->setFocus();
-            textPassesStarted = 0;
-            for (int i = 0; i < word.size(); ++i) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, word.mid(i, 1));
-                QCoreApplication::sendEvent(field, &press);
-                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, word.mid(i, 1));
-                QCoreApplication::sendEvent(field, &release);
-                QElapsedTimer whole;
-                whole.start();
-                while ((window.listPage()->listFirstRowsWaiting() || window.listPage()->SearchOffset != 0)
-                       && whole.elapsed() < 120000)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            }
-            pausedPasses = textPassesStarted;
-        }
-        const QByteArray p(prefix);
-        out(p + "_last_key", bestWord, keyStall, shellMs(file, wordSql));
-        out(p + "_slowest_key", bestKey, -1);
-        // The floor of the word's rows: the same rows in the same order in
-        // one statement, as the shell runs it (the list's statement of its
-        // first rows for this search, without its limit), not every
-        // statement the list ran nor the one it happened to run first.
-        if (searchAll) {
-            const auto statement = ListQuery::firstRowsStatement(
-                ListQuery::fromSourceRows(window.sourceList()->ListDBRows->sourceRows(), word, true),
-                ListQuery::orderBy(window.listPage()->UserItemsSort, window.state.DefaultSort, window.state.InverseSortDirection), 100);
-            const QString whole =
-                statement ? withoutLimit(BenchProcess::forShell(statement->text, statement->values)) : QString();
-            if (whole.isEmpty())
-                std::fprintf(stderr, "%s: no statement of the word's rows\n", prefix);
-            printFloorSql(p + "_word_rows", {whole});
-            out(p + "_word_rows", bestRows, -1, whole.isEmpty() ? -1 : shellMs(file, {whole}));
-            out(p + "_text_passes", textPasses, -1, pausedPasses);
-        }
-        out(p + "_load_stall", -1, wordLoadStall);
-        out(p + "_rows", window.listPage()->KtListItems->ListCount(), -1);
-        window.listPage()->KtSearchField1->setText(QString());
-        settle();
-    };
-    typeWord(Word, false, "search");
-    typeWord(WordAll, true, "search_all");
-    typeWord(BenchArchive::OneTextWord, true, "search_one");
-    typeWord(BenchArchive::NoTextWord, true, "search_none");
-    window.state.SearchAll = false;
-
-    // A source-list node: the first book row beside the row that lists
-    // every document, clicked, then the first row again.
-    SourceListModel &rows = *window.sourceList()->ListDBRows;
-    const int home = window.sourceList()->ListDB_ListIndex() < 0 ? 0 : window.sourceList()->ListDB_ListIndex();
-    int other = -1;
-    for (int i = 0; i < rows.ListCount() && other < 0; ++i) {
-        if (i != home && !rows.Cell(i, SourceRow::FilterClause).isEmpty()
-            && rows.Cell(i, SourceRow::NodeKind) != QLatin1String("TR"))
-            other = i;
+        const double stall = s.longestGap(first, lastRows);
+        const double after = s.longestGap(lastRows, wholeNs);
+        const double rowsMs = sinceMs(lastKey, wholeNs);
+        auto least = [](double &kept, double v) { kept = kept < 0 ? v : std::min(kept, v); };
+        least(bestLast, last);
+        least(bestKey, slowest);
+        least(bestRows, rowsMs);
+        least(keyStall, stall);
+        least(loadStall, after);
     }
+    int pausedPasses = -1;
+    if (searchAll) {
+        // A commit of another connection that changes no document: what the
+        // list found empty before holds no more, as after any write.
+        {
+            Database other;
+            const int version = other.open(file) ? other.scalar(QStringLiteral("PRAGMA user_version")).toInt() : -1;
+            if (version < 0 || !other.exec(QStringLiteral("PRAGMA user_version=%1").arg(version)))
+                std::fprintf(stderr, "the archive could not be written\n");
+        }
+        if (!clearSearch(s))
+            return false;
+        const int base = s.passesBefore(monotonicNs());
+        int ended = base;
+        for (int i = 0; i < word.size(); ++i) {
+            const qint64 t = s.key(word.mid(i, 1));
+            const int rows = s.after("rows", t, 120000);
+            const int whole = rows < 0 ? -1 : s.after("whole", s.line(rows).ns - 1, 120000);
+            if (whole < 0) {
+                std::fprintf(stderr, "%s: key %d waited for never came whole\n", prefix, i + 1);
+                return false;
+            }
+            ended = s.line(whole).fields.value(2).toInt();
+        }
+        pausedPasses = ended - base;
+    }
+    const QByteArray p(prefix);
+    f.put(QString::fromLatin1(p + "_last_key"), bestLast, keyStall, shellMs(file, wordSql));
+    f.put(QString::fromLatin1(p + "_slowest_key"), bestKey, -1);
+    if (searchAll) {
+        if (wordRowsSql.isEmpty())
+            std::fprintf(stderr, "%s: no statement of the word's rows\n", prefix);
+        f.put(QString::fromLatin1(p + "_word_rows"), bestRows, -1, wordRowsSql.isEmpty() ? -1 : shellMs(file, {wordRowsSql}));
+        f.put(QString::fromLatin1(p + "_text_passes"), passes, -1, pausedPasses);
+        if (!wordRowsSql.isEmpty() && !f.floorSql.contains(QString::fromLatin1(p + "_word_rows")))
+            f.floorSql.insert(QString::fromLatin1(p + "_word_rows"), wordRowsSql);
+    }
+    f.put(QString::fromLatin1(p + "_load_stall"), -1, loadStall);
+    return true;
+}
+
+// The list's steps of one process without the texts searched: a word typed
+// key by key, the source-list node switch and the preferences turned to
+// their database page.
+bool listSteps(Session &s, Figures &f, const QString &file)
+{
+    QPoint search;
+    QMap<int, QPoint> rowAt;
+    int home = 0, other = -1;
+    for (int i = 0; i < s.count(); ++i) {
+        const Session::Line &l = s.line(i);
+        if (l.kind == "place" && l.fields.value(0) == "search")
+            search = QPoint(l.fields.value(1).toInt(), l.fields.value(2).toInt());
+        else if (l.kind == "row_current")
+            home = std::max(0, l.fields.value(0).toInt());
+    }
+    for (int i = 0; i < s.count(); ++i) {
+        const Session::Line &l = s.line(i);
+        if (l.kind != "row")
+            continue;
+        const int row = l.fields.value(0).toInt();
+        rowAt[row] = QPoint(l.fields.value(1).toInt(), l.fields.value(2).toInt());
+        if (other < 0 && row != home && l.fields.value(4) == "1" && l.fields.value(3) != "TR")
+            other = row;
+    }
+    if (search.isNull() || other < 0 || !rowAt.contains(home)) {
+        std::fprintf(stderr, "the program told no search field or source-list rows\n");
+        return false;
+    }
+    s.click(search);
+    if (!typeWord(s, f, file, Word, false, "search", true) || !clearSearch(s))
+        return false;
+    // The whole list of the archive, as the emptied field lists it.
+    double listed = -1;
+    for (int i = s.count() - 1; i >= 0 && listed < 0; --i) {
+        if (s.line(i).kind == "whole")
+            listed = s.line(i).fields.value(1).toDouble();
+    }
+    f.put(QStringLiteral("rows_listed"), listed, -1);
+
     // Per switch: the click to the first rows painted, and to the list
     // whole (its slices read on).
-    double bestNode = -1, bestNodeWhole = -1, bestBack = -1, nodeStall = -1, nodeLoadStall = -1;
+    double bestNode = -1, bestWhole = -1, bestBack = -1, nodeStall = -1, nodeLoadStall = -1;
     QStringList nodeSql;
-    for (int rep = 0; rep < Repeats && other >= 0; ++rep) {
+    for (int rep = 0; rep < Repeats; ++rep) {
         double stalled = 0, after = 0;
         for (const int row : {other, home}) {
-            settle();
-            traced.clear();
-            tracing = true;
-            stall.reset();
-            QElapsedTimer click;
-            click.start();
-            listPaint.arm();
-            window.sourceList()->ListDB_CellClick(window.sourceList()->ListDB, row, 0, 0, 0);
-            const double ms = listPaint.wait(10000);
-            tracing = false;
-            stalled = std::max(stalled, stall.longestMs());
+            const qint64 t = s.click(rowAt[row]);
+            const int rows = s.after("rows", t, 10000);
+            const int whole = rows < 0 ? -1 : s.after("whole", s.line(rows).ns - 1, 120000);
+            if (whole < 0) {
+                std::fprintf(stderr, "node switch: no rows or whole list after the click\n");
+                return false;
+            }
+            const qint64 rowsNs = s.line(rows).ns, wholeNs = s.line(whole).ns;
+            stalled = std::max(stalled, s.longestGap(t, rowsNs));
+            after = std::max(after, s.longestGap(rowsNs, wholeNs));
+            auto least = [](double &kept, double v) { kept = kept < 0 ? v : std::min(kept, v); };
             if (row == other) {
-                bestNode = bestNode < 0 ? ms : std::min(bestNode, ms);
+                least(bestNode, sinceMs(t, rowsNs));
+                least(bestWhole, sinceMs(t, wholeNs));
                 if (rep == 0)
-                    nodeSql = traced;
+                    nodeSql = s.statements(t, rowsNs);
             } else {
-                bestBack = bestBack < 0 ? ms : std::min(bestBack, ms);
+                least(bestBack, sinceMs(t, rowsNs));
             }
-            stall.reset();
-            settle();
-            if (row == other) {
-                const double whole = click.nsecsElapsed() / 1e6;
-                bestNodeWhole = bestNodeWhole < 0 ? whole : std::min(bestNodeWhole, whole);
-            }
-            after = std::max(after, stall.longestMs());
+            // The user's next click comes after a look at the list.
+            s.until(wholeNs + 200000000);
         }
         nodeStall = nodeStall < 0 ? stalled : std::min(nodeStall, stalled);
         nodeLoadStall = nodeLoadStall < 0 ? after : std::min(nodeLoadStall, after);
     }
-    if (other >= 0)
-        std::fprintf(stderr, "node: \"%s\" (%s)\n", qPrintable(rows.Cell(other, SourceRow::Caption)),
-                     qPrintable(rows.Cell(other, SourceRow::NodeKind)));
     // The floors of the switch do the user's work once, whatever the list
     // ran to get there: its first rows, and all its rows, each one SELECT of
     // the same rows in the same order (the first rows' statement as the
@@ -664,58 +673,77 @@ int runSteps(int &argc, char **argv, bool startupOnly)
     const QStringList nodeFirst = nodeSql.filter(QStringLiteral(" LIMIT "));
     const QString nodeRows = nodeFirst.isEmpty() ? QString() : firstRowsOnce(nodeFirst.first());
     const QString nodeAll = nodeFirst.isEmpty() ? QString() : withoutLimit(nodeFirst.first());
-    if (other >= 0 && (nodeRows.isEmpty() || nodeAll.isEmpty()))
+    if (nodeRows.isEmpty() || nodeAll.isEmpty())
         std::fprintf(stderr, "node: no first-rows statement traced\n");
-    printFloorSql("node_switch", {nodeRows});
-    printFloorSql("node_whole", {nodeAll});
-    out("node_switch", bestNode, nodeStall, nodeRows.isEmpty() ? -1 : shellMs(file, {nodeRows}));
-    out("node_whole", bestNodeWhole, -1, nodeAll.isEmpty() ? -1 : shellMs(file, {nodeAll}));
-    out("node_back", bestBack, -1);
-    out("node_load_stall", -1, nodeLoadStall);
-    // The statements the switch ran up to its first rows, for a look at
-    // what the program did beyond the floor's work (BENCH_PROGRAM_TRACE).
-    if (qEnvironmentVariableIsSet("BENCH_PROGRAM_TRACE"))
-        std::fprintf(stderr, "node switch ran %d statements up to its first rows\n", int(nodeSql.size()));
+    if (!f.floorSql.contains(QStringLiteral("node_switch"))) {
+        f.floorSql.insert(QStringLiteral("node_switch"), nodeRows);
+        f.floorSql.insert(QStringLiteral("node_whole"), nodeAll);
+    }
+    f.put(QStringLiteral("node_switch"), bestNode, nodeStall, nodeRows.isEmpty() ? -1 : shellMs(file, {nodeRows}));
+    f.put(QStringLiteral("node_whole"), bestWhole, -1, nodeAll.isEmpty() ? -1 : shellMs(file, {nodeAll}));
+    f.put(QStringLiteral("node_back"), bestBack, -1);
+    f.put(QStringLiteral("node_load_stall"), -1, nodeLoadStall);
 
-    // The preferences opened and turned to their database page: the window
-    // shown, then the page painted once its height has grown.
-    QElapsedTimer t;
-    stall.reset();
-    t.start();
-    WinPrefs::Show();
-    WinPrefs *prefs = WinPrefs::instance();
-    if (!prefs)
-        return 1;
-    const double prefsShown = t.nsecsElapsed() / 1e6;
-    PaintWatch page(prefs->MainPage, [prefs] { return prefs->MainPage->currentIndex() == 3 && prefs->MainPage->isVisible(); });
-    page.arm();
-    prefs->MenuAction(3);
-    const double painted = page.wait(10000);
-    const double prefsStall = stall.longestMs();
-    out("prefs_open", prefsShown, -1,
-        shellMs(file, {QStringLiteral("SELECT Value FROM Config where Name='DBVersion'"),
-                       QStringLiteral("SELECT COUNT(*) FROM Item WHERE ID>0"),
-                       QStringLiteral("SELECT COUNT(*) FROM Scan WHERE ItemID>0")}));
-    out("prefs_database_page", painted < 0 ? -1 : prefsShown + painted, prefsStall);
-    out("peak_kb", statusKb("VmHWM:"), -1);
-    return 0;
+    // The preferences opened by their shortcut, then turned to their
+    // database page by a click on its button: the window shown, then the
+    // page painted once its height has grown.
+    const qint64 opened = s.key(QStringLiteral("ctrl+comma"));
+    const int shown = s.after("prefs_shown", opened, 20000);
+    const int button = shown < 0 ? -1 : s.waitFor(shown, 5000, [](const Session::Line &l) {
+        return l.kind == "place" && l.fields.value(0) == "prefs_3";
+    });
+    if (button < 0) {
+        std::fprintf(stderr, "the preferences never showed\n");
+        return false;
+    }
+    const double prefsShown = sinceMs(opened, s.line(shown).ns);
+    const qint64 clicked = s.click(QPoint(s.line(button).fields.value(1).toInt(), s.line(button).fields.value(2).toInt()));
+    const int page = s.waitFor(0, 20000, [clicked](const Session::Line &l) {
+        return l.kind == "prefs_page" && l.ns > clicked && l.fields.value(1) == "3";
+    });
+    if (page < 0) {
+        std::fprintf(stderr, "the preferences' database page never showed\n");
+        return false;
+    }
+    f.put(QStringLiteral("prefs_open"), prefsShown, -1,
+          shellMs(file, {QStringLiteral("SELECT Value FROM Config where Name='DBVersion'"),
+                         QStringLiteral("SELECT COUNT(*) FROM Item WHERE ID>0"),
+                         QStringLiteral("SELECT COUNT(*) FROM Scan WHERE ItemID>0")}));
+    f.put(QStringLiteral("prefs_database_page"), prefsShown + sinceMs(clicked, s.line(page).ns),
+          std::max(s.longestGap(opened, s.line(shown).ns), s.longestGap(clicked, s.line(page).ns)));
+    f.put(QStringLiteral("peak_kb"), s.peakKb(), -1);
+    return true;
+}
+
+// The search of the extracted texts (the search field's choice, as the
+// program starts with it): a word in every text, one in a single text and
+// one in none.
+bool searchAllSteps(Session &s, Figures &f, const QString &file)
+{
+    QPoint search;
+    for (int i = 0; i < s.count(); ++i) {
+        if (s.line(i).kind == "place" && s.line(i).fields.value(0) == "search")
+            search = QPoint(s.line(i).fields.value(1).toInt(), s.line(i).fields.value(2).toInt());
+    }
+    if (search.isNull())
+        return false;
+    s.click(search);
+    return typeWord(s, f, file, WordAll, true, "search_all", true)
+           && typeWord(s, f, file, BenchArchive::OneTextWord, true, "search_one", false)
+           && typeWord(s, f, file, BenchArchive::NoTextWord, true, "search_none", false);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && QByteArray(argv[1]) == "run") {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return runSteps(argc, argv, argc > 2 && QByteArray(argv[2]) == "startup");
-    }
     const bool startupOnly = argc > 4 && QByteArray(argv[4]) == "startup";
     const int documents = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     const int processes = std::max(5, argc > 3 ? QByteArray(argv[3]).toInt() : 5);
     QTemporaryDir tmp(base + QStringLiteral("/bench-program-XXXXXX"));
     // BENCH_PROGRAM_KEEP=1: the home with its archive stays, for runs of
-    // "bench_program run" by hand with HOME and XDG_* set to it.
+    // the program by hand with HOME and XDG_* set to it.
     if (qEnvironmentVariableIsSet("BENCH_PROGRAM_KEEP")) {
         tmp.setAutoRemove(false);
         std::printf("home kept: %s\n", qPrintable(tmp.path()));
@@ -745,61 +773,37 @@ int main(int argc, char *argv[])
         return 1;
 
     std::printf("machine load (1, 5, 15 min): %s; %d cores\n", qPrintable(loadAverage()), QThread::idealThreadCount());
-    // Each process's figures; the best of each kept.
+    // Each process's figures.
     int failed = 0;
-    QStringList order;
-    QMap<QString, QList<double>> ms, stalled, floors;
+    Figures figures;
+    QStringList &order = figures.order;
+    QMap<QString, QList<double>> &ms = figures.ms, &stalled = figures.stalled, &floors = figures.floors;
     // The start-up's second floor: the bare window with what the web engine
     // needs (bench_qtfloor ... engine).
     QMap<QString, QList<double>> engineFloors;
     // That window's first frame: the start-up's freeze is judged beside it.
     QMap<QString, QList<double>> engineFloorFrames;
     QString firstRowsSql;
-    // Steps whose floor is a statement of their own: each statement the
-    // shell ran for it, as it ran it.
-    QList<std::pair<QString, QString>> floorSql;
-    QStringList floorSqlSeen;
-    for (int run = 0; run < processes; ++run) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QStringList arguments = {QStringLiteral("run")};
-        if (startupOnly)
-            arguments << QStringLiteral("startup");
-        p.start(QCoreApplication::applicationFilePath(), arguments);
-        p.waitForFinished(-1);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            std::fprintf(stderr, "run %d failed\n", run + 1);
-            ++failed;
-            continue;
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    bool stepsMissing = false;
+    if (!startupOnly && !display) {
+        std::printf("no X display: the list's steps are not measured (run under xvfb-run): WRONG\n");
+        stepsMissing = true;
+    }
+    // The list's steps in the shipped program: in each run a process
+    // without the texts searched, then one with them.
+    for (int run = 0; run < processes && !startupOnly && display; ++run) {
+        {
+            Session s;
+            if (!s.start(false) || !listSteps(s, figures, file)) {
+                std::fprintf(stderr, "run %d: the list's steps failed\n", run + 1);
+                ++failed;
+            }
         }
-        for (const auto &[key, sql] : std::as_const(floorSql))
-            floorSqlSeen << key;
-        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-            if (line.startsWith("sql_first_rows\t")) {
-                firstRowsSql = QString::fromUtf8(line.mid(15).trimmed());
-                continue;
-            }
-            if (line.startsWith("floor_sql\t")) {
-                const QList<QByteArray> f = line.split('\t');
-                const QString key = QString::fromLatin1(f.value(1));
-                // The first process's statements (each runs the same).
-                if (f.size() == 3 && !floorSqlSeen.contains(key))
-                    floorSql.append({key, QString::fromUtf8(f[2].trimmed())});
-                continue;
-            }
-            const QList<QByteArray> f = line.trimmed().split(' ');
-            if (f.size() != 4)
-                continue;
-            const QString key = QString::fromLatin1(f[0]);
-            if (!order.contains(key))
-                order << key;
-            auto keep = [&](QMap<QString, QList<double>> &m, const QByteArray &v) {
-                if (v.toDouble() >= 0)
-                    m[key] << v.toDouble();
-            };
-            keep(ms, f[1]);
-            keep(stalled, f[2]);
-            keep(floors, f[3]);
+        Session s;
+        if (!s.start(true) || !searchAllSteps(s, figures, file)) {
+            std::fprintf(stderr, "run %d: the search of the texts failed\n", run + 1);
+            ++failed;
         }
     }
     // The shipped program's start-up on each platform, each start next to
@@ -814,8 +818,22 @@ int main(int argc, char *argv[])
     for (const QString &platform : platforms) {
         const QString key = QStringLiteral("shipped_first_rows_") + platform;
         order << key;
-        for (int run = 0; run < processes && !firstRowsSql.isEmpty(); ++run) {
+        for (int run = 0; run < processes; ++run) {
+            // The settings as a user left them (a session's quit wrote its own).
+            if (!BenchArchive::writeSettings(QStringLiteral("Bench.vellumrydb")))
+                return 1;
             const ShippedStart start = shippedStart(platform);
+            // The first-rows statement, for the floor: a bare Qt window that
+            // shows its rows.
+            if (firstRowsSql.isEmpty()) {
+                if (const QStringList limited = start.statements.filter(QStringLiteral(" LIMIT ")); !limited.isEmpty())
+                    firstRowsSql = limited.first();
+            }
+            if (firstRowsSql.isEmpty()) {
+                std::fprintf(stderr, "the shipped program on %s told no first-rows statement\n", qPrintable(platform));
+                ++failed;
+                continue;
+            }
             const double floor = qtFloor(file, firstRowsSql, platform).firstRows;
             const FloorStart engineFloor = qtFloor(file, firstRowsSql, platform, true);
             if (start.firstRows < 0 || start.freeze < 0) {
@@ -855,10 +873,10 @@ int main(int argc, char *argv[])
     }
     std::printf("\n(peak_kb: peak resident memory of a run in KB; rows: listed rows)\n\n");
     // What the floors of the steps with one of their own ran in the shell.
-    if (!floorSql.isEmpty()) {
+    if (!figures.floorSql.isEmpty()) {
         std::printf("floors as the shell ran them (sqlite3 -readonly, timed by its own timer):\n");
-        for (const auto &[key, sql] : std::as_const(floorSql))
-            std::printf("  %s: %s\n", qPrintable(key), qPrintable(sql));
+        for (auto it = figures.floorSql.cbegin(); it != figures.floorSql.cend(); ++it)
+            std::printf("  %s: %s\n", qPrintable(it.key()), qPrintable(it.value()));
         std::printf("\n");
     }
 
@@ -870,7 +888,13 @@ int main(int argc, char *argv[])
     // carrying what the engine needs, and no gap longer than that window's
     // own first frame plus 50 ms.
     const double rows = best(ms.value(QStringLiteral("rows_listed")));
-    bool wrong = failed > 0;
+    bool wrong = failed > 0 || stepsMissing;
+    // A goal missed: printed OVER, and the exit status is not zero either.
+    bool over = false;
+    auto judged = [&over](bool ok) {
+        over = over || !ok;
+        return ok ? "ok" : "OVER";
+    };
     for (const QString &platform : platforms) {
         const QString key = QStringLiteral("shipped_first_rows_") + platform;
         const bool display = platform != QLatin1String("offscreen");
@@ -891,11 +915,11 @@ int main(int argc, char *argv[])
             std::printf("%s: start of the shipped program to the first rows painted (medians): program %.1f ms, bare Qt "
                         "window %.1f ms, ratio %.2f (not judged: see the window carrying the engine's context)   "
                         "(goal 500 ms) %s\n",
-                        qPrintable(platform), program, floor, ratio, program <= 500 ? "ok" : "OVER");
+                        qPrintable(platform), program, floor, ratio, judged(program <= 500));
         else
             std::printf("%s: start of the shipped program to the first rows painted (medians): program %.1f ms, Qt floor "
                         "%.1f ms, ratio %.2f   (goals 500 ms, 1.5x) %s\n",
-                        qPrintable(platform), program, floor, ratio, program <= 500 && ratio <= 1.5 ? "ok" : "OVER");
+                        qPrintable(platform), program, floor, ratio, judged(program <= 500 && ratio <= 1.5));
         // What no program with the engine's view can go under: on the
         // display the closer goals are judged on it.
         const double engineFloor = median(engineFloors.value(key));
@@ -905,7 +929,7 @@ int main(int argc, char *argv[])
                         "(%.2fx the bare window), program %.2fx it",
                         qPrintable(platform), engineFloor, engineFloor / floor, program / engineFloor);
             if (display)
-                std::printf("   (goal 1.5x) %s", program <= 1.5 * engineFloor ? "ok" : "OVER");
+                std::printf("   (goal 1.5x) %s", judged(program <= 1.5 * engineFloor));
             std::printf("\n");
         } else if (display) {
             std::printf("%s: the bare window carrying the web engine's OpenGL context gave no figures: WRONG\n",
@@ -917,16 +941,16 @@ int main(int argc, char *argv[])
                     qPrintable(platform), freeze, engineFrame);
         if (display && engineFloor > 0)
             std::printf("   (goals 100 ms, its first frame + 50 ms = %.1f ms) %s\n", engineFrame + 50,
-                        freeze <= 100 && freeze <= engineFrame + 50 ? "ok" : "OVER");
+                        judged(freeze <= 100 && freeze <= engineFrame + 50));
         else
-            std::printf("   (goal 100 ms) %s\n", freeze <= 100 ? "ok" : "OVER");
+            std::printf("   (goal 100 ms) %s\n", judged(freeze <= 100));
     }
     if (startupOnly) {
         if (failed > 0)
             std::printf("%d runs failed: WRONG\n", failed);
         std::printf("machine load at the end (1, 5, 15 min): %s; %d cores\n", qPrintable(loadAverage()),
                     QThread::idealThreadCount());
-        return wrong ? 1 : 0;
+        return wrong || over ? 1 : 0;
     }
     // The goals of the list's other steps: each key of a search answered
     // within 100 ms; with the extracted texts searched, the last key's first
@@ -945,7 +969,7 @@ int main(int argc, char *argv[])
                         && (msGoal <= 0 || ours <= msGoal) && (gapGoal <= 0 || (gap >= 0 && gap <= gapGoal));
         std::printf("%-36s program %7.1f ms, floor %7.2f ms, ratio %5s, longest gap %6.1f ms   %s\n", what, ours,
                     stepFloor, BenchProcess::ratioText(ours, stepFloor).constData(), gap,
-                    !measurable || ours < 0 ? "WRONG" : ok ? "ok" : "OVER");
+                    !measurable || ours < 0 ? "WRONG" : judged(ok));
         wrong = wrong || !measurable || ours < 0;
     };
     goal("search: slowest key (goal 100 ms)", QStringLiteral("search_slowest_key"), 0, 100, 0,
@@ -967,7 +991,7 @@ int main(int argc, char *argv[])
         const double passes = worst(ms.value(key));
         const double paused = worst(floors.value(key));
         std::printf("%-36s typed %.0f, each key waited for %.0f   (goal: no more) %s\n", qPrintable(key), passes,
-                    paused, passes < 0 || paused < 0 ? "WRONG" : passes <= paused ? "ok" : "OVER");
+                    paused, passes < 0 || paused < 0 ? "WRONG" : judged(passes <= paused));
         wrong = wrong || passes < 0 || paused < 0;
     }
     goal("node switch (goal 1.5x)", QStringLiteral("node_switch"), 1.5, 0, 0);
@@ -985,5 +1009,5 @@ int main(int argc, char *argv[])
         std::printf("%d of %d runs failed: WRONG\n", failed, processes);
     std::printf("machine load at the end (1, 5, 15 min): %s; %d cores\n", qPrintable(loadAverage()),
                     QThread::idealThreadCount());
-    return wrong ? 1 : 0;
+    return wrong || over ? 1 : 0;
 }

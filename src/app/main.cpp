@@ -15,6 +15,14 @@
 #include "platform/SignalQuit.h"
 #include "settings/SettingsPart.h"
 #include "doclist/KtListBox.h"
+#include "controls/ListBox.h"
+#include "controls/SourceListModel.h"
+#include "mainwindow/ListReader.h"
+#include "controls/KtSearchField.h"
+#include "controls/PrefButton.h"
+#include "prefs/PrefsLayout.h"
+#include "prefs/WinPrefs.h"
+#include "sourcelist/SourceListPart.h"
 #include "texts/Languages.h"
 #include "viewer/PicturePages.h"
 #include "viewer/ViewerPart.h"
@@ -25,10 +33,16 @@
 #include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -48,14 +62,34 @@ namespace {
 // from the window's first show to then; the program then ends. Before it,
 // when the indexes were made meanwhile: "index_build <monotonic ns of its
 // end> <longest gap ms>", the longest time the event loop did not turn
-// while they were being made.
+// while they were being made. From the start, "sql <ns> <JSON [text,
+// values...]>" for each statement of the list before it runs.
+//
+// VELLUMRY_LIST_REPORT=<file> writes the same lines, then, instead of
+// ending at rest, goes on with the list as a user's keys and clicks (sent
+// by its benchmark) change it, each line with the monotonic clock:
+// "key <ns>" and "click <ns>" as a key or a mouse button reaches the
+// window; "rows <ns> <rows> <passes>" when
+// the list first paints after the input, its first rows no longer awaited
+// (a list known to be empty runs no statement), and "whole <ns> <rows> <passes>" when it is
+// whole after that; passes counts the statements that went over the
+// extracted texts of every selected document on any connection of the list
+// since the start (a read given up by a later key counts too). "gap <ns of
+// its end> <ms>" for each time of 5 ms or more the event loop did not turn;
+// "place search <x> <y>" and "row <index> <x> <y> <kind> <filtered>" (the
+// source list's rows) and "row_current <index>" at rest, "place prefs_<page>
+// <x> <y>" for the buttons of the preferences' pages when they are first
+// painted ("prefs_shown <ns>"), and "prefs_page <ns> <page>" when a page of
+// theirs is painted shown. Points on the screen, for the benchmark's clicks.
 class StartupReport : public QObject
 {
 public:
-    StartupReport(MainWindow *window, const QString &file) : QObject(window), m_window(window), m_out(file)
+    StartupReport(MainWindow *window, const QString &file, bool stay)
+        : QObject(window), m_window(window), m_out(file), m_stay(stay)
     {
         if (!m_out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
+        watchList(m_stay);
         // Every paint: the list's, the window's own and the wait panel's,
         // which is made later.
         qApp->installEventFilter(this);
@@ -64,6 +98,8 @@ public:
         connect(&m_tick, &QTimer::timeout, this, [this] {
             const qint64 now = monotonicNs();
             m_longest = std::max(m_longest, now - m_last);
+            if (m_resting && now - m_last >= 5000000)
+                write("gap %lld %.1f\n", now, (now - m_last) / 1e6);
             const bool building = m_window->databases()->listIndexBuildRunning();
             if (m_building || building)
                 m_longestBuild = std::max(m_longestBuild, now - m_last);
@@ -79,10 +115,20 @@ public:
             if (m_building && !building)
                 write("index_build %lld %.1f\n", now, m_longestBuild / 1e6);
             m_building = building;
-            if (m_firstRows && !building && atRest()) {
-                m_tick.stop();
+            if (m_resting) {
+                if (m_rowsShown && listWhole()) {
+                    m_rowsShown = false;
+                    write("whole %lld %d %d\n", now, m_window->listPage()->KtListItems->ListCount(), s_textPasses.load());
+                }
+            } else if (m_firstRows && !building && atRest()) {
                 write("at_rest %lld %.1f\n", now, m_longest / 1e6);
-                QCoreApplication::quit();
+                if (!m_stay) {
+                    m_tick.stop();
+                    QCoreApplication::quit();
+                    return;
+                }
+                m_resting = true;
+                writePlaces();
             }
         });
     }
@@ -97,6 +143,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_resting)
+            seeInput(watched, event);
         if (event->type() == QEvent::Paint) {
             if (watched == m_window)
                 m_paintSeen = true;
@@ -118,6 +166,94 @@ private:
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    }
+    // The statements that go over the extracted texts of every selected
+    // document (all that look into them but the walk over the newest
+    // documents along the order's index), counted as each starts.
+    static int countTextPass(unsigned, void *, void *statement, void *)
+    {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (sql && std::strstr(sql, "DocIndex.OCR LIKE") && !std::strstr(sql, " OFFSET "))
+            ++s_textPasses;
+        return 0;
+    }
+    void watchList(bool passes)
+    {
+        m_window->listPage()->setListTrace([this](const QString &sql, const QVariantList &values) {
+            QJsonArray statement{sql};
+            for (const QVariant &v : values)
+                statement.append(QJsonValue::fromVariant(v));
+            write("sql %lld %s\n", monotonicNs(), QJsonDocument(statement).toJson(QJsonDocument::Compact).constData());
+        });
+        if (!passes)
+            return;
+        ListReader::registerSetup(QStringLiteral("report.textPasses"), [](Database &db) {
+            sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &countTextPass, nullptr);
+            return true;
+        });
+        if (m_window->state.db.handle())
+            sqlite3_trace_v2(m_window->state.db.handle(), SQLITE_TRACE_STMT, &countTextPass, nullptr);
+    }
+    bool listWhole() const
+    {
+        const ListPagePart *list = m_window->listPage();
+        return list->SearchOffset == 0 && !list->listCountsWaiting() && !list->listFirstRowsWaiting();
+    }
+    // A key or a button as it reaches a window of the program (once, at the
+    // window, not again at each widget it passes), the list's paints after
+    // it, and the preferences' paints.
+    void seeInput(QObject *watched, QEvent *event)
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWindowType()) {
+            write(type == QEvent::KeyPress ? "key %lld\n" : "click %lld\n", monotonicNs());
+            m_awaitRows = true;
+            return;
+        }
+        if (type != QEvent::Paint)
+            return;
+        const KtListBox *list = m_window->listPage()->KtListItems;
+        if (m_awaitRows && !m_window->listPage()->listFirstRowsWaiting()
+            && (watched == list || list->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+            m_awaitRows = false;
+            m_rowsShown = true;
+            write("rows %lld %d %d\n", monotonicNs(), list->ListCount(), s_textPasses.load());
+            return;
+        }
+        WinPrefs *prefs = WinPrefs::exists() ? WinPrefs::instance() : nullptr;
+        if (!prefs)
+            return;
+        if (watched == prefs && !m_prefsShown) {
+            m_prefsShown = true;
+            write("prefs_shown %lld\n", monotonicNs());
+            for (int i = 0; i < PrefsLayout::PageCount; ++i) {
+                const QWidget *button = prefs->ToolbarMenu(i);
+                const QPoint at = button->mapToGlobal(button->rect().center());
+                write("place prefs_%d %d %d\n", i, at.x(), at.y());
+            }
+        }
+        if (prefs->MainPage->isVisible() && prefs->MainPage->currentIndex() != m_prefsPage
+            && (watched == prefs->MainPage || prefs->MainPage->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+            m_prefsPage = prefs->MainPage->currentIndex();
+            write("prefs_page %lld %d\n", monotonicNs(), m_prefsPage);
+        }
+    }
+    void writePlaces()
+    {
+        const QWidget *field = m_window->listPage()->KtSearchField1;
+        const QPoint at = field->mapToGlobal(field->rect().center());
+        write("place search %d %d\n", at.x(), at.y());
+        const ListBox *rows = m_window->sourceList()->ListDB;
+        const SourceListModel &model = *m_window->sourceList()->ListDBRows;
+        for (int i = 0; i < model.ListCount(); ++i) {
+            const QRect r = rows->visualRect(rows->model()->index(i, 0));
+            if (r.isEmpty() || !rows->viewport()->rect().contains(r.center()))
+                continue;
+            const QPoint p = rows->viewport()->mapToGlobal(r.center());
+            write("row %d %d %d %s %d\n", i, p.x(), p.y(), qPrintable(model.Cell(i, SourceRow::NodeKind).left(8)),
+                  model.Cell(i, SourceRow::FilterClause).isEmpty() ? 0 : 1);
+        }
+        write("row_current %d\n", m_window->sourceList()->ListDB_ListIndex());
     }
     bool atRest() const
     {
@@ -144,6 +280,14 @@ private:
     bool m_painted = false;
     bool m_panelPaintSeen = false;
     bool m_panelPainted = false;
+    // Going on after the start-up (VELLUMRY_LIST_REPORT).
+    bool m_stay = false;
+    bool m_resting = false;
+    bool m_awaitRows = false;            // input came; its list's paint not yet written
+    bool m_rowsShown = false;            // rows written; the list whole not yet
+    bool m_prefsShown = false;
+    int m_prefsPage = -1;
+    static inline std::atomic<int> s_textPasses{0};
 };
 
 // VELLUMRY_VIEW_REPORT=<file>: documents handed over by a later start (a
@@ -370,8 +514,10 @@ int main(int argc, char *argv[])
                 w->settings()->SubConfigWrite();
         });
         StartupReport *report = nullptr;
-        if (const QString file = qEnvironmentVariable("VELLUMRY_STARTUP_REPORT"); !file.isEmpty())
-            report = new StartupReport(w, file);
+        if (const QString file = qEnvironmentVariable("VELLUMRY_LIST_REPORT"); !file.isEmpty())
+            report = new StartupReport(w, file, true);
+        else if (const QString file = qEnvironmentVariable("VELLUMRY_STARTUP_REPORT"); !file.isEmpty())
+            report = new StartupReport(w, file, false);
         if (const QString file = qEnvironmentVariable("VELLUMRY_VIEW_REPORT"); !file.isEmpty())
             new ViewReport(w, &channel, file);
         window->show();
