@@ -39,6 +39,7 @@
 #include <pthread.h>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #ifdef VELLUMRY_XCB
@@ -123,6 +124,8 @@ struct EngineModule {
     bool loaded = false;
     bool told = false;
     bool started = false;
+    qint64 startBegan = 0; // CLOCK_MONOTONIC ns
+    qint64 startEnded = 0;
     QString error;
     WebEngineVersionFn version = nullptr;
     WebStartEngineFn start = nullptr;
@@ -269,6 +272,11 @@ void WebView::moduleLoadEnded()
 
 bool WebView::loadEngineModule()
 {
+    return loadModule(true);
+}
+
+bool WebView::loadModule(bool tell)
+{
     EngineModule &module = engineModule();
     if (module.loaded || module.tried)
         return module.loaded;
@@ -295,6 +303,11 @@ bool WebView::loadEngineModule()
                       .arg(QStringLiteral(VELLUMRY_WEB_MODULE_NAME),
                            QDir::toNativeSeparators(candidates.join(QStringLiteral(", "))));
     module.error = errors.join(QLatin1Char('\n'));
+    // Not told now: the next load tries again and tells it.
+    if (!tell) {
+        module.tried = false;
+        return false;
+    }
     std::fprintf(stderr, "The web view's engine could not be loaded: %s\n", qPrintable(module.error));
     if (!module.told) {
         module.told = true;
@@ -910,15 +923,49 @@ bool WebView::startPostponed()
     return !engineStarted() && postponed && postponed();
 }
 
+namespace {
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+} // namespace
+
 void WebView::startEngine()
 {
     EngineModule &module = engineModule();
     if (module.started || !loadEngineModule())
         return;
+    startModule();
+}
+
+void WebView::startModule()
+{
+    EngineModule &module = engineModule();
     module.started = true;
+    module.startBegan = monotonicNs();
     // Its switches were set before the application object was made
     // (WebEngineStart).
     module.start();
+    module.startEnded = monotonicNs();
+}
+
+void WebView::startEngineBeforeShow()
+{
+    if (engineStarted() || startPostponed() || !loadModule(false))
+        return;
+    startModule();
+}
+
+qint64 WebView::engineStartBegan()
+{
+    return engineModule().startBegan;
+}
+
+qint64 WebView::engineStartEnded()
+{
+    return engineModule().startEnded;
 }
 
 void WebView::makePage()
