@@ -47,7 +47,7 @@ namespace {
 // older archive are made, the longest time the event loop did not turn
 // from the window's first show to then; the program then ends. Before it,
 // "engine_started <monotonic ns> <monotonic ns>" when the web engine's
-// start began and ended (on the window's thread, wherever it ran), and,
+// start began and ended (it holds the window's thread meanwhile), and,
 // when the indexes were made meanwhile: "index_build <monotonic ns of its
 // end> <longest gap ms>", the longest time the event loop did not turn
 // while they were being made.
@@ -313,10 +313,6 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // The web engine's libraries load behind the window from now on: the
-    // engine starts before the window is shown (below).
-    WebView::loadEngineModuleInBackground(&app, {});
-
     QObject::connect(&channel, &DocumentChannel::documentsReceived, [](const QStringList &files) {
         for (const QString &file : files)
             App::Event_OpenDocument(file);
@@ -381,13 +377,6 @@ int main(int argc, char *argv[])
             report = new StartupReport(w, file);
         if (const QString file = qEnvironmentVariable("VELLUMRY_VIEW_REPORT"); !file.isEmpty())
             new ViewReport(w, &channel, file);
-        // The engine's start holds the window's thread until its helper
-        // process answers (60 to 150 ms idle, seconds on a busy machine),
-        // once: it runs before the window is shown, where no window the
-        // user sees waits on it, neither the list nor an older archive's
-        // wait window, which the opening shows later.
-        if (!quitAsked)
-            WebView::startEngineBeforeShow();
         window->show();
         if (report)
             report->start();

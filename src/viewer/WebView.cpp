@@ -272,11 +272,6 @@ void WebView::moduleLoadEnded()
 
 bool WebView::loadEngineModule()
 {
-    return loadModule(true);
-}
-
-bool WebView::loadModule(bool tell)
-{
     EngineModule &module = engineModule();
     if (module.loaded || module.tried)
         return module.loaded;
@@ -303,11 +298,6 @@ bool WebView::loadModule(bool tell)
                       .arg(QStringLiteral(VELLUMRY_WEB_MODULE_NAME),
                            QDir::toNativeSeparators(candidates.join(QStringLiteral(", "))));
     module.error = errors.join(QLatin1Char('\n'));
-    // Not told now: the next load tries again and tells it.
-    if (!tell) {
-        module.tried = false;
-        return false;
-    }
     std::fprintf(stderr, "The web view's engine could not be loaded: %s\n", qPrintable(module.error));
     if (!module.told) {
         module.told = true;
@@ -937,25 +927,12 @@ void WebView::startEngine()
     EngineModule &module = engineModule();
     if (module.started || !loadEngineModule())
         return;
-    startModule();
-}
-
-void WebView::startModule()
-{
-    EngineModule &module = engineModule();
     module.started = true;
     module.startBegan = monotonicNs();
     // Its switches were set before the application object was made
     // (WebEngineStart).
     module.start();
     module.startEnded = monotonicNs();
-}
-
-void WebView::startEngineBeforeShow()
-{
-    if (engineStarted() || startPostponed() || !loadModule(false))
-        return;
-    startModule();
 }
 
 qint64 WebView::engineStartBegan()

@@ -72,18 +72,9 @@ public:
     // idle), once. Nothing happens once it has started.
     static void startEngine();
     static bool engineStarted();
-    // The engine started at the program's start, before its window is
-    // first shown: no window the user sees waits for it then. Its libraries
-    // load behind the window from the program's start on
-    // (loadEngineModuleInBackground), this call waits for the rest of that
-    // load, then starts the engine. A module that cannot be loaded is not
-    // told here, with no window yet to answer the message: the engine's
-    // first start once the window shows tells it. Nothing while the start
-    // is postponed.
-    static void startEngineBeforeShow();
     // When the engine's start began and ended (CLOCK_MONOTONIC, in ns; 0
     // before it has run): the start-up's report shows it beside the
-    // window's first show.
+    // window's first show, the time it held the window's thread.
     static qint64 engineStartBegan();
     static qint64 engineStartEnded();
     // Asked before a load or the viewer starts the engine: while it answers
@@ -252,10 +243,6 @@ private:
     // The background load's hand-over on the main thread: the load
     // finished (loadEngineModule) and its waiters answered.
     static void moduleLoadEnded();
-    // The module loaded (true), the user told why not when tell.
-    static bool loadModule(bool tell);
-    // The loaded module's engine started, its start timed.
-    static void startModule();
     bool navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked);
     void watch(QObject *child);
     void watchFirst();
