@@ -183,6 +183,11 @@ struct ShippedStart {
     double firstRows = -1;
     double freeze = -1;
     QStringList statements;   // the list's, up to its first rows, written for the shell
+    // The web engine's start: how long it held the window's thread, and
+    // when it ended from the window's first show (below 0: before it).
+    double engineStart = -1;
+    double engineAfterShow = 0;
+    bool engineTimed = false;
 };
 
 ShippedStart shippedStart(const QString &platform)
@@ -205,6 +210,7 @@ ShippedStart shippedStart(const QString &platform)
     ShippedStart result;
     if (!f.open(QIODevice::ReadOnly))
         return result;
+    qint64 shown = 0, engineBegan = 0, engineEnded = 0;
     for (const QByteArray &line : f.readAll().split('\n')) {
         const QList<QByteArray> w = line.split(' ');
         if (w.size() > 2 && w[0] == "sql" && result.firstRows < 0) {
@@ -218,6 +224,17 @@ ShippedStart shippedStart(const QString &platform)
             result.firstRows = (w[1].toLongLong() - started) / 1e6;
         else if (w.size() == 3 && w[0] == "at_rest")
             result.freeze = w[2].toDouble();
+        else if (w.size() == 2 && w[0] == "window_shown")
+            shown = w[1].toLongLong();
+        else if (w.size() == 3 && w[0] == "engine_started") {
+            engineBegan = w[1].toLongLong();
+            engineEnded = w[2].toLongLong();
+        }
+    }
+    if (shown > 0 && engineBegan > 0 && engineEnded >= engineBegan) {
+        result.engineTimed = true;
+        result.engineStart = (engineEnded - engineBegan) / 1e6;
+        result.engineAfterShow = (engineEnded - shown) / 1e6;
     }
     return result;
 }
@@ -783,6 +800,9 @@ int main(int argc, char *argv[])
     QMap<QString, QList<double>> engineFloors;
     // That window's first frame: the start-up's freeze is judged beside it.
     QMap<QString, QList<double>> engineFloorFrames;
+    // The shipped program's engine start: its length, and its end from the
+    // window's first show.
+    QMap<QString, QList<double>> engineStarts, engineAfterShow;
     QString firstRowsSql;
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
     bool stepsMissing = false;
@@ -843,6 +863,10 @@ int main(int argc, char *argv[])
             }
             ms[key] << start.firstRows;
             stalled[key] << start.freeze;
+            if (start.engineTimed) {
+                engineStarts[key] << start.engineStart;
+                engineAfterShow[key] << start.engineAfterShow;
+            }
             if (floor > 0)
                 floors[key] << floor;
             if (engineFloor.firstRows > 0) {
@@ -936,6 +960,13 @@ int main(int argc, char *argv[])
                         qPrintable(platform));
             wrong = true;
         }
+        // The engine's start holds the window's thread: where it ran beside
+        // the first show tells whether a shown window waited on it.
+        if (const QList<double> &length = engineStarts.value(key); !length.isEmpty())
+            std::printf("%s: the web engine's start held the window's thread %.1f / %.1f / %.1f ms (best / median / "
+                        "worst), ending %.1f ms after the window's first show (median; below 0: before it)\n",
+                        qPrintable(platform), best(length), median(length), worst(length),
+                        median(engineAfterShow.value(key)));
         std::printf("%s: longest freeze from the first show to the window at rest (worst process): %.1f ms; "
                     "that engine window's own first frame %.1f ms (median)",
                     qPrintable(platform), freeze, engineFrame);

@@ -60,6 +60,8 @@ namespace {
 // engine has started and loaded its PDF check and the list's indexes of an
 // older archive are made, the longest time the event loop did not turn
 // from the window's first show to then; the program then ends. Before it,
+// "engine_started <monotonic ns> <monotonic ns>" when the web engine's
+// start began and ended (it holds the window's thread meanwhile), and,
 // when the indexes were made meanwhile: "index_build <monotonic ns of its
 // end> <longest gap ms>", the longest time the event loop did not turn
 // while they were being made. From the start, "sql <ns> <JSON [text,
@@ -121,6 +123,7 @@ public:
                     write("whole %lld %d %d\n", now, m_window->listPage()->KtListItems->ListCount(), s_textPasses.load());
                 }
             } else if (m_firstRows && !building && atRest()) {
+                write("engine_started %lld %lld\n", WebView::engineStartBegan(), WebView::engineStartEnded());
                 write("at_rest %lld %.1f\n", now, m_longest / 1e6);
                 if (!m_stay) {
                     m_tick.stop();

@@ -39,6 +39,7 @@
 #include <pthread.h>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #ifdef VELLUMRY_XCB
@@ -123,6 +124,8 @@ struct EngineModule {
     bool loaded = false;
     bool told = false;
     bool started = false;
+    qint64 startBegan = 0; // CLOCK_MONOTONIC ns
+    qint64 startEnded = 0;
     QString error;
     WebEngineVersionFn version = nullptr;
     WebStartEngineFn start = nullptr;
@@ -910,15 +913,36 @@ bool WebView::startPostponed()
     return !engineStarted() && postponed && postponed();
 }
 
+namespace {
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+} // namespace
+
 void WebView::startEngine()
 {
     EngineModule &module = engineModule();
     if (module.started || !loadEngineModule())
         return;
     module.started = true;
+    module.startBegan = monotonicNs();
     // Its switches were set before the application object was made
     // (WebEngineStart).
     module.start();
+    module.startEnded = monotonicNs();
+}
+
+qint64 WebView::engineStartBegan()
+{
+    return engineModule().startBegan;
+}
+
+qint64 WebView::engineStartEnded()
+{
+    return engineModule().startEnded;
 }
 
 void WebView::makePage()

@@ -72,6 +72,11 @@ public:
     // idle), once. Nothing happens once it has started.
     static void startEngine();
     static bool engineStarted();
+    // When the engine's start began and ended (CLOCK_MONOTONIC, in ns; 0
+    // before it has run): the start-up's report shows it beside the
+    // window's first show, the time it held the window's thread.
+    static qint64 engineStartBegan();
+    static qint64 engineStartEnded();
     // Asked before a load or the viewer starts the engine: while it answers
     // true (the window is closing, or a quit waits for its filing), the
     // start waits and is asked again a moment later. The engine's start
