@@ -17,7 +17,7 @@
 #include "doclist/KtListBox.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
-#include "mainwindow/ListReader.h"
+#include "doclist/ListReader.h"
 #include "controls/KtSearchField.h"
 #include "controls/PrefButton.h"
 #include "prefs/PrefsLayout.h"
