@@ -173,7 +173,14 @@ void Main::makeTagsPart()
 {
     TagsPart::Links links;
     links.window = this;
-    links.sourceList = m_sourceList;
+    links.showTagRows = [this](const QStringList &tags, bool selectTagsFolder) {
+        m_sourceList->showTagRows(tags, selectTagsFolder);
+    };
+    links.markBookRow = [this](const QString &code) { m_sourceList->markBookRow(code); };
+    links.markedCaption = [this]() { return m_sourceList->markedCaption(); };
+    links.bookCodes = [this]() { return m_sourceList->bookCodes(); };
+    links.bookName = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
+    links.readBooks = [this]() { m_sourceList->SubDBReadBook(); };
     links.selectedIDs = [this]() { return m_commands->SubSelectedIDs(); };
     links.readDocuments = [this]() { m_listPage->SubReadItem(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
@@ -375,7 +382,9 @@ void Main::makeDatabasesPart()
 {
     DatabasesPart::Links links;
     links.window = this;
-    links.sourceList = m_sourceList;
+    links.createBooks = [this]() { m_sourceList->SubDBCreateBook(); };
+    links.refreshFolders = [this]() { m_sourceList->SubRefreshFolders(); };
+    links.bookNames = [this]() { return m_sourceList->bookNameMap(); };
     links.documents = documentRowsOf(this);
     links.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
     links.searchAll = [this]() { return state.SearchAll; };

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QDate>
 #include <QImage>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -155,6 +156,20 @@ public:
     void SubRefreshFolders();
     // Today, for the date rows (tests give a day).
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
+
+    // ---- what the tags and the archive files ask of the source list
+    // The books' codes in their order, and their names by code (a copy into
+    // another archive takes them along).
+    QStringList bookCodes() const { return Var_Book.keys(); }
+    QMap<QString, QString> bookNameMap() const { return Var_Book.toMap(); }
+    // Rebuilds the Tags folder's rows from the tag list; the filter row
+    // stays, or (with selectTagsFolder, or when it is gone) the Tags folder
+    // row becomes the only filter row (see tags/TagRows.h).
+    void showTagRows(const QStringList &tags, bool selectTagsFolder);
+    // Makes the book's row the only row marked "1" and selects it.
+    void markBookRow(const QString &code);
+    // The caption of the first row marked "1", empty for none.
+    QString markedCaption() const;
 
     // ---- the list's rows by their index from the top: the selected row,
     // a folder opened or closed

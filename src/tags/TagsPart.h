@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <optional>
-#include <optional>
 
 class Database;
 class KtTags;
@@ -25,7 +24,6 @@ class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
-class SourceListPart;
 class StoreUi;
 struct WindowState;
 
@@ -39,8 +37,16 @@ public:
     {
         // The window: parent of the tag and add-book windows and the menus.
         QWidget *window = nullptr;
-        // The source list, whose tag rows and book rows the part marks.
-        SourceListPart *sourceList = nullptr;
+        // The source list: its Tags folder's rows rebuilt from the tag
+        // list (see SourceListPart::showTagRows), a book's row made the
+        // only filter row, the caption of the filter row, the books' codes
+        // and names, and the books read again.
+        std::function<void(const QStringList &tags, bool selectTagsFolder)> showTagRows;
+        std::function<void(const QString &code)> markBookRow;
+        std::function<QString()> markedCaption;
+        std::function<QStringList()> bookCodes;
+        std::function<QString(const QString &code)> bookName;
+        std::function<void()> readBooks;
         // The IDs of the documents selected in the document list.
         std::function<QList<qint64>()> selectedIDs;
         // Reads the document list again (an empty condition).
