@@ -66,6 +66,14 @@ void TagsPart::archiveClosed()
     Var_Tags.clear();
 }
 
+ControlDesigner::Makers TagsPart::makers(ControlDesigner &design)
+{
+    return {
+        {QStringLiteral("KtTags1"), [this, &design]() { design.designed(makeKtTags1()); }},
+        {QStringLiteral("TimerOpenWinAddFolder"), [this, &design]() { design.designed(makeTimerOpenWinAddFolder()); }},
+    };
+}
+
 KtTags *TagsPart::makeKtTags1()
 {
     // The entry form's tag field; its events go to the entry form's handlers.
@@ -272,6 +280,12 @@ void TagsPart::TimerOpenWinAddFolder_Action()
     WinAddFolder::AddFolder(this);
     if (TimerOpenWinAddFolder)
         TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
+}
+
+void TagsPart::openAddBookWindowSoon()
+{
+    if (TimerOpenWinAddFolder)
+        TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
 }
 
 ModeTimer *TagsPart::makeTimerOpenWinAddFolder()
