@@ -95,7 +95,7 @@ declare -A exception=(
   [sourcelist/SourceNodes.cpp]='tags/TagRows.h'
   [sourcelist/SourceMenus.cpp]='tags/BookColors.h'
   [sourcelist/SourceListPart.cpp]='tags/BookColorMenu.h'
-  [sourcelist/SourceListPartEvents.cpp]='tags/BookColorMenu.h tags/TagText.h'
+  [sourcelist/SourceListPartEvents.cpp]='tags/BookColorMenu.h tags/TagRows.h tags/TagText.h'
   # The database folder lies in the settings' application folder: both take
   # it from one small header of paths, which holds no window state.
   [databases/DatabasesPartStore.cpp]='settings/SettingsAppPaths.h'

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFuture>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,6 @@
 
 class Database;
 class QWidget;
-class SourceListPart;
 class StoreUi;
 struct WindowState;
 
@@ -39,9 +39,12 @@ public:
     {
         // The window: parent of the dialogs, its title names the open archive.
         QWidget *window = nullptr;
-        // The source list: the books of a new archive, the opened folders
-        // after a change, the book names a copy takes along.
-        SourceListPart *sourceList = nullptr;
+        // The source list: the books of a new archive made, its opened
+        // folders following the documents after a change, and the books'
+        // names by code, which a copy takes along.
+        std::function<void()> createBooks;
+        std::function<void()> refreshFolders;
+        std::function<QMap<QString, QString>()> bookNames;
         // The document list: the selection a copy takes.
         DocumentListRows documents;
         // The search field's text and whether it searches every field.

@@ -11,7 +11,6 @@
 #include "output/CancelKeyWatch.h"
 #include "platform/Behind.h"
 #include "platform/Database.h"
-#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/StoreText.h"
 #include "store/StoreUi.h"
@@ -71,7 +70,7 @@ void DatabasesPart::copyChecked(const QString &path, const QDateTime &start,
     // archive is only read, the other one written in one transaction that a
     // failure, the cancel key or the window's end rolls back whole.
     m_copy = Behind::run([source = db.path(), busy = db.busyTimeout(), target = path,
-                          books = m_links.sourceList->Var_Book.toMap(), start, rows,
+                          books = m_links.bookNames ? m_links.bookNames() : QMap<QString, QString>(), start, rows,
                           failed = Languages::Cons_Error()](QPromise<QString> &promise) {
         Database from, to;
         if (!from.open(source, Database::Mode::ReadOnly, busy)) {

@@ -16,7 +16,6 @@
 #include "doclist/ListReader.h"
 #include "platform/Behind.h"
 #include "settings/SettingsAppPaths.h"
-#include "sourcelist/SourceListPart.h"
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/FieldCaptions.h"
@@ -317,7 +316,8 @@ void DatabasesPart::SubDBChanged()
 void DatabasesPart::archiveStamped()
 {
     // The source list's opened folders follow the documents.
-    m_links.sourceList->SubRefreshFolders();
+    if (m_links.refreshFolders)
+        m_links.refreshFolders();
 }
 
 void DatabasesPart::SubUpdateDBSearch(Database &connection)
@@ -352,7 +352,8 @@ void DatabasesPart::SubDBCreateNew(const QString &name)
     if (made.begin(m_state.db, storeFolder(), name, storeUi()) != ArchiveFiles::CreateStatus::Created)
         return;
     const bool firstRun = m_state.FirstRun;
-    m_links.sourceList->SubDBCreateBook();
+    if (m_links.createBooks)
+        m_links.createBooks();
     if (m_state.FirstRun)
         SubAddToFirstDB();
     if (!made.place(m_state.db, storeUi()))
@@ -550,8 +551,8 @@ void DatabasesPart::openedFile(const QString &path)
             explanation += QLatin1Char('\n') + StoreText::readOnlyOlderText();
         storeUi()->info(StoreText::readOnlyText(), explanation);
     }
-    if (readOnly.isEmpty() && !m_state.db.tableExists(QStringLiteral("Book")))
-        m_links.sourceList->SubDBCreateBook();
+    if (readOnly.isEmpty() && !m_state.db.tableExists(QStringLiteral("Book")) && m_links.createBooks)
+        m_links.createBooks();
     // The list's first rows walk these, made once, on the first opening, on
     // a thread of their own: on a large archive they take seconds. The list
     // reads without them meanwhile.

@@ -5,8 +5,9 @@
 // 5 s on the entry page) and its PDF files queued at start-up; files added
 // from outside the folder (chosen, dropped, handed over); the import
 // picture with its count badge, the data-analysis explanation and filing
-// without a file. The window places its controls in design order and
-// links it to the entry form, the preview and the suggestions (Links).
+// without a file. It makes its controls at their rows of the window's
+// design (makers) and is linked to the entry form, the preview and the
+// suggestions (Links).
 
 #include <QByteArray>
 #include <QColor>
@@ -15,6 +16,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include "controls/ControlDesigner.h"
 
 #include <functional>
 
@@ -75,18 +78,31 @@ public:
         std::function<void()> forgetHandChanges;
         // The window's accent colour, for the selection bar.
         std::function<QColor()> accentColor;
+        // Shows the import folder in the file manager.
+        std::function<void()> showImportFolder;
     };
 
     PageListPart(WindowState &state, Links links, QObject *parent = nullptr);
 
-    // ---- the controls, made and placed by the window's design
-    ListBox *ListScan = nullptr;            // the pages
-    PushButton *ButtonAddScan = nullptr;    // adds chosen files
+    // ---- the controls: made at their rows of the window's design
+    // (filing/PageListPartDesign.cpp), by their designed names.
+    ControlDesigner::Makers makers(ControlDesigner &design);
+    // Whether the document is filed without a file (the no-file box), and
+    // that box set without its Action.
+    bool noFileChosen() const;
+    void setNoFile(bool noFile);
+    // The import picture painted again (its count or colour changed).
+    void repaintImportPicture();
+    // The import folder listed again every 5 s (on the entry page) or not,
+    // and whether it is; whether its button shows (the folder was found).
+    void watchImportFolder(bool on);
+    bool watchingImportFolder() const;
+    bool importFolderButtonShown() const;
+
+    // ---- controls still used by other parts until they ask by the calls
+    // above (noFileChosen, setNoFile, repaintImportPicture)
     ControlCanvas *CanvasPicImport = nullptr; // the import picture and count
-    MenuButton *ButtonDataInfo = nullptr;   // explains the data analysis
-    MenuButton *ButtonScanFolder = nullptr; // shown while the import folder is found
     KtCheckBox *KtCheckNoFile = nullptr;    // filing without a file
-    ModeTimer *TimerScan = nullptr;         // 5 s: the import folder listed again
 
     // ---- the state
     int TotalSelectedScan = 0;              // ticked rows
@@ -226,6 +242,12 @@ public:
     void TimerScan_Action();
 
 private:
+    ListBox *ListScan = nullptr;            // the pages
+    PushButton *ButtonAddScan = nullptr;    // adds chosen files
+    MenuButton *ButtonDataInfo = nullptr;   // explains the data analysis
+    MenuButton *ButtonScanFolder = nullptr; // shown while the import folder is found
+    ModeTimer *TimerScan = nullptr;         // 5 s: the import folder listed again
+
     Page pageAt(int row) const;
     // Chooses the row and ticks it, wherever its choice moves it.
     void chooseAndTick(int row);

@@ -6,6 +6,9 @@
 #include "mainwindow/Main.h"
 
 #include "mainwindow/ListPagePart.h"
+#include "filing/PageListPart.h"
+#include "sourcelist/SourceListPart.h"
+#include "tags/TagsPart.h"
 
 #include "mainwindow/MainDesign.h"
 #include "texts/MainMenu.h"
@@ -87,8 +90,14 @@ Main::Makers Main::windowMakers()
     Makers makers;
     for (const Makers &part :
          {frameMakers(), entryFormMakers(), entryPagesMakers(), listPageMakers(), toolbarMakers(), viewPageMakers(),
-          floatingMakers()})
+          floatingMakers(), m_pageList->makers(*this), m_sourceList->makers(*this), m_tags->makers(*this)})
         makers.insert(part);
+    // The source list follows the open archive and its captions.
+    makers[QStringLiteral("ListDB")] = [this, list = makers.value(QStringLiteral("ListDB"))]() {
+        list();
+        connect(this, &Main::databaseOpened, m_sourceList, &SourceListPart::archiveOpened);
+        connect(this, &Main::captionsChanged, m_sourceList, &SourceListPart::captionsRead);
+    };
     return makers;
 }
 

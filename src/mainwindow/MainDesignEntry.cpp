@@ -193,7 +193,6 @@ Main::Makers Main::entryFormMakers()
          }},
         {QStringLiteral("DateContractOK"), [=, this]() { paintBy(canvas(m_entryForm->DateContractOK), &EntryFormPart::DateContractOK_Paint); }},
         {QStringLiteral("DateInvoiceOK"), [=, this]() { paintBy(canvas(m_entryForm->DateInvoiceOK), &EntryFormPart::DateInvoiceOK_Paint); }},
-        {QStringLiteral("KtTags1"), [this]() { designed(m_tags->makeKtTags1()); }},
         {QStringLiteral("DateInvoiceOK2"), [=, this]() { paintBy(canvas(m_entryForm->DateInvoiceOK2), &EntryFormPart::DateInvoiceOK2_Paint); }},
         {QStringLiteral("FieldDate2"), [=, this]() {
              ComboBox *f = comboBox(m_entryForm->FieldDate2);

@@ -82,53 +82,6 @@ Main::Makers Main::listPageMakers()
              l->AccentColor = [this, l](QColor &colour) { m_commands->KtListItems_AccentColor(l, colour); };
              l->TypeColor = [this, l](const QString &code) { return m_commands->KtListItems_TypeColor(l, code); };
          }},
-        {QStringLiteral("ListDB"), [this]() {
-             // One shown column; the other seven cells of a row stay unseen.
-             // The source list's part makes the list over its rows and
-             // handles its events; the list follows the open archive.
-             SourceListPart *p = m_sourceList;
-             ListBox *l = designed(p->makeListDB());
-             connect(this, &Main::databaseOpened, p, &SourceListPart::archiveOpened);
-             connect(this, &Main::captionsChanged, p, &SourceListPart::captionsRead);
-             for (int c = 1; c < SourceRow::CellCount; ++c)
-                 l->setColumnHidden(c, true);
-             l->setHeaderHidden(true);
-             l->setRootIsDecorated(true);
-             l->setDefaultRowHeight(20);
-             l->setSelectionMode(QAbstractItemView::SingleSelection);
-             l->setDragDropMode(QAbstractItemView::DropOnly);
-             l->setDropIndicatorShown(false);
-             l->setFrameShape(QFrame::NoFrame);
-             l->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-             l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-             l->setFont(DesignFonts::system());
-             l->CellBackgroundPaint = [p, l](QPainter &g, int row, int column) {
-                 return p->ListDB_CellBackgroundPaint(l, g, row, column);
-             };
-             l->CellClick = [p, l](int row, int column, int x, int y) { return p->ListDB_CellClick(l, row, column, x, y); };
-             l->CellTextPaint = [p, l](QPainter &g, int row, int column, int x, int y) {
-                 return p->ListDB_CellTextPaint(l, g, row, column, x, y);
-             };
-             connect(l, &ListBox::ExpandRow, p, [p, l](int row) { p->ListDB_ExpandRow(l, row); });
-             connect(l, &ListBox::CollapseRow, p, [p, l](int row) { p->ListDB_CollapseRow(l, row); });
-             connect(l, &ListBox::DoubleClick, p, [p, l]() { p->ListDB_DoubleClick(l); });
-             connect(l, &ListBox::Change, p, [p, l]() { p->ListDB_Change(l); });
-             l->KeyDown = [p, l](const QString &key) { return p->ListDB_KeyDown(l, key); };
-             connect(l, &ListBox::CellAction, p, [p, l](int row, int column) { p->ListDB_CellAction(l, row, column); });
-             l->DragOverRow = [p, l](int x, int y, const QMimeData *data, int action, int &row, int &parentRow,
-                                     int &location) {
-                 return p->ListDB_DragOverRow(l, x, y, data, action, row, parentRow, location);
-             };
-             connect(l, &ListBox::DropObjectOnRow, p,
-                     [p, l](int x, int y, const QMimeData *data, int action, int row, int parentRow, int location) {
-                         p->ListDB_DropObjectOnRow(l, x, y, data, action, row, parentRow, location);
-                     });
-             connect(l, &ListBox::Open, p, [p, l]() { p->ListDB_Open(l); });
-             l->DragEnter = [p, l](const QMimeData *data, int action) { return p->ListDB_DragEnter(l, data, action); };
-             connect(l, &ListBox::DragExit, p,
-                     [p, l](const QMimeData *data, int action) { p->ListDB_DragExit(l, data, action); });
-             connect(l, &ListBox::MouseDrag, p, [p, l](int x, int y) { p->ListDB_MouseDrag(l, x, y); });
-         }},
         {QStringLiteral("LabelSearch"), [=, this]() { smallLabel(m_listPage->LabelSearch, Languages::Cons_Search(), Qt::AlignHCenter); }},
         {QStringLiteral("TextPage"), [=, this]() { smallLabel(m_listPage->TextPage, Languages::Cons_Page(), Qt::AlignLeft); }},
         {QStringLiteral("LabelInfo"), [=, this]() { smallLabel(m_listPage->LabelInfo, QString(), Qt::AlignHCenter); }},

@@ -1,5 +1,5 @@
-// The entry page's pages panel (the page list, its buttons, the text
-// analysis switch and the busy wheel), its save panel and the save-check
+// The entry page's pages panel (but the page list's own controls, which
+// filing/PageListPartDesign.cpp makes), its save panel and the save-check
 // panel as designed; and the entry page's default and cancel buttons, which
 // Return and Escape press.
 
@@ -9,16 +9,10 @@
 #include "filing/EntryFormPart.h"
 
 #include "controls/ControlCanvas.h"
-#include "controls/KtCheckBox.h"
 #include "controls/KtSpinner.h"
 #include "controls/KtSwitch.h"
-#include "controls/ListBox.h"
-#include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
-#include "filing/PageListPart.h"
 #include "mainwindow/DesignFonts.h"
-#include "output/OutputPart.h"
-#include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
 #include <QKeyEvent>
@@ -70,21 +64,6 @@ private:
     Main *m_window;
 };
 
-// The toolbar kind of button with its designed picture; no caption, no
-// switch, drawn in the colours of its own painting.
-void designMenuButton(MenuButton *b, const QImage &picture, const QString &tooltip)
-{
-    b->setPicture(picture);
-    b->setToolTip(tooltip);
-    b->setCaption(QString());
-    b->setIsSwitch(false);
-    b->setIsInvers(false);
-    b->setIsLabelButton(false);
-    b->setSelectionType(0);
-    b->setSelected(false);
-    b->setFocusPolicy(Qt::NoFocus);
-}
-
 } // namespace
 
 Main::Makers Main::entryPagesMakers()
@@ -104,62 +83,12 @@ Main::Makers Main::entryPagesMakers()
         {QStringLiteral("RoundRectangleScanFiles"), [=, this]() {
              canvas(m_entryForm->RoundRectangleScanFiles, &EntryFormPart::RoundRectangleScanFiles_Paint);
          }},
-        {QStringLiteral("ListScan"), [this]() {
-             PageListPart *p = m_pageList;
-             // The first column (file name and tick) takes the width; the
-             // other cells of a page row stay with it unseen.
-             ListBox *l = p->ListScan = designed(new ListBox);
-             l->setColumnCount(4);
-             l->setColumnWidths(QStringLiteral("*,0,0,0,0,0"));
-             l->setHeaderHidden(true);
-             l->setDefaultRowHeight(18);
-             l->setSelectionMode(QAbstractItemView::SingleSelection);
-             l->setDragDropMode(QAbstractItemView::InternalMove);
-             l->setDropIndicatorShown(false);
-             l->setFrameShape(QFrame::NoFrame);
-             l->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-             l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-             l->setFont(DesignFonts::system());
-             l->CellBackgroundPaint = [p, l](QPainter &g, int row, int column) {
-                 return p->ListScan_CellBackgroundPaint(l, g, row, column);
-             };
-             connect(l, &ListBox::Change, p, [p, l]() { p->ListScan_Change(l); });
-             connect(l, &ListBox::CellAction, p, [p, l](int row, int column) { p->ListScan_CellAction(l, row, column); });
-             l->KeyDown = [p, l](const QString &key) { return p->ListScan_KeyDown(l, key); };
-             l->CellTextPaint = [p, l](QPainter &g, int row, int column, int x, int y) {
-                 return p->ListScan_CellTextPaint(l, g, row, column, x, y);
-             };
-             connect(l, &ListBox::GotFocus, p, [p, l]() { p->ListScan_GotFocus(l); });
-             l->ConstructContextualMenu = [p, l](QMenu *base, int x, int y) {
-                 return p->ListScan_ConstructContextualMenu(l, base, x, y);
-             };
-             l->ContextualMenuAction = [p, l](QAction *hit) { return p->ListScan_ContextualMenuAction(l, hit); };
-             l->DragReorderRows = [p, l](int newPosition, int oldPosition) {
-                 return p->ListScan_DragReorderRows(l, newPosition, oldPosition);
-             };
-             connect(l, &ListBox::MouseMove, p, [p, l](int x, int y) { p->ListScan_MouseMove(l, x, y); });
-             connect(l, &ListBox::MouseExit, p, [p, l]() { p->ListScan_MouseExit(l); });
-             l->CellClick = [p, l](int row, int column, int x, int y) { return p->ListScan_CellClick(l, row, column, x, y); };
-             connect(l, &ListBox::CellLostFocus, p, [p, l](int row, int column) { p->ListScan_CellLostFocus(l, row, column); });
-             connect(l, &ListBox::DoubleClick, p, [p, l]() { p->ListScan_DoubleClick(l); });
-             p->SubFollowTicks();
-         }},
-        {QStringLiteral("ButtonAddScan"), [=, this]() {
-             PageListPart *p = m_pageList;
-             PushButton *b = pushButton(p->ButtonAddScan, Languages::Cons_Select());
-             connect(b, &PushButton::Action, p, [p, b]() { p->ButtonAddScan_Action(b); });
-         }},
         {QStringLiteral("ButtonOpenScan"), [=, this]() {
              PushButton *b = pushButton(m_entryForm->ButtonOpenScan, Languages::Cons_OpenScan());
              connect(b, &PushButton::Action, this, [this, b]() { m_entryForm->ButtonOpenScan_Action(b); });
          }},
         {QStringLiteral("TextAddScan"), [this]() {
              m_entryForm->TextAddScan = designed(label(Languages::Cons_AddScanFile(), DesignFonts::system(18, true), true, false));
-         }},
-        {QStringLiteral("CanvasPicImport"), [this]() {
-             PageListPart *p = m_pageList;
-             ControlCanvas *c = p->CanvasPicImport = designed(new ControlCanvas);
-             c->onPaint = [p, c](QPainter &g) { p->CanvasPicImport_Paint(c, g); };
          }},
         {QStringLiteral("LabelSearchFor"), [this]() {
              m_entryForm->LabelSearchFor = designed(label(Languages::Cons_DataAnalysis(), DesignFonts::smallSystem(), true, true));
@@ -172,17 +101,6 @@ Main::Makers Main::entryPagesMakers()
              s->ActiveColor = [this, s](QColor &colour) { m_textIndex->SwitchDataAnalysis_ActiveColor(s, colour); };
          }},
         {QStringLiteral("ProgressOCR"), [this]() { m_entryForm->ProgressOCR = designed(new KtSpinner); }},
-        {QStringLiteral("ButtonDataInfo"), [this]() {
-             PageListPart *p = m_pageList;
-             MenuButton *b = p->ButtonDataInfo = designed(new MenuButton);
-             designMenuButton(b, Pictures::PicButInfo(), Languages::Cons_DataAnalysis());
-             connect(b, &MenuButton::Action, p, [p](MenuButton *button) { p->ButtonDataInfo_Action(button); });
-         }},
-        {QStringLiteral("ButtonScanFolder"), [this]() {
-             MenuButton *b = m_pageList->ButtonScanFolder = designed(new MenuButton);
-             designMenuButton(b, Pictures::PicButFolder(), Languages::Cons_ShowScanPath());
-             connect(b, &MenuButton::Action, this, [this](MenuButton *button) { m_output->ButtonScanFolder_Action(button); });
-         }},
         {QStringLiteral("RoundRectangleSave"), [=, this]() { canvas(m_entryForm->RoundRectangleSave, &EntryFormPart::RoundRectangleSave_Paint); }},
         {QStringLiteral("CanvasFloppy"), [=, this]() {
              ControlCanvas *c = canvas(m_entryForm->CanvasFloppy, &EntryFormPart::CanvasFloppy_Paint);
@@ -203,14 +121,6 @@ Main::Makers Main::entryPagesMakers()
              PushButton *b = pushButton(m_entryForm->ButtonCancel, Languages::Cons_Cancel());
              connect(b, &PushButton::Action, this, [this, b]() { m_entryForm->ButtonCancel_Action(b); });
              b->MouseDown = [this, b](int x, int y) { return m_entryForm->ButtonCancel_MouseDown(b, x, y); };
-         }},
-        {QStringLiteral("KtCheckNoFile"), [this]() {
-             PageListPart *p = m_pageList;
-             KtCheckBox *c = p->KtCheckNoFile = designed(new KtCheckBox);
-             c->setCaption(Languages::Cons_SaveNoFile());
-             c->setValue(false);
-             c->setFocusPolicy(Qt::NoFocus);
-             connect(c, &KtCheckBox::Action, p, [p, c]() { p->KtCheckNoFile_Action(c); });
          }},
         {QStringLiteral("CanvasSaveInfo"), [=, this]() { canvas(m_entryForm->CanvasSaveInfo, &EntryFormPart::CanvasSaveInfo_Paint); }},
         // The bubble's lines are drawn on the bubble itself.

@@ -1,15 +1,12 @@
 // The main window's timers, worker threads, cover panel and floating
-// controls as designed: among them the rename bubble and the date picker.
+// controls as designed: among them the rename bubble and the date picker
+// (the page list's, the tags' and the source list's make their own).
 
 #include "mainwindow/Main.h"
 
 #include "controls/ControlCanvas.h"
-#include "filing/PageListPart.h"
 #include "platform/ModeTimer.h"
 #include "platform/BehindTask.h"
-#include "sourcelist/KtDragInfo.h"
-#include "sourcelist/SourceListPart.h"
-#include "tags/TagsPart.h"
 #include "textindex/TextIndexPart.h"
 #include "viewer/DocViewPart.h"
 #include "app/KtRename.h"
@@ -35,14 +32,8 @@ Main::Makers Main::floatingMakers()
         };
     };
     return {
-        {QStringLiteral("TimerScan"), [this]() {
-             PageListPart *p = m_pageList;
-             p->TimerScan = designed(new ModeTimer(5000, ModeTimer::Off, this));
-             connect(p->TimerScan, &ModeTimer::Action, p, [p]() { p->TimerScan_Action(); });
-         }},
         {QStringLiteral("TimerOpen"), timer(TimerOpen, 200, ModeTimer::Off, &Main::TimerOpen_Action)},
         {QStringLiteral("TimerViewKeyDown"), [this]() { m_docView->makeTimerViewKeyDown(); }},
-        {QStringLiteral("TimerOpenWinAddFolder"), [this]() { designed(m_tags->makeTimerOpenWinAddFolder()); }},
         {QStringLiteral("ThreadDocIndex"), [this]() {
              TextIndexPart *t = m_textIndex;
              BehindTask *rebuild = t->ThreadDocIndex = designed(new BehindTask(this));
@@ -66,7 +57,6 @@ Main::Makers Main::floatingMakers()
              CanvasHide->onPress = [this](QPointF at) { return CanvasHide_MouseDown(CanvasHide, int(at.x()), int(at.y())); };
              CanvasHide->onKey = [this](const QString &key) { return CanvasHide_KeyDown(CanvasHide, key); };
          }},
-        {QStringLiteral("KtDragInfo1"), [this]() { designed(m_sourceList->makeKtDragInfo1()); }},
         {QStringLiteral("KtCalender1"), [this]() { KtCalender1 = makeKtCalender1(); }},
         {QStringLiteral("KtRename1"), [this]() { KtRename1 = makeKtRename1(); }},
     };

@@ -37,7 +37,7 @@ void Main::SubResize()
     MoveByBackground(false);
     QWidget *content = centralWidget();
     // Nothing to place while the window is still being built.
-    if (!content || !MainPage || !sourceList()->ListDB || !m_entryForm->ScrollAdd || !m_entryForm->RoundRectangleSave || !m_docView->CanvasBottomView || !m_listPage->LabelInfo)
+    if (!content || !MainPage || !control(QStringLiteral("ListDB")) || !m_entryForm->ScrollAdd || !m_entryForm->RoundRectangleSave || !m_docView->CanvasBottomView || !m_listPage->LabelInfo)
         return;
     auto widget = [this](const char *name) { return control<QWidget>(QString::fromLatin1(name)); };
     QWidget *preview = widget("KtPreview1");
@@ -53,7 +53,7 @@ void Main::SubResize()
     in.H = content->height();
     in.S = sep ? sep->x() : 0;
     in.sepWidth = sep ? sep->width() : 3;
-    in.T = sourceList()->ListDB->y();
+    in.T = sourceList()->listGeometry().y();
     in.page = MainPage->currentIndex();
     in.previewShown = state.KtPreview1_isShow;
     in.previewAuto = state.KtPreview1_isAutoResizing;
@@ -83,7 +83,7 @@ void Main::SubResize()
     state.KtPreview1_Top = o.preview.top();
     if (preview)
         preview->setGeometry(o.preview);
-    sourceList()->ListDB->setGeometry(o.sourceList);
+    sourceList()->setListGeometry(o.sourceList);
 
     // Page area; the document list fills its page.
     MainPage->setGeometry(o.page);

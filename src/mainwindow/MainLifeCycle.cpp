@@ -65,7 +65,7 @@ void Main::Event_Open()
     sourceList()->Var_Book = {};
     sourceList()->Var_Option.clear();
     sourceList()->Var_Total.clear();
-    m_tags->Var_Tags.clear();
+    m_tags->forgetTags();
     m_listPage->CurrencyTotal.clear();
     m_listPage->CurrencySel.clear();
     const QString noPage = Languages::Cons_Page() + QStringLiteral(" 0/0");

@@ -82,9 +82,9 @@ void Main::MainPage_Change(QStackedWidget *panel)
     if (s.showTotals)
         m_listPage->SubCurrencyTotal();
     if (s.scanTimer == PageSwitch::Timer::Off)
-        m_pageList->TimerScan->setRunMode(ModeTimer::Off);
+        m_pageList->watchImportFolder(false);
     else if (s.scanTimer == PageSwitch::Timer::Repeating)
-        m_pageList->TimerScan->setRunMode(ModeTimer::Multiple);
+        m_pageList->watchImportFolder(true);
     if (s.focusList)
         m_listPage->KtListItems->SetFocus();
     if (s.parkWebView)

@@ -139,7 +139,7 @@ void Main::makeParts()
     sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { m_entryForm->SubFillEntryForm(fill); };
     sources.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     sources.addBook = [this]() { WinAddFolder::AddFolder(m_tags); };
-    sources.tags = [this]() { return m_tags->Var_Tags; };
+    sources.tags = [this]() { return m_tags->tagList(); };
     sources.renameTag = [this](const QString &newName, const QString &oldName) {
         return m_tags->SubDBTagRename(newName, oldName);
     };
@@ -173,7 +173,14 @@ void Main::makeTagsPart()
 {
     TagsPart::Links links;
     links.window = this;
-    links.sourceList = m_sourceList;
+    links.showTagRows = [this](const QStringList &tags, bool selectTagsFolder) {
+        m_sourceList->showTagRows(tags, selectTagsFolder);
+    };
+    links.markBookRow = [this](const QString &code) { m_sourceList->markBookRow(code); };
+    links.markedCaption = [this]() { return m_sourceList->markedCaption(); };
+    links.bookCodes = [this]() { return m_sourceList->bookCodes(); };
+    links.bookName = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
+    links.readBooks = [this]() { m_sourceList->SubDBReadBook(); };
     links.selectedIDs = [this]() { return m_commands->SubSelectedIDs(); };
     links.readDocuments = [this]() { m_listPage->SubReadItem(); };
     links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
@@ -239,7 +246,7 @@ void Main::makeViewerPart()
         return ViewerPart::ChosenPage{page.row, page.path, page.stored(), page.storeName};
     };
     viewer.pageFiles = [this]() { return m_pageList->pageFiles(); };
-    viewer.noFile = [this]() { return m_pageList->KtCheckNoFile && m_pageList->KtCheckNoFile->Value(); };
+    viewer.noFile = [this]() { return m_pageList->noFileChosen(); };
     viewer.pageThumbnail = [this](int row) { return m_pageList->SubScanThumbnail(row); };
     viewer.pointedPage = [this]() { return m_pageList->pointedPage(); };
     viewer.pointPage = [this](int row) { m_pageList->pointPage(row); };
@@ -293,9 +300,11 @@ void Main::makeSettingsPart()
     links.setSearchAll = [this](bool all) { m_listPage->setSearchAll(all); };
     links.setFirstDayOfWeek = [this](int day) { setFirstDay(KtCalender1, day); };
     links.placePreview = [this](int top, int height) { m_viewer->SubPlacePreview(top, height); };
-    links.sourceListTop = [this]() { return m_sourceList->ListDB->y(); };
+    links.sourceListTop = [this]() { return m_sourceList->listGeometry().y(); };
     links.setSourceListHeight = [this](int height) {
-        m_sourceList->ListDB->resize(m_sourceList->ListDB->width(), height);
+        QRect place = m_sourceList->listGeometry();
+        place.setHeight(height);
+        m_sourceList->setListGeometry(place);
     };
     links.setSeparator = [this](int left) { m_listPage->SubSetSeparator(left); };
     links.applyPreviewSettings = [this]() { m_viewer->SubApplyPreviewSettings(); };
@@ -318,10 +327,7 @@ void Main::makePrefsPart()
     l.window = this;
     l.reloadList = [this]() { m_listPage->SubReadItem(); };
     l.recountSources = [this]() { m_listPage->SubListTotalItems(); };
-    l.redrawSources = [this]() {
-        if (m_sourceList->ListDB)
-            m_sourceList->ListDB->viewport()->update();
-    };
+    l.redrawSources = [this]() { m_sourceList->repaintList(); };
     l.setCalendarFirstDay = [this](int day) { setFirstDay(KtCalender1, day); };
     l.mainPage = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     l.sortPageList = [this]() { m_pageList->sortPages(); };
@@ -375,7 +381,9 @@ void Main::makeDatabasesPart()
 {
     DatabasesPart::Links links;
     links.window = this;
-    links.sourceList = m_sourceList;
+    links.createBooks = [this]() { m_sourceList->SubDBCreateBook(); };
+    links.refreshFolders = [this]() { m_sourceList->SubRefreshFolders(); };
+    links.bookNames = [this]() { return m_sourceList->bookNameMap(); };
     links.documents = documentRowsOf(this);
     links.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
     links.searchAll = [this]() { return state.SearchAll; };
@@ -429,7 +437,7 @@ void Main::makeCommandsPart()
     links.books = [this]() { return m_sourceList->bookNames(); };
     links.bookColour = [this](const QString &code) { return m_sourceList->bookColour(code); };
     links.bookIcon = [this](const QString &code, bool dark) { return m_sourceList->bookIcon(code, dark); };
-    links.focusSourceList = [this]() { m_sourceList->ListDB->setFocus(); };
+    links.focusSourceList = [this]() { m_sourceList->focusList(); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : 0; };
     links.showPage = [this](int page) {
         if (MainPage)
@@ -507,6 +515,7 @@ void Main::makePageListPart()
     links.forgetSuggestion = [this]() { m_entryForm->LastSelectedScan.clear(); };
     links.forgetHandChanges = [this]() { state.DataManuelChanged = false; };
     links.accentColor = [this]() { return myAccentColor; };
+    links.showImportFolder = [this]() { m_output->ButtonScanFolder_Action(nullptr); };
     m_pageList = new PageListPart(state, std::move(links), this);
 }
 
@@ -515,10 +524,7 @@ void Main::makeEntryFormPart()
 {
     EntryFormPart::Links links;
     links.tagsClearFocus = [this]() { tags()->SubTagsClearFocus(); };
-    links.addTag = [this](const QString &tag) {
-        if (tags()->KtTags1)
-            tags()->KtTags1->AddTag(tag);
-    };
+    links.addTag = [this](const QString &tag) { tags()->SubTagsAddTag(tag); };
     links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
     links.autoCompleteCategory = [this](const QString &id) { m_textIndex->SubAutoCompleteCategory(id); };
     links.saveCaptions = [this]() { databases()->SubDBSaveLabel(); };
@@ -593,7 +599,7 @@ void Main::makeToolbarPart()
     links.placeBelowBand = [this](int top) {
         QWidget *sep = control<QWidget>(QStringLiteral("SepListV"));
         QWidget *content = centralWidget();
-        m_sourceList->ListDB->move(m_sourceList->ListDB->x(), top);
+        m_sourceList->setListGeometry(m_sourceList->listGeometry().translated(0, top - m_sourceList->listGeometry().y()));
         if (sep && content)
             sep->setGeometry(sep->x(), top, sep->width(), content->height() - 24 - top);
         MainPage->move(MainPage->x(), top);

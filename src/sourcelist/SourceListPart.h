@@ -3,17 +3,20 @@
 // names, groupings, totals, colours and icons, the list of books, tags,
 // warranties, contracts, the trash and dates built from them, its clicks,
 // menus, folders, keys, renames and painting, and documents dragged onto
-// its rows. The window makes it before its controls, places its list
-// (ListDB) and drag label (KtDragInfo1) in design order and links it to
-// the parts it reads and drives (Links).
+// its rows. The window makes it before its controls; it makes its list
+// (ListDB) and drag label (KtDragInfo1) at their rows of the window's design
+// (makers) and is linked to the parts it reads and drives (Links).
 
+#include "controls/ControlDesigner.h"
 #include "platform/NoCaseMap.h"
 #include "sourcelist/SourceTargets.h"
 
 #include <QColor>
 #include <QDate>
 #include <QImage>
+#include <QMap>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -95,18 +98,25 @@ public:
 
     SourceListPart(WindowState &state, Links links, QObject *parent = nullptr);
 
-    // ---- the controls
-    // The list, a view over ListDBRows (made by makeListDB, placed and bound
-    // by the window's design), and the label beside the pointer while
+    // ---- the controls: made at their rows of the window's design
+    // (sourcelist/SourceListPartDesign.cpp), by their designed names: the
+    // list, a view over its rows, and the label beside the pointer while
     // documents are dragged over it (hidden wholly outside the window until
     // InfoText places it).
-    ListBox *ListDB = nullptr;
-    SourceListModel *ListDBRows = nullptr;
-    KtDragInfo *KtDragInfo1 = nullptr;
-    ListBox *makeListDB();
+    ControlDesigner::Makers makers(ControlDesigner &design);
     // The list's rows in the order shown (none before the list is made).
     QList<SourceRow> rows() const;
-    KtDragInfo *makeKtDragInfo1();
+    // The list's place in the window's content, and a new place; the list
+    // painted again; the keyboard focus given to it.
+    QRect listGeometry() const;
+    void setListGeometry(const QRect &place);
+    void repaintList();
+    void focusList();
+
+    // ---- controls still used by other parts until they ask by calls
+    // (rows(), repaintList(), bookCodes(), bookColour())
+    ListBox *ListDB = nullptr;
+    SourceListModel *ListDBRows = nullptr;
     // An archive was opened: its books read, the whole list rebuilt. Its
     // captions were read: the categories row shows its caption.
     void archiveOpened();
@@ -156,6 +166,20 @@ public:
     // Today, for the date rows (tests give a day).
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
+    // ---- what the tags and the archive files ask of the source list
+    // The books' codes in their order, and their names by code (a copy into
+    // another archive takes them along).
+    QStringList bookCodes() const { return Var_Book.keys(); }
+    QMap<QString, QString> bookNameMap() const { return Var_Book.toMap(); }
+    // Rebuilds the Tags folder's rows from the tag list; the filter row
+    // stays, or (with selectTagsFolder, or when it is gone) the Tags folder
+    // row becomes the only filter row (see tags/TagRows.h).
+    void showTagRows(const QStringList &tags, bool selectTagsFolder);
+    // Makes the book's row the only row marked "1" and selects it.
+    void markBookRow(const QString &code);
+    // The caption of the first row marked "1", empty for none.
+    QString markedCaption() const;
+
     // ---- the list's rows by their index from the top: the selected row,
     // a folder opened or closed
     int ListDB_ListIndex() const;
@@ -188,6 +212,10 @@ public:
     bool isDocumentDrag(const QMimeData *data, QObject *source) const;
 
 private:
+    KtDragInfo *KtDragInfo1 = nullptr;
+    ListBox *makeListDB();
+    KtDragInfo *makeKtDragInfo1();
+
     WindowState &m_state;
     Links m_links;
     void clearTarget();

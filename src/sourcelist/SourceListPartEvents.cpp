@@ -20,6 +20,7 @@
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
 #include "tags/BookColorMenu.h"
+#include "tags/TagRows.h"
 #include "tags/TagText.h"
 #include "texts/MenuRules.h"
 #include "texts/SharedTexts.h"
@@ -515,4 +516,79 @@ bool SourceListPart::ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, i
     Q_UNUSED(column)
     SourceListPaint::foreground(g, cellOf(list, g), *ListDBRows, row, x, y, paintState(*this, m_links.showDBName(), m_state.LastOpenDB));
     return true;
+}
+
+void SourceListPart::showTagRows(const QStringList &tags, bool selectTagsFolder)
+{
+    if (!ListDB || !ListDBRows || !ListDB->currentIndex().isValid())
+        return;
+    auto rowsOf = [this](const QList<QModelIndex> &indexes) {
+        QList<TagRows::Row> rows;
+        rows.reserve(indexes.size());
+        for (const QModelIndex &i : indexes) {
+            const SourceRow r = ListDBRows->row(i);
+            rows << TagRows::Row{r.cells[SourceRow::Caption], r.cells[SourceRow::NodeKind],
+                                 r.cells[SourceRow::FilterMark]};
+        }
+        return rows;
+    };
+    const TagRows::Marked marked = TagRows::markedTagRow(rowsOf(ListDBRows->rowsInOrder()));
+    // The open Tags folder gets one row per tag of the new list; a closed
+    // one gets its rows when it is opened.
+    for (const QModelIndex &i : ListDBRows->rowsInOrder()) {
+        if (ListDBRows->row(i).cells[SourceRow::NodeKind] != TagRows::TagsFolder)
+            continue;
+        if (ListDB->isExpanded(i) || ListDBRows->rowCount(i) > 0) {
+            const QPersistentModelIndex folder(i);
+            ListDBRows->removeChildren(folder);
+            for (const QString &tag : tags)
+                ListDBRows->appendRow(TagRows::tagRow(tag), folder);
+            ListDB->expand(folder);
+        }
+        break;
+    }
+    const QList<QModelIndex> indexes = ListDBRows->rowsInOrder();
+    QList<TagRows::Row> rows = rowsOf(indexes);
+    const int chosen = TagRows::chosenRow(rows, marked, selectTagsFolder);
+    if (chosen >= 0) {
+        TagRows::markOnly(rows, chosen);
+        for (int i = 0; i < indexes.size(); ++i)
+            ListDBRows->setCell(indexes[i], SourceRow::FilterMark, rows[i].mark);
+        ListDB->setCurrentIndex(indexes[chosen]);
+    } else if (!ListDB->currentIndex().isValid()) {
+        // The selected tag row went with the rebuild: the filter row is selected again.
+        for (int i = 0; i < indexes.size(); ++i) {
+            if (rows[i].mark == QLatin1String("1")) {
+                ListDB->setCurrentIndex(indexes[i]);
+                break;
+            }
+        }
+    }
+}
+
+void SourceListPart::markBookRow(const QString &code)
+{
+    if (!ListDB || !ListDBRows)
+        return;
+    for (const QModelIndex &i : ListDBRows->rowsInOrder()) {
+        const SourceRow row = ListDBRows->row(i);
+        const bool book = row.cells[SourceRow::NodeKind] == code;
+        if (book) {
+            ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
+            ListDB->setCurrentIndex(i);
+        } else if (row.cells[SourceRow::FilterMark] == QLatin1String("1")) {
+            ListDBRows->setCell(i, SourceRow::FilterMark, QString());
+        }
+    }
+}
+
+QString SourceListPart::markedCaption() const
+{
+    if (!ListDBRows)
+        return QString();
+    for (const SourceRow &row : ListDBRows->sourceRows()) {
+        if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
+            return row.cells[SourceRow::Caption];
+    }
+    return QString();
 }

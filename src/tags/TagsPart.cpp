@@ -7,16 +7,12 @@
 
 #include "app/KtMsgDialog.h"
 #include "app/WindowState.h"
-#include "controls/ListBox.h"
-#include "controls/SourceListModel.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListReader.h"
 #include "platform/Database.h"
 #include "platform/ModeTimer.h"
-#include "sourcelist/SourceListPart.h"
 #include "tags/TagSql.h"
 #include "tags/TagStore.h"
-#include "tags/TagRows.h"
 #include "tags/KtTags.h"
 #include "tags/TagText.h"
 #include "tags/WinAddFolder.h"
@@ -68,6 +64,14 @@ void TagsPart::archiveOpened(bool ok)
 void TagsPart::archiveClosed()
 {
     Var_Tags.clear();
+}
+
+ControlDesigner::Makers TagsPart::makers(ControlDesigner &design)
+{
+    return {
+        {QStringLiteral("KtTags1"), [this, &design]() { design.designed(makeKtTags1()); }},
+        {QStringLiteral("TimerOpenWinAddFolder"), [this, &design]() { design.designed(makeTimerOpenWinAddFolder()); }},
+    };
 }
 
 KtTags *TagsPart::makeKtTags1()
@@ -261,51 +265,8 @@ void TagsPart::SubDeleteTAG(const QString &tag)
 
 void TagsPart::SubRefreshTAG(bool selectTagsFolder)
 {
-    SourceListPart *sources = m_links.sourceList;
-    if (!sources || !sources->ListDB || !sources->ListDBRows || !sources->ListDB->currentIndex().isValid())
-        return;
-    auto rowsOf = [sources](const QList<QModelIndex> &indexes) {
-        QList<TagRows::Row> rows;
-        rows.reserve(indexes.size());
-        for (const QModelIndex &i : indexes) {
-            const SourceRow r = sources->ListDBRows->row(i);
-            rows << TagRows::Row{r.cells[SourceRow::Caption], r.cells[SourceRow::NodeKind],
-                                 r.cells[SourceRow::FilterMark]};
-        }
-        return rows;
-    };
-    const TagRows::Marked marked = TagRows::markedTagRow(rowsOf(sources->ListDBRows->rowsInOrder()));
-    // The open Tags folder gets one row per tag of the new list; a closed
-    // one gets its rows when it is opened.
-    for (const QModelIndex &i : sources->ListDBRows->rowsInOrder()) {
-        if (sources->ListDBRows->row(i).cells[SourceRow::NodeKind] != TagRows::TagsFolder)
-            continue;
-        if (sources->ListDB->isExpanded(i) || sources->ListDBRows->rowCount(i) > 0) {
-            const QPersistentModelIndex folder(i);
-            sources->ListDBRows->removeChildren(folder);
-            for (const QString &tag : Var_Tags)
-                sources->ListDBRows->appendRow(TagRows::tagRow(tag), folder);
-            sources->ListDB->expand(folder);
-        }
-        break;
-    }
-    const QList<QModelIndex> indexes = sources->ListDBRows->rowsInOrder();
-    QList<TagRows::Row> rows = rowsOf(indexes);
-    const int chosen = TagRows::chosenRow(rows, marked, selectTagsFolder);
-    if (chosen >= 0) {
-        TagRows::markOnly(rows, chosen);
-        for (int i = 0; i < indexes.size(); ++i)
-            sources->ListDBRows->setCell(indexes[i], SourceRow::FilterMark, rows[i].mark);
-        sources->ListDB->setCurrentIndex(indexes[chosen]);
-    } else if (!sources->ListDB->currentIndex().isValid()) {
-        // The selected tag row went with the rebuild: the filter row is selected again.
-        for (int i = 0; i < indexes.size(); ++i) {
-            if (rows[i].mark == QLatin1String("1")) {
-                sources->ListDB->setCurrentIndex(indexes[i]);
-                break;
-            }
-        }
-    }
+    if (m_links.showTagRows)
+        m_links.showTagRows(Var_Tags, selectTagsFolder);
 }
 
 void TagsPart::FichierTags_Action()
@@ -319,6 +280,12 @@ void TagsPart::TimerOpenWinAddFolder_Action()
     WinAddFolder::AddFolder(this);
     if (TimerOpenWinAddFolder)
         TimerOpenWinAddFolder->setRunMode(ModeTimer::Off);
+}
+
+void TagsPart::openAddBookWindowSoon()
+{
+    if (TimerOpenWinAddFolder)
+        TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
 }
 
 ModeTimer *TagsPart::makeTimerOpenWinAddFolder()

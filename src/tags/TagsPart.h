@@ -2,10 +2,12 @@
 // The main window's tags: the tag list of the open archive and the tag
 // changes on stored documents, the source list's tag rows, the tag window
 // and the add-book window, and the entry form's tag field with its
-// handlers. The window makes it before its controls, places its tag field
-// (KtTags1) and its timer (TimerOpenWinAddFolder) in design order and links
-// it to the parts it reads and drives (Links).
+// handlers. The window makes it before its controls; it makes its tag field
+// (KtTags1) and its timer (TimerOpenWinAddFolder) at their rows of the
+// window's design (makers) and is linked to the parts it reads and drives
+// (Links).
 
+#include "controls/ControlDesigner.h"
 #include "store/WriteAside.h"
 
 #include <QColor>
@@ -16,7 +18,6 @@
 
 #include <functional>
 #include <optional>
-#include <optional>
 
 class Database;
 class KtTags;
@@ -25,7 +26,6 @@ class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
-class SourceListPart;
 class StoreUi;
 struct WindowState;
 
@@ -39,8 +39,16 @@ public:
     {
         // The window: parent of the tag and add-book windows and the menus.
         QWidget *window = nullptr;
-        // The source list, whose tag rows and book rows the part marks.
-        SourceListPart *sourceList = nullptr;
+        // The source list: its Tags folder's rows rebuilt from the tag
+        // list (see SourceListPart::showTagRows), a book's row made the
+        // only filter row, the caption of the filter row, the books' codes
+        // and names, and the books read again.
+        std::function<void(const QStringList &tags, bool selectTagsFolder)> showTagRows;
+        std::function<void(const QString &code)> markBookRow;
+        std::function<QString()> markedCaption;
+        std::function<QStringList()> bookCodes;
+        std::function<QString(const QString &code)> bookName;
+        std::function<void()> readBooks;
         // The IDs of the documents selected in the document list.
         std::function<QList<qint64>()> selectedIDs;
         // Reads the document list again (an empty condition).
@@ -110,10 +118,18 @@ public:
     WindowState &state() const { return m_state; }
     const Links &links() const { return m_links; }
 
+    // ---- the controls: made at their rows of the window's design, by
+    // their designed names.
+    ControlDesigner::Makers makers(ControlDesigner &design);
+
     // ---- the tag list
     // The tag list of the open archive: every tag in use, trash included,
-    // ascending without case, one form per tag (see tags/TagText.h).
+    // ascending without case, one form per tag (see tags/TagText.h); kept
+    // public while other parts still read it, which ask by tagList().
     QStringList Var_Tags;
+    QStringList tagList() const { return Var_Tags; }
+    // The window starts anew without an archive: no tags.
+    void forgetTags() { Var_Tags.clear(); }
     // An archive was opened (ok) or failed to open: the tag match condition
     // on its connection and its tag list. An archive was closed.
     void archiveOpened(bool ok);
@@ -149,15 +165,17 @@ public:
     // check marks from the selected documents.
     Q_SIGNAL void tagWindowRefreshRequested();
 
-    // ---- the add-book window, opened once by its timer (armed by the
-    // entry form's book pop-up)
-    ModeTimer *TimerOpenWinAddFolder = nullptr;
-    ModeTimer *makeTimerOpenWinAddFolder();
+    // ---- the add-book window, opened once by its timer: the entry form's
+    // book pop-up arms it (openAddBookWindowSoon).
+    void openAddBookWindowSoon();
     void TimerOpenWinAddFolder_Action();
 
-    // ---- the entry form's tag field
+    // ---- controls still used by other parts until they ask by calls
+    // (openAddBookWindowSoon, the SubTags calls below)
+    ModeTimer *TimerOpenWinAddFolder = nullptr;
     KtTags *KtTags1 = nullptr;
-    KtTags *makeKtTags1();
+
+    // ---- the entry form's tag field
     // Tests choose a row of the tag field's menu here (null: the menu pops
     // up; a null answer: dismissed).
     std::function<QAction *(QMenu *)> TagsMenuChooser;
@@ -174,6 +192,7 @@ public:
     QString SubTagsTyped() const;
     void SubTagsFocus();
     bool SubTagsAddTag(const QString &tag);
+    void SubTagsDeleteAll();
     void SubTagsAddKey(const QString &key);
     // The tag field's events.
     void KtTags1_Resizing(KtTags *tags);
@@ -189,6 +208,9 @@ public:
     void KtTags1_ValueChange(KtTags *tags);
 
 private:
+    ModeTimer *makeTimerOpenWinAddFolder();
+    KtTags *makeKtTags1();
+
     WindowState &m_state;
     Links m_links;
 };

@@ -57,6 +57,12 @@ bool TagsPart::SubTagsAddTag(const QString &tag)
     return KtTags1 && KtTags1->AddTag(tag);
 }
 
+void TagsPart::SubTagsDeleteAll()
+{
+    if (KtTags1)
+        KtTags1->DeleteAllTag();
+}
+
 void TagsPart::SubTagsAddKey(const QString &key)
 {
     if (KtTags1)

@@ -4,11 +4,8 @@
 #include "app/KtModule.h"
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
-#include "controls/ListBox.h"
-#include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
 #include "app/WindowState.h"
-#include "sourcelist/SourceListPart.h"
 #include "tags/BookColorMenu.h"
 #include "tags/BookColors.h"
 #include "tags/NewBook.h"
@@ -66,19 +63,8 @@ QLabel *label(QWidget *parent, const QString &name, const QRect &at, const QStri
 // selects it.
 void markBookRow(TagsPart &m, const QString &code)
 {
-    SourceListPart *sources = m.links().sourceList;
-    if (!sources || !sources->ListDB || !sources->ListDBRows)
-        return;
-    for (const QModelIndex &i : sources->ListDBRows->rowsInOrder()) {
-        const SourceRow row = sources->ListDBRows->row(i);
-        const bool book = row.cells[SourceRow::NodeKind] == code;
-        if (book) {
-            sources->ListDBRows->setCell(i, SourceRow::FilterMark, QStringLiteral("1"));
-            sources->ListDB->setCurrentIndex(i);
-        } else if (row.cells[SourceRow::FilterMark] == QLatin1String("1")) {
-            sources->ListDBRows->setCell(i, SourceRow::FilterMark, QString());
-        }
-    }
+    if (m.links().markBookRow)
+        m.links().markBookRow(code);
 }
 
 bool onEntryPage(const TagsPart &m)
@@ -97,14 +83,7 @@ void choosePopupRow(TagsPart &m, const QString &name, bool firstOnly)
 // The caption of the first source-list row marked "1", empty for none.
 QString markedCaption(const TagsPart &m)
 {
-    SourceListPart *sources = m.links().sourceList;
-    if (!sources || !sources->ListDBRows)
-        return QString();
-    for (const SourceRow &row : sources->ListDBRows->sourceRows()) {
-        if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
-            return row.cells[SourceRow::Caption];
-    }
-    return QString();
+    return m.links().markedCaption ? m.links().markedCaption() : QString();
 }
 
 } // namespace
@@ -236,13 +215,14 @@ bool WinAddFolder::prepare()
     QStringList codes;
     m_names.clear();
     if (m_tags) {
-        codes = m_tags->links().sourceList->Var_Book.keys();
+        const TagsPart::Links &links = m_tags->links();
+        codes = links.bookCodes();
         for (const QString &code : codes)
-            m_names << m_tags->links().sourceList->SubFolderText(code);
+            m_names << links.bookName(code);
         // Books stored but not yet read into the window are taken as well.
         for (const NewBook::Stored &book : NewBook::storedBooks(m_tags->state().db)) {
             codes << book.code;
-            m_names << (book.name.trimmed().isEmpty() ? m_tags->links().sourceList->SubFolderText(book.code) : book.name);
+            m_names << (book.name.trimmed().isEmpty() ? links.bookName(book.code) : book.name);
         }
         // Codes documents still carry are not free.
         codes << NewBook::documentCodes(m_tags->state().db);
@@ -289,7 +269,7 @@ void WinAddFolder::SubAddFolder()
     const bool added = NewBook::insert(m_tags->state().db, book, &error);
     if (!added)
         KtMsgDialog::Error(Languages::Cons_Error(), error);
-    m_tags->links().sourceList->SubDBReadBook();
+    m_tags->links().readBooks();
     m_tags->links().refreshBookPopup();
     // The new book's row becomes the filter, and on the entry page the
     // entry form's book, only once it is stored: after a failure the marks

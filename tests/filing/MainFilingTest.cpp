@@ -262,7 +262,7 @@ TEST_F(MainFilingTest, FilingStoresTheTickedPagesAndTakesThemOutOfTheFolder)
     ASSERT_EQ(main->pageList()->pageCount(), 3);
     main->pageList()->setTicked(row(QStringLiteral("a.pdf")), true);
     main->pageList()->setTicked(row(QStringLiteral("c.png")), true);
-    main->pageList()->ListScan->setCell(row(QStringLiteral("c.png")), 5, QStringLiteral(" kept blanks "));
+    main->control<ListBox>(QStringLiteral("ListScan"))->setCell(row(QStringLiteral("c.png")), 5, QStringLiteral(" kept blanks "));
     type(QStringLiteral("L'Atelier <b>&</b> 100%_"), QStringLiteral("R\r\n1"), QDate(2023, 3, 15), QStringLiteral("1234.5"));
     main->tags()->KtTags1->AddTag(QStringLiteral("Tag|one"));
 
@@ -332,10 +332,10 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
     };
     const auto choose = [this](const QString &tag) {
         QMenu menu;
-        ASSERT_TRUE(main->pageList()->ListScan_ConstructContextualMenu(main->pageList()->ListScan, &menu, 0, 0));
+        ASSERT_TRUE(main->pageList()->ListScan_ConstructContextualMenu(main->control<ListBox>(QStringLiteral("ListScan")), &menu, 0, 0));
         for (QAction *action : menu.actions())
             if (action->data().toString() == tag) {
-                main->pageList()->ListScan_ContextualMenuAction(main->pageList()->ListScan, action);
+                main->pageList()->ListScan_ContextualMenuAction(main->control<ListBox>(QStringLiteral("ListScan")), action);
                 return;
             }
         FAIL() << "no menu item " << qPrintable(tag);
@@ -366,7 +366,7 @@ TEST_F(MainFilingTest, ARowLeavingThePageListLeavesTheOtherTicksAsTheyWere)
         main->pageList()->choosePage(1);
         ASSERT_EQ(ticks(), QList<bool>({false, true, false}));
         if (c.firstTickedToo)
-            main->pageList()->ListScan->rows()->item(0)->setCheckState(Qt::Checked); // a click on its box
+            main->control<ListBox>(QStringLiteral("ListScan"))->rows()->item(0)->setCheckState(Qt::Checked); // a click on its box
 
         switch (c.way) {
         case Way::Filed:
@@ -1299,7 +1299,7 @@ TEST_F(MainFilingTest, APdfThatHoldsTheReaderNeverHoldsTheWindow)
 
     main->entryForm()->SubAdd(false);
     ASSERT_EQ(main->pageList()->pageCount(), 3);
-    ListBox *list = main->pageList()->ListScan;
+    ListBox *list = main->control<ListBox>(QStringLiteral("ListScan"));
     // The looping file chosen: its thumbnail says it cannot be read
     // within its deadline (the extraction that reached it first included):
     // after one deadline, not two.
@@ -1670,7 +1670,7 @@ TEST_F(MainFilingTest, FiledPagesLeftInTheImportFolderComeBackUnticked)
         main->entryForm()->SubAdd(true);
         // Pages a and b make one document.
         main->pageList()->choosePage(0);
-        main->pageList()->ListScan->rows()->item(1)->setCheckState(Qt::Checked); // a click on its box
+        main->control<ListBox>(QStringLiteral("ListScan"))->rows()->item(1)->setCheckState(Qt::Checked); // a click on its box
         ASSERT_EQ(listed(), "a.png ticked, b.jpg ticked, c.png");
         ++n;
         type(QStringLiteral("Company %1").arg(n), QStringLiteral("Ref"), QDate(2024, 2, n), QStringLiteral("5"));

@@ -79,7 +79,7 @@ protected:
         window = MainWindow::make();
         window->show();
         window->MainPage->setCurrentIndex(2);
-        window->pageList()->TimerScan->setRunMode(ModeTimer::Off);
+        window->pageList()->watchImportFolder(false);
         window->pageList()->removeAllPages();
         window->state.DicScanPath.clear();
         window->state.ScanPath = import;
@@ -94,7 +94,7 @@ protected:
         window.reset();
         KtMsgDialog::resetScript();
     }
-    ListBox *list() const { return window->pageList()->ListScan; }
+    ListBox *list() const { return window->control<ListBox>(QStringLiteral("ListScan")); }
     QString cell(int row, int column) const { return list()->Cell(row, column); }
     QList<bool> ticks() const
     {
@@ -145,7 +145,7 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     EXPECT_EQ(cell(1, Type), QStringLiteral("application/pdf"));
     EXPECT_EQ(cell(0, Date).size(), 10);
     EXPECT_TRUE(window->state.DicScanPath.contains(in(QStringLiteral("b.pdf"))));
-    EXPECT_FALSE(window->pageList()->ButtonScanFolder->isHidden());
+    EXPECT_TRUE(window->pageList()->importFolderButtonShown());
 
     // The refresh lists a new file, sorts by date and, with nothing chosen,
     // selects and ticks the first row.
@@ -179,7 +179,7 @@ TEST_F(MainPagesTest, ImportFolderIsListedOnceAndPolledForNewFiles)
     // No import folder: nothing listed, the folder button hidden.
     window->state.ScanPath.clear();
     window->pageList()->SubAddScanToList();
-    EXPECT_TRUE(window->pageList()->ButtonScanFolder->isHidden());
+    EXPECT_FALSE(window->pageList()->importFolderButtonShown());
     EXPECT_EQ(window->pageList()->pageCount(), 3);
 }
 
@@ -533,7 +533,7 @@ TEST_F(MainPagesTest, UntickedBoxesStandOutOnTheDarkPanel)
     window = MainWindow::make();
     window->show();
     window->MainPage->setCurrentIndex(2);
-    window->pageList()->TimerScan->setRunMode(ModeTimer::Off);
+    window->pageList()->watchImportFolder(false);
     list()->DeleteAllRows();
     for (const char *name : {"a.pdf", "b.pdf"})
         window->pageList()->SubAppendScanRow(QString::fromLatin1(name), in(QString::fromLatin1(name)), scanSource(),

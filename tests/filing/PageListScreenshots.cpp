@@ -77,11 +77,11 @@ TEST(PageListScreenshots, RowsBadgesMenusAndTheLongTextWindow)
         window.resize(1100, 900);
         window.show();
         window.MainPage->setCurrentIndex(2);
-        window.pageList()->TimerScan->setRunMode(ModeTimer::Off);
+        window.pageList()->watchImportFolder(false);
         QApplication::setActiveWindow(&window);
         window.myAccentColor = QColor(10, 120, 230);
         window.pageList()->ListScanManualSort = true;
-        ListBox *list = window.pageList()->ListScan;
+        ListBox *list = window.control<ListBox>(QStringLiteral("ListScan"));
         list->DeleteAllRows();
         const QStringList names = {QStringLiteral("Facture EDF mars.pdf"), QStringLiteral("Scan 0002.jpg"),
                                    QStringLiteral("Contrat assurance habitation 2024 signé.pdf"),

@@ -63,8 +63,9 @@
 namespace {
 
 // Every accessor of a control, named like it: the window's own (X) and
-// those of its parts (P, with the part's accessor).
-#define VELLUMRY_CONTROLS(X, P)                                                                                        \
+// those of its parts (P, with the part's accessor); a part's private control
+// is reached through the window's registry only (R).
+#define VELLUMRY_CONTROLS(X, P, R)                                                                                       \
     X(MainPage) P(entryForm, RoundRectangleAdd) P(entryForm, CanvasScroll) P(entryForm, CanvasAddTitle) P(entryForm, TextTitle) P(entryForm, LabelAmount) P(entryForm, PopupCurrency)    \
     P(entryForm, FieldAmount) P(entryForm, FieldDate) P(entryForm, FieldReference) P(entryForm, FieldCompany) P(entryForm, FieldCategory) P(entryForm, PopupType) P(entryForm, LabelMonth)          \
     P(entryForm, FieldWarranty) P(entryForm, TextIsWarranty1) P(entryForm, CheckWarranty) P(entryForm, FieldDateContract) P(entryForm, PopupContract) P(entryForm, TextAreaDetail)       \
@@ -72,19 +73,19 @@ namespace {
     P(entryForm, LabelReference) P(entryForm, LabelCompany) P(entryForm, LabelCategory) P(entryForm, LabelTyp) P(entryForm, LabelTags) P(entryForm, LabelAmount2) P(entryForm, LabelIsWarranty)     \
     P(entryForm, LabelIsWarranty2) P(entryForm, LabelDetail) P(entryForm, LabelDateInvoiceWarning) P(entryForm, LabelDateInvoiceWarning2) P(entryForm, KtSearchResult1)       \
     P(entryForm, ScrollAdd) P(entryForm, CanvasLineDetail) P(docView, CanvasFondView) P(docView, BouttonViewClose) P(entryForm, RoundRectangleScanFiles)                  \
-    P(pageList, ListScan) P(pageList, ButtonAddScan) P(entryForm, ButtonOpenScan) P(entryForm, TextAddScan) P(pageList, CanvasPicImport)     \
-    P(entryForm, LabelSearchFor) P(entryForm, SwitchDataAnalysis) P(entryForm, ProgressOCR) P(pageList, ButtonDataInfo) P(pageList, ButtonScanFolder)   \
+    R(ListScan) R(ButtonAddScan) P(entryForm, ButtonOpenScan) P(entryForm, TextAddScan) P(pageList, CanvasPicImport)     \
+    P(entryForm, LabelSearchFor) P(entryForm, SwitchDataAnalysis) P(entryForm, ProgressOCR) R(ButtonDataInfo) R(ButtonScanFolder)   \
     P(entryForm, RoundRectangleSave) P(entryForm, CanvasFloppy) P(entryForm, TextAddScan1) P(entryForm, ButtonSave) P(entryForm, ButtonCancel) P(pageList, KtCheckNoFile)     \
     P(entryForm, CanvasFondAdd) P(entryForm, ButtonAddClose) P(docView, CanvasBottomView) P(docView, TextPageView) P(docView, ButtonPLeft) P(docView, ButtonPRight)              \
     P(entryForm, CanvasSaveInfo) P(entryForm, Label1) P(entryForm, LabelCheckCompagny) P(entryForm, LabelCheckReference) P(entryForm, LabelCheckDate) P(entryForm, Label5)               \
-    P(entryForm, CanvasSaveInfo1) P(entryForm, CanvasSaveInfo2) P(entryForm, CanvasSaveInfo3) P(entryForm, CanvasSaveInfo4) P(listPage, KtListItems) P(pageList, TimerScan)  \
+    P(entryForm, CanvasSaveInfo1) P(entryForm, CanvasSaveInfo2) P(entryForm, CanvasSaveInfo3) P(entryForm, CanvasSaveInfo4) P(listPage, KtListItems) R(TimerScan)  \
     P(sourceList, ListDB) X(TimerOpen) P(listPage, LabelSearch) P(toolbar, LabelAction) P(toolbar, LabelPrint) P(listPage, TextPage) P(listPage, LabelInfo)            \
     P(listPage, Splitter1) P(toolbar, LabelDBOption) P(listPage, TimerUpdateSearch) P(toolbar, ButtonAdd) P(toolbar, ButtonDBOption) P(toolbar, ButtonDelete) P(toolbar, ButtonEdit)    \
     P(toolbar, ButtonPrint) P(toolbar, ButtonViewDoc) P(toolbar, ButtonViewlist) P(toolbar, ButtonViewTable) P(toolbar, ButtonViewGrid) P(listPage, BouttonPrevious)          \
     P(listPage, BouttonNext) P(viewer, KtPreview1) P(toolbar, MenuSplitter2) P(toolbar, MenuSplitter1) P(listPage, SepListV) P(toolbar, ButtonShare) P(toolbar, LabelShare)            \
     P(listPage, KtSearchField1) P(docView, TimerViewKeyDown) P(tags, TimerOpenWinAddFolder) P(textIndex, ThreadDocIndex) P(viewer, HTMLScan) P(listPage, PopupCurrencyInfo)  \
     X(TimerSpace) P(listPage, SliderSizeM2) P(listPage, SliderSizeM1) P(toolbar, LabelList) P(textIndex, KtExtractOCR1) P(textIndex, TimerStartIndex)                     \
-    P(textIndex, TimerAutoComplete) P(textIndex, TimerThreadEnd) X(TimerHide) X(CanvasHide) P(sourceList, KtDragInfo1) X(KtCalender1)        \
+    P(textIndex, TimerAutoComplete) P(textIndex, TimerThreadEnd) X(TimerHide) X(CanvasHide) R(KtDragInfo1) X(KtCalender1)        \
     X(KtRename1) P(listPage, KtInfoList1)
 
 // The class a design kind is built as.
@@ -128,21 +129,23 @@ TEST_F(MainDesignTest, RegistryHoldsEveryControlOnceUnderItsNameAndClass)
     // the same object every time.
     QSet<QObject *> objects;
     int accessors = 0;
-#define VELLUMRY_CHECK_AT(owner, name)                                                                                \
+#define VELLUMRY_CHECK_AT(accessor, name)                                                                              \
     {                                                                                                                 \
         ++accessors;                                                                                                  \
-        QObject *made = owner name;                                                                                   \
+        QObject *made = accessor;                                                                                     \
         ASSERT_NE(made, nullptr) << #name;                                                                            \
         EXPECT_EQ(window.control(QStringLiteral(#name)), made) << #name;                                              \
-        EXPECT_EQ(owner name, made) << #name;                                                                         \
+        EXPECT_EQ(accessor, made) << #name;                                                                           \
         EXPECT_EQ(made->objectName(), QStringLiteral(#name));                                                         \
         EXPECT_TRUE(made->inherits(classOfKind(MainDesign::control(QStringLiteral(#name))->kind).toLatin1()))        \
             << #name << " is a " << made->metaObject()->className();                                                  \
         objects.insert(made);                                                                                         \
     }
-#define VELLUMRY_CHECK(name) VELLUMRY_CHECK_AT(window., name)
-#define VELLUMRY_CHECK_PART(part, name) VELLUMRY_CHECK_AT(window.part()->, name)
-    VELLUMRY_CONTROLS(VELLUMRY_CHECK, VELLUMRY_CHECK_PART)
+#define VELLUMRY_CHECK(name) VELLUMRY_CHECK_AT(window.name, name)
+#define VELLUMRY_CHECK_PART(part, name) VELLUMRY_CHECK_AT(window.part()->name, name)
+#define VELLUMRY_CHECK_REGISTERED(name) VELLUMRY_CHECK_AT(window.control(QStringLiteral(#name)), name)
+    VELLUMRY_CONTROLS(VELLUMRY_CHECK, VELLUMRY_CHECK_PART, VELLUMRY_CHECK_REGISTERED)
+#undef VELLUMRY_CHECK_REGISTERED
 #undef VELLUMRY_CHECK_PART
 #undef VELLUMRY_CHECK
 #undef VELLUMRY_CHECK_AT
@@ -220,7 +223,7 @@ TEST_F(MainDesignTest, ControlsLieAtTheirWindowPlaces)
         {window.tags()->KtTags1, {428, 209, 350, 29}},
         {window.entryForm()->ScrollAdd, {791, 83, 15, 517}},
         {window.entryForm()->ButtonAddClose, {826, 72, 22, 22}},
-        {window.pageList()->ListScan, {327, 697, 314, 183}},
+        {window.control<ListBox>(QStringLiteral("ListScan")), {327, 697, 314, 183}},
         {window.entryForm()->ButtonSave, {659, 889, 140, 20}},
         {window.entryForm()->CanvasSaveInfo4, {350, 847, 16, 16}},
         {window.listPage()->KtListItems, {329, 89, 1003, 826}},
@@ -374,12 +377,12 @@ TEST_F(MainDesignTest, EntryFormStartsInFrenchWithItsWarrantyRowDisabled)
     EXPECT_FALSE(window.entryForm()->ButtonSave->isEnabled());
     EXPECT_TRUE(window.entryForm()->CanvasSaveInfo->isHidden());
     EXPECT_TRUE(window.entryForm()->ProgressOCR->isHidden());
-    EXPECT_TRUE(window.pageList()->ButtonScanFolder->isHidden());
+    EXPECT_FALSE(window.pageList()->importFolderButtonShown());
     EXPECT_EQ(window.pageList()->KtCheckNoFile->Caption(), QStringLiteral("Sauvegarder sans fichier"));
     EXPECT_EQ(window.entryForm()->LabelCheckDate->text(), QStringLiteral("Date"));
     EXPECT_FALSE(window.entryForm()->SwitchDataAnalysis->isON());
     EXPECT_EQ(window.pageList()->pageCount(), 0);
-    EXPECT_TRUE(window.pageList()->ListScan->isHeaderHidden());
+    EXPECT_TRUE(window.control<ListBox>(QStringLiteral("ListScan"))->isHeaderHidden());
 }
 
 TEST_F(MainDesignTest, TabRunsDownTheFormPastThePopUps)
@@ -461,7 +464,7 @@ TEST_F(MainDesignTest, PropertiesStartAtTheirConstructionValues)
 TEST_F(MainDesignTest, OnlyTheSpaceTimerTicksAfterBuilding)
 {
     const QList<std::pair<ModeTimer *, int>> periods = {
-        {window.pageList()->TimerScan, 5000},         {window.TimerOpen, 200},        {window.listPage()->TimerUpdateSearch, 5},
+        {window.control<ModeTimer>(QStringLiteral("TimerScan")), 5000},         {window.TimerOpen, 200},        {window.listPage()->TimerUpdateSearch, 5},
         {window.docView()->TimerViewKeyDown, 100},   {window.tags()->TimerOpenWinAddFolder, 20}, {window.TimerSpace, 200},
         {window.textIndex()->TimerStartIndex, 750},    {window.textIndex()->TimerAutoComplete, 20}, {window.textIndex()->TimerThreadEnd, 50},
         {window.TimerHide, 20}};

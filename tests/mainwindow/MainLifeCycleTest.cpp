@@ -603,7 +603,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     EXPECT_TRUE(window.toolbar()->ButtonDelete->isEnabled());
     EXPECT_FALSE(window.toolbar()->ButtonDBOption->isEnabled());
     EXPECT_FALSE(window.toolbar()->ButtonAdd->isEnabled());
-    EXPECT_TRUE(window.pageList()->TimerScan->isActive());
+    EXPECT_TRUE(window.pageList()->watchingImportFolder());
     EXPECT_TRUE(window.SpaceKeyUsed);
 
     window.MainPage->setCurrentIndex(0);
@@ -612,7 +612,7 @@ TEST_F(MainPageTest, EntryPageForAStoredDocumentThenBackToTheListEndsTheEntry)
     EXPECT_TRUE(window.toolbar()->ButtonAdd->isEnabled());
     EXPECT_TRUE(window.toolbar()->ButtonDBOption->isEnabled());
     EXPECT_FALSE(window.toolbar()->ButtonDelete->isEnabled()); // nothing selected
-    EXPECT_FALSE(window.pageList()->TimerScan->isActive());
+    EXPECT_FALSE(window.pageList()->watchingImportFolder());
     EXPECT_FALSE(window.docView()->TimerViewKeyDown->isActive());
     window.TimerSpace->setRunMode(ModeTimer::Off);
 }

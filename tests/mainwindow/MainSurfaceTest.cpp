@@ -331,7 +331,7 @@ TEST_F(MainSurfaceTest, DraggedTextMovesTheFocusToTheFieldUnderThePointer)
     dragTextOver(window.entryForm()->FieldAmount, QStringLiteral("12.50"));
     EXPECT_TRUE(window.entryForm()->FieldAmount->hasFocus());
     dragTextOver(window.entryForm()->FieldAmount, QStringLiteral("twelve"));
-    EXPECT_TRUE(window.pageList()->ListScan->hasFocus() || window.pageList()->ListScan->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(window.control<ListBox>(QStringLiteral("ListScan"))->hasFocus() || window.control<ListBox>(QStringLiteral("ListScan"))->isAncestorOf(QApplication::focusWidget()));
     dragTextOver(window.entryForm()->FieldCompany, QStringLiteral("ACME"));
     EXPECT_TRUE(window.entryForm()->FieldCompany->hasFocus());
 

@@ -679,18 +679,18 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     int child = row + 1;
     EXPECT_FALSE(main->sourceList()->ListDB_DragOverRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, child, parent, location));
     EXPECT_EQ(main->sourceList()->DragedOnFolder, row + 1);
-    EXPECT_FALSE(main->sourceList()->KtDragInfo1->isHidden());
-    EXPECT_EQ(main->sourceList()->KtDragInfo1->InfoText(), "Déplacez la sélection vers: Quittances");
-    EXPECT_EQ(main->sourceList()->KtDragInfo1->pos(), QPoint(40, 196));
+    EXPECT_FALSE(main->control<KtDragInfo>(QStringLiteral("KtDragInfo1"))->isHidden());
+    EXPECT_EQ(main->control<KtDragInfo>(QStringLiteral("KtDragInfo1"))->InfoText(), "Déplacez la sélection vers: Quittances");
+    EXPECT_EQ(main->control<KtDragInfo>(QStringLiteral("KtDragInfo1"))->pos(), QPoint(40, 196));
 
     // Rows that take no documents refuse them and clear the highlight.
     for (int refused : {rowOf("OT"), rowOf("GDBT"), rowOf("CAT"), rows().ListCount()}) {
         main->sourceList()->DragedOnFolder = 3;
         EXPECT_TRUE(main->sourceList()->ListDB_DragOverRow(main->sourceList()->ListDB, 50, 100, nullptr, Qt::MoveAction, refused, parent, location)) << refused;
         EXPECT_EQ(main->sourceList()->DragedOnFolder, -1);
-        EXPECT_TRUE(main->sourceList()->KtDragInfo1->isHidden());
+        EXPECT_TRUE(main->control<KtDragInfo>(QStringLiteral("KtDragInfo1"))->isHidden());
     }
-    EXPECT_EQ(main->sourceList()->KtDragInfo1->InfoText(), "Déplacez la sélection vers: Quittances");   // kept while hidden
+    EXPECT_EQ(main->control<KtDragInfo>(QStringLiteral("KtDragInfo1"))->InfoText(), "Déplacez la sélection vers: Quittances");   // kept while hidden
 
     // Three documents: no question; they move to the book of the row's parent.
     auto select = [this](int n) {
@@ -720,7 +720,7 @@ TEST_F(MainSourceListTest, DocumentsDroppedOnARow)
     EXPECT_EQ(of(ids, "Typ"), QStringList({"RE", "RE", "RE"}));
     EXPECT_TRUE(shown("Ask").isEmpty());
     EXPECT_EQ(main->sourceList()->DragedOnFolder, -1);
-    EXPECT_TRUE(main->sourceList()->KtDragInfo1->isHidden());
+    EXPECT_TRUE(main->control<KtDragInfo>(QStringLiteral("KtDragInfo1"))->isHidden());
 
     // Four or more: asked first; only "yes" goes on.
     ids = select(4);
@@ -992,8 +992,8 @@ TEST_F(MainSourceListTest, PicturesOfTheListInBothAppearances)
         const QRect trashRect = list->visualRect(rows().indexOfRow(trash));
         main->sourceList()->ListDB_DragOverRow(main->sourceList()->ListDB, 120, trashRect.center().y(), nullptr, Qt::MoveAction, trash, parent, location);
         const QImage rowsImage = grabbed(list);
-        main->sourceList()->KtDragInfo1->show();
-        const QImage label = grabbed(main->sourceList()->KtDragInfo1);
+        main->control<KtDragInfo>(QStringLiteral("KtDragInfo1"))->show();
+        const QImage label = grabbed(main->control<KtDragInfo>(QStringLiteral("KtDragInfo1")));
         main->sourceList()->ListDB_DragExit(main->sourceList()->ListDB, nullptr, Qt::MoveAction);
         main->output()->SelfDraged = false;
         ASSERT_FALSE(colours.isNull());

@@ -990,7 +990,7 @@ TEST_F(TempHomeTest, TheWindowsOwnFormTakesAClearSuggestion)
     ASSERT_TRUE(main.entryForm()->DicFieldAdd.contains(page));
     QAction analyze;
     analyze.setData(QStringLiteral("Analyze"));
-    main.pageList()->ListScan_ContextualMenuAction(main.pageList()->ListScan, &analyze);
+    main.pageList()->ListScan_ContextualMenuAction(main.control<ListBox>(QStringLiteral("ListScan")), &analyze);
     EXPECT_FALSE(main.entryForm()->DicFieldAdd.contains(page));
     ASSERT_TRUE(waitFor([&]() { return main.entryForm()->FieldCompany->text() == swisscom.name; }));
     EXPECT_EQ(main.entryForm()->FieldReference->text(), swisscom.info);

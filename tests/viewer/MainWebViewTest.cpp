@@ -67,7 +67,7 @@ TEST_F(MainWebViewTest, TheCheckFindsThePdfViewerAndPagesShowInIt)
     // A PDF of the import folder is shown from where it lies.
     const QString pdf = QDir(import.path()).filePath(QStringLiteral("scan 1.pdf"));
     writeFile(pdf, ArchiveFixture::smallPdf());
-    main->pageList()->ListScan->setCell(0, 1, pdf);
+    main->control<ListBox>(QStringLiteral("ListScan"))->setCell(0, 1, pdf);
     main->viewer()->SubReadScanView();
     ASSERT_TRUE(waitLoaded());
     EXPECT_EQ(main->viewer()->HTMLScan->url(), QUrl::fromLocalFile(pdf));
