@@ -8,9 +8,11 @@
 // it reads and drives (Links).
 
 #include "controls/PopupRow.h"
+#include "filing/PageListPart.h"
 #include "filing/ScanFiles.h"
 #include "store/WriteAside.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -25,11 +27,6 @@
 
 class ComboBox;
 class Database;
-class DatabasesPart;
-class PageListPart;
-class SourceListPart;
-class TagsPart;
-class ViewerPart;
 struct SqlFilter;
 class KtSpinner;
 class KtSwitch;
@@ -113,25 +110,70 @@ public:
         // connection it ran on. Unset: the work runs here on the window's
         // connection.
         WriteAside::Link writeAside;
+        // ---- the page list: the pages, those ticked and the one chosen, the
+        // user's own choice, the filing without a file, and the list's upkeep.
+        std::function<int()> pageCount;
+        std::function<QList<PageListPart::Page>()> pages;
+        std::function<QList<PageListPart::Page>()> tickedPages;
+        std::function<int()> tickedPageCount;
+        std::function<QStringList()> pageFiles;
+        std::function<PageListPart::Page()> chosenPage;
+        std::function<void(int row)> choosePage;
+        std::function<void()> chooseFirstPage;
+        std::function<bool()> pageChoiceByHand;
+        std::function<void(bool byHand)> setPageChoiceByHand;
+        std::function<bool()> noFileChosen;
+        std::function<void(bool chosen)> chooseNoFile;
+        std::function<void()> startPagesOver;
+        std::function<void()> removeAllPages;
+        std::function<void(const QString &name, const QString &path, const QString &typeName, const QString &storeName)>
+            appendStoredPage;
+        std::function<void(const QStringList &paths)> removeFiledPages;
+        std::function<void()> addImportedPages;
+        std::function<void()> updatePageList;
+        std::function<void()> sortPages;
+        std::function<void()> countTickedPages;
+        std::function<void()> forgetDroppedPages;
+        std::function<void()> repaintImportPicture;
+        // ---- the viewer: the preview pane of the chosen page (shown,
+        // repainted, emptied), the entry page's view of a page (read,
+        // emptied, the file it shows) and the preview read again.
+        std::function<void()> showPreview;
+        std::function<void()> repaintPreview;
+        std::function<void()> resetPreview;
+        std::function<void()> readPageView;
+        std::function<void()> clearPageView;
+        std::function<void(const QString &path)> setViewedFile;
+        std::function<void()> readPreview;
+        // ---- the tags: the tag field's control, its tags as text, set,
+        // emptied; the archive's tags kept and their list refreshed; the
+        // add-book window opened once the book pop-up has closed.
+        std::function<QWidget *()> tagsWidget;
+        std::function<QString()> tagsText;
+        std::function<void(const QString &tagText)> setTagsText;
+        std::function<void()> clearTags;
+        std::function<void(const std::optional<QString> &oldTags, const QString &newTags)> keepTags;
+        std::function<void(bool selectTagsFolder)> refreshTags;
+        std::function<void()> openAddBookLater;
+        // ---- the books of the source list: their codes, a book's name and
+        // colour (none of its own), the book of the list's filter row ("").
+        std::function<QStringList()> bookCodes;
+        std::function<QString(const QString &code)> bookName;
+        std::function<std::optional<QColor>(const QString &code)> bookColour;
+        std::function<QString()> filterBook;
+        // ---- the open archive: its folder, gone from its disk (told),
+        // changed by a write (stamped already or not), its captions and
+        // hidden columns read again.
+        std::function<QString()> storeFolder;
+        std::function<bool()> archiveGone;
+        std::function<void()> archiveStamped;
+        std::function<void()> archiveChanged;
+        std::function<void()> readCaptions;
+        std::function<void()> readHiddenColumns;
     };
 
-    // The other parts of the window the form reads and drives, made before it.
-    struct Parts
-    {
-        PageListPart *pageList = nullptr;
-        TagsPart *tags = nullptr;
-        ViewerPart *viewer = nullptr;
-        SourceListPart *sourceList = nullptr;
-        DatabasesPart *databases = nullptr;
-    };
-
-    EntryFormPart(WindowState &state, Links links, Parts parts, QObject *parent = nullptr);
+    EntryFormPart(WindowState &state, Links links, QObject *parent = nullptr);
     const Links &links() const { return m_links; }
-    PageListPart *pageList() const { return m_parts.pageList; }
-    TagsPart *tags() const { return m_parts.tags; }
-    ViewerPart *viewer() const { return m_parts.viewer; }
-    SourceListPart *sourceList() const { return m_parts.sourceList; }
-    DatabasesPart *databases() const { return m_parts.databases; }
     // The window's shared state, as the form's own helpers read it.
     WindowState &state() const { return m_state; }
 
@@ -489,7 +531,6 @@ public:
 private:
     WindowState &m_state;
     Links m_links;
-    Parts m_parts;
     // A field takes the popup over: it hangs under the field, empty and
     // hidden, and offers the field's values at once when the setting says so.
     void takePopup(QWidget *field, const QString &type);

@@ -9,6 +9,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
+#include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "filing/PageList.h"
@@ -378,4 +379,21 @@ void PageListPart::focusPages()
 {
     if (ListScan && !ListScan->hasFocus())
         ListScan->setFocus(Qt::OtherFocusReason);
+}
+
+bool PageListPart::noFileChosen() const
+{
+    return KtCheckNoFile && KtCheckNoFile->Value();
+}
+
+void PageListPart::chooseNoFile(bool chosen)
+{
+    if (KtCheckNoFile)
+        KtCheckNoFile->setValue(chosen);
+}
+
+void PageListPart::repaintImportPicture()
+{
+    if (CanvasPicImport)
+        CanvasPicImport->update();
 }

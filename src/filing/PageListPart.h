@@ -88,6 +88,12 @@ public:
     KtCheckBox *KtCheckNoFile = nullptr;    // filing without a file
     ModeTimer *TimerScan = nullptr;         // 5 s: the import folder listed again
 
+    // ---- asked by the entry form and the viewer: whether the document is
+    // filed without a file, and that choice set; the import picture repainted.
+    bool noFileChosen() const;
+    void chooseNoFile(bool chosen);
+    void repaintImportPicture();
+
     // ---- the state
     int TotalSelectedScan = 0;              // ticked rows
     bool ListScanManualSort = false;

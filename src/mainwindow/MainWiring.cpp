@@ -555,13 +555,68 @@ void Main::makeEntryFormPart()
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
     links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
     links.writeAside = writeThroughListPage(this);
-    EntryFormPart::Parts parts;
-    parts.pageList = m_pageList;
-    parts.tags = m_tags;
-    parts.viewer = m_viewer;
-    parts.sourceList = m_sourceList;
-    parts.databases = m_databases;
-    m_entryForm = new EntryFormPart(state, std::move(links), parts, this);
+    // The page list.
+    links.pageCount = [this]() { return m_pageList->pageCount(); };
+    links.pages = [this]() { return m_pageList->pages(); };
+    links.tickedPages = [this]() { return m_pageList->tickedPages(); };
+    links.tickedPageCount = [this]() { return m_pageList->tickedCount(); };
+    links.pageFiles = [this]() { return m_pageList->pageFiles(); };
+    links.chosenPage = [this]() { return m_pageList->chosenPage(); };
+    links.choosePage = [this](int row) { m_pageList->choosePage(row); };
+    links.chooseFirstPage = [this]() { m_pageList->chooseFirstPage(); };
+    links.pageChoiceByHand = [this]() { return m_pageList->choiceByHand(); };
+    links.setPageChoiceByHand = [this](bool byHand) { m_pageList->setChoiceByHand(byHand); };
+    links.noFileChosen = [this]() { return m_pageList->noFileChosen(); };
+    links.chooseNoFile = [this](bool chosen) { m_pageList->chooseNoFile(chosen); };
+    links.startPagesOver = [this]() { m_pageList->startOver(); };
+    links.removeAllPages = [this]() { m_pageList->removeAllPages(); };
+    links.appendStoredPage = [this](const QString &name, const QString &path, const QString &typeName,
+                                    const QString &storeName) {
+        m_pageList->appendStoredPage(name, path, typeName, storeName);
+    };
+    links.removeFiledPages = [this](const QStringList &paths) { m_pageList->removeFiledPages(paths); };
+    links.addImportedPages = [this]() { m_pageList->SubAddScanToList(); };
+    links.updatePageList = [this]() { m_pageList->SubUpdateScanList(); };
+    links.sortPages = [this]() { m_pageList->sortPages(); };
+    links.countTickedPages = [this]() { m_pageList->SubCountSelectedScan(); };
+    links.forgetDroppedPages = [this]() { m_pageList->SubRemoveDrag(); };
+    links.repaintImportPicture = [this]() { m_pageList->repaintImportPicture(); };
+    // The viewer.
+    links.showPreview = [this]() { m_viewer->SubSetPreview(); };
+    links.repaintPreview = [this]() { m_viewer->repaintPreview(); };
+    links.resetPreview = [this]() { m_viewer->resetPreview(); };
+    links.readPageView = [this]() { m_viewer->SubReadScanView(); };
+    links.clearPageView = [this]() { m_viewer->SubClearScanView(); };
+    links.setViewedFile = [this](const QString &path) { m_viewer->ViewName = path; };
+    links.readPreview = [this]() { m_viewer->SubReadPreview(); };
+    // The tags.
+    links.tagsWidget = [this]() { return m_tags->SubTagsWidget(); };
+    links.tagsText = [this]() { return m_tags->SubTagsValue(); };
+    links.setTagsText = [this](const QString &tagText) { m_tags->SubTagsSetValue(tagText); };
+    links.clearTags = [this]() { m_tags->SubTagsClear(); };
+    links.keepTags = [this](const std::optional<QString> &oldTags, const QString &newTags) {
+        m_tags->SubDBKeepTags(oldTags, newTags);
+    };
+    links.refreshTags = [this](bool selectTagsFolder) { m_tags->SubRefreshTAG(selectTagsFolder); };
+    links.openAddBookLater = [this]() { m_tags->openAddBookLater(); };
+    // The books.
+    links.bookCodes = [this]() {
+        QStringList codes;
+        for (const auto &[code, name] : m_sourceList->bookNames())
+            codes << code;
+        return codes;
+    };
+    links.bookName = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
+    links.bookColour = [this](const QString &code) { return m_sourceList->bookColour(code); };
+    links.filterBook = [this]() { return m_sourceList->filterBookCode(); };
+    // The open archive.
+    links.storeFolder = [this]() { return m_databases->storeFolder(); };
+    links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
+    links.archiveStamped = [this]() { m_databases->archiveStamped(); };
+    links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
+    links.readCaptions = [this]() { m_databases->SubDBReadLabel(); };
+    links.readHiddenColumns = [this]() { m_databases->SubDBReadHideColumn(); };
+    m_entryForm = new EntryFormPart(state, std::move(links), this);
 }
 
 // Makes the toolbar and menu part and links it to the document list, the

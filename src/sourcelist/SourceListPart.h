@@ -106,6 +106,9 @@ public:
     ListBox *makeListDB();
     // The list's rows in the order shown (none before the list is made).
     QList<SourceRow> rows() const;
+    // ---- asked by the entry form: the book of the filter row (the row
+    // marked "1"; empty when none is).
+    QString filterBookCode() const;
     KtDragInfo *makeKtDragInfo1();
     // An archive was opened: its books read, the whole list rebuilt. Its
     // captions were read: the categories row shows its caption.

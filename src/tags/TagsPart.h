@@ -154,6 +154,10 @@ public:
     ModeTimer *TimerOpenWinAddFolder = nullptr;
     ModeTimer *makeTimerOpenWinAddFolder();
     void TimerOpenWinAddFolder_Action();
+    // ---- asked by the entry form: the add-book window opened once the
+    // book pop-up has closed, and the tag field emptied.
+    void openAddBookLater();
+    void SubTagsClear();
 
     // ---- the entry form's tag field
     KtTags *KtTags1 = nullptr;
