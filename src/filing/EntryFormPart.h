@@ -18,6 +18,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSet>
 #include <QString>
 
@@ -31,7 +32,6 @@ struct SqlFilter;
 class KtSpinner;
 class KtSwitch;
 class PushButton;
-class QColor;
 class QPainter;
 struct KtFieldMemo;
 class ControlCanvas;
@@ -251,6 +251,49 @@ public:
     void stepSuggestion(ushort key);
     void hideSuggestions();
     void hangPopupUnder(QWidget *field);
+    // ---- what the text index asks of the form, by field: a field's text,
+    // that text set, the field focused (its text selected when asked),
+    // whether it holds the focus, and its frame in the coordinates of the
+    // suggestion popup's parent (empty without one); the book chosen by its
+    // code and the code chosen ("" none); the warranty box; the pages
+    // panel's busy wheel shown and turning, or hidden.
+    QString text(EntryForm::Field field) const;
+    void setText(EntryForm::Field field, const QString &text);
+    void focus(EntryForm::Field field, bool selectAll, Qt::FocusReason reason = Qt::OtherFocusReason);
+    bool hasFocus(EntryForm::Field field) const;
+    QRect fieldGeometry(EntryForm::Field field) const;
+    void chooseBookCode(const QString &code);
+    QString bookCode() const;
+    void setWarranty(bool on);
+    bool warranty() const;
+    void showTextBusy(bool busy);
+    // ---- what the window asks of the form: the captions of the renamable
+    // fields (company, reference, category, first and second date) shown
+    // and in the save check; the form scrolled to its top; the text
+    // analysis switch enabled; the detail field's colours following the
+    // desktop's; the title band repainted, and the area under it where the
+    // web view shows a page (measured on onto, down to the container's
+    // bottom less bottomBand; none before the band is made); the currency
+    // pop-up's row chosen (-1 none, or no pop-up), and its rows and row set
+    // without raising its change.
+    void showCaptions(const QString &company, const QString &reference, const QString &category, const QString &date,
+                      const QString &date2);
+    void scrollToTop();
+    void enableDataAnalysis(bool on);
+    void followDesktopColours();
+    void repaintBand();
+    std::optional<QRect> webViewArea(const QWidget *onto, const QWidget *container, int bottomBand) const;
+    int currencyIndex() const;
+    void setCurrencyPopup(const QList<PopupRow> &rows, int index);
+    // The suggestion popup as the text index fills it: fitted to its rows
+    // or not, its rows replaced (scrolled to the top), hung under a field's
+    // frame keeping its left edge and width and shown, shown as it is, and
+    // the company candidates shown under the company field's frame.
+    void fitSuggestionsToRows(bool fits);
+    void setSuggestionRows(const QStringList &rows);
+    void hangSuggestionsUnder(const QRect &field);
+    void showSuggestions();
+    void showCandidatesUnder(const QRect &field, const QStringList &rows);
     // A hand edit of a field: the form is not saved, and (unless a suggestion
     // is writing) the form counts as changed by hand. typedOnly: the edit
     // is of a field the company filling does not write (company, reference,
