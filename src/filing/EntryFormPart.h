@@ -7,6 +7,7 @@
 // controls, places the controls in design order and links it to the parts
 // it reads and drives (Links).
 
+#include "controls/ControlDesigner.h"
 #include "controls/PopupRow.h"
 #include "filing/PageListPart.h"
 #include "filing/ScanFiles.h"
@@ -110,6 +111,13 @@ public:
         // connection it ran on. Unset: the work runs here on the window's
         // connection.
         WriteAside::Link writeAside;
+        // ---- the suggestion popup's events, answered by the text index: a
+        // row chosen (confirmed, or only highlighted), Tab, the popup left,
+        // and a key typed in its list (true: taken).
+        std::function<void(const QString &text, bool confirmed)> suggestionChosen;
+        std::function<void()> suggestionTab;
+        std::function<void()> suggestionsLeft;
+        std::function<bool(const QString &key)> suggestionKey;
         // ---- the page list: the pages, those ticked and the one chosen, the
         // user's own choice, the filing without a file, and the list's upkeep.
         std::function<int()> pageCount;
@@ -173,11 +181,15 @@ public:
     };
 
     EntryFormPart(WindowState &state, Links links, QObject *parent = nullptr);
+    // The makers of the form's controls by their designed names
+    // (src/filing/EntryFormPartDesign.cpp); the window calls each at its
+    // row of the design.
+    ControlDesigner::Makers makers(ControlDesigner &design);
     const Links &links() const { return m_links; }
     // The window's shared state, as the form's own helpers read it.
     WindowState &state() const { return m_state; }
 
-    // ---- the controls, made by the window's design in design order: the
+    // ---- the controls, made by makers() in design order: the
     // form panel, the canvas that carries its rows and scrolls them
     // together, its scroll bar and foot line, and the title band with its
     // close button.

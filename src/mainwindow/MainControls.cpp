@@ -5,7 +5,9 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
 #include "mainwindow/ListPagePart.h"
+#include "tags/TagsPart.h"
 
 #include "mainwindow/MainDesign.h"
 #include "texts/MainMenu.h"
@@ -86,7 +88,7 @@ Main::Makers Main::windowMakers()
 {
     Makers makers;
     for (const Makers &part :
-         {frameMakers(), entryFormMakers(), entryPagesMakers(), listPageMakers(), toolbarMakers(), viewPageMakers(),
+         {frameMakers(), m_entryForm->makers(*this), m_tags->entryFieldMakers(*this), entryPagesMakers(), listPageMakers(), toolbarMakers(), viewPageMakers(),
           floatingMakers()})
         makers.insert(part);
     return makers;

@@ -548,6 +548,10 @@ void Main::makeEntryFormPart()
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
     links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
     links.writeAside = writeThroughListPage(this);
+    links.suggestionChosen = [this](const QString &text, bool confirmed) { m_textIndex->suggestionChosen(text, confirmed); };
+    links.suggestionTab = [this]() { m_textIndex->suggestionTab(); };
+    links.suggestionsLeft = [this]() { m_textIndex->suggestionsLeft(); };
+    links.suggestionKey = [this](const QString &key) { return m_textIndex->suggestionKey(key); };
     // The page list.
     links.pageCount = [this]() { return m_pageList->pageCount(); };
     links.pages = [this]() { return m_pageList->pages(); };

@@ -6,6 +6,7 @@
 // (KtTags1) and its timer (TimerOpenWinAddFolder) in design order and links
 // it to the parts it reads and drives (Links).
 
+#include "controls/ControlDesigner.h"
 #include "store/WriteAside.h"
 
 #include <QColor>
@@ -162,6 +163,8 @@ public:
     // ---- the entry form's tag field
     KtTags *KtTags1 = nullptr;
     KtTags *makeKtTags1();
+    // The maker of the entry form's tag field, at its row of the design.
+    ControlDesigner::Makers entryFieldMakers(ControlDesigner &design);
     // Tests choose a row of the tag field's menu here (null: the menu pops
     // up; a null answer: dismissed).
     std::function<QAction *(QMenu *)> TagsMenuChooser;

@@ -165,3 +165,9 @@ void TagsPart::KtTags1_LostFocus(KtTags *tags)
     if (!m_links.suggestionsShown())
         tags->ClearFocus();
 }
+
+ControlDesigner::Makers TagsPart::entryFieldMakers(ControlDesigner &design)
+{
+    ControlDesigner *const d = &design;
+    return {{QStringLiteral("KtTags1"), [this, d]() { d->designed(makeKtTags1()); }}};
+}

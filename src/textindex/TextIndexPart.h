@@ -169,6 +169,13 @@ public:
     // Shows and turns the busy wheel of the pages panel, or hides it.
     void SubTextBusy(bool busy);
     void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
+    // The suggestion popup's events: a row chosen (confirmed, or only
+    // highlighted), Tab, a key typed in its list (true: taken), the popup
+    // left; the handlers of the popup's events answer through them.
+    void suggestionChosen(const QString &text, bool confirmed);
+    void suggestionTab();
+    bool suggestionKey(const QString &key);
+    void suggestionsLeft();
     void KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed);
     void KtSearchResult1_Tab(KtSearchResult *popup);
     void KtSearchResult1_LostFocus(KtSearchResult *popup);

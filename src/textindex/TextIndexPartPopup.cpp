@@ -14,7 +14,7 @@
 #include "mainwindow/ListReader.h"
 #include "textindex/SuggestionForm.h"
 
-void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed)
+void TextIndexPart::suggestionChosen(const QString &text, bool confirmed)
 {
     if (!confirmed) {
         // A single click only highlights; Escape in the list (an empty
@@ -51,12 +51,11 @@ void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QS
         m_links.setFieldText(EntryForm::Field::Reference, text);
         m_links.focusField(EntryForm::Field::Date1, false);
     }
-    popup->Hide();
+    m_links.hideSuggestions();
 }
 
-void TextIndexPart::KtSearchResult1_Tab(KtSearchResult *popup)
+void TextIndexPart::suggestionTab()
 {
-    Q_UNUSED(popup);
     // Tab in the list leaves the tag field for the company; elsewhere the
     // popup keeps the key and the focus.
     if (m_state.FieldType != FieldTypes::Tags)
@@ -65,9 +64,8 @@ void TextIndexPart::KtSearchResult1_Tab(KtSearchResult *popup)
     m_links.focusField(EntryForm::Field::Company, false);
 }
 
-bool TextIndexPart::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
+bool TextIndexPart::suggestionKey(const QString &key)
 {
-    Q_UNUSED(popup);
     // Typing goes on in the tag field while its popup has the focus; the
     // popup still handles the key itself (Space, Return, Enter, Escape, Tab).
     if (m_state.FieldType == FieldTypes::Tags && !key.isEmpty() && key.at(0).unicode() > 31)
@@ -75,9 +73,8 @@ bool TextIndexPart::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString
     return false;
 }
 
-void TextIndexPart::KtSearchResult1_LostFocus(KtSearchResult *popup)
+void TextIndexPart::suggestionsLeft()
 {
-    Q_UNUSED(popup);
     // A closed popup takes no suggestions that were still being read.
     m_links.listReadCancel(ListReader::Suggestions);
     // While the tag field owns the popup, its closing leaves the typed tag.
@@ -88,4 +85,28 @@ void TextIndexPart::KtSearchResult1_LostFocus(KtSearchResult *popup)
 void TextIndexPart::SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour)
 {
     colour = control->isEnabled() ? m_links.accentColor() : KtColor::KtdisabledControlColor();
+}
+
+void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed)
+{
+    Q_UNUSED(popup);
+    suggestionChosen(text, confirmed);
+}
+
+void TextIndexPart::KtSearchResult1_Tab(KtSearchResult *popup)
+{
+    Q_UNUSED(popup);
+    suggestionTab();
+}
+
+bool TextIndexPart::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
+{
+    Q_UNUSED(popup);
+    return suggestionKey(key);
+}
+
+void TextIndexPart::KtSearchResult1_LostFocus(KtSearchResult *popup)
+{
+    Q_UNUSED(popup);
+    suggestionsLeft();
 }
