@@ -15,7 +15,6 @@
 #include "filing/EntryForm.h"
 #include "sourcelist/SourceNodes.h"
 #include "sourcelist/SourceTargets.h"
-#include "tags/TagsPart.h"
 #include "texts/MenuRules.h"
 
 #include <QApplication>
@@ -63,8 +62,8 @@ bool typedInto(const QWidget *field)
 
 } // namespace
 
-EntryFormPart::EntryFormPart(WindowState &state, Links links, Parts parts, QObject *parent)
-    : QObject(parent), m_state(state), m_links(std::move(links)), m_parts(parts)
+EntryFormPart::EntryFormPart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links))
 {
 }
 

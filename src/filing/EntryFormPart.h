@@ -7,15 +7,19 @@
 // controls, places the controls in design order and links it to the parts
 // it reads and drives (Links).
 
+#include "controls/ControlDesigner.h"
 #include "controls/PopupRow.h"
+#include "filing/PageListPart.h"
 #include "filing/ScanFiles.h"
 #include "store/WriteAside.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSet>
 #include <QString>
 
@@ -25,16 +29,10 @@
 
 class ComboBox;
 class Database;
-class DatabasesPart;
-class PageListPart;
-class SourceListPart;
-class TagsPart;
-class ViewerPart;
 struct SqlFilter;
 class KtSpinner;
 class KtSwitch;
 class PushButton;
-class QColor;
 class QPainter;
 struct KtFieldMemo;
 class ControlCanvas;
@@ -113,29 +111,85 @@ public:
         // connection it ran on. Unset: the work runs here on the window's
         // connection.
         WriteAside::Link writeAside;
+        // ---- the suggestion popup's events, answered by the text index: a
+        // row chosen (confirmed, or only highlighted), Tab, the popup left,
+        // and a key typed in its list (true: taken).
+        std::function<void(const QString &text, bool confirmed)> suggestionChosen;
+        std::function<void()> suggestionTab;
+        std::function<void()> suggestionsLeft;
+        std::function<bool(const QString &key)> suggestionKey;
+        // ---- the page list: the pages, those ticked and the one chosen, the
+        // user's own choice, the filing without a file, and the list's upkeep.
+        std::function<int()> pageCount;
+        std::function<QList<PageListPart::Page>()> pages;
+        std::function<QList<PageListPart::Page>()> tickedPages;
+        std::function<int()> tickedPageCount;
+        std::function<QStringList()> pageFiles;
+        std::function<PageListPart::Page()> chosenPage;
+        std::function<void(int row)> choosePage;
+        std::function<void()> chooseFirstPage;
+        std::function<bool()> pageChoiceByHand;
+        std::function<void(bool byHand)> setPageChoiceByHand;
+        std::function<bool()> noFileChosen;
+        std::function<void(bool chosen)> setNoFile;
+        std::function<void()> startPagesOver;
+        std::function<void()> removeAllPages;
+        std::function<void(const QString &name, const QString &path, const QString &typeName, const QString &storeName)>
+            appendStoredPage;
+        std::function<void(const QStringList &paths)> removeFiledPages;
+        std::function<void()> addImportedPages;
+        std::function<void()> updatePageList;
+        std::function<void()> sortPages;
+        std::function<void()> countTickedPages;
+        std::function<void()> forgetDroppedPages;
+        std::function<void()> repaintImportPicture;
+        // ---- the viewer: the preview pane of the chosen page (shown,
+        // repainted, emptied), the entry page's view of a page (read,
+        // emptied, the file it shows) and the preview read again.
+        std::function<void()> showPreview;
+        std::function<void()> repaintPreview;
+        std::function<void()> resetPreview;
+        std::function<void()> readPageView;
+        std::function<void()> clearPageView;
+        std::function<void(const QString &path)> setViewedFile;
+        std::function<void()> readPreview;
+        // ---- the tags: the tag field's control, its tags as text, set,
+        // emptied; the archive's tags kept and their list refreshed; the
+        // add-book window opened once the book pop-up has closed.
+        std::function<QWidget *()> tagsWidget;
+        std::function<QString()> tagsText;
+        std::function<void(const QString &tagText)> setTagsText;
+        std::function<void()> clearTags;
+        std::function<void(const std::optional<QString> &oldTags, const QString &newTags)> keepTags;
+        std::function<void(bool selectTagsFolder)> refreshTags;
+        std::function<void()> openAddBookLater;
+        // ---- the books of the source list: their codes, a book's name and
+        // colour (none of its own), the book of the list's filter row ("").
+        std::function<QStringList()> bookCodes;
+        std::function<QString(const QString &code)> bookName;
+        std::function<std::optional<QColor>(const QString &code)> bookColour;
+        std::function<QString()> filterBook;
+        // ---- the open archive: its folder, gone from its disk (told),
+        // changed by a write (stamped already or not), its captions and
+        // hidden columns read again.
+        std::function<QString()> storeFolder;
+        std::function<bool()> archiveGone;
+        std::function<void()> archiveStamped;
+        std::function<void()> archiveChanged;
+        std::function<void()> readCaptions;
+        std::function<void()> readHiddenColumns;
     };
 
-    // The other parts of the window the form reads and drives, made before it.
-    struct Parts
-    {
-        PageListPart *pageList = nullptr;
-        TagsPart *tags = nullptr;
-        ViewerPart *viewer = nullptr;
-        SourceListPart *sourceList = nullptr;
-        DatabasesPart *databases = nullptr;
-    };
-
-    EntryFormPart(WindowState &state, Links links, Parts parts, QObject *parent = nullptr);
+    EntryFormPart(WindowState &state, Links links, QObject *parent = nullptr);
+    // The makers of the form's controls by their designed names
+    // (src/filing/EntryFormPartDesign.cpp); the window calls each at its
+    // row of the design.
+    ControlDesigner::Makers makers(ControlDesigner &design);
     const Links &links() const { return m_links; }
-    PageListPart *pageList() const { return m_parts.pageList; }
-    TagsPart *tags() const { return m_parts.tags; }
-    ViewerPart *viewer() const { return m_parts.viewer; }
-    SourceListPart *sourceList() const { return m_parts.sourceList; }
-    DatabasesPart *databases() const { return m_parts.databases; }
     // The window's shared state, as the form's own helpers read it.
     WindowState &state() const { return m_state; }
 
-    // ---- the controls, made by the window's design in design order: the
+    // ---- the controls, made by makers() in design order: the
     // form panel, the canvas that carries its rows and scrolls them
     // together, its scroll bar and foot line, and the title band with its
     // close button.
@@ -209,6 +263,49 @@ public:
     void stepSuggestion(ushort key);
     void hideSuggestions();
     void hangPopupUnder(QWidget *field);
+    // ---- what the text index asks of the form, by field: a field's text,
+    // that text set, the field focused (its text selected when asked),
+    // whether it holds the focus, and its frame in the coordinates of the
+    // suggestion popup's parent (empty without one); the book chosen by its
+    // code and the code chosen ("" none); the warranty box; the pages
+    // panel's busy wheel shown and turning, or hidden.
+    QString text(EntryForm::Field field) const;
+    void setText(EntryForm::Field field, const QString &text);
+    void focus(EntryForm::Field field, bool selectAll, Qt::FocusReason reason = Qt::OtherFocusReason);
+    bool hasFocus(EntryForm::Field field) const;
+    QRect fieldGeometry(EntryForm::Field field) const;
+    void chooseBookCode(const QString &code);
+    QString bookCode() const;
+    void setWarranty(bool on);
+    bool warranty() const;
+    void showTextBusy(bool busy);
+    // ---- what the window asks of the form: the captions of the renamable
+    // fields (company, reference, category, first and second date) shown
+    // and in the save check; the form scrolled to its top; the text
+    // analysis switch enabled; the detail field's colours following the
+    // desktop's; the title band repainted, and the area under it where the
+    // web view shows a page (measured on onto, down to the container's
+    // bottom less bottomBand; none before the band is made); the currency
+    // pop-up's row chosen (-1 none, or no pop-up), and its rows and row set
+    // without raising its change.
+    void showCaptions(const QString &company, const QString &reference, const QString &category, const QString &date,
+                      const QString &date2);
+    void scrollToTop();
+    void enableDataAnalysis(bool on);
+    void followDesktopColours();
+    void repaintBand();
+    std::optional<QRect> webViewArea(const QWidget *onto, const QWidget *container, int bottomBand) const;
+    int currencyIndex() const;
+    void setCurrencyPopup(const QList<PopupRow> &rows, int index);
+    // The suggestion popup as the text index fills it: fitted to its rows
+    // or not, its rows replaced (scrolled to the top), hung under a field's
+    // frame keeping its left edge and width and shown, shown as it is, and
+    // the company candidates shown under the company field's frame.
+    void fitSuggestionsToRows(bool fits);
+    void setSuggestionRows(const QStringList &rows);
+    void hangSuggestionsUnder(const QRect &field);
+    void showSuggestions();
+    void showCandidatesUnder(const QRect &field, const QStringList &rows);
     // A hand edit of a field: the form is not saved, and (unless a suggestion
     // is writing) the form counts as changed by hand. typedOnly: the edit
     // is of a field the company filling does not write (company, reference,
@@ -489,7 +586,6 @@ public:
 private:
     WindowState &m_state;
     Links m_links;
-    Parts m_parts;
     // A field takes the popup over: it hangs under the field, empty and
     // hidden, and offers the field's values at once when the setting says so.
     void takePopup(QWidget *field, const QString &type);

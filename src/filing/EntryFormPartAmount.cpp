@@ -46,7 +46,7 @@ void EntryFormPart::FieldAmount_TextChange(TextField *field)
 
 QList<PopupRow> EntryFormPart::currencyRows() const
 {
-    return PopupCurrency->rows();
+    return PopupCurrency ? PopupCurrency->rows() : QList<PopupRow>();
 }
 
 void EntryFormPart::setCurrencyRows(const QList<PopupRow> &rows)

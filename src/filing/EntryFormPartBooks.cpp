@@ -4,15 +4,11 @@
 
 
 #include "controls/ControlCanvas.h"
-#include "controls/SourceListModel.h"
 #include "controls/WindowControls.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "app/WindowState.h"
-#include "platform/ModeTimer.h"
-#include "sourcelist/SourceListPart.h"
-#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
 #include <QCheckBox>
@@ -23,18 +19,6 @@ namespace {
 const QString kBookTag = QStringLiteral("SelFolder|");
 const QString kAddNew = QStringLiteral("AddNew");
 
-// The book code of the source list's row marked "1", empty when none is.
-QString markedCode(const EntryFormPart &m)
-{
-    if (!m.sourceList()->ListDBRows)
-        return QString();
-    for (const SourceRow &row : m.sourceList()->ListDBRows->sourceRows()) {
-        if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
-            return row.cells[SourceRow::NodeKind];
-    }
-    return QString();
-}
-
 } // namespace
 
 void EntryFormPart::SubPopupType()
@@ -44,8 +28,8 @@ void EntryFormPart::SubPopupType()
     const int was = PopupType->ListIndex();
     const QString chosenTag = was >= 0 ? PopupType->RowTag(was) : QString();
     QList<PopupRow> rows;
-    for (const QString &code : sourceList()->Var_Book.keys())
-        rows << PopupRow{sourceList()->SubFolderText(code), kBookTag + code, false};
+    for (const QString &code : m_links.bookCodes())
+        rows << PopupRow{m_links.bookName(code), kBookTag + code, false};
     rows << PopupRow{QStringLiteral("-"), QString(), true};
     rows << PopupRow{Languages::Cons_AddFolder(), kAddNew, false};
     PopupType->setRows(rows);
@@ -56,7 +40,7 @@ void EntryFormPart::SubPopupType()
     }
     // The book chosen before, else (none, or the add-book row) the book of
     // the filter row.
-    const QString wanted = chosenTag.startsWith(kBookTag) ? chosenTag : kBookTag + markedCode(*this);
+    const QString wanted = chosenTag.startsWith(kBookTag) ? chosenTag : kBookTag + m_links.filterBook();
     for (int i = 0; i < PopupType->ListCount(); ++i) {
         if (PopupType->RowTag(i).compare(wanted, Qt::CaseInsensitive) == 0) {
             PopupType->setListIndex(i);
@@ -96,12 +80,11 @@ void EntryFormPart::PopupType_Change(PopupMenu *menu)
     if (command == QLatin1String("SelFolder")) {
         m_state.DocType = tag.section(QLatin1Char('|'), 1, 1);
         // A book without a colour of its own keeps the colour shown.
-        if (sourceList()->Var_Color.contains(m_state.DocType))
-            m_state.DocColor = sourceList()->Var_Color.value(m_state.DocType);
+        if (const std::optional<QColor> colour = m_links.bookColour(m_state.DocType))
+            m_state.DocColor = *colour;
         if (CanvasAddTitle)
             CanvasAddTitle->update();
-        if (pageList()->CanvasPicImport)
-            pageList()->CanvasPicImport->update();
+        m_links.repaintImportPicture();
         // Every book starts without warranty; the box's handler disables
         // the duration also when the box was already off.
         if (CheckWarranty) {
@@ -112,11 +95,10 @@ void EntryFormPart::PopupType_Change(PopupMenu *menu)
         }
     } else if (command == kAddNew) {
         // The window opens once the pop-up has closed; the book stays.
-        if (tags()->TimerOpenWinAddFolder)
-            tags()->TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
+        m_links.openAddBookLater();
     }
     if (TextTitle)
         TextTitle->setText(m_state.RecordEdit ? Languages::Cons_Edit()
-                                      : Languages::Cons_AddIn() + QLatin1Char(' ') + sourceList()->SubFolderText(m_state.DocType));
+                                      : Languages::Cons_AddIn() + QLatin1Char(' ') + m_links.bookName(m_state.DocType));
     SubChangedByHand(menu);
 }

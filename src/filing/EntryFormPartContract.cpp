@@ -4,7 +4,6 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "filing/DetailLinks.h"
-#include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "app/WindowState.h"
@@ -41,7 +40,7 @@ void EntryFormPart::TextAreaDetail_TextChange(TextArea *area)
 void EntryFormPart::TextAreaDetail_GotFocus(TextArea *area)
 {
     if (m_state.FieldType == FieldTypes::Tags)
-        tags()->SubTagsClearFocus();
+        m_links.tagsClearFocus();
     if (KtSearchResult1)
         KtSearchResult1->Hide();
     TextAreaDetailHasFocus = true;

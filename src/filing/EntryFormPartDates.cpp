@@ -11,7 +11,6 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
-#include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "app/WindowState.h"
@@ -104,7 +103,7 @@ void EntryFormPart::FieldDate_GotFocus(ComboBox *field)
 {
     const DateSlot s = slotOf(*this, field);
     if (m_state.FieldType == FieldTypes::Tags)
-        tags()->SubTagsClearFocus();
+        m_links.tagsClearFocus();
     if (!s.fieldType.isEmpty())
         SubPlacePopup(field);
     KtSearchResult1->Hide();
@@ -130,7 +129,7 @@ bool EntryFormPart::FieldDate_MouseDown(ComboBox *field, int x, int y)
 {
     const DateSlot s = slotOf(*this, field);
     if (m_state.FieldType == FieldTypes::Tags)
-        tags()->SubTagsClearFocus();
+        m_links.tagsClearFocus();
     KtSearchResult1->Hide();
     if (!EntryForm::onDateArrow(x, y, field->width(), field->height()))
         return false;

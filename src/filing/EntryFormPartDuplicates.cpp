@@ -13,8 +13,6 @@
 #include "filing/FilingRecord.h"
 #include "filing/PageListPart.h"
 #include "store/StoreText.h"
-#include "tags/KtTags.h"
-#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
 
 
@@ -30,7 +28,7 @@ bool EntryFormPart::SubCheckBeforeAdd()
     QList<qint64> found = FilingRecord::sameData(m_state.db, FieldCompany->text(), FieldReference->text(), date,
                                                  KtFormat::KtFormat(FieldAmount->text()).toDouble());
     // The selected page's text, when it says enough to tell documents apart.
-    const PageListPart::Page chosen = pageList()->chosenPage();
+    const PageListPart::Page chosen = m_links.chosenPage();
     const QString text = m_state.DicScanPath.value(chosen.path);
     if (chosen.row >= 0 && text.size() > 128) {
         for (const qint64 id : FilingRecord::sameText(m_state.db, StoreText::clear(text, true)))
@@ -42,7 +40,7 @@ bool EntryFormPart::SubCheckBeforeAdd()
 
     const QString answer = KtMsgDialog::AskDuplicate(Languages::Cons_Duplicate(), Languages::Cons_DuplicateInfo());
     if (answer == QLatin1String("display")) {
-        const bool typed = !FieldCategory->Text().isEmpty() || !tags()->KtTags1->Value().isEmpty()
+        const bool typed = !FieldCategory->Text().isEmpty() || !m_links.tagsText().isEmpty()
                            || !FieldCompany->text().isEmpty() || !FieldReference->text().isEmpty()
                            || !FieldDate->Text().isEmpty() || !FieldAmount->text().isEmpty();
         if (chosen.row >= 0 && typed)
@@ -55,7 +53,7 @@ bool EntryFormPart::SubCheckBeforeAdd()
         }
         condition.sql = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
         m_links.readDuplicates(condition);
-        pageList()->SubRemoveDrag();
+        m_links.forgetDroppedPages();
         m_links.showPage(0);
         return false;
     }

@@ -10,11 +10,7 @@
 #include "filing/EntryFormPart.h"
 
 #include "app/WindowState.h"
-#include "tags/KtTags.h"
-#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
-#include "viewer/KtPreview.h"
-#include "viewer/ViewerPart.h"
 
 #include <QCheckBox>
 
@@ -28,11 +24,11 @@ namespace {
 // none chosen.
 void pickFirstPage(EntryFormPart &m)
 {
-    const int rows = m.pageList()->pageCount();
-    if (rows == 0 || m.pageList()->choiceByHand() || !(m.state().SelectFirstFile || rows == 1))
+    const int rows = m.links().pageCount();
+    if (rows == 0 || m.links().pageChoiceByHand() || !(m.state().SelectFirstFile || rows == 1))
         return;
-    m.pageList()->chooseFirstPage();
-    m.viewer()->SubSetPreview();
+    m.links().chooseFirstPage();
+    m.links().showPreview();
 }
 
 // The company field takes the focus while it is empty.
@@ -44,8 +40,7 @@ void focusCompany(EntryFormPart &m)
 
 void redrawPreview(EntryFormPart &m)
 {
-    if (m.viewer()->KtPreview1)
-        m.viewer()->KtPreview1->update();
+    m.links().repaintPreview();
 }
 
 } // namespace
@@ -59,24 +54,23 @@ void EntryFormPart::SubAdd(bool selectFirst)
     m_state.RecordEdit = false;
     m_state.ChangeRecordScan = false;
     SubClearInputFields(true);
-    pageList()->startOver();
+    m_links.startPagesOver();
     // The pane shows nothing of the document selected before; a page
     // chosen below shows its own picture.
-    if (viewer()->KtPreview1)
-        viewer()->KtPreview1->Reset();
-    pageList()->SubAddScanToList();
-    pageList()->sortPages();
+    m_links.resetPreview();
+    m_links.addImportedPages();
+    m_links.sortPages();
     if (selectFirst)
         pickFirstPage(*this);
     m_state.DataNotSaved.set(false);
-    pageList()->SubCountSelectedScan();
+    m_links.countTickedPages();
     redrawPreview(*this);
     focusCompany(*this);
 }
 
 void EntryFormPart::SubClearInputFields(bool keepPage)
 {
-    tags()->KtTags1->DeleteAllTag();
+    m_links.clearTags();
     FieldCategory->setText(QString());
     FieldCompany->setText(QString());
     FieldReference->setText(QString());
@@ -102,10 +96,10 @@ void EntryFormPart::SubClearInputFields(bool keepPage)
     if (m_links.page() != 2) {
         m_links.showPage(2);
         m_links.resizeWindow();
-        viewer()->SubReadScanView();
+        m_links.readPageView();
     }
     pickFirstPage(*this);
-    pageList()->SubCountSelectedScan();
+    m_links.countTickedPages();
     redrawPreview(*this);
     focusCompany(*this);
     m_state.DataManuelChanged = false;
@@ -173,10 +167,9 @@ void EntryFormPart::SubAddCancel()
         m_state.db.exec(QStringLiteral("ROLLBACK"));
     m_state.RecordGroup = false;
     m_state.DataNotSaved.set(false);
-    if (pageList()->KtCheckNoFile)
-        pageList()->KtCheckNoFile->setValue(false);
+    m_links.setNoFile(false);
     m_links.showPage(0);
-    viewer()->SubReadPreview();
+    m_links.readPreview();
     m_links.focusListRows();
-    pageList()->SubRemoveDrag();
+    m_links.forgetDroppedPages();
 }

@@ -7,7 +7,6 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
-#include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "app/WindowState.h"
@@ -24,7 +23,7 @@ bool EntryFormPart::RoundRectangleAdd_MouseDown(ControlCanvas *, int, int)
         KtSearchResult1->Hide();
     if (m_state.FieldType == FieldTypes::Tags) {
         m_state.FieldType.clear();
-        tags()->SubTagsClearFocus();
+        m_links.tagsClearFocus();
         if (FieldCompany)
             FieldCompany->setFocus();
     }

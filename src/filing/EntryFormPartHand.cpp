@@ -6,7 +6,6 @@
 
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
-#include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "app/WindowState.h"
@@ -21,7 +20,7 @@ QWidget *EntryFormPart::SubEntryFieldWidget(Field field) const
     switch (field) {
     case Field::Book: return PopupType;
     case Field::Category: return FieldCategory;
-    case Field::Tags: return tags()->SubTagsWidget();
+    case Field::Tags: return m_links.tagsWidget();
     case Field::Company: return FieldCompany;
     case Field::Reference: return FieldReference;
     case Field::Date1: return FieldDate;

@@ -9,7 +9,6 @@
 
 #include "app/WindowState.h"
 #include "filing/KtFieldMemo.h"
-#include "tags/TagsPart.h"
 #include "filing/PageListPart.h"
 
 #include <QCheckBox>
@@ -35,7 +34,7 @@ void EntryFormPart::SubUpdateFieldMemo(const QString &path)
     auto memo = std::make_shared<KtFieldMemo>();
     memo->Type = PopupType->currentText();
     memo->Category = FieldCategory->Text();
-    memo->Tags = tags()->SubTagsValue();
+    memo->Tags = m_links.tagsText();
     memo->Company = FieldCompany->text();
     memo->Reference = FieldReference->text();
     memo->Date1 = FieldDate->Text();
@@ -51,7 +50,7 @@ void EntryFormPart::SubUpdateFieldMemo(const QString &path)
         DicFieldAdd.insert(path, memo);
         return;
     }
-    const PageListPart::Page chosen = pageList()->chosenPage();
+    const PageListPart::Page chosen = m_links.chosenPage();
     DicFieldAdd.insert(chosen.row < 0 ? QString::fromLatin1(EntryForm::NoFileKey) : chosen.path, memo);
 }
 
@@ -62,7 +61,7 @@ bool EntryFormPart::SubRestoreFieldMemo(const QString &path)
         return false;
     selectCaption(PopupType, memo->Type);
     FieldCategory->setText(memo->Category);
-    tags()->SubTagsSetValue(memo->Tags);
+    m_links.setTagsText(memo->Tags);
     FieldCompany->setText(memo->Company);
     FieldReference->setText(memo->Reference);
     FieldDate->setText(memo->Date1);
@@ -79,7 +78,7 @@ bool EntryFormPart::SubRestoreFieldMemo(const QString &path)
 
 bool EntryFormPart::SubFieldMemoWanted() const
 {
-    return EntryForm::memoWorthStoring(FieldCategory->Text(), tags()->SubTagsValue(),
+    return EntryForm::memoWorthStoring(FieldCategory->Text(), m_links.tagsText(),
                                        FieldCompany->text(), FieldReference->text(), FieldDate->Text(),
                                        FieldAmount->text());
 }
@@ -87,7 +86,7 @@ bool EntryFormPart::SubFieldMemoWanted() const
 void EntryFormPart::SubMoveNoFileMemo()
 {
     const QString noFile = QString::fromLatin1(EntryForm::NoFileKey);
-    if (pageList()->pageCount() != 1 || !m_state.KeepEnteredData || !DicFieldAdd.contains(noFile))
+    if (m_links.pageCount() != 1 || !m_state.KeepEnteredData || !DicFieldAdd.contains(noFile))
         return;
-    DicFieldAdd.insert(pageList()->pageFiles().constFirst(), DicFieldAdd.take(noFile));
+    DicFieldAdd.insert(m_links.pageFiles().constFirst(), DicFieldAdd.take(noFile));
 }

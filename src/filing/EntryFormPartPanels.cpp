@@ -61,7 +61,7 @@ void EntryFormPart::CanvasFondAdd_Paint(ControlCanvas *canvas, QPainter &g)
     g.setPen(KtColor::grey(32));
     g.drawLine(0, 0, w, 0);
     g.drawLine(0, h - 1, w, h - 1);
-    const PageListPart::Page chosen = pageList()->chosenPage();
+    const PageListPart::Page chosen = m_links.chosenPage();
     if (chosen.row < 0)
         return;
     const QString name = chosen.name;

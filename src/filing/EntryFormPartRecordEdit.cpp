@@ -23,10 +23,7 @@
 #include "filing/PageListPart.h"
 #include "platform/AppFolders.h"
 #include "store/SearchText.h"
-#include "tags/KtTags.h"
-#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
-#include "viewer/ViewerPart.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -72,7 +69,7 @@ void fillForm(EntryFormPart &m, const FilingRecord::StoredItem &s)
     }
     if (!s.tags.isEmpty())
         for (const QString &tag : s.tags.split(QStringLiteral("</tags>")))
-            m.tags()->KtTags1->AddTag(tag);
+            m.links().addTag(tag);
     m.FieldCategory->setText(s.category);
     m.FieldCompany->setText(s.name);
     m.FieldReference->setText(s.info);
@@ -116,7 +113,7 @@ void abandon(EntryFormPart &m, const QString &message, const QString &explanatio
     KtMsgDialog::Error(message, explanation);
     m.state().RecordEdit = false;
     m.state().DataNotSaved.set(false);
-    m.pageList()->removeAllPages();
+    m.links().removeAllPages();
     m.links().showPage(0);
 }
 
@@ -145,7 +142,7 @@ void EntryFormPart::SubRecordEdit(const QString &id)
         PopupContract->setListIndex(contract);
         PopupCurrency->setListIndex(currency);
     }
-    pageList()->removeAllPages();
+    m_links.removeAllPages();
     if (SwitchDataAnalysis)
         SwitchDataAnalysis->setEnabled(false);
     m_links.showPage(2);
@@ -161,8 +158,8 @@ void EntryFormPart::SubRecordEdit(const QString &id)
         return;
     }
     if (pages.isEmpty()) {
-        pageList()->setChoiceByHand(true);
-        pageList()->KtCheckNoFile->setValue(true);
+        m_links.setPageChoiceByHand(true);
+        m_links.setNoFile(true);
     } else {
         const QString caches = App::CachesPath.isEmpty() ? AppFolders::cachesPath() : App::CachesPath;
         for (const FilingRecord::StoredPage &page : std::as_const(pages)) {
@@ -177,22 +174,22 @@ void EntryFormPart::SubRecordEdit(const QString &id)
                 return;
             }
             const QString path = QDir::toNativeSeparators(file);
-            viewer()->ViewName = path;
+            m_links.setViewedFile(path);
             const QString name = page.fileName.trimmed();
-            pageList()->appendStoredPage(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName, path,
+            m_links.appendStoredPage(name.isEmpty() ? QFileInfo(file).fileName() : page.fileName, path,
                                          page.typ.trimmed().isEmpty() ? fileTypeName(file) : page.typ, name);
             m_links.registerScanText(path);
         }
-        pageList()->choosePage(0);
-        pageList()->setChoiceByHand(false);
-        pageList()->KtCheckNoFile->setValue(false);
+        m_links.choosePage(0);
+        m_links.setPageChoiceByHand(false);
+        m_links.setNoFile(false);
     }
     // Files already listed (by the switch's handler) are not listed twice.
-    pageList()->SubAddScanToList();
+    m_links.addImportedPages();
     if (!m_state.RecordGroup)
-        pageList()->SubUpdateScanList();
-    if (pageList()->chosenPage().row < 0)
-        viewer()->SubClearScanView();
+        m_links.updatePageList();
+    if (m_links.chosenPage().row < 0)
+        m_links.clearPageView();
     SubSaveCheckEnable();
     SubUpdateFieldMemo();
     m_state.DataManuelChanged = false;

@@ -29,8 +29,8 @@ namespace {
 EntryForm::SaveState formState(const EntryFormPart &m)
 {
     EntryForm::SaveState s;
-    s.pageTicked = m.pageList()->tickedCount() > 0;
-    s.noFile = m.pageList()->KtCheckNoFile && m.pageList()->KtCheckNoFile->Value();
+    s.pageTicked = m.links().tickedPageCount() > 0;
+    s.noFile = m.links().noFileChosen();
     s.company = m.FieldCompany ? m.FieldCompany->text() : QString();
     s.reference = m.FieldReference ? m.FieldReference->text() : QString();
     s.dateText = m.FieldDate ? m.FieldDate->currentText() : QString();
@@ -207,7 +207,7 @@ void EntryFormPart::SubSaveEntry(std::function<void(bool filed)> done)
     forgetPagesInHand();
     m_saveDone = std::move(done);
     const bool withPages = m_state.RecordEdit ? m_state.ChangeRecordScan
-                                              : !(pageList()->KtCheckNoFile && pageList()->KtCheckNoFile->Value());
+                                              : !(m_links.noFileChosen());
     if (!withPages) {
         saveWithPagesInHand();
         return;
@@ -240,7 +240,7 @@ void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
         // A failed save keeps the form and the page for another try.
         SubSaveToDB([this, ended = std::move(ended)](bool saved) {
             if (saved) {
-                pageList()->KtCheckNoFile->setValue(false);
+                m_links.setNoFile(false);
                 m_links.showPage(0);
             }
             ended(saved);
@@ -251,7 +251,7 @@ void EntryFormPart::fileTheForm(std::function<void(bool filed)> done)
     if (SubAddToDB()) {
         filed = true;
         SubClearInputFields(true);
-        if (pageList()->pageCount() == 0 && !pageList()->KtCheckNoFile->Value()) {
+        if (m_links.pageCount() == 0 && !m_links.noFileChosen()) {
             // The last page of the import is filed: every memo goes.
             DicFieldAdd.clear();
             m_links.showPage(0);

@@ -71,7 +71,7 @@ QByteArray EntryFormPart::SubOpenScan(const QString &path)
 QStringList EntryFormPart::tickedPagesNotInHand() const
 {
     QStringList paths;
-    for (const PageListPart::Page &page : pageList()->tickedPages()) {
+    for (const PageListPart::Page &page : m_links.tickedPages()) {
         // A picture too: the worker decodes its thumbnail, which the
         // window's thread never waits for.
         if (!m_pagesInHand.contains(page.path) && !paths.contains(page.path) && QFileInfo(page.path).isFile())

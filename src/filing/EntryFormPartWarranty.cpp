@@ -5,7 +5,6 @@
 #include "controls/KtSearchResult.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryForm.h"
-#include "tags/TagsPart.h"
 #include "filing/EntryFormPart.h"
 
 #include "app/WindowState.h"
@@ -18,7 +17,7 @@
 void EntryFormPart::SubEntryFieldFocus(QWidget *field)
 {
     if (m_state.FieldType == FieldTypes::Tags)
-        tags()->SubTagsClearFocus();
+        m_links.tagsClearFocus();
     if (KtSearchResult1)
         KtSearchResult1->Hide();
     SubScrollIntoView(field);

@@ -13,7 +13,6 @@
 #include "app/KtMsgDialog.h"
 #include "controls/KtCheckBox.h"
 #include "controls/WindowControls.h"
-#include "databases/DatabasesPart.h"
 #include "filing/DocumentRows.h"
 #include "filing/EntryFormPart.h"
 
@@ -26,12 +25,8 @@
 #include "store/ArchiveFiles.h"
 #include "store/ChangeStamp.h"
 #include "store/StoreText.h"
-#include "tags/KtTags.h"
 #include "tags/TagStore.h"
-#include "tags/TagsPart.h"
 #include "texts/SharedTexts.h"
-#include "viewer/KtPreview.h"
-#include "viewer/ViewerPart.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -53,7 +48,7 @@ FilingRecord::Form formValues(const EntryFormPart &m)
 {
     FilingRecord::Form f;
     f.docType = m.state().DocType;
-    f.tags = m.tags()->KtTags1->Value();
+    f.tags = m.links().tagsText();
     f.category = m.FieldCategory->Text();
     f.company = m.FieldCompany->text();
     f.reference = m.FieldReference->text();
@@ -73,7 +68,7 @@ FilingRecord::Form formValues(const EntryFormPart &m)
 // naming the file that could not be read, when one fails: nothing is written then.
 bool readTickedPages(EntryFormPart &m, QList<DocumentRows::Page> *pages, QStringList *files)
 {
-    for (const PageListPart::Page &ticked : m.pageList()->tickedPages()) {
+    for (const PageListPart::Page &ticked : m.links().tickedPages()) {
         const QString &path = ticked.path;
         bool ok = false;
         QString stage;
@@ -118,12 +113,12 @@ void refreshAfterWrite(EntryFormPart &m, const std::optional<QString> &oldTags, 
                        bool stamped = false)
 {
     m.state().RecordGroup = false;
-    m.tags()->SubDBKeepTags(oldTags, newTags);
-    m.tags()->SubRefreshTAG(false);
+    m.links().keepTags(oldTags, newTags);
+    m.links().refreshTags(false);
     if (stamped)
-        m.databases()->archiveStamped();
+        m.links().archiveStamped();
     else
-        m.databases()->SubDBChanged();
+        m.links().archiveChanged();
 }
 
 // The window's writeAside link, or without it a write here on the window's
@@ -145,7 +140,7 @@ WriteAside::Link writeLink(EntryFormPart &m)
 bool refusedReadOnly(const EntryFormPart &m)
 {
     const QString why =
-        StoreText::readOnlyExplanationFor(ArchiveFiles::pathIn(m.databases()->storeFolder(), m.state().LastOpenDB));
+        StoreText::readOnlyExplanationFor(ArchiveFiles::pathIn(m.links().storeFolder(), m.state().LastOpenDB));
     if (why.isEmpty())
         return false;
     KtMsgDialog::Error(StoreText::readOnlyText(), why);
@@ -155,7 +150,7 @@ bool refusedReadOnly(const EntryFormPart &m)
 // The archive's path, for the message of a failed write.
 QString archivePath(const EntryFormPart &m)
 {
-    return ArchiveFiles::pathIn(m.databases()->storeFolder(), m.state().LastOpenDB);
+    return ArchiveFiles::pathIn(m.links().storeFolder(), m.state().LastOpenDB);
 }
 
 } // namespace
@@ -163,14 +158,14 @@ QString archivePath(const EntryFormPart &m)
 bool EntryFormPart::SubAddToDB()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    viewer()->SubClearScanView();
+    m_links.clearPageView();
     if (!m_state.db.isOpen()) {
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return false;
     }
-    if (databases()->SubArchiveGone() || refusedReadOnly(*this))
+    if (m_links.archiveGone() || refusedReadOnly(*this))
         return false;
-    const bool noFile = pageList()->KtCheckNoFile && pageList()->KtCheckNoFile->Value();
+    const bool noFile = m_links.noFileChosen();
     QList<DocumentRows::Page> pages;
     QStringList filedFiles;
     if (!noFile && !readTickedPages(*this, &pages, &filedFiles))
@@ -185,7 +180,7 @@ bool EntryFormPart::SubAddToDB()
     }
     // The filed pages leave the list (a filed file of the import folder with
     // them, when the settings say so).
-    pageList()->removeFiledPages(filedFiles);
+    m_links.removeFiledPages(filedFiles);
     refreshAfterWrite(*this, QString(), row.tags);
     m_state.DataNotSaved.set(false);
     m_links.clearListRow();
@@ -200,13 +195,13 @@ void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
             done(saved);
     };
     const QDateTime now = QDateTime::currentDateTime();
-    viewer()->SubClearScanView();
+    m_links.clearPageView();
     if (!m_state.db.isOpen()) {
         KtMsgDialog::Error(Languages::Cons_Error(), StoreText::noArchiveOpenText());
         return tell(false);
     }
     // Nothing is copied back into the import folder for a save that cannot be.
-    if (databases()->SubArchiveGone())
+    if (m_links.archiveGone())
         return tell(false);
     const std::optional<qint64> id = DocumentId::read(m_state.RecordID);
     if (!id) {
@@ -225,7 +220,7 @@ void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
     // free name; should the save fail, the copies go again.
     QStringList copies;
     if (m_state.ChangeRecordScan && !m_state.ScanPath.isEmpty() && QFileInfo(m_state.ScanPath).isDir()) {
-        for (const PageListPart::Page &page : pageList()->pages()) {
+        for (const PageListPart::Page &page : m_links.pages()) {
             if (page.ticked || !page.stored())
                 continue;
             const QString copy = FilingRecord::copyBack(page.path, m_state.ScanPath, page.name);
@@ -267,7 +262,7 @@ void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
                                                                           codes.system));
             } else {
                 if (withPages)
-                    pageList()->removeFiledPages(filedFiles);
+                    m_links.removeFiledPages(filedFiles);
                 m_links.forgetListPicture(id);
                 refreshAfterWrite(*this, oldTags, tags, w.stamped);
                 m_links.readList();
@@ -279,8 +274,7 @@ void EntryFormPart::SubSaveToDB(std::function<void(bool saved)> done)
 
 void EntryFormPart::SubInit()
 {
-    if (viewer()->KtPreview1)
-        viewer()->KtPreview1->Reset();
+    m_links.resetPreview();
     if (PopupCurrency->ListCount() == 0) {
         const bool english = Languages::Cons_Lang().compare(QLatin1String("EN"), Qt::CaseInsensitive) == 0;
         SubAddcurrency(english ? QStringList{QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP"),
@@ -301,8 +295,8 @@ void EntryFormPart::SubInit()
     }
     SubPopupType();
     // The headings follow the archive's captions, its hidden columns too.
-    databases()->SubDBReadLabel();
-    databases()->SubDBReadHideColumn();
+    m_links.readCaptions();
+    m_links.readHiddenColumns();
     DicFieldAdd.clear();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/KtMsgDialog.h"
 #include "controls/ControlCanvas.h"
+#include "controls/KtCheckBox.h"
 #include "controls/ListBox.h"
 #include "controls/MenuButton.h"
 #include "filing/PageList.h"

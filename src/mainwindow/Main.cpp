@@ -135,12 +135,5 @@ void Main::SubShowCaptions()
     m_listPage->KtListItems->ColumnAlignment(6, 3);
     m_listPage->KtListItems->NewWidth = true;
     m_listPage->KtListItems->update();
-    m_entryForm->LabelCompany->setValue(Var_Company);
-    m_entryForm->LabelReference->setValue(Var_Reference);
-    m_entryForm->LabelCategory->setValue(Var_Category);
-    m_entryForm->LabelDate->setValue(Var_Date);
-    m_entryForm->LabelDate2->setValue(Var_Date2);
-    m_entryForm->LabelCheckCompagny->setText(Var_Company);
-    m_entryForm->LabelCheckReference->setText(Var_Reference);
-    m_entryForm->LabelCheckDate->setText(Var_Date);
+    m_entryForm->showCaptions(Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2);
 }

@@ -169,7 +169,6 @@ private:
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();
-    Makers entryFormMakers();
     Makers entryPagesMakers();
     Makers toolbarMakers();
     Makers viewPageMakers();

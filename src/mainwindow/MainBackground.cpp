@@ -127,11 +127,5 @@ void Main::mousePressEvent(QMouseEvent *event)
 void Main::SubAccentColor()
 {
     myAccentColor = KtModule::AppActive ? KtColor::KtaccentColor() : KtColor::KtdisabledControlColor();
-    if (m_entryForm->TextAreaDetail) {
-        QPalette p = m_entryForm->TextAreaDetail->palette();
-        if (p.color(QPalette::Base) != KtColor::KtcontrolColor()) {
-            p.setColor(QPalette::Base, KtColor::KtcontrolColor());
-            m_entryForm->TextAreaDetail->setPalette(p);
-        }
-    }
+    m_entryForm->followDesktopColours();
 }

@@ -5,6 +5,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "filing/EntryFormPart.h"
 #include "mainwindow/ListPagePart.h"
 #include "filing/PageListPart.h"
 #include "sourcelist/SourceListPart.h"
@@ -89,7 +90,7 @@ Main::Makers Main::windowMakers()
 {
     Makers makers;
     for (const Makers &part :
-         {frameMakers(), entryFormMakers(), entryPagesMakers(), listPageMakers(), toolbarMakers(), viewPageMakers(),
+         {frameMakers(), m_entryForm->makers(*this), entryPagesMakers(), listPageMakers(), toolbarMakers(), viewPageMakers(),
           floatingMakers(), m_pageList->makers(*this), m_sourceList->makers(*this), m_tags->makers(*this)})
         makers.insert(part);
     // The source list follows the open archive and its captions.

@@ -17,6 +17,7 @@
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
+#include "filing/EntryForm.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ToolbarPart.h"
 #include "output/OutputPart.h"
@@ -119,8 +120,8 @@ void Main::startUpOpened()
     // own focus, the company field while that is empty, as on Add.
     if (MainPage->currentIndex() != 2)
         m_listPage->KtSearchField1->setFocus();
-    else if (m_entryForm->FieldCompany->text().isEmpty())
-        m_entryForm->FieldCompany->setFocus();
+    else if (m_entryForm->text(EntryForm::Field::Company).isEmpty())
+        m_entryForm->focus(EntryForm::Field::Company, false);
     TimerOpen->setRunMode(ModeTimer::Off);
     m_textIndex->TimerStartIndex->setRunMode(ModeTimer::Single);
     // Whether the web view can show PDF files; asked once the first rows
@@ -305,7 +306,7 @@ void Main::Event_Deactivate()
     if (MainPage->currentIndex() != 2)
         return;
     // The entry form closes its suggestions and drops an unconfirmed tag.
-    m_entryForm->KtSearchResult1->Hide();
+    m_entryForm->hideSuggestions();
     if (state.FieldType == FieldTypes::Tags)
         QMetaObject::invokeMethod(control(QStringLiteral("KtTags1")), "ClearFocus");
 }

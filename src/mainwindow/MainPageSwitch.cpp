@@ -45,7 +45,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     SpaceKeyUsed = true;
     TimerSpace->setRunMode(ModeTimer::Single);
     TimerSpace->Reset();
-    m_entryForm->KtSearchResult1->Hide();
+    m_entryForm->hideSuggestions();
 
     PageSwitch::Inputs in;
     in.page = panel->currentIndex();
@@ -58,7 +58,7 @@ void Main::MainPage_Change(QStackedWidget *panel)
     const PageSwitch::States s = PageSwitch::states(in);
 
     if (s.scrollEntryTop)
-        m_entryForm->ScrollAdd->setValue(0);
+        m_entryForm->scrollToTop();
     setEnabledIf(m_listPage->KtListItems, s.listEnabled);
     viewer()->SubPreviewForPage(s.previewEnabled, s.previewPicture);
     if (s.selectView)
@@ -74,7 +74,8 @@ void Main::MainPage_Change(QStackedWidget *panel)
         m_entryForm->LastSelectedScan.clear();
         viewer()->LastSelectedView.clear();
     }
-    setEnabledIf(m_entryForm->SwitchDataAnalysis, s.dataAnalysis);
+    if (s.dataAnalysis)
+        m_entryForm->enableDataAnalysis(*s.dataAnalysis);
     if (s.leaveEntry)
         state.DataNotSaved.set(false);
     setShownIf(m_listPage->LabelInfo, s.statusShown);

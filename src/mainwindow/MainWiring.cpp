@@ -18,6 +18,7 @@
 #include "databases/DatabasesPart.h"
 #include "datepicker/KtCalender.h"
 #include "doclist/KtListBox.h"
+#include "filing/EntryForm.h"
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
 #include "mainwindow/ListPagePart.h"
@@ -208,7 +209,7 @@ void Main::makeTagsPart()
     links.placePopup = [this](QWidget *field) { m_entryForm->SubPlacePopup(field); };
     links.searchField = [this](bool show) { m_textIndex->SubSearchField(show); };
     links.resizeForm = [this]() { SubResize(); };
-    links.focusCompany = [this](Qt::FocusReason reason) { m_entryForm->FieldCompany->setFocus(reason); };
+    links.focusCompany = [this](Qt::FocusReason reason) { m_entryForm->focus(EntryForm::Field::Company, false, reason); };
     links.shiftHeld = [this]() { return m_entryForm->SubShiftHeld(); };
     links.changedByHand = [this](const QWidget *control) { m_entryForm->SubChangedByHand(control); };
     links.accentColor = [this]() { return myAccentColor; };
@@ -225,8 +226,12 @@ void Main::makeViewerPart()
     viewer.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
     viewer.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     viewer.webArea = [this](int page, int bottomBand) -> std::optional<QRect> {
-        const QWidget *band = page == 1 ? m_docView->CanvasFondView : m_entryForm->CanvasFondAdd;
-        if (!band || !MainPage || !m_viewer->HTMLScan)
+        if (!MainPage || !m_viewer->HTMLScan)
+            return std::nullopt;
+        if (page != 1)
+            return m_entryForm->webViewArea(m_viewer->HTMLScan->parentWidget(), MainPage, bottomBand);
+        const QWidget *band = m_docView->CanvasFondView;
+        if (!band)
             return std::nullopt;
         return WebViewShow::webViewArea(m_viewer->HTMLScan->parentWidget(), band, MainPage, bottomBand);
     };
@@ -237,10 +242,7 @@ void Main::makeViewerPart()
     viewer.showViewBottomBand = [this](bool shown) { return m_docView->SubShowBottomBand(shown); };
     viewer.enableViewArrows = [this](bool previous, bool next) { m_docView->SubEnableArrows(previous, next); };
     viewer.repaintViewBands = [this]() { m_docView->SubRepaintBands(); };
-    viewer.repaintEntryBand = [this]() {
-        if (m_entryForm->CanvasFondAdd)
-            m_entryForm->CanvasFondAdd->update();
-    };
+    viewer.repaintEntryBand = [this]() { m_entryForm->repaintBand(); };
     viewer.chosenPage = [this]() {
         const PageListPart::Page page = m_pageList->chosenPage();
         return ViewerPart::ChosenPage{page.row, page.path, page.stored(), page.storeName};
@@ -340,15 +342,9 @@ void Main::makePrefsPart()
         m_viewer->SubSetPreview();
     };
     l.rebuildBookPopup = [this]() { m_entryForm->SubPopupType(); };
-    l.currencyRows = [this]() { return m_entryForm->PopupCurrency ? m_entryForm->PopupCurrency->rows() : QList<PopupRow>(); };
-    l.currencyIndex = [this]() { return m_entryForm->PopupCurrency ? m_entryForm->PopupCurrency->ListIndex() : -1; };
-    l.setCurrencyPopup = [this](const QList<PopupRow> &rows, int index) {
-        if (!m_entryForm->PopupCurrency)
-            return;
-        const QSignalBlocker quiet(m_entryForm->PopupCurrency);
-        m_entryForm->PopupCurrency->setRows(rows);
-        m_entryForm->PopupCurrency->setListIndex(index);
-    };
+    l.currencyRows = [this]() { return m_entryForm->currencyRows(); };
+    l.currencyIndex = [this]() { return m_entryForm->currencyIndex(); };
+    l.setCurrencyPopup = [this](const QList<PopupRow> &rows, int index) { m_entryForm->setCurrencyPopup(rows, index); };
     l.indexBusy = [this]() { return m_textIndex->docIndexRunning(); };
     // Never killed: asked to stop, then waited for.
     l.stopIndex = [this]() { m_textIndex->SubStopDocIndex(); };
@@ -508,10 +504,7 @@ void Main::makePageListPart()
     links.forgetMemo = [this](const QString &path) { m_entryForm->DicFieldAdd.remove(path); };
     links.moveNoFileMemo = [this]() { m_entryForm->SubMoveNoFileMemo(); };
     links.startSuggestion = [this]() { m_textIndex->TimerAutoComplete->setRunMode(ModeTimer::Single); };
-    links.hideSuggestions = [this]() {
-        if (m_entryForm->KtSearchResult1)
-            m_entryForm->KtSearchResult1->Hide();
-    };
+    links.hideSuggestions = [this]() { m_entryForm->hideSuggestions(); };
     links.forgetSuggestion = [this]() { m_entryForm->LastSelectedScan.clear(); };
     links.forgetHandChanges = [this]() { state.DataManuelChanged = false; };
     links.accentColor = [this]() { return myAccentColor; };
@@ -561,13 +554,72 @@ void Main::makeEntryFormPart()
     links.openPrefs = [this](int page) { WinPrefsMenuAction(page); };
     links.registerScanText = [this](const QString &path) { m_textIndex->SubRegisterScanText(path); };
     links.writeAside = writeThroughListPage(this);
-    EntryFormPart::Parts parts;
-    parts.pageList = m_pageList;
-    parts.tags = m_tags;
-    parts.viewer = m_viewer;
-    parts.sourceList = m_sourceList;
-    parts.databases = m_databases;
-    m_entryForm = new EntryFormPart(state, std::move(links), parts, this);
+    links.suggestionChosen = [this](const QString &text, bool confirmed) { m_textIndex->suggestionChosen(text, confirmed); };
+    links.suggestionTab = [this]() { m_textIndex->suggestionTab(); };
+    links.suggestionsLeft = [this]() { m_textIndex->suggestionsLeft(); };
+    links.suggestionKey = [this](const QString &key) { return m_textIndex->suggestionKey(key); };
+    // The page list.
+    links.pageCount = [this]() { return m_pageList->pageCount(); };
+    links.pages = [this]() { return m_pageList->pages(); };
+    links.tickedPages = [this]() { return m_pageList->tickedPages(); };
+    links.tickedPageCount = [this]() { return m_pageList->tickedCount(); };
+    links.pageFiles = [this]() { return m_pageList->pageFiles(); };
+    links.chosenPage = [this]() { return m_pageList->chosenPage(); };
+    links.choosePage = [this](int row) { m_pageList->choosePage(row); };
+    links.chooseFirstPage = [this]() { m_pageList->chooseFirstPage(); };
+    links.pageChoiceByHand = [this]() { return m_pageList->choiceByHand(); };
+    links.setPageChoiceByHand = [this](bool byHand) { m_pageList->setChoiceByHand(byHand); };
+    links.noFileChosen = [this]() { return m_pageList->noFileChosen(); };
+    links.setNoFile = [this](bool chosen) { m_pageList->setNoFile(chosen); };
+    links.startPagesOver = [this]() { m_pageList->startOver(); };
+    links.removeAllPages = [this]() { m_pageList->removeAllPages(); };
+    links.appendStoredPage = [this](const QString &name, const QString &path, const QString &typeName,
+                                    const QString &storeName) {
+        m_pageList->appendStoredPage(name, path, typeName, storeName);
+    };
+    links.removeFiledPages = [this](const QStringList &paths) { m_pageList->removeFiledPages(paths); };
+    links.addImportedPages = [this]() { m_pageList->SubAddScanToList(); };
+    links.updatePageList = [this]() { m_pageList->SubUpdateScanList(); };
+    links.sortPages = [this]() { m_pageList->sortPages(); };
+    links.countTickedPages = [this]() { m_pageList->SubCountSelectedScan(); };
+    links.forgetDroppedPages = [this]() { m_pageList->SubRemoveDrag(); };
+    links.repaintImportPicture = [this]() { m_pageList->repaintImportPicture(); };
+    // The viewer.
+    links.showPreview = [this]() { m_viewer->SubSetPreview(); };
+    links.repaintPreview = [this]() { m_viewer->repaintPreview(); };
+    links.resetPreview = [this]() { m_viewer->resetPreview(); };
+    links.readPageView = [this]() { m_viewer->SubReadScanView(); };
+    links.clearPageView = [this]() { m_viewer->SubClearScanView(); };
+    links.setViewedFile = [this](const QString &path) { m_viewer->ViewName = path; };
+    links.readPreview = [this]() { m_viewer->SubReadPreview(); };
+    // The tags.
+    links.tagsWidget = [this]() { return m_tags->SubTagsWidget(); };
+    links.tagsText = [this]() { return m_tags->SubTagsValue(); };
+    links.setTagsText = [this](const QString &tagText) { m_tags->SubTagsSetValue(tagText); };
+    links.clearTags = [this]() { m_tags->SubTagsClear(); };
+    links.keepTags = [this](const std::optional<QString> &oldTags, const QString &newTags) {
+        m_tags->SubDBKeepTags(oldTags, newTags);
+    };
+    links.refreshTags = [this](bool selectTagsFolder) { m_tags->SubRefreshTAG(selectTagsFolder); };
+    links.openAddBookLater = [this]() { m_tags->openAddBookLater(); };
+    // The books.
+    links.bookCodes = [this]() {
+        QStringList codes;
+        for (const auto &[code, name] : m_sourceList->bookNames())
+            codes << code;
+        return codes;
+    };
+    links.bookName = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
+    links.bookColour = [this](const QString &code) { return m_sourceList->bookColour(code); };
+    links.filterBook = [this]() { return m_sourceList->filterBookCode(); };
+    // The open archive.
+    links.storeFolder = [this]() { return m_databases->storeFolder(); };
+    links.archiveGone = [this]() { return m_databases->SubArchiveGone(); };
+    links.archiveStamped = [this]() { m_databases->archiveStamped(); };
+    links.archiveChanged = [this]() { m_databases->SubDBChanged(); };
+    links.readCaptions = [this]() { m_databases->SubDBReadLabel(); };
+    links.readHiddenColumns = [this]() { m_databases->SubDBReadHideColumn(); };
+    m_entryForm = new EntryFormPart(state, std::move(links), this);
 }
 
 // Makes the toolbar and menu part and links it to the document list, the
@@ -668,13 +720,49 @@ void Main::makeTextIndexPart()
         return m_listPage->listReadBehind(channel, std::move(work), std::move(done));
     };
     links.listReadCancel = [this](int channel) { m_listPage->listReadCancel(channel); };
-    TextIndexPart::Parts parts;
-    parts.entryForm = m_entryForm;
-    parts.pageList = m_pageList;
-    parts.tags = m_tags;
-    parts.viewer = m_viewer;
-    parts.sourceList = m_sourceList;
-    m_textIndex = new TextIndexPart(state, std::move(links), parts, this);
+    // The page list.
+    links.chosenPagePath = [this]() { return m_pageList->chosenPage().path; };
+    links.chosenPageSource = [this]() { return m_pageList->chosenPage().source; };
+    links.typingWithoutPage = [this]() { return m_pageList->typingWithoutPage(); };
+    links.readImportedTexts = [this]() { m_pageList->SubReadScanList(); };
+    // The entry form.
+    links.fieldText = [this](EntryForm::Field field) { return m_entryForm->text(field); };
+    links.setFieldText = [this](EntryForm::Field field, const QString &text) { m_entryForm->setText(field, text); };
+    links.focusField = [this](EntryForm::Field field, bool selectAll) { m_entryForm->focus(field, selectAll); };
+    links.fieldHasFocus = [this](EntryForm::Field field) { return m_entryForm->hasFocus(field); };
+    links.fieldGeometry = [this](EntryForm::Field field) { return m_entryForm->fieldGeometry(field); };
+    links.chooseBook = [this](const QString &code) { m_entryForm->chooseBookCode(code); };
+    links.book = [this]() { return m_entryForm->bookCode(); };
+    links.setWarranty = [this](bool on) { m_entryForm->setWarranty(on); };
+    links.warranty = [this]() { return m_entryForm->warranty(); };
+    links.restoreMemo = [this](const QString &path) { return m_entryForm->SubRestoreFieldMemo(path); };
+    links.storeMemo = [this]() { m_entryForm->SubUpdateFieldMemo(); };
+    links.clearForm = [this]() { m_entryForm->SubClearInputFields(false); };
+    links.fillFromCompany = [this]() { return m_entryForm->SubFillFromCompany(); };
+    links.dataAnalysis = [this]() { return m_entryForm->dataAnalysis(); };
+    links.showTextBusy = [this](bool busy) { m_entryForm->showTextBusy(busy); };
+    links.lastAnalysedPage = [this]() { return m_entryForm->LastSelectedScan; };
+    links.setLastAnalysedPage = [this](const QString &path) { m_entryForm->LastSelectedScan = path; };
+    links.suggestionsShown = [this]() { return m_entryForm->suggestionsShown(); };
+    links.suggestions = [this]() { return m_entryForm->suggestions(); };
+    links.hideSuggestions = [this]() { m_entryForm->hideSuggestions(); };
+    links.fitSuggestionsToRows = [this](bool fits) { m_entryForm->fitSuggestionsToRows(fits); };
+    links.setSuggestionRows = [this](const QStringList &rows) { m_entryForm->setSuggestionRows(rows); };
+    links.hangSuggestionsUnder = [this](const QRect &field) { m_entryForm->hangSuggestionsUnder(field); };
+    links.showSuggestions = [this]() { m_entryForm->showSuggestions(); };
+    links.showCandidatesUnder = [this](const QRect &field, const QStringList &rows) {
+        m_entryForm->showCandidatesUnder(field, rows);
+    };
+    // The tag field.
+    links.tags = [this]() { return m_tags->SubTagsItems(); };
+    links.setTags = [this](const QStringList &tags) { m_tags->SubTagsReplace(tags); };
+    links.typedTag = [this]() { return m_tags->SubTagsTyped(); };
+    links.focusTags = [this]() { m_tags->SubTagsFocus(); };
+    links.tagsClearFocus = [this]() { m_tags->SubTagsClearFocus(); };
+    links.addTag = [this](const QString &tag) { return m_tags->SubTagsAddTag(tag); };
+    links.addTagKey = [this](const QString &key) { m_tags->SubTagsAddKey(key); };
+    links.knownTags = [this]() { return m_tags->Var_Tags; };
+    m_textIndex = new TextIndexPart(state, std::move(links), this);
     connect(this, &Main::databaseOpened, m_textIndex, [this]() { m_textIndex->SubArchiveChanged(); });
     connect(this, &Main::databaseClosed, m_textIndex, [this]() { m_textIndex->SubArchiveChanged(); });
 }

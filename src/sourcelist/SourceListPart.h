@@ -117,6 +117,9 @@ public:
     // (rows(), repaintList(), bookCodes(), bookColour())
     ListBox *ListDB = nullptr;
     SourceListModel *ListDBRows = nullptr;
+    // ---- asked by the entry form: the book of the filter row (the row
+    // marked "1"; empty when none is).
+    QString filterBookCode() const;
     // An archive was opened: its books read, the whole list rebuilt. Its
     // captions were read: the categories row shows its caption.
     void archiveOpened();

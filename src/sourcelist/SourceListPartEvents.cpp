@@ -100,6 +100,15 @@ QList<SourceRow> SourceListPart::rows() const
     return ListDBRows ? ListDBRows->sourceRows() : QList<SourceRow>();
 }
 
+QString SourceListPart::filterBookCode() const
+{
+    for (const SourceRow &row : rows()) {
+        if (row.cells[SourceRow::FilterMark] == QLatin1String("1"))
+            return row.cells[SourceRow::NodeKind];
+    }
+    return QString();
+}
+
 int SourceListPart::ListDB_ListIndex() const
 {
     if (!ListDB || !ListDB->selectionModel())

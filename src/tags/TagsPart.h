@@ -169,6 +169,10 @@ public:
     // book pop-up arms it (openAddBookWindowSoon).
     void openAddBookWindowSoon();
     void TimerOpenWinAddFolder_Action();
+    // ---- asked by the entry form: the add-book window opened once the
+    // book pop-up has closed, and the tag field emptied.
+    void openAddBookLater();
+    void SubTagsClear();
 
     // ---- controls still used by other parts until they ask by calls
     // (openAddBookWindowSoon, the SubTags calls below)

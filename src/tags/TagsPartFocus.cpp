@@ -4,6 +4,7 @@
 
 #include "tags/TagsPart.h"
 
+#include "platform/ModeTimer.h"
 #include "tags/KtTags.h"
 
 void TagsPart::SubTagsClearFocus()
@@ -67,4 +68,16 @@ void TagsPart::SubTagsAddKey(const QString &key)
 {
     if (KtTags1)
         KtTags1->AddKey(key);
+}
+
+void TagsPart::openAddBookLater()
+{
+    if (TimerOpenWinAddFolder)
+        TimerOpenWinAddFolder->setRunMode(ModeTimer::Single);
+}
+
+void TagsPart::SubTagsClear()
+{
+    if (KtTags1)
+        KtTags1->DeleteAllTag();
 }

@@ -22,8 +22,8 @@
 
 #include <QStackedWidget>
 
-TextIndexPart::TextIndexPart(WindowState &state, Links links, Parts parts, QObject *parent)
-    : QObject(parent), m_state(state), m_links(std::move(links)), m_parts(parts)
+TextIndexPart::TextIndexPart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), m_state(state), m_links(std::move(links))
 {
 }
 
@@ -49,7 +49,7 @@ void TextIndexPart::SubRegisterScanText(const QString &path)
     KtExtractOCR1->AddFile(path);
     // A suggestion for the page will be asked soon: its indexes are
     // brought up to date in the background meanwhile.
-    if (m_state.db.isOpen() && entryForm()->SwitchDataAnalysis->Value())
+    if (m_state.db.isOpen() && m_links.dataAnalysis())
         companySuggester()->ready(m_state.db);
 }
 
@@ -81,16 +81,12 @@ void TextIndexPart::KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool bu
 
 void TextIndexPart::SubTextBusy(bool busy)
 {
-    entryForm()->ProgressOCR->setVisible(busy);
-    if (busy)
-        entryForm()->ProgressOCR->ON();
-    else
-        entryForm()->ProgressOCR->OFF();
+    m_links.showTextBusy(busy);
 }
 
 void TextIndexPart::TimerStartIndex_Action()
 {
-    pageList()->SubReadScanList();
+    m_links.readImportedTexts();
     TimerStartIndex->setRunMode(ModeTimer::Off);
 }
 

@@ -4,10 +4,11 @@
 // the company suggestion and the suggestion popup of the entry form's
 // fields. The window makes it before its controls, places its extractor,
 // rebuild and timers in design order and links it to the parts it reads and
-// drives (Parts, Links).
+// drives (Links).
 
 #include <QObject>
 #include <QPromise>
+#include <QRect>
 #include <QSet>
 #include <QString>
 
@@ -16,21 +17,19 @@
 #include <memory>
 
 class CompanySuggester;
-class Database;
-class EntryFormPart;
-class KtExtractOCR;
 class KtSearchResult;
+class Database;
+class KtExtractOCR;
 class KtSwitch;
 class ModeTimer;
-class PageListPart;
 class QColor;
 class QWidget;
-class SourceListPart;
 class SuggestionForm;
-class TagsPart;
-class ViewerPart;
 class BehindTask;
 struct WindowState;
+namespace EntryForm {
+enum class Field;
+}
 
 class TextIndexPart : public QObject
 {
@@ -56,26 +55,63 @@ public:
         std::function<bool(int channel, std::function<bool(Database &reader)> work, std::function<void(bool ok)> done)>
             listReadBehind;
         std::function<void(int channel)> listReadCancel;
+        // ---- the page list: the chosen page's file and where it came from
+        // ("SCAN", "DRAG", "CACHE"; both "" with none chosen), whether typing
+        // goes on without a page, the import folder's files queued for reading.
+        std::function<QString()> chosenPagePath;
+        std::function<QString()> chosenPageSource;
+        std::function<bool()> typingWithoutPage;
+        std::function<void()> readImportedTexts;
+        // ---- the entry form by field: its text, set, focused (its text
+        // selected when asked), holding the focus, its frame in the
+        // coordinates of the suggestion popup's parent; the book by code,
+        // the warranty box, the page memos, the form emptied, the company's
+        // documents filling it (true: filled), the text analysis switch, the
+        // pages panel's busy wheel, and the page analysed last.
+        std::function<QString(EntryForm::Field field)> fieldText;
+        std::function<void(EntryForm::Field field, const QString &text)> setFieldText;
+        std::function<void(EntryForm::Field field, bool selectAll)> focusField;
+        std::function<bool(EntryForm::Field field)> fieldHasFocus;
+        std::function<QRect(EntryForm::Field field)> fieldGeometry;
+        std::function<void(const QString &code)> chooseBook;
+        std::function<QString()> book;
+        std::function<void(bool on)> setWarranty;
+        std::function<bool()> warranty;
+        std::function<bool(const QString &path)> restoreMemo;
+        std::function<void()> storeMemo;
+        std::function<void()> clearForm;
+        std::function<bool()> fillFromCompany;
+        std::function<bool()> dataAnalysis;
+        std::function<void(bool busy)> showTextBusy;
+        std::function<QString()> lastAnalysedPage;
+        std::function<void(const QString &path)> setLastAnalysedPage;
+        // ---- the suggestion popup: shown, its rows, hidden, fitted to its
+        // rows, its rows replaced, hung under a field's frame and shown,
+        // shown as it is, the company candidates shown under a frame.
+        std::function<bool()> suggestionsShown;
+        std::function<QStringList()> suggestions;
+        std::function<void()> hideSuggestions;
+        std::function<void(bool fits)> fitSuggestionsToRows;
+        std::function<void(const QStringList &rows)> setSuggestionRows;
+        std::function<void(const QRect &field)> hangSuggestionsUnder;
+        std::function<void()> showSuggestions;
+        std::function<void(const QRect &field, const QStringList &rows)> showCandidatesUnder;
+        // ---- the tag field: its tags, replaced, the tag being typed, the
+        // focus given and taken, a chosen tag added (true: added), a key
+        // typed on; the archive's tags.
+        std::function<QStringList()> tags;
+        std::function<void(const QStringList &tags)> setTags;
+        std::function<QString()> typedTag;
+        std::function<void()> focusTags;
+        std::function<void()> tagsClearFocus;
+        std::function<bool(const QString &tag)> addTag;
+        std::function<void(const QString &key)> addTagKey;
+        std::function<QStringList()> knownTags;
     };
-    // The other parts of the window it reads and drives, made before it.
-    struct Parts
-    {
-        EntryFormPart *entryForm = nullptr;
-        PageListPart *pageList = nullptr;
-        TagsPart *tags = nullptr;
-        ViewerPart *viewer = nullptr;
-        SourceListPart *sourceList = nullptr;
-    };
-
-    TextIndexPart(WindowState &state, Links links, Parts parts, QObject *parent = nullptr);
+    TextIndexPart(WindowState &state, Links links, QObject *parent = nullptr);
     ~TextIndexPart() override;
     WindowState &state() const { return m_state; }
     const Links &links() const { return m_links; }
-    EntryFormPart *entryForm() const { return m_parts.entryForm; }
-    PageListPart *pageList() const { return m_parts.pageList; }
-    TagsPart *tags() const { return m_parts.tags; }
-    ViewerPart *viewer() const { return m_parts.viewer; }
-    SourceListPart *sourceList() const { return m_parts.sourceList; }
 
     // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
     KtExtractOCR *KtExtractOCR1 = nullptr;
@@ -133,6 +169,13 @@ public:
     // Shows and turns the busy wheel of the pages panel, or hides it.
     void SubTextBusy(bool busy);
     void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
+    // The suggestion popup's events: a row chosen (confirmed, or only
+    // highlighted), Tab, a key typed in its list (true: taken), the popup
+    // left; the handlers of the popup's events answer through them.
+    void suggestionChosen(const QString &text, bool confirmed);
+    void suggestionTab();
+    bool suggestionKey(const QString &key);
+    void suggestionsLeft();
     void KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed);
     void KtSearchResult1_Tab(KtSearchResult *popup);
     void KtSearchResult1_LostFocus(KtSearchResult *popup);
@@ -146,7 +189,6 @@ private:
     QString m_suggestionWaitsFor;
     WindowState &m_state;
     Links m_links;
-    Parts m_parts;
     std::shared_ptr<SuggestionForm> m_suggestionForm;
     std::shared_ptr<CompanySuggester> m_companySuggester;
 };

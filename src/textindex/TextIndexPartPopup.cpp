@@ -10,13 +10,11 @@
 #include "app/KtColor.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
-#include "controls/WindowControls.h"
-#include "filing/EntryFormPart.h"
+#include "filing/EntryForm.h"
 #include "doclist/ListReader.h"
-#include "tags/TagsPart.h"
 #include "textindex/SuggestionForm.h"
 
-void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed)
+void TextIndexPart::suggestionChosen(const QString &text, bool confirmed)
 {
     if (!confirmed) {
         // A single click only highlights; Escape in the list (an empty
@@ -25,69 +23,90 @@ void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QS
         if (!text.isEmpty())
             return;
         if (m_state.FieldType == FieldTypes::Tags)
-            tags()->SubTagsFocus();
+            m_links.focusTags();
         else if (m_state.FieldType == FieldTypes::Category)
-            entryForm()->FieldCategory->setFocus();
+            m_links.focusField(EntryForm::Field::Category, false);
         else if (m_state.FieldType == FieldTypes::Company)
-            entryForm()->FieldCompany->setFocus();
+            m_links.focusField(EntryForm::Field::Company, false);
         else if (m_state.FieldType == FieldTypes::Reference)
-            entryForm()->FieldReference->setFocus();
+            m_links.focusField(EntryForm::Field::Reference, false);
         return;
     }
 
     if (m_state.FieldType == FieldTypes::Tags) {
         // The tag field goes on taking tags: the popup stays.
-        tags()->SubTagsAddTag(text);
+        m_links.addTag(text);
         return;
     }
     if (m_state.FieldType == FieldTypes::Category) {
-        entryForm()->FieldCategory->setText(text);
-        entryForm()->FieldCompany->setFocus();
+        m_links.setFieldText(EntryForm::Field::Category, text);
+        m_links.focusField(EntryForm::Field::Company, false);
     } else if (m_state.FieldType == FieldTypes::Company) {
         // Filled from the company's documents as when it is taken with
         // the keyboard; the focus goes to the reference in either case.
-        entryForm()->FieldCompany->setText(text);
-        if (!entryForm()->SubFillFromCompany())
-            entryForm()->FieldReference->setFocus();
+        m_links.setFieldText(EntryForm::Field::Company, text);
+        if (!m_links.fillFromCompany())
+            m_links.focusField(EntryForm::Field::Reference, false);
     } else if (m_state.FieldType == FieldTypes::Reference) {
-        entryForm()->FieldReference->setText(text);
-        entryForm()->FieldDate->setFocus();
+        m_links.setFieldText(EntryForm::Field::Reference, text);
+        m_links.focusField(EntryForm::Field::Date1, false);
     }
-    popup->Hide();
+    m_links.hideSuggestions();
 }
 
-void TextIndexPart::KtSearchResult1_Tab(KtSearchResult *popup)
+void TextIndexPart::suggestionTab()
 {
-    Q_UNUSED(popup);
     // Tab in the list leaves the tag field for the company; elsewhere the
     // popup keeps the key and the focus.
     if (m_state.FieldType != FieldTypes::Tags)
         return;
-    tags()->SubTagsClearFocus();
-    entryForm()->FieldCompany->setFocus();
+    m_links.tagsClearFocus();
+    m_links.focusField(EntryForm::Field::Company, false);
 }
 
-bool TextIndexPart::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
+bool TextIndexPart::suggestionKey(const QString &key)
 {
-    Q_UNUSED(popup);
     // Typing goes on in the tag field while its popup has the focus; the
     // popup still handles the key itself (Space, Return, Enter, Escape, Tab).
     if (m_state.FieldType == FieldTypes::Tags && !key.isEmpty() && key.at(0).unicode() > 31)
-        tags()->SubTagsAddKey(key);
+        m_links.addTagKey(key);
     return false;
 }
 
-void TextIndexPart::KtSearchResult1_LostFocus(KtSearchResult *popup)
+void TextIndexPart::suggestionsLeft()
 {
-    Q_UNUSED(popup);
     // A closed popup takes no suggestions that were still being read.
     m_links.listReadCancel(ListReader::Suggestions);
     // While the tag field owns the popup, its closing leaves the typed tag.
     if (m_state.FieldType != FieldTypes::Tags)
-        tags()->SubTagsClearFocus();
+        m_links.tagsClearFocus();
 }
 
 void TextIndexPart::SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour)
 {
     colour = control->isEnabled() ? m_links.accentColor() : KtColor::KtdisabledControlColor();
+}
+
+void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed)
+{
+    Q_UNUSED(popup);
+    suggestionChosen(text, confirmed);
+}
+
+void TextIndexPart::KtSearchResult1_Tab(KtSearchResult *popup)
+{
+    Q_UNUSED(popup);
+    suggestionTab();
+}
+
+bool TextIndexPart::KtSearchResult1_KeyDown(KtSearchResult *popup, const QString &key)
+{
+    Q_UNUSED(popup);
+    return suggestionKey(key);
+}
+
+void TextIndexPart::KtSearchResult1_LostFocus(KtSearchResult *popup)
+{
+    Q_UNUSED(popup);
+    suggestionsLeft();
 }

@@ -9,12 +9,7 @@
 
 #include "app/DocumentId.h"
 #include "app/KtModuleText.h"
-#include "controls/KtSearchResult.h"
-#include "controls/KtSwitch.h"
-#include "controls/SuggestionKeys.h"
-#include "controls/WindowControls.h"
-#include "filing/EntryFormPart.h"
-#include "filing/PageListPart.h"
+#include "filing/EntryForm.h"
 #include "doclist/ListReader.h"
 #include "platform/ModeTimer.h"
 
@@ -70,7 +65,7 @@ bool TextIndexPart::SubAutoCompleteSupplier()
     SuggestionForm *form = suggestionForm();
     const QString path = form->selectedPagePath();
     if (path.isEmpty() || m_state.RecordEdit || m_state.FileNameEdit || m_state.DataManuelChanged
-        || pageList()->typingWithoutPage())
+        || m_links.typingWithoutPage())
         return false;
     form->clearInputFields();
     // The form emptied for this page takes no fill still asked for another.
@@ -78,13 +73,13 @@ bool TextIndexPart::SubAutoCompleteSupplier()
 
     // What was typed for this page before comes back first.
     if (form->restoreMemo(path)) {
-        entryForm()->KtSearchResult1->Hide();
+        m_links.hideSuggestions();
         form->focus(form->text(Field::Reference).isEmpty() ? Field::Company : Field::Reference);
         return true;
     }
-    if (form->selectedPageSource() == QLatin1String("CACHE") || !entryForm()->SwitchDataAnalysis->Value())
+    if (form->selectedPageSource() == QLatin1String("CACHE") || !m_links.dataAnalysis())
         return true;
-    if (entryForm()->LastSelectedScan == path)
+    if (m_links.lastAnalysedPage() == path)
         return true;
     // The indexes are built in the background after the archive changed:
     // the suggestion waits for them, with the form emptied, and runs again
@@ -107,7 +102,7 @@ bool TextIndexPart::SubAutoCompleteSupplier()
         SubTextBusy(true);
         return true;
     }
-    entryForm()->LastSelectedScan = path;
+    m_links.setLastAnalysedPage(path);
     const CompanySuggestion::Outcome out = companySuggester()->suggest(m_state.db, text);
 
     // The candidates serve the company field: it is made the current field
@@ -115,18 +110,12 @@ bool TextIndexPart::SubAutoCompleteSupplier()
     auto showUnderCompany = [&](const QStringList &rows) {
         m_state.FieldType = FieldTypes::Company;
         const QRect field = form->geometry(Field::Company);
-        entryForm()->KtSearchResult1->setFitsRows(false);
-        entryForm()->KtSearchResult1->DeleteAllRows();
-        for (const QString &row : rows)
-            entryForm()->KtSearchResult1->AddRow(row);
-        entryForm()->KtSearchResult1->setGeometry(SuggestionKeys::popupPlace(field, entryForm()->KtSearchResult1->height()));
-        entryForm()->KtSearchResult1->show();
-        entryForm()->KtSearchResult1->raise();
+        m_links.showCandidatesUnder(field, rows);
     };
     switch (out.kind) {
     case CompanySuggestion::Outcome::Kind::Popup:
         if (out.popup.isEmpty())
-            entryForm()->KtSearchResult1->Hide();
+            m_links.hideSuggestions();
         else
             showUnderCompany(out.popup);
         break;
@@ -138,7 +127,7 @@ bool TextIndexPart::SubAutoCompleteSupplier()
         form->setText(Field::Company, out.company);
         m_state.DataManuelChanged = false;
         SubAutoCompleteCategory(out.documentId > 0 ? QString::number(out.documentId) : QString());
-        entryForm()->KtSearchResult1->Hide();
+        m_links.hideSuggestions();
         form->focus(Field::Reference);
         break;
     case CompanySuggestion::Outcome::Kind::Nothing:
@@ -235,9 +224,9 @@ bool fillFromCompanyBehind(TextIndexPart &m)
             }
             // The reference written now is selected, as when the field
             // takes the focus with it.
-            if (m.entryForm()->FieldReference && m.entryForm()->FieldReference->hasFocus() && asked.reference != latest->reference
+            if (m.links().fieldHasFocus(EntryForm::Field::Reference) && asked.reference != latest->reference
                 && form->text(Field::Reference) == latest->reference)
-                m.entryForm()->FieldReference->selectAll();
+                m.links().focusField(EntryForm::Field::Reference, true);
         });
 }
 
@@ -281,26 +270,22 @@ namespace {
 void offerRows(TextIndexPart &m, const QStringList *rows, bool show)
 {
     SuggestionForm *form = m.suggestionForm();
-    KtSearchResult *popup = m.entryForm()->KtSearchResult1;
+    const TextIndexPart::Links &popup = m.links();
     // Under the tag field the popup is as high as its tags and never an
     // empty box: a tag nobody used yet is simply typed.
     const bool tags = m.state().FieldType == FieldTypes::Tags;
-    popup->setFitsRows(tags);
-    if (rows) {
-        popup->DeleteAllRows();
-        popup->AddRows(*rows);
-        popup->setScrollPosition(0);
-    }
+    popup.fitSuggestionsToRows(tags);
+    if (rows)
+        popup.setSuggestionRows(*rows);
 
-    if (popup->ListCount() == 0 && (tags || !show)) {
-        popup->Hide();
+    const QStringList offered = popup.suggestions();
+    if (offered.isEmpty() && (tags || !show)) {
+        popup.hideSuggestions();
         return;
     }
     auto placeUnder = [&](Field field) {
         // The popup keeps its left edge and width; its top follows the field.
-        popup->move(popup->x(), SuggestionKeys::popupPlace(form->geometry(field), popup->height()).top());
-        popup->show();
-        popup->raise();
+        popup.hangSuggestionsUnder(form->geometry(field));
     };
     if (m.state().FieldType == FieldTypes::Tags) {
         placeUnder(Field::Tags);
@@ -311,12 +296,12 @@ void offerRows(TextIndexPart &m, const QStringList *rows, bool show)
                         : m.state().FieldType == FieldTypes::Category  ? Field::Category
                                                     : Field::Tags;
     if (field == Field::Tags) {
-        popup->show();
+        popup.showSuggestions();
         return;
     }
     // Nothing left to offer once the only entry is what the field holds.
-    if (popup->ListCount() == 1 && popup->List(0).compare(form->text(field).trimmed(), Qt::CaseInsensitive) == 0) {
-        popup->Hide();
+    if (offered.size() == 1 && offered.constFirst().compare(form->text(field).trimmed(), Qt::CaseInsensitive) == 0) {
+        popup.hideSuggestions();
         return;
     }
     placeUnder(field);
@@ -341,7 +326,7 @@ std::optional<TypingSuggestions::Query> storedValuesQuery(const QString &type, S
 void TextIndexPart::SubSearchField(bool show)
 {
     SuggestionForm *form = suggestionForm();
-    if (show && !entryForm()->KtSearchResult1->isHidden() && m_state.FieldType != FieldTypes::Tags) {
+    if (show && m_links.suggestionsShown() && m_state.FieldType != FieldTypes::Tags) {
         offerRows(*this, nullptr, show);
         return;
     }

@@ -115,6 +115,10 @@ public:
     // window's settings are applied afterwards.
     KtPreview *KtPreview1 = nullptr;
     KtPreview *makeKtPreview1();
+    // ---- asked by the entry form: the preview pane repainted, and emptied
+    // of the document shown before.
+    void repaintPreview();
+    void resetPreview();
     // Shows the page picture (true) or the data sheet in the preview pane,
     // from its top.
     void SubSetPreviewMode(bool pictureMode);

@@ -209,3 +209,15 @@ void ViewerPart::KtPreview1_NewPreviewMode(KtPreview *pane, bool pictureMode)
     m_state.PreviewMode[size_t(index)] = pictureMode;
     m_state.KtPreview1_isAutoResizing = pane->isAutoResizing;
 }
+
+void ViewerPart::repaintPreview()
+{
+    if (KtPreview1)
+        KtPreview1->update();
+}
+
+void ViewerPart::resetPreview()
+{
+    if (KtPreview1)
+        KtPreview1->Reset();
+}
