@@ -8,6 +8,9 @@
 #include "mainwindow/ListPagePart.h"
 
 #include "mainwindow/MainDesign.h"
+#include "mainwindow/ToolbarPart.h"
+#include "viewer/DocViewPart.h"
+#include "viewer/ViewerPart.h"
 #include "texts/MainMenu.h"
 
 #include <QEvent>
@@ -86,7 +89,8 @@ Main::Makers Main::windowMakers()
 {
     Makers makers;
     for (const Makers &part :
-         {frameMakers(), entryFormMakers(), entryPagesMakers(), listPageMakers(), toolbarMakers(), viewPageMakers(),
+         {frameMakers(), entryFormMakers(), entryPagesMakers(), listPageMakers(), m_listPage->makers(*this),
+          m_viewer->makers(*this), m_toolbar->makers(*this), m_docView->makers(*this),
           floatingMakers()})
         makers.insert(part);
     return makers;

@@ -41,7 +41,6 @@ Main::Makers Main::floatingMakers()
              connect(p->TimerScan, &ModeTimer::Action, p, [p]() { p->TimerScan_Action(); });
          }},
         {QStringLiteral("TimerOpen"), timer(TimerOpen, 200, ModeTimer::Off, &Main::TimerOpen_Action)},
-        {QStringLiteral("TimerViewKeyDown"), [this]() { m_docView->makeTimerViewKeyDown(); }},
         {QStringLiteral("TimerOpenWinAddFolder"), [this]() { designed(m_tags->makeTimerOpenWinAddFolder()); }},
         {QStringLiteral("ThreadDocIndex"), [this]() {
              TextIndexPart *t = m_textIndex;

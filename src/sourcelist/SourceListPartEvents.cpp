@@ -516,3 +516,32 @@ bool SourceListPart::ListDB_CellTextPaint(ListBox *list, QPainter &g, int row, i
     SourceListPaint::foreground(g, cellOf(list, g), *ListDBRows, row, x, y, paintState(*this, m_links.showDBName(), m_state.LastOpenDB));
     return true;
 }
+
+// ---------------------------------------------------------------- the list page's counts
+
+QList<QPersistentModelIndex> SourceListPart::rowPlaces() const
+{
+    QList<QPersistentModelIndex> places;
+    if (ListDBRows) {
+        for (const QModelIndex &i : ListDBRows->rowsInOrder())
+            places.append(i);
+    }
+    return places;
+}
+
+SourceRow SourceListPart::rowAt(const QModelIndex &place) const
+{
+    return ListDBRows ? ListDBRows->row(place) : SourceRow();
+}
+
+void SourceListPart::showRowCount(const QModelIndex &place, const QString &count)
+{
+    if (ListDBRows)
+        ListDBRows->setCell(place, SourceRow::NodeCount, count);
+}
+
+void SourceListPart::repaintRows()
+{
+    if (ListDB)
+        ListDB->viewport()->update();
+}
