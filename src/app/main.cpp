@@ -14,6 +14,9 @@
 #include "platform/PdfWorker.h"
 #include "platform/SignalQuit.h"
 #include "settings/SettingsPart.h"
+#include "texts/Languages.h"
+#include "viewer/ViewerPart.h"
+#include "viewer/WebEngineStart.h"
 #include "doclist/KtListBox.h"
 #include "controls/ListBox.h"
 #include "controls/SourceListModel.h"
@@ -23,10 +26,6 @@
 #include "prefs/PrefsLayout.h"
 #include "prefs/WinPrefs.h"
 #include "sourcelist/SourceListPart.h"
-#include "texts/Languages.h"
-#include "viewer/PicturePages.h"
-#include "viewer/ViewerPart.h"
-#include "viewer/WebEngineStart.h"
 #include "viewer/WebView.h"
 
 #include <QDir>
@@ -154,11 +153,11 @@ protected:
             else if (qobject_cast<KtUpdateDB *>(watched))
                 m_panelPaintSeen = true;
         }
-        const KtListBox *list = m_window->listPage()->KtListItems;
-        if (!m_firstRows && event->type() == QEvent::Paint && list->ListCount() > 0
-            && (watched == list || list->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+        const ListPagePart *list = m_window->listPage();
+        if (!m_firstRows && event->type() == QEvent::Paint && list->rowCount() > 0
+            && list->isDocumentList(qobject_cast<QWidget *>(watched))) {
             m_firstRows = true;
-            write("first_rows %lld %d\n", monotonicNs(), m_window->listPage()->KtListItems->ListCount());
+            write("first_rows %lld %d\n", monotonicNs(), list->rowCount());
         }
         return false;
     }
@@ -260,9 +259,9 @@ private:
     }
     bool atRest() const
     {
-        const WebView *web = m_window->viewer()->HTMLScan;
-        return m_window->listPage()->SearchOffset == 0 && !m_window->listPage()->listCountsWaiting() && web && web->hasPage()
-               && !web->isLoading() && web->loadedBase().fileName() == QLatin1String("getplugins.html");
+        const ViewerPart::WebState web = m_window->viewer()->webState();
+        return m_window->listPage()->SearchOffset == 0 && !m_window->listPage()->listCountsWaiting() && web.hasPage
+               && !web.loading && web.loadedFile == QLatin1String("getplugins.html");
     }
     template <typename... Args>
     void write(const char *format, Args... args)
@@ -323,27 +322,25 @@ public:
             const qint64 now = monotonicNs();
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
-            WebView *web = m_window->viewer()->HTMLScan;
+            const ViewerPart::WebState web = m_window->viewer()->webState();
             switch (m_state) {
             case State::Starting:
-                if (web && web->hasPage() && !web->isLoading()
-                    && web->loadedBase().fileName() == QLatin1String("getplugins.html")) {
+                if (web.hasPage && !web.loading && web.loadedFile == QLatin1String("getplugins.html")) {
                     m_state = State::Resting;
                     write("at_rest %lld\n", now);
                 }
                 break;
             case State::Received:
-                if (web && m_window->MainPage->currentIndex() == 2 && web->hasPage() && !web->isLoading()
-                    && !web->loadExpected() && !PicturePages::of(web)->pending()) {
+                if (m_window->MainPage->currentIndex() == 2 && web.hasPage && !web.loading && !web.loadExpected
+                    && !web.picturesPending) {
                     m_state = State::Shown;
-                    m_written = PicturePages::of(web)->written();
+                    m_written = web.picturesWritten;
                     m_sinceChange.start();
                     write("shown %lld %.1f\n", now, m_longest / 1e6);
                 }
                 break;
             case State::Shown:
-                if (const int written = PicturePages::of(web)->written();
-                    written != m_written || PicturePages::of(web)->converting()) {
+                if (const int written = web.picturesWritten; written != m_written || web.picturesConverting) {
                     m_written = written;
                     m_sinceChange.start();
                 } else if (m_sinceChange.elapsed() >= 1000) {

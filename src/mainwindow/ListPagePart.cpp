@@ -15,8 +15,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/MenuButton.h"
-#include "controls/ListBox.h"
-#include "controls/SourceListModel.h"
 #include "doclist/FreeBehind.h"
 #include "doclist/KtListBox.h"
 #include "doclist/KtInfoList.h"
@@ -28,14 +26,10 @@
 #include "mainwindow/ToolbarPart.h"
 #include "platform/Behind.h"
 #include "platform/ModeTimer.h"
-#include "sourcelist/SourceListPart.h"
 #include "store/StoreText.h"
 #include "store/WriteAside.h"
-#include "tags/TagsPart.h"
 #include "texts/Languages.h"
 #include "texts/SharedTexts.h"
-#include "viewer/DocViewPart.h"
-#include "viewer/ViewerPart.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -113,7 +107,7 @@ struct ListPagePart::ListState
         ListAppender a;
         a.now = now;
         a.use4Digits = m.state.Use4Digits;
-        a.countingBooks = ListAppender::countingBooksOf(m.sourceList()->Var_Total);
+        a.countingBooks = ListAppender::countingBooksOf(m.m_links.booksCounted());
         a.rememberedCurrent = m.myItemIndex;
         a.rememberedSelected = m.myItemSelected;
         a.totals = &m.CurrencyTotal;
@@ -364,7 +358,7 @@ struct ListPagePart::ListState
                 m.listFirstShown(restored);
                 m.SubCurrencyTotal();
                 if (KtModule::WinTagsOpen)
-                    emit m.tags()->tagWindowRefreshRequested();
+                    m.m_links.refreshTagWindow();
                 showSearching(m);
             });
     }
@@ -639,8 +633,8 @@ struct ListPagePart::ListState
     }
 };
 
-ListPagePart::ListPagePart(WindowState &state, Links links, Parts parts, QObject *parent)
-    : QObject(parent), state(state), db(state.db), m_links(std::move(links)), m_parts(parts),
+ListPagePart::ListPagePart(WindowState &state, Links links, QObject *parent)
+    : QObject(parent), state(state), db(state.db), m_links(std::move(links)),
       m_list(std::make_unique<ListState>())
 {
 }
@@ -677,7 +671,7 @@ void ListPagePart::archiveClosed()
     KtListItems->DeleteAllRows();
     KtListItems->setTextNotRead({});
     if (std::exchange(m_list->sourceListPaint, false))
-        sourceList()->ListDB->viewport()->update();
+        m_links.repaintSourceList();
     CurrencyTotal.clear();
     CurrencySel.clear();
     SearchOffset = 0;
@@ -921,7 +915,7 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     if (condition.isEmpty() && m_list->firstWaiting()) {
         const auto stamp = ListState::stamp(*this);
         const auto next =
-            ListQuery::fromSourceRows(sourceList()->ListDBRows->sourceRows(), KtSearchField1->Text(), state.SearchAll);
+            ListQuery::fromSourceRows(m_links.sourceRows(), KtSearchField1->Text(), state.SearchAll);
         if (stamp && m_list->nothingFound.awaits(next, *stamp)) {
             // The same list in the same order is the one read already.
             const bool same = ListQuery::narrows(next, m_list->selection)
@@ -944,7 +938,7 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     duplicateData = false;
     m_list->inPlace = false;
     m_list->restHere = false;
-    m_list->selection = ListQuery::fromSourceRows(sourceList()->ListDBRows->sourceRows(), KtSearchField1->Text(), state.SearchAll);
+    m_list->selection = ListQuery::fromSourceRows(m_links.sourceRows(), KtSearchField1->Text(), state.SearchAll);
     m_list->selection.given = condition;
     m_list->orderBy = ListQuery::orderBy(UserItemsSort, state.DefaultSort, state.InverseSortDirection);
     m_list->now = now;
@@ -1008,7 +1002,7 @@ void ListPagePart::SubReadItem(const SqlFilter &condition)
     SubListTotalItems();
     SubReadTextNotRead();
     if (KtModule::WinTagsOpen)
-        emit m_parts.tags->tagWindowRefreshRequested();
+        m_links.refreshTagWindow();
     m_list->showSearching(*this);
 }
 
@@ -1036,7 +1030,7 @@ void ListPagePart::listFirstShown(bool restored)
         KtListItems->repaint();
     // After the rows: a repaint paints every region of the window waiting.
     if (std::exchange(m_list->sourceListPaint, false))
-        sourceList()->ListDB->viewport()->update();
+        m_links.repaintSourceList();
 }
 
 bool ListPagePart::listFirstRowsWaiting() const
@@ -1095,7 +1089,7 @@ void ListPagePart::TimerUpdateSearch_Action()
     emit rowsRead();
     if (KtListItems->ListCount() == 0 || KtListItems->ListIndex() == -1) {
         TextPage->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
-        m_parts.docView->TextPageView->setText(Languages::Cons_Page() + QStringLiteral(" 0/0"));
+        m_links.showViewPagePosition(Languages::Cons_Page() + QStringLiteral(" 0/0"));
     }
     SubCurrencyTotal();
     if (KtListItems->ListCount() < SearchOffset) {
@@ -1115,7 +1109,7 @@ void ListPagePart::TimerUpdateSearch_Action()
     if (m_links.page() == 0) {
         if (KtListItems->ListIndex() == -1 && KtListItems->ListCount() == 1)
             KtListItems->ListIndex(0);
-        viewer()->SubReadPreview();
+        m_links.readPreview();
     }
     SearchOffset = 0;
     m_list->loader.clear();
@@ -1166,22 +1160,22 @@ void ListPagePart::SubListTotalItems()
     if (!m_list)
         return;
     if (db.isOpen()) {
-        const QList<QModelIndex> rows = sourceList()->ListDBRows->rowsInOrder();
+        const QList<QPersistentModelIndex> rows = m_links.sourceRowPlaces();
         QList<std::optional<SqlFilter>> conditions;
-        for (const QModelIndex &i : rows)
-            conditions << ListQuery::countCondition(sourceList()->ListDBRows->row(i));
+        for (const QPersistentModelIndex &i : rows)
+            conditions << ListQuery::countCondition(m_links.sourceRow(i));
         const auto search = ListQuery::countSearch(KtSearchField1->Text(), state.SearchAll, state.RadioTotalItems);
         auto show = [this](const QList<QPersistentModelIndex> &rows, const QList<std::optional<SqlFilter>> &conditions,
                            const QList<std::optional<QString>> &counts) {
             for (int k = 0; k < rows.size() && k < counts.size(); ++k) {
                 // A row changed or gone meanwhile keeps what it shows.
                 if (!counts[k] || !rows[k].isValid()
-                    || !sameCondition(ListQuery::countCondition(sourceList()->ListDBRows->row(rows[k])), conditions[k]))
+                    || !sameCondition(ListQuery::countCondition(m_links.sourceRow(rows[k])), conditions[k]))
                     continue;
-                sourceList()->ListDBRows->setCell(rows[k], SourceRow::NodeCount, *counts[k]);
+                m_links.showSourceCount(rows[k], *counts[k]);
             }
         };
-        QList<QPersistentModelIndex> kept(rows.begin(), rows.end());
+        const QList<QPersistentModelIndex> kept = rows;
         if (m_list->reader)
             m_list->reader->cancel(ListReader::Counts);
         if (!m_list->large(*this)) {
@@ -1217,7 +1211,7 @@ void ListPagePart::SubListTotalItems()
                         } else {
                             show(kept, conditions, m_list->counts.take(db, *plan, *counted, search));
                         }
-                        sourceList()->ListDB->viewport()->update();
+                        m_links.repaintSourceList();
                     });
             }
         }
@@ -1228,7 +1222,7 @@ void ListPagePart::SubListTotalItems()
     if (listFirstRowsWaiting())
         m_list->sourceListPaint = true;
     else
-        sourceList()->ListDB->viewport()->update();
+        m_links.repaintSourceList();
 }
 
 void ListPagePart::SubReadTextNotRead()

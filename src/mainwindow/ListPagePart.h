@@ -4,14 +4,18 @@
 // its bubble, the preview's page arrows and counter, the separator between
 // the left column and the pages with its grip, and the two size sliders.
 // The window makes it before its controls, places the controls in design
-// order and links it to the parts it reads and drives (Links, Parts).
+// order and links it to what it reads and drives of the other parts (Links).
 
+#include "controls/ControlDesigner.h"
+#include "controls/SourceRow.h"
 #include "doclist/ListTypes.h"
+#include "platform/NoCaseMap.h"
 #include "store/WriteAside.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -27,8 +31,6 @@
 class CommandsPart;
 class ControlCanvas;
 class Database;
-class DatabasesPart;
-class DocViewPart;
 class KtInfoList;
 class KtListBox;
 class KtSearchField;
@@ -43,10 +45,7 @@ class QMenu;
 class QPainter;
 class QPoint;
 class QWidget;
-class SourceListPart;
 class Splitter;
-class TagsPart;
-class ViewerPart;
 class VSplit;
 struct ListRow;
 struct SqlFilter;
@@ -73,27 +72,51 @@ public:
         std::function<QColor()> accentColor;
         // Start-up is pending: the totals wait for it.
         std::function<bool()> startingUp;
+        // The source list: its rows in the order shown (what the list
+        // selects), its books by code, true for those counted in the
+        // currency totals, its rows'
+        // places (each stays valid while its row stays), a row at its
+        // place, a row's document count shown, and the list repainted.
+        std::function<QList<SourceRow>()> sourceRows;
+        std::function<NoCaseMap<bool>()> booksCounted;
+        std::function<QList<QPersistentModelIndex>()> sourceRowPlaces;
+        std::function<SourceRow(const QModelIndex &place)> sourceRow;
+        std::function<void(const QModelIndex &place, const QString &count)> showSourceCount;
+        std::function<void()> repaintSourceList;
+        // The preview pane of the current document read again.
+        std::function<void()> readPreview;
+        // The page position ("Page 0/0") shown on the document view page.
+        std::function<void(const QString &position)> showViewPagePosition;
+        // The tag window shows the tags of the list's documents again.
+        std::function<void()> refreshTagWindow;
+        // The archives: the database folder, whether another archive file
+        // of it holds a document that the search field's whole text finds,
+        // and one of them opened.
+        std::function<QString()> storeFolder;
+        std::function<bool(const QString &fileName)> otherArchiveFinds;
+        std::function<void(const QString &fileName)> openArchive;
+        // The document list just made bound to the handlers of its events
+        // (the commands' and the output's).
+        std::function<void(KtListBox *list)> bindListEvents;
+        // The preview pane's previous and next page (its arrows).
+        std::function<void()> previousPreviewPage;
+        std::function<void()> nextPreviewPage;
     };
 
-    // The other parts of the window the list reads and drives, made before it.
-    struct Parts
-    {
-        SourceListPart *sourceList = nullptr;
-        ViewerPart *viewer = nullptr;
-        DocViewPart *docView = nullptr;
-        TagsPart *tags = nullptr;
-        DatabasesPart *databases = nullptr;
-    };
-
-    ListPagePart(WindowState &state, Links links, Parts parts, QObject *parent = nullptr);
+    ListPagePart(WindowState &state, Links links, QObject *parent = nullptr);
     ~ListPagePart() override;
     const Links &links() const { return m_links; }
+
+    // The makers of the list page's controls by their designed names
+    // (ListPagePartDesign.cpp): each makes its control, places it through
+    // the designer and binds it to its handlers.
+    ControlDesigner::Makers makers(ControlDesigner &design);
 
     // The window's shared state; the open archive is its db.
     WindowState &state;
     Database &db;
 
-    // ---- the controls, made by the window's design in design order: the
+    // ---- the controls, made by makers() in design order: the
     // document list (the source list's ListDB is its part's), the separator
     // and its grip, the page arrows and counter of the preview, the status
     // text with the currency icon and its bubble, and the two size sliders
@@ -280,7 +303,6 @@ public:
 
 private:
     Links m_links;
-    Parts m_parts;
     struct ListState;
     std::unique_ptr<ListState> m_list;
     bool m_writingAside = false;
@@ -294,7 +316,4 @@ private:
     // False when the archive's disk fails to be read (a failing or removed
     // disk): the list then keeps what it shows, and the user hears it once.
     bool archiveReadable();
-    SourceListPart *sourceList() const { return m_parts.sourceList; }
-    ViewerPart *viewer() const { return m_parts.viewer; }
-    TagsPart *tags() const { return m_parts.tags; }
 };

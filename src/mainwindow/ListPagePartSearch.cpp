@@ -10,7 +10,6 @@
 #include "controls/ControlCanvas.h"
 #include "controls/KtSearchField.h"
 #include "controls/SourceRow.h"
-#include "databases/DatabasesPart.h"
 #include "doclist/KtListBox.h"
 #include "doclist/InfoBubble.h"
 #include "doclist/KtInfoList.h"
@@ -63,11 +62,11 @@ void ListPagePart::KtSearchField1_Menu()
     menu.addSeparator();
     QMenu *also = menu.addMenu(Languages::Cons_SearchAlsoFindIn());
 
-    const QString folder = m_parts.databases->storeFolder();
+    const QString folder = m_links.storeFolder();
     if (!KtSearchField1->Text().trimmed().isEmpty() && !folder.isEmpty() && QFileInfo(folder).isDir()) {
         const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
         const auto entries = ListSearchMenu::otherArchives(
-            names, state.LastOpenDB, [this](const QString &name) { return m_parts.databases->SubReadOtherDB(name); });
+            names, state.LastOpenDB, [this](const QString &name) { return m_links.otherArchiveFinds(name); });
         for (const ListSearchMenu::Entry &e : entries) {
             // An archive's name is shown as it is ("R&D" marks no shortcut).
             QAction *a = also->addAction(MenuRules::escapedCaption(e.caption));
@@ -87,7 +86,7 @@ void ListPagePart::KtSearchField1_Menu()
         SubReadItem();
         KtSearchField1->setUseSearchPlus(state.SearchAll);
     } else if (tag.toStringList().value(0) == kFile) {
-        m_parts.databases->SubDBOpen(tag.toStringList().value(1));
+        m_links.openArchive(tag.toStringList().value(1));
     }
 }
 

@@ -21,6 +21,7 @@
 
 class AnchorKeeper;
 class ControlCanvas;
+class KtListBox;
 class QCloseEvent;
 class QKeyEvent;
 class QMimeData;
@@ -170,9 +171,9 @@ private:
     Makers windowMakers();
     Makers frameMakers();
     Makers entryPagesMakers();
-    Makers toolbarMakers();
-    Makers viewPageMakers();
-    Makers listPageMakers();
+    // The document list's events bound to their handlers (the commands' and
+    // the output's), asked by the list page once it has made the list.
+    void bindDocumentList(KtListBox *list);
     Makers floatingMakers();
     void designControl(QObject *control) override;
     using ControlDesigner::designed;

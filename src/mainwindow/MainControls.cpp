@@ -12,6 +12,9 @@
 #include "tags/TagsPart.h"
 
 #include "mainwindow/MainDesign.h"
+#include "mainwindow/ToolbarPart.h"
+#include "viewer/DocViewPart.h"
+#include "viewer/ViewerPart.h"
 #include "texts/MainMenu.h"
 
 #include <QEvent>
@@ -90,8 +93,9 @@ Main::Makers Main::windowMakers()
 {
     Makers makers;
     for (const Makers &part :
-         {frameMakers(), m_entryForm->makers(*this), entryPagesMakers(), listPageMakers(), toolbarMakers(), viewPageMakers(),
-          floatingMakers(), m_pageList->makers(*this), m_sourceList->makers(*this), m_tags->makers(*this)})
+         {frameMakers(), m_entryForm->makers(*this), entryPagesMakers(), m_listPage->makers(*this),
+          m_viewer->makers(*this), m_toolbar->makers(*this), m_docView->makers(*this), floatingMakers(),
+          m_pageList->makers(*this), m_sourceList->makers(*this), m_tags->makers(*this)})
         makers.insert(part);
     // The source list follows the open archive and its captions.
     makers[QStringLiteral("ListDB")] = [this, list = makers.value(QStringLiteral("ListDB"))]() {

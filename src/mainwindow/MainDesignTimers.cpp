@@ -33,7 +33,6 @@ Main::Makers Main::floatingMakers()
     };
     return {
         {QStringLiteral("TimerOpen"), timer(TimerOpen, 200, ModeTimer::Off, &Main::TimerOpen_Action)},
-        {QStringLiteral("TimerViewKeyDown"), [this]() { m_docView->makeTimerViewKeyDown(); }},
         {QStringLiteral("ThreadDocIndex"), [this]() {
              TextIndexPart *t = m_textIndex;
              BehindTask *rebuild = t->ThreadDocIndex = designed(new BehindTask(this));

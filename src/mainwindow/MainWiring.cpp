@@ -222,7 +222,6 @@ void Main::makeViewerPart()
 {
     ViewerPart::Links viewer;
     viewer.window = this;
-    viewer.design = [this](QObject *control) { designControl(control); };
     viewer.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
     viewer.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     viewer.webArea = [this](int page, int bottomBand) -> std::optional<QRect> {
@@ -264,6 +263,8 @@ void Main::makeViewerPart()
     viewer.closed = [this]() { return Closed; };
     viewer.indexesBuilding = [this]() { return m_databases && m_databases->listIndexBuildRunning(); };
     m_viewer = new ViewerPart(state, std::move(viewer), this);
+    // Documents dragged out of the list show the page the preview pane shows.
+    m_output->previewPicture = [this]() { return m_viewer->previewPicture(); };
 }
 
 // Makes the document view part and links it to the viewer part, the
@@ -272,14 +273,25 @@ void Main::makeDocViewPart()
 {
     DocViewPart::Links links;
     links.window = this;
-    links.design = [this](QObject *control) { designControl(control); };
-    links.viewer = m_viewer;
+    links.pageCount = [this]() { return m_viewer->TotalPage; };
+    links.shownPage = [this]() { return m_viewer->ActualPage; };
+    links.showStoredPage = [this](int page) { m_viewer->showStoredPage(page); };
+    links.viewDocument = [this](const QString &id) { m_viewer->SubReadView(id); };
+    links.pdfPages = [this]() { return m_viewer->pdfPages(); };
+    links.pdfOnItsWay = [this]() { return m_viewer->pdfOnItsWay(); };
+    links.showsPdfViewer = [this]() { return m_viewer->showsPdfViewer(); };
+    links.keyToPdfViewer = [this](int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event) {
+        return m_viewer->keyToPdfViewer(key, modifiers, event);
+    };
+    links.keyboardToPdfViewer = [this]() { m_viewer->keyboardToPdfViewer(); };
     links.documents = documentRowsOf(this);
     links.focusList = [this]() { m_listPage->focusList(); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
     links.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     links.keysHeldOff = [this]() { return SpaceKeyUsed; };
     m_docView = new DocViewPart(std::move(links), this);
+    connect(m_viewer, &ViewerPart::webFirstPageShown, m_docView, &DocViewPart::webFirstPageShown);
+    connect(m_viewer, &ViewerPart::webLoadingChanged, m_docView, &DocViewPart::webLoadingChanged);
 }
 
 // Makes the window's settings part and links it to the controls and steps
@@ -679,6 +691,7 @@ void Main::makeToolbarPart()
     links.restore = [this]() { m_databases->SubRestore(); };
     links.printDocuments = [this]() { m_output->ButtonPrint_Action(nullptr); };
     links.printList = [this]() { m_output->SubPrintList(); };
+    links.shareMenu = [this](const QPoint &at) { m_output->shareMenuAt(at); };
     links.exportDocuments = [this]() { return m_output->_FichierExport_Action(); };
     links.preferences = [this]() { return m_prefs->_EditPrefs_Action(); };
     links.preferencesWindow = [this]() { return m_prefs->_WindowPrefs_Action(); };
@@ -697,13 +710,24 @@ void Main::makeListPagePart()
     links.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     links.accentColor = [this]() { return myAccentColor; };
     links.startingUp = [this]() { return TimerOpen && TimerOpen->isActive(); };
-    ListPagePart::Parts parts;
-    parts.sourceList = m_sourceList;
-    parts.viewer = m_viewer;
-    parts.docView = m_docView;
-    parts.tags = m_tags;
-    parts.databases = m_databases;
-    m_listPage = new ListPagePart(state, std::move(links), parts, this);
+    links.sourceRows = [this]() { return m_sourceList->rows(); };
+    links.booksCounted = [this]() { return m_sourceList->Var_Total; };
+    links.sourceRowPlaces = [this]() { return m_sourceList->rowPlaces(); };
+    links.sourceRow = [this](const QModelIndex &place) { return m_sourceList->rowAt(place); };
+    links.showSourceCount = [this](const QModelIndex &place, const QString &count) {
+        m_sourceList->showRowCount(place, count);
+    };
+    links.repaintSourceList = [this]() { m_sourceList->repaintRows(); };
+    links.readPreview = [this]() { m_viewer->SubReadPreview(); };
+    links.showViewPagePosition = [this](const QString &position) { m_docView->SubShowPagePosition(position); };
+    links.refreshTagWindow = [this]() { emit m_tags->tagWindowRefreshRequested(); };
+    links.storeFolder = [this]() { return m_databases->storeFolder(); };
+    links.otherArchiveFinds = [this](const QString &fileName) { return m_databases->SubReadOtherDB(fileName); };
+    links.openArchive = [this](const QString &fileName) { m_databases->SubDBOpen(fileName); };
+    links.bindListEvents = [this](KtListBox *list) { bindDocumentList(list); };
+    links.previousPreviewPage = [this]() { m_viewer->BouttonPrevious_Action(nullptr); };
+    links.nextPreviewPage = [this]() { m_viewer->BouttonNext_Action(nullptr); };
+    m_listPage = new ListPagePart(state, std::move(links), this);
 }
 
 // The text index part made and linked to the rest of the window.

@@ -9,6 +9,7 @@
 // order and links the part to the document list, the entry form, the
 // viewer, the commands and the archive (Links).
 
+#include "controls/ControlDesigner.h"
 #include "doclist/DocumentListRows.h"
 
 #include <QColor>
@@ -109,6 +110,9 @@ public:
         // The print window of the selected documents, and the list printed.
         std::function<void()> printDocuments;
         std::function<void()> printList;
+        // The share menu of the selected documents, popped up at a screen
+        // position.
+        std::function<void(const QPoint &at)> shareMenu;
         // The menu commands of other parts, answered by them: the export,
         // the preferences, the preferences window in front, the
         // synchronisation.
@@ -119,6 +123,11 @@ public:
     };
 
     ToolbarPart(WindowState &state, Links links, QObject *parent = nullptr);
+
+    // The makers of the toolbar's controls by their designed names
+    // (ToolbarPartDesign.cpp): each makes its control, places it through
+    // the designer and binds it to its handlers.
+    ControlDesigner::Makers makers(ControlDesigner &design);
 
     // ---- the controls, made and placed by the window's design
     QLabel *LabelAction = nullptr;

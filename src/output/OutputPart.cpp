@@ -130,9 +130,13 @@ void OutputPart::ButtonShare_Action(MenuButton *button)
     if (!button || !button->isEnabled())
         return;
     QWidget *window = m_links.window;
-    QMenu menu(window);
+    shareMenuAt(window->mapToGlobal(button->mapTo(window, QPoint(-10, 40))));
+}
+
+void OutputPart::shareMenuAt(const QPoint &at)
+{
+    QMenu menu(m_links.window);
     ShareMenu::build(menu, MailHandOff::offered(m_state.UseSystemShare, m_state.MailClient));
-    const QPoint at = window->mapToGlobal(button->mapTo(window, QPoint(-10, 40)));
     const QString tag = ShareMenu::tagOf(m_links.popUp(menu, at));
     if (tag.isEmpty())
         return;

@@ -70,6 +70,10 @@ public:
     // The share button: its menu at the button, then the chosen command on
     // the selected documents. A disabled button does nothing.
     void ButtonShare_Action(MenuButton *button);
+    // The share menu at a screen position (the toolbar's share button asks
+    // for it under itself), then the chosen command on the selected
+    // documents.
+    void shareMenuAt(const QPoint &at);
     // The print button: the print window over the selected documents; the
     // File menu and the list's context menu call it with no button. A
     // disabled button does nothing.

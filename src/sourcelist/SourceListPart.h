@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QObject>
 #include <QRect>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 
@@ -213,6 +214,15 @@ public:
     // Whether a drag is the document list's own drag of documents (the only
     // one the source list takes).
     bool isDocumentDrag(const QMimeData *data, QObject *source) const;
+
+    // ---- what the list page asks for its counts of the rows: the rows'
+    // places in the order shown (each stays valid while its row stays; none
+    // before the list is made), the row at a place, a row's document count
+    // shown, and the rows repainted.
+    QList<QPersistentModelIndex> rowPlaces() const;
+    SourceRow rowAt(const QModelIndex &place) const;
+    void showRowCount(const QModelIndex &place, const QString &count);
+    void repaintRows();
 
 private:
     KtDragInfo *KtDragInfo1 = nullptr;

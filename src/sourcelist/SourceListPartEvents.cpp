@@ -601,3 +601,32 @@ QString SourceListPart::markedCaption() const
     }
     return QString();
 }
+
+// ---------------------------------------------------------------- the list page's counts
+
+QList<QPersistentModelIndex> SourceListPart::rowPlaces() const
+{
+    QList<QPersistentModelIndex> places;
+    if (ListDBRows) {
+        for (const QModelIndex &i : ListDBRows->rowsInOrder())
+            places.append(i);
+    }
+    return places;
+}
+
+SourceRow SourceListPart::rowAt(const QModelIndex &place) const
+{
+    return ListDBRows ? ListDBRows->row(place) : SourceRow();
+}
+
+void SourceListPart::showRowCount(const QModelIndex &place, const QString &count)
+{
+    if (ListDBRows)
+        ListDBRows->setCell(place, SourceRow::NodeCount, count);
+}
+
+void SourceListPart::repaintRows()
+{
+    if (ListDB)
+        ListDB->viewport()->update();
+}

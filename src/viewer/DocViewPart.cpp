@@ -19,6 +19,19 @@
 
 DocViewPart::DocViewPart(Links links, QObject *parent) : QObject(parent), m_links(std::move(links)) {}
 
+ControlDesigner::Makers DocViewPart::makers(ControlDesigner &design)
+{
+    return {
+        {QStringLiteral("CanvasFondView"), [this, &design]() { makeCanvasFondView(design); }},
+        {QStringLiteral("BouttonViewClose"), [this, &design]() { makeBouttonViewClose(design); }},
+        {QStringLiteral("CanvasBottomView"), [this, &design]() { makeCanvasBottomView(design); }},
+        {QStringLiteral("TextPageView"), [this, &design]() { makeTextPageView(design); }},
+        {QStringLiteral("ButtonPLeft"), [this, &design]() { makeButtonPLeft(design); }},
+        {QStringLiteral("ButtonPRight"), [this, &design]() { makeButtonPRight(design); }},
+        {QStringLiteral("TimerViewKeyDown"), [this, &design]() { makeTimerViewKeyDown(design); }},
+    };
+}
+
 namespace {
 
 // A page arrow on the bottom band: its picture, no caption, no focus.
@@ -36,17 +49,17 @@ void designArrow(MenuButton *b, const QImage &picture)
 
 } // namespace
 
-void DocViewPart::makeCanvasFondView()
+void DocViewPart::makeCanvasFondView(ControlDesigner &design)
 {
     ControlCanvas *c = CanvasFondView = new ControlCanvas;
-    m_links.design(c);
+    design.designed(c);
     c->onPaint = [this, c](QPainter &g) { CanvasFondView_Paint(c, g); };
 }
 
-void DocViewPart::makeBouttonViewClose()
+void DocViewPart::makeBouttonViewClose(ControlDesigner &design)
 {
     KtButton *b = BouttonViewClose = new KtButton;
-    m_links.design(b);
+    design.designed(b);
     b->setToolTip(Languages::Cons_Cancel());
     b->setPressed(false);
     b->setWinActive(false);
@@ -54,17 +67,17 @@ void DocViewPart::makeBouttonViewClose()
     connect(b, &KtButton::Action, this, [this](KtButton *button) { BouttonViewClose_Action(button); });
 }
 
-void DocViewPart::makeCanvasBottomView()
+void DocViewPart::makeCanvasBottomView(ControlDesigner &design)
 {
     ControlCanvas *c = CanvasBottomView = new ControlCanvas;
-    m_links.design(c);
+    design.designed(c);
     c->onPaint = [this, c](QPainter &g) { CanvasBottomView_Paint(c, g); };
 }
 
-void DocViewPart::makeTextPageView()
+void DocViewPart::makeTextPageView(ControlDesigner &design)
 {
     QLabel *l = TextPageView = new QLabel(Languages::Cons_Page());
-    m_links.design(l);
+    design.designed(l);
     l->setFont(DesignFonts::system());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -74,29 +87,29 @@ void DocViewPart::makeTextPageView()
     l->setPalette(white);
 }
 
-void DocViewPart::makeButtonPLeft()
+void DocViewPart::makeButtonPLeft(ControlDesigner &design)
 {
     MenuButton *b = ButtonPLeft = new MenuButton;
-    m_links.design(b);
+    design.designed(b);
     designArrow(b, Pictures::PicPLeft());
     connect(b, &MenuButton::Action, this, [this](MenuButton *sender) { ButtonPLeft_Action(sender); });
     b->ButtonColor = [this](MenuButton *sender, QColor &c) { ButtonPLeft_ButtonColor(sender, c); };
 }
 
-void DocViewPart::makeButtonPRight()
+void DocViewPart::makeButtonPRight(ControlDesigner &design)
 {
     MenuButton *b = ButtonPRight = new MenuButton;
-    m_links.design(b);
+    design.designed(b);
     designArrow(b, Pictures::PicPRight());
     connect(b, &MenuButton::Action, this, [this](MenuButton *sender) { ButtonPRight_Action(sender); });
     b->ButtonColor = [this](MenuButton *sender, QColor &c) { ButtonPRight_ButtonColor(sender, c); };
 }
 
-void DocViewPart::makeTimerViewKeyDown()
+void DocViewPart::makeTimerViewKeyDown(ControlDesigner &design)
 {
     // Off until the page shows; the window holds it.
     TimerViewKeyDown = new ModeTimer(100, ModeTimer::Off, m_links.window);
-    m_links.design(TimerViewKeyDown);
+    design.designed(TimerViewKeyDown);
     TimerViewKeyDown->setRunMode(ModeTimer::Off);
     connect(TimerViewKeyDown, &ModeTimer::Action, this, [this]() { TimerViewKeyDown_Action(); });
 }

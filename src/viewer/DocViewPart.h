@@ -7,10 +7,12 @@
 // make its controls and key timer in design order and links it to the
 // document list and the page panel (Links).
 
+#include "controls/ControlDesigner.h"
 #include "doclist/DocumentListRows.h"
 
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -25,7 +27,6 @@ class QPainter;
 class QTimer;
 class QWidget;
 class ViewKeys;
-class ViewerPart;
 
 class DocViewPart : public QObject
 {
@@ -37,12 +38,29 @@ public:
     {
         // The window: the keys of its controls count, and it holds the timer.
         QWidget *window = nullptr;
-        // Registers a control just made under its design name and places it
-        // as designed.
-        std::function<void(QObject *control)> design;
-        // The viewer part, whose web view shows the document and whose page
-        // position the arrows move.
-        ViewerPart *viewer = nullptr;
+        // The document's stored pages as the viewer shows them: how many,
+        // the one shown (from 1; 0 none), and another one shown in the
+        // preview pane (the web view follows by viewDocument).
+        std::function<int()> pageCount;
+        std::function<int()> shownPage;
+        std::function<void(int page)> showStoredPage;
+        // The viewer's web view shows the document of this ID at the page
+        // shown.
+        std::function<void(const QString &id)> viewDocument;
+        // The web view: the pages of the PDF it shows (0 none or not
+        // counted yet), whether a PDF is on its way (its page picture shown
+        // until its viewer has drawn the page), and whether it shows a PDF
+        // in its PDF viewer.
+        std::function<int()> pdfPages;
+        std::function<bool()> pdfOnItsWay;
+        std::function<bool()> showsPdfViewer;
+        // A page key given to the PDF viewer: the event typed (false when
+        // the viewer has the focus and takes it itself), or a key held
+        // (event null; pressed and released again). True when given.
+        std::function<bool(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event)> keyToPdfViewer;
+        // The PDF viewer given the keyboard unless the focus is in the web
+        // view already.
+        std::function<void()> keyboardToPdfViewer;
         // The document list: its current row and cells, and the focus given
         // to it.
         DocumentListRows documents;
@@ -67,13 +85,9 @@ public:
     MenuButton *ButtonPLeft = nullptr;         // the previous page
     MenuButton *ButtonPRight = nullptr;        // the next page
     ModeTimer *TimerViewKeyDown = nullptr;     // 100 ms: Escape or Space leave the page
-    void makeCanvasFondView();
-    void makeBouttonViewClose();
-    void makeCanvasBottomView();
-    void makeTextPageView();
-    void makeButtonPLeft();
-    void makeButtonPRight();
-    void makeTimerViewKeyDown();
+    // The makers of these controls by their designed names: each makes its
+    // control, places it through the designer and binds it to its handlers.
+    ControlDesigner::Makers makers(ControlDesigner &design);
 
     // ---- the handlers of the controls (the control first, then the
     // event's arguments)
@@ -92,6 +106,10 @@ public:
     // not. Made, and hooked to the window's key events, by SubViewPageOpen.
     ViewKeys *DocViewKeys = nullptr;
     void SubViewPageOpen();
+    // The web view's PDF viewer has drawn its first page; a load of the web
+    // view started or ended.
+    void webFirstPageShown();
+    void webLoadingChanged(bool loading);
     // A page key (Page Up, Page Down, Home, End, an arrow) pressed inside
     // the page: a PDF's viewer takes it itself when the PDF has several
     // pages; anything else turns the document's stored pages as the page
@@ -128,4 +146,14 @@ private:
     // anything else turns them.
     bool pageKey(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event);
     void releaseHeldKeys();
+    // Shows this stored page (in the preview pane, and in the web view
+    // while the page shows).
+    void showStoredPage(int page);
+    void makeCanvasFondView(ControlDesigner &design);
+    void makeBouttonViewClose(ControlDesigner &design);
+    void makeCanvasBottomView(ControlDesigner &design);
+    void makeTextPageView(ControlDesigner &design);
+    void makeButtonPLeft(ControlDesigner &design);
+    void makeButtonPRight(ControlDesigner &design);
+    void makeTimerViewKeyDown(ControlDesigner &design);
 };

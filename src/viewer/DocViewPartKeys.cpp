@@ -13,7 +13,6 @@
 #include "mainwindow/ViewKeys.h"
 #include "platform/ModeTimer.h"
 #include "viewer/ViewerPart.h"
-#include "viewer/WebView.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -110,44 +109,43 @@ void DocViewPart::SubViewPageOpen()
     m_keysRelease->setSingleShot(true);
     m_keysRelease->setInterval(KeyboardTakenMs);
     connect(m_keysRelease, &QTimer::timeout, this, &DocViewPart::releaseHeldKeys);
-    if (WebView *view = m_links.viewer->HTMLScan) {
-        // The viewer has drawn the page and been given the keyboard: the
-        // keys held go on once it has taken it.
-        connect(view, &WebView::FirstPageShown, this, [this, view] {
-            // Keys typed over the page's picture while the focus stayed
-            // on a list of the window after the double-click: the viewer is
-            // given the keyboard for them all the same.
-            const QWidget *focus = QApplication::focusWidget();
-            if (!m_heldKeys.isEmpty() && !(focus && (focus == view || view->isAncestorOf(focus)))) {
-                view->setFocus(Qt::OtherFocusReason);
-                view->giveViewerKeyboard();
-            }
-            m_keysRelease->start();
-        });
-        // A load that ends without a page to wait for (given up, or its
-        // file unreadable) lets them go too, once the view has settled.
-        connect(view, &WebView::LoadingChanged, this, [this](bool loading) {
-            if (!loading)
-                QTimer::singleShot(0, this, [this] {
-                    if (!pdfOnItsWay() && !m_keysRelease->isActive())
-                        releaseHeldKeys();
-                });
-        });
-    }
+}
+
+void DocViewPart::webFirstPageShown()
+{
+    // The viewer has drawn the page and been given the keyboard: the keys
+    // held go on once it has taken it. Keys typed over the page's picture
+    // while the focus stayed on a list of the window after the
+    // double-click: the viewer is given the keyboard for them all the same.
+    if (!m_keysRelease)
+        return;
+    if (!m_heldKeys.isEmpty())
+        m_links.keyboardToPdfViewer();
+    m_keysRelease->start();
+}
+
+void DocViewPart::webLoadingChanged(bool loading)
+{
+    // A load that ends without a page to wait for (given up, or its file
+    // unreadable) lets them go too, once the view has settled.
+    if (!m_keysRelease || loading)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!pdfOnItsWay() && !m_keysRelease->isActive())
+            releaseHeldKeys();
+    });
 }
 
 bool DocViewPart::pdfOnItsWay() const
 {
-    const WebView *view = m_links.viewer->HTMLScan;
-    return view && (view->groundShown() || view->awaitingFirstPage());
+    return m_links.pdfOnItsWay();
 }
 
 bool DocViewPart::SubPageKey(QKeyEvent *key)
 {
     // A PDF of one page among the document's stored pages turns them at
     // once, as soon as its pages are counted.
-    const WebView *view = m_links.viewer->HTMLScan;
-    const bool turnsStored = m_heldKeys.isEmpty() && m_links.viewer->TotalPage > 1 && view->pdfPages() == 1;
+    const bool turnsStored = m_heldKeys.isEmpty() && m_links.pageCount() > 1 && m_links.pdfPages() == 1;
     const bool wait = pdfOnItsWay() || (m_keysRelease && m_keysRelease->isActive());
     if (!turnsStored && wait) {
         m_heldKeys.append({key->key(), key->modifiers()});
@@ -177,52 +175,31 @@ void DocViewPart::releaseHeldKeys()
 
 bool DocViewPart::pageKey(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event)
 {
-    ViewerPart *viewer = m_links.viewer;
-    WebView *view = viewer->HTMLScan;
     // A PDF of several pages: its viewer moves through the pages of the
     // file itself, its own counter following. The key goes to it, also when
     // the focus left it for the window (another key typed in it). One of a
     // single page among the document's stored pages turns them.
-    const bool onePageOfSeveral = viewer->TotalPage > 1 && view->pdfPages() == 1;
-    if (viewer->showsPdfViewer() && !onePageOfSeveral) {
-        QWidget *focused = QApplication::focusWidget();
-        if (event && focused && (focused == view || view->isAncestorOf(focused)))
-            return false;
-        view->setFocus(Qt::OtherFocusReason);
-        QWidget *target = QApplication::focusWidget();
-        if (target && target != view && view->isAncestorOf(target)) {
-            if (event) {
-                QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                                event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
-                                event->isAutoRepeat(), ushort(event->count()));
-                QApplication::sendEvent(target, &again);
-            } else {
-                // A key held: pressed and released again, as typed, in
-                // the order of the window's events.
-                QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers));
-                QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
-            }
-        }
-        return true;
-    }
+    const bool onePageOfSeveral = m_links.pageCount() > 1 && m_links.pdfPages() == 1;
+    if (m_links.showsPdfViewer() && !onePageOfSeveral)
+        return m_links.keyToPdfViewer(key, modifiers, event);
     // Anything else shows one stored page at a time: the keys turn them as
     // the page arrows do.
     switch (key) {
     case Qt::Key_PageDown:
     case Qt::Key_Down:
     case Qt::Key_Right:
-        SubTurnPage(viewer->ActualPage + 1);
+        SubTurnPage(m_links.shownPage() + 1);
         break;
     case Qt::Key_PageUp:
     case Qt::Key_Up:
     case Qt::Key_Left:
-        SubTurnPage(viewer->ActualPage - 1);
+        SubTurnPage(m_links.shownPage() - 1);
         break;
     case Qt::Key_Home:
         SubTurnPage(1);
         break;
     case Qt::Key_End:
-        SubTurnPage(viewer->TotalPage);
+        SubTurnPage(m_links.pageCount());
         break;
     default:
         break;
@@ -232,39 +209,35 @@ bool DocViewPart::pageKey(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *e
 
 void DocViewPart::SubTurnPage(int page)
 {
-    ViewerPart *viewer = m_links.viewer;
-    page = std::clamp(page, 1, std::max(1, viewer->TotalPage));
-    if (viewer->TotalPage < 2 || page == viewer->ActualPage)
+    const int count = m_links.pageCount();
+    page = std::clamp(page, 1, std::max(1, count));
+    if (count < 2 || page == m_links.shownPage())
         return;
-    viewer->ActualPage = page;
-    viewer->SubReadPreview();
-    const int row = m_links.documents.currentRow();
-    if (m_links.page() == 1 && row >= 0)
-        viewer->SubReadView(m_links.documents.cell(row, 20));
+    showStoredPage(page);
 }
 
 void DocViewPart::ButtonPLeft_Action(MenuButton *)
 {
-    ViewerPart *viewer = m_links.viewer;
-    if (viewer->ActualPage <= 1)
+    const int shown = m_links.shownPage();
+    if (shown <= 1)
         return;
-    --viewer->ActualPage;
-    viewer->SubReadPreview();
-    const int row = m_links.documents.currentRow();
-    if (m_links.page() == 1 && row >= 0)
-        viewer->SubReadView(m_links.documents.cell(row, 20));
+    showStoredPage(shown - 1);
 }
 
 void DocViewPart::ButtonPRight_Action(MenuButton *)
 {
-    ViewerPart *viewer = m_links.viewer;
-    if (viewer->ActualPage >= viewer->TotalPage)
+    const int shown = m_links.shownPage();
+    if (shown >= m_links.pageCount())
         return;
-    ++viewer->ActualPage;
-    viewer->SubReadPreview();
+    showStoredPage(shown + 1);
+}
+
+void DocViewPart::showStoredPage(int page)
+{
+    m_links.showStoredPage(page);
     const int row = m_links.documents.currentRow();
     if (m_links.page() == 1 && row >= 0)
-        viewer->SubReadView(m_links.documents.cell(row, 20));
+        m_links.viewDocument(m_links.documents.cell(row, 20));
 }
 
 void DocViewPart::TimerViewKeyDown_Action()

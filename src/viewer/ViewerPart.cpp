@@ -22,10 +22,23 @@ ViewerPart::ViewerPart(WindowState &state, Links links, QObject *parent)
 {
 }
 
-KtPreview *ViewerPart::makeKtPreview1()
+ControlDesigner::Makers ViewerPart::makers(ControlDesigner &design)
+{
+    return {
+        {QStringLiteral("KtPreview1"), [this, &design]() { makeKtPreview1(design); }},
+        {QStringLiteral("HTMLScan"), [this, &design]() { makeHTMLScan(design); }},
+    };
+}
+
+QImage ViewerPart::previewPicture() const
+{
+    return KtPreview1 ? KtPreview1->picture() : QImage();
+}
+
+KtPreview *ViewerPart::makeKtPreview1(ControlDesigner &design)
 {
     KtPreview *pane = new KtPreview;
-    m_links.design(pane);
+    design.designed(pane);
     // Opened: shown and sized by the window's layout; the window's settings
     // are applied afterwards.
     pane->isShow = true;
@@ -85,12 +98,12 @@ void ViewerPart::SubPreviewForPage(std::optional<bool> enabled, std::optional<bo
     }
 }
 
-WebView *ViewerPart::makeHTMLScan()
+WebView *ViewerPart::makeHTMLScan(ControlDesigner &design)
 {
     // Hidden and parked left of the window until a page places it; no page
     // and no web engine yet.
     WebView *view = new WebView;
-    m_links.design(view);
+    design.designed(view);
     // While it has the focus, the Edit menu's five editing entries act on
     // the shown page.
     for (const char *entry : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
@@ -117,6 +130,8 @@ WebView *ViewerPart::makeHTMLScan()
         WebViewShow::showUnreadablePdf(view, file.toLocalFile(),
                                        notFiled ? WebPictures::Place::Entry : WebPictures::Place::Archive);
     });
+    connect(view, &WebView::FirstPageShown, this, &ViewerPart::webFirstPageShown);
+    connect(view, &WebView::LoadingChanged, this, &ViewerPart::webLoadingChanged);
     HTMLScan = view;
     return view;
 }

@@ -7,6 +7,7 @@
 // design order and links it to the controls of the pages it shows them on
 // (Links).
 
+#include "controls/ControlDesigner.h"
 #include "doclist/DocumentListRows.h"
 #include "viewer/ViewerPages.h"
 
@@ -51,9 +52,6 @@ public:
     {
         // The window: takes the focus from the web view.
         QWidget *window = nullptr;
-        // Registers a control just made under its design name and places it
-        // as designed.
-        std::function<void(QObject *control)> design;
         // The page shown (0 the list page, 1 the document view page, 2 the
         // entry page; -1 before the page panel is made), and a page shown.
         std::function<int()> page;
@@ -110,11 +108,20 @@ public:
 
     ViewerPart(WindowState &state, Links links, QObject *parent = nullptr);
 
+    // The makers of the preview pane (KtPreview1, on the list page) and of
+    // the web view (HTMLScan, on the document view page) by their designed
+    // names: each makes its control, places it through the designer and
+    // binds it to its handlers.
+    ControlDesigner::Makers makers(ControlDesigner &design);
+    // The page picture the preview pane shows (none before it is made):
+    // documents dragged out of the list show it.
+    QImage previewPicture() const;
+
     // ---- the preview pane
     // Opened, sized by the window's layout and bound to its handlers; the
     // window's settings are applied afterwards.
     KtPreview *KtPreview1 = nullptr;
-    KtPreview *makeKtPreview1();
+    KtPreview *makeKtPreview1(ControlDesigner &design);
     // ---- asked by the entry form: the preview pane repainted, and emptied
     // of the document shown before.
     void repaintPreview();
@@ -157,7 +164,7 @@ public:
     // Hidden and parked left of the window until a page places it; the web
     // view's page, and the web engine, only at its first load.
     WebView *HTMLScan = nullptr;
-    WebView *makeHTMLScan();
+    WebView *makeHTMLScan(ControlDesigner &design);
     // The web view leaves the page shown: hidden, disabled, parked left of
     // the window and its document let go (the busy cursor goes with it).
     void SubParkWebView();
@@ -210,6 +217,40 @@ public:
     void archiveChanged() { m_pageNames = {}; }
     // Opens a file in its default application; unset: the desktop.
     std::function<bool(const QUrl &url)> openInApplication;
+
+    // ---- what the document view page asks of the web view and the pages
+    // (DocViewPart): another stored page shown in the preview pane (the
+    // web view follows by SubReadView); the pages of the PDF the web view
+    // shows (0 none or not counted yet); whether a PDF is on its way (its
+    // page picture shown until its viewer has drawn the page); a page key
+    // given to the PDF viewer, as typed (false when the web view has the
+    // focus and takes it itself) or held (event null: pressed and released
+    // again), true when given; the PDF viewer given the keyboard unless the
+    // focus is in the web view already; and the web view's first PDF page
+    // drawn, its load started or ended.
+    void showStoredPage(int page);
+    int pdfPages() const;
+    bool pdfOnItsWay() const;
+    bool keyToPdfViewer(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event);
+    void keyboardToPdfViewer();
+    Q_SIGNAL void webFirstPageShown();
+    Q_SIGNAL void webLoadingChanged(bool loading);
+
+    // ---- what the program's timing probe reads of the web view: it has a
+    // page, loads, expects a load, the file name of the page loaded last,
+    // and its pictures of a file's pages (some still to come, how many
+    // written, converting). All false, 0 or empty before it is made.
+    struct WebState
+    {
+        bool hasPage = false;
+        bool loading = false;
+        bool loadExpected = false;
+        QString loadedFile;
+        bool picturesPending = false;
+        int picturesWritten = 0;
+        bool picturesConverting = false;
+    };
+    WebState webState() const;
 
 private:
     WindowState &m_state;

@@ -20,7 +20,9 @@
 #include "viewer/WebViewShow.h"
 #include "viewer/WebView.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -191,4 +193,78 @@ void ViewerPart::BouttonNext_Action(MenuButton *)
     const int row = m_links.documents.currentRow();
     if (m_links.page() == 1 && row >= 0)
         SubReadView(m_links.documents.cell(row, 20));
+}
+
+// ---------------------------------------------------------------- the document view page's pages and keys
+
+void ViewerPart::showStoredPage(int page)
+{
+    ActualPage = page;
+    SubReadPreview();
+}
+
+int ViewerPart::pdfPages() const
+{
+    return HTMLScan ? HTMLScan->pdfPages() : 0;
+}
+
+bool ViewerPart::pdfOnItsWay() const
+{
+    const WebView *view = HTMLScan;
+    return view && (view->groundShown() || view->awaitingFirstPage());
+}
+
+bool ViewerPart::keyToPdfViewer(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event)
+{
+    WebView *view = HTMLScan;
+    if (!view)
+        return false;
+    QWidget *focused = QApplication::focusWidget();
+    if (event && focused && (focused == view || view->isAncestorOf(focused)))
+        return false;
+    view->setFocus(Qt::OtherFocusReason);
+    QWidget *target = QApplication::focusWidget();
+    if (target && target != view && view->isAncestorOf(target)) {
+        if (event) {
+            QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                            event->isAutoRepeat(), ushort(event->count()));
+            QApplication::sendEvent(target, &again);
+        } else {
+            // A key held: pressed and released again, as typed, in the
+            // order of the window's events.
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+        }
+    }
+    return true;
+}
+
+void ViewerPart::keyboardToPdfViewer()
+{
+    WebView *view = HTMLScan;
+    if (!view)
+        return;
+    const QWidget *focus = QApplication::focusWidget();
+    if (!(focus && (focus == view || view->isAncestorOf(focus)))) {
+        view->setFocus(Qt::OtherFocusReason);
+        view->giveViewerKeyboard();
+    }
+}
+
+ViewerPart::WebState ViewerPart::webState() const
+{
+    WebState web;
+    WebView *view = HTMLScan;
+    if (!view)
+        return web;
+    web.hasPage = view->hasPage();
+    web.loading = view->isLoading();
+    web.loadExpected = view->loadExpected();
+    web.loadedFile = view->loadedBase().fileName();
+    PicturePages *pages = PicturePages::of(view);
+    web.picturesPending = pages->pending();
+    web.picturesWritten = pages->written();
+    web.picturesConverting = pages->converting();
+    return web;
 }

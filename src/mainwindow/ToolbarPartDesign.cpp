@@ -1,22 +1,21 @@
 // The toolbar as designed: the picture buttons in their groups, the two
 // separators and the captions under the groups.
 
-#include "mainwindow/Main.h"
+#include "mainwindow/ToolbarPart.h"
 
+#include "controls/ControlDesigner.h"
 #include "controls/MenuButton.h"
 #include "mainwindow/DesignFonts.h"
-#include "mainwindow/ToolbarPart.h"
-#include "output/OutputPart.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
 
 #include <QLabel>
 
-Main::Makers Main::toolbarMakers()
+ControlDesigner::Makers ToolbarPart::makers(ControlDesigner &design)
 {
-    ToolbarPart *t = m_toolbar;
-    const auto caption = [this](QLabel *&slot, const QString &text, Qt::Alignment align) {
-        auto *l = slot = designed(new QLabel(text));
+    ToolbarPart *t = this;
+    const auto caption = [&design](QLabel *&slot, const QString &text, Qt::Alignment align) {
+        auto *l = slot = design.designed(new QLabel(text));
         l->setFont(DesignFonts::smallSystem());
         l->setAlignment(align | Qt::AlignVCenter);
         l->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -25,10 +24,10 @@ Main::Makers Main::toolbarMakers()
     // A picture button with the toolbar part's Action handler (none: another
     // part's, connected by the caller) and, for the view switches, the colour
     // handler; the others keep the colours of their own painting.
-    const auto button = [this, t](MenuButton *&slot, const QImage &picture, bool isSwitch,
+    const auto button = [&design, t](MenuButton *&slot, const QImage &picture, bool isSwitch,
                                   void (ToolbarPart::*action)(MenuButton *),
                                   void (ToolbarPart::*colour)(MenuButton *, QColor &) = nullptr) {
-        MenuButton *b = slot = designed(new MenuButton);
+        MenuButton *b = slot = design.designed(new MenuButton);
         b->setPicture(picture);
         b->setCaption(QString());
         b->setIsSwitch(isSwitch);
@@ -42,8 +41,8 @@ Main::Makers Main::toolbarMakers()
         if (colour)
             b->ButtonColor = [t, colour](MenuButton *sender, QColor &c) { (t->*colour)(sender, c); };
     };
-    const auto splitter = [this](MenuSplitter *&slot) {
-        slot = designed(new MenuSplitter);
+    const auto splitter = [&design](MenuSplitter *&slot) {
+        slot = design.designed(new MenuSplitter);
         slot->setFocusPolicy(Qt::NoFocus);
     };
     return {
@@ -64,9 +63,14 @@ Main::Makers Main::toolbarMakers()
         {QStringLiteral("ButtonEdit"), [=]() {
              button(t->ButtonEdit, Pictures::PicButEdit(), false, &ToolbarPart::ButtonEdit_Action);
          }},
-        {QStringLiteral("ButtonPrint"), [=, this]() {
+        {QStringLiteral("ButtonPrint"), [=]() {
+             // The button raises its action also while disabled (no row
+             // selected): nothing is printed then.
              button(t->ButtonPrint, Pictures::PicButPrint(), false, nullptr);
-             connect(t->ButtonPrint, &MenuButton::Action, m_output, &OutputPart::ButtonPrint_Action);
+             connect(t->ButtonPrint, &MenuButton::Action, t, [t](MenuButton *b) {
+                 if (b->isEnabled())
+                     t->m_links.printDocuments();
+             });
          }},
         {QStringLiteral("ButtonViewDoc"), [=]() {
              button(t->ButtonViewDoc, Pictures::PicButView(), true, &ToolbarPart::ButtonViewDoc_Action,
@@ -86,9 +90,16 @@ Main::Makers Main::toolbarMakers()
          }},
         {QStringLiteral("MenuSplitter2"), [=]() { splitter(t->MenuSplitter2); }},
         {QStringLiteral("MenuSplitter1"), [=]() { splitter(t->MenuSplitter1); }},
-        {QStringLiteral("ButtonShare"), [=, this]() {
+        {QStringLiteral("ButtonShare"), [=]() {
+             // The share menu hangs under the button; the button raises its
+             // action also while disabled: no menu then.
              button(t->ButtonShare, Pictures::PicButShare(), false, nullptr);
-             connect(t->ButtonShare, &MenuButton::Action, m_output, &OutputPart::ButtonShare_Action);
+             connect(t->ButtonShare, &MenuButton::Action, t, [t](MenuButton *b) {
+                 if (!b->isEnabled())
+                     return;
+                 QWidget *window = t->m_links.window;
+                 t->m_links.shareMenu(window->mapToGlobal(b->mapTo(window, QPoint(-10, 40))));
+             });
          }},
         {QStringLiteral("LabelShare"), [=]() { caption(t->LabelShare, Languages::Cons_Share(), Qt::AlignHCenter); }},
         {QStringLiteral("LabelList"), [=]() { caption(t->LabelList, Languages::Cons_Presentation(), Qt::AlignHCenter); }},
