@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QList>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -23,6 +24,7 @@
 namespace {
 
 bool termPending(qint64 pid);
+bool zygoteStarting(qint64 pid);
 
 class QuitSignalTest : public TempHomeTest
 {
@@ -90,14 +92,18 @@ protected:
         const QDeadlineTimer taken(10000);
         while (termPending(pid) && !taken.hasExpired())
             QThread::usleep(200);
-        if (group)
+        // The group's signal reaches the engine's own processes too: it is
+        // sent unless the engine's zygote may still be starting (see
+        // zygoteStarting()), so that what is judged is the program's close.
+        if (group && !zygoteStarting(pid))
             ::kill(-pid_t(pid), SIGTERM);
         if (!app.waitForFinished(QuitLimitMs)) {
             app.kill();
             app.waitForFinished(10000);
             FAIL() << "still running after SIGTERM";
         }
-        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "ended by a signal: " << app.exitCode();
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "ended by a signal: " << app.exitCode() << "\n"
+                                                          << app.readAllStandardError().toStdString();
         EXPECT_EQ(app.exitCode(), 0);
         EXPECT_EQ(readFile(settings()).count("<key>"), 41) << "settings not written";
         EXPECT_FALSE(QFileInfo::exists(lock())) << "the instance lock was left";
@@ -130,23 +136,51 @@ int engineThreads(qint64 pid)
     return n;
 }
 
-// Whether the program has started a process of the engine's (a page's).
-bool pageProcess(qint64 pid)
+// The child processes of a process.
+QList<qint64> childrenOf(qint64 pid)
 {
+    QList<qint64> found;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile children(tasks.filePath(task + QStringLiteral("/children")));
         if (!children.open(QIODevice::ReadOnly))
             continue;
-        for (const QByteArray &child : children.readAll().simplified().split(' ')) {
-            if (child.isEmpty())
-                continue;
-            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child)));
-            if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains("QtWebEngineProcess"))
-                return true;
-        }
+        for (const QByteArray &child : children.readAll().simplified().split(' '))
+            if (!child.isEmpty())
+                found << child.toLongLong();
     }
-    return false;
+    return found;
+}
+
+// The engine's zygote: the process of the engine's that the program starts
+// itself, from which the engine's page processes are forked; 0 when none.
+qint64 zygoteOf(qint64 pid)
+{
+    for (const qint64 child : childrenOf(pid)) {
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(child));
+        if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains("QtWebEngineProcess"))
+            return child;
+    }
+    return 0;
+}
+
+// Whether the engine has started a page process (forked by its zygote,
+// which forks only once it has started).
+bool pageProcess(qint64 pid)
+{
+    const qint64 zygote = zygoteOf(pid);
+    return zygote && !childrenOf(zygote).isEmpty();
+}
+
+// Whether the engine's zygote may still be starting: it runs and has forked
+// no page process yet. A signal to the whole group then ends it in its
+// start, and the engine ends the program with its own fatal error
+// ("Cannot communicate with zygote"), which the program cannot prevent:
+// the engine starts that process itself, and its signals are the system's.
+bool zygoteStarting(qint64 pid)
+{
+    const qint64 zygote = zygoteOf(pid);
+    return zygote && childrenOf(zygote).isEmpty();
 }
 
 // Whether the program has the archive open.
@@ -205,10 +239,12 @@ TEST_F(QuitSignalTest, SigtermAroundTheWebEnginesStartClosesInOrder)
 {
     quitAt("the probe page written, the engine about to start", [&](qint64) { return QFileInfo::exists(probePage()); });
     // The engine's first thread comes just before it launches its zygote
-    // and waits for its first message, some 40 ms: a signal to the whole
-    // group then ends the zygote in its start, and the engine ends the
-    // program with its own fatal error ("Cannot communicate with zygote"),
-    // which the program cannot prevent. There the program alone is asked.
+    // and waits for its first message, some 40 ms (seconds on a busy
+    // machine): a signal to the whole group then ends the zygote in its
+    // start, and the engine ends the program with its own fatal error
+    // ("Cannot communicate with zygote"), which the program cannot prevent.
+    // There the program alone is asked; at the later moments the group is
+    // asked too, unless the zygote may still be starting then.
     quitAt("engine thread 1", [](qint64 pid) { return engineThreads(pid) >= 1; }, false);
     for (const int n : {3, 6, 10}) {
         const std::string name = "engine thread " + std::to_string(n);

@@ -1,6 +1,8 @@
 // A PDF that makes the PDF library loop for good lies in the import folder
 // of the real program: its worker loops on it, and the program still ends
-// within 2 seconds of menu Quit and of SIGTERM, the worker with it.
+// within 2 seconds of menu Quit and of SIGTERM, the worker with it. Work
+// behind the window that waits on the worker at the quit ends before the
+// program does.
 
 #include "E2eProgram.h"
 #include "HostilePdfs.h"
@@ -12,11 +14,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -104,4 +108,26 @@ TEST(LoopingPdfTest, TheProgramQuitsWithinTwoSecondsWhileItsPdfWorkerLoops)
             QThread::msleep(20);
         EXPECT_NE(::kill(pid_t(worker.first), 0), 0) << "the worker outlived the program";
     }
+}
+
+// Work left behind the window when the program quits ends before the
+// program does: here a task waits for the worker, which reads a pipe that
+// nobody writes to, and works on once the quit has ended the worker. The
+// program returns from its start only once its pool is idle, so the task's
+// file is written and the program still ends cleanly.
+TEST(LoopingPdfTest, WorkLeftBehindTheWindowAtTheQuitEndsBeforeTheProgram)
+{
+    TempHome home;
+    ASSERT_TRUE(AppFolders::ensure());
+    const QString pipe = home.file(QStringLiteral("held.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString ended = home.file(QStringLiteral("ended"));
+    E2eProgram program;
+    program.setEnv(QStringLiteral("VELLUMRY_PDF_DEADLINE_MS"), QStringLiteral("600000"));
+    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    ASSERT_TRUE(program.showsArchive(QStringLiteral("VellumryDB"))) << program.errors().toStdString();
+    ASSERT_EQ(program.ask(QStringLiteral("leavebehind %1 %2").arg(pipe, ended)), QStringLiteral("ok"));
+    EXPECT_TRUE(program.quit()) << program.errors().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(ended)) << "the program ended while work behind its window still ran";
+    EXPECT_FALSE(program.errors().contains("still running")) << program.errors().toStdString();
 }

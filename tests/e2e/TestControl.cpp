@@ -100,6 +100,9 @@
 //   dclickrow <row>            double-clicks a row of the document list, as a person opens
 //                              its document
 //   winid                      the main window's window on the window system (a number)
+//   leavebehind <pdf> <file>   starts work behind the window as the parts do: it asks the
+//                              PDF worker for the pages of <pdf> and waits for the answer,
+//                              then works 4 s more and writes <file>
 //
 // Line breaks and tabs in answers become spaces.
 
@@ -111,6 +114,8 @@
 #include "filing/EntryFormPart.h"
 #include "doclist/KtInfoList.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/Behind.h"
+#include "platform/PdfWorker.h"
 #include "mainwindow/ListPagePart.h"
 #include "sourcelist/SourceListPart.h"
 #include "viewer/KtPreview.h"
@@ -128,6 +133,8 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QThread>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -663,6 +670,21 @@ QString webTable(const QString &file)
 
 QString answer(const QString &line)
 {
+    if (line.startsWith(QLatin1String("leavebehind "))) {
+        // Answered when the worker is stopped (the window's close, the
+        // program's end), by the worker's deadline or its own failure.
+        Behind::run([pdf = line.section(QLatin1Char(' '), 1, 1), file = line.section(QLatin1Char(' '), 2)]() {
+            PdfJob::Request request;
+            request.want = PdfJob::Request::Pages;
+            request.path = pdf;
+            PdfWorker::shared().ask(request);
+            QThread::sleep(4);
+            QFile done(file);
+            if (done.open(QIODevice::WriteOnly))
+                done.write("ended\n");
+        });
+        return QStringLiteral("ok");
+    }
     if (const QString more = answerMore(line); !more.isEmpty())
         return more;
     if (const QString more = answerViewer(line); !more.isEmpty())

@@ -4,6 +4,7 @@
 // ended at once by stop() whatever it is doing.
 
 #include "HostilePdfs.h"
+#include "SpinUntil.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "TextPdfs.h"
@@ -258,6 +259,98 @@ TEST_F(PdfWorkerTest, TheWindowsThreadGoesFirstAndGetsAnswersByCallback)
     EXPECT_EQ(came->outcome, PdfJob::Answer::Outcome::Read);
     EXPECT_TRUE(came->text.contains(QStringLiteral("Quittung")));
     EXPECT_FALSE(calledGone);
+}
+
+// An answer by callback is handed over on its context's own thread, which
+// may destroy the context at any moment, the very moment the answer comes
+// among them: the callback never runs once its context has gone, and the
+// serving thread never touches the context. In half the rounds the
+// callback's state notes a copy of it made on another thread than its
+// context's (the answer is then being handed over there) and destroys the
+// context right then, on its thread, as a busy machine may between a check
+// and its use; in the others the context is destroyed as soon as it has
+// asked, racing its answer.
+TEST_F(PdfWorkerTest, AContextDestroyedOnItsThreadWhileItsAnswerComesNeverGetsIt)
+{
+    const QString good = put(QStringLiteral("good.pdf"), soundPdf(QStringLiteral("Lastschrift")));
+    PdfWorker &worker = PdfWorker::shared();
+    QThread owner;
+    owner.start();
+    struct State
+    {
+        QThread *owner = nullptr;
+        QObject *context = nullptr;
+        bool destroyWhenHandedOver = false;
+        std::atomic<bool> handedOver{false};
+        std::atomic<bool> gone{false};
+        std::atomic<bool> called{false};
+        std::atomic<bool> calledAfterGone{false};
+        std::atomic<bool> calledElsewhere{false};
+        void destroyContext() // on the owner thread
+        {
+            delete context;
+            gone = true;
+        }
+    };
+    struct Callback
+    {
+        std::shared_ptr<State> state;
+        explicit Callback(std::shared_ptr<State> s) : state(std::move(s)) {}
+        Callback(const Callback &other) : state(other.state)
+        {
+            if (QThread::currentThread() == state->owner || !state->destroyWhenHandedOver
+                || state->handedOver.exchange(true))
+                return;
+            QMetaObject::invokeMethod(state->context, [s = state]() { s->destroyContext(); }, Qt::QueuedConnection);
+            QElapsedTimer t;
+            t.start();
+            while (!state->gone && t.elapsed() < 10000)
+                QThread::msleep(1);
+        }
+        Callback &operator=(const Callback &) = delete;
+        void operator()(const PdfJob::Answer &) const
+        {
+            state->called = true;
+            if (state->gone)
+                state->calledAfterGone = true;
+            if (QThread::currentThread() != state->owner)
+                state->calledElsewhere = true;
+        }
+    };
+    // Asked after each context: requests are served in order, so once its
+    // answer has come, the context's answer has been handed over.
+    auto *sentinel = new QObject;
+    sentinel->moveToThread(&owner);
+    std::atomic<int> sentinelAnswers{0};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const bool racing = round % 2 == 1;
+        auto state = std::make_shared<State>();
+        state->owner = &owner;
+        state->destroyWhenHandedOver = !racing;
+        QMetaObject::invokeMethod(
+            sentinel,
+            [&, state]() {
+                state->context = new QObject;
+                worker.ask(textOf(good), state->context, Callback(state));
+                worker.ask(textOf(good), sentinel, [&](const PdfJob::Answer &) { ++sentinelAnswers; });
+                if (racing)
+                    QMetaObject::invokeMethod(state->context, [state]() { state->destroyContext(); },
+                                              Qt::QueuedConnection);
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(spinUntil([&] { return sentinelAnswers.load() == round + 1; }));
+        if (!state->gone) {
+            // Still there when its answer came: it got it.
+            EXPECT_TRUE(state->called);
+            QMetaObject::invokeMethod(sentinel, [state]() { state->destroyContext(); }, Qt::BlockingQueuedConnection);
+        }
+        EXPECT_FALSE(state->calledAfterGone);
+        EXPECT_FALSE(state->calledElsewhere);
+    }
+    QMetaObject::invokeMethod(sentinel, [sentinel]() { delete sentinel; }, Qt::BlockingQueuedConnection);
+    owner.quit();
+    owner.wait();
 }
 
 // Picture files from outside are decoded by the worker too: a TIFF's
