@@ -112,16 +112,16 @@ public:
 private:
     Links m_links;
     // Page keys typed while a PDF is on its way (its page picture shown
-    // until the viewer has drawn the page) and for a moment after the
-    // viewer has been given the keyboard: they go on in their order once
-    // it takes them.
+    // until the viewer has drawn the page) and after the viewer has been
+    // given the keyboard until it has taken it
+    // (WebView::viewerTakingKeyboard): they go on in their order then.
     struct HeldKey
     {
         int key = 0;
         Qt::KeyboardModifiers modifiers;
     };
     QList<HeldKey> m_heldKeys;
-    QTimer *m_keysRelease = nullptr;
+    // A PDF is on its way, or its viewer has yet to take the keyboard.
     bool pdfOnItsWay() const;
     // The key dealt with: a PDF of one page among the document's several
     // stored pages turns them, a PDF of several pages goes to its viewer,

@@ -92,10 +92,6 @@ private:
     std::function<bool(QKeyEvent *)> m_pageKey;
 };
 
-// How long the PDF viewer takes at most, once given the keyboard, before it
-// takes the keys: those typed sooner would go nowhere.
-constexpr int KeyboardTakenMs = 250;
-
 } // namespace
 
 void DocViewPart::SubViewPageOpen()
@@ -106,10 +102,6 @@ void DocViewPart::SubViewPageOpen()
     const auto viewShown = [this]() { return m_links.page() == 1; };
     const auto pageKey = [this](QKeyEvent *key) { return SubPageKey(key); };
     qApp->installEventFilter(new ViewKeyFilter(this, m_links.window, DocViewKeys, viewShown, pageKey));
-    m_keysRelease = new QTimer(this);
-    m_keysRelease->setSingleShot(true);
-    m_keysRelease->setInterval(KeyboardTakenMs);
-    connect(m_keysRelease, &QTimer::timeout, this, &DocViewPart::releaseHeldKeys);
     if (WebView *view = m_links.viewer->HTMLScan) {
         // The viewer has drawn the page and been given the keyboard: the
         // keys held go on once it has taken it.
@@ -122,14 +114,17 @@ void DocViewPart::SubViewPageOpen()
                 view->setFocus(Qt::OtherFocusReason);
                 view->giveViewerKeyboard();
             }
-            m_keysRelease->start();
+            releaseHeldKeys();
         });
+        // The keys sent to the viewer have done their work: those held
+        // meanwhile follow.
+        connect(view, &WebView::ViewerKeysSent, this, &DocViewPart::releaseHeldKeys);
         // A load that ends without a page to wait for (given up, or its
         // file unreadable) lets them go too, once the view has settled.
         connect(view, &WebView::LoadingChanged, this, [this](bool loading) {
             if (!loading)
                 QTimer::singleShot(0, this, [this] {
-                    if (!pdfOnItsWay() && !m_keysRelease->isActive())
+                    if (!pdfOnItsWay())
                         releaseHeldKeys();
                 });
         });
@@ -139,7 +134,7 @@ void DocViewPart::SubViewPageOpen()
 bool DocViewPart::pdfOnItsWay() const
 {
     const WebView *view = m_links.viewer->HTMLScan;
-    return view && (view->groundShown() || view->awaitingFirstPage());
+    return view && (view->groundShown() || view->awaitingFirstPage() || view->viewerKeysPending());
 }
 
 bool DocViewPart::SubPageKey(QKeyEvent *key)
@@ -147,9 +142,10 @@ bool DocViewPart::SubPageKey(QKeyEvent *key)
     // A PDF of one page among the document's stored pages turns them at
     // once, as soon as its pages are counted.
     const WebView *view = m_links.viewer->HTMLScan;
+    if (view->sentByItself(key))
+        return false;
     const bool turnsStored = m_heldKeys.isEmpty() && m_links.viewer->TotalPage > 1 && view->pdfPages() == 1;
-    const bool wait = pdfOnItsWay() || (m_keysRelease && m_keysRelease->isActive());
-    if (!turnsStored && wait) {
+    if (!turnsStored && pdfOnItsWay()) {
         m_heldKeys.append({key->key(), key->modifiers()});
         return true;
     }
@@ -167,7 +163,7 @@ void DocViewPart::releaseHeldKeys()
     while (!m_heldKeys.isEmpty() && m_links.page() == 1) {
         // A key that turned the page starts the next one's load: the keys
         // after it wait for that one.
-        if (pdfOnItsWay() || (m_keysRelease && m_keysRelease->isActive()))
+        if (pdfOnItsWay())
             return;
         const HeldKey key = m_heldKeys.takeFirst();
         pageKey(key.key, key.modifiers, nullptr);
@@ -186,21 +182,21 @@ bool DocViewPart::pageKey(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *e
     const bool onePageOfSeveral = viewer->TotalPage > 1 && view->pdfPages() == 1;
     if (viewer->showsPdfViewer() && !onePageOfSeveral) {
         QWidget *focused = QApplication::focusWidget();
-        if (event && focused && (focused == view || view->isAncestorOf(focused)))
+        if (event && focused && (focused == view || view->isAncestorOf(focused)) && !view->viewerTakingKeyboard())
             return false;
         view->setFocus(Qt::OtherFocusReason);
         QWidget *target = QApplication::focusWidget();
         if (target && target != view && view->isAncestorOf(target)) {
-            if (event) {
+            if (event && !view->viewerTakingKeyboard()) {
                 QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                                 event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
                                 event->isAutoRepeat(), ushort(event->count()));
                 QApplication::sendEvent(target, &again);
             } else {
-                // A key held: pressed and released again, as typed, in
-                // the order of the window's events.
-                QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers));
-                QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+                // A key held, or typed before the viewer has taken the
+                // keyboard it was given: sent once it takes it, after those
+                // before it.
+                view->sendViewerKey(key, modifiers);
             }
         }
         return true;
