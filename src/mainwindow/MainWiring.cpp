@@ -284,6 +284,7 @@ void Main::makeDocViewPart()
         return m_viewer->keyToPdfViewer(key, modifiers, event);
     };
     links.keyboardToPdfViewer = [this]() { m_viewer->keyboardToPdfViewer(); };
+    links.keySentByViewer = [this](const QKeyEvent *key) { return m_viewer->keySentByViewer(key); };
     links.documents = documentRowsOf(this);
     links.focusList = [this]() { m_listPage->focusList(); };
     links.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
@@ -292,6 +293,7 @@ void Main::makeDocViewPart()
     m_docView = new DocViewPart(std::move(links), this);
     connect(m_viewer, &ViewerPart::webFirstPageShown, m_docView, &DocViewPart::webFirstPageShown);
     connect(m_viewer, &ViewerPart::webLoadingChanged, m_docView, &DocViewPart::webLoadingChanged);
+    connect(m_viewer, &ViewerPart::webViewerKeysSent, m_docView, &DocViewPart::webViewerKeysSent);
 }
 
 // Makes the window's settings part and links it to the controls and steps

@@ -61,6 +61,9 @@ public:
         // The PDF viewer given the keyboard unless the focus is in the web
         // view already.
         std::function<void()> keyboardToPdfViewer;
+        // A key the web view sent on to its viewer itself (passing through
+        // the window's key watch on its way): left to go its way.
+        std::function<bool(const QKeyEvent *key)> keySentByViewer;
         // The document list: its current row and cells, and the focus given
         // to it.
         DocumentListRows documents;
@@ -110,6 +113,9 @@ public:
     // view started or ended.
     void webFirstPageShown();
     void webLoadingChanged(bool loading);
+    // The keys sent on to the viewer have been taken: those held meanwhile
+    // follow.
+    void webViewerKeysSent();
     // A page key (Page Up, Page Down, Home, End, an arrow) pressed inside
     // the page: a PDF's viewer takes it itself when the PDF has several
     // pages; anything else turns the document's stored pages as the page
@@ -130,16 +136,18 @@ public:
 private:
     Links m_links;
     // Page keys typed while a PDF is on its way (its page picture shown
-    // until the viewer has drawn the page) and for a moment after the
-    // viewer has been given the keyboard: they go on in their order once
-    // it takes them.
+    // until the viewer has drawn the page) and after the viewer has been
+    // given the keyboard until it has taken it
+    // (WebView::viewerTakingKeyboard): they go on in their order then.
     struct HeldKey
     {
         int key = 0;
         Qt::KeyboardModifiers modifiers;
     };
     QList<HeldKey> m_heldKeys;
-    QTimer *m_keysRelease = nullptr;
+    // The page's keys are watched (SubViewPageOpen has run).
+    bool m_viewOpened = false;
+    // A PDF is on its way, or its viewer has yet to take the keyboard.
     bool pdfOnItsWay() const;
     // The key dealt with: a PDF of one page among the document's several
     // stored pages turns them, a PDF of several pages goes to its viewer,

@@ -91,10 +91,6 @@ private:
     std::function<bool(QKeyEvent *)> m_pageKey;
 };
 
-// How long the PDF viewer takes at most, once given the keyboard, before it
-// takes the keys: those typed sooner would go nowhere.
-constexpr int KeyboardTakenMs = 250;
-
 } // namespace
 
 void DocViewPart::SubViewPageOpen()
@@ -105,10 +101,7 @@ void DocViewPart::SubViewPageOpen()
     const auto viewShown = [this]() { return m_links.page() == 1; };
     const auto pageKey = [this](QKeyEvent *key) { return SubPageKey(key); };
     qApp->installEventFilter(new ViewKeyFilter(this, m_links.window, DocViewKeys, viewShown, pageKey));
-    m_keysRelease = new QTimer(this);
-    m_keysRelease->setSingleShot(true);
-    m_keysRelease->setInterval(KeyboardTakenMs);
-    connect(m_keysRelease, &QTimer::timeout, this, &DocViewPart::releaseHeldKeys);
+    m_viewOpened = true;
 }
 
 void DocViewPart::webFirstPageShown()
@@ -117,21 +110,29 @@ void DocViewPart::webFirstPageShown()
     // held go on once it has taken it. Keys typed over the page's picture
     // while the focus stayed on a list of the window after the
     // double-click: the viewer is given the keyboard for them all the same.
-    if (!m_keysRelease)
+    if (!m_viewOpened)
         return;
     if (!m_heldKeys.isEmpty())
         m_links.keyboardToPdfViewer();
-    m_keysRelease->start();
+    releaseHeldKeys();
+}
+
+void DocViewPart::webViewerKeysSent()
+{
+    // The keys sent to the viewer have done their work: those held
+    // meanwhile follow.
+    if (m_viewOpened)
+        releaseHeldKeys();
 }
 
 void DocViewPart::webLoadingChanged(bool loading)
 {
     // A load that ends without a page to wait for (given up, or its file
     // unreadable) lets them go too, once the view has settled.
-    if (!m_keysRelease || loading)
+    if (!m_viewOpened || loading)
         return;
     QTimer::singleShot(0, this, [this] {
-        if (!pdfOnItsWay() && !m_keysRelease->isActive())
+        if (!pdfOnItsWay())
             releaseHeldKeys();
     });
 }
@@ -145,9 +146,10 @@ bool DocViewPart::SubPageKey(QKeyEvent *key)
 {
     // A PDF of one page among the document's stored pages turns them at
     // once, as soon as its pages are counted.
+    if (m_links.keySentByViewer(key))
+        return false;
     const bool turnsStored = m_heldKeys.isEmpty() && m_links.pageCount() > 1 && m_links.pdfPages() == 1;
-    const bool wait = pdfOnItsWay() || (m_keysRelease && m_keysRelease->isActive());
-    if (!turnsStored && wait) {
+    if (!turnsStored && pdfOnItsWay()) {
         m_heldKeys.append({key->key(), key->modifiers()});
         return true;
     }
@@ -165,7 +167,7 @@ void DocViewPart::releaseHeldKeys()
     while (!m_heldKeys.isEmpty() && m_links.page() == 1) {
         // A key that turned the page starts the next one's load: the keys
         // after it wait for that one.
-        if (pdfOnItsWay() || (m_keysRelease && m_keysRelease->isActive()))
+        if (pdfOnItsWay())
             return;
         const HeldKey key = m_heldKeys.takeFirst();
         pageKey(key.key, key.modifiers, nullptr);

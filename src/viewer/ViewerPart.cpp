@@ -132,6 +132,7 @@ WebView *ViewerPart::makeHTMLScan(ControlDesigner &design)
     });
     connect(view, &WebView::FirstPageShown, this, &ViewerPart::webFirstPageShown);
     connect(view, &WebView::LoadingChanged, this, &ViewerPart::webLoadingChanged);
+    connect(view, &WebView::ViewerKeysSent, this, &ViewerPart::webViewerKeysSent);
     HTMLScan = view;
     return view;
 }

@@ -233,6 +233,10 @@ public:
     bool pdfOnItsWay() const;
     bool keyToPdfViewer(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event);
     void keyboardToPdfViewer();
+    // A key the web view sends on to its viewer itself; the keys sent on
+    // have been taken.
+    bool keySentByViewer(const QKeyEvent *key) const;
+    Q_SIGNAL void webViewerKeysSent();
     Q_SIGNAL void webFirstPageShown();
     Q_SIGNAL void webLoadingChanged(bool loading);
 

@@ -211,7 +211,12 @@ int ViewerPart::pdfPages() const
 bool ViewerPart::pdfOnItsWay() const
 {
     const WebView *view = HTMLScan;
-    return view && (view->groundShown() || view->awaitingFirstPage());
+    return view && (view->groundShown() || view->awaitingFirstPage() || view->viewerKeysPending());
+}
+
+bool ViewerPart::keySentByViewer(const QKeyEvent *key) const
+{
+    return HTMLScan && HTMLScan->sentByItself(key);
 }
 
 bool ViewerPart::keyToPdfViewer(int key, Qt::KeyboardModifiers modifiers, QKeyEvent *event)
@@ -220,21 +225,20 @@ bool ViewerPart::keyToPdfViewer(int key, Qt::KeyboardModifiers modifiers, QKeyEv
     if (!view)
         return false;
     QWidget *focused = QApplication::focusWidget();
-    if (event && focused && (focused == view || view->isAncestorOf(focused)))
+    if (event && focused && (focused == view || view->isAncestorOf(focused)) && !view->viewerTakingKeyboard())
         return false;
     view->setFocus(Qt::OtherFocusReason);
     QWidget *target = QApplication::focusWidget();
     if (target && target != view && view->isAncestorOf(target)) {
-        if (event) {
+        if (event && !view->viewerTakingKeyboard()) {
             QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                             event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
                             event->isAutoRepeat(), ushort(event->count()));
             QApplication::sendEvent(target, &again);
         } else {
-            // A key held: pressed and released again, as typed, in the
-            // order of the window's events.
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers));
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+            // A key held, or typed before the viewer has taken the keyboard
+            // it was given: sent once it takes it, after those before it.
+            view->sendViewerKey(key, modifiers);
         }
     }
     return true;

@@ -423,6 +423,8 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     m_heldLoadLimit.setSingleShot(true);
     m_heldLoadLimit.setInterval(kHeldLoadMs);
     connect(&m_heldLoadLimit, &QTimer::timeout, this, &WebView::startHeldLoad);
+    m_keyWatch.setInterval(kKeyLookMs);
+    connect(&m_keyWatch, &QTimer::timeout, this, &WebView::watchViewerKey);
     // The viewer's page drawn while the view holds the keyboard focus: the
     // page keys go on to the viewer from now on.
     connect(this, &WebView::FirstPageShown, this, [this] {
@@ -459,7 +461,113 @@ bool WebView::giveViewerKeyboard()
     QCoreApplication::sendEvent(shown, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, inWindow, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(shown, &release);
+    // The engine moves its focus into the viewer once its page has had
+    // the click: until then keys go to the page around the viewer, which
+    // hands them back unused.
+    m_takingKeyboard = true;
+    m_keyboardWait.start();
     return true;
+}
+
+void WebView::sendViewerKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    m_viewerKeys.append({key, modifiers});
+    if (!m_keyInFlight)
+        sendNextViewerKey();
+}
+
+bool WebView::sentByItself(const QKeyEvent *event) const
+{
+    return m_keyInFlight && !event->spontaneous() && !m_viewerKeys.isEmpty()
+           && event->key() == m_viewerKeys.constFirst().key;
+}
+
+void WebView::sendNextViewerKey()
+{
+    QWidget *target = QApplication::focusWidget();
+    if (m_viewerKeys.isEmpty() || !m_frame || !target || !isAncestorOf(target)) {
+        const bool sent = !m_viewerKeys.isEmpty() || m_keyInFlight;
+        m_viewerKeys.clear();
+        m_keyInFlight = false;
+        m_keyWatch.stop();
+        if (sent)
+            emit ViewerKeysSent();
+        return;
+    }
+    m_keyInFlight = true;
+    m_keyBack = false;
+    m_keyMoved = false;
+    m_keySteady = 0;
+    m_keyDrawing = m_frame->widget()->grab().toImage();
+    const ViewerKey key = m_viewerKeys.constFirst();
+    // Pressed and released, as typed, in the order of the window's events.
+    auto *press = new QKeyEvent(QEvent::KeyPress, key.key, key.modifiers);
+    // The last few sent, for their return.
+    m_keysSent.append(key.key);
+    if (m_keysSent.size() > 8)
+        m_keysSent.removeFirst();
+    QCoreApplication::postEvent(target, press);
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key.key, key.modifiers));
+    m_keySent.start();
+    m_keyWatch.start();
+}
+
+void WebView::watchViewerKey()
+{
+    if (!m_keyInFlight || !m_frame) {
+        m_keyWatch.stop();
+        return;
+    }
+    if (m_keyBack) {
+        // The page around the viewer handed the key back: the viewer has
+        // not taken the keyboard yet. Sent again on the next look, until
+        // the limit.
+        if (viewerTakingKeyboard()) {
+            m_keyInFlight = false;
+            m_keyWatch.stop();
+            QTimer::singleShot(kKeyLookMs, this, [this] {
+                if (!m_keyInFlight)
+                    sendNextViewerKey();
+            });
+            return;
+        }
+        m_keyBack = false;
+    }
+    // The key has done its work once the viewer's drawing has moved and
+    // then held still (a move of the viewer is animated, and the next key
+    // would start from a place on its way); one that moves nothing (Home
+    // on the first page) is done after a while.
+    const QImage drawing = m_frame->widget()->grab().toImage();
+    if (drawing != m_keyDrawing) {
+        m_keyMoved = true;
+        m_keySteady = 0;
+        m_keyDrawing = drawing;
+    } else {
+        ++m_keySteady;
+    }
+    const bool done = (m_keyMoved && m_keySteady >= kKeySteadyLooks) || m_keySent.elapsed() >= kKeyStillMs;
+    if (!done)
+        return;
+    m_keyInFlight = false;
+    m_keyWatch.stop();
+    if (!m_viewerKeys.isEmpty())
+        m_viewerKeys.removeFirst();
+    if (m_viewerKeys.isEmpty())
+        emit ViewerKeysSent();
+    else
+        sendNextViewerKey();
+}
+
+void WebView::dropViewerKeys()
+{
+    m_takingKeyboard = false;
+    const bool pending = viewerKeysPending();
+    m_viewerKeys.clear();
+    m_keysSent.clear();
+    m_keyInFlight = false;
+    m_keyWatch.stop();
+    if (pending)
+        emit ViewerKeysSent();
 }
 
 QColor WebView::pdfGround()
@@ -623,8 +731,10 @@ void WebView::setLoading(bool loading)
     if (m_loading == loading)
         return;
     m_loading = loading;
-    if (loading)
+    if (loading) {
         endFirstPageWait();
+        dropViewerKeys();
+    }
     showSign(loading);
     emit LoadingChanged(loading);
 }
@@ -1190,6 +1300,26 @@ bool WebView::EditCommand(const QString &entryName)
 
 bool WebView::event(QEvent *e)
 {
+    // The engine hands back the keys its page left unused, in their order,
+    // also some the viewer has acted on: they go no further.
+    if (e->type() == QEvent::KeyPress && !m_keysSent.isEmpty()) {
+        const auto *key = static_cast<QKeyEvent *>(e);
+        const auto sent = std::find(m_keysSent.begin(), m_keysSent.end(), key->key());
+        if (sent != m_keysSent.end()) {
+            const bool inFlight = m_keyInFlight && sent + 1 == m_keysSent.end();
+            m_keysSent.erase(m_keysSent.begin(), sent + 1);
+            if (inFlight) {
+                m_keyBack = true;
+            } else if (viewerTakingKeyboard()) {
+                // Handed back once taken for done (a busy machine): sent
+                // again first.
+                m_viewerKeys.prepend({key->key(), key->modifiers()});
+                if (!m_keyInFlight)
+                    sendNextViewerKey();
+            }
+            return true;
+        }
+    }
     // Once in its window, before the window first shows.
     if (e->type() == QEvent::ParentChange && !m_groundSet && window() != this && !window()->isVisible()) {
         m_groundSet = true;

@@ -24,6 +24,7 @@
 // loads do nothing and hasPage() stays false.
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -35,7 +36,6 @@
 class BusySign;
 class PdfGround;
 class QColor;
-class QImage;
 class QKeyEvent;
 class QMimeData;
 class QWebEnginePage;
@@ -184,6 +184,33 @@ public:
     // the keyboard focus; false when the view shows no PDF whose first page
     // it knows the place of.
     bool giveViewerKeyboard();
+    // A page key for the PDF viewer, sent to it after those sent before
+    // have done their work: each once the viewer's drawing has moved and
+    // held still again (it moves in steps: a key sent meanwhile would start
+    // from a place on the way and seem lost), or after kKeyStillMs when it
+    // moved nothing. After giveViewerKeyboard, a key the page hands back
+    // unused (the viewer has not taken the keyboard yet) is sent again, for
+    // kViewerKeyboardLimitMs at most.
+    // ViewerKeysSent once the last has done its work, or the keys were
+    // dropped (a load asked, or the view lost the focus).
+    void sendViewerKey(int key, Qt::KeyboardModifiers modifiers);
+    bool viewerKeysPending() const { return m_keyInFlight || !m_viewerKeys.isEmpty(); }
+    // Whether a key event is the one sendViewerKey sent last, on its way
+    // (the engine's widgets pass it on as a copy): it goes to the engine as
+    // it is.
+    bool sentByItself(const QKeyEvent *event) const;
+    // From giveViewerKeyboard until kViewerKeyboardLimitMs later: a key
+    // handed back meanwhile is sent again.
+    bool viewerTakingKeyboard() const
+    {
+        return m_takingKeyboard && m_keyboardWait.isValid() && m_keyboardWait.elapsed() < kViewerKeyboardLimitMs;
+    }
+    static constexpr int kViewerKeyboardLimitMs = 5000;
+    // The viewer's drawing looked at every kKeyLookMs while a key is on its
+    // way; kKeySteadyLooks alike after a move: the move has ended.
+    static constexpr int kKeyLookMs = 30;
+    static constexpr int kKeySteadyLooks = 5;
+    static constexpr int kKeyStillMs = 1500;
     // What the program itself last loaded: the file, or the base address of
     // an HTML text.
     const QUrl &loadedBase() const { return m_base; }
@@ -227,6 +254,8 @@ signals:
     // The PDF viewer has drawn the loaded PDF's first page (or it is known
     // that no page comes, or the wait gave up): the sign has gone.
     void FirstPageShown();
+    // The keys for the viewer have all done their work (sendViewerKey).
+    void ViewerKeysSent();
     // The loaded PDF, a local file, will never show a page: it is damaged,
     // not a PDF, or has no pages (after FirstPageShown).
     void PdfUnreadable(const QUrl &file);
@@ -283,6 +312,9 @@ private:
     // Reads the awaited PDF on a worker thread: one that will never show a
     // page ends the wait.
     void checkPdfPages(const QUrl &file);
+    void sendNextViewerKey();
+    void watchViewerKey();
+    void dropViewerKeys();
 
     std::unique_ptr<WebEngineFrame> m_frame;
     BusySign *m_busy = nullptr;
@@ -309,6 +341,22 @@ private:
     bool m_engineHeld = false;   // the engine's drawing is hidden until the expected load comes
     bool m_awaitingViewer = false;   // the awaited PDF is locked: the viewer drawn is enough
     QTimer *m_pageWatch = nullptr;
+    bool m_takingKeyboard = false; // given the keyboard
+    QElapsedTimer m_keyboardWait;  // since it was given the keyboard
+    struct ViewerKey
+    {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+    };
+    QList<ViewerKey> m_viewerKeys; // the first one is in flight when m_keyInFlight
+    bool m_keyInFlight = false;
+    bool m_keyBack = false;  // the page handed it back unused
+    bool m_keyMoved = false; // the viewer's drawing moved since it was sent
+    int m_keySteady = 0;     // looks since the drawing last moved
+    QImage m_keyDrawing;
+    QList<int> m_keysSent;               // keys sent that the engine may hand back
+    QElapsedTimer m_keySent;
+    QTimer m_keyWatch;
     int m_pageWaits = 0;   // waits for a first page begun: a reading's answer is for the last one only
     QElapsedTimer m_pageWait;
     bool m_sawOtherDrawing = false; // since the load's end, a look at the engine's drawing found no page

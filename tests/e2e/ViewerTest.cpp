@@ -375,6 +375,12 @@ TEST(ViewerTest, OnADisplayThePageKeysPageEveryDocumentRightAfterItsDoubleClick)
     openAndType(several, {QStringLiteral("Next")});
     EXPECT_GE(placePage(waitPlace([](const QString &p) { return placePage(p) > 0; })), 1)
         << "Page Down over the page's picture";
+    // Two typed together: the second starts where the first has taken the
+    // viewer (a screen up from the end), not from a place on its way.
+    openAndType(several, {QStringLiteral("End"), QStringLiteral("Prior")});
+    EXPECT_GE(placePage(waitPlace([&end](const QString &p) { return p != end && placePage(p) >= PageCount - 2; })),
+              PageCount - 2)
+        << "End and Page Up over the page's picture";
     openAndType(several, {QStringLiteral("Down")});
     EXPECT_NE(waitPlace([&top](const QString &p) { return placePage(p) == 0 && p != top; }), top)
         << "Down over the page's picture";
@@ -521,3 +527,4 @@ TEST(ViewerTest, ANewEntryShowsNothingOfTheDocumentSelectedBefore)
 }
 
 } // namespace
+
