@@ -12,6 +12,18 @@ MenuButton::MenuButton(QWidget *parent) : ToolbarButtonBase(parent)
     resize(32, 32);
 }
 
+void MenuButton::designPicture(const QImage &picture, bool isSwitch, bool inverted)
+{
+    setPicture(picture);
+    setCaption(QString());
+    setIsSwitch(isSwitch);
+    setIsInvers(inverted);
+    setIsLabelButton(false);
+    setSelectionType(0);
+    setSelected(false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
 void MenuButton::opened(const QImage &backdrop)
 {
     emit Open(this);

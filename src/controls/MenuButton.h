@@ -16,6 +16,10 @@ class MenuButton : public ToolbarButtonBase
     Q_OBJECT
 public:
     explicit MenuButton(QWidget *parent = nullptr);
+    // The design of a picture button of the window's bands: its picture,
+    // no caption, not a label, nothing selected, no keyboard focus; a
+    // switch or not, its picture drawn inverted or not.
+    void designPicture(const QImage &picture, bool isSwitch = false, bool inverted = false);
 
     bool isSwitch() const { return m_isSwitch; }
     void setIsSwitch(bool on) { m_isSwitch = on; }

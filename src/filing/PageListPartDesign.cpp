@@ -24,15 +24,8 @@ namespace {
 // switch, drawn in the colours of its own painting.
 void designMenuButton(MenuButton *b, const QImage &picture, const QString &tooltip)
 {
-    b->setPicture(picture);
+    b->designPicture(picture);
     b->setToolTip(tooltip);
-    b->setCaption(QString());
-    b->setIsSwitch(false);
-    b->setIsInvers(false);
-    b->setIsLabelButton(false);
-    b->setSelectionType(0);
-    b->setSelected(false);
-    b->setFocusPolicy(Qt::NoFocus);
 }
 
 } // namespace

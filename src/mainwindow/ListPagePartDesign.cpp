@@ -31,14 +31,7 @@ ControlDesigner::Makers ListPagePart::makers(ControlDesigner &design)
     };
     const auto pageArrow = [this, &design](MenuButton *&slot, const QImage &picture, std::function<void()> action) {
         MenuButton *b = slot = design.designed(new MenuButton);
-        b->setPicture(picture);
-        b->setCaption(QString());
-        b->setIsSwitch(false);
-        b->setIsInvers(false);
-        b->setIsLabelButton(false);
-        b->setSelectionType(0);
-        b->setSelected(false);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->designPicture(picture);
         connect(b, &MenuButton::Action, this, [action = std::move(action)]() { action(); });
     };
     return {

@@ -28,14 +28,7 @@ ControlDesigner::Makers ToolbarPart::makers(ControlDesigner &design)
                                   void (ToolbarPart::*action)(MenuButton *),
                                   void (ToolbarPart::*colour)(MenuButton *, QColor &) = nullptr) {
         MenuButton *b = slot = design.designed(new MenuButton);
-        b->setPicture(picture);
-        b->setCaption(QString());
-        b->setIsSwitch(isSwitch);
-        b->setIsInvers(false);
-        b->setIsLabelButton(false);
-        b->setSelectionType(0);
-        b->setSelected(false);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->designPicture(picture, isSwitch);
         if (action)
             connect(b, &MenuButton::Action, t, [t, action](MenuButton *sender) { (t->*action)(sender); });
         if (colour)

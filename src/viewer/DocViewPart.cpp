@@ -37,14 +37,7 @@ namespace {
 // A page arrow on the bottom band: its picture, no caption, no focus.
 void designArrow(MenuButton *b, const QImage &picture)
 {
-    b->setPicture(picture);
-    b->setCaption(QString());
-    b->setIsInvers(true);
-    b->setIsLabelButton(false);
-    b->setIsSwitch(false);
-    b->setSelectionType(0);
-    b->setSelected(false);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->designPicture(picture, false, true);
 }
 
 } // namespace
