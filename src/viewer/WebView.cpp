@@ -882,6 +882,7 @@ void WebView::awaitFirstPage()
     m_awaitingPage = true;
     m_awaitingViewer = false;
     ++m_pageWaits;
+    m_navigationsBeforeWait = m_navigations;
     m_pageWait.start();
     m_sawOtherDrawing = false;
     m_pageSteady.invalidate();
@@ -1076,12 +1077,18 @@ void WebView::makePage()
         return other->m_frame.get();
     };
     events.loadStarted = [this]() {
-        // A load the page starts itself (a link followed in it) shows as
-        // well.
-        setLoading(true);
         // The engine watches its drawing widget for drags itself and keeps
         // some of them: our watch goes first.
         watchFirst();
+        // The engine may report the start of a load asked before the PDF's
+        // (the blank page's) only after that PDF's load has ended: without
+        // a navigation since, that start is no new load, and the wait for
+        // the PDF's page goes on.
+        if (m_awaitingPage && m_navigations == m_navigationsBeforeWait)
+            return;
+        // A load the page starts itself (a link followed in it) shows as
+        // well.
+        setLoading(true);
         emit loadStarted();
     };
     events.loadFinished = [this](bool ok) {
@@ -1129,8 +1136,11 @@ bool WebView::navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked)
         if (m_ownLoads.removeOne(url))
             own = true;
     }
-    if (acceptLoad(url, mainFrame, own))
+    if (acceptLoad(url, mainFrame, own)) {
+        if (mainFrame)
+            ++m_navigations;
         return true;
+    }
     // Nothing comes of a refused page: no load runs for it.
     if (mainFrame)
         setLoading(false);

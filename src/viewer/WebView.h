@@ -358,6 +358,8 @@ private:
     QElapsedTimer m_keySent;
     QTimer m_keyWatch;
     int m_pageWaits = 0;   // waits for a first page begun: a reading's answer is for the last one only
+    int m_navigations = 0; // navigations of the main frame let through
+    int m_navigationsBeforeWait = 0; // m_navigations as the last wait for a first page began
     QElapsedTimer m_pageWait;
     bool m_sawOtherDrawing = false; // since the load's end, a look at the engine's drawing found no page
     QElapsedTimer m_pageSteady;     // since when every look found the page

@@ -250,13 +250,17 @@ TEST_F(MainDocViewTest, TheKeysTurnTheStoredPagesOfADocumentOfOnePagePdfs)
     showDocument(0);
     ASSERT_EQ(main->viewer()->TotalPage, 3);
     QLabel *counter = main->docView()->TextPageView;
-    const auto shows = [&](int page) {
+    // Each stored page shown is a load of its own, and a key held for the
+    // viewer's page waits for that load's first page: the ceiling allows
+    // each load its own wait.
+    const auto shows = [&](int page, int loads) {
         const QString wanted = Languages::Cons_Page() + QStringLiteral(" %1/3").arg(page);
-        return waitFor([&] { return counter->text() == wanted; }, WebView::FirstPageLimitMs + 30000);
+        return waitFor([&] { return counter->text() == wanted; }, (WebView::FirstPageLimitMs + 30000) * loads);
     };
+    // The first page's load, then one for each Page Down held meanwhile.
     press(Qt::Key_PageDown);
     press(Qt::Key_PageDown);
-    EXPECT_TRUE(shows(3)) << counter->text().toStdString();
+    EXPECT_TRUE(shows(3, 3)) << counter->text().toStdString();
     ASSERT_TRUE(waitShown());
     const struct {
         int key;
@@ -265,7 +269,7 @@ TEST_F(MainDocViewTest, TheKeysTurnTheStoredPagesOfADocumentOfOnePagePdfs)
     for (const auto &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         press(c.key);
-        EXPECT_TRUE(shows(c.page)) << counter->text().toStdString();
+        EXPECT_TRUE(shows(c.page, 1)) << counter->text().toStdString();
         ASSERT_TRUE(waitShown());
     }
     EXPECT_EQ(main->MainPage->currentIndex(), 1);

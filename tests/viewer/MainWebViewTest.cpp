@@ -116,7 +116,9 @@ QStringList childCommands()
 // the window a page fault on every page it writes again.
 // A new entry shows the blank page and, in the same turn, the first PDF of
 // the import folder: the PDF is the program's own load too, whichever
-// navigation the engine asks about first, and it shows.
+// navigation the engine asks about first, and it shows. On a busy machine
+// the engine may report the blank page's load as started only once the
+// PDF's load has ended: the wait for the PDF's page goes on all the same.
 TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
 {
     ASSERT_TRUE(runCheck());
@@ -143,6 +145,13 @@ TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
         bool uncovered = false;
         QElapsedTimer waited;
         waited.start();
+        if (round == 1) {
+            while (!view->awaitingFirstPage() && drawn.isEmpty() && waited.elapsed() < WebView::FirstPageLimitMs)
+                QTest::qWait(2);
+            ASSERT_TRUE(drawn.isEmpty()) << "drawn before the late start could be reported";
+            ASSERT_TRUE(view->awaitingFirstPage());
+            emit view->page()->loadStarted();
+        }
         while (drawn.isEmpty() && waited.elapsed() < WebView::FirstPageLimitMs + 30000) {
             uncovered = uncovered || !view->groundShown();
             QTest::qWait(2);
