@@ -250,6 +250,9 @@ TEST_F(DatabaseWindowsTest, ACopyGivenUpWhileItRunsLeavesTheOtherArchiveAsItWas)
         ArchiveCopy::Copier::documentDone = nullptr;
         EXPECT_EQ(copied.load(), 1);
         if (byKey) {
+            // Told once the copy's end has come back to the window, a turn
+            // after the copy stopped being busy.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown().isEmpty(); }, 30000));
             ASSERT_EQ(shown().size(), 1);
             EXPECT_EQ(shown().last().form, QStringLiteral("Info"));
             EXPECT_EQ(shown().last().message, StoreText::copyGivenUpText());
