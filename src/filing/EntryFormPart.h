@@ -186,6 +186,9 @@ public:
     // row of the design.
     ControlDesigner::Makers makers(ControlDesigner &design);
     const Links &links() const { return m_links; }
+    // ---- the window's accent colour, which the text analysis switch shows
+    // while enabled: linked by the window before the controls are made.
+    void followAccentColour(std::function<QColor()> accent) { m_accentColour = std::move(accent); }
     // The window's shared state, as the form's own helpers read it.
     WindowState &state() const { return m_state; }
 
@@ -586,6 +589,10 @@ public:
 private:
     WindowState &m_state;
     Links m_links;
+    std::function<QColor()> m_accentColour;
+    // The makers of the pages panel, the save panel and the save-check panel
+    // (src/filing/EntryFormPartPanelsDesign.cpp), part of makers().
+    ControlDesigner::Makers panelMakers(ControlDesigner &design);
     // A field takes the popup over: it hangs under the field, empty and
     // hidden, and offers the field's values at once when the setting says so.
     void takePopup(QWidget *field, const QString &type);

@@ -75,7 +75,7 @@ ControlDesigner::Makers EntryFormPart::makers(ControlDesigner &design)
         connect(c, &KtEditLabel::Edit, form, [form, c, edit]() { (form->*edit)(c); });
     };
 
-    return {
+    ControlDesigner::Makers made = {
         {QStringLiteral("RoundRectangleAdd"), [=, this]() {
              ControlCanvas *c = canvas(RoundRectangleAdd);
              c->setAutoFillBackground(false);
@@ -273,4 +273,6 @@ ControlDesigner::Makers EntryFormPart::makers(ControlDesigner &design)
              connect(b, &KtButton::Action, this, [this](KtButton *button) { ButtonAddClose_Action(button); });
          }},
     };
+    made.insert(panelMakers(design));
+    return made;
 }

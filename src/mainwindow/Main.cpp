@@ -51,6 +51,8 @@ std::unique_ptr<MainWindow> MainWindow::make(QWidget *parent, const std::functio
 Main::Main(QWidget *parent, const std::function<void()> &beforeText) : MainWindow(parent)
 {
     makeParts();
+    // The entry form's text analysis switch shows the window's accent colour.
+    m_entryForm->followAccentColour([this]() { return myAccentColor; });
     Layout();
     // The parts and the frame measure no text; the controls do.
     if (beforeText)

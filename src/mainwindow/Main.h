@@ -170,7 +170,6 @@ private:
     // The makers of the controls by name, one group per part of the design.
     Makers windowMakers();
     Makers frameMakers();
-    Makers entryPagesMakers();
     // The document list's events bound to their handlers (the commands' and
     // the output's), asked by the list page once it has made the list.
     void bindDocumentList(KtListBox *list);

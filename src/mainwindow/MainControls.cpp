@@ -93,7 +93,7 @@ Main::Makers Main::windowMakers()
 {
     Makers makers;
     for (const Makers &part :
-         {frameMakers(), m_entryForm->makers(*this), entryPagesMakers(), m_listPage->makers(*this),
+         {frameMakers(), m_entryForm->makers(*this), m_listPage->makers(*this),
           m_viewer->makers(*this), m_toolbar->makers(*this), m_docView->makers(*this), floatingMakers(),
           m_pageList->makers(*this), m_sourceList->makers(*this), m_tags->makers(*this)})
         makers.insert(part);

@@ -20,7 +20,6 @@ class CompanySuggester;
 class KtSearchResult;
 class Database;
 class KtExtractOCR;
-class KtSwitch;
 class ModeTimer;
 class QColor;
 class QWidget;
@@ -168,7 +167,6 @@ public:
     void SubSuggestionIndexReady();
     // Shows and turns the busy wheel of the pages panel, or hides it.
     void SubTextBusy(bool busy);
-    void SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour);
     // The suggestion popup's events: a row chosen (confirmed, or only
     // highlighted), Tab, a key typed in its list (true: taken), the popup
     // left; the handlers of the popup's events answer through them.

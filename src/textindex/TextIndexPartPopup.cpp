@@ -7,9 +7,7 @@
 
 #include "app/WindowState.h"
 
-#include "app/KtColor.h"
 #include "controls/KtSearchResult.h"
-#include "controls/KtSwitch.h"
 #include "filing/EntryForm.h"
 #include "doclist/ListReader.h"
 #include "textindex/SuggestionForm.h"
@@ -80,11 +78,6 @@ void TextIndexPart::suggestionsLeft()
     // While the tag field owns the popup, its closing leaves the typed tag.
     if (m_state.FieldType != FieldTypes::Tags)
         m_links.tagsClearFocus();
-}
-
-void TextIndexPart::SwitchDataAnalysis_ActiveColor(KtSwitch *control, QColor &colour)
-{
-    colour = control->isEnabled() ? m_links.accentColor() : KtColor::KtdisabledControlColor();
 }
 
 void TextIndexPart::KtSearchResult1_ItemSelected(KtSearchResult *popup, const QString &text, bool confirmed)

@@ -1102,9 +1102,9 @@ TEST_F(TempHomeTest, SuggestionsChosenInThePopupReachTheirField)
     // The data-analysis switch takes the accent colour while enabled.
     main.myAccentColor = QColor(10, 20, 30);
     QColor colour(48, 13, 251);
-    main.textIndex()->SwitchDataAnalysis_ActiveColor(main.entryForm()->SwitchDataAnalysis, colour);
+    main.entryForm()->SwitchDataAnalysis->ActiveColor(colour);
     EXPECT_EQ(colour, QColor(10, 20, 30));
     main.entryForm()->SwitchDataAnalysis->setEnabled(false);
-    main.textIndex()->SwitchDataAnalysis_ActiveColor(main.entryForm()->SwitchDataAnalysis, colour);
+    main.entryForm()->SwitchDataAnalysis->ActiveColor(colour);
     EXPECT_EQ(colour, KtColor::KtdisabledControlColor());
 }
