@@ -68,9 +68,9 @@ public:
     void Event_Deactivate();
     void SubResize() override;
 
-    // Timers, the index rebuild behind the window and the cover (the floating controls
-    // are made by their folders). Every timer is off when the window is
-    // built, but TimerSpace, which ticks once 200 ms later.
+    // The window's timers and the cover (the index rebuild and the floating
+    // controls are made by their folders). Every timer is off when the
+    // window is built, but TimerSpace, which ticks once 200 ms later.
     ModeTimer *TimerSpace = nullptr;            // 200 ms, once: Escape and Space act again
     ModeTimer *TimerHide = nullptr;             // 20 ms: darkens the cover step by step
     void TimerSpace_Action();

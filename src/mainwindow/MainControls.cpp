@@ -10,6 +10,7 @@
 #include "filing/PageListPart.h"
 #include "sourcelist/SourceListPart.h"
 #include "tags/TagsPart.h"
+#include "textindex/TextIndexPart.h"
 
 #include "mainwindow/MainDesign.h"
 #include "mainwindow/ToolbarPart.h"
@@ -93,8 +94,8 @@ Main::Makers Main::windowMakers()
 {
     Makers makers;
     for (const Makers &part :
-         {frameMakers(), m_entryForm->makers(*this), m_listPage->makers(*this),
-          m_viewer->makers(*this), m_toolbar->makers(*this), m_docView->makers(*this), floatingMakers(),
+         {frameMakers(), m_entryForm->makers(*this), m_listPage->makers(*this), m_viewer->makers(*this),
+          m_toolbar->makers(*this), m_docView->makers(*this), floatingMakers(), m_textIndex->makers(*this),
           m_pageList->makers(*this), m_sourceList->makers(*this), m_tags->makers(*this)})
         makers.insert(part);
     // The source list follows the open archive and its captions.

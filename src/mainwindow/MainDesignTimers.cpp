@@ -1,14 +1,12 @@
-// The main window's timers, worker threads, cover panel and floating
-// controls as designed: among them the rename bubble and the date picker
-// (the page list's, the tags' and the source list's make their own).
+// The main window's own timers, cover panel and floating controls as
+// designed: among them the rename bubble and the date picker (the text
+// index's, the page list's, the tags' and the source list's make their
+// own).
 
 #include "mainwindow/Main.h"
 
 #include "controls/ControlCanvas.h"
 #include "platform/ModeTimer.h"
-#include "platform/BehindTask.h"
-#include "textindex/TextIndexPart.h"
-#include "viewer/DocViewPart.h"
 #include "app/KtRename.h"
 #include "datepicker/KtCalender.h"
 
@@ -23,31 +21,10 @@ Main::Makers Main::floatingMakers()
             connect(slot, &ModeTimer::Action, this, [this, handler]() { (this->*handler)(); });
         };
     };
-    // … and one of the text index's, off until it is started.
-    const auto indexTimer = [this](ModeTimer *&slot, int period, void (TextIndexPart::*handler)()) {
-        return [this, &slot, period, handler]() {
-            TextIndexPart *t = m_textIndex;
-            slot = designed(new ModeTimer(period, ModeTimer::Off, this));
-            connect(slot, &ModeTimer::Action, t, [t, handler]() { (t->*handler)(); });
-        };
-    };
     return {
         {QStringLiteral("TimerOpen"), timer(TimerOpen, 200, ModeTimer::Off, &Main::TimerOpen_Action)},
-        {QStringLiteral("ThreadDocIndex"), [this]() {
-             TextIndexPart *t = m_textIndex;
-             BehindTask *rebuild = t->ThreadDocIndex = designed(new BehindTask(this));
-             rebuild->Run = [t](QPromise<void> &promise) { t->ThreadDocIndex_Run(promise); };
-             // The run's end reaches the window as a queued call.
-             connect(rebuild, &BehindTask::ended, t, [t]() { t->TimerThreadEnd->setRunMode(ModeTimer::Single); });
-         }},
         // Designed running: it ticks once, 200 ms after the window is built.
         {QStringLiteral("TimerSpace"), timer(TimerSpace, 200, ModeTimer::Single, &Main::TimerSpace_Action)},
-        {QStringLiteral("KtExtractOCR1"), [this]() { m_textIndex->KtExtractOCR1 = m_textIndex->makeKtExtractOCR1(); }},
-        {QStringLiteral("TimerStartIndex"),
-         indexTimer(m_textIndex->TimerStartIndex, 750, &TextIndexPart::TimerStartIndex_Action)},
-        {QStringLiteral("TimerAutoComplete"),
-         indexTimer(m_textIndex->TimerAutoComplete, 20, &TextIndexPart::TimerAutoComplete_Action)},
-        {QStringLiteral("TimerThreadEnd"), indexTimer(m_textIndex->TimerThreadEnd, 50, &TextIndexPart::TimerThreadEnd_Action)},
         {QStringLiteral("TimerHide"), timer(TimerHide, 20, ModeTimer::Off, &Main::TimerHide_Action)},
         {QStringLiteral("CanvasHide"), [this]() {
              CanvasHide = designed(new ControlCanvas);

@@ -29,18 +29,6 @@ TextIndexPart::TextIndexPart(WindowState &state, Links links, QObject *parent)
 
 TextIndexPart::~TextIndexPart() = default;
 
-KtExtractOCR *TextIndexPart::makeKtExtractOCR1()
-{
-    auto *extractor = new KtExtractOCR(this);
-    m_links.design(extractor);
-    connect(extractor, &KtExtractOCR::Finish, this, [this, extractor](const QString &path, const QString &text) {
-        KtExtractOCR1_Finish(extractor, path, text);
-    });
-    connect(extractor, &KtExtractOCR::StatusChanged, this,
-            [this, extractor](bool busy) { KtExtractOCR1_StatusChanged(extractor, busy); });
-    return extractor;
-}
-
 void TextIndexPart::SubRegisterScanText(const QString &path)
 {
     if (path.isEmpty() || m_state.DicScanPath.contains(path))

@@ -6,6 +6,8 @@
 // rebuild and timers in design order and links it to the parts it reads and
 // drives (Links).
 
+#include "controls/ControlDesigner.h"
+
 #include <QObject>
 #include <QPromise>
 #include <QRect>
@@ -112,9 +114,14 @@ public:
     WindowState &state() const { return m_state; }
     const Links &links() const { return m_links; }
 
-    // The main window's text extractor (made in src/textindex/MainTextIndex.cpp).
+    // ---- the makers of the index's rebuild, extractor and timers by their
+    // designed names (src/textindex/TextIndexPartDesign.cpp); the window
+    // calls each at its row of the design.
+    ControlDesigner::Makers makers(ControlDesigner &design);
+
+    // The main window's text extractor.
     KtExtractOCR *KtExtractOCR1 = nullptr;
-    KtExtractOCR *makeKtExtractOCR1();
+    KtExtractOCR *makeKtExtractOCR1(ControlDesigner &design);
     void KtExtractOCR1_Finish(KtExtractOCR *extractor, const QString &path, const QString &text);
     void KtExtractOCR1_StatusChanged(KtExtractOCR *extractor, bool busy);
     // The index rebuild, behind the window. Its run works on a connection
