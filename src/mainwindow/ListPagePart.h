@@ -301,6 +301,19 @@ public:
     // EnableMenuItems event, after the window's own step.
     void stepMenusOnList();
 
+    // ---- what the window's own steps ask of the list page: the open step
+    // of the separator and its grip once the window is built (their drags
+    // keep within the frame's limits); the separator's frame in the window,
+    // whose top ends the toolbar band and whose bottom starts the bottom
+    // bar; the list's headings from the archive's field captions.
+    void openSeparator();
+    QRect separatorFrame() const;
+    void showCaptions(const QString &company, const QString &reference, const QString &category, const QString &date,
+                      const QString &date2);
+    // The document list's Change: its current row or its selection changed
+    // (after the commands' handler of it).
+    Q_SIGNAL void listChanged();
+
 private:
     Links m_links;
     struct ListState;

@@ -8,6 +8,7 @@
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
 #include "texts/MainMenu.h"
+#include "texts/SharedTexts.h"
 
 #include <QImage>
 #include <QPoint>
@@ -136,4 +137,19 @@ void ListPagePart::stepMenusOnList()
     if (!list)
         return;
     MainMenu::instance()->setUpdateStep(list, [list]() { emit list->EnableMenuItems(); });
+}
+
+void ListPagePart::showCaptions(const QString &company, const QString &reference, const QString &category,
+                                const QString &date, const QString &date2)
+{
+    // Nine columns: a blank one, the five captions, amount, warranty end
+    // and contracts; the amount right-aligned.
+    const QStringList headings = {QStringLiteral(" "), company, reference, category, date, date2,
+                                  Languages::Cons_Amount(), Languages::Cons_WarrantyEnd(), Languages::Cons_Contracts()};
+    KtListItems->ColumnCount(int(headings.size()));
+    for (int c = 0; c < headings.size(); ++c)
+        KtListItems->SetHeading(c, headings[c]);
+    KtListItems->ColumnAlignment(6, 3);
+    KtListItems->NewWidth = true;
+    KtListItems->update();
 }

@@ -48,6 +48,7 @@ ControlDesigner::Makers ListPagePart::makers(ControlDesigner &design)
              l->DisplayScrollBack = false;
              l->setFocusPolicy(Qt::NoFocus);
              m_links.bindListEvents(l);
+             connect(l, &KtListBox::Change, this, &ListPagePart::listChanged);
          }},
         {QStringLiteral("LabelSearch"), [=, this]() { smallLabel(LabelSearch, Languages::Cons_Search(), Qt::AlignHCenter); }},
         {QStringLiteral("TextPage"), [=, this]() { smallLabel(TextPage, Languages::Cons_Page(), Qt::AlignLeft); }},

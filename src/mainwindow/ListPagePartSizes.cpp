@@ -73,6 +73,17 @@ int ListPagePart::separatorLeft() const
     return SepListV->x();
 }
 
+QRect ListPagePart::separatorFrame() const
+{
+    return SepListV->geometry();
+}
+
+void ListPagePart::openSeparator()
+{
+    Splitter1_Open(Splitter1);
+    SepListV_Open(SepListV);
+}
+
 void ListPagePart::SliderSizeM1_ActiveColor(KtSlider *, QColor &colour)
 {
     colour = m_links.accentColor();

@@ -8,7 +8,6 @@
 #include "commands/CommandsPart.h"
 #include "controls/KtEditLabel.h"
 #include "controls/MenuButton.h"
-#include "doclist/KtListBox.h"
 #include "filing/EntryFormPart.h"
 #include "filing/PageListPart.h"
 #include "mainwindow/ListPagePart.h"
@@ -83,7 +82,7 @@ Main::Main(QWidget *parent, const std::function<void()> &beforeText) : MainWindo
     // The toolbar's command buttons follow the page, the list's selection
     // and rows, and the open archive; the toolbar alone sets them.
     connect(MainPage, &QStackedWidget::currentChanged, m_toolbar, &ToolbarPart::SubCommandButtons);
-    connect(m_listPage->KtListItems, &KtListBox::Change, m_toolbar, &ToolbarPart::SubCommandButtons);
+    connect(m_listPage, &ListPagePart::listChanged, m_toolbar, &ToolbarPart::SubCommandButtons);
     connect(m_listPage, &ListPagePart::rowsRead, m_toolbar, &ToolbarPart::SubCommandButtons);
     connect(this, &Main::databaseOpened, m_toolbar, &ToolbarPart::SubCommandButtons);
     connect(this, &Main::databaseClosed, m_toolbar, &ToolbarPart::SubCommandButtons);
@@ -127,15 +126,6 @@ Main::~Main()
 
 void Main::SubShowCaptions()
 {
-    // Nine list columns: a blank one, the five captions, amount, warranty
-    // end and contracts; the amount right-aligned.
-    const QStringList headings = {QStringLiteral(" "), Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2,
-                                  Languages::Cons_Amount(), Languages::Cons_WarrantyEnd(), Languages::Cons_Contracts()};
-    m_listPage->KtListItems->ColumnCount(int(headings.size()));
-    for (int c = 0; c < headings.size(); ++c)
-        m_listPage->KtListItems->SetHeading(c, headings[c]);
-    m_listPage->KtListItems->ColumnAlignment(6, 3);
-    m_listPage->KtListItems->NewWidth = true;
-    m_listPage->KtListItems->update();
+    m_listPage->showCaptions(Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2);
     m_entryForm->showCaptions(Var_Company, Var_Reference, Var_Category, Var_Date, Var_Date2);
 }

@@ -10,7 +10,6 @@
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "app/KtModuleServices.h"
-#include "controls/Splitter.h"
 #include "controls/WindowControls.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ToolbarPart.h"
@@ -87,7 +86,8 @@ void Main::SubBackgroundOpen()
 
 void Main::Event_Paint(QPainter &g, int width)
 {
-    const int band = m_listPage->SepListV->y();
+    const QRect separator = m_listPage->separatorFrame();
+    const int band = separator.y();
     // The band, in the header colours, or before the newer look the band
     // picture while in front and a flat grey behind.
     const QRect area(0, 0, width, band);
@@ -103,7 +103,7 @@ void Main::Event_Paint(QPainter &g, int width)
     // The last row of the band and the first row of the bottom bar.
     g.setPen(KtColor::KtpanelFrameColor());
     g.drawLine(0, band - 1, width, band - 1);
-    const int bottom = m_listPage->SepListV->y() + m_listPage->SepListV->height();
+    const int bottom = separator.y() + separator.height();
     g.drawLine(0, bottom, width, bottom);
 }
 
@@ -111,7 +111,7 @@ void Main::Event_MouseMove(int x, int y)
 {
     Q_UNUSED(x);
     // Over a toolbar button or the search field the window does not move.
-    MoveByBackground(KtModule::enableMove && y < m_listPage->SepListV->y());
+    MoveByBackground(KtModule::enableMove && y < m_listPage->separatorFrame().y());
 }
 
 // A press on the background: a context click in the band offers the

@@ -266,8 +266,7 @@ void Main::designOpen()
 {
     // The open events of the controls whose kind raises one once the window
     // is built (the controls of their own class open by themselves).
-    m_listPage->Splitter1_Open(m_listPage->Splitter1);
-    m_listPage->SepListV_Open(m_listPage->SepListV);
+    m_listPage->openSeparator();
     for (const QString &name : std::as_const(m_controlNames)) {
         QObject *made = m_controls.value(name);
         if (made->inherits("PopupMenu") || made->inherits("ListBox") || made->inherits("WebView"))
