@@ -193,6 +193,11 @@ public:
     void fillListPage(const QWidget *page, const QSize &size);
     void setPagePositionWidth(int width);
     void placeStatus(const QWidget *content, int left, int width, int iconLeft);
+    // ---- the page panel shows another page (mainwindow/MainPageSwitch.cpp):
+    // the document list enabled or not, the status line (text and currency
+    // icon) shown or hidden.
+    void enableList(bool on);
+    void showStatus(bool shown);
 
     // ---- the list's query, search and totals
     ListSort UserItemsSort;                     // a column header's order; empty: the default order

@@ -3,7 +3,8 @@
 // switches that show them are the toolbar part's); and the border between
 // the left column and the pages, dragged on the separator or on its grip
 // in the bottom bar. And what the window's layout pass reads of the list
-// page's controls and where it has them placed.
+// page's controls and where it has them placed, and what a change of page
+// shows, hides or enables of them.
 
 #include "mainwindow/ListPagePart.h"
 
@@ -47,8 +48,10 @@ void ListPagePart::setViewSizes(int rowHeight, int tileSize)
 
 void ListPagePart::showSizeSlider(int view)
 {
-    SliderSizeM1->setVisible(view == 1);
-    SliderSizeM2->setVisible(view == 2);
+    if (SliderSizeM1)
+        SliderSizeM1->setVisible(view == 1);
+    if (SliderSizeM2)
+        SliderSizeM2->setVisible(view == 2);
 }
 
 void ListPagePart::enablePageArrows(bool previous, bool next)
@@ -130,6 +133,19 @@ void ListPagePart::placeStatus(const QWidget *content, int left, int width, int 
     };
     place(LabelInfo, left, width);
     place(PopupCurrencyInfo, iconLeft, -1);
+}
+
+void ListPagePart::enableList(bool on)
+{
+    if (KtListItems)
+        KtListItems->setEnabled(on);
+}
+
+void ListPagePart::showStatus(bool shown)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelInfo, PopupCurrencyInfo})
+        if (w)
+            w->setVisible(shown);
 }
 
 void ListPagePart::SliderSizeM1_ActiveColor(KtSlider *, QColor &colour)

@@ -166,3 +166,9 @@ void DocViewPart::placePageArrows(int previousLeft, int nextLeft)
     if (ButtonPRight)
         ButtonPRight->move(nextLeft, ButtonPRight->y());
 }
+
+void DocViewPart::watchLeavingKeys(bool on)
+{
+    if (TimerViewKeyDown)
+        TimerViewKeyDown->setRunMode(on ? ModeTimer::Multiple : ModeTimer::Off);
+}

@@ -143,6 +143,10 @@ public:
     QRect bottomBandFrame() const;
     int previousArrowWidth() const;
     void placePageArrows(int previousLeft, int nextLeft);
+    // ---- the page panel shows another page (mainwindow/MainPageSwitch.cpp):
+    // Escape and Space watched (on the document view and entry pages) or
+    // not.
+    void watchLeavingKeys(bool on);
 
 private:
     Links m_links;
