@@ -133,6 +133,7 @@ public:
     void SubShowPagePosition(const QString &position);
     // The title band and the bottom band repainted.
     void SubRepaintBands();
+
     // ---- the window's layout pass (mainwindow/MainLayout.cpp): whether the
     // bands it reads are made (it waits for them), the title band's and the
     // bottom band's frames in the page's coordinates, the previous-page

@@ -147,13 +147,6 @@ public:
     void BouttonNext_Action(MenuButton *button);
     // The pane placed at a top with a height, at its own left and width.
     void SubPlacePreview(int top, int height);
-    // ---- the window's layout pass (mainwindow/MainLayout.cpp): the pane's
-    // height (the remembered one before it is made); the pane placed at its
-    // frame in the window's content, with the largest height its title-bar
-    // drag may reach, both remembered; the web view placed at its frame.
-    int previewHeight() const;
-    void placePreview(const QRect &frame, int maxHeight);
-    void placeWebView(const QRect &frame);
     void KtPreview1_Action(KtPreview *pane);
     void KtPreview1_AutoSize(KtPreview *pane);
     void KtPreview1_DisplayAction(KtPreview *pane, bool show);
@@ -166,6 +159,14 @@ public:
     // Hands a page thumbnail to the preview pane (empty: the pane keeps its
     // picture; clear: the pane is emptied) and redraws it.
     void SubPreviewScan(const QByteArray &picture, bool clear = false);
+
+    // ---- the window's layout pass (mainwindow/MainLayout.cpp): the pane's
+    // height (the remembered one before it is made); the pane placed at its
+    // frame in the window's content, with the largest height its title-bar
+    // drag may reach, both remembered; the web view placed at its frame.
+    int previewHeight() const;
+    void placePreview(const QRect &frame, int maxHeight);
+    void placeWebView(const QRect &frame);
 
     // ---- the web view
     // Hidden and parked left of the window until a page places it; the web
