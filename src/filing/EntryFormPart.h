@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
@@ -389,6 +390,27 @@ public:
     ControlCanvas *CanvasSaveInfo2 = nullptr;
     ControlCanvas *CanvasSaveInfo3 = nullptr;
     ControlCanvas *CanvasSaveInfo4 = nullptr;
+
+    // ---- the window's layout pass (mainwindow/MainLayout.cpp) reads the
+    // form's panels and has it place its rows, panels and scroll bar.
+    // Whether the controls it reads and places are made (it waits for
+    // them); the title band's frame in the entry page; the detail field's
+    // height (22 before it is made); the form panel's and the save panel's
+    // tops in the entry page; the scroll bar's value.
+    bool layoutReady() const;
+    QRect titleBandFrame() const;
+    int detailHeight() const;
+    int formPanelTop() const;
+    int savePanelTop() const;
+    int scrollValue() const;
+    // The rows at their tops (by their designed names) in the canvas that
+    // carries them; that canvas as high as its content, the form panel at
+    // its height, and the pages panel at its top and height (none below
+    // 0); the scroll bar shown with its largest value and its value, or
+    // hidden at 0.
+    void placeRows(const QList<QPair<QString, int>> &tops);
+    void placePanels(int contentHeight, int formPanelHeight, int pagesPanelTop, int pagesPanelHeight);
+    void placeScrollBar(bool shown, int maximum, int value);
 
     // ---- filing: the document in the form, its checks, filing and saving
     // What the application object and the hand-over of documents call: a

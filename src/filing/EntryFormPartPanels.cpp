@@ -1,11 +1,14 @@
 // The entry page's panels and bands as they are drawn, the close button of
-// its title band, the scrolling of the form and the contract kinds.
+// its title band, the scrolling of the form and the contract kinds; and
+// what the window's layout pass reads of the panels, with the rows, panels
+// and scroll bar placed for the window's height.
 
 
 #include "app/KtColor.h"
 #include "app/KtModule.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtButton.h"
+#include "controls/KtEditLabel.h"
 #include "controls/WindowControls.h"
 #include "doclist/DocListTexts.h"
 #include "filing/PageListPart.h"
@@ -14,7 +17,9 @@
 #include "app/WindowState.h"
 #include "texts/SharedTexts.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -92,6 +97,93 @@ void EntryFormPart::ScrollAdd_ValueChanged(QScrollBar *bar)
     CanvasScroll->scrollContents(ScrollPos - offset);
     ScrollPos = offset;
     CanvasScroll->update();
+}
+
+bool EntryFormPart::layoutReady() const
+{
+    return RoundRectangleAdd && CanvasScroll && ScrollAdd && CanvasFondAdd && RoundRectangleScanFiles
+           && RoundRectangleSave;
+}
+
+QRect EntryFormPart::titleBandFrame() const
+{
+    return CanvasFondAdd ? CanvasFondAdd->geometry() : QRect();
+}
+
+int EntryFormPart::detailHeight() const
+{
+    return TextAreaDetail ? TextAreaDetail->height() : 22;
+}
+
+int EntryFormPart::formPanelTop() const
+{
+    return RoundRectangleAdd ? RoundRectangleAdd->y() : 0;
+}
+
+int EntryFormPart::savePanelTop() const
+{
+    return RoundRectangleSave ? RoundRectangleSave->y() : 0;
+}
+
+int EntryFormPart::scrollValue() const
+{
+    return ScrollAdd ? ScrollAdd->value() : 0;
+}
+
+void EntryFormPart::placeRows(const QList<QPair<QString, int>> &tops)
+{
+    const QHash<QString, QWidget *> rows = {
+        {QStringLiteral("LabelCompany"), LabelCompany},
+        {QStringLiteral("LabelReference"), LabelReference},
+        {QStringLiteral("LabelDate"), LabelDate},
+        {QStringLiteral("LabelDate2"), LabelDate2},
+        {QStringLiteral("LabelAmount2"), LabelAmount2},
+        {QStringLiteral("LabelIsWarranty"), LabelIsWarranty},
+        {QStringLiteral("LabelIsWarranty2"), LabelIsWarranty2},
+        {QStringLiteral("LabelDetail"), LabelDetail},
+        {QStringLiteral("FieldCompany"), FieldCompany},
+        {QStringLiteral("FieldReference"), FieldReference},
+        {QStringLiteral("FieldDate"), FieldDate},
+        {QStringLiteral("DateInvoiceOK"), DateInvoiceOK},
+        {QStringLiteral("LabelDateInvoiceWarning"), LabelDateInvoiceWarning},
+        {QStringLiteral("FieldDate2"), FieldDate2},
+        {QStringLiteral("DateInvoiceOK2"), DateInvoiceOK2},
+        {QStringLiteral("LabelDateInvoiceWarning2"), LabelDateInvoiceWarning2},
+        {QStringLiteral("FieldAmount"), FieldAmount},
+        {QStringLiteral("PopupCurrency"), PopupCurrency},
+        {QStringLiteral("LabelAmount"), LabelAmount},
+        {QStringLiteral("CheckWarranty"), CheckWarranty},
+        {QStringLiteral("TextIsWarranty1"), TextIsWarranty1},
+        {QStringLiteral("FieldWarranty"), FieldWarranty},
+        {QStringLiteral("LabelMonth"), LabelMonth},
+        {QStringLiteral("PopupContract"), PopupContract},
+        {QStringLiteral("FieldDateContract"), FieldDateContract},
+        {QStringLiteral("DateContractOK"), DateContractOK},
+        {QStringLiteral("TextAreaDetail"), TextAreaDetail},
+    };
+    for (const auto &[name, top] : tops)
+        if (QWidget *w = rows.value(name))
+            w->move(w->x(), top);
+}
+
+void EntryFormPart::placePanels(int contentHeight, int formPanelHeight, int pagesPanelTop, int pagesPanelHeight)
+{
+    CanvasScroll->resize(CanvasScroll->width(), contentHeight);
+    RoundRectangleAdd->resize(RoundRectangleAdd->width(), formPanelHeight);
+    RoundRectangleScanFiles->setGeometry(RoundRectangleScanFiles->x(), pagesPanelTop, RoundRectangleScanFiles->width(),
+                                         std::max(0, pagesPanelHeight));
+}
+
+void EntryFormPart::placeScrollBar(bool shown, int maximum, int value)
+{
+    if (shown) {
+        ScrollAdd->setMaximum(maximum);
+        ScrollAdd->setValue(value);
+        ScrollAdd->show();
+    } else {
+        ScrollAdd->setValue(0);
+        ScrollAdd->hide();
+    }
 }
 
 void EntryFormPart::PopupContract_Open(PopupMenu *menu)

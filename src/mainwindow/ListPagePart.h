@@ -44,6 +44,7 @@ class QLabel;
 class QMenu;
 class QPainter;
 class QPoint;
+class QSize;
 class QWidget;
 class Splitter;
 class VSplit;
@@ -171,6 +172,32 @@ public:
     void SliderSizeM2_ActiveColor(KtSlider *slider, QColor &colour);
     void SliderSizeM1_ValueChanged(KtSlider *slider, qint64 value);
     void SliderSizeM1_ActiveColor(KtSlider *slider, QColor &colour);
+
+    // ---- the window's layout pass (mainwindow/MainLayout.cpp) reads these
+    // controls and has the part place them; lefts are in the coordinates
+    // of the window's content (content), whatever their parent.
+    // Whether the controls the pass reads are made (it waits for them).
+    bool layoutReady() const;
+    // The separator's width (3 before it is made), the grip's left and the
+    // page position's left (0), the search field's left (anchored 260 from
+    // the right edge of content this wide before it is made), and the width
+    // the status text takes.
+    int separatorWidth() const;
+    int gripLeft() const;
+    int pagePositionLeft() const;
+    int searchFieldLeft(int contentWidth) const;
+    double statusTextWidth() const;
+    // The document list filling its page (page, size) when it lies on it,
+    // the page position's width, and the status text and its currency icon
+    // placed.
+    void fillListPage(const QWidget *page, const QSize &size);
+    void setPagePositionWidth(int width);
+    void placeStatus(const QWidget *content, int left, int width, int iconLeft);
+    // ---- the page panel shows another page (mainwindow/MainPageSwitch.cpp):
+    // the document list enabled or not, the status line (text and currency
+    // icon) shown or hidden.
+    void enableList(bool on);
+    void showStatus(bool shown);
 
     // ---- the list's query, search and totals
     ListSort UserItemsSort;                     // a column header's order; empty: the default order

@@ -2,14 +2,19 @@
 // grid's tile height, only the slider of the view in use shown (the view
 // switches that show them are the toolbar part's); and the border between
 // the left column and the pages, dragged on the separator or on its grip
-// in the bottom bar.
+// in the bottom bar. And what the window's layout pass reads of the list
+// page's controls and where it has them placed, and what a change of page
+// shows, hides or enables of them.
 
 #include "mainwindow/ListPagePart.h"
 
+#include "controls/ControlCanvas.h"
+#include "controls/KtSearchField.h"
 #include "controls/KtSlider.h"
 #include "controls/MenuButton.h"
 #include "controls/Splitter.h"
 #include "doclist/KtListBox.h"
+#include "doclist/StatusMeasure.h"
 #include "mainwindow/FrameMemory.h"
 #include "mainwindow/MainDesign.h"
 
@@ -43,8 +48,10 @@ void ListPagePart::setViewSizes(int rowHeight, int tileSize)
 
 void ListPagePart::showSizeSlider(int view)
 {
-    SliderSizeM1->setVisible(view == 1);
-    SliderSizeM2->setVisible(view == 2);
+    if (SliderSizeM1)
+        SliderSizeM1->setVisible(view == 1);
+    if (SliderSizeM2)
+        SliderSizeM2->setVisible(view == 2);
 }
 
 void ListPagePart::enablePageArrows(bool previous, bool next)
@@ -70,7 +77,75 @@ void ListPagePart::showPagePosition(const QString &position)
 
 int ListPagePart::separatorLeft() const
 {
-    return SepListV->x();
+    return SepListV ? SepListV->x() : 0;
+}
+
+bool ListPagePart::layoutReady() const
+{
+    return LabelInfo && TextPage;
+}
+
+int ListPagePart::separatorWidth() const
+{
+    return SepListV ? SepListV->width() : 3;
+}
+
+int ListPagePart::gripLeft() const
+{
+    return Splitter1 ? Splitter1->x() : 0;
+}
+
+int ListPagePart::pagePositionLeft() const
+{
+    return TextPage ? TextPage->x() : 0;
+}
+
+int ListPagePart::searchFieldLeft(int contentWidth) const
+{
+    return KtSearchField1 ? KtSearchField1->x() : contentWidth - 260;
+}
+
+double ListPagePart::statusTextWidth() const
+{
+    return LabelInfo ? StatusMeasure::textWidth(LabelInfo->text()) : 0;
+}
+
+void ListPagePart::fillListPage(const QWidget *page, const QSize &size)
+{
+    if (KtListItems && page && KtListItems->parentWidget() == page)
+        KtListItems->setGeometry(QRect(QPoint(0, 0), size));
+}
+
+void ListPagePart::setPagePositionWidth(int width)
+{
+    if (TextPage)
+        TextPage->resize(std::max(0, width), TextPage->height());
+}
+
+void ListPagePart::placeStatus(const QWidget *content, int left, int width, int iconLeft)
+{
+    // A left in the content's coordinates, in the control's parent's.
+    auto place = [content](QWidget *w, int x, int newWidth) {
+        if (!w)
+            return;
+        const int inParent = w->parentWidget()->mapFrom(content, QPoint(x, 0)).x();
+        w->setGeometry(inParent, w->y(), newWidth >= 0 ? newWidth : w->width(), w->height());
+    };
+    place(LabelInfo, left, width);
+    place(PopupCurrencyInfo, iconLeft, -1);
+}
+
+void ListPagePart::enableList(bool on)
+{
+    if (KtListItems)
+        KtListItems->setEnabled(on);
+}
+
+void ListPagePart::showStatus(bool shown)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelInfo, PopupCurrencyInfo})
+        if (w)
+            w->setVisible(shown);
 }
 
 QRect ListPagePart::separatorFrame() const

@@ -1,16 +1,10 @@
-// The page panel's change: the window's controls follow the page shown, as
-// PageSwitch computes them; the preview pane and the web view follow
-// through the viewer's methods.
+// The page panel's change: the window's parts follow the page shown, as
+// PageSwitch computes it, each through its own calls.
 
 #include "mainwindow/Main.h"
 
 #include "mainwindow/ListPagePart.h"
 
-#include "controls/ControlCanvas.h"
-#include "controls/KtSearchResult.h"
-#include "controls/KtSwitch.h"
-#include "controls/KtSlider.h"
-#include "doclist/KtListBox.h"
 #include "filing/PageListPart.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/PageSwitch.h"
@@ -19,24 +13,7 @@
 #include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
 
-#include <QLabel>
-#include <QScrollBar>
 #include <QStackedWidget>
-
-namespace {
-template <class W>
-void setEnabledIf(W *w, const std::optional<bool> &on)
-{
-    if (on && w)
-        w->setEnabled(*on);
-}
-template <class W>
-void setShownIf(W *w, const std::optional<bool> &on)
-{
-    if (on && w)
-        w->setVisible(*on);
-}
-} // namespace
 
 void Main::MainPage_Change(QStackedWidget *panel)
 {
@@ -49,9 +26,9 @@ void Main::MainPage_Change(QStackedWidget *panel)
 
     PageSwitch::Inputs in;
     in.page = panel->currentIndex();
-    in.displayMode = m_listPage->KtListItems->DisplayMode;
-    in.listIndex = m_listPage->KtListItems->ListIndex();
-    in.selCount = m_listPage->KtListItems->SelCount();
+    in.displayMode = m_listPage->displayMode();
+    in.listIndex = m_listPage->currentRow();
+    in.selCount = m_listPage->selectedCount();
     in.recordEdit = state.RecordEdit;
     for (size_t i = 0; i < 4; ++i)
         in.previewModes[i] = state.PreviewMode[i];
@@ -59,12 +36,14 @@ void Main::MainPage_Change(QStackedWidget *panel)
 
     if (s.scrollEntryTop)
         m_entryForm->scrollToTop();
-    setEnabledIf(m_listPage->KtListItems, s.listEnabled);
+    if (s.listEnabled)
+        m_listPage->enableList(*s.listEnabled);
     viewer()->SubPreviewForPage(s.previewEnabled, s.previewPicture);
     if (s.selectView)
         m_toolbar->SubSelectView(*s.selectView);
-    setShownIf(m_listPage->SliderSizeM1, s.slider1Shown);
-    setShownIf(m_listPage->SliderSizeM2, s.slider2Shown);
+    // The sliders change together: the one of the view shown, or neither.
+    if (s.slider1Shown && s.slider2Shown)
+        m_listPage->showSizeSlider(*s.slider1Shown ? 1 : *s.slider2Shown ? 2 : 0);
     if (s.readPreview)
         viewer()->SubReadPreview();
     if (s.renewFieldMemo)
@@ -78,8 +57,8 @@ void Main::MainPage_Change(QStackedWidget *panel)
         m_entryForm->enableDataAnalysis(*s.dataAnalysis);
     if (s.leaveEntry)
         state.DataNotSaved.set(false);
-    setShownIf(m_listPage->LabelInfo, s.statusShown);
-    setShownIf(m_listPage->PopupCurrencyInfo, s.statusShown);
+    if (s.statusShown)
+        m_listPage->showStatus(*s.statusShown);
     if (s.showTotals)
         m_listPage->SubCurrencyTotal();
     if (s.scanTimer == PageSwitch::Timer::Off)
@@ -87,10 +66,10 @@ void Main::MainPage_Change(QStackedWidget *panel)
     else if (s.scanTimer == PageSwitch::Timer::Repeating)
         m_pageList->watchImportFolder(true);
     if (s.focusList)
-        m_listPage->KtListItems->SetFocus();
+        m_listPage->focusList();
     if (s.parkWebView)
         viewer()->SubParkWebView();
-    m_docView->TimerViewKeyDown->setRunMode(s.viewKeyTimer ? ModeTimer::Multiple : ModeTimer::Off);
+    m_docView->watchLeavingKeys(s.viewKeyTimer);
     // A page shown again has only now taken the page area's size.
     SubResize();
 }

@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -147,6 +149,13 @@ public:
     MenuButton *ButtonShare = nullptr;
     QLabel *LabelShare = nullptr;
     QLabel *LabelList = nullptr;
+
+    // ---- the window's layout pass (mainwindow/MainLayout.cpp): the share
+    // button's width (41 before it is made), and the groups' controls placed
+    // at the lefts (and widths, when not negative) given by their designed
+    // names, in the coordinates of the window's content (content).
+    int shareButtonWidth() const;
+    void placeGroups(const QWidget *content, const QList<QPair<QString, QRect>> &lefts);
 
     // ---- the handlers of the controls (the control first)
     void ButtonAdd_Action(MenuButton *button);

@@ -1,5 +1,6 @@
 // The toolbar's two label modes: captions under the button groups (band 75
-// high) or icons only (60), switched from a contextual menu on the band.
+// high) or icons only (60), switched from a contextual menu on the band;
+// and the groups placed along the band for the window's width.
 
 #include "mainwindow/ToolbarPart.h"
 
@@ -9,6 +10,33 @@
 
 #include <QLabel>
 #include <QMenu>
+
+int ToolbarPart::shareButtonWidth() const
+{
+    return ButtonShare ? ButtonShare->width() : 41;
+}
+
+void ToolbarPart::placeGroups(const QWidget *content, const QList<QPair<QString, QRect>> &lefts)
+{
+    const QHash<QString, QWidget *> placed = {
+        {QStringLiteral("ButtonViewlist"), ButtonViewlist}, {QStringLiteral("ButtonViewTable"), ButtonViewTable},
+        {QStringLiteral("ButtonViewGrid"), ButtonViewGrid}, {QStringLiteral("ButtonViewDoc"), ButtonViewDoc},
+        {QStringLiteral("LabelList"), LabelList},           {QStringLiteral("MenuSplitter1"), MenuSplitter1},
+        {QStringLiteral("ButtonAdd"), ButtonAdd},           {QStringLiteral("ButtonEdit"), ButtonEdit},
+        {QStringLiteral("ButtonDelete"), ButtonDelete},     {QStringLiteral("LabelAction"), LabelAction},
+        {QStringLiteral("MenuSplitter2"), MenuSplitter2},   {QStringLiteral("ButtonPrint"), ButtonPrint},
+        {QStringLiteral("LabelPrint"), LabelPrint},         {QStringLiteral("ButtonShare"), ButtonShare},
+        {QStringLiteral("LabelShare"), LabelShare},
+    };
+    for (const auto &[name, frame] : lefts) {
+        QWidget *w = placed.value(name);
+        if (!w)
+            continue;
+        // The left in the content's coordinates, in the control's parent's.
+        const int x = w->parentWidget()->mapFrom(content, QPoint(frame.left(), 0)).x();
+        w->setGeometry(x, w->y(), frame.width() >= 0 ? frame.width() : w->width(), w->height());
+    }
+}
 
 void ToolbarPart::SubIconAndText()
 {

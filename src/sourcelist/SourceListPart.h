@@ -113,6 +113,8 @@ public:
     void setListGeometry(const QRect &place);
     void repaintList();
     void focusList();
+    // The window's layout pass waits for the list to be made.
+    bool listMade() const;
 
     // ---- controls still used by other parts until they ask by calls
     // (rows(), repaintList(), bookCodes(), bookColour())

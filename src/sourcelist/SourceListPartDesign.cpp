@@ -66,6 +66,11 @@ QRect SourceListPart::listGeometry() const
     return ListDB ? ListDB->geometry() : QRect();
 }
 
+bool SourceListPart::listMade() const
+{
+    return ListDB != nullptr;
+}
+
 void SourceListPart::setListGeometry(const QRect &place)
 {
     if (ListDB)

@@ -211,6 +211,12 @@ public:
     // chosen).
     void KtTags1_ValueChange(KtTags *tags);
 
+    // ---- the window's layout pass (mainwindow/MainLayout.cpp): the tag
+    // field's top and height in the entry form's rows (0 and 29 before it
+    // is made); the form's rows below it follow its height.
+    int tagFieldTop() const;
+    int tagFieldHeight() const;
+
 private:
     ModeTimer *makeTimerOpenWinAddFolder();
     KtTags *makeKtTags1();

@@ -42,6 +42,16 @@ void TagsPart::KtTags1_Resizing(KtTags *tags)
         m_links.hangPopupUnder(tags);
 }
 
+int TagsPart::tagFieldTop() const
+{
+    return KtTags1 ? KtTags1->y() : 0;
+}
+
+int TagsPart::tagFieldHeight() const
+{
+    return KtTags1 ? KtTags1->height() : 29;
+}
+
 bool TagsPart::KtTags1_KeyDown(KtTags *tags, const QString &key)
 {
     if (key.isEmpty())

@@ -1,7 +1,8 @@
 // The document view page's controls as designed: the title band with its
 // close button, the bottom band with the page position and the page arrows,
 // and the key timer, each made with its design values and bound to its
-// handlers.
+// handlers; the bands as the window's layout reads them and the arrows
+// placed in the bottom band.
 
 #include "viewer/DocViewPart.h"
 
@@ -136,4 +137,38 @@ void DocViewPart::SubRepaintBands()
     for (ControlCanvas *band : {CanvasFondView, CanvasBottomView})
         if (band)
             band->update();
+}
+
+bool DocViewPart::layoutReady() const
+{
+    return CanvasFondView && CanvasBottomView;
+}
+
+QRect DocViewPart::titleBandFrame() const
+{
+    return CanvasFondView ? CanvasFondView->geometry() : QRect();
+}
+
+QRect DocViewPart::bottomBandFrame() const
+{
+    return CanvasBottomView ? CanvasBottomView->geometry() : QRect();
+}
+
+int DocViewPart::previousArrowWidth() const
+{
+    return ButtonPLeft ? ButtonPLeft->width() : 32;
+}
+
+void DocViewPart::placePageArrows(int previousLeft, int nextLeft)
+{
+    if (ButtonPLeft)
+        ButtonPLeft->move(previousLeft, ButtonPLeft->y());
+    if (ButtonPRight)
+        ButtonPRight->move(nextLeft, ButtonPRight->y());
+}
+
+void DocViewPart::watchLeavingKeys(bool on)
+{
+    if (TimerViewKeyDown)
+        TimerViewKeyDown->setRunMode(on ? ModeTimer::Multiple : ModeTimer::Off);
 }

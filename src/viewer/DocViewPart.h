@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -132,6 +133,21 @@ public:
     void SubShowPagePosition(const QString &position);
     // The title band and the bottom band repainted.
     void SubRepaintBands();
+
+    // ---- the window's layout pass (mainwindow/MainLayout.cpp): whether the
+    // bands it reads are made (it waits for them), the title band's and the
+    // bottom band's frames in the page's coordinates, the previous-page
+    // arrow's width (32 before it is made), and the arrows placed at lefts
+    // within the bottom band.
+    bool layoutReady() const;
+    QRect titleBandFrame() const;
+    QRect bottomBandFrame() const;
+    int previousArrowWidth() const;
+    void placePageArrows(int previousLeft, int nextLeft);
+    // ---- the page panel shows another page (mainwindow/MainPageSwitch.cpp):
+    // Escape and Space watched (on the document view and entry pages) or
+    // not.
+    void watchLeavingKeys(bool on);
 
 private:
     Links m_links;

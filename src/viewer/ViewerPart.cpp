@@ -86,6 +86,27 @@ void ViewerPart::SubPlacePreview(int top, int height)
         KtPreview1->setGeometry(KtPreview1->x(), top, KtPreview1->width(), height);
 }
 
+int ViewerPart::previewHeight() const
+{
+    return KtPreview1 ? KtPreview1->height() : m_state.KtPreview1_Height;
+}
+
+void ViewerPart::placePreview(const QRect &frame, int maxHeight)
+{
+    m_state.KtPreview1_maxPreviewHeight = maxHeight;
+    SubSyncPreview();
+    m_state.KtPreview1_Height = frame.height();
+    m_state.KtPreview1_Top = frame.top();
+    if (KtPreview1)
+        KtPreview1->setGeometry(frame);
+}
+
+void ViewerPart::placeWebView(const QRect &frame)
+{
+    if (HTMLScan)
+        HTMLScan->setGeometry(frame);
+}
+
 void ViewerPart::SubPreviewForPage(std::optional<bool> enabled, std::optional<bool> pictureMode)
 {
     if (!KtPreview1)

@@ -160,6 +160,14 @@ public:
     // picture; clear: the pane is emptied) and redraws it.
     void SubPreviewScan(const QByteArray &picture, bool clear = false);
 
+    // ---- the window's layout pass (mainwindow/MainLayout.cpp): the pane's
+    // height (the remembered one before it is made); the pane placed at its
+    // frame in the window's content, with the largest height its title-bar
+    // drag may reach, both remembered; the web view placed at its frame.
+    int previewHeight() const;
+    void placePreview(const QRect &frame, int maxHeight);
+    void placeWebView(const QRect &frame);
+
     // ---- the web view
     // Hidden and parked left of the window until a page places it; the web
     // view's page, and the web engine, only at its first load.
