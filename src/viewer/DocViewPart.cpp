@@ -12,6 +12,7 @@
 #include "platform/ModeTimer.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
+#include "viewer/WebViewShow.h"
 
 #include <QLabel>
 
@@ -136,4 +137,11 @@ void DocViewPart::SubRepaintBands()
     for (ControlCanvas *band : {CanvasFondView, CanvasBottomView})
         if (band)
             band->update();
+}
+
+std::optional<QRect> DocViewPart::webViewArea(const QWidget *onto, const QWidget *container, int bottomBand) const
+{
+    if (!CanvasFondView)
+        return std::nullopt;
+    return WebViewShow::webViewArea(onto, CanvasFondView, container, bottomBand);
 }
